@@ -87,7 +87,8 @@ ImageToolsViewModel &viewModel()
     return *vm;
 }
 
-AnnotationCanvasPicture pictureOf(const ImageToolsViewModel &vm, const AnnotationCanvasController &c)
+AnnotationCanvasPicture pictureOf(
+    const ImageToolsViewModel &vm, const AnnotationCanvasController &c)
 {
     AnnotationCanvasPicture picture;
     picture.imageSize = QSizeF(kImage);
@@ -142,12 +143,16 @@ void BM_FilterLayers(benchmark::State &state)
     ImageToolsViewModel &vm = viewModel();
     QImage target(kCanvas, QImage::Format_ARGB32_Premultiplied);
     const qreal scale = 0.5;
-    const FilterMaskShape mosaic { vm.annotations(), std::nullopt, EditorToolType::mosaic, scale, scale };
-    const FilterMaskShape blur { vm.annotations(), std::nullopt, EditorToolType::blur, scale, scale };
+    const FilterMaskShape mosaic { vm.annotations(), std::nullopt, EditorToolType::mosaic, scale,
+        scale };
+    const FilterMaskShape blur { vm.annotations(), std::nullopt, EditorToolType::blur, scale,
+        scale };
     for (auto _ : state) {
         QPainter painter(&target);
-        AnnotationScreenPainter::drawFilterLayer(painter, vm.mosaicBaseImage(), QSizeF(kCanvas), mosaic.path());
-        AnnotationScreenPainter::drawFilterLayer(painter, vm.blurBaseImage(), QSizeF(kCanvas), blur.path());
+        AnnotationScreenPainter::drawFilterLayer(
+            painter, vm.mosaicBaseImage(), QSizeF(kCanvas), mosaic.path());
+        AnnotationScreenPainter::drawFilterLayer(
+            painter, vm.blurBaseImage(), QSizeF(kCanvas), blur.path());
     }
 }
 BENCHMARK(BM_FilterLayers)->Unit(benchmark::kMillisecond)->UseRealTime();

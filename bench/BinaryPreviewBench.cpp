@@ -1,8 +1,8 @@
 // The binary preview's hex table over a 16 KiB page (1024 rows). Targets: scrolling from top to
 // bottom, every frame paints within 2x of drawing the same visible rows as one drawText a row
 // (measured in the same run, frame by frame: the counter worstFrameRatio); switching to another
-// 16 KiB page reaches its first paint within 16 ms of its bytes arriving (worstFirstPaintMs: from the
-// model applying the read to the table painted, with the inspector and the rest of the preview
+// 16 KiB page reaches its first paint within 16 ms of its bytes arriving (worstFirstPaintMs: from
+// the model applying the read to the table painted, with the inspector and the rest of the preview
 // refreshed on the way).
 // Run: build/bench/BinaryPreviewBench
 #include "ScratchHome.h"

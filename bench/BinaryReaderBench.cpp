@@ -25,7 +25,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include <cstdio>
 #include <memory>
 #include <random>

@@ -27,8 +27,8 @@ void seed()
     for (int i = 1; i < kCategoryCount; ++i)
         categoryIds << QStringLiteral("cat-%1").arg(i);
     for (int i = 0; i < kCategoryCount; ++i) {
-        repository.upsertCategory({ categoryIds[i], QStringLiteral("分类 %1").arg(i), QStringLiteral("1976D2"),
-            QStringLiteral("flag.fill"), i + 1, 1000, 1000 });
+        repository.upsertCategory({ categoryIds[i], QStringLiteral("分类 %1").arg(i),
+            QStringLiteral("1976D2"), QStringLiteral("flag.fill"), i + 1, 1000, 1000 });
     }
     const QDate first(kYear - 1, 1, 1);
     for (int i = 0; i < kEventCount; ++i) {
@@ -67,7 +67,8 @@ void buildPage(const CalendarViewModel &viewModel)
                 continue;
             const QString key = CalendarDateKey::key(*day);
             const QList<CalendarEvent> events = viewModel.eventsOn(key);
-            benchmark::DoNotOptimize(MonthGrid::dayStyle(selected == key, *day == today, filtered, !events.isEmpty()));
+            benchmark::DoNotOptimize(
+                MonthGrid::dayStyle(selected == key, *day == today, filtered, !events.isEmpty()));
             if (!filtered && !events.isEmpty())
                 benchmark::DoNotOptimize(MonthGrid::dotCategoryIds(events));
         }

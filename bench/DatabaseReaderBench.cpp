@@ -41,11 +41,12 @@ void makeFiles()
 {
     sqlite3 *db = nullptr;
     sqlite3_open(bigFile().toUtf8().constData(), &db);
-    run(db, "CREATE TABLE big (id INTEGER PRIMARY KEY, name TEXT, amount REAL, note TEXT, "
-            "created_at REAL, flag INTEGER, data BLOB, extra TEXT);"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
-            "INSERT INTO big SELECT i, 'name ' || i, i * 0.25, 'note of row ' || i, 1700000000.5 "
-            "+ i, i % 2, randomblob(8), NULL FROM n;");
+    run(db,
+        "CREATE TABLE big (id INTEGER PRIMARY KEY, name TEXT, amount REAL, note TEXT, "
+        "created_at REAL, flag INTEGER, data BLOB, extra TEXT);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+        "INSERT INTO big SELECT i, 'name ' || i, i * 0.25, 'note of row ' || i, 1700000000.5 "
+        "+ i, i % 2, randomblob(8), NULL FROM n;");
     sqlite3_close(db);
     sqlite3_open(manyTablesFile().toUtf8().constData(), &db);
     for (int t = 0; t < 40; ++t) {
@@ -77,8 +78,8 @@ void BareSelect(benchmark::State &state)
     sqlite3_open_v2(bigFile().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     for (auto _ : state) {
         sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM \"big\" LIMIT 500 OFFSET 500000;", -1, &statement,
-            nullptr);
+        sqlite3_prepare_v2(
+            db, "SELECT * FROM \"big\" LIMIT 500 OFFSET 500000;", -1, &statement, nullptr);
         int rows = 0;
         while (sqlite3_step(statement) == SQLITE_ROW)
             ++rows;

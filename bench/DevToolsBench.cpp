@@ -97,7 +97,8 @@ void NlohmannParseAndDump10MB(benchmark::State &state)
 {
     const QByteArray bytes = bigJson().toUtf8();
     for (auto _ : state) {
-        const auto value = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        const auto value
+            = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size());
         benchmark::DoNotOptimize(value.dump(2));
     }
 }

@@ -133,7 +133,6 @@ BENCHMARK(BM_NameSortedList)->UseManualTime()->Iterations(5)->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    return runBenchmarksInScratchHome<QGuiApplication>(argc, argv, makeFiles, [] {
-        folder().reset();
-    });
+    return runBenchmarksInScratchHome<QGuiApplication>(
+        argc, argv, makeFiles, [] { folder().reset(); });
 }

@@ -65,12 +65,14 @@ Book &book()
     }
     kept.push_back("<?xml version=\"1.0\"?><container><rootfiles><rootfile "
                    "full-path=\"OEBPS/content.opf\"/></rootfiles></container>");
-    kept.push_back("<?xml version=\"1.0\"?><package version=\"3.0\"><metadata><dc:title>长篇</dc:title>"
-                   "</metadata><manifest><item id=\"nav\" href=\"nav.xhtml\" properties=\"nav\"/>"
+    kept.push_back(
+        "<?xml version=\"1.0\"?><package version=\"3.0\"><metadata><dc:title>长篇</dc:title>"
+        "</metadata><manifest><item id=\"nav\" href=\"nav.xhtml\" properties=\"nav\"/>"
         + manifest + "</manifest><spine>" + spine + "</spine></package>");
     kept.push_back("<html><body><nav epub:type=\"toc\"><ol>" + nav + "</ol></nav></body></html>");
     int error = 0;
-    zip_t *zip = zip_open(QFile::encodeName(instance.path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t *zip
+        = zip_open(QFile::encodeName(instance.path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     const auto add = [zip](const QByteArray &name, const QByteArray &bytes) {
         zip_file_add(zip, name.constData(),
             zip_source_buffer(zip, bytes.constData(), zip_uint64_t(bytes.size()), 0), 0);
@@ -92,7 +94,8 @@ qint64 bareExtraction(const QString &archive, const QString &target)
     qint64 written = 0;
     char buffer[256 * 1024];
     for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-        const QString path = target + QLatin1Char('/') + QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0));
+        const QString path
+            = target + QLatin1Char('/') + QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0));
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly))

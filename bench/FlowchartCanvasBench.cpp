@@ -155,7 +155,8 @@ void BM_PaintGridOnly(benchmark::State &state)
     QImage image(kViewport, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);
-        FlowchartPainter::paintGrid(painter, FlowchartThemeType::classicLight, 1.0, QSizeF(3, 7), QSizeF(kViewport));
+        FlowchartPainter::paintGrid(
+            painter, FlowchartThemeType::classicLight, 1.0, QSizeF(3, 7), QSizeF(kViewport));
     }
 }
 BENCHMARK(BM_PaintGridOnly)->Unit(benchmark::kMillisecond);

@@ -75,8 +75,8 @@ struct Studio
             pressed = true;
         }
         const QPointF to = start + QPointF(step % 40, (step % 40) / 2.0 + 2);
-        QMouseEvent move(QEvent::MouseMove, to, handles->mapToGlobal(to), Qt::NoButton,
-            Qt::LeftButton, {});
+        QMouseEvent move(
+            QEvent::MouseMove, to, handles->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
         QCoreApplication::sendEvent(handles, &move);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
@@ -84,8 +84,8 @@ struct Studio
     void release()
     {
         QWidget *handles = static_cast<QWidget *>(stage->cropHandles());
-        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton,
-            Qt::NoButton, {});
+        QMouseEvent up(
+            QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton, {});
         QCoreApplication::sendEvent(handles, &up);
         pressed = false;
     }

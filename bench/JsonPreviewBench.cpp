@@ -36,9 +36,10 @@ const QString &document()
         while (out.size() < 24'600'000) {
             if (i > 0)
                 out += QStringLiteral(",\n");
-            out += QStringLiteral("  {\"id\": %1, \"name\": \"记录 %1 名称\", \"email\": \"user%1@example.com\", "
-                                  "\"score\": %2, \"active\": %3, \"note\": null, \"tags\": [\"a\", \"b\", %4], "
-                                  "\"address\": {\"city\": \"上海\", \"zip\": \"2000%5\"}}")
+            out += QStringLiteral(
+                "  {\"id\": %1, \"name\": \"记录 %1 名称\", \"email\": \"user%1@example.com\", "
+                "\"score\": %2, \"active\": %3, \"note\": null, \"tags\": [\"a\", \"b\", %4], "
+                "\"address\": {\"city\": \"上海\", \"zip\": \"2000%5\"}}")
                        .arg(i)
                        .arg(i * 0.37, 0, 'f', 2)
                        .arg(i % 3 == 0 ? QStringLiteral("true") : QStringLiteral("false"))
@@ -46,7 +47,8 @@ const QString &document()
                        .arg(i % 10);
             ++i;
         }
-        out += QStringLiteral("\n], \"settings\": {\"rows\": [{\"k\": 1}, {\"k\": 2}], \"mode\": \"full\"}}\n");
+        out += QStringLiteral(
+            "\n], \"settings\": {\"rows\": [{\"k\": 1}, {\"k\": 2}], \"mode\": \"full\"}}\n");
         return out;
     }();
     return text;
@@ -64,7 +66,8 @@ void BM_LoadAgainstParse(benchmark::State &state)
         {
             const QByteArray bytes = text.toUtf8();
             benchmark::DoNotOptimize(
-                nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size()).size());
+                nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size())
+                    .size());
         }
         parseMs += double(timer.nsecsElapsed()) / 1e6;
         timer.restart();
@@ -92,10 +95,13 @@ void BM_SearchAgainstPass(benchmark::State &state)
     for (int i = 0; i < 40000; ++i) {
         if (i > 0)
             text += QLatin1Char(',');
-        text += QStringLiteral("{\"Name\": \"Item %1\", \"kind\": \"Widget\", \"size\": %1, \"ok\": true}").arg(i);
+        text += QStringLiteral(
+            "{\"Name\": \"Item %1\", \"kind\": \"Widget\", \"size\": %1, \"ok\": true}")
+                    .arg(i);
     }
     text += QLatin1Char(']');
-    JsonDocumentModel::LoadResult loaded = JsonDocumentModel::load(text, QStringLiteral("s.json"), QString(), 2);
+    JsonDocumentModel::LoadResult loaded
+        = JsonDocumentModel::load(text, QStringLiteral("s.json"), QString(), 2);
     JsonViewerNode &root = *loaded.document->root;
     JsonDocumentModel::setExpandedRecursively(root, true);
     std::vector<JsonFlattenedRow> all;
@@ -132,8 +138,8 @@ void BM_SearchAgainstPass(benchmark::State &state)
 // (for comparison).
 void BM_TableHandOver(benchmark::State &state, bool prebuilt)
 {
-    const JsonDocumentModel::LoadResult loaded
-        = JsonDocumentModel::load(document(), QStringLiteral("records.json"), QStringLiteral("25 MB"), 2);
+    const JsonDocumentModel::LoadResult loaded = JsonDocumentModel::load(
+        document(), QStringLiteral("records.json"), QStringLiteral("25 MB"), 2);
     if (loaded.tables.isEmpty()) {
         state.SkipWithError("no table");
         return;
@@ -179,8 +185,12 @@ void BM_TableHandOver(benchmark::State &state, bool prebuilt)
 
 BENCHMARK(BM_LoadAgainstParse)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchAgainstPass)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_TableHandOver, index_from_load, true)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_TableHandOver, index_built_on_show, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_TableHandOver, index_from_load, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_TableHandOver, index_built_on_show, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 int main(int argc, char **argv)
 {

@@ -75,7 +75,8 @@ bool prepare()
     QStringList projectIds;
     bool projects = true;
     for (int i = 0; i < kProjectCount; ++i) {
-        TimeProject project = TimeProject::make(QStringLiteral("项目 %1").arg(i), QStringLiteral("1976D2"), now);
+        TimeProject project
+            = TimeProject::make(QStringLiteral("项目 %1").arg(i), QStringLiteral("1976D2"), now);
         projects = repository.saveProject(project) && projects;
         projectIds << project.id;
     }
@@ -150,7 +151,10 @@ void BM_ClearAllAgainstBareDeletes(benchmark::State &state)
     state.counters["bareMilliseconds"] = bare / double(state.iterations());
     state.counters["ratio"] = lab / bare; // target <= 1.5
 }
-BENCHMARK(BM_ClearAllAgainstBareDeletes)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearAllAgainstBareDeletes)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SeedAll(benchmark::State &state)
 {

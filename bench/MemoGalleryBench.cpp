@@ -8,9 +8,9 @@
 #include "ScratchHome.h"
 
 #include "app/FeatureList.h"
-#include "state/KeloState.h"
 #include "core/Fonts.h"
 #include "core/GalleryLayout.h"
+#include "state/KeloState.h"
 
 #include "features/memos/MemoImageListing.h"
 #include "features/memos/MemoRepository.h"

@@ -203,21 +203,22 @@ QString sqliteSelect(const QString &conditions, const QStringList &values)
     QString sql = QString::fromLatin1(kSelect);
     QString rest = conditions;
     for (const QString &value : values)
-        rest.replace(rest.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + value + QLatin1Char('\''));
+        rest.replace(
+            rest.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + value + QLatin1Char('\''));
     return sql + rest + QString::fromLatin1(kOrder);
 }
 
 void BM_ProbeList(benchmark::State &state)
 {
-    processBenchmark(state, "probe list", probe(), { QStringLiteral("memos"), QStringLiteral("list") });
+    processBenchmark(
+        state, "probe list", probe(), { QStringLiteral("memos"), QStringLiteral("list") });
 }
 BENCHMARK(BM_ProbeList)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_Sqlite3List(benchmark::State &state)
 {
     processBenchmark(state, "sqlite3 list", QStringLiteral("sqlite3"),
-        { QStringLiteral("-json"), DatabaseManager::shared().databaseURL(),
-            sqliteSelect({}, {}) });
+        { QStringLiteral("-json"), DatabaseManager::shared().databaseURL(), sqliteSelect({}, {}) });
 }
 BENCHMARK(BM_Sqlite3List)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -27,7 +27,8 @@ MindMapNode makeMap()
     for (int i = 0; i < 20; ++i) {
         MindMapNode branch = MindMapNode::make(QStringLiteral("第 %1 条业务线").arg(i + 1));
         for (int j = 0; j < 49; ++j) {
-            MindMapNode leaf = MindMapNode::make(QStringLiteral("任务 %1-%2 需求评审").arg(i).arg(j));
+            MindMapNode leaf
+                = MindMapNode::make(QStringLiteral("任务 %1-%2 需求评审").arg(i).arg(j));
             if (j % 7 == 0)
                 leaf.notes = QStringLiteral("备注");
             branch.children.push_back(std::move(leaf));
@@ -126,8 +127,8 @@ void printRatio()
     double paint = std::numeric_limits<double>::max();
     for (int i = 0; i < 11; ++i) {
         layout = std::min(layout, time([&] {
-            const MindMapLayoutResult result = MindMapLayoutEngine::layout(
-                root, input.theme, plane.originX, plane.centerY);
+            const MindMapLayoutResult result
+                = MindMapLayoutEngine::layout(root, input.theme, plane.originX, plane.centerY);
             benchmark::DoNotOptimize(result.bounds);
         }));
         paint = std::min(paint, time([&] {
@@ -136,7 +137,8 @@ void printRatio()
         }));
     }
     std::printf("\nFastest of eleven, processor time:\n");
-    std::printf("  paint with its layout / layout alone (held to 2x): %7.3f ms / %7.3f ms = %5.2fx\n",
+    std::printf(
+        "  paint with its layout / layout alone (held to 2x): %7.3f ms / %7.3f ms = %5.2fx\n",
         paint * 1000, layout * 1000, paint / layout);
     std::printf("  paint with its layout (held to 16 ms): %7.3f ms\n", paint * 1000);
 }

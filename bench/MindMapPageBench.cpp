@@ -28,8 +28,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <malloc.h>
+#include <map>
 #include <vector>
 
 namespace {
@@ -47,7 +47,9 @@ double mainThreadMs()
 bool storeMaps(int count)
 {
     return DatabaseManager::shared().withDatabase([count](sqlite3 *db) {
-        return db && sqlite3_exec(db, "DELETE FROM mindmap_documents;", nullptr, nullptr, nullptr) == SQLITE_OK
+        return db
+            && sqlite3_exec(db, "DELETE FROM mindmap_documents;", nullptr, nullptr, nullptr)
+            == SQLITE_OK
             && StoredDiagrams::seed(db, StoredDiagrams::Kind::mindMaps, count);
     });
 }
@@ -63,7 +65,8 @@ double openPage(int count)
     page.show();
     const MindMapViewModel &viewModel = state.viewModel<MindMapViewModel>();
     const QDeadlineTimer deadline(120000);
-    while (!(viewModel.hasLoadedDocuments() && viewModel.selectedDocument()) && !deadline.hasExpired())
+    while (
+        !(viewModel.hasLoadedDocuments() && viewModel.selectedDocument()) && !deadline.hasExpired())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     // The coalesced refreshes, then the frame they asked for.
     QApplication::processEvents();

@@ -100,9 +100,9 @@ void PdftoppmPageOneAt150Dpi(benchmark::State &state)
     const QString path = report();
     for (auto _ : state) {
         run(QStringLiteral("pdftoppm"),
-            { QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"), QStringLiteral("1"),
-                QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), path,
-                folder().filePath(QStringLiteral("page")) });
+            { QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"),
+                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                QStringLiteral("-png"), path, folder().filePath(QStringLiteral("page")) });
     }
 }
 
@@ -119,8 +119,8 @@ OfficeDocumentConverter::Result convert(OfficeDocumentConverter &converter, cons
 {
     QObject context;
     std::optional<OfficeDocumentConverter::Result> result;
-    converter.convert(path, &context,
-        [&result](const OfficeDocumentConverter::Result &done) { result = done; });
+    converter.convert(
+        path, &context, [&result](const OfficeDocumentConverter::Result &done) { result = done; });
     runUntil([&] { return result.has_value(); });
     return *result;
 }
@@ -182,7 +182,8 @@ QString photo()
     sky.setColorAt(1, QColor(0xF2, 0x8C, 0x38));
     painter.fillRect(image.rect(), sky);
     for (int i = 0; i < 400; ++i)
-        painter.fillRect(QRect((i * 7919) % 6000, (i * 104729) % 4000, 120, 80), QColor::fromHsv(i % 360, 180, 200));
+        painter.fillRect(QRect((i * 7919) % 6000, (i * 104729) % 4000, 120, 80),
+            QColor::fromHsv(i % 360, 180, 200));
     painter.end();
     image.save(path, "JPEG", 90);
     return path;

@@ -46,7 +46,8 @@ QString document(int pages)
         painter.setPen(Qt::black);
         for (int line = 0; line < 50; ++line) {
             painter.drawText(QPointF(40, 40 + line * 15),
-                QStringLiteral("第 %1 页 第 %2 行：The quick brown fox jumps over the lazy dog 0123456789")
+                QStringLiteral(
+                    "第 %1 页 第 %2 行：The quick brown fox jumps over the lazy dog 0123456789")
                     .arg(page + 1)
                     .arg(line + 1));
         }

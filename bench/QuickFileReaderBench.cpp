@@ -171,8 +171,8 @@ qsizetype baselineRead(const QString &path, Encoding encoding)
     UErrorCode error = U_ZERO_ERROR;
     UConverter *converter = ucnv_open(icuName(encoding), &error);
     const std::unique_ptr<UChar[]> text(new UChar[size_t(end) + 16]);
-    const int32_t length = ucnv_toUChars(converter, text.get(), int32_t(end) + 16,
-        view.data(), int32_t(end), &error);
+    const int32_t length = ucnv_toUChars(
+        converter, text.get(), int32_t(end) + 16, view.data(), int32_t(end), &error);
     ucnv_close(converter);
     return U_SUCCESS(error) ? length : -1;
 }
@@ -186,8 +186,7 @@ struct Timing
 
 // Runs work once, adding its wall and thread CPU time; with measurePeak, also its peak resident
 // memory above where it started.
-template<typename Work>
-auto timed(Timing &timing, bool measurePeak, Work &&work)
+template<typename Work> auto timed(Timing &timing, bool measurePeak, Work &&work)
 {
     const qint64 before = measurePeak ? PeakMemory::startPeak() : 0;
     QElapsedTimer timer;
@@ -224,8 +223,9 @@ void BM_ReadFile(benchmark::State &state)
         }
         const double bigBefore = big.wall;
         for (const Size size : { kBig, kPrefix }) {
-            const QuickFileReadResult result = timed(size == kBig ? big : prefix, true,
-                [&] { return QuickFileReaderService::readFile(files().path[encoding][size], kLimit); });
+            const QuickFileReadResult result = timed(size == kBig ? big : prefix, true, [&] {
+                return QuickFileReaderService::readFile(files().path[encoding][size], kLimit);
+            });
             if (result.error || result.content.isEmpty()) {
                 state.SkipWithError("the reader failed");
                 return;
@@ -275,7 +275,8 @@ bool makeFiles()
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 
     Files &made = files();
-    made.folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kelo-reader-bench-XXXXXX"));
+    made.folder = std::make_unique<QTemporaryDir>(
+        QDir::tempPath() + QStringLiteral("/kelo-reader-bench-XXXXXX"));
     if (!made.folder->isValid()) {
         std::fprintf(stderr, "cannot make a temporary folder\n");
         return false;
@@ -285,8 +286,8 @@ bool makeFiles()
     const QString block = makeLogBlock();
     for (const Encoding encoding : { kUtf8, kGb18030 }) {
         if (!writeFiles(made.folder->path(), encoding, encode(block, encoding), made)) {
-            std::fprintf(stderr, "cannot write the test files in %s\n",
-                qPrintable(made.folder->path()));
+            std::fprintf(
+                stderr, "cannot write the test files in %s\n", qPrintable(made.folder->path()));
             return false;
         }
     }

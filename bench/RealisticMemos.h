@@ -25,10 +25,14 @@ inline const QString &chineseCharacters()
 {
     static const QString characters = QStringLiteral(
         "的一是在不了有和人这中大为上个国我以要他时来用们生到作地于出就分对成会可主发年动同工也能下"
-        "过子说产种面而方后多定行学法所民得经十三之进着等部度家电力里如水化高自二理起小物现实加量都两"
-        "体制机当使点从业本去把性好应开它合还因由其些然前外天政四日那社义事平形相全表间样与关各重新线"
-        "内数正心反你明看原又么利比或但质气第向道命此变条只没结解问意建月公无系军很情者最立代想已通并"
-        "提直题程展五果料象员革位入常文总次品式活设及管特件长求老头基资边流路级少图山统接知较将组见计"
+        "过子说产种面而方后多定行学法所民得经十三之进着等部度家电力里如水化高自二理起小物现实加量都"
+        "两"
+        "体制机当使点从业本去把性好应开它合还因由其些然前外天政四日那社义事平形相全表间样与关各重新"
+        "线"
+        "内数正心反你明看原又么利比或但质气第向道命此变条只没结解问意建月公无系军很情者最立代想已通"
+        "并"
+        "提直题程展五果料象员革位入常文总次品式活设及管特件长求老头基资边流路级少图山统接知较将组见"
+        "计"
         "别她手角期根论运农指几九区强放决西被干做必战先回则任取据处理府研读书记录整理计划复盘");
     return characters;
 }
@@ -67,7 +71,10 @@ public:
         : m_random(seed)
     { }
 
-    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    int between(int low, int high)
+    {
+        return std::uniform_int_distribution<int>(low, high)(m_random);
+    }
     double unit() { return std::uniform_real_distribution<double>(0, 1)(m_random); }
 
     // About length characters: runs of Chinese and of English words, with punctuation and line
@@ -145,8 +152,9 @@ inline bool seed(sqlite3 *db, int count, const QString &attachments, unsigned ra
             .bind(3, JsonStringList::encode(images))
             .bind(4, JsonStringList::encode(memoTags))
             .bind(5, generate.unit() < 0.01)
-            .bind(6, generate.unit() < 0.1 ? QStringLiteral("https://example.com/a/%1").arg(i)
-                                           : QString())
+            .bind(6,
+                generate.unit() < 0.1 ? QStringLiteral("https://example.com/a/%1").arg(i)
+                                      : QString())
             .bind(7, created)
             .bind(8, created);
         ok = insert.execute();

@@ -53,13 +53,17 @@ void seed()
                     "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?);");
                 const QString id = QStringLiteral("c%1-%2").arg(p).arg(c);
                 category.bind(1, id).bind(2, QStringLiteral("p%1").arg(p)).bindNull(3);
-                category.bind(4, QStringLiteral("分类 %1").arg(c)).bind(5, c).bind(6, now).bind(7, now);
+                category.bind(4, QStringLiteral("分类 %1").arg(c))
+                    .bind(5, c)
+                    .bind(6, now)
+                    .bind(7, now);
                 category.execute();
                 for (int s = 0; s < kSubcategoryCount; ++s) {
                     SqlStatement sub(database.db(),
                         "INSERT INTO categories (id, project_id, parent_id, name, sort_order, "
                         "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?);");
-                    sub.bind(1, id + QStringLiteral("-%1").arg(s)).bind(2, QStringLiteral("p%1").arg(p));
+                    sub.bind(1, id + QStringLiteral("-%1").arg(s))
+                        .bind(2, QStringLiteral("p%1").arg(p));
                     sub.bind(3, id).bind(4, QStringLiteral("子分类 %1").arg(s)).bind(5, s);
                     sub.bind(6, now).bind(7, now);
                     sub.execute();
@@ -70,7 +74,8 @@ void seed()
             "INSERT INTO issues (id, project_id, category_id, subcategory_id, identifier, "
             "issue_number, title, description_markdown, status, priority, created_at, updated_at) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);");
-        static const char *statuses[] = { "backlog", "todo", "in_progress", "in_review", "done", "canceled" };
+        static const char *statuses[]
+            = { "backlog", "todo", "in_progress", "in_review", "done", "canceled" };
         static const char *priorities[] = { "urgent", "high", "medium", "low", "none" };
         for (int i = 0; i < kIssueCount; ++i) {
             const int p = i % 2;
@@ -88,7 +93,10 @@ void seed()
             issue.bind(5, QStringLiteral("K%1-%2").arg(p).arg(number)).bind(6, number);
             issue.bind(7, QStringLiteral("需求 %1：界面与存储的改进").arg(number));
             issue.bind(8, QStringLiteral("### 目标\n描述第 %1 项需求的验收标准。").arg(number));
-            issue.bind(9, statuses[i % 6]).bind(10, priorities[i % 5]).bind(11, now).bind(12, now + i);
+            issue.bind(9, statuses[i % 6])
+                .bind(10, priorities[i % 5])
+                .bind(11, now)
+                .bind(12, now + i);
             issue.execute();
         }
         database.execute(QStringLiteral("COMMIT;"));

@@ -87,10 +87,12 @@ double g_switchMs = 0;
 
 void BM_LayOutTheDescription(benchmark::State &state)
 {
-    timeFastest(state, [] {},
+    timeFastest(
+        state, [] {},
         [] {
             MarkdownContentView view(fixture().markdown);
-            benchmark::DoNotOptimize(view.heightForWidth(IssueDetailDrawer::columnWidth(kDrawerWidth) - 36));
+            benchmark::DoNotOptimize(
+                view.heightForWidth(IssueDetailDrawer::columnWidth(kDrawerWidth) - 36));
         },
         &g_layoutMs);
 }
@@ -134,7 +136,8 @@ void BM_SwitchToTheEditorAndBack(benchmark::State &state)
         state.SkipWithError("no drawer");
         return;
     }
-    timeFastest(state, [] {},
+    timeFastest(
+        state, [] {},
         [drawer] {
             drawer->setPreviewMode(false);
             QApplication::processEvents();
@@ -143,7 +146,10 @@ void BM_SwitchToTheEditorAndBack(benchmark::State &state)
         },
         &g_switchMs);
 }
-BENCHMARK(BM_SwitchToTheEditorAndBack)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SwitchToTheEditorAndBack)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 bool prepare()
 {

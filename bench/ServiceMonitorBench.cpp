@@ -1,11 +1,11 @@
 // The service monitor's checks against their floors. Finding the process that listens on a port
 // held by a child (findListeningPid: the kernel's socket diagnostics, then the owner among the
 // socket user's processes in /proc) against `ss -Hltnp 'sport = :PORT'` run in the same
-// benchmark, and both in turn in one (counter ratioToSs); target within 0.75x of ss. A closed port's check (acceptsConnections); target
-// under 1 ms. A heartbeat over 50 services (25 with ports, 12 of them open): the main thread only
-// hands the copy to the check and merges its answers (counters dispatchMicroseconds and
-// mergeMicroseconds, against the check's own time off the main thread, checkMilliseconds).
-// Run: build/bench/ServiceMonitorBench
+// benchmark, and both in turn in one (counter ratioToSs); target within 0.75x of ss. A closed
+// port's check (acceptsConnections); target under 1 ms. A heartbeat over 50 services (25 with
+// ports, 12 of them open): the main thread only hands the copy to the check and merges its answers
+// (counters dispatchMicroseconds and mergeMicroseconds, against the check's own time off the main
+// thread, checkMilliseconds). Run: build/bench/ServiceMonitorBench
 #include "ScratchHome.h"
 
 #include "features/servicemonitor/ServiceMonitorRepository.h"
@@ -166,7 +166,8 @@ void HeartbeatOfFiftyServices(benchmark::State &state)
         timer.restart();
         QList<ServiceStatusCheck::Answer> answers;
         for (const MonitoredService &service : services)
-            answers.append(ServiceStatusCheck::decide(service, std::nullopt, ServiceStatusCheck::systemProbes()));
+            answers.append(ServiceStatusCheck::decide(
+                service, std::nullopt, ServiceStatusCheck::systemProbes()));
         check += microseconds(timer) / 1e3;
         QHash<QString, quint64> revisions;
         for (const MonitoredService &service : services)
@@ -191,14 +192,17 @@ BENCHMARK(HeartbeatOfFiftyServices)->Unit(benchmark::kMillisecond)->Iterations(2
 
 int main(int argc, char **argv)
 {
-    return runBenchmarksInScratchHome<QCoreApplication>(argc, argv, [] {
-        if (listener().port <= 0) {
-            std::fprintf(stderr, "the listening child did not start (python3)\n");
-            return false;
-        }
-        return true;
-    }, [] {
-        listener().process.kill();
-        listener().process.waitForFinished();
-    });
+    return runBenchmarksInScratchHome<QCoreApplication>(
+        argc, argv,
+        [] {
+            if (listener().port <= 0) {
+                std::fprintf(stderr, "the listening child did not start (python3)\n");
+                return false;
+            }
+            return true;
+        },
+        [] {
+            listener().process.kill();
+            listener().process.waitForFinished();
+        });
 }

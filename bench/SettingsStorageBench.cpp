@@ -31,7 +31,8 @@ QString dataFolder()
         int made = 0;
         for (int outer = 0; outer < 20; ++outer) {
             for (int inner = 0; inner < 10; ++inner) {
-                const QString leaf = QStringLiteral("%1/group-%2/set-%3").arg(path).arg(outer).arg(inner);
+                const QString leaf
+                    = QStringLiteral("%1/group-%2/set-%3").arg(path).arg(outer).arg(inner);
                 QDir().mkpath(leaf);
                 for (int file = 0; file < 100; ++file, ++made) {
                     QFile out(QStringLiteral("%1/item-%2.json").arg(leaf).arg(file));

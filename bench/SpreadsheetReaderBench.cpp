@@ -58,8 +58,9 @@ Files &files()
     csv.close();
 
     instance.xlsx = instance.folder->filePath(QStringLiteral("cells.xlsx"));
-    QByteArray sheet = "<?xml version=\"1.0\"?><worksheet "
-                       "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    QByteArray sheet
+        = "<?xml version=\"1.0\"?><worksheet "
+          "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     QByteArray shared = "<?xml version=\"1.0\"?><sst "
                         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
     for (int i = 0; i < 1000; ++i)
@@ -71,15 +72,18 @@ Files &files()
         for (int column = 0; column < 10; ++column) {
             const QByteArray reference = letters[column] + QByteArray::number(row);
             if (column % 2 == 0)
-                sheet += "<c r=\"" + reference + "\" t=\"s\"><v>" + QByteArray::number((row + column) % 1000) + "</v></c>";
+                sheet += "<c r=\"" + reference + "\" t=\"s\"><v>"
+                    + QByteArray::number((row + column) % 1000) + "</v></c>";
             else
-                sheet += "<c r=\"" + reference + "\"><v>" + QByteArray::number(row * 10 + column) + "</v></c>";
+                sheet += "<c r=\"" + reference + "\"><v>" + QByteArray::number(row * 10 + column)
+                    + "</v></c>";
         }
         sheet += "</row>";
     }
     sheet += "</sheetData></worksheet>";
     int error = 0;
-    zip_t *zip = zip_open(instance.xlsx.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t *zip
+        = zip_open(instance.xlsx.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     static QByteArray keptSheet;
     static QByteArray keptShared;
     keptSheet = sheet;

@@ -104,8 +104,8 @@ QString homeWithDiagrams(StoredDiagrams::Kind kind)
         home + QStringLiteral("/Kelo/kelo.sqlite"));
     sqlite3 *db = nullptr;
     const QByteArray path = QFile::encodeName(home + QStringLiteral("/Kelo/kelo.sqlite"));
-    const bool seeded = sqlite3_open(path.constData(), &db) == SQLITE_OK
-        && StoredDiagrams::seed(db, kind, 10000);
+    const bool seeded
+        = sqlite3_open(path.constData(), &db) == SQLITE_OK && StoredDiagrams::seed(db, kind, 10000);
     sqlite3_close(db);
     if (!seeded) {
         std::fprintf(stderr, "seeding 10,000 %s failed\n", StoredDiagrams::name(kind));
@@ -248,8 +248,8 @@ Run runOnce(const QString &program, const QString &home)
     return run;
 }
 
-void measure(benchmark::State &state, const std::string &name, const QString &program,
-    const QString &home)
+void measure(
+    benchmark::State &state, const std::string &name, const QString &program, const QString &home)
 {
     for (auto _ : state) {
         const Run run = runOnce(program, home);
@@ -283,7 +283,8 @@ void BM_TextWindow(benchmark::State &state)
 void BM_Kelo(benchmark::State &state)
 {
     const int memos = int(state.range(0));
-    measure(state, "kelo " + std::to_string(memos), binary(QStringLiteral("kelo")), homeWith(memos));
+    measure(
+        state, "kelo " + std::to_string(memos), binary(QStringLiteral("kelo")), homeWith(memos));
 }
 
 void BM_KeloDiagrams(benchmark::State &state)
@@ -329,9 +330,8 @@ double median(const std::vector<Run> &runs, double Run::*field)
 
 void printRatios()
 {
-    const auto value = [](const char *name, double Run::*field) {
-        return median(g_runs[name], field);
-    };
+    const auto value
+        = [](const char *name, double Run::*field) { return median(g_runs[name], field); };
     const auto line = [](const char *what, double a, double b, const char *unit) {
         if (a > 0 && b > 0)
             std::printf("  %-52s %8.3f %s / %8.3f %s = %5.2fx\n", what, a, unit, b, unit, a / b);
@@ -367,7 +367,8 @@ void printRatios()
         value("bare window", &Run::residentMiB), "MiB");
     line("exit after close, empty / bare window", value("kelo 0", &Run::exitSeconds),
         value("bare window", &Run::exitSeconds), "s");
-    std::printf("  exit after close (held to 0.25 s): empty %.3f s, 10,000 %.3f s, 100,000 %.3f s\n",
+    std::printf(
+        "  exit after close (held to 0.25 s): empty %.3f s, 10,000 %.3f s, 100,000 %.3f s\n",
         value("kelo 0", &Run::exitSeconds), value("kelo 10000", &Run::exitSeconds),
         value("kelo 100000", &Run::exitSeconds));
 }

@@ -40,8 +40,8 @@ inline bool seed(sqlite3 *db, Kind kind, int count)
     std::function<void(SqlStatement &, int, double)> bind;
     switch (kind) {
     case Kind::mindMaps: {
-        const MindMapDocument samples[] = { MindMapRepository::efficiencySample(now),
-            MindMapRepository::growthSample(now) };
+        const MindMapDocument samples[]
+            = { MindMapRepository::efficiencySample(now), MindMapRepository::growthSample(now) };
         sql = "INSERT INTO mindmap_documents (id, title, root_node_json, theme_id, node_count, "
               "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?);";
         bind = [samples](SqlStatement &statement, int index, double at) {
@@ -57,8 +57,8 @@ inline bool seed(sqlite3 *db, Kind kind, int count)
         break;
     }
     case Kind::flowcharts: {
-        const FlowchartDocument samples[] = { FlowchartRepository::personalSample(now),
-            FlowchartRepository::teamSample(now) };
+        const FlowchartDocument samples[]
+            = { FlowchartRepository::personalSample(now), FlowchartRepository::teamSample(now) };
         sql = "INSERT INTO flowchart_documents (id, title, nodes_json, edges_json, theme_id, "
               "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?);";
         bind = [samples](SqlStatement &statement, int index, double at) {

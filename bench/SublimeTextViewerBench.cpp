@@ -36,7 +36,8 @@ QString makeLog()
     QString text;
     text.reserve(21 * 1024 * 1024 / 2 * 2);
     for (int i = 0; text.size() < 10 * 1024 * 1024; ++i) // 10 Mi UTF-16 units = 20 MiB
-        text += QStringLiteral("2026-12-17 12:%1:%2.%3 INFO  [worker-%4] request /api/v1/items?page=%5 done in %6 ms status=200\n")
+        text += QStringLiteral("2026-12-17 12:%1:%2.%3 INFO  [worker-%4] request "
+                               "/api/v1/items?page=%5 done in %6 ms status=200\n")
                     .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
                     .arg(i % 60, 2, 10, QLatin1Char('0'))
                     .arg(i % 1000, 3, 10, QLatin1Char('0'))
@@ -52,7 +53,9 @@ QString makeJson()
     text.reserve(14 * 1000 * 1000 / 2 + 64);
     text += u'[';
     for (int i = 0; text.size() < 7 * 1000 * 1000; ++i) // 7 M units = 14 MB
-        text += QStringLiteral("{\"id\":%1,\"name\":\"项目 %1\",\"tags\":[\"a\",\"b\"],\"ok\":true},").arg(i);
+        text += QStringLiteral(
+            "{\"id\":%1,\"name\":\"项目 %1\",\"tags\":[\"a\",\"b\"],\"ok\":true},")
+                    .arg(i);
     text += u']';
     return text;
 }
@@ -87,7 +90,11 @@ struct Viewer
             QCoreApplication::processEvents();
         }
     }
-    void paint() const { viewer->textView()->repaint(); viewer->gutterView()->repaint(); }
+    void paint() const
+    {
+        viewer->textView()->repaint();
+        viewer->gutterView()->repaint();
+    }
 };
 
 // The main-thread time of setText plus the first paint.
@@ -106,8 +113,9 @@ void setTextAndPaint(benchmark::State &state, const QString &text, bool wrap)
         viewer.waitIndexed();
         state.counters["peakAboveStartMB"] = double(PeakMemory::peakAboveKb(before)) / 1024.0;
         const auto &index = viewer.viewer->textView()->index();
-        state.counters["indexBytesPerLine"] = double(index.segmentStarts.capacity() * 8 + index.segmentCells.capacity() * 4
-                                                  + (wrap ? index.segmentCount() * 4 : 0))
+        state.counters["indexBytesPerLine"]
+            = double(index.segmentStarts.capacity() * 8 + index.segmentCells.capacity() * 4
+                  + (wrap ? index.segmentCount() * 4 : 0))
             / double(index.segmentCount());
     }
 }
@@ -145,8 +153,14 @@ void BM_Log_PlainTextEdit(benchmark::State &state)
     }
 }
 
-void BM_Log_Viewer(benchmark::State &state) { setTextAndPaint(state, logText(), state.range(0) != 0); }
-void BM_Json_Viewer(benchmark::State &state) { setTextAndPaint(state, jsonText(), state.range(0) != 0); }
+void BM_Log_Viewer(benchmark::State &state)
+{
+    setTextAndPaint(state, logText(), state.range(0) != 0);
+}
+void BM_Json_Viewer(benchmark::State &state)
+{
+    setTextAndPaint(state, jsonText(), state.range(0) != 0);
+}
 
 // Once indexed: a jump to the bottom, one wheel step, a wrap toggle, each with its paint.
 void BM_Log_IndexedActions(benchmark::State &state)
@@ -156,7 +170,9 @@ void BM_Log_IndexedActions(benchmark::State &state)
     viewer.waitIndexed();
     viewer.paint();
     const int action = int(state.range(0));
-    state.SetLabel(action == 0 ? "jump to bottom + paint" : action == 1 ? "one wheel step + paint" : "wrap toggle + paint");
+    state.SetLabel(action == 0 ? "jump to bottom + paint"
+            : action == 1      ? "one wheel step + paint"
+                               : "wrap toggle + paint");
     bool wrap = false;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -165,8 +181,8 @@ void BM_Log_IndexedActions(benchmark::State &state)
             viewer.viewer->setScrollToBottomTrigger(QUuid::createUuid());
         } else if (action == 1) {
             SublimeScrollView *scroll = viewer.viewer->scrollView();
-            QWheelEvent wheel(QPointF(100, 100), scroll->viewport()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -120),
-                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent wheel(QPointF(100, 100), scroll->viewport()->mapToGlobal(QPointF(100, 100)),
+                QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(scroll->viewport(), &wheel);
         } else {
             wrap = !wrap;
@@ -183,9 +199,23 @@ void BM_Log_IndexedActions(benchmark::State &state)
 
 BENCHMARK(BM_PeakCalibration)->Iterations(1);
 BENCHMARK(BM_Log_PlainTextEdit)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Log_Viewer)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Json_Viewer)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Log_IndexedActions)->DenseRange(0, 2)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Log_Viewer)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Json_Viewer)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Log_IndexedActions)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

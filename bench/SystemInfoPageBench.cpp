@@ -138,10 +138,13 @@ void KeystrokeInTheReportSearch(benchmark::State &run)
     DetailedSystemReportService::Options options;
     options.localSources = SystemReportLocalInfo::Sources {};
     options.localSources.root = QStringLiteral("/nonexistent-kelo-root");
-    options.inventory = [](const DetailedSystemReport &, const QList<SystemReportLocalInfo::Screen> &,
-                            const BoundedCommand::Cancellation &) {
-        return DetailedSystemReportService::SlowStage { parseSystemProfilerOutput(busySystemInventory()), {} };
-    };
+    options.inventory
+        = [](const DetailedSystemReport &, const QList<SystemReportLocalInfo::Screen> &,
+              const BoundedCommand::Cancellation &) {
+              return DetailedSystemReportService::SlowStage {
+                  parseSystemProfilerOutput(busySystemInventory()), {}
+              };
+          };
     DetailedSystemReportService service(options);
     SystemReportSheet sheet(service, ReportCategory::hardware);
     sheet.show();
@@ -151,7 +154,8 @@ void KeystrokeInTheReportSearch(benchmark::State &run)
     QApplication::processEvents();
 
     // Typing "cpu", deleting it again, over and over.
-    const QStringList texts { QStringLiteral("c"), QStringLiteral("cp"), QStringLiteral("cpu"), QStringLiteral("cp") };
+    const QStringList texts { QStringLiteral("c"), QStringLiteral("cp"), QStringLiteral("cpu"),
+        QStringLiteral("cp") };
     QLineEdit *field = sheet.headerBar()->searchField();
     double typing = 0;
     int step = 0;

@@ -45,9 +45,10 @@ const DetailedSystemReport &busyReport()
         DetailedSystemReport fast;
         SystemReportLocalInfo::collect(fast, SystemReportLocalInfo::liveSources());
         QList<DevToolReportItem> tools;
-        for (const char *tool : { "GCC", "Clang", "CMake", "Git", "Python 3", "Node.js", "Cargo / Rust" })
-            tools.append({ QLatin1String(tool), QStringLiteral("/usr/bin/tool"), QStringLiteral("tool version 1.2.3"),
-                QStringLiteral("hammer.fill") });
+        for (const char *tool :
+            { "GCC", "Clang", "CMake", "Git", "Python 3", "Node.js", "Cargo / Rust" })
+            tools.append({ QLatin1String(tool), QStringLiteral("/usr/bin/tool"),
+                QStringLiteral("tool version 1.2.3"), QStringLiteral("hammer.fill") });
         return mergeProfilerData(fast, parseSystemProfilerOutput(busySystemInventory()), tools);
     }();
     return report;
@@ -71,7 +72,8 @@ void LscpuJson(benchmark::State &state)
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state)
-        benchmark::DoNotOptimize(BoundedCommand::run({ QStringLiteral("lscpu"), { QStringLiteral("-J") } }, 10000));
+        benchmark::DoNotOptimize(
+            BoundedCommand::run({ QStringLiteral("lscpu"), { QStringLiteral("-J") } }, 10000));
     record(state, "lscpu", double(timer.nsecsElapsed()) / 1e9);
 }
 
@@ -119,13 +121,15 @@ void FullLoadWithAHangingTool(benchmark::State &state)
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     DetailedSystemReportService::Options options;
-    options.inventory = [hangs](const DetailedSystemReport &fastStage, const QList<SystemReportLocalInfo::Screen> &screens,
+    options.inventory = [hangs](const DetailedSystemReport &fastStage,
+                            const QList<SystemReportLocalInfo::Screen> &screens,
                             const BoundedCommand::Cancellation &cancellation) {
         SystemReportInventory::Input input = SystemReportInventory::liveInput(fastStage, screens);
         input.cancellation = &cancellation;
         input.tools.append({ QStringLiteral("Hangs"), { hangs }, QStringLiteral("--version"), {} });
         const SystemReportInventory::Result result = SystemReportInventory::run(input);
-        return DetailedSystemReportService::SlowStage { parseSystemProfilerOutput(result.output), result.devTools };
+        return DetailedSystemReportService::SlowStage { parseSystemProfilerOutput(result.output),
+            result.devTools };
     };
     DetailedSystemReportService service(options);
     QElapsedTimer timer;
@@ -152,7 +156,8 @@ void printRatio(const char *what, const char *measured, const char *baseline, do
     if (!figures.count(measured) || !figures.count(baseline) || figures.at(baseline) <= 0)
         return;
     const double ratio = figures.at(measured) / figures.at(baseline);
-    std::printf("%-44s %6.2fx  (target %.1fx) %s\n", what, ratio, target, ratio <= target ? "ok" : "OVER");
+    std::printf(
+        "%-44s %6.2fx  (target %.1fx) %s\n", what, ratio, target, ratio <= target ? "ok" : "OVER");
 }
 
 } // namespace
@@ -165,6 +170,7 @@ int main(int argc, char **argv)
         printRatio("markdownReport / all sections once", "markdown", "sections", 1.5);
         if (secondsPerRun().count("full load"))
             std::printf("%-44s %6.2f s  (target 7 s) %s\n", "full load with a hanging tool",
-                secondsPerRun().at("full load"), secondsPerRun().at("full load") <= 7 ? "ok" : "OVER");
+                secondsPerRun().at("full load"),
+                secondsPerRun().at("full load") <= 7 ? "ok" : "OVER");
     });
 }

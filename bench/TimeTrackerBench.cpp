@@ -5,9 +5,9 @@
 // Run: build/bench/TimeTrackerBench
 #include "ScratchHome.h"
 
+#include "features/timetracker/TimeTrackerFeature.h"
 #include "features/timetracker/TimeTrackerRepository.h"
 #include "features/timetracker/TimeTrackerViewModel.h"
-#include "features/timetracker/TimeTrackerFeature.h"
 #include "features/timetracker/views/TimeTrackerMainView.h"
 
 #include "core/DatabaseManager.h"
@@ -34,7 +34,8 @@ void seed()
     TimeTrackerRepository &repository = TimeTrackerRepository::shared();
     QStringList projectIds;
     for (int i = 0; i < kProjectCount; ++i) {
-        TimeProject project = TimeProject::make(QStringLiteral("项目 %1").arg(i), QStringLiteral("1976D2"), now);
+        TimeProject project
+            = TimeProject::make(QStringLiteral("项目 %1").arg(i), QStringLiteral("1976D2"), now);
         project.client = QStringLiteral("客户 %1").arg(i % 4);
         project.sortOrder = i;
         repository.saveProject(project);
@@ -92,9 +93,10 @@ void BM_BareRead(benchmark::State &state)
             SqlStatement statement(database.db(), sql);
             size_t rows = 0;
             while (statement.step()) {
-                const auto *tags = reinterpret_cast<const char *>(sqlite3_column_text(statement.handle(), 3));
-                const auto json = nlohmann::json::parse(tags, tags + sqlite3_column_bytes(statement.handle(), 3),
-                    nullptr, false);
+                const auto *tags
+                    = reinterpret_cast<const char *>(sqlite3_column_text(statement.handle(), 3));
+                const auto json = nlohmann::json::parse(
+                    tags, tags + sqlite3_column_bytes(statement.handle(), 3), nullptr, false);
                 benchmark::DoNotOptimize(json.size());
                 benchmark::DoNotOptimize(statement.text(0));
                 benchmark::DoNotOptimize(statement.text(2));
@@ -121,7 +123,10 @@ void BM_TickWithTheLogShown(benchmark::State &state)
         QApplication::processEvents();
     }
 }
-BENCHMARK(BM_TickWithTheLogShown)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_TickWithTheLogShown)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace
 

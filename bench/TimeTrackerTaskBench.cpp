@@ -37,7 +37,7 @@ void seed()
         TimeEntry entry = TimeEntry::make(now - 3600.0 * (i + 2));
         entry.description = QStringLiteral("接口联调与评审");
         entry.projectId = project.id;
-        entry.tags = {QStringLiteral("后端"), QStringLiteral("评审")};
+        entry.tags = { QStringLiteral("后端"), QStringLiteral("评审") };
         entry.notes = QStringLiteral("## 进度\n- 登录接口\n- 权限校验");
         entry.endTime = entry.startTime + 1800;
         entry.duration = 1800;
@@ -53,8 +53,8 @@ void BM_SaveTask(benchmark::State &state)
     viewModel.loadData();
     int round = 0;
     for (auto _ : state) {
-        TimeTrackerViewModel::TaskFields fields{g_template.description, g_template.projectId, g_template.tags,
-            round % 2 == 0, QStringLiteral("备忘 %1").arg(round)};
+        TimeTrackerViewModel::TaskFields fields { g_template.description, g_template.projectId,
+            g_template.tags, round % 2 == 0, QStringLiteral("备忘 %1").arg(round) };
         ++round;
         if (!viewModel.saveTask(g_template, fields, true))
             state.SkipWithError("saveTask failed");
@@ -69,13 +69,16 @@ void BM_BareTransaction(benchmark::State &state)
     viewModel.loadData();
     const QList<TimeEntry> segments = viewModel.punchRecords(g_template);
     DatabaseManager &database = DatabaseManager::shared();
-    const char sql[] = "INSERT INTO time_entries (id, project_id, description, notes, tags_json, is_billable, "
-                       "start_time, end_time, duration, created_at, updated_at)\n"
-                       "VALUES (?, (SELECT id FROM time_projects WHERE id = ?), ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
-                       "ON CONFLICT(id) DO UPDATE SET project_id = excluded.project_id, description = "
-                       "excluded.description, notes = excluded.notes, tags_json = excluded.tags_json, is_billable = "
-                       "excluded.is_billable, start_time = excluded.start_time, end_time = excluded.end_time, duration = "
-                       "excluded.duration, updated_at = excluded.updated_at;";
+    const char sql[]
+        = "INSERT INTO time_entries (id, project_id, description, notes, tags_json, is_billable, "
+          "start_time, end_time, duration, created_at, updated_at)\n"
+          "VALUES (?, (SELECT id FROM time_projects WHERE id = ?), ?, ?, ?, ?, ?, ?, ?, ?, ?)\n"
+          "ON CONFLICT(id) DO UPDATE SET project_id = excluded.project_id, description = "
+          "excluded.description, notes = excluded.notes, tags_json = excluded.tags_json, "
+          "is_billable = "
+          "excluded.is_billable, start_time = excluded.start_time, end_time = excluded.end_time, "
+          "duration = "
+          "excluded.duration, updated_at = excluded.updated_at;";
     int round = 0;
     for (auto _ : state) {
         const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
@@ -102,12 +105,15 @@ void BM_BareTransaction(benchmark::State &state)
         viewModel.loadData();
     }
 }
-BENCHMARK(BM_BareTransaction)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_BareTransaction)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // A tick while a segment of the open task runs.
 void BM_TickWithTheDrawerOpen(benchmark::State &state)
 {
-    KeloState keloState({TimeTrackerFeature::model()});
+    KeloState keloState({ TimeTrackerFeature::model() });
     auto &viewModel = keloState.viewModel<TimeTrackerViewModel>();
     viewModel.loadData();
     viewModel.startTimer(g_template.description, g_template.projectId, g_template.tags, false);
@@ -127,7 +133,10 @@ void BM_TickWithTheDrawerOpen(benchmark::State &state)
     state.counters["segmentRebuilds"] = drawer ? drawer->segmentRebuildCount() - rebuilds : -1;
     viewModel.discardTimer();
 }
-BENCHMARK(BM_TickWithTheDrawerOpen)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_TickWithTheDrawerOpen)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace
 

@@ -102,9 +102,8 @@ void BM_DragStepOnScreen(benchmark::State &state)
     vm.setSelectedElementIds({});
     const QPointF start = controller.viewPoint(QPointF(20 + 12, 20 + 9)); // the first element
     controller.mousePress(start, Qt::NoModifier);
-    QRegion before
-        = UIDesignCanvasPainter::changingRegion(UIDesignCanvasPainter::sceneOf(vm, &controller),
-            QSizeF(kCanvas));
+    QRegion before = UIDesignCanvasPainter::changingRegion(
+        UIDesignCanvasPainter::sceneOf(vm, &controller), QSizeF(kCanvas));
     int step = 0;
     for (auto _ : state) {
         controller.mouseDrag(start + QPointF(step % 40, (step / 40) % 30), Qt::NoModifier);

@@ -52,10 +52,10 @@ const QList<UniversalTableRow> &bigRows()
             row.reserve(kColumns);
             for (int c = 0; c < kColumns; ++c) {
                 row.append(QStringLiteral("%1 %2-%3 %4")
-                        .arg(words.at((r + c) % words.size()))
-                        .arg(r)
-                        .arg(c)
-                        .arg(words.at((r * 7 + c) % words.size())));
+                               .arg(words.at((r + c) % words.size()))
+                               .arg(r)
+                               .arg(c)
+                               .arg(words.at((r * 7 + c) % words.size())));
             }
             result.append(UniversalTableRow(std::move(row)));
         }
@@ -192,8 +192,8 @@ std::shared_ptr<const DatabaseRowPage> readerPage(int rows, int columns, qint64 
 
 QStringList browserColumns(int count)
 {
-    QStringList names = { "id", "name", "status", "created_at", "amount", "description", "url",
-        "note" };
+    QStringList names
+        = { "id", "name", "status", "created_at", "amount", "description", "url", "note" };
     for (int c = names.size(); c < count; ++c)
         names.append(QStringLiteral("field_%1").arg(c));
     return names.mid(0, count);
@@ -209,8 +209,8 @@ double cpuMs()
 // The browser's grid, shown at the page size of the window's minimum.
 std::unique_ptr<UniversalDataTableView> browserGrid()
 {
-    auto view = std::make_unique<UniversalDataTableView>(std::nullopt, QStringList(),
-        QList<UniversalTableRow>(), false, true, 50);
+    auto view = std::make_unique<UniversalDataTableView>(
+        std::nullopt, QStringList(), QList<UniversalTableRow>(), false, true, 50);
     view->model().setPresentation(DatabaseDataTableView::presentation());
     view->resize(840, 620);
     view->show();
@@ -260,8 +260,8 @@ BENCHMARK(BM_InMemoryPagePaint)->Unit(benchmark::kMillisecond);
 void BM_DatabasePageHandOffAndPaint(benchmark::State &state)
 {
     const QStringList columns = browserColumns(8);
-    const std::shared_ptr<const DatabaseRowPage> pages[2] = { readerPage(kPageRows, 8, 500000),
-        readerPage(kPageRows, 8, 500500) };
+    const std::shared_ptr<const DatabaseRowPage> pages[2]
+        = { readerPage(kPageRows, 8, 500000), readerPage(kPageRows, 8, 500500) };
     auto view = browserGrid();
     UniversalTableModel &model = view->model();
     QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);

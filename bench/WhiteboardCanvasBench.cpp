@@ -63,7 +63,8 @@ void seed(Fixture &f)
     for (int i = 0; i < 2; ++i) {
         const QString name = QStringLiteral("PIC-%1.png").arg(i);
         writePicture(assets + QLatin1Char('/') + name, i == 0 ? Qt::darkCyan : Qt::darkMagenta);
-        board.resources.append({ name, name, name, QStringLiteral("image/png"), 1000, Date::now() });
+        board.resources.append(
+            { name, name, name, QStringLiteral("image/png"), 1000, Date::now() });
     }
     for (int i = 0; i < kSections; ++i) {
         board.sections.append({ QStringLiteral("sec_%1").arg(i), QStringLiteral("分组 %1").arg(i),
@@ -73,7 +74,8 @@ void seed(Fixture &f)
         WhiteboardCard c;
         c.id = QStringLiteral("card_%1").arg(i);
         c.title = QStringLiteral("卡片 %1 的标题").arg(i);
-        c.content = QStringLiteral("**要点 %1**：先验证最小闭环\n- 第二行 `代码`\n- 第三行说明").arg(i);
+        c.content
+            = QStringLiteral("**要点 %1**：先验证最小闭环\n- 第二行 `代码`\n- 第三行说明").arg(i);
         const int section = i % kSections;
         c.x = (section % 5) * 1400.0 + 40 + (i / kSections % 5) * 250.0;
         c.y = (section / 5) * 1000.0 + 80 + (i / kSections / 5) * 170.0;

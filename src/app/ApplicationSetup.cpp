@@ -64,8 +64,7 @@ constexpr int kSettledScreenMs = 3000;
 
 void saveDrawnIcons()
 {
-    WorkerPool::shared()->start(
-        [] { Symbols::saveDrawnIcons(Symbols::savedIconsFile()); });
+    WorkerPool::shared()->start([] { Symbols::saveDrawnIcons(Symbols::savedIconsFile()); });
 }
 
 } // namespace

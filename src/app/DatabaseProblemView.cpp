@@ -52,7 +52,8 @@ EmptyStateView::Look DatabaseProblemView::problemLook() const
 {
     Look look;
     const bool busy = m_problem.kind == DatabaseProblem::Kind::busy;
-    look.symbol = busy ? QStringLiteral("lock.fill") : QStringLiteral("exclamationmark.triangle.fill");
+    look.symbol
+        = busy ? QStringLiteral("lock.fill") : QStringLiteral("exclamationmark.triangle.fill");
     look.symbolSize = 40;
     look.symbolColor = busy ? Theme::warning() : Theme::danger();
     look.title = m_problem.title();

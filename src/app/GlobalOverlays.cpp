@@ -78,8 +78,8 @@ QList<QWidget *> GlobalOverlays::presentedOverlays() const
         if (m_presented[i].widget)
             shown.append({ m_entries[i].zOrder, m_presented[i].widget });
     }
-    std::stable_sort(shown.begin(), shown.end(),
-        [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        shown.begin(), shown.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<QWidget *> widgets;
     for (const auto &[z, widget] : shown)
         widgets.append(widget);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/Feature.h"
 #include "platform/CoalescedWork.h"
+#include "state/Feature.h"
 
 #include <QList>
 #include <QObject>

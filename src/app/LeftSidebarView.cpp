@@ -1,8 +1,8 @@
 #include "app/LeftSidebarView.h"
 
-#include "state/KeloState.h"
 #include "app/SidebarBadges.h"
 #include "app/SidebarRow.h"
+#include "state/KeloState.h"
 
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"

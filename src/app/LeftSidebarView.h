@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/NavSection.h"
 #include "platform/CoalescedWork.h"
+#include "state/NavSection.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "state/NavSection.h"
 #include "platform/CoalescedWork.h"
+#include "state/NavSection.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class DatabaseProblemView;

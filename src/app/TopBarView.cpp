@@ -1,11 +1,11 @@
 #include "app/TopBarView.h"
 
 #include "app/AppIcon.h"
-#include "state/KeloState.h"
 #include "app/ThemeButton.h"
 #include "app/TimerChip.h"
 #include "app/WindowButtons.h"
 #include "app/WindowDragHandle.h"
+#include "state/KeloState.h"
 
 #include "features/timetracker/TimeTrackerFormat.h"
 #include "features/timetracker/TimeTrackerViewModel.h"

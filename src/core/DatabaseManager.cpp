@@ -240,8 +240,8 @@ void DatabaseManager::openDatabase()
             = QString::fromUtf8(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(opened));
         // A failed open still allocates a handle; leave none behind, so repositories see null.
         sqlite3_close(handle);
-        noteProblem(DatabaseProblem::kindOf(opened).value_or(DatabaseProblem::Kind::unreadable),
-            detail);
+        noteProblem(
+            DatabaseProblem::kindOf(opened).value_or(DatabaseProblem::Kind::unreadable), detail);
         if (problem() != m_reported)
             Log::failure(QStringLiteral("无法打开 SQLite 数据库: ") + path);
         return;
@@ -268,8 +268,8 @@ bool DatabaseManager::setUp(const char *sql)
         if (result == SQLITE_OK)
             return;
         if (const auto kind = DatabaseProblem::kindOf(result)) {
-            noteProblem(*kind,
-                message.isEmpty() ? QString::fromUtf8(sqlite3_errstr(result)) : message);
+            noteProblem(
+                *kind, message.isEmpty() ? QString::fromUtf8(sqlite3_errstr(result)) : message);
         } else if (!message.isEmpty()) {
             Log::warning(QStringLiteral("SQL 执行错误: ") + message + QStringLiteral("\nSQL: ")
                 + QString::fromUtf8(sql));
@@ -487,6 +487,7 @@ bool DatabaseManager::clearRequirementsData()
     bool cleared = true;
     for (const char *sql :
         { "DELETE FROM issues;", "DELETE FROM categories;", "DELETE FROM projects;" })
-        cleared = dbQueue.sync([this, sql] { return execute(QString::fromLatin1(sql)); }) && cleared;
+        cleared
+            = dbQueue.sync([this, sql] { return execute(QString::fromLatin1(sql)); }) && cleared;
     return cleared;
 }

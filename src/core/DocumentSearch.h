@@ -13,7 +13,7 @@
 //   documentsMatchingSearch(documents, text, &FlowchartDocument::title)
 //   documentsMatchingSearch(boards, text.trimmed(), &WhiteboardProjectMeta::name,
 //       &WhiteboardProjectMeta::description)
-template <typename Document, typename... Texts>
+template<typename Document, typename... Texts>
 QList<Document> documentsMatchingSearch(
     const QList<Document> &documents, const QString &searchText, Texts... texts)
 {

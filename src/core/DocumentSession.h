@@ -89,7 +89,8 @@ public:
             return;
         m_isReading = true;
         const quint64 read = ++m_latestRead;
-        runInBackground(&owner, [fetch = m_store.fetchAll, search] { return fetch(search); },
+        runInBackground(
+            &owner, [fetch = m_store.fetchAll, search] { return fetch(search); },
             [this, read](QList<Document> documents) { apply(std::move(documents), read); });
     }
 

@@ -23,51 +23,51 @@ struct Alias
 // Font and face names the program's designs, documents and style sheets name, by the kind of
 // face that stands in for them here.
 constexpr Alias kAliases[] = {
-    {"sfpro", Kind::sans, {}},
-    {"sfprodisplay", Kind::sans, {}},
-    {"sfprotext", Kind::sans, {}},
-    {"-apple-system", Kind::sans, {}},
-    {"blinkmacsystemfont", Kind::sans, {}},
-    {"system-ui", Kind::sans, {}},
-    {"system", Kind::sans, {}},
-    {"helvetica", Kind::sans, {}},
-    {"helveticaneue", Kind::sans, {}},
-    {"arial", Kind::sans, {}},
-    {"segoeui", Kind::sans, {}},
-    {"sans-serif", Kind::sans, {}},
-    {"pingfang", Kind::sans, {}},
-    {"pingfangsc", Kind::sans, {}},
-    {"pingfangsc-regular", Kind::sans, QFont::Normal},
-    {"pingfangsc-medium", Kind::sans, QFont::Medium},
-    {"pingfangsc-semibold", Kind::sans, QFont::DemiBold},
-    {"pingfangsc-heavy", Kind::sans, QFont::Black},
-    {"hiraginosansgb", Kind::sans, {}},
-    {"microsoftyahei", Kind::sans, {}},
-    {"sfmono", Kind::mono, {}},
-    {"menlo", Kind::mono, {}},
-    {"menlo-regular", Kind::mono, QFont::Normal},
-    {"menlo-bold", Kind::mono, QFont::Bold},
-    {"monaco", Kind::mono, {}},
-    {"consolas", Kind::mono, {}},
-    {"courier", Kind::mono, {}},
-    {"couriernew", Kind::mono, {}},
-    {"monospace", Kind::mono, {}},
-    {"monospaced", Kind::mono, {}},
-    {"songti", Kind::serif, {}},
-    {"songtisc", Kind::serif, {}},
-    {"songtisc-regular", Kind::serif, QFont::Normal},
-    {"songtisc-bold", Kind::serif, QFont::Bold},
-    {"stsong", Kind::serif, {}},
-    {"notoserifsc", Kind::serif, {}},
-    {"sourcehanserifsc", Kind::serif, {}},
-    {"timesnewroman", Kind::serif, {}},
-    {"times", Kind::serif, {}},
-    {"georgia", Kind::serif, {}},
-    {"serif", Kind::serif, {}},
-    {"kaiti", Kind::kai, {}},
-    {"kaitisc", Kind::kai, {}},
-    {"stkaiti", Kind::kai, {}},
-    {"biaukai", Kind::kai, {}},
+    { "sfpro", Kind::sans, {} },
+    { "sfprodisplay", Kind::sans, {} },
+    { "sfprotext", Kind::sans, {} },
+    { "-apple-system", Kind::sans, {} },
+    { "blinkmacsystemfont", Kind::sans, {} },
+    { "system-ui", Kind::sans, {} },
+    { "system", Kind::sans, {} },
+    { "helvetica", Kind::sans, {} },
+    { "helveticaneue", Kind::sans, {} },
+    { "arial", Kind::sans, {} },
+    { "segoeui", Kind::sans, {} },
+    { "sans-serif", Kind::sans, {} },
+    { "pingfang", Kind::sans, {} },
+    { "pingfangsc", Kind::sans, {} },
+    { "pingfangsc-regular", Kind::sans, QFont::Normal },
+    { "pingfangsc-medium", Kind::sans, QFont::Medium },
+    { "pingfangsc-semibold", Kind::sans, QFont::DemiBold },
+    { "pingfangsc-heavy", Kind::sans, QFont::Black },
+    { "hiraginosansgb", Kind::sans, {} },
+    { "microsoftyahei", Kind::sans, {} },
+    { "sfmono", Kind::mono, {} },
+    { "menlo", Kind::mono, {} },
+    { "menlo-regular", Kind::mono, QFont::Normal },
+    { "menlo-bold", Kind::mono, QFont::Bold },
+    { "monaco", Kind::mono, {} },
+    { "consolas", Kind::mono, {} },
+    { "courier", Kind::mono, {} },
+    { "couriernew", Kind::mono, {} },
+    { "monospace", Kind::mono, {} },
+    { "monospaced", Kind::mono, {} },
+    { "songti", Kind::serif, {} },
+    { "songtisc", Kind::serif, {} },
+    { "songtisc-regular", Kind::serif, QFont::Normal },
+    { "songtisc-bold", Kind::serif, QFont::Bold },
+    { "stsong", Kind::serif, {} },
+    { "notoserifsc", Kind::serif, {} },
+    { "sourcehanserifsc", Kind::serif, {} },
+    { "timesnewroman", Kind::serif, {} },
+    { "times", Kind::serif, {} },
+    { "georgia", Kind::serif, {} },
+    { "serif", Kind::serif, {} },
+    { "kaiti", Kind::kai, {} },
+    { "kaitisc", Kind::kai, {} },
+    { "stkaiti", Kind::kai, {} },
+    { "biaukai", Kind::kai, {} },
 };
 
 // Installed families for each kind, best first (fonts-noto-cjk, fonts-arphic-ukai).
@@ -75,13 +75,13 @@ QStringList candidates(Kind kind)
 {
     switch (kind) {
     case Kind::sans:
-        return {QStringLiteral("Noto Sans CJK SC")};
+        return { QStringLiteral("Noto Sans CJK SC") };
     case Kind::mono:
-        return {QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("DejaVu Sans Mono")};
+        return { QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("DejaVu Sans Mono") };
     case Kind::serif:
-        return {QStringLiteral("Noto Serif CJK SC")};
+        return { QStringLiteral("Noto Serif CJK SC") };
     case Kind::kai:
-        return {QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Serif CJK SC")};
+        return { QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Serif CJK SC") };
     }
     return {};
 }
@@ -150,7 +150,10 @@ const InstalledFamily &installed(Kind kind)
     return sans;
 }
 
-const QString &familyOf(Kind kind) { return installed(kind).name; }
+const QString &familyOf(Kind kind)
+{
+    return installed(kind).name;
+}
 
 const Alias *alias(const QString &name)
 {
@@ -194,7 +197,7 @@ QFont::Weight faceWeight(Kind kind, QFont::Weight weight)
 QFont make(Kind kind, int pixelSize, QFont::Weight weight)
 {
     QFont font;
-    font.setFamilies({familyOf(kind), emojiFamily()});
+    font.setFamilies({ familyOf(kind), emojiFamily() });
     if (kind == Kind::mono)
         font.setStyleHint(QFont::Monospace);
     font.setPixelSize(std::max(1, pixelSize));
@@ -214,9 +217,15 @@ void install()
     QGuiApplication::setFont(make(Kind::sans, 13, QFont::Normal));
 }
 
-QFont font(int pixelSize, QFont::Weight weight) { return make(Kind::sans, pixelSize, weight); }
+QFont font(int pixelSize, QFont::Weight weight)
+{
+    return make(Kind::sans, pixelSize, weight);
+}
 
-QFont monospaced(int pixelSize, QFont::Weight weight) { return make(Kind::mono, pixelSize, weight); }
+QFont monospaced(int pixelSize, QFont::Weight weight)
+{
+    return make(Kind::mono, pixelSize, weight);
+}
 
 QString family(const QString &name)
 {

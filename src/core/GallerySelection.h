@@ -7,9 +7,10 @@
 #include <optional>
 
 // The multiple selection of an image gallery (the memos' and the downloads'): the mode, the
-// selected images (by file URL) and the anchor of Shift ranges. The selection is never pruned when the filter changes, so it may hold
-// images the grid does not show now; those count, but are never handed on. Operations that
-// depend on what is shown take the shown list (the filtered gallery in grid order).
+// selected images (by file URL) and the anchor of Shift ranges. The selection is never pruned when
+// the filter changes, so it may hold images the grid does not show now; those count, but are never
+// handed on. Operations that depend on what is shown take the shown list (the filtered gallery in
+// grid order).
 class GallerySelection
 {
 public:

@@ -955,7 +955,8 @@ std::optional<QList<Record>> readJsonRecordListKeepingOthers(const char *utf8, s
     std::span<const JsonField<Record>> fields, std::string Record::*others)
 {
     bool sawOtherKeys = false;
-    std::optional<QList<Record>> records = readJsonRecordList<Record>(utf8, size, fields, &sawOtherKeys);
+    std::optional<QList<Record>> records
+        = readJsonRecordList<Record>(utf8, size, fields, &sawOtherKeys);
     if (!records || !sawOtherKeys)
         return records;
     const auto list = nlohmann::ordered_json::parse(utf8, utf8 + size, nullptr, false);

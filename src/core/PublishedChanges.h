@@ -13,7 +13,8 @@
 //
 //     enum Aspect : unsigned { Documents = 1 << 0, Selection = 1 << 1 };
 //     PublishedChanges m_changes { this,
-//         { { Documents, &ViewModel::documentsChanged }, { Selection, &ViewModel::selectionChanged } } };
+//         { { Documents, &ViewModel::documentsChanged }, { Selection, &ViewModel::selectionChanged
+//         } } };
 //
 //     void ViewModel::select(...)
 //     {

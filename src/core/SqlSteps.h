@@ -92,8 +92,8 @@ public:
     static ListColumn stringListColumn(const QStringList &list);
     // The list of texts a JsonStringList column holds: empty for NULL, and empty with a warning
     // when another writer left text that is no such list (see unreadableList).
-    QStringList storedStringList(
-        const SqlStatement &statement, int column, const QString &owner, const char *columnName) const;
+    QStringList storedStringList(const SqlStatement &statement, int column, const QString &owner,
+        const char *columnName) const;
     // Logs that a list column of owner (the record in the user's words, "待办 <id>") could not be
     // read and is taken as empty.
     void unreadableList(const QString &owner, const char *columnName) const;

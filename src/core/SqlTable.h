@@ -114,8 +114,8 @@ template<auto member> constexpr SqlColumn<Detail::Owner<member>> text(const char
             },
             [](const SqlStatement &statement, int column, Record &record, const char *whenNull) {
                 record.*member = !statement.isNull(column) ? statement.text(column)
-                    : whenNull                              ? QString::fromUtf8(whenNull)
-                                                            : QStringLiteral("");
+                    : whenNull                             ? QString::fromUtf8(whenNull)
+                                                           : QStringLiteral("");
             } };
     } else {
         static_assert(std::is_same_v<Value, std::optional<QString>>);
@@ -240,10 +240,10 @@ template<auto member> constexpr SqlColumn<Detail::Owner<member>> joined(const ch
 // A JSON list column: list gives the record's list to save (saved as keptListColumns keeps it),
 // read reads the stored text back.
 template<typename Record>
-constexpr SqlColumn<Record> list(const char *name, typename SqlColumn<Record>::Read read,
-    typename SqlColumn<Record>::List list)
+constexpr SqlColumn<Record> list(
+    const char *name, typename SqlColumn<Record>::Read read, typename SqlColumn<Record>::List list)
 {
-    SqlColumn<Record> column { name, [](SqlStatement &, int, const Record &) { }, read };
+    SqlColumn<Record> column { name, [](SqlStatement &, int, const Record &) {}, read };
     column.list = list;
     return column;
 }
@@ -401,8 +401,8 @@ public:
         QList<SqlSteps::ListColumn> lists;
         for (int column : m_listColumns)
             lists.append(m_columns[column].list(record));
-        const QList<QByteArray> texts = steps.keptListColumns(
-            db, m_selectLists.constData(), record.*key, lists, listsWhat);
+        const QList<QByteArray> texts
+            = steps.keptListColumns(db, m_selectLists.constData(), record.*key, lists, listsWhat);
         for (int i = 0; i < int(m_listColumns.size()); ++i)
             statement.bindUtf8(parameterOf(m_listColumns[i]), texts[i]);
     }

@@ -25,13 +25,13 @@ struct ThemeNames
     const char16_t *swatch;
 };
 
-constexpr std::array kThemeNames{
-    ThemeNames{AppThemeType::classicAmber, u"暖橙曜岩", u"classicAmber", u"橙"},
-    ThemeNames{AppThemeType::cyberBlue, u"极客深蓝", u"cyberBlue", u"蓝"},
-    ThemeNames{AppThemeType::auroraGreen, u"若竹森境", u"auroraGreen", u"翠"},
-    ThemeNames{AppThemeType::fujiLavender, u"雪霁紫珀", u"fujiLavender", u"紫"},
-    ThemeNames{AppThemeType::monochromeInk, u"水墨极简", u"monochromeInk", u"墨"},
-    ThemeNames{AppThemeType::dandelionGold, u"蒲公英笺", u"dandelionGold", u"蒲"},
+constexpr std::array kThemeNames {
+    ThemeNames { AppThemeType::classicAmber, u"暖橙曜岩", u"classicAmber", u"橙" },
+    ThemeNames { AppThemeType::cyberBlue, u"极客深蓝", u"cyberBlue", u"蓝" },
+    ThemeNames { AppThemeType::auroraGreen, u"若竹森境", u"auroraGreen", u"翠" },
+    ThemeNames { AppThemeType::fujiLavender, u"雪霁紫珀", u"fujiLavender", u"紫" },
+    ThemeNames { AppThemeType::monochromeInk, u"水墨极简", u"monochromeInk", u"墨" },
+    ThemeNames { AppThemeType::dandelionGold, u"蒲公英笺", u"dandelionGold", u"蒲" },
 };
 
 struct AppearanceNames
@@ -42,23 +42,47 @@ struct AppearanceNames
     const char16_t *icon;
 };
 
-constexpr std::array kAppearanceNames{
-    AppearanceNames{AppearanceMode::system, u"跟随系统", u"system", u"circle.righthalf.filled"},
-    AppearanceNames{AppearanceMode::light, u"日间模式", u"light", u"sun.max.fill"},
-    AppearanceNames{AppearanceMode::dark, u"夜间模式", u"dark", u"moon.stars.fill"},
+constexpr std::array kAppearanceNames {
+    AppearanceNames { AppearanceMode::system, u"跟随系统", u"system", u"circle.righthalf.filled" },
+    AppearanceNames { AppearanceMode::light, u"日间模式", u"light", u"sun.max.fill" },
+    AppearanceNames { AppearanceMode::dark, u"夜间模式", u"dark", u"moon.stars.fill" },
 };
 
-const ThemeNames &names(AppThemeType theme) { return kThemeNames[size_t(theme)]; }
-const AppearanceNames &names(AppearanceMode mode) { return kAppearanceNames[size_t(mode)]; }
+const ThemeNames &names(AppThemeType theme)
+{
+    return kThemeNames[size_t(theme)];
+}
+const AppearanceNames &names(AppearanceMode mode)
+{
+    return kAppearanceNames[size_t(mode)];
+}
 
 } // namespace
 
-QString rawValue(AppThemeType theme) { return QString::fromUtf16(names(theme).raw); }
-QString rawValue(AppearanceMode mode) { return QString::fromUtf16(names(mode).raw); }
-QString caseName(AppThemeType theme) { return QString::fromUtf16(names(theme).caseName); }
-QString caseName(AppearanceMode mode) { return QString::fromUtf16(names(mode).caseName); }
-QString iconName(AppearanceMode mode) { return QString::fromUtf16(names(mode).icon); }
-QString swatchCharacter(AppThemeType theme) { return QString::fromUtf16(names(theme).swatch); }
+QString rawValue(AppThemeType theme)
+{
+    return QString::fromUtf16(names(theme).raw);
+}
+QString rawValue(AppearanceMode mode)
+{
+    return QString::fromUtf16(names(mode).raw);
+}
+QString caseName(AppThemeType theme)
+{
+    return QString::fromUtf16(names(theme).caseName);
+}
+QString caseName(AppearanceMode mode)
+{
+    return QString::fromUtf16(names(mode).caseName);
+}
+QString iconName(AppearanceMode mode)
+{
+    return QString::fromUtf16(names(mode).icon);
+}
+QString swatchCharacter(AppThemeType theme)
+{
+    return QString::fromUtf16(names(theme).swatch);
+}
 
 std::optional<AppThemeType> appThemeTypeFromRaw(const QString &raw)
 {
@@ -117,8 +141,8 @@ QString trimmedToAlphanumerics(const QString &text)
         --last;
     if (first == last)
         return {};
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + first),
-                             last - first);
+    return QString::fromUcs4(
+        reinterpret_cast<const char32_t *>(points.constData() + first), last - first);
 }
 
 int hexDigit(QChar c)
@@ -235,7 +259,8 @@ namespace {
 
 // The text under key, else under legacyKey. Any text under key is final, even one that names
 // no case.
-std::optional<QString> storedText(const Preferences &preferences, const char *key, const char *legacyKey)
+std::optional<QString> storedText(
+    const Preferences &preferences, const char *key, const char *legacyKey)
 {
     if (auto text = preferences.string(QString::fromLatin1(key)))
         return text;
@@ -358,24 +383,56 @@ using PaletteRow = std::array<Pair, 6>; // by AppThemeType, declaration order
 
 // Dark / light of every role in classicAmber, cyberBlue, auroraGreen, fujiLavender,
 // monochromeInk, dandelionGold.
-constexpr std::array<PaletteRow, size_t(Role::count)> kPalettes{{
-    /* chromeBackground */ {{{"181614", "231F1C"}, {"0E1520", "17202E"}, {"111713", "1A231C"}, {"14101D", "201A2B"}, {"0F1115", "1F2328"}, {"171512", "24221D"}}},
-    /* chromeRaised */ {{{"2C2723", "38322D"}, {"1B2636", "253348"}, {"1C2820", "27382B"}, {"231A30", "332845"}, {"20242B", "323842"}, {"2A261E", "3B362C"}}},
-    /* panelBackground */ {{{"191715", "F7F3EB"}, {"121620", "F3F6FA"}, {"121814", "F3F7F2"}, {"181420", "F6F4F9"}, {"111317", "F9FAFB"}, {"1C1E19", "EAECE7"}}},
-    /* contentBackground */ {{{"1E1B18", "FCFAF6"}, {"161B26", "F9FAFC"}, {"171E19", "F9FAF8"}, {"1E1828", "FAF9FC"}, {"15181E", "FFFFFF"}, {"22251F", "F4F6F2"}}},
-    /* mutedSurface */ {{{"2B2723", "F2ECE1"}, {"222A3A", "E7EDF6"}, {"222C24", "E4ECE3"}, {"2A2237", "EBE5F3"}, {"21262F", "F3F4F6"}, {"2E322A", "E1E4DC"}}},
-    /* border */ {{{"2F2A25", "E8E2D7"}, {"263042", "DCE4EE"}, {"263229", "D9E4D7"}, {"32293F", "DFD7E9"}, {"272D37", "E5E7EB"}, {"353A30", "D4D8CE"}}},
-    /* cardBackground */ {{{"23201C", "FFFFFF"}, {"1B212D", "FFFFFF"}, {"1B231D", "FFFFFF"}, {"231D2D", "FFFFFF"}, {"1A1E26", "FFFFFF"}, {"262A22", "FFFFFF"}}},
-    /* strongBorder */ {{{"332D28", "E8E2D7"}, {"2A3549", "DCE4EE"}, {"29372D", "D9E4D7"}, {"372E47", "DFD7E9"}, {"2C333E", "E5E7EB"}, {"393F34", "D4D8CE"}}},
-    /* toolbarBackground */ {{{"282420", "F3EDE2"}, {"1F2735", "EDF3FA"}, {"1F2821", "EAF2E9"}, {"282134", "EFE9F7"}, {"1F242D", "F3F4F6"}, {"2B3027", "E7EAE3"}}},
-    /* hoverBackground */ {{{"2A2622", "F7F4EE"}, {"222B3B", "F4F7FC"}, {"222C24", "F2F7F1"}, {"2B2438", "F6F3FA"}, {"212732", "F9FAFB"}, {"2D3229", "EDF0EA"}}},
-    /* selectedBackground */ {{{"352F29", "EFE8DC"}, {"2A354A", "E4ECF7"}, {"29372D", "E2EDE1"}, {"342B45", "E9E2F4"}, {"29313E", "E5E7EB"}, {"373D32", "DFE3DA"}}},
-    /* accent */ {{{"E88C3A", "D97B29"}, {"3B82F6", "1976D2"}, {"4CAF50", "2E7D32"}, {"A78BFA", "7C3AED"}, {"E2E5EA", "2B313A"}, {"F59E0B", "D97706"}}},
-    /* accentSoft */ {{{"382416", "FCEFDF"}, {"172B47", "E8F1FC"}, {"18331E", "EBF5EC"}, {"2C1F45", "F3EEFE"}, {"2A313C", "E5E7EB"}, {"382813", "FEF3C7"}}},
-    /* textPrimary */ {{{"F5F0E8", "2D261E"}, {"F0F4FA", "182230"}, {"EFF5F0", "19261B"}, {"F5F2FA", "221930"}, {"F9FAFB", "111827"}, {"F4F5F0", "1F211C"}}},
-    /* textSecondary */ {{{"A89F94", "786E64"}, {"94A3B8", "57687D"}, {"95A997", "566A59"}, {"A99CBF", "65597A"}, {"9CA3AF", "4B5563"}, {"A0A69A", "646A5E"}}},
-    /* textTertiary */ {{{"736B62", "A89E94"}, {"607186", "8E9EB2"}, {"607263", "8A9E8D"}, {"6E6083", "978AAB"}, {"6B7280", "9CA3AF"}, {"6B7266", "8E9588"}}},
-}};
+constexpr std::array<PaletteRow, size_t(Role::count)> kPalettes { {
+    /* chromeBackground */ {
+        { { "181614", "231F1C" }, { "0E1520", "17202E" }, { "111713", "1A231C" },
+            { "14101D", "201A2B" }, { "0F1115", "1F2328" }, { "171512", "24221D" } } },
+    /* chromeRaised */
+    { { { "2C2723", "38322D" }, { "1B2636", "253348" }, { "1C2820", "27382B" },
+        { "231A30", "332845" }, { "20242B", "323842" }, { "2A261E", "3B362C" } } },
+    /* panelBackground */
+    { { { "191715", "F7F3EB" }, { "121620", "F3F6FA" }, { "121814", "F3F7F2" },
+        { "181420", "F6F4F9" }, { "111317", "F9FAFB" }, { "1C1E19", "EAECE7" } } },
+    /* contentBackground */
+    { { { "1E1B18", "FCFAF6" }, { "161B26", "F9FAFC" }, { "171E19", "F9FAF8" },
+        { "1E1828", "FAF9FC" }, { "15181E", "FFFFFF" }, { "22251F", "F4F6F2" } } },
+    /* mutedSurface */
+    { { { "2B2723", "F2ECE1" }, { "222A3A", "E7EDF6" }, { "222C24", "E4ECE3" },
+        { "2A2237", "EBE5F3" }, { "21262F", "F3F4F6" }, { "2E322A", "E1E4DC" } } },
+    /* border */
+    { { { "2F2A25", "E8E2D7" }, { "263042", "DCE4EE" }, { "263229", "D9E4D7" },
+        { "32293F", "DFD7E9" }, { "272D37", "E5E7EB" }, { "353A30", "D4D8CE" } } },
+    /* cardBackground */
+    { { { "23201C", "FFFFFF" }, { "1B212D", "FFFFFF" }, { "1B231D", "FFFFFF" },
+        { "231D2D", "FFFFFF" }, { "1A1E26", "FFFFFF" }, { "262A22", "FFFFFF" } } },
+    /* strongBorder */
+    { { { "332D28", "E8E2D7" }, { "2A3549", "DCE4EE" }, { "29372D", "D9E4D7" },
+        { "372E47", "DFD7E9" }, { "2C333E", "E5E7EB" }, { "393F34", "D4D8CE" } } },
+    /* toolbarBackground */
+    { { { "282420", "F3EDE2" }, { "1F2735", "EDF3FA" }, { "1F2821", "EAF2E9" },
+        { "282134", "EFE9F7" }, { "1F242D", "F3F4F6" }, { "2B3027", "E7EAE3" } } },
+    /* hoverBackground */
+    { { { "2A2622", "F7F4EE" }, { "222B3B", "F4F7FC" }, { "222C24", "F2F7F1" },
+        { "2B2438", "F6F3FA" }, { "212732", "F9FAFB" }, { "2D3229", "EDF0EA" } } },
+    /* selectedBackground */
+    { { { "352F29", "EFE8DC" }, { "2A354A", "E4ECF7" }, { "29372D", "E2EDE1" },
+        { "342B45", "E9E2F4" }, { "29313E", "E5E7EB" }, { "373D32", "DFE3DA" } } },
+    /* accent */
+    { { { "E88C3A", "D97B29" }, { "3B82F6", "1976D2" }, { "4CAF50", "2E7D32" },
+        { "A78BFA", "7C3AED" }, { "E2E5EA", "2B313A" }, { "F59E0B", "D97706" } } },
+    /* accentSoft */
+    { { { "382416", "FCEFDF" }, { "172B47", "E8F1FC" }, { "18331E", "EBF5EC" },
+        { "2C1F45", "F3EEFE" }, { "2A313C", "E5E7EB" }, { "382813", "FEF3C7" } } },
+    /* textPrimary */
+    { { { "F5F0E8", "2D261E" }, { "F0F4FA", "182230" }, { "EFF5F0", "19261B" },
+        { "F5F2FA", "221930" }, { "F9FAFB", "111827" }, { "F4F5F0", "1F211C" } } },
+    /* textSecondary */
+    { { { "A89F94", "786E64" }, { "94A3B8", "57687D" }, { "95A997", "566A59" },
+        { "A99CBF", "65597A" }, { "9CA3AF", "4B5563" }, { "A0A69A", "646A5E" } } },
+    /* textTertiary */
+    { { { "736B62", "A89E94" }, { "607186", "8E9EB2" }, { "607263", "8A9E8D" },
+        { "6E6083", "978AAB" }, { "6B7280", "9CA3AF" }, { "6B7266", "8E9588" } } },
+} };
 
 QColor role(Role r, AppThemeType theme)
 {
@@ -383,7 +440,10 @@ QColor role(Role r, AppThemeType theme)
     return Theme::dynamicColor(QString::fromLatin1(pair.dark), QString::fromLatin1(pair.light));
 }
 
-QColor role(Role r) { return role(r, ThemeManager::shared().currentTheme()); }
+QColor role(Role r)
+{
+    return role(r, ThemeManager::shared().currentTheme());
+}
 
 QColor fixed(const char *dark, const char *light)
 {
@@ -410,16 +470,25 @@ AppearanceScope::AppearanceScope(bool dark)
     t_appearanceOverride = dark;
 }
 
-AppearanceScope::~AppearanceScope() { t_appearanceOverride = m_previous; }
+AppearanceScope::~AppearanceScope()
+{
+    t_appearanceOverride = m_previous;
+}
 
 QColor dynamicColor(const QString &darkHex, const QString &lightHex)
 {
     return colorFromHex(isDark() ? darkHex : lightHex);
 }
 
-#define KELO_THEME_ROLE(name)                                        \
-    QColor name() { return role(Role::name); }                       \
-    QColor name(AppThemeType theme) { return role(Role::name, theme); }
+#define KELO_THEME_ROLE(name)                                                                      \
+    QColor name()                                                                                  \
+    {                                                                                              \
+        return role(Role::name);                                                                   \
+    }                                                                                              \
+    QColor name(AppThemeType theme)                                                                \
+    {                                                                                              \
+        return role(Role::name, theme);                                                            \
+    }
 
 KELO_THEME_ROLE(chromeBackground)
 KELO_THEME_ROLE(chromeRaised)
@@ -440,19 +509,58 @@ KELO_THEME_ROLE(textTertiary)
 
 #undef KELO_THEME_ROLE
 
-QColor statusBacklog() { return fixed("9E968C", "8C857B"); }
-QColor statusTodo() { return fixed("7D8B9F", "5E6C84"); }
-QColor statusInReview() { return fixed("BA68C8", "8E24AA"); }
-QColor statusDone() { return fixed("43A047", "2E7D32"); }
-QColor statusCanceled() { return fixed("757575", "9E9E9E"); }
-QColor priorityUrgent() { return fixed("EF5350", "D32F2F"); }
-QColor priorityHigh() { return fixed("FF7043", "E65100"); }
-QColor priorityMedium() { return fixed("FFA726", "F57C00"); }
-QColor priorityLow() { return fixed("42A5F5", "1976D2"); }
-QColor priorityNone() { return fixed("757575", "A89E94"); }
-QColor success() { return fixed("43A047", "2E7D32"); }
-QColor warning() { return fixed("FB8C00", "ED6C02"); }
-QColor danger() { return fixed("E53935", "D32F2F"); }
+QColor statusBacklog()
+{
+    return fixed("9E968C", "8C857B");
+}
+QColor statusTodo()
+{
+    return fixed("7D8B9F", "5E6C84");
+}
+QColor statusInReview()
+{
+    return fixed("BA68C8", "8E24AA");
+}
+QColor statusDone()
+{
+    return fixed("43A047", "2E7D32");
+}
+QColor statusCanceled()
+{
+    return fixed("757575", "9E9E9E");
+}
+QColor priorityUrgent()
+{
+    return fixed("EF5350", "D32F2F");
+}
+QColor priorityHigh()
+{
+    return fixed("FF7043", "E65100");
+}
+QColor priorityMedium()
+{
+    return fixed("FFA726", "F57C00");
+}
+QColor priorityLow()
+{
+    return fixed("42A5F5", "1976D2");
+}
+QColor priorityNone()
+{
+    return fixed("757575", "A89E94");
+}
+QColor success()
+{
+    return fixed("43A047", "2E7D32");
+}
+QColor warning()
+{
+    return fixed("FB8C00", "ED6C02");
+}
+QColor danger()
+{
+    return fixed("E53935", "D32F2F");
+}
 
 QColor shadow()
 {
@@ -461,12 +569,33 @@ QColor shadow()
     return black;
 }
 
-QColor editorBackground() { return isDark() ? colorFromHex(QStringLiteral("272421")) : QColor(Qt::white); }
-QColor chromeText() { return fixed("F5EFE6", "F3EDE2"); }
-QColor chromeSecondaryText() { return fixed("8C8478", "9F9689"); }
-QColor chromeControl() { return fixed("25211E", "2E2A27"); }
-QColor info() { return fixed("2196F3", "1976D2"); }
-QColor violet() { return fixed("AB47BC", "9C27B0"); }
-QColor codeText() { return fixed("E6EDF3", "1F2328"); }
+QColor editorBackground()
+{
+    return isDark() ? colorFromHex(QStringLiteral("272421")) : QColor(Qt::white);
+}
+QColor chromeText()
+{
+    return fixed("F5EFE6", "F3EDE2");
+}
+QColor chromeSecondaryText()
+{
+    return fixed("8C8478", "9F9689");
+}
+QColor chromeControl()
+{
+    return fixed("25211E", "2E2A27");
+}
+QColor info()
+{
+    return fixed("2196F3", "1976D2");
+}
+QColor violet()
+{
+    return fixed("AB47BC", "9C27B0");
+}
+QColor codeText()
+{
+    return fixed("E6EDF3", "1F2328");
+}
 
 } // namespace Theme

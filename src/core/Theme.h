@@ -10,7 +10,14 @@
 class Preferences;
 
 // The six colour palettes. The raw value is both the name shown and the value stored.
-enum class AppThemeType { classicAmber, cyberBlue, auroraGreen, fujiLavender, monochromeInk, dandelionGold };
+enum class AppThemeType {
+    classicAmber,
+    cyberBlue,
+    auroraGreen,
+    fujiLavender,
+    monochromeInk,
+    dandelionGold
+};
 
 // Follow the system, always light, always dark.
 enum class AppearanceMode { system, light, dark };
@@ -82,7 +89,7 @@ public:
     static AppearanceMode storedAppearanceMode(const Preferences &preferences);
 
 signals:
-    void changed();           // palette or appearance mode assigned
+    void changed(); // palette or appearance mode assigned
     void appearanceChanged(); // the effective light/dark appearance changed
 
 private:
@@ -97,8 +104,8 @@ private:
 };
 
 // The colour vocabulary of every view. Palette roles read the current palette (or the given one)
-// and the current appearance at the moment of the call; fixed colours depend on the appearance only.
-// Views ask at paint time, so an appearance change shows with a repaint.
+// and the current appearance at the moment of the call; fixed colours depend on the appearance
+// only. Views ask at paint time, so an appearance change shows with a repaint.
 namespace Theme {
 
 bool isDark();

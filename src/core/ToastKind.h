@@ -19,17 +19,15 @@ public:
     ToastCallback(std::nullptr_t) { }
 
     template<typename F>
-        requires std::is_invocable_v<F &, const QString &, ToastKind>
-    ToastCallback(F show)
+    requires std::is_invocable_v<F &, const QString &, ToastKind> ToastCallback(F show)
         : m_show(std::move(show))
     { }
 
     template<typename F>
-        requires(!std::is_invocable_v<F &, const QString &, ToastKind>
-            && std::is_invocable_v<F &, const QString &>)
-    ToastCallback(F show)
-        : m_show([show = std::move(show)](
-                     const QString &message, ToastKind) mutable { show(message); })
+    requires(!std::is_invocable_v<F &, const QString &,
+                 ToastKind> && std::is_invocable_v<F &, const QString &>) ToastCallback(F show)
+        : m_show(
+            [show = std::move(show)](const QString &message, ToastKind) mutable { show(message); })
     { }
 
     explicit operator bool() const { return bool(m_show); }

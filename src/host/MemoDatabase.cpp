@@ -1,8 +1,8 @@
 #include "host/MemoDatabase.h"
 
-#include "schema/StoredSchema.h"
 #include "host/HostSupport.h"
 #include "host/MemoWriter.h"
+#include "schema/StoredSchema.h"
 
 #include <sqlite3.h>
 

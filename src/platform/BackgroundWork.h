@@ -10,10 +10,10 @@
 #include <type_traits>
 #include <utility>
 
-// Work run off the main thread, on the program's WorkerPool, whose result is handed back on its owner's
-// thread: done(result) runs there once the work is over, unless the owner is gone by then (the
-// result is then dropped and done never runs). The owner is a QObject of the calling thread; work
-// runs on a worker and must not touch it.
+// Work run off the main thread, on the program's WorkerPool, whose result is handed back on its
+// owner's thread: done(result) runs there once the work is over, unless the owner is gone by then
+// (the result is then dropped and done never runs). The owner is a QObject of the calling thread;
+// work runs on a worker and must not touch it.
 //
 //   runInBackground(this, [path] { return decode(path); },
 //       [this](const QImage &image) { show(image); });

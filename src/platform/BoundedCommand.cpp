@@ -19,8 +19,7 @@ namespace BoundedCommand {
 
 Cancellation::Cancellation()
     : m_descriptor(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-{
-}
+{ }
 
 Cancellation::~Cancellation()
 {
@@ -49,7 +48,8 @@ bool isCancelled(const Cancellation *cancellation)
 
 // Waits for the child until the deadline or the cancellation; kills its group then. True when it
 // ended by itself.
-bool reap(pid_t pid, const QDeadlineTimer &deadline, const Cancellation *cancellation, int *exitCode)
+bool reap(
+    pid_t pid, const QDeadlineTimer &deadline, const Cancellation *cancellation, int *exitCode)
 {
     for (;;) {
         int status = 0;
@@ -70,7 +70,8 @@ bool reap(pid_t pid, const QDeadlineTimer &deadline, const Cancellation *cancell
     }
 }
 
-Result runUntil(const Command &command, const QDeadlineTimer &deadline, const Cancellation *cancellation)
+Result runUntil(
+    const Command &command, const QDeadlineTimer &deadline, const Cancellation *cancellation)
 {
     Result result;
     if (isCancelled(cancellation)) {
@@ -95,8 +96,8 @@ Result runUntil(const Command &command, const QDeadlineTimer &deadline, const Ca
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes,
-        POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     std::vector<QByteArray> words { command.program.toLocal8Bit() };
     for (const QString &argument : command.arguments)
@@ -119,7 +120,8 @@ Result runUntil(const Command &command, const QDeadlineTimer &deadline, const Ca
     }
     result.started = true;
 
-    pollfd watched[2] = { { pipeEnds[0], POLLIN, 0 }, { cancellation ? cancellation->descriptor() : -1, POLLIN, 0 } };
+    pollfd watched[2] = { { pipeEnds[0], POLLIN, 0 },
+        { cancellation ? cancellation->descriptor() : -1, POLLIN, 0 } };
     char buffer[16384];
     for (;;) {
         const int ready = ::poll(watched, 2, int(deadline.remainingTime()));
@@ -149,14 +151,16 @@ Result run(const Command &command, int timeoutMs, const Cancellation *cancellati
     return runUntil(command, QDeadlineTimer(timeoutMs), cancellation);
 }
 
-QList<Result> runAll(const QList<Command> &commands, int timeoutMs, const Cancellation *cancellation)
+QList<Result> runAll(
+    const QList<Command> &commands, int timeoutMs, const Cancellation *cancellation)
 {
     const QDeadlineTimer deadline(timeoutMs);
     std::vector<Result> results(size_t(commands.size()));
     std::vector<std::thread> threads;
     threads.reserve(commands.size());
     for (qsizetype i = 0; i < commands.size(); ++i)
-        threads.emplace_back([&, i] { results[size_t(i)] = runUntil(commands.at(i), deadline, cancellation); });
+        threads.emplace_back(
+            [&, i] { results[size_t(i)] = runUntil(commands.at(i), deadline, cancellation); });
     for (std::thread &thread : threads)
         thread.join();
     return QList<Result>(results.begin(), results.end());

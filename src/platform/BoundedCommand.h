@@ -53,6 +53,7 @@ struct Result
 Result run(const Command &command, int timeoutMs, const Cancellation *cancellation = nullptr);
 // All at once, each on a thread of its own, under one deadline: the whole set takes no longer
 // than the limit, however many of them hang, and ends as soon as the cancellation comes.
-QList<Result> runAll(const QList<Command> &commands, int timeoutMs, const Cancellation *cancellation = nullptr);
+QList<Result> runAll(
+    const QList<Command> &commands, int timeoutMs, const Cancellation *cancellation = nullptr);
 
 } // namespace BoundedCommand

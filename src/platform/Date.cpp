@@ -5,14 +5,14 @@
 
 Date Date::now()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_REALTIME, &ts);
-    return Date{double(ts.tv_sec) + double(ts.tv_nsec) / 1e9};
+    return Date { double(ts.tv_sec) + double(ts.tv_nsec) / 1e9 };
 }
 
 Date Date::fromDateTime(const QDateTime &dateTime)
 {
-    return Date{double(dateTime.toMSecsSinceEpoch()) / 1000.0};
+    return Date { double(dateTime.toMSecsSinceEpoch()) / 1000.0 };
 }
 
 QDateTime Date::toDateTime() const

@@ -15,7 +15,7 @@ struct Date
     static Date fromDateTime(const QDateTime &dateTime);
     QDateTime toDateTime() const; // local time, millisecond precision
 
-    Date addingSeconds(double seconds) const { return Date{secondsSince1970 + seconds}; }
+    Date addingSeconds(double seconds) const { return Date { secondsSince1970 + seconds }; }
     double secondsSince(Date other) const { return secondsSince1970 - other.secondsSince1970; }
 
     auto operator<=>(const Date &) const = default;

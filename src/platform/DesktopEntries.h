@@ -64,13 +64,13 @@ QStringList applicationFolders();
 // The entry file of a desktop-file id ("org.gnome.Terminal.desktop"; a "-" of the id may stand
 // for a subfolder, as kde-konsole.desktop for kde/konsole.desktop): the first folder holding it
 // wins. None when no folder has it.
-std::optional<QString> find(const QString &desktopId,
-    const QStringList &folders = applicationFolders());
+std::optional<QString> find(
+    const QString &desktopId, const QStringList &folders = applicationFolders());
 
 // The application's name in Chinese where the entry has one (Name[zh_CN], Name[zh]), else its
 // Name; empty when the entry is not found or has no name.
-QString applicationName(const QString &desktopId,
-    const QStringList &folders = applicationFolders());
+QString applicationName(
+    const QString &desktopId, const QStringList &folders = applicationFolders());
 
 // The desktop-file id of the application the desktop opens a MIME type with
 // ("org.gnome.Nautilus.desktop" for "inode/directory"), as `xdg-mime query default` answers it;

@@ -25,7 +25,8 @@ void addDesktopIconFolders()
 {
     QStringList paths = QIcon::themeSearchPaths();
     QStringList folders { QDir::homePath() + QStringLiteral("/.icons") };
-    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+    for (const QString &data :
+        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         folders.append(data + QStringLiteral("/icons"));
     bool added = false;
     for (const QString &folder : std::as_const(folders)) {
@@ -234,7 +235,8 @@ QIcon icon(const QString &path, bool isDirectory)
     const QString suffix = QFileInfo(name).completeSuffix().toLower();
     auto found = typeOfSuffix.constFind(suffix);
     if (found == typeOfSuffix.constEnd() || suffix.isEmpty()) {
-        const QString type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name();
+        const QString type
+            = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name();
         if (suffix.isEmpty())
             return iconForMimeType(type);
         found = typeOfSuffix.insert(suffix, type);

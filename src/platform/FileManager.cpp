@@ -29,7 +29,8 @@ void copyFileToClipboard(const QString &path)
     const QUrl file = QUrl::fromLocalFile(path);
     auto *data = new QMimeData;
     data->setUrls({ file });
-    data->setData(QStringLiteral("x-special/gnome-copied-files"), QByteArray("copy\n") + file.toEncoded());
+    data->setData(
+        QStringLiteral("x-special/gnome-copied-files"), QByteArray("copy\n") + file.toEncoded());
     clipboard->setMimeData(data);
 }
 
@@ -138,7 +139,9 @@ QByteArray headOfRegularFile(const QByteArray &nativePath)
     if (descriptor < 0)
         return {};
     QByteArray bytes;
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
         bytes.resize(kSniffBytes);
         const ssize_t count = ::read(descriptor, bytes.data(), size_t(kSniffBytes));
@@ -150,10 +153,10 @@ QByteArray headOfRegularFile(const QByteArray &nativePath)
 
 bool isProgramType(const QMimeType &type)
 {
-    static const char *const kProgramTypes[] = { "application/x-executable",
-        "application/x-sharedlib", "application/x-desktop", "application/x-shellscript",
-        "application/x-ms-dos-executable", "application/vnd.appimage",
-        "application/x-java-archive" };
+    static const char *const kProgramTypes[]
+        = { "application/x-executable", "application/x-sharedlib", "application/x-desktop",
+              "application/x-shellscript", "application/x-ms-dos-executable",
+              "application/vnd.appimage", "application/x-java-archive" };
     for (const char *name : kProgramTypes) {
         if (type.inherits(QLatin1String(name)))
             return true;
@@ -217,7 +220,7 @@ OpenOutcome openWithDefaultApplication(const QString &path, std::function<void()
         return OpenOutcome::revealed;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path)) ? OpenOutcome::opened
-                                                                 : OpenOutcome::failed;
+                                                                : OpenOutcome::failed;
 }
 
 } // namespace FileManager

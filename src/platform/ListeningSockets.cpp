@@ -5,6 +5,8 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
@@ -12,16 +14,14 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <vector>
-#include <cstring>
 
 namespace ListeningSockets {
 namespace {
@@ -128,7 +128,7 @@ Connect tryConnect(int family, int port, std::chrono::steady_clock::time_point d
             int error = 0;
             socklen_t size = sizeof error;
             if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0)
-                result = error == 0 ? Connect::accepted
+                result = error == 0         ? Connect::accepted
                     : error == ECONNREFUSED ? Connect::refused
                                             : Connect::failed;
         }
@@ -184,8 +184,8 @@ std::optional<QList<Socket>> listeningByNetlink(int family)
     message.request.idiag_states = 1u << TCP_LISTEN;
     sockaddr_nl kernel {};
     kernel.nl_family = AF_NETLINK;
-    if (::sendto(fd, &message, sizeof message, 0, reinterpret_cast<sockaddr *>(&kernel),
-            sizeof kernel)
+    if (::sendto(
+            fd, &message, sizeof message, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel)
         < 0) {
         ::close(fd);
         return std::nullopt;
@@ -259,7 +259,9 @@ void findOwners(DIR *processes, const QHash<QByteArray, quint64> &wanted, std::o
     std::vector<int> pids;
     while (const dirent *process = readdir(processes)) {
         bool isPid = false;
-        const int pid = QByteArray::fromRawData(process->d_name, qsizetype(std::strlen(process->d_name))).toInt(&isPid);
+        const int pid
+            = QByteArray::fromRawData(process->d_name, qsizetype(std::strlen(process->d_name)))
+                  .toInt(&isPid);
         if (isPid && pid > 0)
             pids.push_back(pid);
     }
@@ -274,7 +276,8 @@ void findOwners(DIR *processes, const QHash<QByteArray, quint64> &wanted, std::o
             if (fstatat(root, name.constData(), &info, 0) != 0 || info.st_uid != *uid)
                 continue;
         }
-        const int fdFolderFd = openat(root, (name + "/fd").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fdFolderFd
+            = openat(root, (name + "/fd").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fdFolderFd < 0)
             continue; // another user's process, or gone meanwhile
         DIR *fds = fdopendir(fdFolderFd);
@@ -296,7 +299,8 @@ void findOwners(DIR *processes, const QHash<QByteArray, quint64> &wanted, std::o
     }
 }
 
-QHash<quint64, int> owners(const QList<quint64> &inodes, const QString &procRoot, std::optional<uint> uid)
+QHash<quint64, int> owners(
+    const QList<quint64> &inodes, const QString &procRoot, std::optional<uint> uid)
 {
     QHash<quint64, int> found;
     QHash<QByteArray, quint64> wanted;

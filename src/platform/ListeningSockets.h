@@ -34,8 +34,8 @@ QList<Socket> parse(const QByteArray &procNetTcp, bool ipv6);
 QList<Socket> all(const QString &procRoot = QStringLiteral("/proc"));
 
 // The pid of the first process found for each inode, in one pass over the processes.
-QHash<quint64, int> ownersOf(const QList<quint64> &inodes,
-    const QString &procRoot = QStringLiteral("/proc"));
+QHash<quint64, int> ownersOf(
+    const QList<quint64> &inodes, const QString &procRoot = QStringLiteral("/proc"));
 
 // The pid of the first process found with "socket:[inode]" among its /proc/<pid>/fd entries.
 std::optional<int> ownerOf(quint64 inode, const QString &procRoot = QStringLiteral("/proc"));

@@ -27,11 +27,29 @@ QString tagged(const QString &component, const QString &message)
 
 } // namespace
 
-void failure(const QString &message) { write(QStringLiteral("❌ ") + message); }
-void failure(const QString &component, const QString &message) { failure(tagged(component, message)); }
-void warning(const QString &message) { write(QStringLiteral("⚠️ ") + message); }
-void warning(const QString &component, const QString &message) { warning(tagged(component, message)); }
-void line(const QString &text) { write(text); }
-void useStandardError() { g_standardError = true; }
+void failure(const QString &message)
+{
+    write(QStringLiteral("❌ ") + message);
+}
+void failure(const QString &component, const QString &message)
+{
+    failure(tagged(component, message));
+}
+void warning(const QString &message)
+{
+    write(QStringLiteral("⚠️ ") + message);
+}
+void warning(const QString &component, const QString &message)
+{
+    warning(tagged(component, message));
+}
+void line(const QString &text)
+{
+    write(text);
+}
+void useStandardError()
+{
+    g_standardError = true;
+}
 
 } // namespace Log

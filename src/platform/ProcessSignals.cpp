@@ -5,8 +5,8 @@
 #include <array>
 
 #include <cerrno>
-#include <dirent.h>
 #include <csignal>
+#include <dirent.h>
 #include <poll.h>
 #include <pwd.h>
 #include <sys/syscall.h>
@@ -58,15 +58,15 @@ bool groupHasMembers(pid_t pgid)
         QByteArray(process->d_name).toInt(&isPid);
         if (!isPid)
             continue;
-        const QByteArray stat = readProcFile(QStringLiteral("/proc/%1/stat")
-                                                 .arg(QLatin1String(process->d_name)));
+        const QByteArray stat
+            = readProcFile(QStringLiteral("/proc/%1/stat").arg(QLatin1String(process->d_name)));
         const qsizetype close = stat.lastIndexOf(')');
         if (close < 0)
             continue;
         // After the name: state (field 3), ppid, pgrp (field 5).
         const QList<QByteArray> fields = stat.mid(close + 2, 64).split(' ');
         found = fields.size() > 2 && fields[0] != "Z" && fields[0] != "X"
-                && fields[2].toLongLong() == pgid;
+            && fields[2].toLongLong() == pgid;
     }
     closedir(processes);
     return found;
@@ -98,10 +98,10 @@ std::optional<ProcessInfo> read(int pid, const QString &procRoot)
     const qsizetype uidLine = status.indexOf("\nUid:");
     if (uidLine < 0)
         return std::nullopt;
-    const QList<QByteArray> uids = status.mid(uidLine + 5, status.indexOf('\n', uidLine + 1)
-                                                               - uidLine - 5)
-                                       .simplified()
-                                       .split(' ');
+    const QList<QByteArray> uids
+        = status.mid(uidLine + 5, status.indexOf('\n', uidLine + 1) - uidLine - 5)
+              .simplified()
+              .split(' ');
     info.realUid = uid_t(uids.value(0).toUInt(&ok));
     if (!ok)
         return std::nullopt;
@@ -110,7 +110,8 @@ std::optional<ProcessInfo> read(int pid, const QString &procRoot)
 
 QString bootId()
 {
-    return QString::fromLatin1(readProcFile(QStringLiteral("/proc/sys/kernel/random/boot_id"))).trimmed();
+    return QString::fromLatin1(readProcFile(QStringLiteral("/proc/sys/kernel/random/boot_id")))
+        .trimmed();
 }
 
 bool isAlive(int pid)

@@ -17,7 +17,7 @@ struct ProcessInfo
     int pid = 0;
     uid_t realUid = 0;
     quint64 startTime = 0; // clock ticks since boot, field 22 of /proc/<pid>/stat
-    QString command;       // the kernel's short name (comm)
+    QString command; // the kernel's short name (comm)
     bool zombie = false;
 };
 
@@ -35,10 +35,10 @@ QString userName(uid_t uid);
 
 enum class Refusal {
     None,
-    NoProcess,   // nothing lives under that pid
+    NoProcess, // nothing lives under that pid
     ReservedPid, // pid 0, 1 or below
-    OwnProcess,  // Kelo itself
-    OtherUser,   // its real uid is not Kelo's user
+    OwnProcess, // Kelo itself
+    OtherUser, // its real uid is not Kelo's user
 };
 
 struct Permission
@@ -54,7 +54,7 @@ Permission mayStop(int pid);
 struct StopOutcome
 {
     Refusal refusal = Refusal::None;
-    bool ended = false;  // the process (or the whole group) is gone
+    bool ended = false; // the process (or the whole group) is gone
     bool killed = false; // SIGKILL had to be sent
     std::optional<ProcessInfo> process;
 };

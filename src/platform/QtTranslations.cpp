@@ -20,7 +20,8 @@ bool installChinese()
     if (!translator->load(QStringLiteral("qtbase_zh_CN"), folder)
         || !QCoreApplication::installTranslator(translator)) {
         Log::warning(QStringLiteral("QtTranslations"),
-            QStringLiteral("no qtbase_zh_CN.qm in %1: standard dialogs stay in English").arg(folder));
+            QStringLiteral("no qtbase_zh_CN.qm in %1: standard dialogs stay in English")
+                .arg(folder));
         delete translator;
         return false;
     }

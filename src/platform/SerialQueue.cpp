@@ -6,8 +6,7 @@
 SerialQueue::SerialQueue(QString label)
     : m_label(std::move(label))
     , m_thread([this] { run(); })
-{
-}
+{ }
 
 SerialQueue::~SerialQueue()
 {
@@ -37,8 +36,8 @@ void SerialQueue::async(std::function<void()> work)
 void SerialQueue::sync(const std::function<void()> &work)
 {
     if (isCurrent()) {
-        std::fprintf(stderr, "SerialQueue %s: sync() called from inside the queue\n",
-                     qPrintable(m_label));
+        std::fprintf(
+            stderr, "SerialQueue %s: sync() called from inside the queue\n", qPrintable(m_label));
         std::abort();
     }
     std::mutex doneMutex;

@@ -7,8 +7,8 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <type_traits>
 #include <thread>
+#include <type_traits>
 
 // A serial queue: work items run one after the other on the queue's own thread.
 // sync() waits for its item; calling sync() from inside the same queue is a programming
@@ -30,8 +30,8 @@ public:
 
     // sync() with a result: auto rows = queue.sync([&] { return load(); });
     template<typename Work>
-        requires(!std::is_void_v<std::invoke_result_t<Work>>)
-    auto sync(Work &&work) -> std::invoke_result_t<Work>
+    requires(!std::is_void_v<std::invoke_result_t<Work>>) auto sync(Work &&work)
+        -> std::invoke_result_t<Work>
     {
         std::optional<std::invoke_result_t<Work>> result;
         sync(std::function<void()>([&] { result.emplace(work()); }));

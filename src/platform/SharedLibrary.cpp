@@ -53,7 +53,8 @@ void *openModule(const char *fileName, const char *tag)
     Log::warning(QString::fromLatin1(tag),
         QStringLiteral("无法加载 %1: %2")
             .arg(QLatin1String(fileName),
-                error.isEmpty() ? QStringLiteral("程序旁没有这个文件") : QString::fromLocal8Bit(error)));
+                error.isEmpty() ? QStringLiteral("程序旁没有这个文件")
+                                : QString::fromLocal8Bit(error)));
     return nullptr;
 }
 

@@ -17,8 +17,7 @@ class Resolver
 public:
     explicit Resolver(void *library)
         : m_library(library)
-    {
-    }
+    { }
 
     template<typename Function> void operator()(Function &function, const char *name)
     {

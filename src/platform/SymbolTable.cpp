@@ -405,9 +405,15 @@ const QHash<QString, const Entry *> &index()
 
 } // namespace
 
-std::span<const Entry> entries() { return kEntries; }
+std::span<const Entry> entries()
+{
+    return kEntries;
+}
 
-const Entry *find(QStringView name) { return index().value(name.toString(), nullptr); }
+const Entry *find(QStringView name)
+{
+    return index().value(name.toString(), nullptr);
+}
 
 bool usesFill(const Entry &entry)
 {

@@ -11,8 +11,8 @@ namespace SymbolTable {
 
 enum class Style {
     automatic, // the filled icon when the symbol name has a "fill"/"filled" part, else outline
-    fill,      // always the filled icon
-    outline,   // always the outline icon (regular, or bold for heavy weights)
+    fill, // always the filled icon
+    outline, // always the outline icon (regular, or bold for heavy weights)
 };
 
 struct Entry

@@ -57,7 +57,8 @@ QSvgRenderer *renderer(const QString &path)
     if (it == renderers.end()) {
         auto svg = std::make_shared<QSvgRenderer>(path);
         if (!svg->isValid())
-            Log::warning(QStringLiteral("Symbols"), QStringLiteral("icon %1 does not load").arg(path));
+            Log::warning(
+                QStringLiteral("Symbols"), QStringLiteral("icon %1 does not load").arg(path));
         it = renderers.insert(path, svg);
     }
     return it.value()->isValid() ? it.value().get() : nullptr;
@@ -221,8 +222,7 @@ class SavedReader
 public:
     explicit SavedReader(const QByteArray &bytes)
         : m_bytes(bytes)
-    {
-    }
+    { }
 
     bool ok() const { return m_ok; }
 
@@ -277,7 +277,10 @@ private:
 
 } // namespace
 
-bool contains(const QString &name) { return SymbolTable::find(name) != nullptr; }
+bool contains(const QString &name)
+{
+    return SymbolTable::find(name) != nullptr;
+}
 
 QStringList names()
 {
@@ -288,7 +291,7 @@ QStringList names()
 }
 
 QPixmap pixmap(const QString &name, int size, const QColor &color, QFont::Weight weight,
-               qreal devicePixelRatio)
+    qreal devicePixelRatio)
 {
     if (size <= 0)
         return {};
@@ -306,7 +309,7 @@ QPixmap pixmap(const QString &name, int size, const QColor &color, QFont::Weight
 }
 
 void paint(QPainter *painter, const QRectF &rect, const QString &name, const QColor &color,
-           QFont::Weight weight)
+    QFont::Weight weight)
 {
     const qreal side = std::min(rect.width(), rect.height());
     if (!painter || side <= 0)

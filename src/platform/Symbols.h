@@ -22,11 +22,11 @@ QStringList names();
 
 // Draws the symbol centred in rect (its side is the smaller of the rect's sides).
 void paint(QPainter *painter, const QRectF &rect, const QString &name, const QColor &color,
-           QFont::Weight weight = QFont::Normal);
+    QFont::Weight weight = QFont::Normal);
 
 // A tinted pixmap of size x size device-independent pixels at the given device pixel ratio.
 QPixmap pixmap(const QString &name, int size, const QColor &color,
-               QFont::Weight weight = QFont::Normal, qreal devicePixelRatio = 1.0);
+    QFont::Weight weight = QFont::Normal, qreal devicePixelRatio = 1.0);
 
 // The tinted icons a start draws are kept in a file between runs, so that the next start's first
 // frame copies them instead of parsing and drawing their SVGs. An icon is read back only while

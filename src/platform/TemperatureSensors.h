@@ -8,10 +8,10 @@
 // One temperature of the machine's hardware monitoring chips, as lm-sensors' `sensors` shows it.
 struct TemperatureSensor
 {
-    QString chip;  // the chip's prefix: "coretemp", "k10temp", "acpitz", "nvme"
+    QString chip; // the chip's prefix: "coretemp", "k10temp", "acpitz", "nvme"
     QString label; // "Package id 0", "Tctl", "temp1"
     double celsius = 0;
-    std::optional<double> high;     // the chip's upper limit (temp*_max), when it has one
+    std::optional<double> high; // the chip's upper limit (temp*_max), when it has one
     std::optional<double> critical; // its critical limit (temp*_crit)
 
     bool operator==(const TemperatureSensor &) const = default;

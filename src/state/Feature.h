@@ -16,9 +16,10 @@ struct SidebarBadge;
 
 // One feature of the window, described once by the feature itself (its views folder returns it):
 // its section, its model for the window's state, its page, the figure beside its sidebar entry,
-// the sheets it hangs off the window and the sections it adds to the settings page. The application's feature list holds one per feature,
-// in construction order. Only the widget side of the program builds pages, badges and sheets;
-// this description names those types without including them.
+// the sheets it hangs off the window and the sections it adds to the settings page. The
+// application's feature list holds one per feature, in construction order. Only the widget side of
+// the program builds pages, badges and sheets; this description names those types without including
+// them.
 struct Feature
 {
     // A form that hangs off the window rather than off a page, presented while its view-model

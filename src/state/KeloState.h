@@ -99,7 +99,10 @@ public:
 
     // The sections the features add to the settings page, handed over by the application from its
     // feature list, so the settings page shows them without knowing the features' views.
-    void setSettingsSections(QList<Feature::SettingsSection> sections) { m_settingsSections = std::move(sections); }
+    void setSettingsSections(QList<Feature::SettingsSection> sections)
+    {
+        m_settingsSections = std::move(sections);
+    }
     const QList<Feature::SettingsSection> &settingsSections() const { return m_settingsSections; }
 
     // Lays the preview of that kind over the window for the file at path: the one way in.

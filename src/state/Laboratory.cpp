@@ -82,8 +82,7 @@ bool clearParts(const QList<KeloState::LaboratoryPart> &parts, const QList<bool>
 
 Laboratory::Laboratory(KeloState &state)
     : m_state(state)
-{
-}
+{ }
 
 QList<KeloState::LaboratoryPart> Laboratory::orderedParts() const
 {
@@ -204,7 +203,9 @@ void Laboratory::clearAll(std::function<void()> finished)
 Laboratory::Confirmation Laboratory::moduleClearConfirmation(const QString &cardTitle)
 {
     return { QStringLiteral("确认清空「%1」数据？").arg(cardTitle),
-        QStringLiteral("清空后该模块的本地数据将被彻底删除，恢复为空白无数据状态。\n\n⚠️ "
+        QStringLiteral("清空后该模块的本地数据将被彻底删除，恢复为空白无数据状态。\n\n⚠"
+                       "️"
+                       " "
                        "此操作不可撤销，确定要清空吗？"),
         QStringLiteral("确认清空"), QStringLiteral("取消") };
 }
@@ -212,8 +213,10 @@ Laboratory::Confirmation Laboratory::moduleClearConfirmation(const QString &card
 Laboratory::Confirmation Laboratory::clearAllConfirmation()
 {
     return { QStringLiteral("确认清空所有模块数据？"),
-        QStringLiteral("此操作将清空本地笔记、待办、日历、需求、思维导图、流程图、工时追踪、思维白板"
-                       "、UI设计、快捷工具、数据库源、服务监控等全部业务与测试数据，应用将还原为纯净零"
-                       "数据状态。\n\n⚠️ 清空后数据不可撤销，确定要清空全部数据吗？"),
+        QStringLiteral(
+            "此操作将清空本地笔记、待办、日历、需求、思维导图、流程图、工时追踪、思维白板"
+            "、UI设计、快捷工具、数据库源、服务监控等全部业务与测试数据，应用将还原为纯净零"
+            "数据状态。\n\n⚠️ "
+            "清空后数据不可撤销，确定要清空全部数据吗？"),
         QStringLiteral("清空全部数据"), QStringLiteral("取消") };
 }

@@ -120,8 +120,8 @@ TEST_P(LegibleColoursTest, ThePickersPanelDotKeepsItsEdgeOnTheCard)
             const double accentCentre = (runs[1].first + runs[1].second) / 2.0;
             const double radius = (runs[1].second - runs[1].first + 1) / 2.0;
             const int panelCentre = int(std::lround(2 * accentCentre - textCentre));
-            EXPECT_LT(contrast(image.pixelColor(panelCentre, y), Theme::panelBackground(theme)),
-                1.05)
+            EXPECT_LT(
+                contrast(image.pixelColor(panelCentre, y), Theme::panelBackground(theme)), 1.05)
                 << "the dot is where the other two put it";
             // Its left and right edges stand off the card as clearly as a hairline does.
             for (const int side : { -1, 1 }) {
@@ -140,8 +140,9 @@ TEST_P(LegibleColoursTest, ThePickersPanelDotKeepsItsEdgeOnTheCard)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPalette, LegibleColoursTest,
-    ::testing::Values(AppThemeType::classicAmber, AppThemeType::cyberBlue, AppThemeType::auroraGreen,
-        AppThemeType::fujiLavender, AppThemeType::monochromeInk, AppThemeType::dandelionGold),
+    ::testing::Values(AppThemeType::classicAmber, AppThemeType::cyberBlue,
+        AppThemeType::auroraGreen, AppThemeType::fujiLavender, AppThemeType::monochromeInk,
+        AppThemeType::dandelionGold),
     [](const ::testing::TestParamInfo<AppThemeType> &info) {
         return caseName(info.param).toStdString();
     });

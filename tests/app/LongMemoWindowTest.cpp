@@ -86,8 +86,8 @@ TEST(LongMemoWindow, ShowsTheFirstFrameWithoutLayingOutTheWholeClip)
     EXPECT_LE(chips.first()->width(), card->content()->width());
     auto *sidebar = window.findChild<MemoSubSidebarView *>();
     ASSERT_NE(sidebar, nullptr);
-    ASSERT_TRUE(TestSupport::waitFor(
-        [&] { return sidebar->tagRow(memo.tags.first()) != nullptr; }, 60000));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return sidebar->tagRow(memo.tags.first()) != nullptr; }, 60000));
     ASSERT_TRUE(TestSupport::settle(60000));
     EXPECT_LT(sidebar->tagRow(memo.tags.first())->height(), 400);
 

@@ -1,13 +1,13 @@
 #include "core/ui/SidebarBadge.h"
-#include "state/KeloState.h"
 #include "app/FeatureList.h"
 #include "app/SidebarBadges.h"
 #include "app/SidebarRow.h"
 #include "app/TimerChip.h"
+#include "state/KeloState.h"
 
+#include "features/systeminfo/SystemMonitorService.h"
 #include "features/todos/TodoRepository.h"
 #include "features/todos/TodosViewModel.h"
-#include "features/systeminfo/SystemMonitorService.h"
 
 #include "core/Theme.h"
 #include "support/Screenshots.h"

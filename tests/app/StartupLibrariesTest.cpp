@@ -21,8 +21,7 @@ TEST(StartupLibraries, TheFirstFrameMapsNoLibraryThatOnlySomeFeaturesUse)
     window.setProcessEnvironment(environment);
     window.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
     ASSERT_TRUE(window.waitForStarted()) << window.errorString().toStdString();
-    ASSERT_TRUE(waitForLine(window, "first-paint"))
-        << window.readAllStandardError().toStdString();
+    ASSERT_TRUE(waitForLine(window, "first-paint")) << window.readAllStandardError().toStdString();
 
     QFile maps(QStringLiteral("/proc/%1/maps").arg(window.processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));

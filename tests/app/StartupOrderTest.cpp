@@ -127,14 +127,26 @@ TEST(StartupOrder, TheDiagramListsAreReadWhenTheirPageIsFirstMade)
     };
     const QList<Case> cases {
         { NavSection::mindMap,
-            [](KeloState &state) { return state.viewModel<MindMapViewModel>().hasLoadedDocuments(); },
-            [](KeloState &state) { return state.viewModel<MindMapViewModel>().documents().size(); } },
+            [](KeloState &state) {
+                return state.viewModel<MindMapViewModel>().hasLoadedDocuments();
+            },
+            [](KeloState &state) {
+                return state.viewModel<MindMapViewModel>().documents().size();
+            } },
         { NavSection::flowchart,
-            [](KeloState &state) { return state.viewModel<FlowchartViewModel>().hasLoadedDocuments(); },
-            [](KeloState &state) { return state.viewModel<FlowchartViewModel>().documents().size(); } },
+            [](KeloState &state) {
+                return state.viewModel<FlowchartViewModel>().hasLoadedDocuments();
+            },
+            [](KeloState &state) {
+                return state.viewModel<FlowchartViewModel>().documents().size();
+            } },
         { NavSection::uiDesign,
-            [](KeloState &state) { return state.viewModel<UIDesignViewModel>().hasLoadedDocuments(); },
-            [](KeloState &state) { return state.viewModel<UIDesignViewModel>().documents().size(); } },
+            [](KeloState &state) {
+                return state.viewModel<UIDesignViewModel>().hasLoadedDocuments();
+            },
+            [](KeloState &state) {
+                return state.viewModel<UIDesignViewModel>().documents().size();
+            } },
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(int(each.section));

@@ -82,7 +82,9 @@ TEST(ToastKindTest, FailuresAndThingsNotDoneShowAsWarnings)
         QString message;
         ToastKind kind;
     } cases[] = {
-        { [&] { state.viewModel<TodosViewModel>().addTodo(TodoTest::todo(QStringLiteral("买牛奶"))); },
+        { [&] {
+             state.viewModel<TodosViewModel>().addTodo(TodoTest::todo(QStringLiteral("买牛奶")));
+         },
             QStringLiteral("已创建待办: 买牛奶"), ToastKind::success },
         { [&] {
              TestSupport::failWrites("todo_items", "INSERT");
@@ -90,8 +92,8 @@ TEST(ToastKindTest, FailuresAndThingsNotDoneShowAsWarnings)
              TodoTest::reset();
          },
             QStringLiteral("创建待办失败"), ToastKind::warning },
-        { [&] { state.viewModel<MemosViewModel>().createMemo(); }, QStringLiteral("请输入笔记内容或插入图片"),
-            ToastKind::warning },
+        { [&] { state.viewModel<MemosViewModel>().createMemo(); },
+            QStringLiteral("请输入笔记内容或插入图片"), ToastKind::warning },
         { [&] {
              TestSupport::failWrites("memos", "INSERT");
              state.viewModel<MemosViewModel>().setNewMemoText(QStringLiteral("一条笔记"));

@@ -197,8 +197,8 @@ TEST(IncludeRules, TableOfLayers)
 TEST(IncludeRules, EveryIncludeOfTheSourcesPointsDown)
 {
     const QList<Include> includes = quotedIncludes(QStringLiteral("src"));
-    ASSERT_GT(includes.size(), 100) << "the sources were not found under "
-                                     << TestSupport::sourcePath(QString()).toStdString();
+    ASSERT_GT(includes.size(), 100)
+        << "the sources were not found under " << TestSupport::sourcePath(QString()).toStdString();
     for (const Include &include : includes) {
         const QString from = include.file.mid(QStringLiteral("src/").size());
         EXPECT_TRUE(allowedPaths(from, include.target))

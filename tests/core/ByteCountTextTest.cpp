@@ -46,8 +46,7 @@ TEST(ByteCountText, StopsAtTheLargestUnitAsked)
         { 2'345'678'000'000'000, "2,345,678 GB" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(byteCountText(c.bytes, ByteUnit::gigabyte), QString::fromUtf8(c.text))
-            << c.bytes;
+        EXPECT_EQ(byteCountText(c.bytes, ByteUnit::gigabyte), QString::fromUtf8(c.text)) << c.bytes;
 }
 
 TEST(ByteCountText, PlainStyleGroupsNoThousands)

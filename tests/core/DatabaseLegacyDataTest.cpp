@@ -141,9 +141,10 @@ TEST(DatabaseLegacyData, FailingTextIsLoggedAndTheRestStillRuns)
         (std::vector<QStringList> { { "14" } }));
 
     const std::string log = g_startupLog;
-    EXPECT_EQ(log.rfind("⚠️ SQL 执行错误: no such column: due_date\nSQL: CREATE TABLE IF NOT "
-                        "EXISTS todo_items (\n",
-                  0),
+    EXPECT_EQ(
+        log.rfind("⚠️ SQL 执行错误: no such column: due_date\nSQL: CREATE TABLE IF NOT "
+                  "EXISTS todo_items (\n",
+            0),
         0u)
         << log;
     EXPECT_NE(log.find("CREATE INDEX IF NOT EXISTS idx_todo_items_completed ON "

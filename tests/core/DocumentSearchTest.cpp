@@ -30,8 +30,8 @@ TEST(DocumentSearch, BlankShowsAllElseAnyTextHoldsTheSearchAsGiven)
         QStringList titlesOnly;
         QStringList titlesOrNotes;
     };
-    const QStringList all { QStringLiteral("Plan A"), QStringLiteral("草稿"), QStringLiteral("plan b"),
-        QStringLiteral("Notes") };
+    const QStringList all { QStringLiteral("Plan A"), QStringLiteral("草稿"),
+        QStringLiteral("plan b"), QStringLiteral("Notes") };
     const Case cases[] {
         { "", all, all },
         { " \t\n ", all, all },
@@ -46,8 +46,10 @@ TEST(DocumentSearch, BlankShowsAllElseAnyTextHoldsTheSearchAsGiven)
     };
     for (const Case &c : cases) {
         const QString search = QString::fromUtf8(c.search);
-        EXPECT_EQ(titles(documentsMatchingSearch(docs, search, &Doc::title)), c.titlesOnly) << c.search;
-        EXPECT_EQ(titles(documentsMatchingSearch(docs, search, &Doc::title, &Doc::note)), c.titlesOrNotes)
+        EXPECT_EQ(titles(documentsMatchingSearch(docs, search, &Doc::title)), c.titlesOnly)
+            << c.search;
+        EXPECT_EQ(
+            titles(documentsMatchingSearch(docs, search, &Doc::title, &Doc::note)), c.titlesOrNotes)
             << c.search;
     }
 }

@@ -48,17 +48,17 @@ TEST(Fonts, NamedFontsMapToInstalledFamiliesAndFaceWeights)
         QFont::Weight weight;
     };
     const Case cases[] = {
-        {"SF Pro Display", "Noto Sans CJK SC", QFont::Normal},
+        { "SF Pro Display", "Noto Sans CJK SC", QFont::Normal },
         // The weight of the face that draws it (Noto Sans CJK SC: Regular and Bold).
-        {"PingFangSC-Semibold", "Noto Sans CJK SC", QFont::Bold},
-        {"PingFangSC-Heavy", "Noto Sans CJK SC", QFont::Bold},
-        {"Menlo-Bold", "Noto Sans Mono CJK SC", QFont::Bold},
-        {"SF Mono", "Noto Sans Mono CJK SC", QFont::Normal},
-        {"SongtiSC-Bold", "Noto Serif CJK SC", QFont::Bold},
-        {"'Songti SC'", "Noto Serif CJK SC", QFont::Normal},
-        {"STKaiti", "AR PL UKai CN", QFont::Normal},
-        {"Helvetica Neue", "Noto Sans CJK SC", QFont::Normal},
-        {"Comic Sans Nowhere", "Noto Sans CJK SC", QFont::Normal},
+        { "PingFangSC-Semibold", "Noto Sans CJK SC", QFont::Bold },
+        { "PingFangSC-Heavy", "Noto Sans CJK SC", QFont::Bold },
+        { "Menlo-Bold", "Noto Sans Mono CJK SC", QFont::Bold },
+        { "SF Mono", "Noto Sans Mono CJK SC", QFont::Normal },
+        { "SongtiSC-Bold", "Noto Serif CJK SC", QFont::Bold },
+        { "'Songti SC'", "Noto Serif CJK SC", QFont::Normal },
+        { "STKaiti", "AR PL UKai CN", QFont::Normal },
+        { "Helvetica Neue", "Noto Sans CJK SC", QFont::Normal },
+        { "Comic Sans Nowhere", "Noto Sans CJK SC", QFont::Normal },
     };
     const QStringList installed = QFontDatabase::families();
     for (const Case &c : cases) {
@@ -89,9 +89,9 @@ QImage drawn(const QFont &font)
 // share one font engine; what is drawn is what the weight asked for draws.
 TEST(Fonts, WeightsDrawAsAskedAndShareTheirFace)
 {
-    const QFont::Weight weights[] = {QFont::Thin, QFont::ExtraLight, QFont::Light, QFont::Normal,
-        QFont::Medium, QFont::DemiBold, QFont::Bold, QFont::ExtraBold, QFont::Black};
-    for (const char *name : {"PingFang SC", "Menlo", "Songti SC", "STKaiti"}) {
+    const QFont::Weight weights[] = { QFont::Thin, QFont::ExtraLight, QFont::Light, QFont::Normal,
+        QFont::Medium, QFont::DemiBold, QFont::Bold, QFont::ExtraBold, QFont::Black };
+    for (const char *name : { "PingFang SC", "Menlo", "Songti SC", "STKaiti" }) {
         for (const QFont::Weight weight : weights) {
             SCOPED_TRACE(std::string(name) + " " + std::to_string(int(weight)));
             const QFont made = Fonts::named(QString::fromLatin1(name), 14, weight);

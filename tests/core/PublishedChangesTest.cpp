@@ -32,7 +32,8 @@ struct Log
     explicit Log(Published &published)
     {
         QObject::connect(&published, &Published::itemsChanged, [this] { lines << "items"; });
-        QObject::connect(&published, &Published::selectionChanged, [this] { lines << "selection"; });
+        QObject::connect(
+            &published, &Published::selectionChanged, [this] { lines << "selection"; });
         QObject::connect(&published, &Published::changed, [this] { lines << "changed"; });
     }
     QStringList lines;

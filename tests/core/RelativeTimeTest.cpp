@@ -21,12 +21,14 @@ TEST(RelativeTime, ThresholdsAreExact)
         { -100000, "刚刚" },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(relativeTimeText(now.addingSeconds(-c.secondsAgo), now), QString::fromUtf8(c.text))
+        EXPECT_EQ(
+            relativeTimeText(now.addingSeconds(-c.secondsAgo), now), QString::fromUtf8(c.text))
             << c.secondsAgo;
 
     // A day or more: the month and day of the date, without a year.
     const Date twoDaysAgo = Date::fromDateTime(QDateTime(QDate(2026, 3, 7), QTime(12, 0)));
-    EXPECT_EQ(relativeTimeText(twoDaysAgo, twoDaysAgo.addingSeconds(86400)), QStringLiteral("03-07"));
+    EXPECT_EQ(
+        relativeTimeText(twoDaysAgo, twoDaysAgo.addingSeconds(86400)), QStringLiteral("03-07"));
     const Date lastYear = Date::fromDateTime(QDateTime(QDate(2025, 11, 30), QTime(8, 0)));
     EXPECT_EQ(relativeTimeText(lastYear, now), QStringLiteral("11-30"));
 }

@@ -110,23 +110,27 @@ TEST_F(SqlStepsTest, AStoredListOfTextsIsReadLenientlyAndSavedKeepingWhatCouldNo
         statement.bind(1, QString::fromLatin1(id));
         EXPECT_TRUE(statement.step());
         ::testing::internal::CaptureStdout();
-        const QStringList list = kSql.storedStringList(statement, 0, QStringLiteral("条目 ") + QLatin1String(id), "tags");
+        const QStringList list = kSql.storedStringList(
+            statement, 0, QStringLiteral("条目 ") + QLatin1String(id), "tags");
         return std::pair(list, ::testing::internal::GetCapturedStdout());
     };
-    EXPECT_EQ(read("list"), std::pair(QStringList { QStringLiteral("a"), QStringLiteral("b") }, std::string()));
+    EXPECT_EQ(read("list"),
+        std::pair(QStringList { QStringLiteral("a"), QStringLiteral("b") }, std::string()));
     EXPECT_EQ(read("none"), std::pair(QStringList(), std::string()));
     for (const char *id : { "broken", "object" }) {
         const auto [list, log] = read(id);
         EXPECT_TRUE(list.isEmpty()) << id;
-        EXPECT_NE(log.find(QStringLiteral("条目 %1 的 tags 无法解析，按空列表读取").arg(QLatin1String(id)).toStdString()),
+        EXPECT_NE(log.find(QStringLiteral("条目 %1 的 tags 无法解析，按空列表读取")
+                               .arg(QLatin1String(id))
+                               .toStdString()),
             std::string::npos)
             << log;
     }
 
     // Saving: the list's text; an empty list keeps a stored text that is no list, not one that is.
     const auto saved = [&](const char *id, const QStringList &tags) {
-        return kSql.keptListColumns(m_db, "SELECT tags FROM tagged WHERE id = ?;", QString::fromLatin1(id),
-            { SqlSteps::stringListColumn(tags) }, "读取失败");
+        return kSql.keptListColumns(m_db, "SELECT tags FROM tagged WHERE id = ?;",
+            QString::fromLatin1(id), { SqlSteps::stringListColumn(tags) }, "读取失败");
     };
     EXPECT_EQ(saved("list", { QStringLiteral("c") }), (QList<QByteArray> { "[\"c\"]" }));
     EXPECT_EQ(saved("list", {}), (QList<QByteArray> { "[]" }));

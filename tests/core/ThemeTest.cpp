@@ -21,11 +21,14 @@ const QString kLegacyAppearance = QString::fromLatin1(ThemeManager::legacyAppear
 
 void clearThemeKeys()
 {
-    for (const QString &key : {kTheme, kLegacyTheme, kAppearance, kLegacyAppearance})
+    for (const QString &key : { kTheme, kLegacyTheme, kAppearance, kLegacyAppearance })
         Preferences::shared().remove(key);
 }
 
-QString hex(const QColor &color) { return color.name(QColor::HexRgb).mid(1).toUpper(); }
+QString hex(const QColor &color)
+{
+    return color.name(QColor::HexRgb).mid(1).toUpper();
+}
 
 // Runs first: the process-wide manager is created here, from preferences a user upgrading from
 // the older program would have.
@@ -57,34 +60,44 @@ struct StoredCase
 
 TEST(ThemeManagerStartUp, StoredChoicePrefersCurrentKeyAndFallsBackToDefaults)
 {
-    const std::vector<StoredCase> cases{
-        {"nothing stored", std::nullopt, std::nullopt, AppThemeType::classicAmber, AppearanceMode::system},
-        {"legacy only", std::nullopt, u"LEGACY"_qs, AppThemeType::cyberBlue, AppearanceMode::light},
-        {"current only", u"CURRENT"_qs, std::nullopt, AppThemeType::monochromeInk, AppearanceMode::dark},
-        {"both", u"CURRENT"_qs, u"LEGACY"_qs, AppThemeType::monochromeInk, AppearanceMode::dark},
-        {"current invalid", u"暗黑"_qs, u"LEGACY"_qs, AppThemeType::classicAmber, AppearanceMode::system},
-        {"current empty", u""_qs, u"LEGACY"_qs, AppThemeType::classicAmber, AppearanceMode::system},
-        {"legacy invalid", std::nullopt, u"nonsense"_qs, AppThemeType::classicAmber, AppearanceMode::system},
+    const std::vector<StoredCase> cases {
+        { "nothing stored", std::nullopt, std::nullopt, AppThemeType::classicAmber,
+            AppearanceMode::system },
+        { "legacy only", std::nullopt, u"LEGACY"_qs, AppThemeType::cyberBlue,
+            AppearanceMode::light },
+        { "current only", u"CURRENT"_qs, std::nullopt, AppThemeType::monochromeInk,
+            AppearanceMode::dark },
+        { "both", u"CURRENT"_qs, u"LEGACY"_qs, AppThemeType::monochromeInk, AppearanceMode::dark },
+        { "current invalid", u"暗黑"_qs, u"LEGACY"_qs, AppThemeType::classicAmber,
+            AppearanceMode::system },
+        { "current empty", u""_qs, u"LEGACY"_qs, AppThemeType::classicAmber,
+            AppearanceMode::system },
+        { "legacy invalid", std::nullopt, u"nonsense"_qs, AppThemeType::classicAmber,
+            AppearanceMode::system },
     };
     for (const StoredCase &c : cases) {
         SCOPED_TRACE(c.name);
         clearThemeKeys();
-        auto text = [](const QString &marker, const QString &theme, const QString &mode, bool forTheme) {
-            if (marker == u"CURRENT")
-                return forTheme ? theme : mode;
-            if (marker == u"LEGACY")
-                return forTheme ? QStringLiteral("极客深蓝") : QStringLiteral("日间模式");
-            return marker;
-        };
+        auto text
+            = [](const QString &marker, const QString &theme, const QString &mode, bool forTheme) {
+                  if (marker == u"CURRENT")
+                      return forTheme ? theme : mode;
+                  if (marker == u"LEGACY")
+                      return forTheme ? QStringLiteral("极客深蓝") : QStringLiteral("日间模式");
+                  return marker;
+              };
         const QString currentTheme = QStringLiteral("水墨极简");
         const QString currentMode = QStringLiteral("夜间模式");
         if (c.current) {
             Preferences::shared().set(kTheme, text(*c.current, currentTheme, currentMode, true));
-            Preferences::shared().set(kAppearance, text(*c.current, currentTheme, currentMode, false));
+            Preferences::shared().set(
+                kAppearance, text(*c.current, currentTheme, currentMode, false));
         }
         if (c.legacy) {
-            Preferences::shared().set(kLegacyTheme, text(*c.legacy, currentTheme, currentMode, true));
-            Preferences::shared().set(kLegacyAppearance, text(*c.legacy, currentTheme, currentMode, false));
+            Preferences::shared().set(
+                kLegacyTheme, text(*c.legacy, currentTheme, currentMode, true));
+            Preferences::shared().set(
+                kLegacyAppearance, text(*c.legacy, currentTheme, currentMode, false));
         }
         EXPECT_EQ(ThemeManager::storedTheme(Preferences::shared()), c.theme);
         EXPECT_EQ(ThemeManager::storedAppearanceMode(Preferences::shared()), c.mode);
@@ -153,8 +166,9 @@ TEST(ThemeEnums, RawValuesCaseNamesAndIconsInDeclarationOrder)
         raws << rawValue(theme);
         EXPECT_EQ(appThemeTypeFromRaw(rawValue(theme)), theme);
     }
-    EXPECT_EQ(raws, (QStringList{u"暖橙曜岩"_qs, u"极客深蓝"_qs, u"若竹森境"_qs, u"雪霁紫珀"_qs,
-                                 u"水墨极简"_qs, u"蒲公英笺"_qs}));
+    EXPECT_EQ(raws,
+        (QStringList { u"暖橙曜岩"_qs, u"极客深蓝"_qs, u"若竹森境"_qs, u"雪霁紫珀"_qs,
+            u"水墨极简"_qs, u"蒲公英笺"_qs }));
     EXPECT_EQ(caseName(AppThemeType::dandelionGold), u"dandelionGold"_qs);
     EXPECT_FALSE(appThemeTypeFromRaw(u"classicAmber"_qs));
 
@@ -199,7 +213,7 @@ TEST(ThemeColours, RolesFollowPaletteAndAppearanceAtCallTime)
     EXPECT_EQ(hex(Theme::selectedBackground()), u"E9E2F4");
     ThemeManager::shared().setCurrentTheme(AppThemeType::classicAmber);
 
-    for (const QColor &color : {Theme::border(), Theme::textPrimary(), Theme::danger()})
+    for (const QColor &color : { Theme::border(), Theme::textPrimary(), Theme::danger() })
         EXPECT_EQ(color.alpha(), 255);
 }
 

@@ -69,15 +69,14 @@ std::optional<std::string> attachToServiceWorker(HeadlessChromium &chromium)
         = std::string("chrome-extension://") + BrowserExtensionIdentity::kExtensionId + "/";
     if (!chromium.call("Target.setDiscoverTargets", { { "discover", true } }))
         return std::nullopt;
-    const auto event = chromium.waitForEvent(
-        [&](const json &event) {
-            const std::string method = event.value("method", "");
-            if (method != "Target.targetCreated" && method != "Target.targetInfoChanged")
-                return false;
-            const json info = event.value("params", json::object()).value("targetInfo", json());
-            return info.is_object() && info.value("type", "") == "service_worker"
-                && info.value("url", "").starts_with(origin);
-        });
+    const auto event = chromium.waitForEvent([&](const json &event) {
+        const std::string method = event.value("method", "");
+        if (method != "Target.targetCreated" && method != "Target.targetInfoChanged")
+            return false;
+        const json info = event.value("params", json::object()).value("targetInfo", json());
+        return info.is_object() && info.value("type", "") == "service_worker"
+            && info.value("url", "").starts_with(origin);
+    });
     if (!event)
         return std::nullopt;
     const auto attached = chromium.call("Target.attachToTarget",
@@ -302,8 +301,8 @@ TEST(ChromiumClipEndToEnd, ExtensionInChromiumClipsIntoKelo)
     EXPECT_EQ(row->sourceUrl, "https://example.com/clip");
     // Stored once for the answered send, and once more at most for each send the worker was
     // stopped in (whether it reached the host is not known); nothing else stored the text.
-    const auto clips = std::count_if(rows.begin(), rows.end(),
-        [&](const MemoRow &r) { return r.content == row->content; });
+    const auto clips = std::count_if(
+        rows.begin(), rows.end(), [&](const MemoRow &r) { return r.content == row->content; });
     EXPECT_GE(clips, 1);
     EXPECT_LE(clips, 1 + saved.unanswered) << saved.unanswered << " sends went unanswered";
 

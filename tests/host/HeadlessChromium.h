@@ -98,9 +98,10 @@ public:
     }
 
     // Sends one command (to a target when sessionId is given) and waits for its answer: the
-    // command's "result", or nothing with error() set (an error answer, the browser gone). Events read meanwhile are kept for waitForEvent(). An event that passes abandonOn,
-    // also one kept from before, means no answer will come (its target went away): the wait
-    // ends at once with nothing, and abandonedBy() holds that event.
+    // command's "result", or nothing with error() set (an error answer, the browser gone). Events
+    // read meanwhile are kept for waitForEvent(). An event that passes abandonOn, also one kept
+    // from before, means no answer will come (its target went away): the wait ends at once with
+    // nothing, and abandonedBy() holds that event.
     std::optional<nlohmann::json> call(const std::string &method, const nlohmann::json &params,
         const std::string &sessionId = {},
         const std::function<bool(const nlohmann::json &event)> &abandonOn = {})

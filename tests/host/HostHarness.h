@@ -191,9 +191,9 @@ public:
             }
             const qint64 left = timeoutMs - timer.elapsed();
             if (left <= 0 || m_process.state() == QProcess::NotRunning) {
-                ADD_FAILURE() << (left <= 0 ? "no reply from kelo_host within "
-                                                + std::to_string(timeoutMs) + " ms"
-                                            : std::string("kelo_host ended without a reply"))
+                ADD_FAILURE() << (left <= 0
+                        ? "no reply from kelo_host within " + std::to_string(timeoutMs) + " ms"
+                        : std::string("kelo_host ended without a reply"))
                               << "; its error output: "
                               << m_process.readAllStandardError().toStdString();
                 return std::nullopt;

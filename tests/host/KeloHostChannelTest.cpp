@@ -189,8 +189,7 @@ TEST(KeloHostChannel, FrameArrivingInPiecesIsReadWhole)
         process.write(piece);
         process.waitForBytesWritten();
         // The host takes each piece before the next is written, so it reads the frame in parts.
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return unreadInput(process) == 0; }, kHostPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return unreadInput(process) == 0; }, kHostPatienceMs));
     }
     process.closeWriteChannel();
     ASSERT_TRUE(waitWithEvents(process, kHostPatienceMs));

@@ -68,8 +68,8 @@ TEST(BackgroundWork, DropsTheResultOfAnOwnerGoneAndTakesItsCountBack)
     owner.reset();
     EXPECT_EQ(work.inFlight(), 0);
     release.release();
-    ASSERT_TRUE(waitFor(
-        [&] { return finished && WorkerPool::shared()->activeThreadCount() == 0; }));
+    ASSERT_TRUE(
+        waitFor([&] { return finished && WorkerPool::shared()->activeThreadCount() == 0; }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(doneRan);
     EXPECT_FALSE(freeDoneRan);

@@ -14,8 +14,10 @@ using BoundedCommand::Command;
 
 TEST(BoundedCommand, OutputExitCodeAndFailuresToStart)
 {
-    const BoundedCommand::Result echo = BoundedCommand::run({ QStringLiteral("sh"),
-        { QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 3") } }, 10000);
+    const BoundedCommand::Result echo = BoundedCommand::run(
+        { QStringLiteral("sh"),
+            { QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 3") } },
+        10000);
     EXPECT_TRUE(echo.finished());
     EXPECT_EQ(echo.output, "out\n") << "standard error is dropped";
     EXPECT_EQ(echo.exitCode, 3);
@@ -23,7 +25,8 @@ TEST(BoundedCommand, OutputExitCodeAndFailuresToStart)
     // Standard input is empty: a program that reads it ends.
     EXPECT_EQ(BoundedCommand::run({ QStringLiteral("/bin/cat"), {} }, 10000).output, QByteArray());
 
-    for (const QString &missing : { QStringLiteral("/nonexistent/tool"), QStringLiteral("no-such-program-kelo") }) {
+    for (const QString &missing :
+        { QStringLiteral("/nonexistent/tool"), QStringLiteral("no-such-program-kelo") }) {
         const BoundedCommand::Result result = BoundedCommand::run({ missing, {} }, 10000);
         EXPECT_FALSE(result.started) << missing.toStdString();
         EXPECT_FALSE(result.finished());
@@ -32,9 +35,12 @@ TEST(BoundedCommand, OutputExitCodeAndFailuresToStart)
 
 TEST(BoundedCommand, HangingProgramsAreKilledAtTheSharedDeadline)
 {
-    const Command hangs { QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("echo partial; sleep 60") } };
-    const Command quick { QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("echo done") } };
-    const QList<BoundedCommand::Result> results = BoundedCommand::runAll({ hangs, quick, hangs }, 300);
+    const Command hangs { QStringLiteral("sh"),
+        { QStringLiteral("-c"), QStringLiteral("echo partial; sleep 60") } };
+    const Command quick { QStringLiteral("sh"),
+        { QStringLiteral("-c"), QStringLiteral("echo done") } };
+    const QList<BoundedCommand::Result> results
+        = BoundedCommand::runAll({ hangs, quick, hangs }, 300);
     ASSERT_EQ(results.size(), 3);
     for (int i : { 0, 2 }) {
         EXPECT_TRUE(results.at(i).started);
@@ -51,10 +57,12 @@ TEST(BoundedCommand, CancellationKillsRunningProgramsAtOnceAndStartsNoMore)
     const QString marker = dir.path() + QStringLiteral("/started");
     // Far past the test's own limit: only the cancellation can end it.
     const Command hangs { QStringLiteral("sh"),
-        { QStringLiteral("-c"), QStringLiteral("echo partial; touch '%1'; sleep 600").arg(marker) } };
+        { QStringLiteral("-c"),
+            QStringLiteral("echo partial; touch '%1'; sleep 600").arg(marker) } };
     BoundedCommand::Cancellation cancellation;
     QList<BoundedCommand::Result> results;
-    std::thread running([&] { results = BoundedCommand::runAll({ hangs }, 3600 * 1000, &cancellation); });
+    std::thread running(
+        [&] { results = BoundedCommand::runAll({ hangs }, 3600 * 1000, &cancellation); });
     const bool started = TestSupport::waitFor([&] { return QFile::exists(marker); });
     cancellation.cancel();
     running.join();
@@ -65,8 +73,9 @@ TEST(BoundedCommand, CancellationKillsRunningProgramsAtOnceAndStartsNoMore)
     EXPECT_FALSE(results.at(0).timedOut);
     EXPECT_FALSE(results.at(0).finished());
 
-    const BoundedCommand::Result late
-        = BoundedCommand::run({ QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("echo done") } }, 10000, &cancellation);
+    const BoundedCommand::Result late = BoundedCommand::run(
+        { QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("echo done") } }, 10000,
+        &cancellation);
     EXPECT_FALSE(late.started);
     EXPECT_TRUE(late.cancelled);
 }

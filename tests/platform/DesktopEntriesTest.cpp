@@ -52,8 +52,10 @@ TEST(DesktopEntries, FindsAnIdInTheFirstFolderHoldingItAndInSubfolders)
     QTemporaryDir dir;
     const QString local = dir.filePath(QStringLiteral("local"));
     const QString system = dir.filePath(QStringLiteral("system"));
-    writeFile(local + QStringLiteral("/org.gnome.Terminal.desktop"), "[Desktop Entry]\nName=Mine\n");
-    writeFile(system + QStringLiteral("/org.gnome.Terminal.desktop"), "[Desktop Entry]\nName=Theirs\n");
+    writeFile(
+        local + QStringLiteral("/org.gnome.Terminal.desktop"), "[Desktop Entry]\nName=Mine\n");
+    writeFile(
+        system + QStringLiteral("/org.gnome.Terminal.desktop"), "[Desktop Entry]\nName=Theirs\n");
     writeFile(system + QStringLiteral("/kde/konsole.desktop"), "[Desktop Entry]\nName=Konsole\n");
     writeFile(system + QStringLiteral("/kde-dolphin/x.desktop"), "[Desktop Entry]\nName=X\n");
     const QStringList folders { local, system };
@@ -67,7 +69,8 @@ TEST(DesktopEntries, FindsAnIdInTheFirstFolderHoldingItAndInSubfolders)
     EXPECT_EQ(DesktopEntries::find(QStringLiteral("kde-dolphin-x"), folders),
         system + QStringLiteral("/kde-dolphin/x.desktop"));
     for (const char *absent : { "firefox", "", "../system/kde/konsole", "kde/konsole", ".desktop" })
-        EXPECT_EQ(DesktopEntries::find(QString::fromLatin1(absent), folders), std::nullopt) << absent;
+        EXPECT_EQ(DesktopEntries::find(QString::fromLatin1(absent), folders), std::nullopt)
+            << absent;
 }
 
 TEST(DesktopEntries, AnApplicationIsNamedInChineseWhereItsEntryIs)
@@ -76,7 +79,8 @@ TEST(DesktopEntries, AnApplicationIsNamedInChineseWhereItsEntryIs)
     const QStringList folders { dir.path() };
     writeFile(dir.filePath(QStringLiteral("a.desktop")),
         "[Desktop Entry]\nName=Terminal\nName[zh_CN]=终端\nName[zh_TW]=終端機\n");
-    writeFile(dir.filePath(QStringLiteral("b.desktop")), "[Desktop Entry]\nName=Files\nName[de]=Dateien\n");
+    writeFile(dir.filePath(QStringLiteral("b.desktop")),
+        "[Desktop Entry]\nName=Files\nName[de]=Dateien\n");
     writeFile(dir.filePath(QStringLiteral("c.desktop")), "[Desktop Entry]\nExec=c\n");
     writeFile(dir.filePath(QStringLiteral("d.desktop")), "not an entry\n");
     const std::pair<const char *, QString> cases[] = {

@@ -5,8 +5,9 @@
 
 TEST(FileIcons, EveryKindHasAnIconKeptPerType)
 {
-    for (const QString &name : { QStringLiteral("a.txt"), QStringLiteral("b.png"),
-             QStringLiteral("c.zip"), QStringLiteral("no-extension"), QStringLiteral("d.unknownkind") }) {
+    for (const QString &name :
+        { QStringLiteral("a.txt"), QStringLiteral("b.png"), QStringLiteral("c.zip"),
+            QStringLiteral("no-extension"), QStringLiteral("d.unknownkind") }) {
         SCOPED_TRACE(name.toStdString());
         const QIcon icon = FileIcons::icon(QStringLiteral("/nowhere/") + name, false);
         EXPECT_FALSE(icon.isNull());

@@ -61,8 +61,9 @@ public:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return;
-        m_daemon.start(daemon, { QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                   QStringLiteral("--print-address=1") });
+        m_daemon.start(daemon,
+            { QStringLiteral("--session"), QStringLiteral("--nofork"),
+                QStringLiteral("--print-address=1") });
         if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
             address = QString::fromUtf8(m_daemon.readLine().trimmed());
     }
@@ -90,8 +91,8 @@ TEST(FileManager, RevealReportsWhenNeitherTheFileNorItsFolderOpened)
     ASSERT_TRUE(folder.isValid());
     // Offscreen, the desktop opens no folder.
     bool failed = false;
-    FileManager::revealItem(folder.filePath(QStringLiteral("a.txt")), folder.path(),
-        [&] { failed = true; });
+    FileManager::revealItem(
+        folder.filePath(QStringLiteral("a.txt")), folder.path(), [&] { failed = true; });
     EXPECT_TRUE(TestSupport::waitFor([&] { return failed; }));
 }
 
@@ -105,7 +106,8 @@ TEST(FileManager, AWrittenFileIsShownByTheFileManagerOnTheBusAndNothingOpensWith
     const QString written = folder.filePath(QStringLiteral("合并文档 1.pdf"));
     OpenedUrls opened;
     {
-        QDBusConnection client = QDBusConnection::connectToBus(bus.address, QStringLiteral("client"));
+        QDBusConnection client
+            = QDBusConnection::connectToBus(bus.address, QStringLiteral("client"));
         ASSERT_TRUE(client.isConnected());
 
         // No file manager on the bus: nothing opens, the caller hears it once.

@@ -18,26 +18,29 @@
 
 namespace {
 
-const QByteArray kTcp =
-    "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout "
-    "inode\n"
-    "   0: 00000000:1F90 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 "
-    "12345 1 0000000000000000 100 0 0 10 0\n"
-    "   1: 0100007F:0CEA 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 "
-    "23456 1 0000000000000000 100 0 0 10 0\n"
-    "   2: 0100007F:1F90 0100007F:D2C4 01 00000000:00000000 00:00000000 00000000  1000        0 "
-    "99999 1 0000000000000000 20 4 30 10 -1\n"
-    "   3: garbled\n";
+const QByteArray kTcp
+    = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout "
+      "inode\n"
+      "   0: 00000000:1F90 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 "
+      "12345 1 0000000000000000 100 0 0 10 0\n"
+      "   1: 0100007F:0CEA 00000000:0000 0A 00000000:00000000 00:00000000 00000000     0        0 "
+      "23456 1 0000000000000000 100 0 0 10 0\n"
+      "   2: 0100007F:1F90 0100007F:D2C4 01 00000000:00000000 00:00000000 00000000  1000        0 "
+      "99999 1 0000000000000000 20 4 30 10 -1\n"
+      "   3: garbled\n";
 
-const QByteArray kTcp6 =
-    "  sl  local_address                         remote_address                        st "
-    "tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
-    "   0: 00000000000000000000000000000000:1F90 00000000000000000000000000000000:0000 0A "
-    "00000000:00000000 00:00000000 00000000  1000        0 34567 1 0000000000000000 100 0 0 10 0\n"
-    "   1: 00000000000000000000000001000000:0050 00000000000000000000000000000000:0000 0A "
-    "00000000:00000000 00:00000000 00000000  1001        0 45678 1 0000000000000000 100 0 0 10 0\n"
-    "   2: 0000000000000000FFFF00000100007F:1F91 00000000000000000000000000000000:0000 0A "
-    "00000000:00000000 00:00000000 00000000     0        0 56789 1 0000000000000000 100 0 0 10 0\n";
+const QByteArray kTcp6
+    = "  sl  local_address                         remote_address                        st "
+      "tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n"
+      "   0: 00000000000000000000000000000000:1F90 00000000000000000000000000000000:0000 0A "
+      "00000000:00000000 00:00000000 00000000  1000        0 34567 1 0000000000000000 100 0 0 10 "
+      "0\n"
+      "   1: 00000000000000000000000001000000:0050 00000000000000000000000000000000:0000 0A "
+      "00000000:00000000 00:00000000 00000000  1001        0 45678 1 0000000000000000 100 0 0 10 "
+      "0\n"
+      "   2: 0000000000000000FFFF00000100007F:1F91 00000000000000000000000000000000:0000 0A "
+      "00000000:00000000 00:00000000 00000000     0        0 56789 1 0000000000000000 100 0 0 10 "
+      "0\n";
 
 void writeSocketTable(const QString &path, const QByteArray &bytes)
 {
@@ -164,7 +167,9 @@ TEST(ListeningSockets, TheKernelsDiagnosticsListWhatItsTablesShow)
     // Only this test's sockets: other processes open and close theirs meanwhile.
     QSet<quint64> ours;
     for (const int fd : { v4, v6 }) {
-        struct stat info {};
+        struct stat info
+        {
+        };
         ASSERT_EQ(::fstat(fd, &info), 0);
         ours.insert(quint64(info.st_ino));
     }
@@ -219,9 +224,9 @@ TEST(ListeningSockets, ConnectsToLoopbackListenersOfEitherFamily)
             continue; // no IPv6 loopback here
         }
         ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
-        const int port = ntohs(family == AF_INET
-                ? reinterpret_cast<sockaddr_in *>(&address)->sin_port
-                : reinterpret_cast<sockaddr_in6 *>(&address)->sin6_port);
+        const int port
+            = ntohs(family == AF_INET ? reinterpret_cast<sockaddr_in *>(&address)->sin_port
+                                      : reinterpret_cast<sockaddr_in6 *>(&address)->sin6_port);
         EXPECT_FALSE(ListeningSockets::acceptsConnections(port, std::chrono::seconds(30)));
         ASSERT_EQ(::listen(listener, 4), 0);
         EXPECT_TRUE(ListeningSockets::acceptsConnections(port, std::chrono::seconds(30)))

@@ -86,7 +86,8 @@ TEST(ProcessSignals, TerminatesThenKillsAfterTheGrace)
         const auto info = ProcessSignals::read(polite);
         return info && info->command == QStringLiteral("sleep");
     }));
-    auto outcome = std::async(std::launch::async, [&] { return ProcessSignals::terminate(polite, 5s); });
+    auto outcome
+        = std::async(std::launch::async, [&] { return ProcessSignals::terminate(polite, 5s); });
     const int status = reap(polite);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     const ProcessSignals::StopOutcome politeOutcome = outcome.get();
@@ -136,7 +137,8 @@ TEST(ProcessSignals, TerminatesAWholeGroup)
         const auto info = ProcessSignals::read(leader);
         return info && info->command == QStringLiteral("sleep");
     }));
-    auto outcome = std::async(std::launch::async, [&] { return ProcessSignals::terminateGroup(leader, 5s); });
+    auto outcome = std::async(
+        std::launch::async, [&] { return ProcessSignals::terminateGroup(leader, 5s); });
     reap(leader);
     const ProcessSignals::StopOutcome stopped = outcome.get();
     EXPECT_TRUE(stopped.ended);

@@ -34,8 +34,8 @@ QImage paintAll()
     QPainter painter(&canvas);
     int x = 0;
     for (const Drawn &drawn : kDrawn) {
-        Symbols::paint(&painter, QRectF(x, 4, drawn.size, drawn.size), drawn.name, drawn.color,
-            drawn.weight);
+        Symbols::paint(
+            &painter, QRectF(x, 4, drawn.size, drawn.size), drawn.name, drawn.color, drawn.weight);
         x += drawn.size + 4;
     }
     return canvas;

@@ -30,11 +30,12 @@ TEST(StartupThreads, TheApplicationsThreadsStartOnlyOnceQtIsClaimed)
     const QString source = QString::fromUtf8(file.readAll());
     const qsizetype body = source.indexOf(QStringLiteral("int main("));
     ASSERT_GE(body, 0);
-    const QRegularExpression firstStatement(QStringLiteral(R"(\{\s*(?://[^\n]*\n\s*)*const StartupThreads threads;)"));
+    const QRegularExpression firstStatement(
+        QStringLiteral(R"(\{\s*(?://[^\n]*\n\s*)*const StartupThreads threads;)"));
     EXPECT_TRUE(firstStatement.match(source, body).hasMatch())
         << "main() does not begin by making its StartupThreads";
-    const QRegularExpression threadMade(
-        QStringLiteral(R"(std::j?thread\s*\(|std::j?thread\s+\w+\s*[\({]|std::async|QThread::create)"));
+    const QRegularExpression threadMade(QStringLiteral(
+        R"(std::j?thread\s*\(|std::j?thread\s+\w+\s*[\({]|std::async|QThread::create)"));
     EXPECT_FALSE(threadMade.match(source).hasMatch())
         << "main() starts a thread other than through StartupThreads::start";
 }

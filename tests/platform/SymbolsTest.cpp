@@ -54,8 +54,8 @@ TEST(Symbols, EveryTableEntryHasIconsThatLoad)
 
         const QString icon = QString::fromLatin1(entry.icon);
         const QStringList files = SymbolTable::usesFill(entry)
-            ? QStringList{icon + QStringLiteral("-fill")}
-            : QStringList{icon, icon + QStringLiteral("-bold")};
+            ? QStringList { icon + QStringLiteral("-fill") }
+            : QStringList { icon, icon + QStringLiteral("-bold") };
         for (const QString &file : files) {
             QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(file));
             EXPECT_TRUE(svg.isValid()) << entry.name << " → " << file.toStdString();
@@ -89,7 +89,8 @@ TEST(Symbols, PixmapIsTintedSizedAndScaledForTheScreen)
     EXPECT_GT(pixelsOf(image, qRgb(255, 0, 0)), 100);
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "corners stay transparent";
 
-    const QPixmap hiDpi = Symbols::pixmap(u"xmark.circle.fill"_qs, 24, QColor(255, 0, 0), QFont::Normal, 2.0);
+    const QPixmap hiDpi
+        = Symbols::pixmap(u"xmark.circle.fill"_qs, 24, QColor(255, 0, 0), QFont::Normal, 2.0);
     EXPECT_EQ(hiDpi.size(), QSize(48, 48));
     EXPECT_DOUBLE_EQ(hiDpi.devicePixelRatio(), 2.0);
 
@@ -174,7 +175,8 @@ TEST(Symbols, ContactSheetOfEveryIcon)
         const int x = (i % kColumns) * kCellWidth;
         const int y = (i / kColumns) * kCellHeight;
         Symbols::paint(&painter, QRectF(x + 4, y + 4, 20, 20), all[i], QColor(0x2D, 0x26, 0x1E));
-        Symbols::paint(&painter, QRectF(x + 28, y + 4, 20, 20), all[i], QColor(0xD9, 0x7B, 0x29), QFont::Bold);
+        Symbols::paint(
+            &painter, QRectF(x + 28, y + 4, 20, 20), all[i], QColor(0xD9, 0x7B, 0x29), QFont::Bold);
         painter.setPen(Qt::black);
         painter.drawText(QRectF(x + 54, y, kCellWidth - 56, kCellHeight), Qt::AlignVCenter, all[i]);
     }
@@ -200,12 +202,12 @@ struct SourceScan
 
 const QSet<QString> &fileExtensions()
 {
-    static const QSet<QString> extensions{
-        u"json"_qs, u"png"_qs, u"jpg"_qs, u"jpeg"_qs, u"gif"_qs, u"svg"_qs, u"webp"_qs, u"heic"_qs,
-        u"tif"_qs, u"tiff"_qs, u"bmp"_qs, u"pdf"_qs, u"md"_qs, u"txt"_qs, u"sqlite"_qs, u"db"_qs,
-        u"csv"_qs, u"tsv"_qs, u"html"_qs, u"htm"_qs, u"js"_qs, u"css"_qs, u"zip"_qs, u"epub"_qs,
-        u"docx"_qs, u"xlsx"_qs, u"pptx"_qs, u"ini"_qs, u"conf"_qs, u"yaml"_qs, u"yml"_qs,
-        u"toml"_qs, u"xml"_qs, u"log"_qs, u"plist"_qs, u"sh"_qs, u"py"_qs, u"desktop"_qs};
+    static const QSet<QString> extensions { u"json"_qs, u"png"_qs, u"jpg"_qs, u"jpeg"_qs, u"gif"_qs,
+        u"svg"_qs, u"webp"_qs, u"heic"_qs, u"tif"_qs, u"tiff"_qs, u"bmp"_qs, u"pdf"_qs, u"md"_qs,
+        u"txt"_qs, u"sqlite"_qs, u"db"_qs, u"csv"_qs, u"tsv"_qs, u"html"_qs, u"htm"_qs, u"js"_qs,
+        u"css"_qs, u"zip"_qs, u"epub"_qs, u"docx"_qs, u"xlsx"_qs, u"pptx"_qs, u"ini"_qs, u"conf"_qs,
+        u"yaml"_qs, u"yml"_qs, u"toml"_qs, u"xml"_qs, u"log"_qs, u"plist"_qs, u"sh"_qs, u"py"_qs,
+        u"desktop"_qs };
     return extensions;
 }
 
@@ -256,8 +258,8 @@ void scanFile(const QString &path, SourceScan &scan)
 {
     static const QRegularExpression dotted(u"^[a-z0-9]+(\\.[a-z0-9]+)+$"_qs);
     static const QRegularExpression word(u"^[a-z]+$"_qs);
-    static const QRegularExpression symbolContext(u"icon|symbol|systemname"_qs,
-                                                  QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression symbolContext(
+        u"icon|symbol|systemname"_qs, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression functionHead(u"^[A-Za-z][^;=]*\\("_qs);
 
     QFile file(path);

@@ -64,8 +64,8 @@ TEST(SystemAppearance, ReadsThePortalColourScheme)
     EXPECT_TRUE(SystemAppearance::isDarkColorScheme(wrapped));
     EXPECT_TRUE(SystemAppearance::isDarkColorScheme(twiceWrapped));
 
-    for (const QVariant &light : {QVariant::fromValue(0u), QVariant::fromValue(2u), QVariant(),
-                                  QVariant(u"dark"_qs)})
+    for (const QVariant &light :
+        { QVariant::fromValue(0u), QVariant::fromValue(2u), QVariant(), QVariant(u"dark"_qs) })
         EXPECT_FALSE(SystemAppearance::isDarkColorScheme(light)) << light.toString().toStdString();
 }
 
@@ -76,7 +76,7 @@ TEST(SystemAppearance, FollowsThePortalOnARealSessionBus)
         GTEST_SKIP() << "dbus-daemon is not installed";
 
     QProcess bus;
-    bus.start(daemon, {u"--session"_qs, u"--nofork"_qs, u"--print-address=1"_qs});
+    bus.start(daemon, { u"--session"_qs, u"--nofork"_qs, u"--print-address=1"_qs });
     ASSERT_TRUE(bus.waitForStarted(5000));
     ASSERT_TRUE(bus.waitForReadyRead(5000));
     const QByteArray address = bus.readLine().trimmed();
@@ -85,7 +85,8 @@ TEST(SystemAppearance, FollowsThePortalOnARealSessionBus)
     setenv("DBUS_SESSION_BUS_ADDRESS", address.constData(), 1);
 
     {
-        QDBusConnection portalBus = QDBusConnection::connectToBus(QString::fromUtf8(address), u"portal"_qs);
+        QDBusConnection portalBus
+            = QDBusConnection::connectToBus(QString::fromUtf8(address), u"portal"_qs);
         ASSERT_TRUE(portalBus.isConnected());
         FakePortal portal;
         ASSERT_TRUE(portalBus.registerObject(kPath, &portal, QDBusConnection::ExportAllSlots));

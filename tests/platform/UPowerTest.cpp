@@ -39,8 +39,9 @@ TEST(UPower, ReadsTheDisplayDeviceWhenTheDaemonAnswers)
     if (daemon.isEmpty())
         GTEST_SKIP() << "dbus-daemon is not installed";
     QProcess bus;
-    bus.start(daemon, { QStringLiteral("--session"), QStringLiteral("--nofork"),
-                          QStringLiteral("--print-address=1") });
+    bus.start(daemon,
+        { QStringLiteral("--session"), QStringLiteral("--nofork"),
+            QStringLiteral("--print-address=1") });
     ASSERT_TRUE(bus.waitForStarted(5000));
     ASSERT_TRUE(bus.waitForReadyRead(5000));
     const QString address = QString::fromUtf8(bus.readLine().trimmed());
@@ -57,14 +58,15 @@ TEST(UPower, ReadsTheDisplayDeviceWhenTheDaemonAnswers)
         FakeDisplayDevice device;
         device.moveToThread(&daemonThread);
         ASSERT_TRUE(service.registerVirtualObject(kUPowerPath, &device));
-        device.properties = { { QStringLiteral("IsPresent"), true },
-            { QStringLiteral("Percentage"), 87.5 },
-            { QStringLiteral("State"), uint(UPowerDisplayDevice::discharging) },
-            { QStringLiteral("Type"), 2u } };
+        device.properties
+            = { { QStringLiteral("IsPresent"), true }, { QStringLiteral("Percentage"), 87.5 },
+                  { QStringLiteral("State"), uint(UPowerDisplayDevice::discharging) },
+                  { QStringLiteral("Type"), 2u } };
         EXPECT_EQ(UPower::displayDevice(client),
             (UPowerDisplayDevice { true, 87.5, UPowerDisplayDevice::discharging }));
         device.properties[QStringLiteral("IsPresent")] = false;
-        EXPECT_EQ(UPower::displayDevice(client).value_or(UPowerDisplayDevice { true }).isPresent, false);
+        EXPECT_EQ(
+            UPower::displayDevice(client).value_or(UPowerDisplayDevice { true }).isPresent, false);
         // Properties of other types, as a broken or future daemon might answer.
         device.properties[QStringLiteral("IsPresent")] = QStringLiteral("yes");
         EXPECT_EQ(UPower::displayDevice(client), std::nullopt);

@@ -13,13 +13,12 @@ TEST(NavConfigRules, TheSearchLooksAtTitlesThenDescriptionsInTheSavedOrder)
     } cases[] = {
         { " SQLite ", { NavSection::database } },
         { "卡片", { NavSection::memos, NavSection::whiteboard } },
-        { "图片", { NavSection::imageTools, NavSection::pdfTools } },
-        { "规划中", {} },
-        { "设置", {} },
-        { "memos", {} }, // ids are never searched
+        { "图片", { NavSection::imageTools, NavSection::pdfTools } }, { "规划中", {} },
+        { "设置", {} }, { "memos", {} }, // ids are never searched
     };
     for (const auto &each : cases)
-        EXPECT_EQ(NavConfigRules::filteredSections(order, QString::fromUtf8(each.query)), each.rows) << each.query;
+        EXPECT_EQ(NavConfigRules::filteredSections(order, QString::fromUtf8(each.query)), each.rows)
+            << each.query;
 
     // Only spaces: no search, the saved order as it is.
     QList<NavSection> custom = order;

@@ -24,7 +24,8 @@ bool runSqlite(const QString &file, const QString &script)
 
 QString memoScript()
 {
-    return QStringLiteral("PRAGMA journal_mode = DELETE;\n") + QString::fromUtf8(DatabaseSchema::kMemosTable)
+    return QStringLiteral("PRAGMA journal_mode = DELETE;\n")
+        + QString::fromUtf8(DatabaseSchema::kMemosTable)
         + QStringLiteral("\nINSERT INTO memos (id, content, created_at, updated_at) VALUES ('")
         + QString::fromLatin1(kLockedMemoId)
         + QStringLiteral("', 'written before the lock', 1700000000, 1700000000);\n");
@@ -70,7 +71,8 @@ QByteArray snapshot(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return "folder:" + QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u',').toUtf8();
+        return "folder:"
+            + QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u',').toUtf8();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

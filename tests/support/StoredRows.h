@@ -18,8 +18,7 @@ namespace StoredRows {
 bool sql(const QString &statement);
 // Runs one statement with values bound to its parameters in order, as another writer would
 // write a row; true when it ran.
-template<typename... Values>
-bool write(const char *statement, const Values &...values)
+template<typename... Values> bool write(const char *statement, const Values &...values)
 {
     auto &database = DatabaseManager::shared();
     return database.dbQueue.sync([&] {

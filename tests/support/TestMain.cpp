@@ -90,7 +90,9 @@ bool selectFile(const std::string &file)
 class QuietWhenNothingRuns final : public ::testing::TestEventListener
 {
 public:
-    explicit QuietWhenNothingRuns(::testing::TestEventListener *printer) : m_printer(printer) { }
+    explicit QuietWhenNothingRuns(::testing::TestEventListener *printer)
+        : m_printer(printer)
+    { }
     ~QuietWhenNothingRuns() override { delete m_printer; }
 
     void OnTestProgramStart(const ::testing::UnitTest &unit) override

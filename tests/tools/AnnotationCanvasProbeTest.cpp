@@ -76,9 +76,8 @@ TEST(AnnotationCanvasProbe, ControlsAndThePicture)
     QImage photo(80, 60, QImage::Format_RGB32);
     photo.fill(Qt::white);
     ASSERT_TRUE(photo.save(home.filePath(QStringLiteral("photo.png"))));
-    const nlohmann::json annotations = nlohmann::json::array(
-        { { { "tool", "censorBar" }, { "startPoint", { 10, 10 } }, { "endPoint", { 40, 30 } },
-            { "strokeColor", "000000" } } });
+    const nlohmann::json annotations = nlohmann::json::array({ { { "tool", "censorBar" },
+        { "startPoint", { 10, 10 } }, { "endPoint", { 40, 30 } }, { "strokeColor", "000000" } } });
     const QString picture = home.filePath(QStringLiteral("canvas.png"));
     const nlohmann::json size = canvasProbe(home,
         { QStringLiteral("canvas-picture"), home.filePath(QStringLiteral("photo.png")),

@@ -107,8 +107,7 @@ TEST_F(BinaryProbe, InspectorTellsTheCardsStatusAndCopiesOfASelection)
     EXPECT_EQ(one["copyByteHex"]["toast"], "已复制字节 Hex: 48");
     EXPECT_TRUE(one["copyHex"].is_null());
 
-    const nlohmann::json range
-        = run({ "inspector", path, "--page", "2", "--select", "16", "18" });
+    const nlohmann::json range = run({ "inspector", path, "--page", "2", "--select", "16", "18" });
     EXPECT_EQ(range["appearance"], "range");
     EXPECT_EQ(range["cards"][2]["value"], "Hi.");
     EXPECT_EQ(range["copyHex"]["text"], "48 69 00");

@@ -32,15 +32,18 @@ TEST(DevToolsProbe, ADateInADaylightSavingGapSaysWhy)
     qputenv("TZ", "Europe/Berlin");
     for (const char *verb : { "date", "date-to-timestamp" }) {
         const TestSupport::ProbeOutput probe = TestSupport::runProbe(home.path(),
-            { QStringLiteral("devtools"), QString::fromLatin1(verb), QStringLiteral("2024-03-31 02:30:00") });
+            { QStringLiteral("devtools"), QString::fromLatin1(verb),
+                QStringLiteral("2024-03-31 02:30:00") });
         ASSERT_EQ(probe.exitCode, 0) << verb << probe.err.toStdString();
         const nlohmann::json answer = probe.json();
         EXPECT_EQ(answer["error"],
-            std::string("本地时区 (Europe/Berlin) 中不存在这一时刻：夏令时开始时时钟跳过了这段时间"))
+            std::string(
+                "本地时区 (Europe/Berlin) 中不存在这一时刻：夏令时开始时时钟跳过了这段时间"))
             << verb;
     }
     const TestSupport::ProbeOutput later = TestSupport::runProbe(home.path(),
-        { QStringLiteral("devtools"), QStringLiteral("date"), QStringLiteral("2024-03-31 03:30:00") });
+        { QStringLiteral("devtools"), QStringLiteral("date"),
+            QStringLiteral("2024-03-31 03:30:00") });
     EXPECT_EQ(later.json()["seconds"], 1711848600);
     qunsetenv("TZ");
 }

@@ -47,7 +47,8 @@ TEST_P(DiagramProbe, ListsSearchesAndExportsTheStoredDocuments)
     EXPECT_EQ(searched.json["documents"][0]["title"], title);
     EXPECT_EQ(run({ "list", "--search", "没有这个标题" }).json["count"], 0);
 
-    const Outcome exported = run({ "export", id, "--png", path("picture.png"), "--json", path("document.json") });
+    const Outcome exported
+        = run({ "export", id, "--png", path("picture.png"), "--json", path("document.json") });
     ASSERT_EQ(exported.exitCode, 0) << exported.json.dump();
     const QImage picture(path("picture.png"));
     ASSERT_FALSE(picture.isNull());

@@ -97,7 +97,8 @@ TEST_F(DownloadsProbe, TrackerDecisionsAndMenusOfTheCards)
     const nlohmann::json menus = run({ QStringLiteral("menus"), downloads + "/sub",
         downloads + "/notes.txt", QStringLiteral("--multi"), QStringLiteral("3") });
     ASSERT_EQ(menus.size(), 2u);
-    EXPECT_EQ(menus[0]["grid"]["quick"], nlohmann::json::array({ "进入浏览", "文件管理器定位", "移至回收站" }));
+    EXPECT_EQ(menus[0]["grid"]["quick"],
+        nlohmann::json::array({ "进入浏览", "文件管理器定位", "移至回收站" }));
     EXPECT_EQ(menus[1]["grid"]["menu"][0], "发往批量处理 (3 个)");
     EXPECT_EQ(menus[1]["grid"]["menu"].back(), "移到回收站");
     EXPECT_EQ(menus[0]["row"]["kind"]["text"], "浏览");
@@ -118,7 +119,8 @@ TEST_F(DownloadsProbe, DrawerCardsSnippetsAndThumbnails)
     const nlohmann::json drawer = run({ QStringLiteral("drawer"), downloads + "/notes.txt",
         downloads + "/wide.png", downloads + "/sub", downloads + "/run", downloads + "/big.log" });
     ASSERT_EQ(drawer.size(), 5u);
-    EXPECT_EQ(drawer[4]["snippet"], "line 0\nline 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9");
+    EXPECT_EQ(drawer[4]["snippet"],
+        "line 0\nline 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9");
     EXPECT_EQ(drawer[0]["card"], "text");
     EXPECT_EQ(drawer[0]["snippet"], "one\r\ntwo\n");
     EXPECT_EQ(drawer[1]["card"], "image");
@@ -140,7 +142,8 @@ TEST_F(DownloadsProbe, GalleryWalkSelectsSendsAndOpens)
         ASSERT_TRUE(picture.save(path));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * age--), QFileDevice::FileModificationTime);
+        file.setFileTime(
+            QDateTime::currentDateTime().addSecs(-3600 * age--), QFileDevice::FileModificationTime);
     }
     const nlohmann::json steps = run({ QStringLiteral("gallery-walk"), QStringLiteral("search:"),
         QStringLiteral("tap:1.png"), QStringLiteral("check:2.png"), QStringLiteral("format:JPG"),

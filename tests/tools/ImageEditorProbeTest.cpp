@@ -44,7 +44,8 @@ TEST(ImageEditorProbe, CropDragsGiveOneRectanglePerCase)
     QTemporaryDir home;
     const nlohmann::json cases = nlohmann::json::array({
         { { "handle", "inside" }, { "ratio", "free" }, { "start", { 0.2, 0.2, 0.4, 0.4 } },
-            { "translation", { 4000, 0 } }, { "display", { 400, 200 } }, { "image", { 400, 200 } } },
+            { "translation", { 4000, 0 } }, { "display", { 400, 200 } },
+            { "image", { 400, 200 } } },
         { { "handle", "topLeading" }, { "ratio", "1:1" }, { "start", { 0.5, 0.3, 0.2, 0.4 } },
             { "translation", { -160, 0 } }, { "display", { 400, 200 } },
             { "image", { 2000, 1000 } } },

@@ -46,8 +46,8 @@ TEST_F(PreviewProbe, SpreadsheetPrintsItsTablesOrItsError)
     EXPECT_EQ(csv["tables"][0]["columns"], nlohmann::json::array({ "名称", "数量" }));
     EXPECT_EQ(csv["tables"][0]["rows"], nlohmann::json::parse(R"([["苹果","3"]])"));
 
-    const nlohmann::json xlsx = run({ "spreadsheet",
-        TestSupport::fixturePath(QStringLiteral("previews/workbook.xlsx")) });
+    const nlohmann::json xlsx = run(
+        { "spreadsheet", TestSupport::fixturePath(QStringLiteral("previews/workbook.xlsx")) });
     EXPECT_EQ(xlsx["strategy"], "xlsx");
     EXPECT_EQ(xlsx["tables"].size(), 2u);
 
@@ -71,7 +71,8 @@ TEST_F(PreviewProbe, TextAndTheOpenPreviewsState)
     EXPECT_EQ(opened["previewingTextLines"], 3);
     EXPECT_EQ(opened["isTextPreviewLoading"], false);
 
-    const nlohmann::json closed = run({ "open", "spreadsheet", home.path() + "/gone.xlsx", "--close" });
+    const nlohmann::json closed
+        = run({ "open", "spreadsheet", home.path() + "/gone.xlsx", "--close" });
     EXPECT_EQ(closed["isSpreadsheetPreviewModalOpen"], false);
     EXPECT_EQ(closed["toasts"], nlohmann::json::array());
     const nlohmann::json failed = run({ "open", "spreadsheet", home.path() + "/gone.xlsx" });
@@ -82,10 +83,11 @@ TEST_F(PreviewProbe, TextAndTheOpenPreviewsState)
 
 TEST_F(PreviewProbe, JsonStepsRunInTheirOrderAndCopiesPrintTheirText)
 {
-    const QString path = makeFile("a.json", R"({"list": [{"name": "x", "deep": {"name": "y"}}], "b": true,})");
-    const nlohmann::json shown = run({ "json", path, "--expand", "all", "--toggle", "$.list[0].deep",
-        "--search", " NAME", "--select", "#2", "--indent", "4", "--op", "minify", "--op", "escape",
-        "--table", "0" });
+    const QString path
+        = makeFile("a.json", R"({"list": [{"name": "x", "deep": {"name": "y"}}], "b": true,})");
+    const nlohmann::json shown = run({ "json", path, "--expand", "all", "--toggle",
+        "$.list[0].deep", "--search", " NAME", "--select", "#2", "--indent", "4", "--op", "minify",
+        "--op", "escape", "--table", "0" });
     EXPECT_TRUE(shown["parseErrorMessage"].is_null());
     EXPECT_EQ(shown["statistics"]["totalNodes"], 7);
     EXPECT_EQ(shown["statistics"]["rootType"], "Object 对象");
@@ -118,7 +120,8 @@ TEST_F(PreviewProbe, PdfPagesAndAPageDrawnAtADpi)
         QPdfWriter writer(path);
         writer.setResolution(72);
         writer.setPageMargins(QMarginsF());
-        writer.setPageSize(QPageSize(QSizeF(200, 300), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageSize(
+            QPageSize(QSizeF(200, 300), QPageSize::Point, QString(), QPageSize::ExactMatch));
         QPainter painter(&writer);
         writer.newPage();
     }
@@ -132,7 +135,8 @@ TEST_F(PreviewProbe, PdfPagesAndAPageDrawnAtADpi)
 
     const nlohmann::json broken = run({ "pdf", makeFile("bad.pdf", "not a pdf") });
     EXPECT_EQ(broken["pageCount"], 0);
-    EXPECT_TRUE(QString::fromStdString(broken["error"].get<std::string>()).startsWith(QStringLiteral("无法打开此 PDF 文档: ")));
+    EXPECT_TRUE(QString::fromStdString(broken["error"].get<std::string>())
+                    .startsWith(QStringLiteral("无法打开此 PDF 文档: ")));
 }
 
 TEST_F(PreviewProbe, TimesImagesAndAGalleryStepped)
@@ -151,9 +155,10 @@ TEST_F(PreviewProbe, TimesImagesAndAGalleryStepped)
     EXPECT_TRUE(image["error"].is_null());
     EXPECT_EQ(run({ "image", makeFile("no.png", "not a picture") })["error"], "无法读取此图片");
 
-    const nlohmann::json gallery
-        = run({ "gallery", folder + QStringLiteral("/a10.png"), "next", "in", "in", "prev", "trash", "trash", "trash" });
-    const auto step = [&gallery](int index, const char *key) { return gallery["steps"][index][key]; };
+    const nlohmann::json gallery = run({ "gallery", folder + QStringLiteral("/a10.png"), "next",
+        "in", "in", "prev", "trash", "trash", "trash" });
+    const auto step
+        = [&gallery](int index, const char *key) { return gallery["steps"][index][key]; };
     EXPECT_EQ(step(0, "position"), "3 / 3");
     EXPECT_EQ(step(1, "item"), "a1.png"); // after the last, the first
     EXPECT_EQ(step(3, "zoom"), 1.5);

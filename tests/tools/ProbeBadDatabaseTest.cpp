@@ -52,8 +52,8 @@ const QList<QStringList> kDataVerbs = {
     { "init" },
 };
 
-void expectTheProblem(const ProbeRun &run, const QString &path, const QString &title,
-    const QStringList &verb)
+void expectTheProblem(
+    const ProbeRun &run, const QString &path, const QString &title, const QStringList &verb)
 {
     const std::string where = verb.join(u' ').toStdString();
     EXPECT_NE(run.exitCode, 0) << where;
@@ -109,8 +109,7 @@ TEST(ProbeBadDatabase, WaitsOneBusyTimeoutForALockedFileThenSaysSo)
     const QByteArray before = BadDatabases::snapshot(path);
 
     const ProbeRun run = runProbe(home.path(), { "memos", "list" });
-    expectTheProblem(run, path, titleOf(DatabaseProblem::Kind::busy),
-        { "memos", "list" });
+    expectTheProblem(run, path, titleOf(DatabaseProblem::Kind::busy), { "memos", "list" });
     // One busy timeout of 3 s in all, not one per set-up statement: one wait, then one line; no
     // set-up statement waited on its own after the first.
     const QString log = QString::fromUtf8(run.err);
@@ -129,8 +128,8 @@ TEST(ProbeMemos, DeleteReportsTheMemoItDeleted)
     QTemporaryDir home;
     QStringList ids;
     for (int i = 0; i < 6; ++i) {
-        const ProbeRun added = runProbe(home.path(),
-            { "memos", "add", "--content", QStringLiteral("memo %1").arg(i) });
+        const ProbeRun added = runProbe(
+            home.path(), { "memos", "add", "--content", QStringLiteral("memo %1").arg(i) });
         ASSERT_EQ(added.exitCode, 0) << added.out.toStdString();
         ids.append(QString::fromStdString(added.json()["memo"]["id"].get<std::string>()));
     }

@@ -32,7 +32,8 @@ protected:
             + QStringLiteral(
                 "CREATE TABLE people (id INTEGER PRIMARY KEY, name text NOT NULL, payload JSON, "
                 "score REAL, note);\n"
-                "INSERT INTO people VALUES (1, 'Ada', '{\"b\":1,\"a\":[1,2],\"url\":\"x/y\"}', 2.5, "
+                "INSERT INTO people VALUES (1, 'Ada', '{\"b\":1,\"a\":[1,2],\"url\":\"x/y\"}', "
+                "2.5, "
                 "NULL), (2, '李雷', '  [1,2]  ', 0.1, ''), (3, 'C|D', 'plain', NULL, 'a' || "
                 "char(13) || char(10) || 'b');\n"
                 "CREATE TABLE \"odd \"\"name\"\" table\" (x);\n"
@@ -80,7 +81,8 @@ protected:
 
 QString text(const Json &value)
 {
-    return value.is_null() ? QStringLiteral("<null>") : QString::fromStdString(value.get<std::string>());
+    return value.is_null() ? QStringLiteral("<null>")
+                           : QString::fromStdString(value.get<std::string>());
 }
 
 } // namespace
@@ -94,8 +96,8 @@ TEST_F(ProbeDatabaseTest, TablesAndCountsAreThoseOfTheSqlite3Tool)
     for (const Json &table : run.json["tables"]) {
         const QString name = text(table["name"]);
         names.append(name);
-        const QString quoted = QLatin1Char('"') + QString(name).replace(u'"', QStringLiteral("\"\""))
-            + QLatin1Char('"');
+        const QString quoted = QLatin1Char('"')
+            + QString(name).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
         EXPECT_EQ(table["rowCount"].get<qint64>(), sqlite3Count(quoted)) << name.toStdString();
         const ProbeDatabaseProbeRun count = probe({ QStringLiteral("count"), file(), name });
         EXPECT_EQ(count.json["count"].get<qint64>(), sqlite3Count(quoted)) << name.toStdString();
@@ -128,11 +130,17 @@ TEST_F(ProbeDatabaseTest, RowsAndPagesAreThoseOfTheSqlite3Tool)
                 values.append(text(value));
             lines.append(values.join(u'|'));
         }
-        QStringList expected = sqlite3Lines(
-            QStringLiteral("SELECT * FROM \"%1\" LIMIT %2 OFFSET %3;").arg(c.table).arg(c.limit).arg(c.offset));
-        if (c.table == QLatin1String("people")) // the tool prints the carriage return and line feed as they are
-            expected = sqlite3Lines(QStringLiteral("SELECT id, name, payload, score, replace(replace(note, "
-                                                   "char(13), '\\r'), char(10), '\\n') FROM people;"));
+        QStringList expected
+            = sqlite3Lines(QStringLiteral("SELECT * FROM \"%1\" LIMIT %2 OFFSET %3;")
+                               .arg(c.table)
+                               .arg(c.limit)
+                               .arg(c.offset));
+        if (c.table
+            == QLatin1String(
+                "people")) // the tool prints the carriage return and line feed as they are
+            expected = sqlite3Lines(
+                QStringLiteral("SELECT id, name, payload, score, replace(replace(note, "
+                               "char(13), '\\r'), char(10), '\\n') FROM people;"));
         for (QString &line : lines)
             line.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
         EXPECT_EQ(lines, expected) << c.table.toStdString() << " at " << c.offset;
@@ -194,22 +202,25 @@ TEST_F(ProbeDatabaseTest, EveryRowOfAHugeTableIsRefusedForPagesOfFifty)
 TEST_F(ProbeDatabaseTest, ACellIsWhatTheDetailSheetShows)
 {
     auto cell = [](int row, const QString &column) {
-        return probe({ QStringLiteral("cell"), file(), QStringLiteral("people"), QStringLiteral("--row"),
-            QString::number(row), QStringLiteral("--column"), column });
+        return probe({ QStringLiteral("cell"), file(), QStringLiteral("people"),
+            QStringLiteral("--row"), QString::number(row), QStringLiteral("--column"), column });
     };
     auto stored = [](int row, const QString &column) {
-        return sqlite3Lines(QStringLiteral("SELECT %1 FROM people LIMIT 1 OFFSET %2;").arg(column).arg(row - 1))
+        return sqlite3Lines(
+            QStringLiteral("SELECT %1 FROM people LIMIT 1 OFFSET %2;").arg(column).arg(row - 1))
             .join(u'\n');
     };
     const QString payloadType = sqlite3Lines(
-        QStringLiteral("SELECT upper(type) FROM pragma_table_info('people') WHERE name = 'payload';"))
+        QStringLiteral(
+            "SELECT upper(type) FROM pragma_table_info('people') WHERE name = 'payload';"))
                                     .value(0);
 
     const ProbeDatabaseProbeRun json = cell(1, QStringLiteral("payload"));
     ASSERT_EQ(json.exitCode, 0);
     EXPECT_EQ(json.json["kind"], "json");
     EXPECT_EQ(text(json.json["text"]),
-        QStringLiteral("{\n  \"a\" : [\n    1,\n    2\n  ],\n  \"b\" : 1,\n  \"url\" : \"x\\/y\"\n}"));
+        QStringLiteral(
+            "{\n  \"a\" : [\n    1,\n    2\n  ],\n  \"b\" : 1,\n  \"url\" : \"x\\/y\"\n}"));
     EXPECT_EQ(json.json["characters"].get<qint64>(), stored(1, QStringLiteral("payload")).size());
     EXPECT_EQ(json.json["lines"], 8);
     EXPECT_EQ(text(json.json["columnType"]), payloadType);
@@ -289,9 +300,10 @@ TEST_F(ProbeDatabaseTest, ADamagedTableGivesItsErrorInEveryVerb)
         EXPECT_EQ(text(run.json["error"]["kind"]), QStringLiteral("corrupt"));
         EXPECT_EQ(text(run.json["error"]["message"]), message);
     }
-    EXPECT_TRUE(probe({ QStringLiteral("rows"), damaged, QStringLiteral("t") }).json["rows"].empty());
-    EXPECT_TRUE(probe({ QStringLiteral("page"), damaged, QStringLiteral("t"), QStringLiteral("--page-size"),
-                    QStringLiteral("-1") })
+    EXPECT_TRUE(
+        probe({ QStringLiteral("rows"), damaged, QStringLiteral("t") }).json["rows"].empty());
+    EXPECT_TRUE(probe({ QStringLiteral("page"), damaged, QStringLiteral("t"),
+                          QStringLiteral("--page-size"), QStringLiteral("-1") })
                     .json["toast"]
                     .is_null());
 }

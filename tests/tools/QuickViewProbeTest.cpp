@@ -1,6 +1,7 @@
 // kelo-probe's quick view writes, run as a person would from a shell: pinning files (trimmed
-// names, count + 1, blank input and folders refused), indexing a whole file, editing them (a changed path of the selected file is
-// read again, an unknown id is reported), and the file panel's guess.
+// names, count + 1, blank input and folders refused), indexing a whole file, editing them (a
+// changed path of the selected file is read again, an unknown id is reported), and the file panel's
+// guess.
 #include "support/ProbeProcess.h"
 
 #include <QDir>
@@ -96,8 +97,8 @@ TEST_F(QuickViewProbe, UpdateRereadsOnlyTheSelectedFilesChangedPath)
     saved = run({ "update", firstId, "--path", second, "--selected", firstId });
     EXPECT_EQ(saved["reread"], true);
     EXPECT_EQ(saved["files"][0]["filePath"], second.toStdString());
-    saved = run({ "update", secondId, "--path", first, "--selected", firstId, "--color",
-        "E53935" });
+    saved
+        = run({ "update", secondId, "--path", first, "--selected", firstId, "--color", "E53935" });
     EXPECT_EQ(saved["result"], "saved");
     EXPECT_EQ(saved["reread"], false);
     EXPECT_EQ(saved["files"][1]["colorHex"], "E53935");

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 class ServiceMonitorProbe : public ::testing::Test
@@ -36,14 +35,13 @@ protected:
 TEST_F(ServiceMonitorProbe, AddRefusesBadPortsAndCyclesAService)
 {
     for (const char *port : { "65536", "abc" }) {
-        const nlohmann::json refused = run({ "add", "--name", "web", "--dir", "~", "--command", "true",
-                                               "--port", port },
-            1);
+        const nlohmann::json refused
+            = run({ "add", "--name", "web", "--dir", "~", "--command", "true", "--port", port }, 1);
         EXPECT_EQ(refused["error"], "端口号需在 1-65535 之间") << port;
     }
 
-    const QString id = add({ "--name", "  睡眠服务\t", "--dir", "~", "--command",
-        "echo started; exec sleep 300" });
+    const QString id = add(
+        { "--name", "  睡眠服务\t", "--dir", "~", "--command", "echo started; exec sleep 300" });
     const nlohmann::json listed = run({ "list" });
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0]["name"], "睡眠服务");

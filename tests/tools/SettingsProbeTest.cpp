@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-} // namespace
+namespace { } // namespace
 
 TEST(SettingsProbe, TheLaboratoryFlagOutlivesTheRun)
 {
@@ -68,7 +66,8 @@ TEST(SettingsProbe, AppearanceChoicesStayAndTheDarkFlagFollowsTheMode)
     EXPECT_EQ(light["darkTimeline"], nlohmann::json::array({ true, false }));
     EXPECT_EQ(light["note"], "始终保持明亮清爽的浅色界面");
 
-    const TestSupport::ProbeOutput wrong = TestSupport::runProbe(home.path(), { "settings", "appearance", "--mode", "dusk" });
+    const TestSupport::ProbeOutput wrong
+        = TestSupport::runProbe(home.path(), { "settings", "appearance", "--mode", "dusk" });
     EXPECT_NE(wrong.exitCode, 0);
 }
 

@@ -10,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-} // namespace
+namespace { } // namespace
 
 TEST(SystemInfoProbe, CardsOfAMetricsFileWithMissingFieldsAtTheirInitialValues)
 {

@@ -49,7 +49,8 @@ TEST(SystemReportProbe, VerbsOverAReportFile)
         { QStringLiteral("sysinfo"), QStringLiteral("report-sections"), QStringLiteral("--report"),
             report });
     EXPECT_EQ(all["memoryStorage"][1]["title"], "Root (nvme0n1p2)");
-    EXPECT_EQ(all["memoryStorage"][1]["items"][2]["value"], "总 1.00 TB · 可用 102.4 GB · 已用 921.6 GB");
+    EXPECT_EQ(
+        all["memoryStorage"][1]["items"][2]["value"], "总 1.00 TB · 可用 102.4 GB · 已用 921.6 GB");
     EXPECT_TRUE(all["network"].empty());
 
     const nlohmann::json matches = TestSupport::probeJson(home.path(),
@@ -74,7 +75,8 @@ TEST(SystemReportProbe, VerbsOverAReportFile)
             report });
     const std::string text = markdown["markdown"];
     EXPECT_EQ(text.rfind("# Linux 完整系统详细报告\n", 0), 0u);
-    EXPECT_NE(text.find("| 机型名称 | ThinkPad |  |\n"), std::string::npos) << "no badge names another machine";
+    EXPECT_NE(text.find("| 机型名称 | ThinkPad |  |\n"), std::string::npos)
+        << "no badge names another machine";
 }
 
 TEST(SystemReportProbe, MergesAnInventoryFileWithTools)
@@ -96,6 +98,7 @@ TEST(SystemReportProbe, MergesAnInventoryFileWithTools)
     EXPECT_EQ(report["machineName"], "不可用") << "the initial value";
 
     const TestSupport::ProbeOutput missing = TestSupport::runProbe(home.path(),
-        { QStringLiteral("sysinfo"), QStringLiteral("report-merge"), QStringLiteral("--raw"), home.filePath(QStringLiteral("none.json")) });
+        { QStringLiteral("sysinfo"), QStringLiteral("report-merge"), QStringLiteral("--raw"),
+            home.filePath(QStringLiteral("none.json")) });
     EXPECT_EQ(missing.exitCode, 1);
 }

@@ -126,26 +126,30 @@ int controls(const QStringList &args)
     const auto image = sizeOption(args, "image");
     const auto displayed = sizeOption(args, "displayed");
     if (!text || !image || !displayed)
-        return fail(QStringLiteral("usage: imagetools controls --element JSON --image W,H --displayed W,H"));
+        return fail(QStringLiteral(
+            "usage: imagetools controls --element JSON --image W,H --displayed W,H"));
     const auto element = elementFrom(*text);
     if (!element)
         return fail(QStringLiteral("--element is not an annotation"));
     const qreal scale = std::min(displayed->width() / std::max(image->width(), 1.0),
         displayed->height() / std::max(image->height(), 1.0));
-    const QPointF centre = AnnotationCanvasController::toolbarPosition(*element, *displayed, *image);
+    const QPointF centre
+        = AnnotationCanvasController::toolbarPosition(*element, *displayed, *image);
     Json items = Json::array();
     for (const AnnotationToolbarItem &item : AnnotationToolbarModel::items(*element, scale))
         items.push_back({ { "kind", utf8(rawValue(item.kind)) }, { "text", utf8(item.text) },
             { "help", utf8(item.help) },
-            { "click", item.click.op == CanvasAction::Op::none ? Json(nullptr)
-                                                               : Json(utf8(item.click.describe())) } });
+            { "click",
+                item.click.op == CanvasAction::Op::none ? Json(nullptr)
+                                                        : Json(utf8(item.click.describe())) } });
     Json result { { "toolbar", { { "center", { centre.x(), centre.y() } }, { "items", items } } },
-        { "border", nullptr }, { "font", nullptr }, { "censor", nullptr }, { "background", nullptr } };
+        { "border", nullptr }, { "font", nullptr }, { "censor", nullptr },
+        { "background", nullptr } };
     if (isShapeTool(element->tool)) {
         const BorderSettingsModel m = BorderSettingsModel::build(*element);
-        result["border"] = { { "borderValue", utf8(m.borderValue) }, { "fillValue", utf8(m.fillValue) },
-            { "borderSwatches", swatches(m.borderSwatches) }, { "widths", chips(m.widthChips) },
-            { "lineStyles", chips(m.lineStyleChips) },
+        result["border"] = { { "borderValue", utf8(m.borderValue) },
+            { "fillValue", utf8(m.fillValue) }, { "borderSwatches", swatches(m.borderSwatches) },
+            { "widths", chips(m.widthChips) }, { "lineStyles", chips(m.lineStyleChips) },
             { "corners", m.showsCorners ? chips(m.cornerChips) : Json(nullptr) },
             { "fillSwatches", swatches(m.fillSwatches) }, { "opacities", chips(m.opacityChips) } };
     }
@@ -181,7 +185,8 @@ int canvasPicture(const QStringList &args)
     const auto displayed = sizeOption(args, "displayed");
     const auto out = Probe::option(args, QStringLiteral("out"));
     if (words.isEmpty() || !displayed || !out)
-        return fail(QStringLiteral("usage: imagetools canvas-picture IMAGE --displayed W,H --out PNG"));
+        return fail(
+            QStringLiteral("usage: imagetools canvas-picture IMAGE --displayed W,H --out PNG"));
     const QImage image = ImageDecoder::decode(words.first());
     if (image.isNull())
         return fail(QStringLiteral("cannot read ") + words.first());
@@ -344,7 +349,8 @@ nlohmann::ordered_json canvasState(const ImageToolsViewModel &vm)
                 { "center", toolbar ? pointJson(*toolbar) : Json(nullptr) } } },
         { "editorPanel",
             { { "visible", c->isEditingText() },
-                { "center", c->isEditingText() ? pointJson(c->editorPanelCenter()) : Json(nullptr) },
+                { "center",
+                    c->isEditingText() ? pointJson(c->editorPanelCenter()) : Json(nullptr) },
                 { "width", c->editorPanelWidth() }, { "title", utf8(c->editorTitle()) },
                 { "sizeLabel", utf8(c->editorSizeLabel()) }, { "fieldFontSize", fieldSize } } },
         { "preview", preview ? Json(AnnotationJson::toJson(*preview)) : Json(nullptr) } };

@@ -252,7 +252,8 @@ int inspector(const QStringList &args)
     if (lower && at + 2 < args.size() && !args.at(at + 2).startsWith(QStringLiteral("--")))
         upper = integer(args.at(at + 2));
     if (!lower || !upper || *lower < 0 || *upper < *lower || *upper >= window->length)
-        return Probe::fail(QStringLiteral("--select LOWER [UPPER]: indices in the page, lower first"));
+        return Probe::fail(
+            QStringLiteral("--select LOWER [UPPER]: indices in the page, lower first"));
     const ChunkReadResult result
         = BinaryReaderService::readChunk(args.value(0), window->offset, window->length);
     const BinaryInspectorText::Inspection inspection = BinaryInspectorText::inspect(
@@ -263,7 +264,7 @@ int inspector(const QStringList &args)
     const char *appearance = inspection.appearance == BinaryInspectorText::Appearance::range
         ? "range"
         : inspection.appearance == BinaryInspectorText::Appearance::byte ? "byte"
-                                                                          : "none";
+                                                                         : "none";
     Probe::print({ { "appearance", appearance }, { "cards", cards },
         { "status", utf8(inspection.statusLine()) }, { "copyHex", copyJson(inspection.copyHex) },
         { "copyText", copyJson(inspection.copyText) },

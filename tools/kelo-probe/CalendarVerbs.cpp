@@ -23,7 +23,8 @@ const char kUsage[]
       "events [--year Y] [--category ID] [--search TEXT] | seed | categories | "
       "move-category ID up|down | delete-category ID | "
       "day KEY [--category ID] [--search TEXT] | timeline YEAR [--category ID] [--search TEXT] | "
-      "add --title T --date KEY [--category ID] [--start HH:MM --end HH:MM] [--detail D] [--url U] | "
+      "add --title T --date KEY [--category ID] [--start HH:MM --end HH:MM] [--detail D] [--url U] "
+      "| "
       "edit ID [same options] | delete-event ID | "
       "add-category --name N [--color HEX] [--icon NAME] | "
       "update-category ID --name N [--color HEX] [--icon NAME]";
@@ -38,7 +39,8 @@ public:
     explicit Session(const QStringList &args)
         : ProbeSession({ CalendarFeature::model() })
     {
-        if (const auto day = parsedOption(args, "today", CalendarDateKey::day, "not a day (YYYY-MM-DD): "))
+        if (const auto day
+            = parsedOption(args, "today", CalendarDateKey::day, "not a day (YYYY-MM-DD): "))
             viewModel().setToday([day = *day] { return day; });
     }
 
@@ -191,7 +193,9 @@ int day(Session &session, const QStringList &args)
             { "id", utf8(event.id) },
             { "title", utf8(event.title) },
             { "timeText", utf8(CalendarTexts::cardTimeText(event)) },
-            { "canExpand", CalendarTexts::showsDetail(event.detail) && CalendarTexts::canExpandDetail(event.detail) },
+            { "canExpand",
+                CalendarTexts::showsDetail(event.detail)
+                    && CalendarTexts::canExpandDetail(event.detail) },
             { "link", link ? Json(utf8(link->toString())) : Json(nullptr) },
         });
     }
@@ -200,7 +204,8 @@ int day(Session &session, const QStringList &args)
         { "yearWeekday", utf8(CalendarTexts::yearWeekday(*date)) },
         { "isToday", *date == viewModel.today() },
         { "tooltip", utf8(MonthGrid::dayTooltip(*date, viewModel.selectedDayEvents())) },
-        { "footer", utf8(CalendarTexts::footerText(true, int(viewModel.selectedDayEvents().size()))) },
+        { "footer",
+            utf8(CalendarTexts::footerText(true, int(viewModel.selectedDayEvents().size()))) },
         { "events", events },
     });
     return 0;
@@ -210,7 +215,8 @@ int timeline(Session &session, const QStringList &args)
 {
     const auto year = number(args.value(0));
     if (!year)
-        return Probe::fail(QStringLiteral("usage: calendar timeline YEAR [--category ID] [--search TEXT]"));
+        return Probe::fail(
+            QStringLiteral("usage: calendar timeline YEAR [--category ID] [--search TEXT]"));
     CalendarViewModel &viewModel = session.viewModel();
     viewModel.setSelectedCalendarYear(*year);
     applyFilters(viewModel, args);
@@ -229,7 +235,9 @@ int timeline(Session &session, const QStringList &args)
     }
     Probe::print(Json {
         { "title", utf8(category ? category->name : QStringLiteral("全部事件")) },
-        { "subtitle", utf8(CalendarTexts::timelineSubtitle(viewModel.selectedCalendarYear(), int(events.size()))) },
+        { "subtitle",
+            utf8(CalendarTexts::timelineSubtitle(
+                viewModel.selectedCalendarYear(), int(events.size()))) },
         { "footer", utf8(CalendarTexts::footerText(false, int(events.size()))) },
         { "entries", entries },
     });
@@ -269,8 +277,9 @@ int saveEvent(Session &session, const QString &verb, const QStringList &args)
 {
     CalendarViewModel &viewModel = session.viewModel();
     if (verb == QLatin1String("edit")) {
-        const auto found = std::find_if(viewModel.calendarEvents().begin(), viewModel.calendarEvents().end(),
-            [&](const CalendarEvent &event) { return event.id == args.value(0); });
+        const auto found
+            = std::find_if(viewModel.calendarEvents().begin(), viewModel.calendarEvents().end(),
+                [&](const CalendarEvent &event) { return event.id == args.value(0); });
         if (found == viewModel.calendarEvents().end())
             return Probe::fail(QStringLiteral("no event with the id ") + args.value(0));
         viewModel.editCalendarEvent(*found);
@@ -335,7 +344,8 @@ int calendarVerb(const QStringList &args)
     if (sub == QLatin1String("events"))
         return events(rest);
     if (sub == QLatin1String("seed")) {
-        if (!CalendarRepository::shared().seedDemoData(CalendarDays::day(Date::now()), Date::now().secondsSince1970))
+        if (!CalendarRepository::shared().seedDemoData(
+                CalendarDays::day(Date::now()), Date::now().secondsSince1970))
             return Probe::fail(QStringLiteral("seeding the demonstration calendar failed"));
         Session session(rest);
         Probe::print(Json {
@@ -361,7 +371,8 @@ int calendarVerb(const QStringList &args)
         const QDate date = year && monthNumber && day ? QDate(*year, *monthNumber, *day) : QDate();
         if (!date.isValid() || date.year() < CalendarViewModel::minimumYear
             || date.year() > CalendarViewModel::maximumYear)
-            return Probe::fail(QStringLiteral("not a day: ") + rest.mid(0, 3).join(QLatin1Char(' ')));
+            return Probe::fail(
+                QStringLiteral("not a day: ") + rest.mid(0, 3).join(QLatin1Char(' ')));
         viewModel.selectDay(date);
         Probe::print(Json { { "selectedDateKey", optionalText(viewModel.selectedDateKey()) } });
         return 0;
@@ -380,13 +391,15 @@ int calendarVerb(const QStringList &args)
     if (sub == QLatin1String("add") || (sub == QLatin1String("edit") && !rest.isEmpty()))
         return saveEvent(session, sub, rest);
     if (sub == QLatin1String("delete-event") && !rest.isEmpty()) {
-        const auto found = std::find_if(viewModel.calendarEvents().begin(), viewModel.calendarEvents().end(),
-            [&](const CalendarEvent &event) { return event.id == rest.first(); });
+        const auto found
+            = std::find_if(viewModel.calendarEvents().begin(), viewModel.calendarEvents().end(),
+                [&](const CalendarEvent &event) { return event.id == rest.first(); });
         if (found == viewModel.calendarEvents().end())
             return Probe::fail(QStringLiteral("no event with the id ") + rest.first());
         return session.printChange({ { "ok", viewModel.deleteEvent(*found) } });
     }
-    if (sub == QLatin1String("add-category") || (sub == QLatin1String("update-category") && !rest.isEmpty()))
+    if (sub == QLatin1String("add-category")
+        || (sub == QLatin1String("update-category") && !rest.isEmpty()))
         return saveCategory(session, sub, rest);
     return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
 }

@@ -119,8 +119,8 @@ int rows(const QString &file, const QString &table, const QStringList &args)
     Json names = Json::array();
     for (const QString &name : page.columns)
         names.push_back(utf8(name));
-    Probe::print(Json { { "columns", names }, { "rows", rowsJson(page) },
-        { "error", errorJson(page.error) } });
+    Probe::print(Json {
+        { "columns", names }, { "rows", rowsJson(page) }, { "error", errorJson(page.error) } });
     return 0;
 }
 
@@ -203,7 +203,9 @@ int cell(const QString &file, const QString &table, const QStringList &args)
         text = utf8(detail.currentContent(CellDetailViewMode::formatted));
     Probe::print(Json { { "kind", kind }, { "text", text },
         { "characters", detail.hasValue() ? Json(detail.characterCount()) : Json(nullptr) },
-        { "lines", detail.hasValue() ? Json(detail.lineCount(CellDetailViewMode::formatted)) : Json(nullptr) },
+        { "lines",
+            detail.hasValue() ? Json(detail.lineCount(CellDetailViewMode::formatted))
+                              : Json(nullptr) },
         { "columnType", optionalText(columnType) }, { "rowIndex", row } });
     return 0;
 }
@@ -229,8 +231,8 @@ int sources(const QString &sub, const QStringList &args)
     const QStringList words = positional(args);
     const QString name = Probe::option(args, QStringLiteral("name")).value_or(QString());
     const QString path = Probe::option(args, QStringLiteral("path")).value_or(QString());
-    const QString color = Probe::option(args, QStringLiteral("color"))
-                              .value_or(DatabaseSource::defaultColorHex);
+    const QString color
+        = Probe::option(args, QStringLiteral("color")).value_or(DatabaseSource::defaultColorHex);
     bool ok = true;
     if (sub == QLatin1String("add-source")) {
         if (name.isEmpty() || path.isEmpty())
@@ -256,10 +258,8 @@ int sources(const QString &sub, const QStringList &args)
     Json list = Json::array();
     for (const DatabaseSource &source : viewModel.databaseSources())
         list.push_back(source.toJson());
-    Probe::print(Json { { "ok", ok },
-        { "toast", Probe::toast(state) },
-        { "selectedSourceId", optionalText(viewModel.selectedSourceId()) },
-        { "sources", list } });
+    Probe::print(Json { { "ok", ok }, { "toast", Probe::toast(state) },
+        { "selectedSourceId", optionalText(viewModel.selectedSourceId()) }, { "sources", list } });
     return ok ? 0 : 1;
 }
 

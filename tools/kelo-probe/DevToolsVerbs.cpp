@@ -99,7 +99,8 @@ int printOutcome(const QStringList &args, const DevToolsService::TextOutcome &ou
     return printText(args, "text", outcome.text);
 }
 
-Json rowsJson(const QList<DevToolsService::HashResultItem> &rows, const std::optional<QString> &compare)
+Json rowsJson(
+    const QList<DevToolsService::HashResultItem> &rows, const std::optional<QString> &compare)
 {
     Json list = Json::array();
     for (const auto &row : rows) {
@@ -144,7 +145,8 @@ int devtools(const QStringList &allArgs)
         else if (!result)
             Probe::print(nullptr);
         else
-            Probe::print({ { "seconds", result->seconds }, { "milliseconds", result->milliseconds } });
+            Probe::print(
+                { { "seconds", result->seconds }, { "milliseconds", result->milliseconds } });
         return 0;
     }
     if (verb == QLatin1String("date-to-timestamp")) {
@@ -164,9 +166,12 @@ int devtools(const QStringList &allArgs)
         }
         Probe::print({ { "seconds", numbers->seconds }, { "milliseconds", numbers->milliseconds },
             { "microseconds", numbers->microseconds },
-            { "local", utf8(DevToolsService::formatDate(result->date, QStringLiteral("yyyy-MM-dd HH:mm:ss"))) },
-            { "utc", utf8(DevToolsService::formatDate(
-                         result->date, QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"), true)) } });
+            { "local",
+                utf8(DevToolsService::formatDate(
+                    result->date, QStringLiteral("yyyy-MM-dd HH:mm:ss"))) },
+            { "utc",
+                utf8(DevToolsService::formatDate(
+                    result->date, QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"), true)) } });
         return 0;
     }
     if ((verb == QLatin1String("base64-encode") || verb == QLatin1String("base64-decode"))
@@ -211,8 +216,8 @@ int devtools(const QStringList &allArgs)
         return printOutcome(args, DevToolsService::base64Decode(first, flag(args, "--url-safe")));
     if (verb == QLatin1String("image-to-base64")) {
         const QImage image = ImageDecoder::decode(first);
-        const auto result = DevToolsService::imageToBase64(
-            image, Probe::option(args, QStringLiteral("hint")).value_or(QStringLiteral("image/png")));
+        const auto result = DevToolsService::imageToBase64(image,
+            Probe::option(args, QStringLiteral("hint")).value_or(QStringLiteral("image/png")));
         if (!result) {
             Probe::print(nullptr);
             return 0;
@@ -240,7 +245,8 @@ int devtools(const QStringList &allArgs)
     if (verb == QLatin1String("hash-text")) {
         const auto rows = DevToolsService::computeTextHashes(
             first, Probe::option(args, QStringLiteral("key")).value_or(QString()));
-        Probe::print({ { "rows", rowsJson(rows, Probe::option(args, QStringLiteral("compare"))) } });
+        Probe::print(
+            { { "rows", rowsJson(rows, Probe::option(args, QStringLiteral("compare"))) } });
         return 0;
     }
     if (verb == QLatin1String("hash-file")) {
@@ -256,7 +262,8 @@ int devtools(const QStringList &allArgs)
         return 0;
     }
     if (verb == QLatin1String("url-encode")) {
-        Probe::print({ { "text", utf8(DevToolsService::urlEncode(first, flag(args, "--strict"))) } });
+        Probe::print(
+            { { "text", utf8(DevToolsService::urlEncode(first, flag(args, "--strict"))) } });
         return 0;
     }
     if (verb == QLatin1String("url-decode")) {
@@ -298,7 +305,8 @@ int devtools(const QStringList &allArgs)
             return Probe::fail(QString::fromLatin1(kUsage));
         if (verb == QLatin1String("json-minify"))
             return printOutcome(args, DevToolsService::minifyJson(*text));
-        const int indent = Probe::option(args, QStringLiteral("indent")).value_or(QStringLiteral("2")).toInt();
+        const int indent
+            = Probe::option(args, QStringLiteral("indent")).value_or(QStringLiteral("2")).toInt();
         return printOutcome(args, DevToolsService::formatJson(*text, indent));
     }
     if (verb == QLatin1String("json-escape")) {
@@ -310,7 +318,8 @@ int devtools(const QStringList &allArgs)
         return 0;
     }
     if (verb == QLatin1String("uuids")) {
-        const int count = Probe::option(args, QStringLiteral("count")).value_or(QStringLiteral("5")).toInt();
+        const int count
+            = Probe::option(args, QStringLiteral("count")).value_or(QStringLiteral("5")).toInt();
         Json list = Json::array();
         for (const QString &uuid :
             DevToolsText::uuids(count, flag(args, "--upper"), !flag(args, "--no-hyphens")))
@@ -320,18 +329,19 @@ int devtools(const QStringList &allArgs)
     }
     if (verb == QLatin1String("password")) {
         DevToolsText::PasswordOptions options;
-        options.length = Probe::option(args, QStringLiteral("length")).value_or(QStringLiteral("16")).toInt();
+        options.length
+            = Probe::option(args, QStringLiteral("length")).value_or(QStringLiteral("16")).toInt();
         options.upper = !flag(args, "--no-upper");
         options.lower = !flag(args, "--no-lower");
         options.digits = !flag(args, "--no-digits");
         options.symbols = !flag(args, "--no-symbols");
-        const int count = std::max(1, Probe::option(args, QStringLiteral("count")).value_or(QStringLiteral("1")).toInt());
+        const int count = std::max(
+            1, Probe::option(args, QStringLiteral("count")).value_or(QStringLiteral("1")).toInt());
         Json list = Json::array();
         for (int i = 0; i < count; ++i)
             list.push_back(utf8(DevToolsText::password(options)));
         const auto strength = DevToolsText::passwordStrength(options);
-        Probe::print({ { "passwords", list },
-            { "strength", utf8(strength.label) } });
+        Probe::print({ { "passwords", list }, { "strength", utf8(strength.label) } });
         return 0;
     }
     return Probe::fail(QString::fromLatin1(kUsage));

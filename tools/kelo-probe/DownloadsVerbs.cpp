@@ -114,8 +114,7 @@ const char *actionName(DownloadsViewModel::OpenAction action)
 
 Json planJson(const DownloadsViewModel &viewModel, const DownloadItem &item)
 {
-    return { { "name", utf8(item.name) },
-        { "action", actionName(viewModel.openActionFor(item)) },
+    return { { "name", utf8(item.name) }, { "action", actionName(viewModel.openActionFor(item)) },
         { "kind", utf8(DownloadEnums::rawValue(item.previewKind())) },
         { "mimeType", utf8(FileManager::mimeTypeName(item.path())) } };
 }
@@ -166,8 +165,9 @@ int sizes(const QStringList &args)
         const qint64 bytes = text.toLongLong(&ok);
         if (!ok)
             return Probe::fail(QStringLiteral("no byte count: ") + text);
-        out.push_back({ { "bytes", bytes }, { "formattedSize", utf8(FileEntryText::sizeText(bytes)) },
-            { "totalSizeText", utf8(FileEntryText::totalSizeText(bytes)) } });
+        out.push_back(
+            { { "bytes", bytes }, { "formattedSize", utf8(FileEntryText::sizeText(bytes)) },
+                { "totalSizeText", utf8(FileEntryText::totalSizeText(bytes)) } });
     }
     Probe::print(out);
     return 0;
@@ -285,7 +285,8 @@ int tracker(const QStringList &args)
             // FOLDER may hold colons: the target and the loading flag are the last two fields.
             const QString rest = step.mid(7);
             const qsizetype loadingAt = rest.lastIndexOf(QLatin1Char(':'));
-            const qsizetype targetAt = loadingAt < 0 ? -1 : rest.lastIndexOf(QLatin1Char(':'), loadingAt - 1);
+            const qsizetype targetAt
+                = loadingAt < 0 ? -1 : rest.lastIndexOf(QLatin1Char(':'), loadingAt - 1);
             if (targetAt < 0)
                 return Probe::fail(QStringLiteral("no update step: ") + step);
             const QString targetText = rest.mid(targetAt + 1, loadingAt - targetAt - 1);
@@ -296,7 +297,8 @@ int tracker(const QStringList &args)
                 if (!ok)
                     return Probe::fail(QStringLiteral("no target: ") + targetText);
             }
-            scheduled = tracking.update(rest.left(targetAt), target, rest.mid(loadingAt + 1) == QLatin1String("1"));
+            scheduled = tracking.update(
+                rest.left(targetAt), target, rest.mid(loadingAt + 1) == QLatin1String("1"));
         } else if (step == QLatin1String("detach")) {
             tracking.detach();
         } else if (step == QLatin1String("attach")) {
@@ -312,11 +314,12 @@ int tracker(const QStringList &args)
         } else {
             return usage();
         }
-        out.push_back({ { "step", utf8(step) },
-            { "scheduled", scheduled ? Json(*scheduled) : Json(nullptr) },
-            { "reported",
-                reported ? Json::array({ utf8(reported->first), reported->second }) : Json(nullptr) },
-            { "restoring", tracking.isRestoring() } });
+        out.push_back(
+            { { "step", utf8(step) }, { "scheduled", scheduled ? Json(*scheduled) : Json(nullptr) },
+                { "reported",
+                    reported ? Json::array({ utf8(reported->first), reported->second })
+                             : Json(nullptr) },
+                { "restoring", tracking.isRestoring() } });
     }
     Probe::print(out);
     return 0;
@@ -353,13 +356,16 @@ int menus(const QStringList &args)
         out.push_back({ { "name", utf8(item.name) },
             { "grid",
                 { { "quick", entryTitles(DownloadItemActions::quickActions(item)) },
-                    { "menu", entryTitles(DownloadItemActions::gridMenu(item, multi > 0, multi)) } } },
+                    { "menu",
+                        entryTitles(DownloadItemActions::gridMenu(item, multi > 0, multi)) } } },
             { "row",
                 { { "kind",
-                      kind ? Json { { "text", utf8(kind->text) }, { "tooltip", utf8(kind->tooltip) } }
+                      kind ? Json { { "text", utf8(kind->text) },
+                          { "tooltip", utf8(kind->tooltip) } }
                            : Json(nullptr) },
                     { "quick", entryTitles(DownloadItemActions::rowQuickActions()) },
-                    { "menu", entryTitles(DownloadItemActions::rowMenu(item, multi > 0, multi)) } } } });
+                    { "menu",
+                        entryTitles(DownloadItemActions::rowMenu(item, multi > 0, multi)) } } } });
     }
     Probe::print(out);
     return 0;
@@ -385,15 +391,18 @@ int drawer(const QStringList &args)
             while (!result)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             if (!result->isNull())
-                thumbnail = { { "pixelWidth", result->width() }, { "pixelHeight", result->height() } };
+                thumbnail
+                    = { { "pixelWidth", result->width() }, { "pixelHeight", result->height() } };
         } else if (!item.isDirectory && item.isTextFile()) {
-            snippet = utf8(DownloadItemActions::snippet(loadTextPreview(item.path(), 15000, std::nullopt).lines));
+            snippet = utf8(DownloadItemActions::snippet(
+                loadTextPreview(item.path(), 15000, std::nullopt).lines));
         }
         Json buttons = Json::array();
         for (const QString &text : DownloadItemActions::drawerButtons(item))
             buttons.push_back(utf8(text));
         out.push_back({ { "name", utf8(item.name) },
-            { "card", utf8(DownloadItemActions::drawerCardName(DownloadItemActions::drawerCard(item))) },
+            { "card",
+                utf8(DownloadItemActions::drawerCardName(DownloadItemActions::drawerCard(item))) },
             { "subtitle", utf8(DownloadItemActions::drawerSubtitle(item)) }, { "buttons", buttons },
             { "snippet", snippet }, { "thumbnail", thumbnail } });
     }
@@ -471,10 +480,12 @@ Json walkState(const QString &step, KeloState &state, DownloadsViewModel &vm,
     }
     return { { "step", utf8(step) }, { "shown", utf8(vm.shownFolder()) },
         { "isAtRoot", vm.isAtRootFolder() }, { "breadcrumbs", crumbs },
-        { "files", names(vm.filteredDownloadFiles()) }, { "gallery", names(vm.galleryImageFiles()) },
-        { "counts", counts }, { "totalSizeText", utf8(vm.totalSizeText()) },
+        { "files", names(vm.filteredDownloadFiles()) },
+        { "gallery", names(vm.galleryImageFiles()) }, { "counts", counts },
+        { "totalSizeText", utf8(vm.totalSizeText()) },
         { "selected",
-            vm.selectedDownloadItem() ? Json(utf8(vm.selectedDownloadItem()->name)) : Json(nullptr) },
+            vm.selectedDownloadItem() ? Json(utf8(vm.selectedDownloadItem()->name))
+                                      : Json(nullptr) },
         { "multi", multiJson }, { "isSelectionMode", vm.isSelectionMode() },
         { "anchor",
             vm.lastSelectedAnchorURL() ? Json(utf8(nameOfUrl(*vm.lastSelectedAnchorURL())))
@@ -483,7 +494,8 @@ Json walkState(const QString &step, KeloState &state, DownloadsViewModel &vm,
             vm.scrollTargetItemID() ? Json(utf8(QFileInfo(*vm.scrollTargetItemID()).fileName()))
                                     : Json(nullptr) },
         { "targetOffsetY",
-            vm.currentFolderTargetOffsetY() ? Json(*vm.currentFolderTargetOffsetY()) : Json(nullptr) },
+            vm.currentFolderTargetOffsetY() ? Json(*vm.currentFolderTargetOffsetY())
+                                            : Json(nullptr) },
         { "open", open },
         { "text",
             { { "encodingName", utf8(previews.previewingTextEncoding()) },
@@ -726,10 +738,12 @@ int galleryWalk(const QStringList &steps)
         } else if (verb == QLatin1String("search")) {
             vm.setDownloadSearchText(parts.mid(1).join(QLatin1Char(':')));
         } else if (verb == QLatin1String("send") && parts.size() > 1 && sendFor(parts.at(1))) {
-            sent = urlNames(DownloadGallery::send(selection, *sendFor(parts.at(1)), std::nullopt, false, shown));
-        } else if (verb == QLatin1String("card-send") && item && parts.size() > 2 && sendFor(parts.at(2))) {
             sent = urlNames(DownloadGallery::send(
-                selection, *sendFor(parts.at(2)), item->url, selection.isSelected(item->url), shown));
+                selection, *sendFor(parts.at(1)), std::nullopt, false, shown));
+        } else if (verb == QLatin1String("card-send") && item && parts.size() > 2
+            && sendFor(parts.at(2))) {
+            sent = urlNames(DownloadGallery::send(selection, *sendFor(parts.at(2)), item->url,
+                selection.isSelected(item->url), shown));
         } else if (verb == QLatin1String("trash") && item) {
             vm.moveToTrash(*item);
         } else {
@@ -742,7 +756,8 @@ int galleryWalk(const QStringList &steps)
         out.push_back({ { "step", utf8(step) }, { "shown", names(vm.galleryImageFiles()) },
             { "mode", selection.isSelectionMode() }, { "selected", urlNames(selected) },
             { "anchor",
-                selection.lastAnchorURL() ? Json(utf8(nameOfUrl(*selection.lastAnchorURL()))) : Json(nullptr) },
+                selection.lastAnchorURL() ? Json(utf8(nameOfUrl(*selection.lastAnchorURL())))
+                                          : Json(nullptr) },
             { "sent", sent }, { "preview", preview } });
     }
     Probe::print(out);

@@ -72,7 +72,8 @@ Json navState(const QString &step, const EpubReaderSession &session)
             if (session.isTocItemActive(item))
                 active.push_back(Probe::utf8(item.id));
     }
-    return { { "step", Probe::utf8(step) }, { "currentChapterIndex", session.currentChapterIndex() },
+    return { { "step", Probe::utf8(step) },
+        { "currentChapterIndex", session.currentChapterIndex() },
         { "currentAnchor", optionalText(session.currentAnchor()) },
         { "directViewing", optionalText(session.directViewingPath()) },
         { "shown", optionalText(session.shownDocument()) }, { "activeTocIds", std::move(active) },
@@ -148,8 +149,8 @@ int serve(const QStringList &args)
         Probe::print(errorJson(*error));
         return 1;
     }
-    const auto served = EpubBookScheme::resolve(
-        QUrl(args.value(1)), EpubParserService::defaultCacheFolder());
+    const auto served
+        = EpubBookScheme::resolve(QUrl(args.value(1)), EpubParserService::defaultCacheFolder());
     if (!served)
         Probe::print({ { "status", 404 } });
     else
@@ -171,7 +172,8 @@ std::optional<int> run(const QString &action, const QStringList &args)
     if (action == QLatin1String("epub-style"))
         return style(args);
     if (action == QLatin1String("epub-anchor") && !args.isEmpty()) {
-        Probe::print({ { "script", Probe::utf8(EpubChapterScripts::anchorScript(args.value(0))) } });
+        Probe::print(
+            { { "script", Probe::utf8(EpubChapterScripts::anchorScript(args.value(0))) } });
         return 0;
     }
     if (action == QLatin1String("epub-serve") && args.size() >= 2)

@@ -107,11 +107,13 @@ int section(BrowserExtensionService &service, const std::function<void()> &act)
     const OverallState state = overallState(status);
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const CheckRow &row : checkRows(status, now, zone))
-        rows.push_back({ { "title", Probe::utf8(row.title) }, { "value", Probe::utf8(row.value) }, { "passed", row.passed } });
+        rows.push_back({ { "title", Probe::utf8(row.title) }, { "value", Probe::utf8(row.value) },
+            { "passed", row.passed } });
     const BrowserLoaded loaded = browserLoaded(status, now, zone);
     nlohmann::ordered_json lines = nlohmann::ordered_json::array();
     for (const Message &message : messages(service.lastMessage(), service.lastErrorMessage()))
-        lines.push_back({ { "text", Probe::utf8(message.text) }, { "color", Probe::utf8(toneName(message.tone)) } });
+        lines.push_back({ { "text", Probe::utf8(message.text) },
+            { "color", Probe::utf8(toneName(message.tone)) } });
     nlohmann::ordered_json wizard = nlohmann::ordered_json::array();
     for (const WizardStep &step : wizardSteps(status)) {
         wizard.push_back({ { "step", step.step }, { "title", Probe::utf8(step.title) },
@@ -120,19 +122,23 @@ int section(BrowserExtensionService &service, const std::function<void()> &act)
     }
     nlohmann::ordered_json paths = nlohmann::ordered_json::array();
     for (const PathRow &row : pathRows(status))
-        paths.push_back({ { "label", Probe::utf8(row.label) }, { "value", Probe::utf8(row.value) } });
+        paths.push_back(
+            { { "label", Probe::utf8(row.label) }, { "value", Probe::utf8(row.value) } });
     nlohmann::ordered_json tipList = nlohmann::ordered_json::array();
     for (const Tip &tip : tips())
-        tipList.push_back({ { "title", Probe::utf8(tip.title) }, { "badge", Probe::utf8(tip.badge) }, { "text", Probe::utf8(tip.text) } });
+        tipList.push_back({ { "title", Probe::utf8(tip.title) },
+            { "badge", Probe::utf8(tip.badge) }, { "text", Probe::utf8(tip.text) } });
     Probe::print({
         { "statusColor", Probe::utf8(toneName(state.tone)) },
         { "statusTitle", Probe::utf8(state.title) },
         { "statusSubtitle", Probe::utf8(state.subtitle) },
         { "rows", rows },
         { "browserLoaded",
-            { { "detail", Probe::utf8(loaded.detail) }, { "color", Probe::utf8(toneName(loaded.tone)) },
+            { { "detail", Probe::utf8(loaded.detail) },
+                { "color", Probe::utf8(toneName(loaded.tone)) },
                 { "button",
-                    loaded.button == BrowserLoaded::Button::resetDetection ? "resetDetection" : "confirmLoaded" } } },
+                    loaded.button == BrowserLoaded::Button::resetDetection ? "resetDetection"
+                                                                           : "confirmLoaded" } } },
         { "messages", lines },
         { "wizard", wizard },
         { "paths", paths },
@@ -159,8 +165,8 @@ int testClip(BrowserExtensionService &service)
     if (!finished)
         return Probe::fail(QStringLiteral("测试剪藏超时"));
     // A success has counted the clipped memos again before its completion.
-    Probe::print({ { "success", succeeded }, { "message", Probe::utf8(text) }, { "resultLine", Probe::utf8(text) },
-        { "memosCount", service.status().memosCount } });
+    Probe::print({ { "success", succeeded }, { "message", Probe::utf8(text) },
+        { "resultLine", Probe::utf8(text) }, { "memosCount", service.status().memosCount } });
     return succeeded ? 0 : 1;
 }
 
@@ -181,7 +187,9 @@ int lastActive(const QStringList &args)
         if (!ok)
             return Probe::fail(QStringLiteral("not a date in seconds since 1970: ") + args[i]);
         list.push_back({ { "date", date },
-            { "text", Probe::utf8(ExtensionSectionTexts::formatLastActive(Date { date }, Date { now }, QTimeZone::systemTimeZone())) } });
+            { "text",
+                Probe::utf8(ExtensionSectionTexts::formatLastActive(
+                    Date { date }, Date { now }, QTimeZone::systemTimeZone())) } });
     }
     Probe::print(list);
     return 0;
@@ -191,24 +199,25 @@ const char kUsage[] = "extension status | extension deploy [--package PATH] | ex
                       "extension confirm | extension reset | extension test-clip | "
                       "extension last-active --now EPOCH DATE...";
 
-const ProbeVerb kExtension { "extension", kUsage, [](const QStringList &args) {
-    const QString what = args.value(0);
-    if (what == QLatin1String("last-active"))
-        return lastActive(args.mid(1));
-    BrowserExtensionService &service = BrowserExtensionService::shared();
-    if (what == QLatin1String("status"))
-        return status(service);
-    if (what == QLatin1String("deploy"))
-        return deploy(service, args.mid(1));
-    if (what == QLatin1String("section"))
-        return section(service, {});
-    if (what == QLatin1String("confirm"))
-        return section(service, [&service] { service.confirmLoadedManually(); });
-    if (what == QLatin1String("reset"))
-        return section(service, [&service] { service.resetDetection(); });
-    if (what == QLatin1String("test-clip"))
-        return testClip(service);
-    return Probe::fail(QStringLiteral("usage: ") + QLatin1String(kUsage));
-} };
+const ProbeVerb kExtension { "extension", kUsage,
+    [](const QStringList &args) {
+        const QString what = args.value(0);
+        if (what == QLatin1String("last-active"))
+            return lastActive(args.mid(1));
+        BrowserExtensionService &service = BrowserExtensionService::shared();
+        if (what == QLatin1String("status"))
+            return status(service);
+        if (what == QLatin1String("deploy"))
+            return deploy(service, args.mid(1));
+        if (what == QLatin1String("section"))
+            return section(service, {});
+        if (what == QLatin1String("confirm"))
+            return section(service, [&service] { service.confirmLoadedManually(); });
+        if (what == QLatin1String("reset"))
+            return section(service, [&service] { service.resetDetection(); });
+        if (what == QLatin1String("test-clip"))
+            return testClip(service);
+        return Probe::fail(QStringLiteral("usage: ") + QLatin1String(kUsage));
+    } };
 
 } // namespace ExtensionVerbs

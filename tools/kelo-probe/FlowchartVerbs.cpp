@@ -345,8 +345,8 @@ int exportChart(const QStringList &args)
             return *failed;
     }
     if (const auto path = Probe::option(args, QStringLiteral("json"))) {
-        if (const auto failed = DiagramProbe::writeText(
-                chart.viewModel.exportJSONString(), *path, result["json"]))
+        if (const auto failed
+            = DiagramProbe::writeText(chart.viewModel.exportJSONString(), *path, result["json"]))
             return *failed;
     }
     Probe::print(result);
@@ -412,7 +412,8 @@ int paint(const QStringList &args)
     if (const auto drag = Probe::option(args, QStringLiteral("drag"))) {
         const QStringList parts = drag->split(QLatin1Char(','));
         const auto anchor = flowchartAnchorFromRaw(parts.value(1));
-        const auto pointer = pair(Probe::option(args, QStringLiteral("pointer")).value_or(QString()));
+        const auto pointer
+            = pair(Probe::option(args, QStringLiteral("pointer")).value_or(QString()));
         if (parts.size() != 2 || !anchor || !pointer)
             return Probe::fail(QStringLiteral("--drag takes NODE,ANCHOR with --pointer X,Y"));
         chart.viewModel.beginAnchorDrag(parts.at(0), *anchor);

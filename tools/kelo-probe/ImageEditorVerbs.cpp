@@ -85,7 +85,8 @@ std::optional<nlohmann::json> readJson(const QString &path, QString &error)
         error = QStringLiteral("无法读取文件: ") + path;
         return std::nullopt;
     }
-    const nlohmann::json value = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+    const nlohmann::json value
+        = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
     if (value.is_discarded() || !value.is_array()) {
         error = QStringLiteral("不是 JSON 数组: ") + path;
         return std::nullopt;
@@ -153,7 +154,8 @@ std::optional<QString> press(Studio &studio, const QString &name, const nlohmann
     const QString arg = name.section(QLatin1Char(':'), 1);
     const bool hasNumber = value.is_number();
     const double number = hasNumber ? value.get<double>() : 0;
-    const auto unknown = [&] { return std::optional<QString>(QStringLiteral("未知的控件: ") + name); };
+    const auto unknown
+        = [&] { return std::optional<QString>(QStringLiteral("未知的控件: ") + name); };
 
     if (head == QLatin1String("tool")) {
         const auto tool = editorToolTypeFromRaw(arg);
@@ -209,7 +211,8 @@ std::optional<QString> press(Studio &studio, const QString &name, const nlohmann
     } else if (name == QLatin1String("delete")) {
         vm.deleteSelectedAnnotation();
     } else if (name == QLatin1String("border.switch")) {
-        vm.setShapeHasBorder(value.is_boolean() ? value.get<bool>() : !R::effectiveStyle(vm).hasBorder);
+        vm.setShapeHasBorder(
+            value.is_boolean() ? value.get<bool>() : !R::effectiveStyle(vm).hasBorder);
     } else if (name == QLatin1String("border.width")) {
         if (!hasNumber)
             return QStringLiteral("border.width 需要数值");

@@ -43,7 +43,8 @@ const char kUsage[]
       "stitch-list --cases FILE | "
       "stitch-canvas [FILE...] --area W,H [--set FIELD=VALUE]... [--zoom-presses in,out,reset...] "
       "[--hit X,Y --dragging I] | "
-      "stitch-export FILE... [--set FIELD=VALUE]... [--swap I,J]... [--save]... [--copy] [--send] | "
+      "stitch-export FILE... [--set FIELD=VALUE]... [--swap I,J]... [--save]... [--copy] [--send] "
+      "| "
       "controls --element JSON --image W,H --displayed W,H | "
       "canvas-picture IMAGE --displayed W,H --out PNG [--annotations FILE] [--select INDEX] "
       "[--no-filter-copies] [--preview JSON]";

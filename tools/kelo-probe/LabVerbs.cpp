@@ -87,9 +87,10 @@ int run(const QString &action, const QStringList &args)
         const Laboratory::Confirmation texts = all
             ? Laboratory::clearAllConfirmation()
             : Laboratory::moduleClearConfirmation(card.module.title);
-        confirmation = { { "title", Probe::utf8(texts.title) },
-            { "message", Probe::utf8(texts.message) }, { "confirm", Probe::utf8(texts.confirmTitle) },
-            { "cancel", Probe::utf8(texts.cancelTitle) } };
+        confirmation
+            = { { "title", Probe::utf8(texts.title) }, { "message", Probe::utf8(texts.message) },
+                  { "confirm", Probe::utf8(texts.confirmTitle) },
+                  { "cancel", Probe::utf8(texts.cancelTitle) } };
         if (args.contains(QStringLiteral("--confirm"))) {
             // A clear may wait for a feature (the service monitor stops what it started).
             bool finished = false;

@@ -134,7 +134,8 @@ int icon(const QStringList &args)
         iconName = entry->string(QStringLiteral("Icon"));
     }
     bool sizeOk = true;
-    const int size = Probe::option(args, QStringLiteral("size")).value_or(QStringLiteral("64")).toInt(&sizeOk);
+    const int size
+        = Probe::option(args, QStringLiteral("size")).value_or(QStringLiteral("64")).toInt(&sizeOk);
     if (!sizeOk || size <= 0 || size > 1024)
         return Probe::fail(QStringLiteral("--size takes 1 to 1024"));
     const FileIcons::EntryIcon found = FileIcons::desktopEntryIcon(iconName, size);
@@ -204,11 +205,11 @@ int shortcuts(const QStringList &args)
             return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kShortcutsUsage));
         ProbeSession session({ LauncherFeature::shortcutsModel() });
         auto &viewModel = session.viewModel<QuickShortcutsViewModel>();
-        const bool ok = viewModel.addShortcut(
-            Probe::option(args, QStringLiteral("name")).value_or(QString()),
-            shortcutTypeFromStored(*type),
-            Probe::option(args, QStringLiteral("path")).value_or(QString()),
-            Probe::option(args, QStringLiteral("icon")));
+        const bool ok
+            = viewModel.addShortcut(Probe::option(args, QStringLiteral("name")).value_or(QString()),
+                shortcutTypeFromStored(*type),
+                Probe::option(args, QStringLiteral("path")).value_or(QString()),
+                Probe::option(args, QStringLiteral("icon")));
         session.printChange({ { "ok", ok }, { "shortcuts", shortcutList() } });
         return ok ? 0 : 1;
     }

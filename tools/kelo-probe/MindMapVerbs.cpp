@@ -118,8 +118,8 @@ int import(const QStringList &args)
     if (map.toasts.isEmpty() || map.toasts.last() != QStringLiteral("已成功导入思维导图"))
         return map.failWithToast(QStringLiteral("import failed"));
     const MindMapDocument &document = *map.viewModel.selectedDocument();
-    Probe::print(Json { { "id", Probe::utf8(document.id) }, { "title", Probe::utf8(document.title) },
-        { "nodeCount", document.nodeCount } });
+    Probe::print(Json { { "id", Probe::utf8(document.id) },
+        { "title", Probe::utf8(document.title) }, { "nodeCount", document.nodeCount } });
     return 0;
 }
 
@@ -182,7 +182,8 @@ int layout(const QStringList &args)
             { "color", Probe::utf8(line.color.name(QColor::HexArgb).toUpper()) },
             { "width", line.lineWidth } });
     }
-    Probe::print(Json { { "nodes", nodes }, { "lines", lines }, { "bounds", rect(result.bounds) } });
+    Probe::print(
+        Json { { "nodes", nodes }, { "lines", lines }, { "bounds", rect(result.bounds) } });
     return 0;
 }
 
@@ -274,8 +275,8 @@ int paint(const QStringList &args)
     }
     QImageWriter writer(out, "png");
     if (!writer.write(image))
-        return Probe::fail(QStringLiteral("cannot write ") + out + QStringLiteral(": ")
-            + writer.errorString());
+        return Probe::fail(
+            QStringLiteral("cannot write ") + out + QStringLiteral(": ") + writer.errorString());
     Probe::print(Json { { "file", Probe::utf8(QFileInfo(out).absoluteFilePath()) },
         { "width", image.width() }, { "height", image.height() } });
     return 0;
@@ -314,7 +315,8 @@ int key()
             }
         }
         const auto flag = [&](const char *name) {
-            return request.contains(name) && request[name].is_boolean() && request[name].get<bool>();
+            return request.contains(name) && request[name].is_boolean()
+                && request[name].get<bool>();
         };
         input.editing = flag("editing");
         input.hasSelection = flag("selected");

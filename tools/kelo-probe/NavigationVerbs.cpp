@@ -23,10 +23,10 @@ nlohmann::ordered_json stateJson(const KeloState &state)
     nlohmann::ordered_json visibleJson = nlohmann::ordered_json::array();
     for (const QString &raw : visible)
         visibleJson.push_back(Probe::utf8(raw));
-    nlohmann::ordered_json result{
-        {"visibleNavSectionIds", visibleJson},
-        {"navSectionsOrder", rawList(state.navSectionsOrder())},
-        {"orderedNavSections", rawList(state.orderedNavSections())},
+    nlohmann::ordered_json result {
+        { "visibleNavSectionIds", visibleJson },
+        { "navSectionsOrder", rawList(state.navSectionsOrder()) },
+        { "orderedNavSections", rawList(state.orderedNavSections()) },
     };
     result["toast"] = Probe::toast(state);
     return result;
@@ -43,11 +43,11 @@ int run(const QStringList &args)
     if (command == QLatin1String("sections")) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (NavSection section : allNavSections()) {
-            list.push_back({{"id", Probe::utf8(rawValue(section))},
-                            {"title", Probe::utf8(title(section))},
-                            {"icon", Probe::utf8(iconName(section))},
-                            {"description", Probe::utf8(description(section))},
-                            {"isDefault", defaultNavSections().contains(section)}});
+            list.push_back({ { "id", Probe::utf8(rawValue(section)) },
+                { "title", Probe::utf8(title(section)) },
+                { "icon", Probe::utf8(iconName(section)) },
+                { "description", Probe::utf8(description(section)) },
+                { "isDefault", defaultNavSections().contains(section) } });
         }
         Probe::print(list);
         return 0;
@@ -84,9 +84,9 @@ int run(const QStringList &args)
     return 0;
 }
 
-const ProbeVerb kNav{"nav",
-                     "nav sections | list | show NAME | hide NAME | up NAME | down NAME | "
-                     "move SOURCE TARGET [--after] | show-all | reset",
-                     run};
+const ProbeVerb kNav { "nav",
+    "nav sections | list | show NAME | hide NAME | up NAME | down NAME | "
+    "move SOURCE TARGET [--after] | show-all | reset",
+    run };
 
 } // namespace NavigationVerbs

@@ -104,7 +104,8 @@ int render(const QStringList &args)
     const auto out = Probe::option(args, QStringLiteral("out"));
     if (!page || !out)
         return Probe::fail(QStringLiteral("render needs --page N and --out PATH"));
-    const double scale = Probe::option(args, QStringLiteral("scale")).value_or(QStringLiteral("2")).toDouble();
+    const double scale
+        = Probe::option(args, QStringLiteral("scale")).value_or(QStringLiteral("2")).toDouble();
     const auto format = PdfToolEnums::fromRawValue<PdfImageExportFormat>(
         Probe::option(args, QStringLiteral("format")).value_or(QStringLiteral("png")));
     if (!format)
@@ -207,7 +208,8 @@ int state(const QStringList &)
 {
     Session session;
     PdfToolsViewModel &vm = session.viewModel;
-    Probe::print(session.result({ { "selectedTab", Probe::utf8(PdfToolEnums::rawValue(vm.selectedTab())) },
+    Probe::print(session.result({ { "selectedTab",
+                                      Probe::utf8(PdfToolEnums::rawValue(vm.selectedTab())) },
         { "mergeItems", vm.mergeItems().size() },
         { "mergeOutputName", Probe::utf8(vm.mergeOutputName()) },
         { "splitPages", vm.splitPages().size() },
@@ -309,7 +311,8 @@ QString applySplitOptions(PdfToolsViewModel &vm, const QStringList &args)
             vm.invertPageSelection();
         } else if (word == QLatin1String("--rotate")) {
             const QStringList parts = value.split(QLatin1Char(':'));
-            vm.rotatePage(pageId(parts.value(0)).value_or(QUuid()), parts.value(1) != QLatin1String("ccw"));
+            vm.rotatePage(
+                pageId(parts.value(0)).value_or(QUuid()), parts.value(1) != QLatin1String("ccw"));
             ++i;
         } else if (word == QLatin1String("--rotate-selected")) {
             vm.rotateSelectedPages(value != QLatin1String("ccw"));
@@ -331,7 +334,8 @@ int split(const QStringList &args)
     PdfToolsViewModel &vm = session.viewModel;
     vm.loadSplitSource(urls({ args.value(0) }).first());
     if (args.contains(QStringLiteral("--early")))
-        session.waitUntil([&] { return vm.splitSourceItem().has_value() || vm.workInFlight() == 0; });
+        session.waitUntil(
+            [&] { return vm.splitSourceItem().has_value() || vm.workInFlight() == 0; });
     else
         session.waitForIdle();
     const QString error = applySplitOptions(vm, args);
@@ -344,11 +348,12 @@ int split(const QStringList &args)
     for (const PdfPageItem &page : vm.splitPages()) {
         pages.push_back({ { "pageNumber", page.pageNumber }, { "rotation", page.rotation },
             { "isSelected", page.isSelected },
-            { "pageSize", { { "width", page.pageSize.width() }, { "height", page.pageSize.height() } } },
+            { "pageSize",
+                { { "width", page.pageSize.width() }, { "height", page.pageSize.height() } } },
             { "hasThumbnail", page.thumbnail != nullptr } });
     }
-    Probe::print(session.result({ { "pages", pages },
-        { "rangeText", Probe::utf8(vm.splitRangeText()) } }));
+    Probe::print(
+        session.result({ { "pages", pages }, { "rangeText", Probe::utf8(vm.splitRangeText()) } }));
     return 0;
 }
 
@@ -369,7 +374,8 @@ int toImages(const QStringList &args)
         vm.setPdfImageFormat(*value);
     }
     if (const auto scale = Probe::option(args, QStringLiteral("scale"))) {
-        const QStringList names { QStringLiteral("standard"), QStringLiteral("retina"), QStringLiteral("ultra") };
+        const QStringList names { QStringLiteral("standard"), QStringLiteral("retina"),
+            QStringLiteral("ultra") };
         if (!names.contains(*scale))
             return Probe::fail(QStringLiteral("unknown scale: ") + *scale);
         vm.setPdfRenderScale(PdfToolEnums::allCases<PdfRenderScale>().at(names.indexOf(*scale)));
@@ -383,8 +389,8 @@ int toImages(const QStringList &args)
     });
     vm.exportPdfToImages();
     session.waitForIdle();
-    Probe::print(session.result({ { "progress", progress },
-        { "imageConversionProgress", vm.imageConversionProgress() } }));
+    Probe::print(session.result(
+        { { "progress", progress }, { "imageConversionProgress", vm.imageConversionProgress() } }));
     return 0;
 }
 
@@ -467,8 +473,11 @@ int runButton(const QStringList &args)
             return Probe::fail(QStringLiteral("unknown mode: ") + *mode);
         state.mode = *value;
     }
-    state.selected = Probe::option(args, QStringLiteral("selected")).value_or(QStringLiteral("0")).toLongLong();
-    state.pages = Probe::option(args, QStringLiteral("pages")).value_or(QStringLiteral("0")).toLongLong();
+    state.selected = Probe::option(args, QStringLiteral("selected"))
+                         .value_or(QStringLiteral("0"))
+                         .toLongLong();
+    state.pages
+        = Probe::option(args, QStringLiteral("pages")).value_or(QStringLiteral("0")).toLongLong();
     const PdfPageToolTexts::RunButton button = PdfPageToolTexts::runButton(page, state);
     Probe::print({ { "title", Probe::utf8(button.title) }, { "enabled", button.enabled },
         { "symbol", Probe::utf8(button.symbol) }, { "spinner", button.spinner } });

@@ -5,12 +5,12 @@
 
 #include "state/KeloState.h"
 
-#include "core/text/TextEncodingOption.h"
-#include "core/text/TextPreview.h"
 #include "core/documents/OfficeDocumentConverter.h"
 #include "core/documents/PdfPreviewSession.h"
 #include "core/media/MediaModule.h"
 #include "core/pdf/PdfPages.h"
+#include "core/text/TextEncodingOption.h"
+#include "core/text/TextPreview.h"
 #include "features/previews/AudioPreviewController.h"
 #include "features/previews/ImagePreviewSession.h"
 #include "features/previews/JsonPreviewSession.h"
@@ -86,7 +86,8 @@ int spreadsheet(const QStringList &args)
                 { "message", Probe::utf8(result.error->message) } } } });
         return 1;
     }
-    Probe::print({ { "strategy", Probe::utf8(result.strategy) }, { "tables", tablesJson(result.tables) } });
+    Probe::print(
+        { { "strategy", Probe::utf8(result.strategy) }, { "tables", tablesJson(result.tables) } });
     return 0;
 }
 
@@ -241,7 +242,7 @@ struct JsonProbe
         JsonPreviewSession::Hooks hooks;
         hooks.showToast = [this](const QString &message) { toasts.append(message); };
         hooks.copyText = [this](const QString &previewText) { clipboard = previewText; };
-        hooks.later = [](int, std::function<void()>) { };
+        hooks.later = [](int, std::function<void()>) {};
         session = std::make_unique<JsonPreviewSession>(previews, std::move(hooks));
         while (previews.readsInFlight() > 0 || session->loadsInFlight() > 0) {
             QEventLoop loop;
@@ -258,7 +259,7 @@ struct JsonProbe
             bool ok = false;
             const qsizetype index = reference.mid(1).toLongLong(&ok);
             return ok && index >= 0 && index < qsizetype(rows.size()) ? rows[size_t(index)].node
-                                                                       : nullptr;
+                                                                      : nullptr;
         }
         for (const JsonFlattenedRow &listed : rows) {
             if (listed.node->fullPath() == reference)
@@ -281,8 +282,8 @@ Json jsonPreviewJson(const JsonPreviewSession &session)
             { "key", node.key ? Json(Probe::utf8(*node.key)) : Json(nullptr) },
             { "type", Probe::utf8(jsonNodeTypeName(node.type)) }, { "depth", row.depth },
             { "displayValue", Probe::utf8(node.displayValue) },
-            { "summaryText", Probe::utf8(node.summaryText()) },
-            { "isExpanded", node.isExpanded }, { "isMatched", row.isMatched } });
+            { "summaryText", Probe::utf8(node.summaryText()) }, { "isExpanded", node.isExpanded },
+            { "isMatched", row.isMatched } });
     }
     return {
         { "parseErrorMessage", previewOptionalText(session.parseErrorMessage()) },
@@ -417,15 +418,16 @@ int pdf(const QStringList &args)
         const double dpi = dpiText ? dpiText->toDouble(&okDpi) : 72.0;
         const auto out = Probe::option(args, QStringLiteral("out"));
         if (!okPage || page < 1 || !okDpi || dpi <= 0 || !out)
-            return Probe::fail(QStringLiteral("--render takes a page from 1, --dpi a number above 0 and --out a PNG path"));
+            return Probe::fail(QStringLiteral(
+                "--render takes a page from 1, --dpi a number above 0 and --out a PNG path"));
         // The same document code the preview draws with.
         const QImage image = PdfPages::Document(path).render(page - 1, dpi / 72.0);
         if (image.isNull())
             return Probe::fail(QStringLiteral("page %1 cannot be drawn").arg(page));
         if (!image.save(*out, "PNG"))
             return Probe::fail(QStringLiteral("cannot write ") + *out);
-        json["rendered"] = { { "page", page }, { "width", image.width() }, { "height", image.height() },
-            { "out", Probe::utf8(*out) } };
+        json["rendered"] = { { "page", page }, { "width", image.width() },
+            { "height", image.height() }, { "out", Probe::utf8(*out) } };
     }
     Probe::print(json);
     return 0;
@@ -444,15 +446,17 @@ int convert(const QStringList &args)
     }
     QObject context;
     std::optional<OfficeDocumentConverter::Result> result;
-    converter.convert(path, &context,
-        [&result](const OfficeDocumentConverter::Result &done) { result = done; });
+    converter.convert(
+        path, &context, [&result](const OfficeDocumentConverter::Result &done) { result = done; });
     runUntil([&] { return result.has_value(); }, 24 * 3600 * 1000);
     int pageCount = 0;
     if (result->error.isEmpty())
         pageCount = PdfPages::Document(result->pdfPath).pageCount();
-    Probe::print({ { "pdf", result->pdfPath.isEmpty() ? Json(nullptr) : Json(Probe::utf8(result->pdfPath)) },
-        { "pageCount", pageCount }, { "fromCache", result->fromCache },
-        { "error", result->error.isEmpty() ? Json(nullptr) : Json(Probe::utf8(result->error)) } });
+    Probe::print(
+        { { "pdf", result->pdfPath.isEmpty() ? Json(nullptr) : Json(Probe::utf8(result->pdfPath)) },
+            { "pageCount", pageCount }, { "fromCache", result->fromCache },
+            { "error",
+                result->error.isEmpty() ? Json(nullptr) : Json(Probe::utf8(result->error)) } });
     return 0;
 }
 
@@ -461,8 +465,9 @@ Json mediaState(const AudioPreviewController &controller)
     return { { "isPlaying", controller.isPlaying() }, { "currentTime", controller.currentTime() },
         { "duration", controller.duration() }, { "volume", controller.volume() },
         { "isMuted", controller.isMuted() }, { "isLooping", controller.isLooping() },
-        { "error", controller.errorMessage().isEmpty() ? Json(nullptr)
-                                                       : Json(Probe::utf8(controller.errorMessage())) } };
+        { "error",
+            controller.errorMessage().isEmpty() ? Json(nullptr)
+                                                : Json(Probe::utf8(controller.errorMessage())) } };
 }
 
 int media(const QStringList &args)
@@ -474,7 +479,8 @@ int media(const QStringList &args)
     AudioPreviewController controller([] { return MediaModule::createPlayback(); });
     controller.load(path);
     // Loaded: the duration is known, or the file failed.
-    runUntil([&] { return controller.duration() > 0 || !controller.errorMessage().isEmpty(); }, 10'000);
+    runUntil(
+        [&] { return controller.duration() > 0 || !controller.errorMessage().isEmpty(); }, 10'000);
     Json states = Json::array();
     QStringList steps;
     if (const auto list = Probe::option(args, QStringLiteral("steps")))
@@ -516,8 +522,12 @@ int media(const QStringList &args)
     const QSize size = player ? player->videoSize() : QSize();
     Json json { { "duration", controller.duration() }, { "hasAudio", player && player->hasAudio() },
         { "hasVideo", player && player->hasVideo() },
-        { "videoSize", size.isEmpty() ? Json(nullptr) : Json { { "width", size.width() }, { "height", size.height() } } },
-        { "error", controller.errorMessage().isEmpty() ? Json(nullptr) : Json(Probe::utf8(controller.errorMessage())) },
+        { "videoSize",
+            size.isEmpty() ? Json(nullptr)
+                           : Json { { "width", size.width() }, { "height", size.height() } } },
+        { "error",
+            controller.errorMessage().isEmpty() ? Json(nullptr)
+                                                : Json(Probe::utf8(controller.errorMessage())) },
         { "states", std::move(states) } };
     controller.stop();
     Probe::print(json);
@@ -547,7 +557,9 @@ int image(const QStringList &args)
     Probe::print({ { "width", session.image().width() }, { "height", session.image().height() },
         { "resolution", Probe::utf8(session.resolutionText()) },
         { "formattedSize", Probe::utf8(file.formattedSize()) },
-        { "error", session.errorMessage().isEmpty() ? Json(nullptr) : Json(Probe::utf8(session.errorMessage())) } });
+        { "error",
+            session.errorMessage().isEmpty() ? Json(nullptr)
+                                             : Json(Probe::utf8(session.errorMessage())) } });
     return 0;
 }
 

@@ -23,7 +23,8 @@ namespace QuickViewVerbs {
 
 const char kUsage[] = "quickview encodings | quickview detect FILE [--truncated] [--no-location] "
                       "[--out TEXT] | quickview read PATH [--encoding ROW_ID] [--limit BYTES] "
-                      "[--out TEXT] | quickview index PATH [--encoding ROW_ID] | quickview files | quickview seed | quickview delete ID | "
+                      "[--out TEXT] | quickview index PATH [--encoding ROW_ID] | quickview files | "
+                      "quickview seed | quickview delete ID | "
                       "quickview move INDEX up|down | quickview show [ID] [--encoding ROW_ID] | "
                       "quickview softwrap [--toggle] | quickview add --name N --path P "
                       "[--category C] [--color HEX] | quickview update ID [--name N] [--path P] "
@@ -43,8 +44,7 @@ std::string encodingText(const TextEncoding &encoding)
 bool writeText(const QString &path, const QString &text)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(text.toUtf8()) >= 0;
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text.toUtf8()) >= 0;
 }
 
 std::optional<TextEncoding> encodingOption(const QStringList &args, QString *error)
@@ -159,10 +159,12 @@ int index(const QStringList &args)
         }
     }
     const TextFileDocument::Window last = document->read(document->segmentCount() - 1, 1);
-    Probe::print({ { "sizeBytes", document->sizeBytes() }, { "encoding", encodingText(document->encoding()) },
+    Probe::print({ { "sizeBytes", document->sizeBytes() },
+        { "encoding", encodingText(document->encoding()) },
         { "segments", document->segmentCount() }, { "lines", document->lineCount() },
         { "widestCells", document->widestCells() }, { "replacements", document->replacements() },
-        { "lastLine", Probe::utf8(last.text) }, { "seconds", seconds }, { "peakMB", peakKb / 1024 } });
+        { "lastLine", Probe::utf8(last.text) }, { "seconds", seconds },
+        { "peakMB", peakKb / 1024 } });
     return 0;
 }
 
@@ -171,8 +173,7 @@ nlohmann::ordered_json filesJson(const QList<QuickFileSource> &files)
     auto rows = nlohmann::ordered_json::array();
     for (const QuickFileSource &file : files) {
         rows.push_back({ { "id", Probe::utf8(file.id) }, { "name", Probe::utf8(file.name) },
-            { "filePath", Probe::utf8(file.filePath) },
-            { "category", Probe::utf8(file.category) },
+            { "filePath", Probe::utf8(file.filePath) }, { "category", Probe::utf8(file.category) },
             { "colorHex", Probe::utf8(file.colorHex) }, { "sortOrder", file.sortOrder },
             { "createdAt", file.createdAt.secondsSince1970 },
             { "updatedAt", file.updatedAt.secondsSince1970 },
@@ -217,7 +218,8 @@ struct Session
     void printList()
     {
         waitForReads();
-        Probe::print({ { "files", filesJson(viewModel.quickFiles()) }, { "toasts", toastsJson() } });
+        Probe::print(
+            { { "files", filesJson(viewModel.quickFiles()) }, { "toasts", toastsJson() } });
     }
 };
 
@@ -285,9 +287,11 @@ int show(const QStringList &args)
             viewModel.selectedQuickFileId()
                 ? nlohmann::ordered_json(Probe::utf8(*viewModel.selectedQuickFileId()))
                 : nullptr },
-        { "selectedName", selected ? nlohmann::ordered_json(Probe::utf8(selected->name)) : nullptr },
+        { "selectedName",
+            selected ? nlohmann::ordered_json(Probe::utf8(selected->name)) : nullptr },
         { "formattedFileSize",
-            selected ? nlohmann::ordered_json(Probe::utf8(selected->formattedFileSize())) : nullptr },
+            selected ? nlohmann::ordered_json(Probe::utf8(selected->formattedFileSize()))
+                     : nullptr },
         { "isQuickFileLoading", viewModel.isQuickFileLoading() },
         { "selectedFileError",
             viewModel.selectedFileError()
@@ -312,8 +316,8 @@ int softwrap(const QStringList &args)
     if (args.contains(QStringLiteral("--toggle")))
         session.viewModel.toggleSoftWrap();
     session.waitForReads();
-    Probe::print({ { "isSoftWrap", session.viewModel.isSoftWrap() },
-        { "toasts", session.toastsJson() } });
+    Probe::print(
+        { { "isSoftWrap", session.viewModel.isSoftWrap() }, { "toasts", session.toastsJson() } });
     return 0;
 }
 
@@ -338,7 +342,8 @@ void printWrite(Session &session, QuickFileWriteResult result, bool reread)
 {
     session.waitForReads();
     Probe::print({ { "result", resultText(result) }, { "reread", reread },
-        { "toasts", session.toastsJson() }, { "files", filesJson(session.viewModel.quickFiles()) } });
+        { "toasts", session.toastsJson() },
+        { "files", filesJson(session.viewModel.quickFiles()) } });
 }
 
 // The add sheet's confirm with what was typed; category and colour start as the sheet's.
@@ -347,7 +352,8 @@ int add(const QStringList &args)
     const auto name = Probe::option(args, QStringLiteral("name"));
     const auto path = Probe::option(args, QStringLiteral("path"));
     if (!name || !path)
-        return Probe::fail(QStringLiteral("usage: quickview add --name N --path P [--category C] [--color HEX]"));
+        return Probe::fail(
+            QStringLiteral("usage: quickview add --name N --path P [--category C] [--color HEX]"));
     const QuickFileForm form { *name, *path,
         Probe::option(args, QStringLiteral("category")).value_or(kDefaultCategory),
         Probe::option(args, QStringLiteral("color")).value_or(kDefaultColor) };
@@ -397,7 +403,8 @@ int guess(const QStringList &args)
     const QuickViewRules::BrowseResult result = QuickViewRules::browseFill(path,
         Probe::option(args, QStringLiteral("name")).value_or(QString()),
         Probe::option(args, QStringLiteral("category")).value_or(kDefaultCategory));
-    Probe::print({ { "name", Probe::utf8(result.name) }, { "category", Probe::utf8(result.category) } });
+    Probe::print(
+        { { "name", Probe::utf8(result.name) }, { "category", Probe::utf8(result.category) } });
     return 0;
 }
 

@@ -175,7 +175,8 @@ int rows(const QStringList &args)
     using Kind = RequirementsRowItem::Kind;
     auto list = Json::array();
     for (const RequirementsRowItem &row : viewModel.buildRows()) {
-        Json item { { "id", utf8(row.id()) }, { "kind", utf8(RequirementsRowItem::caseName(row.kind)) } };
+        Json item { { "id", utf8(row.id()) },
+            { "kind", utf8(RequirementsRowItem::caseName(row.kind)) } };
         switch (row.kind) {
         case Kind::issueRow:
             item["indent"] = RequirementsRowItem::leadingInset(row.level);
@@ -288,8 +289,7 @@ int createIssue(const QStringList &args)
     Session session;
     RequirementsViewModel &viewModel = session.viewModel();
     const auto [identifier, number] = viewModel.issueRepo().nextIssueIdentifier(*project);
-    const bool ok = viewModel.createIssue(*project,
-        Probe::option(args, QStringLiteral("category")),
+    const bool ok = viewModel.createIssue(*project, Probe::option(args, QStringLiteral("category")),
         Probe::option(args, QStringLiteral("subcategory")), *title,
         Probe::option(args, QStringLiteral("description")).value_or(QString()), status, priority);
     Json extra = Json::object();
@@ -340,8 +340,9 @@ int requirements(const QStringList &args)
             return Probe::fail(QStringLiteral("usage: requirements move-project INDEX up|down"));
         Session session;
         RequirementsViewModel &viewModel = session.viewModel();
-        return session.printOutcome(rest[1] == QLatin1String("up") ? viewModel.moveProjectUp(index)
-                                                                   : viewModel.moveProjectDown(index));
+        return session.printOutcome(rest[1] == QLatin1String("up")
+                ? viewModel.moveProjectUp(index)
+                : viewModel.moveProjectDown(index));
     }
     if (sub == QLatin1String("add-category")) {
         const auto project = Probe::option(rest, QStringLiteral("project"));

@@ -17,12 +17,13 @@
 
 namespace ServiceMonitorVerbs {
 
-const char kUsage[] = "services list | services check | services port PORT | services uptime "
-                      "SECONDS... | services seed | services clear | services add --name N --dir D "
-                      "--command C [--description T] [--port TEXT] [--category C] [--color HEX] | "
-                      "services edit ID [same options] | services delete ID | services start ID "
-                      "[--watch-ms N] | services stop ID [--yes] | services cycle ID [--watch-ms N] "
-                      "[--restart]";
+const char kUsage[]
+    = "services list | services check | services port PORT | services uptime "
+      "SECONDS... | services seed | services clear | services add --name N --dir D "
+      "--command C [--description T] [--port TEXT] [--category C] [--color HEX] | "
+      "services edit ID [same options] | services delete ID | services start ID "
+      "[--watch-ms N] | services stop ID [--yes] | services cycle ID [--watch-ms N] "
+      "[--restart]";
 
 using Json = nlohmann::ordered_json;
 
@@ -38,12 +39,14 @@ Json serviceJson(const MonitoredService &service)
         { "workingDirectory", Probe::utf8(service.workingDirectory) },
         { "launchCommand", Probe::utf8(service.launchCommand) },
         { "port", service.port ? Json(*service.port) : Json(nullptr) },
-        { "category", Probe::utf8(service.category) }, { "colorHex", Probe::utf8(service.colorHex) },
-        { "sortOrder", service.sortOrder }, { "createdAt", service.createdAt.secondsSince1970 },
+        { "category", Probe::utf8(service.category) },
+        { "colorHex", Probe::utf8(service.colorHex) }, { "sortOrder", service.sortOrder },
+        { "createdAt", service.createdAt.secondsSince1970 },
         { "updatedAt", service.updatedAt.secondsSince1970 },
         { "status", Probe::utf8(rawValue(service.status)) },
         { "pid", service.pid ? Json(*service.pid) : Json(nullptr) },
-        { "startTime", service.startTime ? Json(service.startTime->secondsSince1970) : Json(nullptr) },
+        { "startTime",
+            service.startTime ? Json(service.startTime->secondsSince1970) : Json(nullptr) },
         { "lastError", optionalText(service.lastError) },
         { "uptimeText", Probe::utf8(service.uptimeText()) },
         { "localURL", optionalText(service.localURL()) } };
@@ -81,8 +84,8 @@ public:
     ServicesSession()
         : ProbeSession({ ServiceMonitorFeature::model() })
     {
-        QObject::connect(&vm(), &ServiceMonitorViewModel::operationFinished, &vm(),
-            [this] { ++m_finished; });
+        QObject::connect(
+            &vm(), &ServiceMonitorViewModel::operationFinished, &vm(), [this] { ++m_finished; });
     }
 
     ServiceMonitorViewModel &vm() { return viewModel<ServiceMonitorViewModel>(); }
@@ -112,11 +115,15 @@ public:
 
     int watchMs(const QStringList &args)
     {
-        return parsedOption(args, "watch-ms", [](const QString &text) -> std::optional<int> {
-            bool ok = false;
-            const int value = text.toInt(&ok);
-            return ok && value >= 0 ? std::optional(value) : std::nullopt;
-        }, "--watch-ms takes milliseconds: ").value_or(0);
+        return parsedOption(
+            args, "watch-ms",
+            [](const QString &text) -> std::optional<int> {
+                bool ok = false;
+                const int value = text.toInt(&ok);
+                return ok && value >= 0 ? std::optional(value) : std::nullopt;
+            },
+            "--watch-ms takes milliseconds: ")
+            .value_or(0);
     }
 
     Json logs(const QString &id) { return stringList(vm().processControl().logs(id)); }
@@ -167,7 +174,9 @@ int port(const QString &text)
     Json json { { "open", ListeningSockets::acceptsConnections(number) },
         { "pid", listener && listener->pid ? Json(*listener->pid) : Json(nullptr) },
         { "uid", listener ? Json(listener->socket.uid) : Json(nullptr) },
-        { "user", listener ? Json(Probe::utf8(ProcessSignals::userName(listener->socket.uid))) : Json(nullptr) } };
+        { "user",
+            listener ? Json(Probe::utf8(ProcessSignals::userName(listener->socket.uid)))
+                     : Json(nullptr) } };
     Probe::print(json);
     return 0;
 }
@@ -206,13 +215,14 @@ int write(const QStringList &args, bool isEdit)
     if (!form.portHint().isEmpty())
         return Probe::fail(form.portHint());
     const MonitoredService record = form.applied(editing ? *editing : MonitoredService());
-    const bool written = isEdit ? session.vm().updateService(record) : session.vm().addService(record);
+    const bool written
+        = isEdit ? session.vm().updateService(record) : session.vm().addService(record);
     if (!written)
         return Probe::fail(session.toast().is_string()
                 ? QString::fromStdString(session.toast().get<std::string>())
                 : QStringLiteral("not written"));
-    const MonitoredService &stored = isEdit ? *session.vm().service(record.id)
-                                            : session.vm().monitoredServices().last();
+    const MonitoredService &stored
+        = isEdit ? *session.vm().service(record.id) : session.vm().monitoredServices().last();
     return session.printChange({ { "service", serviceJson(stored) } });
 }
 
@@ -235,9 +245,9 @@ int start(const QStringList &args)
     session.await([&] { session.vm().startService(*service); });
     runFor(watch);
     const MonitoredService now = *session.vm().service(service->id);
-    return session.printChange({ { "success", now.status == ServiceRunStatus::running },
-                                   { "message", optionalText(now.lastError) },
-                                   { "service", serviceJson(now) } },
+    return session.printChange(
+        { { "success", now.status == ServiceRunStatus::running },
+            { "message", optionalText(now.lastError) }, { "service", serviceJson(now) } },
         { { "logs", session.logs(service->id) } });
 }
 
@@ -256,8 +266,9 @@ int stop(const QStringList &args)
     if (!asked)
         return Probe::fail(QStringLiteral("the service changed while it was looked at"));
     if (const auto &question = *asked; question && !args.contains(QStringLiteral("--yes"))) {
-        Probe::print({ { "confirmation", { { "title", Probe::utf8(question->title) },
-                                             { "message", Probe::utf8(question->message) } } } });
+        Probe::print({ { "confirmation",
+            { { "title", Probe::utf8(question->title) },
+                { "message", Probe::utf8(question->message) } } } });
         return 0;
     }
     // With --yes the person agreed to stop the process the question named, and only that one.
@@ -280,9 +291,11 @@ int cycle(const QStringList &args)
     Json steps = Json::array();
     const auto record = [&](const char *step) {
         const MonitoredService now = *session.vm().service(service->id);
-        const auto listener = now.port ? ListeningSockets::findListener(int(*now.port)) : std::nullopt;
+        const auto listener
+            = now.port ? ListeningSockets::findListener(int(*now.port)) : std::nullopt;
         steps.push_back({ { "step", step }, { "success", now.status != ServiceRunStatus::error },
-            { "message", optionalText(now.lastError) }, { "status", Probe::utf8(rawValue(now.status)) },
+            { "message", optionalText(now.lastError) },
+            { "status", Probe::utf8(rawValue(now.status)) },
             { "pid", now.pid ? Json(*now.pid) : Json(nullptr) },
             { "portOpen", now.port && ListeningSockets::acceptsConnections(int(*now.port)) },
             { "listenerPid", listener && listener->pid ? Json(*listener->pid) : Json(nullptr) },

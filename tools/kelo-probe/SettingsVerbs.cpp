@@ -11,10 +11,10 @@
 #include "features/settings/AboutTexts.h"
 #include "features/settings/AppearanceChoices.h"
 #include "features/settings/LaboratoryUnlockCounter.h"
-#include "state/NavConfigRules.h"
 #include "features/settings/SettingsFeature.h"
 #include "features/settings/SettingsPageModel.h"
 #include "features/settings/StorageSummary.h"
+#include "state/NavConfigRules.h"
 
 #include "core/DatabaseManager.h"
 #include "core/Theme.h"
@@ -113,7 +113,9 @@ int taps(QStringList args)
                 alert = true;
         }
         tapList.push_back({ { "tap", i + 1 }, { "count", tap.count },
-            { "hint", tap.hint.isEmpty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(Probe::utf8(tap.hint)) },
+            { "hint",
+                tap.hint.isEmpty() ? nlohmann::ordered_json(nullptr)
+                                   : nlohmann::ordered_json(Probe::utf8(tap.hint)) },
             { "unlocked", tap.unlocked }, { "alert", alert } });
     }
     Probe::print({ { "taps", tapList }, { "page", pageJson(model, session.state()) } });
@@ -163,25 +165,27 @@ int appearance(const QStringList &args)
 
     nlohmann::ordered_json modes = nlohmann::ordered_json::array();
     for (AppearanceMode each : allAppearanceModes()) {
-        modes.push_back({ { "mode", Probe::utf8(caseName(each)) }, { "label", Probe::utf8(rawValue(each)) },
-            { "icon", Probe::utf8(iconName(each)) },
+        modes.push_back({ { "mode", Probe::utf8(caseName(each)) },
+            { "label", Probe::utf8(rawValue(each)) }, { "icon", Probe::utf8(iconName(each)) },
             { "description", Probe::utf8(AppearanceChoices::modeDescription(each)) },
             { "selected", each == themes.appearanceMode() } });
     }
     nlohmann::ordered_json palettes = nlohmann::ordered_json::array();
     for (AppThemeType each : allAppThemeTypes()) {
         nlohmann::ordered_json dots = nlohmann::ordered_json::array();
-        for (const AppearanceChoices::PaletteSample &sample : AppearanceChoices::paletteSamples(each)) {
+        for (const AppearanceChoices::PaletteSample &sample :
+            AppearanceChoices::paletteSamples(each)) {
             dots.push_back({ { "color", Probe::utf8(sample.color.name(QColor::HexArgb)) },
                 { "tooltip", Probe::utf8(sample.name) } });
         }
-        palettes.push_back({ { "theme", Probe::utf8(caseName(each)) }, { "name", Probe::utf8(rawValue(each)) },
-            { "glyph", Probe::utf8(swatchCharacter(each)) }, { "selected", each == themes.currentTheme() },
-            { "dots", dots } });
+        palettes.push_back(
+            { { "theme", Probe::utf8(caseName(each)) }, { "name", Probe::utf8(rawValue(each)) },
+                { "glyph", Probe::utf8(swatchCharacter(each)) },
+                { "selected", each == themes.currentTheme() }, { "dots", dots } });
     }
     Probe::print({ { "appearanceMode", Probe::utf8(caseName(themes.appearanceMode())) },
-        { "currentTheme", Probe::utf8(caseName(themes.currentTheme())) }, { "isDark", themes.isDark() },
-        { "darkTimeline", darkTimeline },
+        { "currentTheme", Probe::utf8(caseName(themes.currentTheme())) },
+        { "isDark", themes.isDark() }, { "darkTimeline", darkTimeline },
         { "note", Probe::utf8(AppearanceChoices::modeDescription(themes.appearanceMode())) },
         { "modes", modes }, { "themes", palettes } });
     return 0;
@@ -189,18 +193,23 @@ int appearance(const QStringList &args)
 
 nlohmann::ordered_json navRows(const KeloState &state, const QString &query)
 {
-    const QList<NavSection> shown = NavConfigRules::filteredSections(state.navSectionsOrder(), query);
+    const QList<NavSection> shown
+        = NavConfigRules::filteredSections(state.navSectionsOrder(), query);
     const bool searching = NavConfigRules::isSearching(query);
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        rows.push_back({ { "number", Probe::utf8(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'))) },
-            { "id", Probe::utf8(rawValue(shown[i])) }, { "title", Probe::utf8(title(shown[i])) },
-            { "visible", state.visibleNavSectionIds().contains(rawValue(shown[i])) },
-            { "upEnabled", i > 0 && !searching }, { "downEnabled", i + 1 < shown.size() && !searching } });
+        rows.push_back(
+            { { "number", Probe::utf8(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'))) },
+                { "id", Probe::utf8(rawValue(shown[i])) },
+                { "title", Probe::utf8(title(shown[i])) },
+                { "visible", state.visibleNavSectionIds().contains(rawValue(shown[i])) },
+                { "upEnabled", i > 0 && !searching },
+                { "downEnabled", i + 1 < shown.size() && !searching } });
     }
     return { { "isSearching", searching }, { "count", shown.size() },
         { "badge",
-            Probe::utf8(NavConfigRules::enabledBadge(state.orderedNavSections().size(), state.navSectionsOrder().size())) },
+            Probe::utf8(NavConfigRules::enabledBadge(
+                state.orderedNavSections().size(), state.navSectionsOrder().size())) },
         { "rows", rows } };
 }
 
@@ -219,7 +228,8 @@ int navDrop(const QStringList &args)
     bool ok = false;
     const double y = args.value(2).toDouble(&ok);
     if (!source || !target || !ok)
-        return Probe::fail(QStringLiteral("usage: settings nav-drop SOURCE TARGET Y [--search QUERY]"));
+        return Probe::fail(
+            QStringLiteral("usage: settings nav-drop SOURCE TARGET Y [--search QUERY]"));
     ProbeSession session({ SettingsFeature::model() });
     KeloState &state = session.state();
     const QString query = Probe::option(args, QStringLiteral("search")).value_or(QString());
@@ -238,22 +248,25 @@ int storage(const QStringList &args)
     const qsizetype bytesAt = args.indexOf(QStringLiteral("--bytes"));
     if (bytesAt >= 0) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (qsizetype i = bytesAt + 1; i < args.size() && !args[i].startsWith(QLatin1String("--")); ++i) {
+        for (qsizetype i = bytesAt + 1; i < args.size() && !args[i].startsWith(QLatin1String("--"));
+             ++i) {
             bool ok = false;
             const qint64 bytes = args[i].toLongLong(&ok);
             if (!ok)
                 return Probe::fail(QStringLiteral("not a byte count: ") + args[i]);
-            list.push_back({ { "bytes", bytes }, { "text", Probe::utf8(StorageSummary::sizeText(bytes)) },
-                { "fill", StorageSummary::fill(bytes) } });
+            list.push_back(
+                { { "bytes", bytes }, { "text", Probe::utf8(StorageSummary::sizeText(bytes)) },
+                    { "fill", StorageSummary::fill(bytes) } });
         }
         Probe::print(list);
         return 0;
     }
-    const QString folder
-        = Probe::option(args, QStringLiteral("folder")).value_or(DatabaseManager::shared().baseDirectory());
+    const QString folder = Probe::option(args, QStringLiteral("folder"))
+                               .value_or(DatabaseManager::shared().baseDirectory());
     const qint64 size = DatabaseManager::storageSizeOf(folder);
     Probe::print({ { "folder", Probe::utf8(folder) }, { "size", size },
-        { "sizeText", Probe::utf8(StorageSummary::sizeText(size)) }, { "fill", StorageSummary::fill(size) } });
+        { "sizeText", Probe::utf8(StorageSummary::sizeText(size)) },
+        { "fill", StorageSummary::fill(size) } });
     return 0;
 }
 
@@ -270,8 +283,10 @@ int legal(const QStringList &args)
 }
 
 const ProbeVerb kSettings { "settings",
-    "settings page STEP... | taps SECONDS... [--no-callback] | appearance [--mode system|light|dark] [--theme CASE] "
-    "[--wait-ms N] | nav-filter QUERY | nav-drop SOURCE TARGET Y [--search QUERY] | storage [--folder PATH] "
+    "settings page STEP... | taps SECONDS... [--no-callback] | appearance [--mode "
+    "system|light|dark] [--theme CASE] "
+    "[--wait-ms N] | nav-filter QUERY | nav-drop SOURCE TARGET Y [--search QUERY] | storage "
+    "[--folder PATH] "
     "[--bytes N...] | legal NAME",
     [](const QStringList &args) {
         const QString sub = args.value(0);

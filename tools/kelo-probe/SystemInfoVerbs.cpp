@@ -24,13 +24,14 @@
 
 namespace SystemInfoVerbs {
 
-const char kUsage[] = "sysinfo summary | sysinfo sample [--cycles N] [--gap-ms MS] [--power-dir DIR] "
-                      "| sysinfo processes [--sort cpu|memory] [--gap-ms MS] | sysinfo ports "
-                      "[--search TEXT] | sysinfo terminate PID [--yes] | sysinfo format "
-                      "capacity|capacity-rounded|speed|bytes|memory|uptime|family VALUE... | "
-                      "sysinfo refresh-cost [--runs N] | sysinfo cards [--metrics FILE] | sysinfo "
-                      "sparkline --width W [--rows R] [--max-columns M] [--dot D] [--spacing S] "
-                      "VALUE... | sysinfo process-row NAME CPU | ";
+const char kUsage[]
+    = "sysinfo summary | sysinfo sample [--cycles N] [--gap-ms MS] [--power-dir DIR] "
+      "| sysinfo processes [--sort cpu|memory] [--gap-ms MS] | sysinfo ports "
+      "[--search TEXT] | sysinfo terminate PID [--yes] | sysinfo format "
+      "capacity|capacity-rounded|speed|bytes|memory|uptime|family VALUE... | "
+      "sysinfo refresh-cost [--runs N] | sysinfo cards [--metrics FILE] | sysinfo "
+      "sparkline --width W [--rows R] [--max-columns M] [--dot D] [--spacing S] "
+      "VALUE... | sysinfo process-row NAME CPU | ";
 
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
@@ -99,8 +100,7 @@ Json summaryJson(const SystemHardwareSummary &s)
         { "physicalCoreCount", s.physicalCoreCount }, { "logicalCoreCount", s.logicalCoreCount },
         { "totalMemoryBytes", s.totalMemoryBytes }, { "bootTime", s.bootTime.secondsSince1970 },
         { "osVersion", utf8(s.osVersion) }, { "architecture", utf8(s.architecture) },
-        { "gpuName", utf8(s.gpuName) },
-        { "uptimeText", utf8(s.uptimeText()) } };
+        { "gpuName", utf8(s.gpuName) }, { "uptimeText", utf8(s.uptimeText()) } };
 }
 
 Json recordsJson(const SystemMonitorService &m)
@@ -116,7 +116,8 @@ Json recordsJson(const SystemMonitorService &m)
                      { "temperatureCelsius",
                          cpu.temperatureCelsius ? Json(*cpu.temperatureCelsius) : Json(nullptr) },
                      { "thermalLevel", thermalLevelName(cpu.thermalLevel) },
-                     { "history", history(cpu.history) }, { "gpuHistory", history(cpu.gpuHistory) } } },
+                     { "history", history(cpu.history) },
+                     { "gpuHistory", history(cpu.gpuHistory) } } },
         { "memory",
             { { "totalBytes", memory.totalBytes }, { "usedBytes", memory.usedBytes },
                 { "freeBytes", memory.freeBytes }, { "appBytes", memory.appBytes },
@@ -136,17 +137,18 @@ Json recordsJson(const SystemMonitorService &m)
                 { "isCharging", power.isCharging },
                 { "powerSourceDescription", utf8(power.powerSourceDescription) },
                 { "loadAverage1m", power.loadAverage1m }, { "loadAverage5m", power.loadAverage5m },
-                { "loadAverage15m", power.loadAverage15m }, { "history", history(power.history) } } } };
+                { "loadAverage15m", power.loadAverage15m },
+                { "history", history(power.history) } } } };
 }
 
 Json processesJson(const QList<ProcessItem> &items)
 {
     Json list = Json::array();
     for (const ProcessItem &item : items)
-        list.push_back({ { "pid", item.pid }, { "name", utf8(item.name) },
-            { "cpuPercent", item.cpuPercent }, { "memoryPercent", item.memoryPercent },
-            { "memoryBytes", item.memoryBytes }, { "memoryText", utf8(item.memoryText()) },
-            { "isCurrentApp", item.isCurrentApp } });
+        list.push_back(
+            { { "pid", item.pid }, { "name", utf8(item.name) }, { "cpuPercent", item.cpuPercent },
+                { "memoryPercent", item.memoryPercent }, { "memoryBytes", item.memoryBytes },
+                { "memoryText", utf8(item.memoryText()) }, { "isCurrentApp", item.isCurrentApp } });
     return list;
 }
 
@@ -301,9 +303,8 @@ int refreshCost(const QStringList &args)
     if (!runs)
         return Probe::fail(QStringLiteral("--runs takes 1 or more"));
     ProcessListing::ProcessSampler processes;
-    const double processesMs = bestMs(*runs, [&] {
-        processes.listing(QStringLiteral("/proc"), ProcessSortOrder::cpu, 1, 0);
-    });
+    const double processesMs = bestMs(
+        *runs, [&] { processes.listing(QStringLiteral("/proc"), ProcessSortOrder::cpu, 1, 0); });
     const double portsMs = bestMs(*runs, [] { PortListing::read(); });
     MetricSamplers::CpuSampler cpu;
     MetricSamplers::NetworkSampler network;
@@ -314,8 +315,8 @@ int refreshCost(const QStringList &args)
         network.sample({});
         MetricSamplers::samplePower({});
     });
-    Probe::print({ { "processesMs", processesMs }, { "portsMs", portsMs },
-        { "samplersMs", samplersMs } });
+    Probe::print(
+        { { "processesMs", processesMs }, { "portsMs", portsMs }, { "samplersMs", samplersMs } });
     return 0;
 }
 

@@ -77,8 +77,9 @@ int report(const QStringList &args)
 int reportRaw()
 {
     const DetailedSystemReportService service;
-    const SystemReportInventory::Result result = SystemReportInventory::run(
-        SystemReportInventory::liveInput(service.report(), SystemReportLocalInfo::currentScreens()));
+    const SystemReportInventory::Result result
+        = SystemReportInventory::run(SystemReportInventory::liveInput(
+            service.report(), SystemReportLocalInfo::currentScreens()));
     Probe::print(result.output);
     return 0;
 }
@@ -105,7 +106,8 @@ int reportMerge(const QStringList &args)
             return Probe::fail(QStringLiteral("cannot read a tool list from ") + *path);
         tools = SystemReportJson::read(Json { { "devTools", *json } }).devTools;
     }
-    Probe::print(SystemReportJson::write(mergeProfilerData(base, parseSystemProfilerOutput(*raw), tools)));
+    Probe::print(
+        SystemReportJson::write(mergeProfilerData(base, parseSystemProfilerOutput(*raw), tools)));
     return 0;
 }
 

@@ -5,18 +5,16 @@
 
 namespace ThemeVerbs {
 
-const ProbeVerb kHexColor{"hex-color", "hex-color TEXT...", [](const QStringList &args) {
-    auto result = nlohmann::ordered_json::array();
-    for (const QString &text : args) {
-        const HexColorChannels channels = parseHexColor(text);
-        result.push_back({{"text", Probe::utf8(text)},
-                          {"red", channels.red},
-                          {"green", channels.green},
-                          {"blue", channels.blue},
-                          {"alpha", channels.alpha}});
-    }
-    Probe::print(result);
-    return 0;
-}};
+const ProbeVerb kHexColor { "hex-color", "hex-color TEXT...", [](const QStringList &args) {
+                               auto result = nlohmann::ordered_json::array();
+                               for (const QString &text : args) {
+                                   const HexColorChannels channels = parseHexColor(text);
+                                   result.push_back({ { "text", Probe::utf8(text) },
+                                       { "red", channels.red }, { "green", channels.green },
+                                       { "blue", channels.blue }, { "alpha", channels.alpha } });
+                               }
+                               Probe::print(result);
+                               return 0;
+                           } };
 
 } // namespace ThemeVerbs

@@ -250,7 +250,8 @@ int add(Session &session, const QStringList &args)
     form.isBillable = args.contains(QStringLiteral("--billable"));
     form.start = *start;
     form.end = *end;
-    const TimeEntry entry = TimeEntryForms::manualEntry(form, viewModel.timeProjects(), viewModel.now());
+    const TimeEntry entry
+        = TimeEntryForms::manualEntry(form, viewModel.timeProjects(), viewModel.now());
     viewModel.saveManualEntry(entry);
     return session.printChange({}, { { "entry", storedEntry(viewModel, entry.id) } });
 }
@@ -270,7 +271,8 @@ int edit(Session &session, const QStringList &args)
     if (const auto description = Probe::option(args, QStringLiteral("description")))
         form.description = *description;
     if (const auto project = Probe::option(args, QStringLiteral("project")))
-        form.projectId = *project == QLatin1String("none") ? std::nullopt : std::optional<QString>(*project);
+        form.projectId
+            = *project == QLatin1String("none") ? std::nullopt : std::optional<QString>(*project);
     for (const char *name : { "start", "end" }) {
         if (const auto text = Probe::option(args, QString::fromLatin1(name))) {
             const auto seconds = isoSeconds(*text);
@@ -320,7 +322,8 @@ int task(Session &session, const QString &id)
         if (segment.endTime) {
             total += std::max(0.0, *segment.endTime - segment.startTime);
         } else {
-            running = running || (viewModel.runningTimeEntry() && viewModel.runningTimeEntry()->id == segment.id);
+            running = running
+                || (viewModel.runningTimeEntry() && viewModel.runningTimeEntry()->id == segment.id);
             total += viewModel.runningTimeEntry() && viewModel.runningTimeEntry()->id == segment.id
                 ? viewModel.activeTimerDuration()
                 : 0;
@@ -342,7 +345,8 @@ int taskSave(Session &session, const QStringList &args)
     if (const auto description = Probe::option(args, QStringLiteral("description")))
         fields.description = *description;
     if (const auto project = Probe::option(args, QStringLiteral("project")))
-        fields.projectId = *project == QLatin1String("none") ? std::nullopt : std::optional<QString>(*project);
+        fields.projectId
+            = *project == QLatin1String("none") ? std::nullopt : std::optional<QString>(*project);
     const QStringList tags = Probe::options(args, QStringLiteral("tag"));
     if (!tags.isEmpty()) {
         fields.tags.clear();
@@ -372,17 +376,21 @@ int segment(Session &session, const QString &verb, const QStringList &args)
     } else if (verb == QLatin1String("task-delete")) {
         viewModel.deleteAllPunchRecords(*entry);
     } else {
-        const auto start = isoSeconds(Probe::option(args, QStringLiteral("start")).value_or(QString()));
+        const auto start
+            = isoSeconds(Probe::option(args, QStringLiteral("start")).value_or(QString()));
         const auto end = isoSeconds(Probe::option(args, QStringLiteral("end")).value_or(QString()));
         if (!start || !end)
-            return Probe::fail(QStringLiteral("usage: time ") + verb + QStringLiteral(" ID --start ISO --end ISO"));
+            return Probe::fail(QStringLiteral("usage: time ") + verb
+                + QStringLiteral(" ID --start ISO --end ISO"));
         if (verb == QLatin1String("segment-edit"))
             viewModel.updatePunchRecord(entry->id, *start, *end);
         else
             viewModel.addPunchRecord(*entry, *start, *end);
     }
-    const auto &selected = viewModel.isDetailDrawerShown() ? viewModel.selectedTimeEntry() : std::nullopt;
-    return session.printChange({}, { { "selected", selected ? selected->toJson() : Json(nullptr) } });
+    const auto &selected
+        = viewModel.isDetailDrawerShown() ? viewModel.selectedTimeEntry() : std::nullopt;
+    return session.printChange(
+        {}, { { "selected", selected ? selected->toJson() : Json(nullptr) } });
 }
 
 int timeVerb(const QStringList &args)

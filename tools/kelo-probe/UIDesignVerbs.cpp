@@ -132,8 +132,8 @@ int create(const QStringList &args)
     const auto &created = board.viewModel.selectedDocument();
     if (!created || created->title != *title || board.toasts.isEmpty()
         || !board.toasts.last().startsWith(QStringLiteral("已创建设计稿")))
-        return Probe::fail(board.toasts.isEmpty() ? QStringLiteral("creating failed")
-                                                  : board.toasts.last());
+        return Probe::fail(
+            board.toasts.isEmpty() ? QStringLiteral("creating failed") : board.toasts.last());
     Probe::print(Json { { "id", Probe::utf8(created->id) }, { "title", Probe::utf8(*title) } });
     return 0;
 }
@@ -193,11 +193,12 @@ int add(const QStringList &args)
         board.viewModel.addElement(kind, QPointF(*x, *y));
     }
     if (board.viewModel.selectedDocument()->elements.size() == before)
-        return Probe::fail(board.toasts.isEmpty() ? QStringLiteral("nothing was added")
-                                                  : board.toasts.last());
+        return Probe::fail(
+            board.toasts.isEmpty() ? QStringLiteral("nothing was added") : board.toasts.last());
     if (const auto failed = board.failUnsaved())
         return *failed;
-    Probe::print(Json { { "element", board.viewModel.selectedDocument()->elements.last().toJson() } });
+    Probe::print(
+        Json { { "element", board.viewModel.selectedDocument()->elements.last().toJson() } });
     return 0;
 }
 
@@ -268,8 +269,8 @@ int exportDesign(const QStringList &args)
     const auto outcome = UIDesignExportService::exportToFile(
         *board.viewModel.selectedDocument(), idsOption(args), *format, *scale, *out);
     if (!outcome.written) {
-        return Probe::fail(outcome.error.isEmpty() ? QStringLiteral("nothing visible to export")
-                                                   : outcome.error);
+        return Probe::fail(
+            outcome.error.isEmpty() ? QStringLiteral("nothing visible to export") : outcome.error);
     }
     Probe::print(Json {
         { "path", Probe::utf8(QFileInfo(*out).absoluteFilePath()) },
@@ -312,9 +313,9 @@ int hit(const QStringList &args)
     Board board;
     if (!board.open(id))
         return board.failNoDesign(id);
-    const UIDesignElement *found = UIDesignCanvasGeometry::hitTest(
-        board.viewModel.selectedDocument()->elements, QPointF(x, y),
-        !args.contains(QStringLiteral("--double")));
+    const UIDesignElement *found
+        = UIDesignCanvasGeometry::hitTest(board.viewModel.selectedDocument()->elements,
+            QPointF(x, y), !args.contains(QStringLiteral("--double")));
     Json result = Json();
     if (found) {
         result = Json { { "id", Probe::utf8(found->id) }, { "name", Probe::utf8(found->name) },
@@ -334,7 +335,8 @@ int ticks(const QStringList &args)
     const auto ruler = [](const QList<UIDesignCanvasMarks::RulerTick> &list) {
         Json out = Json::array();
         for (const UIDesignCanvasMarks::RulerTick &tick : list)
-            out.push_back(Json { { "value", tick.value }, { "position", tick.position }, { "major", tick.major } });
+            out.push_back(Json {
+                { "value", tick.value }, { "position", tick.position }, { "major", tick.major } });
         return out;
     };
     const UIDesignCanvasMarks::RulerSteps steps = UIDesignCanvasMarks::rulerSteps(*zoom);
@@ -374,7 +376,8 @@ int canvas(const QStringList &args)
     }
     if (Probe::option(args, QStringLiteral("select"))) {
         QSet<QString> ids;
-        for (const QString &part : Probe::option(args, QStringLiteral("select"))->split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString &part : Probe::option(args, QStringLiteral("select"))
+                                       ->split(QLatin1Char(','), Qt::SkipEmptyParts))
             ids.insert(part.trimmed());
         vm.setSelectedElementIds(ids);
     }
@@ -406,7 +409,8 @@ int component(const QStringList &args)
     if (const auto failed = board.failUnsaved())
         return *failed;
     if (!vm.selectedDocument()->element(inserted.first().id))
-        return Probe::fail(board.toasts.isEmpty() ? QStringLiteral("nothing was inserted") : board.toasts.last());
+        return Probe::fail(
+            board.toasts.isEmpty() ? QStringLiteral("nothing was inserted") : board.toasts.last());
     Json elements = Json::array();
     for (const UIDesignElement &e : inserted)
         elements.push_back(e.toJson());
@@ -432,9 +436,9 @@ int layers(const QString &id)
     for (const UIDesignLayerTree::Row &row : rows) {
         path.resize(size_t(row.level) + 1);
         const UIDesignElement &e = elements.at(row.index);
-        Json &added = path.back()->emplace_back(Json { { "id", Probe::utf8(e.id) },
-            { "name", Probe::utf8(e.name) }, { "type", Probe::utf8(rawValue(e.type)) },
-            { "children", Json::array() } });
+        Json &added = path.back()->emplace_back(
+            Json { { "id", Probe::utf8(e.id) }, { "name", Probe::utf8(e.name) },
+                { "type", Probe::utf8(rawValue(e.type)) }, { "children", Json::array() } });
         path.push_back(&added["children"]);
     }
     Probe::print(Json { { "layers", roots } });

@@ -3,6 +3,8 @@
 // operations on a board step by step from a JSON file.
 #include "DiagramProbe.h"
 
+#include "core/RelativeTime.h"
+#include "core/text/Graphemes.h"
 #include "features/whiteboard/WhiteboardCanvasInput.h"
 #include "features/whiteboard/WhiteboardConnectorGeometry.h"
 #include "features/whiteboard/WhiteboardFeature.h"
@@ -10,8 +12,6 @@
 #include "features/whiteboard/WhiteboardPanelRules.h"
 #include "features/whiteboard/WhiteboardStorageService.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
-#include "core/RelativeTime.h"
-#include "core/text/Graphemes.h"
 #include "state/KeloState.h"
 
 #include <QEventLoop>
@@ -30,7 +30,8 @@ namespace WhiteboardVerbs {
 using Json = nlohmann::ordered_json;
 
 const char kUsage[]
-    = "whiteboard list [--search TEXT] | whiteboard create --name N [--description D] | whiteboard demo | "
+    = "whiteboard list [--search TEXT] | whiteboard create --name N [--description D] | whiteboard "
+      "demo | "
       "whiteboard rename ID NAME | whiteboard duplicate ID | whiteboard delete ID | "
       "whiteboard reset | whiteboard open [ID] | whiteboard export ID [--out FILE] | "
       "whiteboard apply ID STEPS.json [--no-save] | "
@@ -112,11 +113,13 @@ int list(const QStringList &args)
 {
     Session session;
     const std::optional<QString> recovered = session.viewModel.storage().takeRecoveredIndexBackup();
-    const QList<WhiteboardProjectMeta> projects = WhiteboardPanelRules::filteredProjects(
-        session.viewModel.projects(), Probe::option(args, QStringLiteral("search")).value_or(QString()));
+    const QList<WhiteboardProjectMeta> projects
+        = WhiteboardPanelRules::filteredProjects(session.viewModel.projects(),
+            Probe::option(args, QStringLiteral("search")).value_or(QString()));
     Json entries = entriesJson(projects);
     for (int i = 0; i < projects.size(); ++i)
-        entries[size_t(i)]["relativeTimeText"] = Probe::utf8(relativeTimeText(projects[i].updatedAt));
+        entries[size_t(i)]["relativeTimeText"]
+            = Probe::utf8(relativeTimeText(projects[i].updatedAt));
     Probe::print(Json { { "count", projects.size() }, { "projects", entries },
         { "recovered", optionalText(recovered) } });
     return 0;
@@ -593,7 +596,8 @@ int route(const QStringList &args)
         routeJson.push_back(pointJson(p));
     Json heads = Json::array();
     for (const auto &head : g.arrowHeads)
-        heads.push_back(Json::array({ pointJson(head[0]), pointJson(head[1]), pointJson(head[2]) }));
+        heads.push_back(
+            Json::array({ pointJson(head[0]), pointJson(head[1]), pointJson(head[2]) }));
     Probe::print(Json {
         { "sourcePoint", pointJson(g.sourcePoint) },
         { "targetPoint", pointJson(g.targetPoint) },

@@ -37,7 +37,7 @@ int usage()
 
 ProbeVerb::ProbeVerb(const char *name, const char *usage, Probe::Handler handler)
 {
-    verbs()[name] = Verb{usage, std::move(handler)};
+    verbs()[name] = Verb { usage, std::move(handler) };
 }
 
 namespace Probe {
@@ -49,11 +49,14 @@ void print(const nlohmann::ordered_json &value)
 
 int fail(const QString &message)
 {
-    print(nlohmann::ordered_json{{"error", utf8(message)}});
+    print(nlohmann::ordered_json { { "error", utf8(message) } });
     return 1;
 }
 
-std::string utf8(const QString &text) { return text.toStdString(); }
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
 
 std::optional<int> failOnDatabaseProblem()
 {

@@ -99,7 +99,8 @@ std::optional<SafeUnpack::Failure> writeEntries(zip_t *archive, const std::vecto
             continue;
         }
 
-        std::unique_ptr<zip_file_t, EntryCloser> source(libzip().fopenIndex(archive, entry.index, 0));
+        std::unique_ptr<zip_file_t, EntryCloser> source(
+            libzip().fopenIndex(archive, entry.index, 0));
         if (!source)
             return failure(libzip().errorCodeZip(libzip().error(archive)),
                 zipErrorText(libzip().error(archive)));
@@ -108,8 +109,8 @@ std::optional<SafeUnpack::Failure> writeEntries(zip_t *archive, const std::vecto
             return failure(
                 static_cast<int>(file.error()), path + QStringLiteral(": ") + file.errorString());
         for (;;) {
-            const zip_int64_t got
-                = libzip().fread(source.get(), chunk.data(), static_cast<zip_uint64_t>(chunk.size()));
+            const zip_int64_t got = libzip().fread(
+                source.get(), chunk.data(), static_cast<zip_uint64_t>(chunk.size()));
             if (got < 0)
                 return failure(libzip().errorCodeZip(libzip().fileError(source.get())),
                     entry.name + QStringLiteral(": ")
@@ -118,7 +119,8 @@ std::optional<SafeUnpack::Failure> writeEntries(zip_t *archive, const std::vecto
                 break;
             written += got;
             if (written > options.limits.maxBytes)
-                return failure(1, QStringLiteral("解压后的内容超过 %1 字节").arg(options.limits.maxBytes));
+                return failure(
+                    1, QStringLiteral("解压后的内容超过 %1 字节").arg(options.limits.maxBytes));
             if (file.write(chunk.constData(), got) != got)
                 return failure(static_cast<int>(file.error()),
                     path + QStringLiteral(": ") + file.errorString());

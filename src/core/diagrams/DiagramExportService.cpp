@@ -77,8 +77,8 @@ DiagramRender renderPNG(const DiagramPicture &picture, double scale)
         // Exports are drawn light, whatever the window shows.
         const Theme::AppearanceScope light(false);
         QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-            | QPainter::SmoothPixmapTransform);
+        painter.setRenderHints(
+            QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         painter.setClipRect(QRectF(QPointF(0, 0), picture.size));
         picture.paint(painter);
     }

@@ -22,8 +22,8 @@ qreal scaleOf(const QPainter &painter)
 }
 
 // The blurred, tinted shadow of shape covering area, at scale pixels per point.
-QImage shadowImage(
-    const QPainterPath &shape, const QRectF &area, const QColor &color, qreal blurRadius, qreal scale)
+QImage shadowImage(const QPainterPath &shape, const QRectF &area, const QColor &color,
+    qreal blurRadius, qreal scale)
 {
     const int width = std::max(1, int(std::ceil(area.width() * scale)));
     const int height = std::max(1, int(std::ceil(area.height() * scale)));
@@ -37,7 +37,8 @@ QImage shadowImage(
         p.translate(-area.topLeft());
         p.fillPath(shape, Qt::black);
     }
-    AlphaBlur::blur(alpha.bits(), width, height, alpha.bytesPerLine(), AlphaBlur::sigmaFor(blurRadius * scale));
+    AlphaBlur::blur(
+        alpha.bits(), width, height, alpha.bytesPerLine(), AlphaBlur::sigmaFor(blurRadius * scale));
 
     QImage tinted(width, height, QImage::Format_ARGB32_Premultiplied);
     const QRgb rgb = color.rgba();
@@ -67,7 +68,8 @@ struct RoundedKey
 
 size_t qHash(const RoundedKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.width, key.height, key.radius, key.blurRadius, key.scale, key.color);
+    return qHashMulti(
+        seed, key.width, key.height, key.radius, key.blurRadius, key.scale, key.color);
 }
 
 // The shadow images a thread keeps, dropped all at once past this many.
@@ -82,8 +84,8 @@ void paint(QPainter &painter, const QPainterPath &shape, const QColor &color, qr
         return;
     const qreal reach = AlphaBlur::reach(blurRadius);
     const QRectF area = shape.boundingRect().adjusted(-reach, -reach, reach, reach);
-    painter.drawImage(area.translated(offset),
-        shadowImage(shape, area, color, blurRadius, scaleOf(painter)));
+    painter.drawImage(
+        area.translated(offset), shadowImage(shape, area, color, blurRadius, scaleOf(painter)));
 }
 
 void paintRoundedCached(QPainter &painter, const QRectF &rect, qreal radius, const QColor &color,

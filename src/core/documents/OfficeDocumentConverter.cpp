@@ -72,8 +72,9 @@ QString OfficeDocumentConverter::findProgram()
 
 QString OfficeDocumentConverter::missingProgramMessage()
 {
-    return QStringLiteral("未安装 LibreOffice，无法在应用内预览此文档。请安装 libreoffice-writer-nogui 与 "
-                          "libreoffice-impress-nogui，或使用「外部打开」。");
+    return QStringLiteral(
+        "未安装 LibreOffice，无法在应用内预览此文档。请安装 libreoffice-writer-nogui 与 "
+        "libreoffice-impress-nogui，或使用「外部打开」。");
 }
 
 QString OfficeDocumentConverter::cachedPdfPath(const QString &path)
@@ -96,7 +97,8 @@ void OfficeDocumentConverter::convert(const QString &path, QObject *context, Don
 {
     m_waiting.push_back({ QFileInfo(path).absoluteFilePath(), context, std::move(done) });
     if (!m_process)
-        QMetaObject::invokeMethod(this, [this] { startNext(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { startNext(); }, Qt::QueuedConnection);
 }
 
 void OfficeDocumentConverter::cancel(QObject *context)
@@ -132,7 +134,8 @@ void OfficeDocumentConverter::startNext()
         }
         QDir().mkpath(documentsFolder());
         // Beside the cache, so the finished PDF moves in by rename.
-        m_outputFolder = std::make_unique<QTemporaryDir>(documentsFolder() + QStringLiteral("/convert-XXXXXX"));
+        m_outputFolder = std::make_unique<QTemporaryDir>(
+            documentsFolder() + QStringLiteral("/convert-XXXXXX"));
         // A profile of its own: LibreOffice refuses a second conversion on a profile in use, and
         // another process (kelo-probe) may convert at the same time.
         const QString profile
@@ -149,36 +152,38 @@ void OfficeDocumentConverter::startNext()
         // Its own process group: the helpers it starts are killed with it.
         m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
         m_timedOut = false;
-        connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
-            m_timeout.stop();
-            const QByteArray output = m_process->readAll();
-            // Helpers left in the group go with it.
-            killGroup();
-            m_group = 0;
-            m_process->deleteLater();
-            m_process = nullptr;
-            const QString produced = m_outputFolder->path() + QLatin1Char('/')
-                + QFileInfo(m_running->path).completeBaseName() + QStringLiteral(".pdf");
-            Result result;
-            if (m_timedOut) {
-                result.error = failure(QStringLiteral("转换超时"));
-            } else if (status != QProcess::NormalExit || exitCode != 0 || !QFileInfo::exists(produced)) {
-                const QString said = QString::fromLocal8Bit(output).trimmed();
-                result.error = failure(said.isEmpty()
-                        ? QStringLiteral("LibreOffice 退出码 %1").arg(exitCode)
-                        : said.section(QLatin1Char('\n'), -1));
-            } else {
-                const QString cached = cachedPdfPath(m_running->path);
-                QFile::remove(cached);
-                if (QFile::rename(produced, cached))
-                    result.pdfPath = cached;
-                else
-                    result.error = failure(QStringLiteral("无法写入缓存"));
-            }
-            m_outputFolder.reset();
-            finish(result);
-            startNext();
-        });
+        connect(m_process, &QProcess::finished, this,
+            [this](int exitCode, QProcess::ExitStatus status) {
+                m_timeout.stop();
+                const QByteArray output = m_process->readAll();
+                // Helpers left in the group go with it.
+                killGroup();
+                m_group = 0;
+                m_process->deleteLater();
+                m_process = nullptr;
+                const QString produced = m_outputFolder->path() + QLatin1Char('/')
+                    + QFileInfo(m_running->path).completeBaseName() + QStringLiteral(".pdf");
+                Result result;
+                if (m_timedOut) {
+                    result.error = failure(QStringLiteral("转换超时"));
+                } else if (status != QProcess::NormalExit || exitCode != 0
+                    || !QFileInfo::exists(produced)) {
+                    const QString said = QString::fromLocal8Bit(output).trimmed();
+                    result.error = failure(said.isEmpty()
+                            ? QStringLiteral("LibreOffice 退出码 %1").arg(exitCode)
+                            : said.section(QLatin1Char('\n'), -1));
+                } else {
+                    const QString cached = cachedPdfPath(m_running->path);
+                    QFile::remove(cached);
+                    if (QFile::rename(produced, cached))
+                        result.pdfPath = cached;
+                    else
+                        result.error = failure(QStringLiteral("无法写入缓存"));
+                }
+                m_outputFolder.reset();
+                finish(result);
+                startNext();
+            });
         connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart || !m_process)
                 return;
@@ -203,7 +208,8 @@ void OfficeDocumentConverter::finish(const Result &result)
     if (job && job->context && job->done) {
         // Answered on the next turn: a cached result never calls back inside convert().
         QMetaObject::invokeMethod(
-            job->context.data(), [done = job->done, result] { done(result); }, Qt::QueuedConnection);
+            job->context.data(), [done = job->done, result] { done(result); },
+            Qt::QueuedConnection);
     }
 }
 

@@ -6,9 +6,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
-#include <deque>
 
 class QTemporaryDir;
 

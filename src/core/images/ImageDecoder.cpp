@@ -104,7 +104,10 @@ struct HeifContext
             return false;
         return heif->primaryImageHandle(context, &handle).code == heif_error_Ok;
     }
-    QSize handleSize() const { return QSize(heif->handleWidth(handle), heif->handleHeight(handle)); }
+    QSize handleSize() const
+    {
+        return QSize(heif->handleWidth(handle), heif->handleHeight(handle));
+    }
 };
 
 QSize heifSize(const QString &path)
@@ -130,7 +133,8 @@ QImage decodeOpenHeif(HeifContext &heif, const QSize &maxPixelSize)
     if (!mayAllocate(heif.handleSize()))
         return {};
     const LibHeif::Functions &library = *heif.heif;
-    if (library.decodeImage(heif.handle, &heif.image, heif_colorspace_RGB,
+    if (library
+            .decodeImage(heif.handle, &heif.image, heif_colorspace_RGB,
                 heif_chroma_interleaved_RGBA, nullptr)
             .code
         != heif_error_Ok)
@@ -156,8 +160,8 @@ bool looksLikeHeif(const QByteArray &head)
     const LibHeif::Functions *heif = LibHeif::functions();
     if (!heif)
         return false;
-    const auto result = heif->checkFiletype(
-        reinterpret_cast<const uint8_t *>(head.constData()), int(std::min<qsizetype>(head.size(), 64)));
+    const auto result = heif->checkFiletype(reinterpret_cast<const uint8_t *>(head.constData()),
+        int(std::min<qsizetype>(head.size(), 64)));
     return result == heif_filetype_yes_supported || result == heif_filetype_maybe;
 }
 

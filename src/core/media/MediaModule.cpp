@@ -9,7 +9,7 @@ const PlaybackFunctions *playback()
     static void *const module = SharedLibrary::openModule("libkelo-media.so", "MediaModule");
     static const auto *const functions = module
         ? static_cast<const PlaybackFunctions *>(
-              SharedLibrary::entry(module, playbackEntry, "MediaModule"))
+            SharedLibrary::entry(module, playbackEntry, "MediaModule"))
         : nullptr;
     return functions;
 }

@@ -30,8 +30,9 @@ public:
                 if (status == QMediaPlayer::EndOfMedia && !m_looping && this->onEnded)
                     this->onEnded();
                 if (status == QMediaPlayer::InvalidMedia && this->onError)
-                    this->onError(m_player.errorString().isEmpty() ? QStringLiteral("无法识别的媒体格式")
-                                                             : m_player.errorString());
+                    this->onError(m_player.errorString().isEmpty()
+                            ? QStringLiteral("无法识别的媒体格式")
+                            : m_player.errorString());
             });
         QObject::connect(&m_player, &QMediaPlayer::errorOccurred, &m_player,
             [this](QMediaPlayer::Error error, const QString &text) {

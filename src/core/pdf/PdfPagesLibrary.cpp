@@ -105,7 +105,8 @@ QList<PdfPages::PageGeometry> readGeometry(const QString &path)
             QPDFObjectHandle box = page.getCropBox();
             if (box.isRectangle()) {
                 const QPDFObjectHandle::Rectangle rect = box.getArrayAsRectangle();
-                geometry.cropBox = QSizeF(std::abs(rect.urx - rect.llx), std::abs(rect.ury - rect.lly));
+                geometry.cropBox
+                    = QSizeF(std::abs(rect.urx - rect.llx), std::abs(rect.ury - rect.lly));
             }
             QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
             if (rotate.isInteger())
@@ -119,7 +120,15 @@ QList<PdfPages::PageGeometry> readGeometry(const QString &path)
 }
 
 const PdfModule::PagesFunctions functions {
-    open, close, isOpen, isLocked, pageCount, pointSize, render, readGeometry, rememberPassword,
+    open,
+    close,
+    isOpen,
+    isLocked,
+    pageCount,
+    pointSize,
+    render,
+    readGeometry,
+    rememberPassword,
 };
 
 } // namespace

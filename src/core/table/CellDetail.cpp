@@ -2,7 +2,6 @@
 
 #include "core/text/Graphemes.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>

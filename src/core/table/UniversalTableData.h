@@ -45,7 +45,10 @@ public:
         return m_cells.at(column);
     }
     // The cell's text; empty for an absent cell.
-    QString text(qsizetype column) const { return hasCell(column) ? m_cells.at(column) : QString(); }
+    QString text(qsizetype column) const
+    {
+        return hasCell(column) ? m_cells.at(column) : QString();
+    }
     // Sets a cell; positions skipped on the way become absent cells.
     void setCell(qsizetype column, QString text);
     void removeCell(qsizetype column);
@@ -54,8 +57,7 @@ public:
     void setExtra(const QString &name, QString text) { m_extras.insert(name, std::move(text)); }
 
     // Calls f with the text of every present cell, then of every extra.
-    template<typename F>
-    void forEachValue(F &&f) const
+    template<typename F> void forEachValue(F &&f) const
     {
         for (qsizetype i = 0; i < m_cells.size(); ++i) {
             if (i >= m_absent.size() || !m_absent.testBit(i))

@@ -502,7 +502,8 @@ void UniversalTableModel::openCellDetail(qsizetype row, const QString &columnNam
     if (m_source && column >= 0 && m_source->isCut(row, column)) {
         m_readingDetail = true;
         m_source->readWholeValue(row, column,
-            [model = QPointer<UniversalTableModel>(this), request, info = cellDetailInfo(row, columnName)](
+            [model = QPointer<UniversalTableModel>(this), request,
+                info = cellDetailInfo(row, columnName)](
                 const std::optional<QString> &value) mutable {
                 if (!model || model->m_detailRequest != request)
                     return;
@@ -542,8 +543,8 @@ qint64 UniversalTableModel::totalCount() const
 
 QString UniversalTableModel::topBarCountsText() const
 {
-    return m_presentation.countsFormat.arg(numberText(totalCount()), numberText(displayStart()),
-        numberText(displayEnd()));
+    return m_presentation.countsFormat.arg(
+        numberText(totalCount()), numberText(displayStart()), numberText(displayEnd()));
 }
 
 QString UniversalTableModel::allRowsBadgeText() const
@@ -579,7 +580,8 @@ UniversalTableModel::FooterTrailing UniversalTableModel::footerTrailing() const
 {
     if (pageSize() < 1)
         return FooterTrailing::fullDisplayNotice;
-    return totalPages() > 1 || m_presentation.pageControlsWhilePaged ? FooterTrailing::pageControls : FooterTrailing::nothing;
+    return totalPages() > 1 || m_presentation.pageControlsWhilePaged ? FooterTrailing::pageControls
+                                                                     : FooterTrailing::nothing;
 }
 
 void UniversalTableModel::invalidateFilter()

@@ -40,7 +40,8 @@ struct UniversalTableOutsidePages
 // number format, stripes, page controls, key markers, column types and empty-table block.
 struct UniversalTablePresentation
 {
-    std::function<double(const QString &columnName)> defaultColumnWidth; // empty: the universal rule
+    std::function<double(const QString &columnName)>
+        defaultColumnWidth; // empty: the universal rule
     QString countsFormat = QStringLiteral("共 %1 行 · 显示第 %2-%3 行");
     QString allRowsBadgeFormat = QStringLiteral("共 %1 行 (全量加载)");
     QString loadAllTitle = QStringLiteral("加载全部");

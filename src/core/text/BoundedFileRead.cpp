@@ -53,7 +53,9 @@ Result read(const QString &path, qint64 limit)
 {
     limit = std::max<qint64>(limit, 0);
     const QByteArray nativePath = path.toLocal8Bit();
-    struct stat pathStatus {};
+    struct stat pathStatus
+    {
+    };
     if (path.isEmpty() || ::stat(nativePath.constData(), &pathStatus) != 0)
         return failed(Status::missing);
     const FileDescriptor file(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -64,7 +66,9 @@ Result read(const QString &path, qint64 limit)
         return failed(Status::openFailed, error,
             S_ISREG(pathStatus.st_mode) ? qint64(pathStatus.st_size) : 0);
     }
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::fstat(file.get(), &status) != 0)
         return failed(Status::statFailed, errno);
     const qint64 size = qint64(status.st_size);

@@ -74,8 +74,8 @@ DecodeOutcome runDecode(QByteArrayView bytes, const TextEncoding &encoding, bool
         auto *target = reinterpret_cast<UChar *>(text.data()) + written;
         UChar *const targetEnd = reinterpret_cast<UChar *>(text.data()) + text.size();
         error = U_ZERO_ERROR;
-        ucnv_toUnicode(converter.get(), &target, targetEnd, &source, sourceEnd, nullptr, true,
-            &error);
+        ucnv_toUnicode(
+            converter.get(), &target, targetEnd, &source, sourceEnd, nullptr, true, &error);
         written = target - reinterpret_cast<UChar *>(text.data());
         if (error == U_BUFFER_OVERFLOW_ERROR) {
             text.resize(text.size() + text.size() / 2 + 16);
@@ -115,10 +115,8 @@ const std::array<MarkRow, 5> &markRows()
 {
     static const std::array<MarkRow, 5> rows { {
         { ByteOrderMark::utf8, QByteArrayView("\xEF\xBB\xBF", 3), "UTF-8", "UTF-8 (BOM)" },
-        { ByteOrderMark::utf32BE, QByteArrayView("\x00\x00\xFE\xFF", 4), "UTF-32BE",
-            "UTF-32 BE" },
-        { ByteOrderMark::utf32LE, QByteArrayView("\xFF\xFE\x00\x00", 4), "UTF-32LE",
-            "UTF-32 LE" },
+        { ByteOrderMark::utf32BE, QByteArrayView("\x00\x00\xFE\xFF", 4), "UTF-32BE", "UTF-32 BE" },
+        { ByteOrderMark::utf32LE, QByteArrayView("\xFF\xFE\x00\x00", 4), "UTF-32LE", "UTF-32 LE" },
         { ByteOrderMark::utf16BE, QByteArrayView("\xFE\xFF", 2), "UTF-16BE", "UTF-16 BE" },
         { ByteOrderMark::utf16LE, QByteArrayView("\xFF\xFE", 2), "UTF-16LE", "UTF-16 LE" },
     } };
@@ -459,8 +457,8 @@ DetectionResult detect(QByteArrayView input, const QString &path, bool isTruncat
     };
     for (const Candidate &candidate : multiByte) {
         if (auto text = decodeAllowingCutTail(bytes, candidate.option.encoding))
-            return result(std::move(*text), candidate.option.encoding,
-                QString::fromLatin1(candidate.name));
+            return result(
+                std::move(*text), candidate.option.encoding, QString::fromLatin1(candidate.name));
         // A UTF-8 text with a stray byte or two is still UTF-8: a few replacement characters
         // read better than the whole text in another encoding.
         if (&candidate.option == &TextEncodingOption::utf8()) {
@@ -481,8 +479,8 @@ DetectionResult detect(QByteArrayView input, const QString &path, bool isTruncat
     };
     for (const Candidate &candidate : singleByte) {
         if (auto text = decodeAllowingCutTail(bytes, candidate.option.encoding))
-            return result(std::move(*text), candidate.option.encoding,
-                QString::fromLatin1(candidate.name));
+            return result(
+                std::move(*text), candidate.option.encoding, QString::fromLatin1(candidate.name));
     }
     ReplacedText lossy = decodeWithReplacement(bytes, TextEncoding::utf8());
     DetectionResult found

@@ -2,8 +2,19 @@
 
 namespace {
 
-enum Row { utf8Row, gb18030Row, big5Row, gb2312Row, utf16leRow, utf16beRow, shiftJisRow, eucJpRow,
-    eucKrRow, windows1252Row, isoLatin1Row };
+enum Row {
+    utf8Row,
+    gb18030Row,
+    big5Row,
+    gb2312Row,
+    utf16leRow,
+    utf16beRow,
+    shiftJisRow,
+    eucJpRow,
+    eucKrRow,
+    windows1252Row,
+    isoLatin1Row
+};
 
 TextEncodingOption row(const char *id, const char *title, const char *ianaName)
 {
@@ -40,17 +51,47 @@ const TextEncodingOption *TextEncodingOption::find(const QString &id)
     return nullptr;
 }
 
-const TextEncodingOption &TextEncodingOption::utf8() { return allOptions()[utf8Row]; }
-const TextEncodingOption &TextEncodingOption::gb18030() { return allOptions()[gb18030Row]; }
-const TextEncodingOption &TextEncodingOption::big5() { return allOptions()[big5Row]; }
-const TextEncodingOption &TextEncodingOption::gb2312() { return allOptions()[gb2312Row]; }
-const TextEncodingOption &TextEncodingOption::utf16le() { return allOptions()[utf16leRow]; }
-const TextEncodingOption &TextEncodingOption::utf16be() { return allOptions()[utf16beRow]; }
-const TextEncodingOption &TextEncodingOption::shiftJis() { return allOptions()[shiftJisRow]; }
-const TextEncodingOption &TextEncodingOption::eucJp() { return allOptions()[eucJpRow]; }
-const TextEncodingOption &TextEncodingOption::eucKr() { return allOptions()[eucKrRow]; }
+const TextEncodingOption &TextEncodingOption::utf8()
+{
+    return allOptions()[utf8Row];
+}
+const TextEncodingOption &TextEncodingOption::gb18030()
+{
+    return allOptions()[gb18030Row];
+}
+const TextEncodingOption &TextEncodingOption::big5()
+{
+    return allOptions()[big5Row];
+}
+const TextEncodingOption &TextEncodingOption::gb2312()
+{
+    return allOptions()[gb2312Row];
+}
+const TextEncodingOption &TextEncodingOption::utf16le()
+{
+    return allOptions()[utf16leRow];
+}
+const TextEncodingOption &TextEncodingOption::utf16be()
+{
+    return allOptions()[utf16beRow];
+}
+const TextEncodingOption &TextEncodingOption::shiftJis()
+{
+    return allOptions()[shiftJisRow];
+}
+const TextEncodingOption &TextEncodingOption::eucJp()
+{
+    return allOptions()[eucJpRow];
+}
+const TextEncodingOption &TextEncodingOption::eucKr()
+{
+    return allOptions()[eucKrRow];
+}
 const TextEncodingOption &TextEncodingOption::windows1252()
 {
     return allOptions()[windows1252Row];
 }
-const TextEncodingOption &TextEncodingOption::isoLatin1() { return allOptions()[isoLatin1Row]; }
+const TextEncodingOption &TextEncodingOption::isoLatin1()
+{
+    return allOptions()[isoLatin1Row];
+}

@@ -33,8 +33,9 @@ quint32 unitAt(const uchar *at, const UnitShape &shape)
     case 2:
         return shape.bigEndian ? quint32(at[0]) << 8 | at[1] : quint32(at[1]) << 8 | at[0];
     case 4:
-        return shape.bigEndian ? quint32(at[0]) << 24 | quint32(at[1]) << 16 | quint32(at[2]) << 8 | at[3]
-                               : quint32(at[3]) << 24 | quint32(at[2]) << 16 | quint32(at[1]) << 8 | at[0];
+        return shape.bigEndian
+            ? quint32(at[0]) << 24 | quint32(at[1]) << 16 | quint32(at[2]) << 8 | at[3]
+            : quint32(at[3]) << 24 | quint32(at[2]) << 16 | quint32(at[1]) << 8 | at[0];
     default:
         return at[0];
     }
@@ -42,8 +43,8 @@ quint32 unitAt(const uchar *at, const UnitShape &shape)
 
 // Where the segments after the first of the bytes start (after every LF and every lone CR), as
 // offsets into the bytes; a CR that ends the bytes counts as lone only when `atEnd`.
-void segmentBreaks(QByteArrayView bytes, const UnitShape &shape, bool atEnd, QList<qint64> &into, qint64 base,
-    QList<qsizetype> *loneCrs)
+void segmentBreaks(QByteArrayView bytes, const UnitShape &shape, bool atEnd, QList<qint64> &into,
+    qint64 base, QList<qsizetype> *loneCrs)
 {
     const auto *data = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype units = bytes.size() / shape.width;
@@ -53,7 +54,8 @@ void segmentBreaks(QByteArrayView bytes, const UnitShape &shape, bool atEnd, QLi
         if (unit == '\n') {
             into.append(base + (u + 1) * shape.width);
         } else if (unit == '\r') {
-            const bool followedByLf = u + 1 < units && unitAt(data + (u + 1) * shape.width, shape) == '\n';
+            const bool followedByLf
+                = u + 1 < units && unitAt(data + (u + 1) * shape.width, shape) == '\n';
             if (!followedByLf && (u + 1 < units || atEnd)) {
                 into.append(base + (u + 1) * shape.width);
                 if (loneCrs)
@@ -114,7 +116,8 @@ std::shared_ptr<const TextFileDocument> TextFileDocument::index(const QString &p
         // A chunk that is not the last ends after an LF: the segment that starts there is the
         // next chunk's first.
         segmentBreaks(chunk, shape, atEnd, starts, pendingAt, &loneCrSegments);
-        TextEncodingDetector::ReplacedText text = TextEncodingDetector::decodeWithReplacement(chunk, encoding);
+        TextEncodingDetector::ReplacedText text
+            = TextEncodingDetector::decodeWithReplacement(chunk, encoding);
         document->m_replacements += text.replacements;
         const TextLineIndex::Index index = TextLineIndex::build(text.text);
         // The chunk's segments: all of its index's, except the empty one after its last LF when
@@ -198,7 +201,8 @@ TextFileDocument::Window TextFileDocument::read(qsizetype first, qsizetype count
     return window;
 }
 
-std::pair<qsizetype, qsizetype> TextFileDocument::windowAround(qsizetype first, qsizetype last) const
+std::pair<qsizetype, qsizetype> TextFileDocument::windowAround(
+    qsizetype first, qsizetype last) const
 {
     const qsizetype segments = segmentCount();
     first = std::clamp<qsizetype>(first, 0, std::max<qsizetype>(segments - 1, 0));

@@ -7,7 +7,10 @@ namespace TextLineIndex {
 
 namespace {
 
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 // Estimate cells of one UTF-16 unit: a scalar below 128 is one, any other two (counted on its
 // first unit).
@@ -27,7 +30,7 @@ quint32 clampCells(qint64 cells)
 
 QList<qint64> lineStarts(QStringView text)
 {
-    QList<qint64> starts{0};
+    QList<qint64> starts { 0 };
     const char16_t *data = reinterpret_cast<const char16_t *>(text.utf16());
     for (qsizetype i = 0, n = text.size(); i < n; ++i) {
         if (data[i] == u'\n')
@@ -60,7 +63,10 @@ qint64 rowsForCells(qint64 cells, qint64 columns)
     return (cells + columns - 1) / columns;
 }
 
-bool isControl(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7F; }
+bool isControl(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7F;
+}
 
 char16_t displayChar(char16_t c)
 {
@@ -157,26 +163,31 @@ qsizetype lastStartNotAfter(const QList<qint64> &starts, qint64 offset)
     return it == starts.cbegin() ? 0 : qsizetype(it - starts.cbegin()) - 1;
 }
 
-qsizetype segmentAt(const Index &index, qint64 offset) { return lastStartNotAfter(index.segmentStarts, offset); }
+qsizetype segmentAt(const Index &index, qint64 offset)
+{
+    return lastStartNotAfter(index.segmentStarts, offset);
+}
 
 Position seek(QStringView text, const Index &index, qsizetype segment, qint64 targetCell)
 {
     const qsizetype start = qsizetype(index.segmentStarts.at(segment));
     const qsizetype end = segmentEnd(text, index, segment);
-    Position position{start, 0};
+    Position position { start, 0 };
     const auto found = index.checkpoints.constFind(segment);
     if (found != index.checkpoints.cend() && targetCell > 0) {
         const QList<quint32> &cells = *found;
         const auto it = std::upper_bound(cells.cbegin(), cells.cend(), quint64(targetCell),
             [](quint64 target, quint32 value) { return target < value; });
-        const qsizetype k = qsizetype(it - cells.cbegin()); // checkpoints 1..k start at or before the target
+        const qsizetype k
+            = qsizetype(it - cells.cbegin()); // checkpoints 1..k start at or before the target
         if (k > 0) {
             position.offset = start + k * kCheckpointStride;
             position.cell = cells.at(k - 1);
         }
     }
     const char16_t *data = reinterpret_cast<const char16_t *>(text.utf16());
-    while (position.offset < end && (position.cell < targetCell || isLowSurrogate(data[position.offset]))) {
+    while (position.offset < end
+        && (position.cell < targetCell || isLowSurrogate(data[position.offset]))) {
         position.cell += charCells(data[position.offset], position.cell);
         ++position.offset;
     }
@@ -191,7 +202,8 @@ qint64 cellAt(QStringView text, const Index &index, qsizetype segment, qsizetype
     qint64 cell = 0;
     const auto found = index.checkpoints.constFind(segment);
     if (found != index.checkpoints.cend()) {
-        const qsizetype k = std::min<qsizetype>((offset - start) / kCheckpointStride, found->size());
+        const qsizetype k
+            = std::min<qsizetype>((offset - start) / kCheckpointStride, found->size());
         if (k > 0) {
             at = start + k * kCheckpointStride;
             cell = found->at(k - 1);

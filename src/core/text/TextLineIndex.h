@@ -61,9 +61,9 @@ struct Index
     // k * kCheckpointStride of the segment, k = 1, 2, ...
     QHash<qsizetype, QList<quint32>> checkpoints;
     qint64 widestEstimate = 0; // widestLineEstimate of the indexed part
-    qint64 widestCells = 0;    // largest entry of segmentCells
+    qint64 widestCells = 0; // largest entry of segmentCells
     qsizetype indexedLength = 0; // characters covered; below the text's length for a forward scan
-    quint64 generation = 0;    // stamped by the caller: which text this index belongs to
+    quint64 generation = 0; // stamped by the caller: which text this index belongs to
 
     bool complete(QStringView text) const { return indexedLength >= text.size(); }
     qsizetype segmentCount() const { return segmentStarts.size(); }
@@ -85,7 +85,7 @@ qsizetype lastStartNotAfter(const QList<qint64> &starts, qint64 offset);
 struct Position
 {
     qsizetype offset = 0; // UTF-16 offset in the text
-    qint64 cell = 0;      // the cell at which the character at offset starts
+    qint64 cell = 0; // the cell at which the character at offset starts
 };
 
 // The first character of segment that starts at or after targetCell (never the low half of a

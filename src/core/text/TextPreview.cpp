@@ -17,7 +17,8 @@ TextPreviewResult TextPreviewResult::unreadable()
 
 namespace {
 
-std::optional<QString> decodeIn(QByteArrayView bytes, bool isTruncated, const TextEncoding &encoding)
+std::optional<QString> decodeIn(
+    QByteArrayView bytes, bool isTruncated, const TextEncoding &encoding)
 {
     const QByteArrayView trimmed
         = isTruncated ? TextEncodingDetector::trimToLastLineBreak(bytes) : bytes;

@@ -77,8 +77,8 @@ ConfirmationSheet::ConfirmationSheet(const Options &options, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setContent(new MessageText(options.message, this));
-    m_buttons = new StandardModalFooter(options.cancelTitle, options.confirmTitle, false, true, {},
-        [this] {
+    m_buttons = new StandardModalFooter(
+        options.cancelTitle, options.confirmTitle, false, true, {}, [this] {
             emit confirmed();
             accept();
         });

@@ -11,7 +11,8 @@ namespace {
 const char *const kAreaProperty = "keloCrossFadeArea";
 
 // The picture of the area before the change, painted over it with falling opacity. It lets every
-// mouse event through, and it goes as soon as the area is resized (the picture would no longer fit).
+// mouse event through, and it goes as soon as the area is resized (the picture would no longer
+// fit).
 class FadeOverlay final : public QWidget
 {
 public:

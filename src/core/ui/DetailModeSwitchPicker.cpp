@@ -64,8 +64,8 @@ int tabHeight()
 
 } // namespace
 
-DetailModeSwitchPicker::DetailModeSwitchPicker(bool isPreviewMode, const QString &previewTitle,
-                                               const QString &editTitle, QWidget *parent)
+DetailModeSwitchPicker::DetailModeSwitchPicker(
+    bool isPreviewMode, const QString &previewTitle, const QString &editTitle, QWidget *parent)
     : QWidget(parent)
     , m_isPreviewMode(isPreviewMode)
     , m_previewTitle(previewTitle)
@@ -135,12 +135,13 @@ int DetailModeSwitchPicker::segmentWidth(int segment) const
 QRect DetailModeSwitchPicker::segmentRect(int segment) const
 {
     if (m_look == Look::tabs) {
-        const int left = segment == 0 ? kTabsTrackPadding
-                                      : kTabsTrackPadding + segmentWidth(0) + kTabsSpacing;
+        const int left
+            = segment == 0 ? kTabsTrackPadding : kTabsTrackPadding + segmentWidth(0) + kTabsSpacing;
         return QRect(left, kTabsTrackPadding, segmentWidth(segment), tabHeight());
     }
     const int top = (height() - kSegmentHeight) / 2;
-    const int left = segment == 0 ? kTrackPadding : kTrackPadding + segmentWidth(0) + kSegmentSpacing;
+    const int left
+        = segment == 0 ? kTrackPadding : kTrackPadding + segmentWidth(0) + kSegmentSpacing;
     return QRect(left, top, segmentWidth(segment), kSegmentHeight);
 }
 
@@ -149,7 +150,8 @@ QSize DetailModeSwitchPicker::sizeHint() const
     if (m_look == Look::tabs)
         return QSize(2 * kTabsTrackPadding + segmentWidth(0) + kTabsSpacing + segmentWidth(1),
             2 * kTabsTrackPadding + tabHeight());
-    return QSize(2 * kTrackPadding + segmentWidth(0) + kSegmentSpacing + segmentWidth(1), kTrackHeight);
+    return QSize(
+        2 * kTrackPadding + segmentWidth(0) + kSegmentSpacing + segmentWidth(1), kTrackHeight);
 }
 
 int DetailModeSwitchPicker::segmentAt(const QPoint &position) const
@@ -174,8 +176,7 @@ void DetailModeSwitchPicker::paintEvent(QPaintEvent *)
     }
     const QRectF track(0, (height() - kTrackHeight) / 2.0, width(), kTrackHeight);
     Painting::paintRoundedRect(painter, track, kTrackRadius,
-                               Painting::withOpacity(Theme::mutedSurface(), kTrackOpacity),
-                               Theme::border(), 1);
+        Painting::withOpacity(Theme::mutedSurface(), kTrackOpacity), Theme::border(), 1);
     paintSegment(painter, 0, 1.0 - m_editAmount);
     paintSegment(painter, 1, m_editAmount);
 }
@@ -188,8 +189,9 @@ void DetailModeSwitchPicker::paintSegment(QPainter &painter, int segment, qreal 
         painter.save();
         painter.setOpacity(chipOpacity);
         // A white chip in both appearances.
-        Painting::paintRoundedRect(painter, rect, kSegmentRadius, QColor(Qt::white), Theme::border(),
-                                   1, { Painting::withOpacity(QColor(Qt::black), 0.06), 2, QPointF(0, 1) });
+        Painting::paintRoundedRect(painter, rect, kSegmentRadius, QColor(Qt::white),
+            Theme::border(), 1,
+            { Painting::withOpacity(QColor(Qt::black), 0.06), 2, QPointF(0, 1) });
         painter.restore();
     }
     // The selected chip is white in both appearances: keep its accent readable on it.
@@ -209,7 +211,7 @@ void DetailModeSwitchPicker::paintSegment(QPainter &painter, int segment, qreal 
         painter.setFont(font);
         painter.setPen(foreground);
         painter.drawText(QRectF(x, rect.top(), titleWidth + 1, rect.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
     }
 }
 
@@ -231,8 +233,8 @@ void DetailModeSwitchPicker::paintTab(QPainter &painter, int segment)
     const qreal contentWidth = kTabsSymbol + (title.isEmpty() ? 0 : kTabsLabelSpacing + titleWidth);
     qreal x = rect.left() + (rect.width() - contentWidth) / 2.0;
     Painting::paintSymbol(painter,
-        QRectF(x, rect.center().y() - kTabsSymbol / 2, kTabsSymbol, kTabsSymbol), tabSymbol(segment),
-        foreground, selected ? QFont::Bold : QFont::Medium);
+        QRectF(x, rect.center().y() - kTabsSymbol / 2, kTabsSymbol, kTabsSymbol),
+        tabSymbol(segment), foreground, selected ? QFont::Bold : QFont::Medium);
     if (!title.isEmpty()) {
         x += kTabsSymbol + kTabsLabelSpacing;
         painter.setFont(font);
@@ -283,9 +285,8 @@ bool DetailModeSwitchPicker::event(QEvent *event)
             event->ignore();
         } else {
             QToolTip::showText(help->globalPos(),
-                               segment == 0 ? QStringLiteral("切换至预览模式")
-                                            : QStringLiteral("切换至编辑模式"),
-                               this, segmentRect(segment));
+                segment == 0 ? QStringLiteral("切换至预览模式") : QStringLiteral("切换至编辑模式"),
+                this, segmentRect(segment));
         }
         return true;
     }

@@ -18,9 +18,8 @@ class DetailModeSwitchPicker final : public QWidget
 
 public:
     explicit DetailModeSwitchPicker(bool isPreviewMode = true,
-                                    const QString &previewTitle = QStringLiteral("预览"),
-                                    const QString &editTitle = QStringLiteral("编辑"),
-                                    QWidget *parent = nullptr);
+        const QString &previewTitle = QStringLiteral("预览"),
+        const QString &editTitle = QStringLiteral("编辑"), QWidget *parent = nullptr);
 
     enum class Look { chip, tabs };
     void setLook(Look look);

@@ -42,7 +42,8 @@ QFont percentFont()
 PaintedButton *iconButton(
     const QString &symbol, int size, QFont::Weight weight, const QString &tip, QWidget *parent)
 {
-    auto *button = new PaintedButton(QSize(kIconSide, kIconSide),
+    auto *button = new PaintedButton(
+        QSize(kIconSide, kIconSide),
         [symbol, size, weight](QPainter &painter, const QRectF &rect, bool) {
             const QRectF icon(rect.center() - QPointF(size / 2.0, size / 2.0), QSizeF(size, size));
             Painting::paintSymbol(painter, icon, symbol, Theme::textPrimary(), weight);
@@ -71,8 +72,8 @@ constexpr QMarginsF kHintsPadding { 10, 5, 10, 5 };
 
 // MARK: DiagramZoomControl
 
-DiagramZoomControl::DiagramZoomControl(std::function<double()> scale,
-    std::function<QString(double)> percentText, QWidget *parent)
+DiagramZoomControl::DiagramZoomControl(
+    std::function<double()> scale, std::function<QString(double)> percentText, QWidget *parent)
     : QWidget(parent)
     , m_scale(std::move(scale))
     , m_percentText(std::move(percentText))
@@ -96,7 +97,8 @@ DiagramZoomControl::DiagramZoomControl(std::function<double()> scale,
         this);
     m_percent->setToolTip(QStringLiteral("重置 100% 视图"));
     m_in = iconButton(QStringLiteral("plus"), 11, QFont::Bold, QStringLiteral("放大画布"), this);
-    m_centre = iconButton(QStringLiteral("scope"), 12, QFont::DemiBold, QStringLiteral("视口居中"), this);
+    m_centre = iconButton(
+        QStringLiteral("scope"), 12, QFont::DemiBold, QStringLiteral("视口居中"), this);
     row->addWidget(m_out);
     row->addWidget(m_percent);
     row->addWidget(m_in);
@@ -126,8 +128,9 @@ void DiagramZoomControl::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).marginsRemoved(QMarginsF(roomFor(6, QPointF(0, 2))));
-    Painting::paintRoundedRect(painter, card, 8, Painting::withOpacity(Theme::cardBackground(), 0.95),
-        Theme::strongBorder(), 1, zoomShadow());
+    Painting::paintRoundedRect(painter, card, 8,
+        Painting::withOpacity(Theme::cardBackground(), 0.95), Theme::strongBorder(), 1,
+        zoomShadow());
     const qreal x = m_in->geometry().right() + 1 + 2;
     painter.fillRect(QRectF(x, card.center().y() - 7, 1, 14), Theme::border());
 }

@@ -19,8 +19,8 @@ class DiagramZoomControl final : public QWidget
     Q_OBJECT
 
 public:
-    DiagramZoomControl(std::function<double()> scale, std::function<QString(double)> percentText,
-        QWidget *parent);
+    DiagramZoomControl(
+        std::function<double()> scale, std::function<QString(double)> percentText, QWidget *parent);
 
     PaintedButton *zoomOutButton() const { return m_out; }
     PaintedButton *percentButton() const { return m_percent; }

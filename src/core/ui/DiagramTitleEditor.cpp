@@ -160,7 +160,8 @@ void DiagramTitleEditor::refresh()
 {
     const std::optional<Document> document = m_current();
     // The field belongs to its document: another one closes it untouched.
-    if (m_isEditing && !m_options.staysOpenAcrossDocuments && (!document || document->id != m_documentId))
+    if (m_isEditing && !m_options.staysOpenAcrossDocuments
+        && (!document || document->id != m_documentId))
         m_isEditing = false;
     const bool open = document.has_value();
     // The one going hides before the other shows, so that the row never needs room for both.

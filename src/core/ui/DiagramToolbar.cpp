@@ -60,7 +60,8 @@ HistoryButtons addHistoryButtons(
     auto *history = new QHBoxLayout;
     history->setSpacing(4);
     HistoryButtons buttons;
-    buttons.undo = iconButton(QStringLiteral("arrow.uturn.backward"), 12, QFont::Medium, {}, parent);
+    buttons.undo
+        = iconButton(QStringLiteral("arrow.uturn.backward"), 12, QFont::Medium, {}, parent);
     buttons.undo->setToolTip(undoToolTip);
     buttons.redo = iconButton(QStringLiteral("arrow.uturn.forward"), 12, QFont::Medium, {}, parent);
     buttons.redo->setToolTip(redoToolTip);
@@ -87,15 +88,16 @@ PaintedButton *chip(
 PaintedButton *iconButton(const QString &symbol, int symbolSize, QFont::Weight weight,
     std::function<bool()> active, QWidget *parent)
 {
-    return new PaintedButton(QSize(28, 28),
+    return new PaintedButton(
+        QSize(28, 28),
         [symbol, symbolSize, weight, active](QPainter &painter, const QRectF &rect, bool) {
             const bool on = active && active();
             if (on)
                 Painting::paintRoundedRect(painter, rect, 6, Theme::accentSoft());
             const QRectF icon(rect.center() - QPointF(symbolSize / 2.0, symbolSize / 2.0),
                 QSizeF(symbolSize, symbolSize));
-            Painting::paintSymbol(painter, icon, symbol,
-                on ? Theme::accent() : Theme::textSecondary(), weight);
+            Painting::paintSymbol(
+                painter, icon, symbol, on ? Theme::accent() : Theme::textSecondary(), weight);
         },
         parent);
 }
@@ -105,21 +107,22 @@ PaintedButton *menuButton(const QString &symbol, std::function<QColor()> symbolC
 {
     const auto size = [text] {
         const QSizeF label = Painting::textSize(text, menuFont());
-        const qreal width = kMenuSymbol + kMenuSpacing + label.width() + kMenuSpacing + kMenuChevron;
+        const qreal width
+            = kMenuSymbol + kMenuSpacing + label.width() + kMenuSpacing + kMenuChevron;
         const qreal height = std::max(kMenuSymbol, label.height());
         return ceilSize(QSizeF(width + kMenuPadding.left() + kMenuPadding.right(),
             height + kMenuPadding.top() + kMenuPadding.bottom()));
     };
-    return new PaintedButton(size,
+    return new PaintedButton(
+        size,
         [symbol, symbolColor, text](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(
                 painter, rect, 5, Theme::cardBackground(), Theme::border(), 1);
             const QColor content = Theme::textPrimary();
             qreal x = rect.left() + kMenuPadding.left();
             const qreal y = rect.center().y();
-            Painting::paintSymbol(painter,
-                QRectF(x, y - kMenuSymbol / 2, kMenuSymbol, kMenuSymbol), symbol,
-                symbolColor ? symbolColor() : content);
+            Painting::paintSymbol(painter, QRectF(x, y - kMenuSymbol / 2, kMenuSymbol, kMenuSymbol),
+                symbol, symbolColor ? symbolColor() : content);
             x += kMenuSymbol + kMenuSpacing;
             const QSizeF label = Painting::textSize(text, menuFont());
             painter.setFont(menuFont());

@@ -19,8 +19,8 @@ namespace DiagramToolbar {
 
 // A chip: symbol (11, semi-bold) and text (12, medium) on the toolbar background, radius 6;
 // while active() holds, accent on the soft accent background.
-PaintedButton *chip(const QString &symbol, const QString &text, std::function<bool()> active,
-    QWidget *parent);
+PaintedButton *chip(
+    const QString &symbol, const QString &text, std::function<bool()> active, QWidget *parent);
 
 // A 28 × 28 symbol button: while active() holds, accent on the soft accent background,
 // otherwise the secondary text colour on nothing.

@@ -92,7 +92,8 @@ DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent, Pl
     if (!inTab) {
         // The badge and the empty state show what the last refresh() read (the page's list is
         // not built yet while this constructor runs).
-        m_count = inert(PaintedButton::forCapsule([this] { return countCapsule(m_shownCount); }, header));
+        m_count = inert(
+            PaintedButton::forCapsule([this] { return countCapsule(m_shownCount); }, header));
         m_count->setObjectName(QStringLiteral("count"));
         headerRow->addWidget(m_count);
     }
@@ -123,7 +124,8 @@ DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent, Pl
             openDocument(id);
     });
     connect(m_list, &DocumentListView::contextMenuRequested, this,
-        [this](const QString &id, const QPoint &position) { buildMenu(id, this)->popup(position); });
+        [this](
+            const QString &id, const QPoint &position) { buildMenu(id, this)->popup(position); });
     connect(m_list, &DocumentListView::renameEdited, this,
         [this](const QString &text) { m_renamingText = text; });
     connect(m_list, &DocumentListView::renameCommitted, this, [this](const QString &text) {

@@ -112,7 +112,8 @@ public:
     void refreshIfSearchChanged();
 
 protected:
-    DocumentListSidebar(const Texts &texts, QWidget *parent, Placement placement = Placement::pageSide);
+    DocumentListSidebar(
+        const Texts &texts, QWidget *parent, Placement placement = Placement::pageSide);
 
     // The number of documents (all of them, whatever the search shows).
     virtual int documentCount() const = 0;

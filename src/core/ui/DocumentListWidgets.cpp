@@ -68,7 +68,8 @@ DocumentSearchField::DocumentSearchField(const QString &placeholder, QWidget *pa
     m_field = new QLineEdit(this);
     m_field->setPlaceholderText(placeholder);
     TextFieldLook::plain(m_field, Fonts::font(12));
-    m_clear = new PaintedButton(QSize(14, 14),
+    m_clear = new PaintedButton(
+        QSize(14, 14),
         [](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintSymbol(painter, rect.adjusted(1.5, 1.5, -1.5, -1.5),
                 QStringLiteral("xmark.circle.fill"), Theme::textTertiary());
@@ -144,14 +145,14 @@ void paintRow(QPainter &painter, const QRectF &row, const DocumentListView::Look
         painter.drawEllipse(
             QRectF(row.left() + kRowPadX, contentTop + contentHeight / 2 - kDot / 2, kDot, kDot));
     } else {
-        const QRectF tile(row.left() + kRowPadX, contentTop + contentHeight / 2 - kTile / 2, kTile, kTile);
+        const QRectF tile(
+            row.left() + kRowPadX, contentTop + contentHeight / 2 - kTile / 2, kTile, kTile);
         Painting::paintRoundedRect(painter, tile, 4,
             selected ? Painting::withOpacity(Theme::accent(), 0.15)
-                            : Painting::withOpacity(QColor(Qt::black), 0.04));
+                     : Painting::withOpacity(QColor(Qt::black), 0.04));
         // The symbol at type size 10: about 12 points.
         Painting::paintSymbol(painter, QRectF(tile.center() - QPointF(6, 6), QSizeF(12, 12)),
-            look.tileSymbol, selected ? Theme::accent() : Theme::textSecondary(),
-            QFont::DemiBold);
+            look.tileSymbol, selected ? Theme::accent() : Theme::textSecondary(), QFont::DemiBold);
     }
 
     if (renaming) {
@@ -210,8 +211,8 @@ public:
         painter->restore();
     }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
-        const QModelIndex &) const override
+    QWidget *createEditor(
+        QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *field = new QLineEdit(parent);
         field->setObjectName(QStringLiteral("renameField"));
@@ -225,7 +226,8 @@ public:
         const QModelIndex &index) const override
     {
         if (index.row() < model().rowCount())
-            editor->setGeometry(titleRect(rowRect(option), model().item(index.row()).look).toAlignedRect());
+            editor->setGeometry(
+                titleRect(rowRect(option), model().item(index.row()).look).toAlignedRect());
     }
 
     void setEditorData(QWidget *, const QModelIndex &) const override { }

@@ -128,8 +128,8 @@ void DocumentPreviewView::setUrl(const QUrl &url)
     m_session->close();
     m_isConverting = url.isLocalFile();
     if (m_isConverting) {
-        m_converter.convert(url.toLocalFile(), this,
-            [this, url](const OfficeDocumentConverter::Result &result) {
+        m_converter.convert(
+            url.toLocalFile(), this, [this, url](const OfficeDocumentConverter::Result &result) {
                 // Only for the file still shown.
                 if (url != m_url)
                     return;

@@ -12,10 +12,10 @@ class QStackedLayout;
 // The preview of a word-processing document or a presentation: the file named by url turned into
 // PDF by LibreOffice (core/documents/OfficeDocumentConverter, cached) and its pages shown in one
 // continuous column fitted to the width, on the light grey ground the previews lie on (the same
-// in both appearances). While it converts, a spinner with "正在生成文档预览..."; when it cannot, the
-// converter's message (LibreOffice missing, or "文档预览生成失败: " + reason). Setting the url it
-// already shows does nothing; a conversion finishing for an earlier url is dropped, and one still
-// running for it is stopped.
+// in both appearances). While it converts, a spinner with "正在生成文档预览..."; when it cannot,
+// the converter's message (LibreOffice missing, or "文档预览生成失败: " + reason). Setting the url
+// it already shows does nothing; a conversion finishing for an earlier url is dropped, and one
+// still running for it is stopped.
 class DocumentPreviewView final : public QWidget
 {
     Q_OBJECT

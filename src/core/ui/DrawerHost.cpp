@@ -20,8 +20,7 @@ public:
     DimLayer(DrawerHost *host, QWidget *parent)
         : QWidget(parent)
         , m_host(host)
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -31,8 +30,8 @@ protected:
         painter.fillRect(rect(), Painting::withOpacity(Qt::black, m_host->dimOpacity * progress));
         if (QWidget *drawer = m_host->drawer()) {
             painter.setOpacity(progress);
-            Painting::paintShadow(
-                painter, QRectF(drawer->geometry()), 0, Painting::Shadow{Theme::shadow(), 28, QPointF(-8, 0)});
+            Painting::paintShadow(painter, QRectF(drawer->geometry()), 0,
+                Painting::Shadow { Theme::shadow(), 28, QPointF(-8, 0) });
         }
     }
 
@@ -72,7 +71,10 @@ DrawerHost::DrawerHost(QWidget *area, QWidget *content, std::function<int(int)> 
 
 DrawerHost::~DrawerHost() = default;
 
-int DrawerHost::drawerWidth() const { return m_width(m_area->width()); }
+int DrawerHost::drawerWidth() const
+{
+    return m_width(m_area->width());
+}
 
 void DrawerHost::present(QWidget *drawer)
 {

@@ -3,8 +3,9 @@
 class QObject;
 class QWidget;
 
-// Whether widget is a text field, spin box or editable combo box the user can type into now (not read-only). Keys
-// that mean something to a page give way to such a field when it has the focus. Null: false.
+// Whether widget is a text field, spin box or editable combo box the user can type into now (not
+// read-only). Keys that mean something to a page give way to such a field when it has the focus.
+// Null: false.
 bool isEditableTextField(const QWidget *widget);
 
 // Whether a key event that an application-wide event filter sees at receiver is its first delivery

@@ -105,7 +105,8 @@ void EmptyStateView::paintBlock(QPainter &painter, const QRectF &rect, const Loo
     const qreal titleHeight = lineHeight(look.titleFont);
     painter.setFont(look.titleFont);
     painter.setPen(look.titleColor);
-    painter.drawText(QRectF(rect.left(), y, rect.width(), titleHeight), Qt::AlignCenter, look.title);
+    painter.drawText(
+        QRectF(rect.left(), y, rect.width(), titleHeight), Qt::AlignCenter, look.title);
     y += titleHeight;
 
     if (!look.subtitle.isEmpty()) {
@@ -217,7 +218,8 @@ void EmptyStateView::placeAccessory()
     const Look look = m_look();
     const QSize size = m_accessory->sizeHint();
     const qreal top = blockTop(look) + blockHeight(look, width()) + m_accessorySpacing;
-    m_accessory->setGeometry((width() - size.width()) / 2, qRound(top), size.width(), size.height());
+    m_accessory->setGeometry(
+        (width() - size.width()) / 2, qRound(top), size.width(), size.height());
 }
 
 void EmptyStateView::resizeEvent(QResizeEvent *)

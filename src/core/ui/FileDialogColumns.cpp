@@ -38,8 +38,9 @@ public:
         const QFileInfo info = files->fileInfo(mapToSource(index));
         switch (index.column()) {
         case Column::size:
-            return info.isDir() ? QString()
-                                : chinese().formattedDataSize(info.size(), 1, QLocale::DataSizeIecFormat);
+            return info.isDir()
+                ? QString()
+                : chinese().formattedDataSize(info.size(), 1, QLocale::DataSizeIecFormat);
         case Column::type:
             if (info.isDir())
                 return QStringLiteral("文件夹");
@@ -83,10 +84,13 @@ void showFileDialogColumnsInChinese(QFileDialog *dialog)
         return;
     // The widest text each column shows, with the room a cell keeps around its text.
     const QFontMetrics metrics(details->font());
-    const int room = 2 * details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) + 24;
+    const int room
+        = 2 * details->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, details) + 24;
     QHeaderView *header = details->header();
-    header->resizeSection(Column::size, metrics.horizontalAdvance(QStringLiteral("1023.9 KiB")) + room);
-    header->resizeSection(Column::type, metrics.horizontalAdvance(QStringLiteral("MARKDOWN 文件")) + room);
+    header->resizeSection(
+        Column::size, metrics.horizontalAdvance(QStringLiteral("1023.9 KiB")) + room);
+    header->resizeSection(
+        Column::type, metrics.horizontalAdvance(QStringLiteral("MARKDOWN 文件")) + room);
     header->resizeSection(Column::modified,
         metrics.horizontalAdvance(dateText(QDateTime(QDate(2000, 12, 28), QTime(23, 58)))) + room);
 }

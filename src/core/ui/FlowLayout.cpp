@@ -24,7 +24,8 @@ void FlowLayout::setFlowSpacing(qreal spacing)
     invalidate();
 }
 
-QSizeF FlowLayout::measure(const QList<QSizeF> &sizes, std::optional<qreal> widthLimit, qreal spacing)
+QSizeF FlowLayout::measure(
+    const QList<QSizeF> &sizes, std::optional<qreal> widthLimit, qreal spacing)
 {
     const qreal limit = widthLimit.value_or(kDefaultWidthLimit);
     qreal x = 0;
@@ -105,7 +106,7 @@ QSize FlowLayout::sizeHint() const
     const QMargins margins = contentsMargins();
     const QSizeF size = measure(visibleSizes(), std::nullopt, m_spacing);
     return QSize(int(std::ceil(size.width())) + margins.left() + margins.right(),
-                 int(std::ceil(size.height())) + margins.top() + margins.bottom());
+        int(std::ceil(size.height())) + margins.top() + margins.bottom());
 }
 
 QSize FlowLayout::minimumSize() const
@@ -132,7 +133,7 @@ void FlowLayout::setGeometry(const QRect &rect)
     const QList<QPointF> positions = place(sizes, bounds, m_spacing);
     for (int i = 0; i < visible.size(); ++i) {
         const QPointF &p = positions.at(i);
-        visible.at(i)->setGeometry(QRect(QPoint(int(std::round(p.x())), int(std::round(p.y()))),
-                                         visible.at(i)->sizeHint()));
+        visible.at(i)->setGeometry(QRect(
+            QPoint(int(std::round(p.x())), int(std::round(p.y()))), visible.at(i)->sizeHint()));
     }
 }

@@ -27,7 +27,8 @@ public:
 
     // The measuring step: the size needed for children of these sizes when at most widthLimit
     // is available (no limit given: 300). The width reported is the limit itself.
-    static QSizeF measure(const QList<QSizeF> &sizes, std::optional<qreal> widthLimit, qreal spacing);
+    static QSizeF measure(
+        const QList<QSizeF> &sizes, std::optional<qreal> widthLimit, qreal spacing);
     // The placing step: each child's top-left inside bounds; rows break against bounds' right.
     static QList<QPointF> place(const QList<QSizeF> &sizes, const QRectF &bounds, qreal spacing);
 

@@ -106,8 +106,8 @@ TextPicker::TextPicker(QStringList options, QString current, QWidget *parent)
                 hovered ? Theme::hoverBackground() : Theme::cardBackground(), Theme::border(), 1);
             painter.setFont(Painting::font(13));
             painter.setPen(Theme::textPrimary());
-            painter.drawText(rect.adjusted(10, 0, -25, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                m_current);
+            painter.drawText(
+                rect.adjusted(10, 0, -25, 0), Qt::AlignLeft | Qt::AlignVCenter, m_current);
             Painting::paintSymbol(painter,
                 QRectF(rect.right() - 10 - 9, rect.center().y() - 4.5, 9, 9),
                 QStringLiteral("chevron.down"), Theme::textSecondary(), QFont::Bold);
@@ -119,9 +119,8 @@ TextPicker::TextPicker(QStringList options, QString current, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setMenuBuilder([this](QMenu &menu) {
         for (const QString &option : std::as_const(m_options))
-            textPickerOption(menu, option, m_current, [this](const QString &value) {
-                setCurrent(value);
-            });
+            textPickerOption(
+                menu, option, m_current, [this](const QString &value) { setCurrent(value); });
     });
 }
 

@@ -12,12 +12,13 @@ namespace GalleryCardPainting {
 
 // The checkbox in control: a white ground under the accent check mark when selected, else a dark
 // translucent ground under a white ring; the symbol symbolSize points wide.
-void paintSelectionControl(QPainter &painter, const QRectF &control, qreal symbolSize, bool selected);
+void paintSelectionControl(
+    QPainter &painter, const QRectF &control, qreal symbolSize, bool selected);
 
 // The bar's capsule: black at 75 % with its soft shadow.
 void paintActionBar(QPainter &painter, const QRectF &bar);
 // One round button of the bar: a faint white disc with the symbol (icon points) in colour.
-void paintActionButton(
-    QPainter &painter, const QRectF &button, const QString &symbol, qreal icon, const QColor &color = Qt::white);
+void paintActionButton(QPainter &painter, const QRectF &button, const QString &symbol, qreal icon,
+    const QColor &color = Qt::white);
 
 } // namespace GalleryCardPainting

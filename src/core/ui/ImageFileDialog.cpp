@@ -47,8 +47,8 @@ QFileDialog *createImageFileDialog(QWidget *parent, ImageFileDialogFiles files,
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     showFileDialogColumnsInChinese(dialog);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(
-        files == ImageFileDialogFiles::one ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
+    dialog->setFileMode(files == ImageFileDialogFiles::one ? QFileDialog::ExistingFile
+                                                           : QFileDialog::ExistingFiles);
     QStringList patterns;
     const QStringList extensions = ImageExtensions::list(ImageExtensions::Reach::otherNames);
     for (const QString &extension : extensions)

@@ -111,7 +111,8 @@ QSize itemSize(const QStyleOptionMenuItem &option)
     if (isCheckable(option))
         width += kCheckSpacing + kCheckSide;
     const qreal shortcut = std::max<qreal>(option.reservedShortcutWidth,
-        parts.shortcut.isEmpty() ? 0 : QFontMetricsF(option.font).horizontalAdvance(parts.shortcut));
+        parts.shortcut.isEmpty() ? 0
+                                 : QFontMetricsF(option.font).horizontalAdvance(parts.shortcut));
     if (shortcut > 0)
         width += kShortcutSpacing + shortcut;
     if (option.menuItemType == QStyleOptionMenuItem::SubMenu)
@@ -143,15 +144,16 @@ void paintItem(QPainter &painter, const QStyleOptionMenuItem &option)
     const QColor text = enabled ? Theme::textPrimary() : Theme::textTertiary();
     painter.setFont(option.font);
     painter.setPen(text);
-    painter.drawText(layout.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic,
-        texts(option).label);
+    painter.drawText(
+        layout.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic, texts(option).label);
     if (option.checked && !layout.check.isEmpty()) {
         Painting::paintSymbol(painter, layout.check, QStringLiteral("checkmark"),
             enabled ? Theme::accent() : Theme::textTertiary(), QFont::Bold);
     }
     if (!layout.shortcut.isEmpty()) {
         painter.setPen(Theme::textTertiary());
-        painter.drawText(layout.shortcut, Qt::AlignRight | Qt::AlignVCenter, texts(option).shortcut);
+        painter.drawText(
+            layout.shortcut, Qt::AlignRight | Qt::AlignVCenter, texts(option).shortcut);
     }
     if (!layout.arrow.isEmpty())
         Painting::paintSymbol(painter, layout.arrow, QStringLiteral("chevron.right"), text);

@@ -32,7 +32,9 @@ PaintedButton *PaintedButton::forCapsule(std::function<Painting::Capsule()> look
             const QSizeF size = Painting::capsuleSize(look());
             return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
         },
-        [look](QPainter &painter, const QRectF &rect, bool) { Painting::paintCapsule(painter, rect, look()); },
+        [look](QPainter &painter, const QRectF &rect, bool) {
+            Painting::paintCapsule(painter, rect, look());
+        },
         parent);
 }
 

@@ -1,8 +1,8 @@
 #include "core/ui/Painting.h"
 
 #include "core/Fonts.h"
-#include "core/images/AlphaBlur.h"
 #include "core/Theme.h"
+#include "core/images/AlphaBlur.h"
 #include "platform/Symbols.h"
 
 #include <QCache>
@@ -74,9 +74,9 @@ QPixmap shadowPixmap(const QSizeF &size, qreal radius, const Shadow &shadow, qre
         p.scale(dpr, dpr);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.drawRoundedRect(QRectF(QPointF(reach, reach),
-                              QSizeF(size.width() - extraColumns / dpr,
-                                  size.height() - extraRows / dpr)),
+        p.drawRoundedRect(
+            QRectF(QPointF(reach, reach),
+                QSizeF(size.width() - extraColumns / dpr, size.height() - extraRows / dpr)),
             radius, radius);
     }
     std::vector<uchar> alpha(size_t(shapeWidth) * size_t(shapeHeight));
@@ -246,7 +246,8 @@ QString elided(const QString &text, const QFont &font, qreal width, Qt::TextElid
     case Qt::ElideLeft:
         return QFontMetricsF(font).elidedText(ellipsis + text.right(fit), mode, width);
     case Qt::ElideMiddle:
-        return QFontMetricsF(font).elidedText(text.left(fit) + ellipsis + text.right(fit), mode, width);
+        return QFontMetricsF(font).elidedText(
+            text.left(fit) + ellipsis + text.right(fit), mode, width);
     default:
         return QFontMetricsF(font).elidedText(text.left(fit) + ellipsis, mode, width);
     }
@@ -304,9 +305,8 @@ public:
         for (int i = 0; i < count; ++i) {
             QTextLine line = m_layout.lineAt(i);
             const bool elidedLine = i == count - 1 && !m_lastLine.isNull();
-            const qreal width = elidedLine
-                ? QFontMetricsF(m_font).horizontalAdvance(m_lastLine)
-                : line.naturalTextWidth();
+            const qreal width = elidedLine ? QFontMetricsF(m_font).horizontalAdvance(m_lastLine)
+                                           : line.naturalTextWidth();
             qreal x = 0;
             if (alignment & Qt::AlignHCenter)
                 x = (rect.width() - width) / 2.0;
@@ -314,8 +314,8 @@ public:
                 x = rect.width() - width;
             if (elidedLine) {
                 painter.setFont(m_font);
-                painter.drawText(QPointF(rect.left() + x, rect.top() + line.y() + line.ascent()),
-                    m_lastLine);
+                painter.drawText(
+                    QPointF(rect.left() + x, rect.top() + line.y() + line.ascent()), m_lastLine);
             } else {
                 line.draw(&painter, rect.topLeft() + QPointF(x - line.x(), 0));
             }

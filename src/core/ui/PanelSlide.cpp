@@ -47,7 +47,8 @@ void PanelSlide::setOpen(bool open, bool animated)
     // From where the panel is now, for the part of the way that remains.
     m_animation->setStartValue(m_amount);
     m_animation->setEndValue(target);
-    m_animation->setDuration(std::max(1, int(std::lround(m_durationMs * std::abs(target - m_amount)))));
+    m_animation->setDuration(
+        std::max(1, int(std::lround(m_durationMs * std::abs(target - m_amount)))));
     m_animation->start();
 }
 

@@ -20,7 +20,8 @@ PdfPasswordSheet::PdfPasswordSheet(const QString &fileName, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     auto *message = new QLabel(
-        QStringLiteral("「") + fileName + QStringLiteral("」受密码保护，请输入密码以打开。"), content);
+        QStringLiteral("「") + fileName + QStringLiteral("」受密码保护，请输入密码以打开。"),
+        content);
     message->setWordWrap(true);
     message->setFont(Painting::font(13));
     Painting::followThemeColor(message, [] { return Theme::textSecondary(); });
@@ -41,8 +42,9 @@ PdfPasswordSheet::PdfPasswordSheet(const QString &fileName, QWidget *parent)
     column->addWidget(m_error);
     column->addStretch(1);
     setContent(content);
-    m_footer = new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("打开"), false, false,
-        [this] { cancel(); }, [this] { submit(); });
+    m_footer = new StandardModalFooter(
+        QStringLiteral("取消"), QStringLiteral("打开"), false, false, [this] { cancel(); },
+        [this] { submit(); });
     setFooter(m_footer);
     setOnClose([this] { cancel(); });
     m_field->setFocus();

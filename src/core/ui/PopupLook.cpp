@@ -80,8 +80,10 @@ void keepOnScreen(QWidget *popup)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const int x = std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
-    const int y = std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
+    const int x = std::clamp(
+        frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
+    const int y = std::clamp(
+        frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
     if (QPoint(x, y) != frame.topLeft())
         popup->move(x, y);
 }

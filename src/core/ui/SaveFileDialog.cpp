@@ -4,8 +4,8 @@
 
 #include <QFileDialog>
 
-QFileDialog *openSaveFileDialog(
-    QWidget *parent, const SaveFileRequest &request, std::function<void(const QString &path)> chosen)
+QFileDialog *openSaveFileDialog(QWidget *parent, const SaveFileRequest &request,
+    std::function<void(const QString &path)> chosen)
 {
     auto *dialog = new QFileDialog(parent, request.title, request.folder, request.filter);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -23,5 +23,5 @@ struct SaveFileRequest
 // person saw when asking; it is deleted when closed. chosen runs with the confirmed path, never on
 // cancel. parent is the page asking: the dialog goes with it, so chosen never runs once the page
 // (and what chosen reaches through it) is gone. Returns the dialog, already open.
-QFileDialog *openSaveFileDialog(
-    QWidget *parent, const SaveFileRequest &request, std::function<void(const QString &path)> chosen);
+QFileDialog *openSaveFileDialog(QWidget *parent, const SaveFileRequest &request,
+    std::function<void(const QString &path)> chosen);

@@ -13,7 +13,8 @@ SettingsCard::SettingsCard(const Look &look, QWidget *parent)
     Painting::repaintOnThemeChange(this);
     m_column = new QVBoxLayout(this);
     const int shadowRoom = look.shadow ? 2 : 0;
-    m_column->setContentsMargins(look.padding, look.padding, look.padding, look.padding + shadowRoom);
+    m_column->setContentsMargins(
+        look.padding, look.padding, look.padding, look.padding + shadowRoom);
     m_column->setSpacing(look.spacing);
 }
 

@@ -75,7 +75,7 @@ private:
     std::function<void()> m_onClose;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_header = nullptr;
-    QWidget *m_contentArea = nullptr;    // scroll area or plain padded holder
+    QWidget *m_contentArea = nullptr; // scroll area or plain padded holder
     QVBoxLayout *m_contentLayout = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     QPointer<QWidget> m_content;

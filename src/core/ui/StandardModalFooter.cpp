@@ -42,7 +42,7 @@ public:
     {
         const qreal textWidth = Painting::textSize(text(), font()).width();
         return QSize(std::max(kMinimumButtonWidth, int(std::ceil(textWidth)) + 2 * kButtonPaddingH),
-                     kButtonHeight);
+            kButtonHeight);
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -67,16 +67,17 @@ protected:
             textColor = Painting::textColorOn(fill);
         } else {
             fill = pressed ? Theme::selectedBackground()
-                           : hovered ? Theme::hoverBackground() : Theme::cardBackground();
+                : hovered  ? Theme::hoverBackground()
+                           : Theme::cardBackground();
             border = Theme::strongBorder();
             textColor = Theme::textPrimary();
         }
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         Painting::paintRoundedRect(painter, box, kButtonRadius, fill, border, 1,
-                                   { Painting::withOpacity(QColor(Qt::black), 0.06), 1, QPointF(0, 0.5) });
+            { Painting::withOpacity(QColor(Qt::black), 0.06), 1, QPointF(0, 0.5) });
         if (hasFocus() && m_keyboardFocus) {
             Painting::paintRoundedRect(painter, box, kButtonRadius, QColor(),
-                                       Painting::withOpacity(Theme::accent(), 0.6), 2);
+                Painting::withOpacity(Theme::accent(), 0.6), 2);
         }
         painter.setFont(font());
         painter.setPen(textColor);
@@ -85,8 +86,8 @@ protected:
 
     void focusInEvent(QFocusEvent *event) override
     {
-        m_keyboardFocus = event->reason() == Qt::TabFocusReason
-            || event->reason() == Qt::BacktabFocusReason;
+        m_keyboardFocus
+            = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
         QPushButton::focusInEvent(event);
     }
 
@@ -99,10 +100,8 @@ private:
 } // namespace
 
 StandardModalFooter::StandardModalFooter(const QString &cancelTitle,
-                                         const std::optional<QString> &confirmTitle,
-                                         bool confirmDisabled, bool isDestructive,
-                                         std::function<void()> onCancel,
-                                         std::function<void()> onConfirm, QWidget *parent)
+    const std::optional<QString> &confirmTitle, bool confirmDisabled, bool isDestructive,
+    std::function<void()> onCancel, std::function<void()> onConfirm, QWidget *parent)
     : QWidget(parent)
     , m_confirmDisabled(confirmDisabled)
     , m_onCancel(std::move(onCancel))

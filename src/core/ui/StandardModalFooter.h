@@ -18,9 +18,9 @@ class StandardModalFooter final : public QWidget
 
 public:
     StandardModalFooter(const QString &cancelTitle, const std::optional<QString> &confirmTitle,
-                        bool confirmDisabled = false, bool isDestructive = false,
-                        std::function<void()> onCancel = {}, std::function<void()> onConfirm = {},
-                        QWidget *parent = nullptr);
+        bool confirmDisabled = false, bool isDestructive = false,
+        std::function<void()> onCancel = {}, std::function<void()> onConfirm = {},
+        QWidget *parent = nullptr);
 
     void setConfirmDisabled(bool disabled);
     bool isConfirmDisabled() const { return m_confirmDisabled; }

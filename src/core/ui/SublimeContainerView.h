@@ -11,7 +11,8 @@ class SublimeContainerView final : public QWidget
     Q_OBJECT
 
 public:
-    SublimeContainerView(SublimeLineNumberGutterView *gutter, SublimeScrollView *scrollView, QWidget *parent = nullptr);
+    SublimeContainerView(SublimeLineNumberGutterView *gutter, SublimeScrollView *scrollView,
+        QWidget *parent = nullptr);
 
     SublimeLineNumberGutterView *gutterView() const { return m_gutterView; }
     SublimeScrollView *scrollView() const { return m_scrollView; }

@@ -1,9 +1,9 @@
 #include "core/ui/SublimeInnerTextView.h"
 
 #include "core/Fonts.h"
+#include "core/Theme.h"
 #include "core/ui/Painting.h"
 #include "core/ui/SublimeScrollView.h"
-#include "core/Theme.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -31,7 +31,10 @@ QFont makeTextFont()
     return font;
 }
 
-bool isWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_' || c.isMark(); }
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c.isMark();
+}
 
 // How a run of characters is drawn: plain ASCII, other text, a control picture.
 enum class RunKind { ascii, other, control };
@@ -100,18 +103,21 @@ void SublimeInnerTextView::setIndex(const TextLineIndex::Index &index)
     emit layoutChanged();
 }
 
-void SublimeInnerTextView::setWindow(const QString &text, const TextLineIndex::Index &index, const Paging &paging)
+void SublimeInnerTextView::setWindow(
+    const QString &text, const TextLineIndex::Index &index, const Paging &paging)
 {
     // The selection as document positions (segment, offset in it), to find again in the new text.
     const auto [start, end] = selectedRange();
     const auto where = [this](qsizetype offset) {
         const qsizetype local = TextLineIndex::segmentAt(m_index, offset);
-        return std::make_pair(local + windowFirstSegment(), offset - qsizetype(m_index.segmentStarts.value(local)));
+        return std::make_pair(
+            local + windowFirstSegment(), offset - qsizetype(m_index.segmentStarts.value(local)));
     };
     const auto from = where(start);
     const auto to = where(end);
     const bool hadSelection = end > start;
-    const bool layoutChanges = !m_paged || paging.documentCells.constData() != m_paging.documentCells.constData()
+    const bool layoutChanges = !m_paged
+        || paging.documentCells.constData() != m_paging.documentCells.constData()
         || paging.documentCells.size() != m_paging.documentCells.size();
     const int vertical = m_scrollView->verticalScrollBar()->value();
     const int horizontal = m_scrollView->horizontalScrollBar()->value();
@@ -190,7 +196,8 @@ qreal SublimeInnerTextView::estimatedContentWidth() const
     // The estimate counts a tab as one cell; a line of tabs is wider than that, and a row is never
     // wrapped without wrap, so the range also reaches the widest line's real cells (counted by the
     // same index job, no layout): no text is ever out of reach.
-    const qint64 widest = m_paged ? m_paging.documentWidest : std::max(m_index.widestEstimate, m_index.widestCells);
+    const qint64 widest
+        = m_paged ? m_paging.documentWidest : std::max(m_index.widestEstimate, m_index.widestCells);
     return qreal(widest) * m_cellWidth + 2 * kInset + 4;
 }
 
@@ -210,7 +217,8 @@ void SublimeInnerTextView::relayout()
     if (m_softWrap || content <= available) {
         horizontal->setRange(0, 0);
     } else {
-        horizontal->setRange(0, int(std::min<qreal>(std::ceil(content - available), std::numeric_limits<int>::max())));
+        horizontal->setRange(0,
+            int(std::min<qreal>(std::ceil(content - available), std::numeric_limits<int>::max())));
         horizontal->setPageStep(int(available));
         horizontal->setSingleStep(int(std::ceil(m_cellWidth * 3)));
     }
@@ -218,7 +226,9 @@ void SublimeInnerTextView::relayout()
     QScrollBar *vertical = m_scrollView->verticalScrollBar();
     const qreal height = qreal(rowCount()) * m_rowHeight + 2 * kInset;
     const qreal viewportHeight = m_scrollView->viewport()->height();
-    vertical->setRange(0, int(std::min<qreal>(std::max<qreal>(0, std::ceil(height - viewportHeight)), std::numeric_limits<int>::max())));
+    vertical->setRange(0,
+        int(std::min<qreal>(std::max<qreal>(0, std::ceil(height - viewportHeight)),
+            std::numeric_limits<int>::max())));
     vertical->setPageStep(std::max(1, int(viewportHeight - m_rowHeight)));
     vertical->setSingleStep(int(m_rowHeight));
     update();
@@ -233,7 +243,8 @@ void SublimeInnerTextView::rebuildRows()
     const qsizetype count = documentSegmentCount();
     m_rowPrefix.resize(count + 1);
     quint64 rows = 0;
-    const quint32 *cells = m_paged ? m_paging.documentCells.constData() : m_index.segmentCells.constData();
+    const quint32 *cells
+        = m_paged ? m_paging.documentCells.constData() : m_index.segmentCells.constData();
     quint32 *prefix = m_rowPrefix.data();
     for (qsizetype i = 0; i < count; ++i) {
         prefix[i] = quint32(std::min<quint64>(rows, std::numeric_limits<quint32>::max()));
@@ -264,7 +275,8 @@ SublimeInnerTextView::RowSpan SublimeInnerTextView::rowSpan(qint64 row) const
     const qsizetype local = segment - windowFirstSegment();
     if (local < 0 || local >= windowSegmentCount() || local >= m_index.segmentCount()) {
         span.inText = false;
-        span.segment = std::clamp<qsizetype>(local, 0, std::max<qsizetype>(m_index.segmentCount() - 1, 0));
+        span.segment
+            = std::clamp<qsizetype>(local, 0, std::max<qsizetype>(m_index.segmentCount() - 1, 0));
         span.start = span.end = local < 0 ? 0 : m_text.size();
         return span;
     }
@@ -280,7 +292,9 @@ SublimeInnerTextView::RowSpan SublimeInnerTextView::rowSpan(qint64 row) const
     span.start = start.offset;
     span.startCell = start.cell;
     if (span.rowInSegment + 1 < rowsOfSegment(segment))
-        span.end = TextLineIndex::seek(m_text, m_index, span.segment, (span.rowInSegment + 1) * m_columns).offset;
+        span.end = TextLineIndex::seek(
+            m_text, m_index, span.segment, (span.rowInSegment + 1) * m_columns)
+                       .offset;
     else
         span.end = TextLineIndex::segmentEnd(m_text, m_index, span.segment);
     span.end = std::max(span.end, span.start);
@@ -290,7 +304,8 @@ SublimeInnerTextView::RowSpan SublimeInnerTextView::rowSpan(qint64 row) const
 qint64 SublimeInnerTextView::rowOfOffset(qsizetype offset) const
 {
     const qsizetype local = TextLineIndex::segmentAt(m_index, offset);
-    const qsizetype segment = std::min(local + windowFirstSegment(), std::max<qsizetype>(documentSegmentCount() - 1, 0));
+    const qsizetype segment = std::min(
+        local + windowFirstSegment(), std::max<qsizetype>(documentSegmentCount() - 1, 0));
     if (m_columns <= 0 || m_rowPrefix.isEmpty())
         return segment;
     const qint64 cell = TextLineIndex::cellAt(m_text, m_index, local, offset);
@@ -298,8 +313,14 @@ qint64 SublimeInnerTextView::rowOfOffset(qsizetype offset) const
     return m_rowPrefix.at(segment) + inSegment;
 }
 
-qreal SublimeInnerTextView::scrollX() const { return m_scrollView->horizontalScrollBar()->value(); }
-qreal SublimeInnerTextView::scrollY() const { return m_scrollView->verticalScrollBar()->value(); }
+qreal SublimeInnerTextView::scrollX() const
+{
+    return m_scrollView->horizontalScrollBar()->value();
+}
+qreal SublimeInnerTextView::scrollY() const
+{
+    return m_scrollView->verticalScrollBar()->value();
+}
 
 qreal SublimeInnerTextView::yForOffset(qsizetype offset) const
 {
@@ -308,29 +329,30 @@ qreal SublimeInnerTextView::yForOffset(qsizetype offset) const
 
 qsizetype SublimeInnerTextView::offsetAt(QPointF point) const
 {
-    const qint64 row = std::clamp<qint64>(
-        qint64(std::floor((point.y() + scrollY() - kInset) / m_rowHeight)), 0, std::max<qint64>(rowCount() - 1, 0));
+    const qint64 row
+        = std::clamp<qint64>(qint64(std::floor((point.y() + scrollY() - kInset) / m_rowHeight)), 0,
+            std::max<qint64>(rowCount() - 1, 0));
     const RowSpan span = rowSpan(row);
     const qint64 cell = std::llround((point.x() + scrollX() - kInset) / m_cellWidth);
-    const TextLineIndex::Position position
-        = TextLineIndex::seek(m_text, m_index, span.segment, std::max(cell, qint64(0)) + span.startCell);
+    const TextLineIndex::Position position = TextLineIndex::seek(
+        m_text, m_index, span.segment, std::max(cell, qint64(0)) + span.startCell);
     return std::clamp(position.offset, span.start, span.end);
 }
 
 std::pair<qsizetype, qsizetype> SublimeInnerTextView::visibleCharacterRange() const
 {
     if (rowCount() <= 0)
-        return {0, -1};
+        return { 0, -1 };
     const qint64 first = qint64(std::max<qreal>(0, std::floor((scrollY() - kInset) / m_rowHeight)));
     const qint64 last = qint64(std::floor((scrollY() + height() - kInset) / m_rowHeight));
     if (first >= rowCount())
-        return {0, -1};
-    return {rowSpan(first).start, rowSpan(std::min(last, rowCount() - 1)).end};
+        return { 0, -1 };
+    return { rowSpan(first).start, rowSpan(std::min(last, rowCount() - 1)).end };
 }
 
 std::pair<qsizetype, qsizetype> SublimeInnerTextView::selectedRange() const
 {
-    return {std::min(m_anchor, m_cursor), std::max(m_anchor, m_cursor)};
+    return { std::min(m_anchor, m_cursor), std::max(m_anchor, m_cursor) };
 }
 
 void SublimeInnerTextView::setSelection(qsizetype anchor, qsizetype cursor)
@@ -346,7 +368,10 @@ QString SublimeInnerTextView::selectedText() const
     return m_text.mid(start, end - start);
 }
 
-void SublimeInnerTextView::selectAll() { setSelection(0, m_text.size()); }
+void SublimeInnerTextView::selectAll()
+{
+    setSelection(0, m_text.size());
+}
 
 void SublimeInnerTextView::copy() const
 {
@@ -365,7 +390,8 @@ void SublimeInnerTextView::scrollOffsetIntoView(qsizetype offset)
     if (m_columns <= 0) {
         QScrollBar *horizontal = m_scrollView->horizontalScrollBar();
         const qsizetype segment = TextLineIndex::segmentAt(m_index, offset); // of the text
-        const qreal x = kInset + qreal(TextLineIndex::cellAt(m_text, m_index, segment, offset)) * m_cellWidth;
+        const qreal x
+            = kInset + qreal(TextLineIndex::cellAt(m_text, m_index, segment, offset)) * m_cellWidth;
         const qreal viewportWidth = m_scrollView->viewport()->width();
         if (x < scrollX() || x + m_cellWidth > scrollX() + viewportWidth)
             horizontal->setValue(int(x - viewportWidth / 3));
@@ -404,11 +430,13 @@ void SublimeInnerTextView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setFont(m_font);
     const qint64 first = qint64(std::max<qreal>(0, std::floor((scrollY() - kInset) / m_rowHeight)));
-    const qint64 last = std::min<qint64>(rowCount() - 1, qint64(std::floor((scrollY() + height() - kInset) / m_rowHeight)));
+    const qint64 last = std::min<qint64>(
+        rowCount() - 1, qint64(std::floor((scrollY() + height() - kInset) / m_rowHeight)));
     const auto [selectionStart, selectionEnd] = selectedRange();
     for (qint64 row = first; row <= last; ++row) {
         if (rowSpan(row).inText)
-            paintRow(painter, row, kInset + qreal(row) * m_rowHeight - scrollY(), selectionStart, selectionEnd);
+            paintRow(painter, row, kInset + qreal(row) * m_rowHeight - scrollY(), selectionStart,
+                selectionEnd);
     }
 }
 
@@ -418,10 +446,12 @@ void SublimeInnerTextView::paintRow(
     const RowSpan span = rowSpan(row);
     const qreal originX = kInset - scrollX() - qreal(span.startCell) * m_cellWidth;
     // The cells in view (without wrap a long line is drawn only there).
-    const qint64 firstCell = span.startCell + qint64(std::floor((scrollX() - kInset) / m_cellWidth)) - 1;
-    const qint64 lastCell = span.startCell + qint64(std::ceil((scrollX() + width()) / m_cellWidth)) + 1;
+    const qint64 firstCell
+        = span.startCell + qint64(std::floor((scrollX() - kInset) / m_cellWidth)) - 1;
+    const qint64 lastCell
+        = span.startCell + qint64(std::ceil((scrollX() + width()) / m_cellWidth)) + 1;
 
-    TextLineIndex::Position position{span.start, span.startCell};
+    TextLineIndex::Position position { span.start, span.startCell };
     // Without wrap, start a few cells early so a tab or wide character reaching into view shows.
     if (m_columns <= 0 && firstCell > kLeadCells)
         position = TextLineIndex::seek(m_text, m_index, span.segment, firstCell - kLeadCells);
@@ -464,9 +494,9 @@ void SublimeInnerTextView::paintRow(
         if (lowSurrogate && !runs.isEmpty()) {
             runs.last().text.append(QChar(c));
         } else {
-            if (runs.isEmpty() || runs.last().kind != kind || kind == RunKind::control || runs.last().found != found
-                || runs.last().endCell != cell)
-                runs.append(Run{QString(), cell, cell, kind, found});
+            if (runs.isEmpty() || runs.last().kind != kind || kind == RunKind::control
+                || runs.last().found != found || runs.last().endCell != cell)
+                runs.append(Run { QString(), cell, cell, kind, found });
             if (c == u'\t')
                 runs.last().text.append(QString(cells, u' '));
             else
@@ -488,8 +518,10 @@ void SublimeInnerTextView::paintRow(
             Painting::withOpacity(Theme::accent(), 0.28));
     if (foundRight > foundLeft) {
         painter.setRenderHint(QPainter::Antialiasing, true);
-        Painting::paintRoundedRect(painter, QRectF(foundLeft - 1, y, foundRight - foundLeft + 2, m_rowHeight), 3,
-            kFindIndicatorFill, QColor(), 0, Painting::Shadow{QColor(0, 0, 0, 90), 3, QPointF(0, 1)});
+        Painting::paintRoundedRect(painter,
+            QRectF(foundLeft - 1, y, foundRight - foundLeft + 2, m_rowHeight), 3,
+            kFindIndicatorFill, QColor(), 0,
+            Painting::Shadow { QColor(0, 0, 0, 90), 3, QPointF(0, 1) });
     }
     for (const Run &run : runs) {
         painter.setPen(run.found ? kFindIndicatorText : m_textColor);

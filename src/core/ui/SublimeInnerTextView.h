@@ -48,7 +48,10 @@ public:
     void setWindow(const QString &text, const TextLineIndex::Index &index, const Paging &paging);
     bool isPaged() const { return m_paged; }
     qsizetype windowFirstSegment() const { return m_paged ? m_paging.firstSegment : 0; }
-    qsizetype windowSegmentCount() const { return m_paged ? m_paging.segmentCount : m_index.segmentCount(); }
+    qsizetype windowSegmentCount() const
+    {
+        return m_paged ? m_paging.segmentCount : m_index.segmentCount();
+    }
     qsizetype documentSegmentCount() const;
     // The document segment that holds a row.
     qsizetype segmentOfRow(qint64 row) const;
@@ -81,7 +84,7 @@ public:
         qint64 rowInSegment = 0;
         bool inText = true; // false for a row of the document outside the window
         qsizetype start = 0; // first character of the row
-        qsizetype end = 0;   // end (exclusive) of the row's characters
+        qsizetype end = 0; // end (exclusive) of the row's characters
         qint64 startCell = 0; // cell in the segment at which the row starts
     };
     RowSpan rowSpan(qint64 row) const;
@@ -125,7 +128,8 @@ private:
     quint32 documentCells(qsizetype segment) const;
     qreal scrollX() const;
     qreal scrollY() const;
-    void paintRow(QPainter &painter, qint64 row, qreal y, qsizetype selectionStart, qsizetype selectionEnd);
+    void paintRow(
+        QPainter &painter, qint64 row, qreal y, qsizetype selectionStart, qsizetype selectionEnd);
 
     SublimeScrollView *m_scrollView;
     QString m_text;

@@ -13,10 +13,10 @@
 SublimeLineNumberGutterView::SublimeLineNumberGutterView(QWidget *parent)
     : QWidget(parent)
     , m_font(Fonts::monospaced(11))
-{
-}
+{ }
 
-void SublimeLineNumberGutterView::setTextView(SublimeInnerTextView *textView, SublimeScrollView *scrollView)
+void SublimeLineNumberGutterView::setTextView(
+    SublimeInnerTextView *textView, SublimeScrollView *scrollView)
 {
     m_textView = textView;
     m_scrollView = scrollView;
@@ -58,7 +58,8 @@ qint64 SublimeLineNumberGutterView::lineIndexForCharacter(qint64 offset) const
     return TextLineIndex::lastStartNotAfter(m_lineStartIndices, offset);
 }
 
-void SublimeLineNumberGutterView::setColors(const QColor &numbers, const QColor &separator, const QColor &background)
+void SublimeLineNumberGutterView::setColors(
+    const QColor &numbers, const QColor &separator, const QColor &background)
 {
     m_textColor = numbers;
     m_separatorColor = separator;
@@ -80,7 +81,8 @@ void SublimeLineNumberGutterView::paintEvent(QPaintEvent *)
     if (endOffset < startOffset || m_lineStartIndices.isEmpty())
         return;
     const qint64 first = lineIndexForCharacter(startOffset);
-    const qint64 last = std::min<qint64>(lineIndexForCharacter(endOffset) + 1, m_lineStartIndices.size() - 1);
+    const qint64 last
+        = std::min<qint64>(lineIndexForCharacter(endOffset) + 1, m_lineStartIndices.size() - 1);
     if (last < first)
         return;
 

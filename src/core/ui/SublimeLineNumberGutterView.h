@@ -57,13 +57,13 @@ private:
     QPointer<SublimeInnerTextView> m_textView;
     QPointer<SublimeScrollView> m_scrollView;
     qreal m_gutterWidth = 42;
-    QList<qint64> m_lineStartIndices{0};
+    QList<qint64> m_lineStartIndices { 0 };
     qint64 m_totalLines = 1;
     qint64 m_firstLine = 0;
     qint64 m_documentLines = 0;
     QFont m_font;
-    QColor m_textColor{0x8A, 0x90, 0x99};
-    QColor m_separatorColor{0x34, 0x38, 0x41};
-    QColor m_backgroundColor{0x1F, 0x23, 0x29};
+    QColor m_textColor { 0x8A, 0x90, 0x99 };
+    QColor m_separatorColor { 0x34, 0x38, 0x41 };
+    QColor m_backgroundColor { 0x1F, 0x23, 0x29 };
     QList<qint64> m_drawnNumbers;
 };

@@ -1,14 +1,14 @@
 #include "core/ui/SublimeTextViewer.h"
 
 #include "core/Theme.h"
+#include "core/text/TextEncodingDetector.h"
+#include "core/text/TextFileDocument.h"
 #include "core/ui/Painting.h"
 #include "core/ui/SublimeColors.h"
 #include "core/ui/SublimeContainerView.h"
 #include "core/ui/SublimeInnerTextView.h"
 #include "core/ui/SublimeLineNumberGutterView.h"
 #include "core/ui/SublimeScrollView.h"
-#include "core/text/TextEncodingDetector.h"
-#include "core/text/TextFileDocument.h"
 #include "platform/BackgroundWork.h"
 
 #include <QCoreApplication>
@@ -23,7 +23,8 @@ namespace {
 QList<qsizetype> matchesIn(QStringView text, const QString &needle, qsizetype room)
 {
     QList<qsizetype> found;
-    for (qsizetype at = text.indexOf(needle, 0, Qt::CaseInsensitive); at >= 0 && found.size() < room;
+    for (qsizetype at = text.indexOf(needle, 0, Qt::CaseInsensitive);
+         at >= 0 && found.size() < room;
          at = text.indexOf(needle, at + needle.size(), Qt::CaseInsensitive))
         found.append(at);
     return found;
@@ -47,8 +48,10 @@ SublimeTextViewer::SublimeTextViewer(QWidget *parent)
     m_container->setShowLineNumbers(false);
     m_gutter->hide();
     m_gutter->onWidthChanged = [this] { m_container->layoutPanes(); };
-    connect(m_scrollView, &SublimeScrollView::boundsChanged, m_gutter, qOverload<>(&QWidget::update));
-    connect(m_textView, &SublimeInnerTextView::layoutChanged, m_gutter, qOverload<>(&QWidget::update));
+    connect(
+        m_scrollView, &SublimeScrollView::boundsChanged, m_gutter, qOverload<>(&QWidget::update));
+    connect(
+        m_textView, &SublimeInnerTextView::layoutChanged, m_gutter, qOverload<>(&QWidget::update));
     connect(m_scrollView, &SublimeScrollView::boundsChanged, this, [this] { keepWindowInView(); });
     // Quitting never waits for a search of a long file.
     if (QCoreApplication *application = QCoreApplication::instance())
@@ -205,7 +208,8 @@ void SublimeTextViewer::search(const QString &searchText)
                 found.matches.resize(std::min<qsizetype>(found.matches.size(), kMaxMatches));
                 return found;
             },
-            [this, generation](const Found &found) { finishSearch(generation, found.matches, found.capped); });
+            [this, generation](
+                const Found &found) { finishSearch(generation, found.matches, found.capped); });
         return;
     }
     // A document: piece by piece from the file, at whole segments, telling the progress.
@@ -233,20 +237,23 @@ void SublimeTextViewer::search(const QString &searchText)
             for (qsizetype first = 0; first < segments && !found.capped;) {
                 if (cancel->load())
                     return Found();
-                const auto upper = std::upper_bound(
-                    starts.cbegin(), starts.cend(), starts.at(first) + TextFileDocument::kPieceBytes);
-                const qsizetype end = std::max<qsizetype>(qsizetype(upper - starts.cbegin()), first + 1);
+                const auto upper = std::upper_bound(starts.cbegin(), starts.cend(),
+                    starts.at(first) + TextFileDocument::kPieceBytes);
+                const qsizetype end
+                    = std::max<qsizetype>(qsizetype(upper - starts.cbegin()), first + 1);
                 const auto [from, to] = document->byteRange(first, end - first);
                 file.seek(from);
-                const QString text
-                    = TextEncodingDetector::decodeWithReplacement(file.read(to - from), document->encoding()).text;
+                const QString text = TextEncodingDetector::decodeWithReplacement(
+                    file.read(to - from), document->encoding())
+                                         .text;
                 const QList<qsizetype> positions
                     = matchesIn(text, searchText, kMaxMatches + 1 - found.matches.size());
                 if (!positions.isEmpty()) {
                     const TextLineIndex::Index index = TextLineIndex::build(text);
                     for (const qsizetype at : positions) {
                         const qsizetype local = TextLineIndex::segmentAt(index, at);
-                        found.matches.append(Match { first + local, at - qsizetype(index.segmentStarts.at(local)) });
+                        found.matches.append(
+                            Match { first + local, at - qsizetype(index.segmentStarts.at(local)) });
                     }
                 }
                 if (found.matches.size() > kMaxMatches) {
@@ -294,7 +301,8 @@ void SublimeTextViewer::showMatch(qsizetype index)
     const TextLineIndex::Index &windowIndex = m_textView->index();
     if (local < 0 || local >= windowIndex.segmentCount())
         return;
-    applySearchResult(m_searchGeneration, qsizetype(windowIndex.segmentStarts.at(local)) + match.offset, length);
+    applySearchResult(
+        m_searchGeneration, qsizetype(windowIndex.segmentStarts.at(local)) + match.offset, length);
 }
 
 void SublimeTextViewer::findNext()
@@ -380,7 +388,8 @@ void SublimeTextViewer::loadWindow(qsizetype first, qsizetype last)
 std::pair<qsizetype, qsizetype> SublimeTextViewer::segmentsInView() const
 {
     const qreal rowHeight = m_textView->rowHeight();
-    const int scrolled = std::max(0, m_scrollView->verticalScrollBar()->value() - int(SublimeInnerTextView::kInset));
+    const int scrolled = std::max(
+        0, m_scrollView->verticalScrollBar()->value() - int(SublimeInnerTextView::kInset));
     const qint64 top = qint64(scrolled / rowHeight);
     const qint64 bottom = top + qint64(m_scrollView->viewport()->height() / rowHeight) + 1;
     return { m_textView->segmentOfRow(top), m_textView->segmentOfRow(bottom) };

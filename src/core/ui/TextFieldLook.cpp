@@ -28,7 +28,8 @@ QPalette palette(QPalette palette, const QColor &text)
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::PlaceholderText, Theme::textTertiary());
-    palette.setColor(QPalette::Highlight, Painting::withOpacity(Theme::accent(), kSelectionOpacity));
+    palette.setColor(
+        QPalette::Highlight, Painting::withOpacity(Theme::accent(), kSelectionOpacity));
     palette.setColor(QPalette::HighlightedText, text);
     return palette;
 }

@@ -247,8 +247,7 @@ protected:
         Painting::paintRoundedRect(painter, swatch, kSwatchRadius, swatchFill);
         painter.setFont(Painting::font(kSwatchFontSize, QFont::Bold));
         painter.setPen(Painting::textColorOn(swatchFill));
-        painter.drawText(swatch, Qt::AlignCenter | Qt::TextSingleLine,
-            swatchCharacter(m_item));
+        painter.drawText(swatch, Qt::AlignCenter | Qt::TextSingleLine, swatchCharacter(m_item));
 
         // Check mark column at the right edge, then the dots before it.
         const qreal checkLeft = width() - kRowPaddingH - kCheckWidth;
@@ -269,10 +268,10 @@ protected:
             if (i == 0) {
                 // The panel colour is close to the card's in both appearances: a hairline edge
                 // keeps that dot in sight.
-                painter.setPen(QPen(Painting::withOpacity(Theme::textTertiary(), kDotEdgeOpacity),
-                    kDotEdgeWidth));
-                dot.adjust(kDotEdgeWidth / 2, kDotEdgeWidth / 2, -kDotEdgeWidth / 2,
-                    -kDotEdgeWidth / 2);
+                painter.setPen(QPen(
+                    Painting::withOpacity(Theme::textTertiary(), kDotEdgeOpacity), kDotEdgeWidth));
+                dot.adjust(
+                    kDotEdgeWidth / 2, kDotEdgeWidth / 2, -kDotEdgeWidth / 2, -kDotEdgeWidth / 2);
             }
             painter.drawEllipse(dot);
             dotX += kDotSide + kDotSpacing;

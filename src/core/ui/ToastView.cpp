@@ -175,23 +175,23 @@ void ToastView::paintEvent(QPaintEvent *)
     painter.translate(0, -m_slide * hiddenOffset);
 
     // The card is white in both appearances; the symbol, text and border follow the theme, except
-    // that a colour too light to read on white (the dark appearance's text) gives way to a dark one.
+    // that a colour too light to read on white (the dark appearance's text) gives way to a dark
+    // one.
     const QColor cardFill(Qt::white);
-    Painting::paintRoundedRect(painter, card, kRadius, cardFill, Theme::border(),
-                               kBorderWidth, cardShadow());
+    Painting::paintRoundedRect(
+        painter, card, kRadius, cardFill, Theme::border(), kBorderWidth, cardShadow());
     const QRectF content = QRectF(card).adjusted(kPaddingH, kPaddingV, -kPaddingH, -kPaddingV);
-    const QRectF symbol(content.left(), content.center().y() - kSymbolSide / 2, kSymbolSide,
-                        kSymbolSide);
+    const QRectF symbol(
+        content.left(), content.center().y() - kSymbolSide / 2, kSymbolSide, kSymbolSide);
     Painting::paintSymbol(painter, symbol, symbolName(m_shownKind),
-                          Painting::legibleOn(symbolColor(m_shownKind), cardFill),
-                          QFont::DemiBold);
+        Painting::legibleOn(symbolColor(m_shownKind), cardFill), QFont::DemiBold);
     const qreal textLeft = symbol.right() + kSpacing;
-    const QSizeF text = Painting::wrappedTextSize(m_shownMessage, messageFont(),
-                                                  content.right() - textLeft);
+    const QSizeF text
+        = Painting::wrappedTextSize(m_shownMessage, messageFont(), content.right() - textLeft);
     const QRectF textRect(textLeft, content.center().y() - text.height() / 2,
-                          content.right() - textLeft, text.height());
+        content.right() - textLeft, text.height());
     Painting::paintWrappedText(painter, textRect, m_shownMessage, messageFont(),
-                               Painting::legibleOn(Theme::textPrimary(), cardFill));
+        Painting::legibleOn(Theme::textPrimary(), cardFill));
 }
 
 bool ToastView::eventFilter(QObject *watched, QEvent *event)

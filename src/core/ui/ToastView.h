@@ -8,10 +8,11 @@
 class QVariantAnimation;
 
 // The floating confirmation card ("已保存笔记"): a check-mark symbol (a warning symbol for a
-// failure or something not done) and the message on a white rounded card. It only draws: the caller decides when it shows, for how long, and replaces the
-// message. It covers its parent (following its size, transparent to the pointer) and draws the
-// card top-centred topInset() below the parent's top edge. The card slides in from the top edge
-// while fading in, and fades out when it goes.
+// failure or something not done) and the message on a white rounded card. It only draws: the caller
+// decides when it shows, for how long, and replaces the message. It covers its parent (following
+// its size, transparent to the pointer) and draws the card top-centred topInset() below the
+// parent's top edge. The card slides in from the top edge while fading in, and fades out when it
+// goes.
 class ToastView final : public QWidget
 {
     Q_OBJECT

@@ -10,8 +10,8 @@
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -360,7 +360,7 @@ UniversalCellDetailSheet::UniversalCellDetailSheet(const UniversalCellDetailInfo
 UniversalCellDetailSheet::UniversalCellDetailSheet(const UniversalCellDetailInfo &cellInfo,
     std::function<void(const QString &)> onShowToast, const Texts &texts, QWidget *parent)
     : SheetModalTemplate(
-          { texts.title, QStringLiteral("doc.text.magnifyingglass"), 660, 540, false, 0 }, parent)
+        { texts.title, QStringLiteral("doc.text.magnifyingglass"), 660, 540, false, 0 }, parent)
     , m_cellInfo(cellInfo)
     , m_texts(texts)
     , m_onShowToast(std::move(onShowToast))
@@ -460,9 +460,9 @@ QWidget *UniversalCellDetailSheet::buildHeaderStrip(QWidget *parent)
 
     auto *rowLabel = new UniversalTableCapsuleLabel(
         [number = m_cellInfo.rowIndex, localized = m_texts.localizedRowNumber] {
-            return Painting::textCapsule(QStringLiteral("第 %1 行记录")
-                                             .arg(localized ? QLocale().toString(number)
-                                                            : QString::number(number)),
+            return Painting::textCapsule(
+                QStringLiteral("第 %1 行记录")
+                    .arg(localized ? QLocale().toString(number) : QString::number(number)),
                 Painting::font(11), Theme::textSecondary());
         },
         strip);
@@ -546,8 +546,8 @@ QWidget *UniversalCellDetailSheet::buildToolRow(QWidget *parent)
                 capsule.textColor = blend(Theme::textSecondary(), Theme::success(), amount);
                 capsule.padding = QMarginsF(9, 4.5, 9, 4.5);
                 capsule.fill = pressed ? Theme::mutedSurface() : Theme::cardBackground();
-                capsule.border = blend(
-                    Theme::border(), Painting::withOpacity(Theme::success(), 0.4), amount);
+                capsule.border
+                    = blend(Theme::border(), Painting::withOpacity(Theme::success(), 0.4), amount);
                 capsule.borderWidth = 1;
                 capsule.radius = 5;
                 return capsule;

@@ -137,8 +137,7 @@ void UniversalDataTableView::presentDetailSheet()
     if (m_sheet)
         return;
     m_sheet = new UniversalCellDetailSheet(
-        *cell, [this](const QString &message) { m_model.showToast(message); }, m_detailTexts,
-        this);
+        *cell, [this](const QString &message) { m_model.showToast(message); }, m_detailTexts, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_sheet, &QDialog::finished, this, [this] { m_model.closeCellDetail(); });
     m_sheet->open();

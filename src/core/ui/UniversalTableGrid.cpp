@@ -100,7 +100,7 @@ QString tooltipHtml(const QString &text)
 QColor stripeColor(qint64 position)
 {
     return position % 2 == 1 ? Painting::withOpacity(Theme::panelBackground(), 0.4)
-                              : Theme::cardBackground();
+                             : Theme::cardBackground();
 }
 
 // What the grid shows below the header while no row matches, with the model's hint; or, with
@@ -117,7 +117,8 @@ EmptyStateView::Look noMatchLook(const UniversalTableModel &model)
         look.titleFont = noMatchTitleFont();
         look.titleColor = Theme::textSecondary();
         look.titleSpacing = kNoMatchSpacing;
-        look.subtitle = QStringLiteral("表结构已成功解析，您可切换到上方「字段定义」查看 DDL，或选择左侧有记录的数据表");
+        look.subtitle = QStringLiteral(
+            "表结构已成功解析，您可切换到上方「字段定义」查看 DDL，或选择左侧有记录的数据表");
         look.subtitleFont = noMatchHintFont();
         look.subtitleColor = Theme::textTertiary();
         look.subtitleFit = EmptyStateView::Look::Fit::wrap;
@@ -194,7 +195,8 @@ void UniversalTableGrid::refresh()
 qreal UniversalTableGrid::noMatchHeight() const
 {
     const qreal width = m_model.tableContentWidth();
-    return std::ceil(2 * kNoMatchPadding + EmptyStateView::blockHeight(noMatchLook(m_model), width));
+    return std::ceil(
+        2 * kNoMatchPadding + EmptyStateView::blockHeight(noMatchLook(m_model), width));
 }
 
 QSize UniversalTableGrid::contentSize() const
@@ -420,7 +422,8 @@ void UniversalTableGrid::paintRows(QPainter &painter, const QRectF &visible) con
             const QRectF cell(span.left, top, span.width, rowHeight);
             painter.fillRect(cell, stripe);
             const QRectF textRect = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
-            const std::optional<QString> value = m_model.cellValue(position, qsizetype(span.column));
+            const std::optional<QString> value
+                = m_model.cellValue(position, qsizetype(span.column));
             if (value && value->isEmpty() && emptyShownEmpty) {
                 // An empty text shows as an empty cell.
             } else if (value && !value->isEmpty()) {
@@ -581,15 +584,14 @@ bool UniversalTableGrid::viewportEvent(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const Hit hit = hitTest(help->pos());
         if (hit.kind == Hit::Kind::handle) {
-            QToolTip::showText(
-                help->globalPos(), m_model.presentation().handleTooltip, viewport());
+            QToolTip::showText(help->globalPos(), m_model.presentation().handleTooltip, viewport());
         } else if (hit.kind == Hit::Kind::cell) {
             const auto [first, last] = m_model.pagedRange();
             const qsizetype position = m_model.filteredRows()[size_t(first + hit.pagedRow)];
             const std::optional<QString> value
                 = m_model.cellValue(position, m_model.columns().at(hit.column));
-            QToolTip::showText(help->globalPos(),
-                tooltipHtml(m_model.cellTooltipText(value)), viewport());
+            QToolTip::showText(
+                help->globalPos(), tooltipHtml(m_model.cellTooltipText(value)), viewport());
         } else {
             QToolTip::hideText();
             event->ignore();

@@ -97,8 +97,7 @@ Painting::Capsule actionCapsule(const UniversalTablePresentation &look, const QS
     capsule.font = Painting::font(11, QFont::Medium);
     capsule.textColor = color;
     capsule.spacing = 4;
-    capsule.padding
-        = QMarginsF(8, look.topBarButtonPaddingV, 8, look.topBarButtonPaddingV);
+    capsule.padding = QMarginsF(8, look.topBarButtonPaddingV, 8, look.topBarButtonPaddingV);
     capsule.radius = 5;
     capsule.fill = fill;
     capsule.border = border;
@@ -141,8 +140,8 @@ UniversalTableTopBar::UniversalTableTopBar(
 
     m_untitled = new UniversalTableCapsuleLabel(
         [this] {
-            return Painting::textCapsule(m_model.presentation().untitledText, Painting::font(13),
-                Theme::textSecondary());
+            return Painting::textCapsule(
+                m_model.presentation().untitledText, Painting::font(13), Theme::textSecondary());
         },
         this);
     m_untitled->setObjectName(QStringLiteral("untitledText"));
@@ -220,9 +219,8 @@ UniversalTableTopBar::UniversalTableTopBar(
         [this](bool pressed, bool) {
             const UniversalTablePresentation &look = m_model.presentation();
             return actionCapsule(look, QStringLiteral("arrow.uturn.backward"), 10,
-                look.restoreTitle,
-                Theme::textSecondary(), pressed ? Theme::mutedSurface() : Theme::cardBackground(),
-                Theme::border());
+                look.restoreTitle, Theme::textSecondary(),
+                pressed ? Theme::mutedSurface() : Theme::cardBackground(), Theme::border());
         },
         this);
     m_restore->setObjectName(QStringLiteral("restorePagingButton"));

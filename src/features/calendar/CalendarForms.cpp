@@ -101,10 +101,10 @@ const QStringList &presetColors()
 
 const QStringList &presetIcons()
 {
-    static const QStringList icons { QStringLiteral("shippingbox.fill"), QStringLiteral("flag.fill"),
-        QStringLiteral("wrench.and.screwdriver.fill"), QStringLiteral("star.fill"),
-        QStringLiteral("tag.fill"), QStringLiteral("bolt.fill"), QStringLiteral("bell.fill"),
-        QStringLiteral("paperplane.fill"), QStringLiteral("checklist"),
+    static const QStringList icons { QStringLiteral("shippingbox.fill"),
+        QStringLiteral("flag.fill"), QStringLiteral("wrench.and.screwdriver.fill"),
+        QStringLiteral("star.fill"), QStringLiteral("tag.fill"), QStringLiteral("bolt.fill"),
+        QStringLiteral("bell.fill"), QStringLiteral("paperplane.fill"), QStringLiteral("checklist"),
         QStringLiteral("chart.bar.fill") };
     return icons;
 }
@@ -153,7 +153,8 @@ bool save(CalendarViewModel &viewModel, CalendarCategoryFormState &form)
         form = resetForm();
         return false;
     }
-    if (!viewModel.updateCalendarCategory(form.editingCategory->id, name, form.colorHex, form.iconName))
+    if (!viewModel.updateCalendarCategory(
+            form.editingCategory->id, name, form.colorHex, form.iconName))
         return false;
     form = resetForm();
     return true;

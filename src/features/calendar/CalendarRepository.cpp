@@ -72,9 +72,8 @@ QList<CalendarEventCategory> CalendarRepository::fetchCategories() const
 
 QList<CalendarEvent> CalendarRepository::fetchEvents() const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        return kSql.rows(db, kSelectEvents, kEvents, "读取日历事件失败");
-    });
+    return m_databaseManager.withDatabase(
+        [&](sqlite3 *db) { return kSql.rows(db, kSelectEvents, kEvents, "读取日历事件失败"); });
 }
 
 bool CalendarRepository::upsertCategory(const CalendarEventCategory &category) const
@@ -157,8 +156,10 @@ bool CalendarRepository::seedDemoData(QDate today, double now) const
         if (present)
             continue;
         category.sortOrder = int(stored.size()) + 1;
-        const bool added = m_databaseManager.dbQueue.sync(
-            [&] { return kSql.save(db, kCategories.insertIfAbsent(), kCategories, category, "保存事件分类失败"); });
+        const bool added = m_databaseManager.dbQueue.sync([&] {
+            return kSql.save(
+                db, kCategories.insertIfAbsent(), kCategories, category, "保存事件分类失败");
+        });
         ok = added && ok;
         if (added)
             stored.append(category);

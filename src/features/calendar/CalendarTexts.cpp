@@ -96,7 +96,8 @@ QString deleteCategoryMessage(const QString &name, int eventCount)
 {
     if (eventCount > 0) {
         return QStringLiteral("确定要删除分类“") + name + QStringLiteral("”吗？该分类下的 ")
-            + QString::number(eventCount) + QStringLiteral(" 个事件也将被同步移除，此操作不可撤销。");
+            + QString::number(eventCount)
+            + QStringLiteral(" 个事件也将被同步移除，此操作不可撤销。");
     }
     return QStringLiteral("确定要删除分类“") + name + QStringLiteral("”吗？");
 }

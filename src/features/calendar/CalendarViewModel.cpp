@@ -240,9 +240,10 @@ const QList<CalendarEvent> &CalendarViewModel::selectedDayEvents() const
             if (matchesSearch(event, m_calendarSearchText))
                 events.append(event);
         }
-        std::stable_sort(events.begin(), events.end(), [](const CalendarEvent &a, const CalendarEvent &b) {
-            return a.startTime.value_or(QString()) < b.startTime.value_or(QString());
-        });
+        std::stable_sort(
+            events.begin(), events.end(), [](const CalendarEvent &a, const CalendarEvent &b) {
+                return a.startTime.value_or(QString()) < b.startTime.value_or(QString());
+            });
     }
     m_selectedDayEvents = std::move(events);
     return *m_selectedDayEvents;
@@ -333,7 +334,8 @@ bool CalendarViewModel::saveEvent(CalendarEvent event)
 {
     const bool ok = m_repository.upsertEvent(event);
     loadData();
-    report(ok, QStringLiteral("已保存日历事件: "), QStringLiteral("保存日历事件失败: "), event.title);
+    report(
+        ok, QStringLiteral("已保存日历事件: "), QStringLiteral("保存日历事件失败: "), event.title);
     return ok;
 }
 
@@ -341,7 +343,8 @@ bool CalendarViewModel::deleteEvent(CalendarEvent event)
 {
     const bool ok = m_repository.deleteEventById(event.id);
     loadData();
-    report(ok, QStringLiteral("已删除日历事件: "), QStringLiteral("删除日历事件失败: "), event.title);
+    report(
+        ok, QStringLiteral("已删除日历事件: "), QStringLiteral("删除日历事件失败: "), event.title);
     return ok;
 }
 
@@ -349,11 +352,13 @@ bool CalendarViewModel::saveCategory(CalendarEventCategory category)
 {
     const bool ok = m_repository.upsertCategory(category);
     loadData();
-    report(ok, QStringLiteral("已保存事件分类: "), QStringLiteral("保存事件分类失败: "), category.name);
+    report(ok, QStringLiteral("已保存事件分类: "), QStringLiteral("保存事件分类失败: "),
+        category.name);
     return ok;
 }
 
-bool CalendarViewModel::updateCalendarCategory(QString id, QString name, QString colorHex, QString iconName)
+bool CalendarViewModel::updateCalendarCategory(
+    QString id, QString name, QString colorHex, QString iconName)
 {
     auto category = categoryWithId(id);
     if (!category)

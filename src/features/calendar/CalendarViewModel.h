@@ -69,9 +69,15 @@ public:
     void setAddingCalendarEventSheetOpen(bool open);
     bool isEditingCalendarEventSheetOpen() const { return m_isEditingCalendarEventSheetOpen; }
     void setEditingCalendarEventSheetOpen(bool open);
-    const std::optional<CalendarEvent> &editingCalendarEvent() const { return m_editingCalendarEvent; }
+    const std::optional<CalendarEvent> &editingCalendarEvent() const
+    {
+        return m_editingCalendarEvent;
+    }
     void setEditingCalendarEvent(const std::optional<CalendarEvent> &event);
-    bool isManageCalendarCategoriesSheetOpen() const { return m_isManageCalendarCategoriesSheetOpen; }
+    bool isManageCalendarCategoriesSheetOpen() const
+    {
+        return m_isManageCalendarCategoriesSheetOpen;
+    }
     void setManageCalendarCategoriesSheetOpen(bool open);
 
     // Derived values, kept until the state they come from changes.

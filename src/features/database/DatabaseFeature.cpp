@@ -15,8 +15,7 @@ FeatureModel model()
     };
     model.laboratory = { { QStringLiteral("本地数据库"), 0,
         [] { return DatabaseSourceRepository::shared().seedDefaultSource(); },
-        [] { return DatabaseSourceRepository::shared().deleteAll(); },
-        model.load,
+        [] { return DatabaseSourceRepository::shared().deleteAll(); }, model.load,
         FeatureModel::counting<DatabaseViewModel>(&DatabaseViewModel::databaseSources) } };
     return model;
 }

@@ -55,7 +55,8 @@ DatabaseSourceRepository::DatabaseSourceRepository(DatabaseManager &databaseMana
 {
     if (!m_databaseManager.db())
         return;
-    m_databaseManager.dbQueue.sync([&] { m_databaseManager.execute(QString::fromUtf8(kCreateTable)); });
+    m_databaseManager.dbQueue.sync(
+        [&] { m_databaseManager.execute(QString::fromUtf8(kCreateTable)); });
 }
 
 void DatabaseSourceRepository::setClock(std::function<double()> clock)
@@ -107,7 +108,9 @@ bool DatabaseSourceRepository::updateSortOrders(const QList<DatabaseSource> &sou
             if (!kSql.prepared(statement, what))
                 return false;
             for (qsizetype i = 0; i < sources.size(); ++i) {
-                statement.bind(1, int(i + 1)).bind(2, time).bind(3, SqlSteps::nonNull(sources[i].id));
+                statement.bind(1, int(i + 1))
+                    .bind(2, time)
+                    .bind(3, SqlSteps::nonNull(sources[i].id));
                 if (!kSql.executed(statement, what))
                     return false;
                 statement.reset();

@@ -35,8 +35,17 @@ struct TableColumn
 // Why a read failed: the file, a table or its rows.
 struct DatabaseReadError
 {
-    enum class Kind { fileNotFound, notRegularFile, notADatabase, cannotOpen, busy, needsRecovery,
-        corrupt, interrupted, readFailed };
+    enum class Kind {
+        fileNotFound,
+        notRegularFile,
+        notADatabase,
+        cannotOpen,
+        busy,
+        needsRecovery,
+        corrupt,
+        interrupted,
+        readFailed
+    };
 
     Kind kind = Kind::cannotOpen;
     QString message; // the text the browser shows
@@ -50,8 +59,7 @@ struct DatabaseReadError
 using DatabaseRow = QList<std::optional<QString>>;
 
 // A read's value, or why it failed (the value then empty, 0 or nothing).
-template<typename T>
-struct DatabaseRead
+template<typename T> struct DatabaseRead
 {
     T value {};
     std::optional<DatabaseReadError> error;

@@ -64,7 +64,8 @@ void DatabaseViewModel::setManagingDatabaseSourcesSheetOpen(bool open)
 
 void DatabaseViewModel::setEditingDatabaseSource(const std::optional<DatabaseSource> &source)
 {
-    ViewModelProperty::set(this, m_editingDatabaseSource, source, &DatabaseViewModel::sheetsChanged);
+    ViewModelProperty::set(
+        this, m_editingDatabaseSource, source, &DatabaseViewModel::sheetsChanged);
 }
 
 std::optional<DatabaseSource> DatabaseViewModel::selectedSource() const
@@ -95,8 +96,8 @@ qint64 DatabaseViewModel::rowsReadSoFar() const
     return m_cancellation && isReading() ? m_cancellation->rowsRead() : 0;
 }
 
-void DatabaseViewModel::readWholeValue(qsizetype row, qsizetype column,
-    std::function<void(const std::optional<QString> &)> done)
+void DatabaseViewModel::readWholeValue(
+    qsizetype row, qsizetype column, std::function<void(const std::optional<QString> &)> done)
 {
     const auto page = m_selectedTableRows;
     const auto source = selectedSource();
@@ -234,8 +235,8 @@ DatabaseViewModel::ReadRequest DatabaseViewModel::rowsRequest(int pageSize, qint
     request.preferredTable = m_selectedTableName;
     request.pageSize = pageSize;
     request.page = page;
-    request.knownColumnCount = int(std::max(
-        m_selectedTableColumns.size(), m_selectedTableColumnsList.size()));
+    request.knownColumnCount
+        = int(std::max(m_selectedTableColumns.size(), m_selectedTableColumnsList.size()));
     request.knownRowCount = m_totalRowCount;
     return request;
 }
@@ -367,7 +368,8 @@ DatabaseViewModel::ReadResult DatabaseViewModel::performRead(
     if (readTable) {
         const DatabaseRead<QList<TableColumn>> columns
             = Reader::fetchColumns(request.path, *table, cancellation);
-        const DatabaseRead<qint64> count = Reader::fetchRowCount(request.path, *table, cancellation);
+        const DatabaseRead<qint64> count
+            = Reader::fetchRowCount(request.path, *table, cancellation);
         result.columns = columns.value;
         result.rowCount = count.value;
         result.tableRead = true;
@@ -380,7 +382,8 @@ DatabaseViewModel::ReadResult DatabaseViewModel::performRead(
         return result;
     }
     if (rowCount < 0 && !error) {
-        const DatabaseRead<qint64> count = Reader::fetchRowCount(request.path, *table, cancellation);
+        const DatabaseRead<qint64> count
+            = Reader::fetchRowCount(request.path, *table, cancellation);
         rowCount = count.value;
         error = count.error;
     }
@@ -396,8 +399,8 @@ DatabaseViewModel::ReadResult DatabaseViewModel::performRead(
         page->error = error;
         result.rows = page;
     } else {
-        auto page = std::make_shared<DatabaseRowPage>(Reader::fetchRows(request.path, *table,
-            paging.limit(), paging.offset(), cancellation, rowCount));
+        auto page = std::make_shared<DatabaseRowPage>(Reader::fetchRows(
+            request.path, *table, paging.limit(), paging.offset(), cancellation, rowCount));
         error = page->error;
         result.rows = std::move(page);
     }
@@ -452,7 +455,8 @@ void DatabaseViewModel::apply(quint64 generation, const ReadResult &result)
         showToast(m_pageSize >= 1 ? QStringLiteral("已切换为每页 %1 条").arg(m_pageSize)
                                   : QStringLiteral("已加载全部 %1 条数据").arg(m_totalRowCount));
     if (request.toastRefreshed && request.preferredTable)
-        showToast(QStringLiteral("已刷新表「") + *request.preferredTable + QStringLiteral("」数据"));
+        showToast(
+            QStringLiteral("已刷新表「") + *request.preferredTable + QStringLiteral("」数据"));
 }
 
 // The store ----------------------------------------------------------------------------------

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "features/database/DatabasePaging.h"
-#include "features/database/DatabaseSource.h"
 #include "features/database/DatabaseRowPage.h"
+#include "features/database/DatabaseSource.h"
 #include "features/database/DatabaseTable.h"
 
 #include "core/ToastKind.h"
 
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QFuture>
 
 #include <functional>
 #include <memory>
@@ -70,8 +70,8 @@ public:
     // Reads the whole value of a cell of the page shown (row from 0 on the page, column by
     // position) again from the file, on a worker: the page keeps only the beginning of a long
     // text. done gets it on the main thread (what the page shows when the file cannot give it).
-    void readWholeValue(qsizetype row, qsizetype column,
-        std::function<void(const std::optional<QString> &)> done);
+    void readWholeValue(
+        qsizetype row, qsizetype column, std::function<void(const std::optional<QString> &)> done);
     const QString &selectedTableDDL() const { return m_selectedTableDDL; }
     DatabaseViewMode databaseViewMode() const { return m_databaseViewMode; }
     void setDatabaseViewMode(DatabaseViewMode mode);

@@ -39,15 +39,24 @@ void SQLiteReadCancellation::detach()
 QString DatabaseReadError::kindName(DatabaseReadError::Kind kind)
 {
     switch (kind) {
-    case DatabaseReadError::Kind::fileNotFound: return QStringLiteral("fileNotFound");
-    case DatabaseReadError::Kind::notRegularFile: return QStringLiteral("notRegularFile");
-    case DatabaseReadError::Kind::notADatabase: return QStringLiteral("notADatabase");
-    case DatabaseReadError::Kind::cannotOpen: return QStringLiteral("cannotOpen");
-    case DatabaseReadError::Kind::busy: return QStringLiteral("busy");
-    case DatabaseReadError::Kind::needsRecovery: return QStringLiteral("needsRecovery");
-    case DatabaseReadError::Kind::corrupt: return QStringLiteral("corrupt");
-    case DatabaseReadError::Kind::interrupted: return QStringLiteral("interrupted");
-    case DatabaseReadError::Kind::readFailed: return QStringLiteral("readFailed");
+    case DatabaseReadError::Kind::fileNotFound:
+        return QStringLiteral("fileNotFound");
+    case DatabaseReadError::Kind::notRegularFile:
+        return QStringLiteral("notRegularFile");
+    case DatabaseReadError::Kind::notADatabase:
+        return QStringLiteral("notADatabase");
+    case DatabaseReadError::Kind::cannotOpen:
+        return QStringLiteral("cannotOpen");
+    case DatabaseReadError::Kind::busy:
+        return QStringLiteral("busy");
+    case DatabaseReadError::Kind::needsRecovery:
+        return QStringLiteral("needsRecovery");
+    case DatabaseReadError::Kind::corrupt:
+        return QStringLiteral("corrupt");
+    case DatabaseReadError::Kind::interrupted:
+        return QStringLiteral("interrupted");
+    case DatabaseReadError::Kind::readFailed:
+        return QStringLiteral("readFailed");
     }
     return {};
 }
@@ -100,9 +109,8 @@ public:
         if (!expanded.startsWith(QLatin1Char('/')))
             expanded.prepend(QStringLiteral("./"));
         sqlite3 *db = nullptr;
-        const int result
-            = sqlite3_open_v2(expanded.toUtf8().constData(), &db,
-                SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        const int result = sqlite3_open_v2(expanded.toUtf8().constData(), &db,
+            SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         if (result != SQLITE_OK || !db) {
             const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
                                        : QString::fromUtf8(sqlite3_errstr(result));
@@ -254,13 +262,16 @@ std::optional<QString> valueText(sqlite3_stmt *statement, int column)
 std::optional<DatabaseReadError> checkPath(const QString &path)
 {
     const QByteArray expanded = TildePath::expand(path).toLocal8Bit();
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (expanded.isEmpty() || ::stat(expanded.constData(), &info) != 0) {
         const int error = errno;
         if (expanded.isEmpty() || error == ENOENT || error == ENOTDIR)
             return DatabaseReadError { Kind::fileNotFound, QStringLiteral("文件不存在") };
         return DatabaseReadError { Kind::cannotOpen,
-            QStringLiteral("无法以只读方式打开该文件: ") + QString::fromLocal8Bit(std::strerror(error)) };
+            QStringLiteral("无法以只读方式打开该文件: ")
+                + QString::fromLocal8Bit(std::strerror(error)) };
     }
     if (!S_ISREG(info.st_mode))
         return DatabaseReadError { Kind::notRegularFile, QStringLiteral("该路径不是普通文件") };
@@ -311,7 +322,8 @@ std::string floatUtf8(double value)
         } else if (std::size_t(pointAt) >= digits.size()) {
             text = digits + std::string(std::size_t(pointAt) - digits.size(), '0') + ".0";
         } else {
-            text = digits.substr(0, std::size_t(pointAt)) + "." + digits.substr(std::size_t(pointAt));
+            text = digits.substr(0, std::size_t(pointAt)) + "."
+                + digits.substr(std::size_t(pointAt));
         }
     } else {
         text = digits.substr(0, 1);
@@ -386,9 +398,8 @@ DatabaseRead<QList<TableColumn>> fetchColumns(
         TableColumn column;
         column.cid = sqlite3_column_int(row, 0);
         column.name = columnText(row, 1);
-        column.type = sqlite3_column_type(row, 2) == SQLITE_NULL
-            ? QStringLiteral("TEXT")
-            : columnText(row, 2).toUpper();
+        column.type = sqlite3_column_type(row, 2) == SQLITE_NULL ? QStringLiteral("TEXT")
+                                                                 : columnText(row, 2).toUpper();
         column.notNull = sqlite3_column_int64(row, 3) != 0;
         if (sqlite3_column_type(row, 4) != SQLITE_NULL)
             column.defaultValue = columnText(row, 4);

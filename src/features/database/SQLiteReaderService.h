@@ -50,11 +50,11 @@ namespace SQLiteReaderService {
 // stays listed (count 0) and the list carries the reason.
 DatabaseTableList fetchTables(const QString &path, SQLiteReadCancellation *cancellation = nullptr);
 // The table's columns in pragma order.
-DatabaseRead<QList<TableColumn>> fetchColumns(const QString &path, const QString &table,
-    SQLiteReadCancellation *cancellation = nullptr);
+DatabaseRead<QList<TableColumn>> fetchColumns(
+    const QString &path, const QString &table, SQLiteReadCancellation *cancellation = nullptr);
 // The table's row count.
-DatabaseRead<qint64> fetchRowCount(const QString &path, const QString &table,
-    SQLiteReadCancellation *cancellation = nullptr);
+DatabaseRead<qint64> fetchRowCount(
+    const QString &path, const QString &table, SQLiteReadCancellation *cancellation = nullptr);
 // limit rows from offset (every row when limit < 1, the offset then ignored), as text; long texts
 // only as their beginning (DatabaseRowPage). A read that stops on an error keeps no rows.
 // expectedRows (every row: the table's count when known) lets the page make room at once.

@@ -23,8 +23,7 @@ struct LoadedImage
 Base64ToolModel::Base64ToolModel(QObject *parent)
     : QObject(parent)
     , m_plainText(kInitialPlainText)
-{
-}
+{ }
 
 void Base64ToolModel::appear()
 {
@@ -319,7 +318,8 @@ void Base64ToolModel::copyHtml()
 {
     if (m_imageDataUri.isEmpty())
         return;
-    DevToolsClipboard::copy(QStringLiteral("<img src=\"") + m_imageDataUri + QStringLiteral("\" />"));
+    DevToolsClipboard::copy(
+        QStringLiteral("<img src=\"") + m_imageDataUri + QStringLiteral("\" />"));
     toast(QStringLiteral("已复制 HTML img 标签"));
 }
 

@@ -49,7 +49,10 @@ const QList<DevToolTab> &all()
     return tabs;
 }
 
-QString rawValue(DevToolTab tab) { return QString::fromLatin1(row(tab).raw); }
+QString rawValue(DevToolTab tab)
+{
+    return QString::fromLatin1(row(tab).raw);
+}
 
 std::optional<DevToolTab> fromRaw(const QString &raw)
 {
@@ -60,8 +63,17 @@ std::optional<DevToolTab> fromRaw(const QString &raw)
     return std::nullopt;
 }
 
-QString title(DevToolTab tab) { return QString::fromUtf8(row(tab).title); }
-QString symbol(DevToolTab tab) { return QString::fromLatin1(row(tab).symbol); }
-QString description(DevToolTab tab) { return QString::fromUtf8(row(tab).description); }
+QString title(DevToolTab tab)
+{
+    return QString::fromUtf8(row(tab).title);
+}
+QString symbol(DevToolTab tab)
+{
+    return QString::fromLatin1(row(tab).symbol);
+}
+QString description(DevToolTab tab)
+{
+    return QString::fromUtf8(row(tab).description);
+}
 
 } // namespace DevToolTabs

@@ -48,7 +48,8 @@ using Json = nlohmann::json;
 
 icu::UnicodeString toIcu(const QString &text)
 {
-    return icu::UnicodeString(reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
+    return icu::UnicodeString(
+        reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
 }
 
 QString fromIcu(const icu::UnicodeString &text)
@@ -151,8 +152,10 @@ QString formatIcu(UDate date, const QString &pattern, bool utc)
 // ---------------------------------------------------------------------------------------------
 // Base64.
 
-constexpr char kStandardAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr char kUrlSafeAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+constexpr char kStandardAlphabet[]
+    = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kUrlSafeAlphabet[]
+    = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 // The value of each byte in the alphabet; kPad for "=", kSkip for anything else. The URL-safe
 // table reads both alphabets.
@@ -229,8 +232,14 @@ DevToolsService::HashResultItem row(const QString &label, const QString &value, 
     return { QUuid::createUuid(), label, value, bits, bits / 8 };
 }
 
-QString md5Lower() { return QStringLiteral("MD5 (32位小写)"); }
-QString md5Upper() { return QStringLiteral("MD5 (32位大写)"); }
+QString md5Lower()
+{
+    return QStringLiteral("MD5 (32位小写)");
+}
+QString md5Upper()
+{
+    return QStringLiteral("MD5 (32位大写)");
+}
 
 struct Digest
 {
@@ -275,7 +284,8 @@ public:
     static constexpr int kSlots = 8;
     static constexpr int kDigests = 3;
 
-    DevToolsService::FileHashOutcome run(const QString &path, const DevToolsService::CancelFlag &cancel)
+    DevToolsService::FileHashOutcome run(
+        const QString &path, const DevToolsService::CancelFlag &cancel)
     {
         DevToolsService::FileHashOutcome outcome;
         const QByteArray name = QFile::encodeName(path);
@@ -286,7 +296,9 @@ public:
             outcome.error = QString::fromLocal8Bit(std::strerror(errno));
             return outcome;
         }
-        struct stat status {};
+        struct stat status
+        {
+        };
         if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
             ::close(fd);
             outcome.error = DevToolsService::notRegularFileError();
@@ -326,7 +338,8 @@ public:
             const int slot = int(sequence % kSlots);
             size_t filled = 0;
             while (filled < kChunk) {
-                const ssize_t count = ::read(fd, m_buffers[size_t(slot)].get() + filled, kChunk - filled);
+                const ssize_t count
+                    = ::read(fd, m_buffers[size_t(slot)].get() + filled, kChunk - filled);
                 if (count < 0) {
                     if (errno == EINTR)
                         continue;
@@ -410,14 +423,26 @@ private:
 // ---------------------------------------------------------------------------------------------
 // URLs.
 
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isHexDigit(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 bool isUnreserved(char c)
 {
     return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
-bool isSubDelimiter(char c) { return std::strchr("!$&'()*+,;=", c) != nullptr && c != '\0'; }
+bool isSubDelimiter(char c)
+{
+    return std::strchr("!$&'()*+,;=", c) != nullptr && c != '\0';
+}
 
 // Every character unreserved, a sub-delimiter, one of `extra`, or a whole percent-escape.
 bool isValidComponent(std::string_view text, const char *extra)
@@ -662,8 +687,9 @@ char *encodeBase64Into(QByteArrayView bytes, bool urlSafe, char *to)
                 // Memory order: the first character first, whatever the byte order.
                 const unsigned char first = uchar(alphabet[i >> 6]);
                 const unsigned char second = uchar(alphabet[i & 63]);
-                pairs[i] = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? quint16(first | second << 8)
-                                                                          : quint16(first << 8 | second);
+                pairs[i] = QSysInfo::ByteOrder == QSysInfo::LittleEndian
+                    ? quint16(first | second << 8)
+                    : quint16(first << 8 | second);
             }
         }
     };
@@ -872,7 +898,8 @@ std::optional<QByteArray> DevToolsService::base64DecodeBytes(QByteArrayView text
 
 QString DevToolsService::base64EncodeFile(const QString &from, const QString &to, bool urlSafe)
 {
-    return streamFile(from, to, kStreamPiece, kStreamPiece / 3 * 4 + 4,
+    return streamFile(
+        from, to, kStreamPiece, kStreamPiece / 3 * 4 + 4,
         [urlSafe](QByteArrayView piece, char *out) {
             // Each piece is whole groups but the last, so its padding is the text's end.
             return encodeBase64Into(piece, urlSafe, out);
@@ -883,7 +910,8 @@ QString DevToolsService::base64EncodeFile(const QString &from, const QString &to
 QString DevToolsService::base64DecodeFile(const QString &from, const QString &to, bool urlSafe)
 {
     auto decoder = std::make_shared<Base64Decoder>(urlSafe);
-    return streamFile(from, to, kStreamPiece, kStreamPiece / 4 * 3 + 8,
+    return streamFile(
+        from, to, kStreamPiece, kStreamPiece / 4 * 3 + 8,
         [decoder](QByteArrayView piece, char *out) {
             return reinterpret_cast<char *>(decoder->feed(piece, reinterpret_cast<uchar *>(out)));
         },
@@ -898,13 +926,16 @@ DevToolsService::TextOutcome DevToolsService::base64Decode(const QString &input,
     // outside the alphabet, and the length (which URL-safe padding counts) stays.
     const auto bytes = base64DecodeBytes(trimmed(input).toLatin1(), urlSafe);
     if (!bytes) {
-        return { {}, Error { QStringLiteral("Base64Error"), -1,
-                         QStringLiteral("非法的 Base64 编码内容，无法解码") } };
+        return { {},
+            Error { QStringLiteral("Base64Error"), -1,
+                QStringLiteral("非法的 Base64 编码内容，无法解码") } };
     }
     auto decoded = strictUtf8(*bytes);
     if (!decoded) {
-        return { {}, Error { QStringLiteral("Base64Error"), -2,
-                         QStringLiteral("Base64 解码成功，但数据非有效的 UTF-8 文本（可能为二进制图片或文件）") } };
+        return { {},
+            Error { QStringLiteral("Base64Error"), -2,
+                QStringLiteral(
+                    "Base64 解码成功，但数据非有效的 UTF-8 文本（可能为二进制图片或文件）") } };
     }
     return { *decoded, std::nullopt };
 }
@@ -915,7 +946,8 @@ std::optional<DevToolsService::ImageBase64> DevToolsService::imageToBase64(
     if (image.isNull())
         return std::nullopt;
     const QString lowered = hint.toLower();
-    const bool jpeg = lowered.contains(QLatin1String("jpeg")) || lowered.contains(QLatin1String("jpg"));
+    const bool jpeg
+        = lowered.contains(QLatin1String("jpeg")) || lowered.contains(QLatin1String("jpg"));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("png"));
@@ -941,7 +973,8 @@ std::optional<DevToolsService::ImageBase64> DevToolsService::imageToBase64(
         return std::nullopt;
     const QString base64 = QString::fromLatin1(base64EncodeBytes(buffer.data(), false));
     const QString mime = jpeg ? QStringLiteral("image/jpeg") : QStringLiteral("image/png");
-    return ImageBase64 { base64, QStringLiteral("data:") + mime + QStringLiteral(";base64,") + base64 };
+    return ImageBase64 { base64,
+        QStringLiteral("data:") + mime + QStringLiteral(";base64,") + base64 };
 }
 
 QImage DevToolsService::imageFromBase64(const QString &input)
@@ -991,21 +1024,23 @@ QString DevToolsService::notRegularFileError()
     return QStringLiteral("只能计算普通文件的哈希");
 }
 
-DevToolsService::FileHashOutcome DevToolsService::hashFile(const QString &path, const CancelFlag &cancel)
+DevToolsService::FileHashOutcome DevToolsService::hashFile(
+    const QString &path, const CancelFlag &cancel)
 {
     FileHasher hasher;
     return hasher.run(path, cancel);
 }
 
-DevToolsService::CancelFlag DevToolsService::computeFileHashes(const QString &path,
-    QObject *context, std::function<void(const FileHashOutcome &)> done)
+DevToolsService::CancelFlag DevToolsService::computeFileHashes(
+    const QString &path, QObject *context, std::function<void(const FileHashOutcome &)> done)
 {
     auto cancel = std::make_shared<std::atomic_bool>(false);
     // The reader stops within a chunk once the flag is set: when the one waiting for the outcome
     // goes, and when the application quits (its thread pool waits for running work).
     QObject::connect(context, &QObject::destroyed, [cancel] { cancel->store(true); });
     if (QCoreApplication *application = QCoreApplication::instance())
-        QObject::connect(application, &QCoreApplication::aboutToQuit, context, [cancel] { cancel->store(true); });
+        QObject::connect(application, &QCoreApplication::aboutToQuit, context,
+            [cancel] { cancel->store(true); });
     runInBackground(
         context, [path, cancel] { return hashFile(path, cancel); },
         [cancel, done = std::move(done)](const FileHashOutcome &outcome) {

@@ -148,8 +148,8 @@ public:
     // Hashes the file on a worker and calls `done` on `context`'s thread (not at all when
     // `context` is gone or the returned flag was set before it finished). The work stops when
     // `context` goes or the application quits, so neither waits for a long file.
-    static CancelFlag computeFileHashes(const QString &path, QObject *context,
-        std::function<void(const FileHashOutcome &)> done);
+    static CancelFlag computeFileHashes(
+        const QString &path, QObject *context, std::function<void(const FileHashOutcome &)> done);
 
     // URLs.
     static QString urlEncode(const QString &text, bool strict);

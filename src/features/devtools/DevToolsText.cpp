@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 #include <memory>
 
 namespace DevToolsText {
@@ -58,7 +57,8 @@ QString unescapeJson(const QString &text)
     result.replace(QStringLiteral("\\r"), QStringLiteral("\r"));
     result.replace(QStringLiteral("\\t"), QStringLiteral("\t"));
     result.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-    if (result.size() >= 2 && result.startsWith(QLatin1Char('"')) && result.endsWith(QLatin1Char('"')))
+    if (result.size() >= 2 && result.startsWith(QLatin1Char('"'))
+        && result.endsWith(QLatin1Char('"')))
         result = result.mid(1, result.size() - 2);
     return result;
 }
@@ -80,8 +80,7 @@ QStringList uuids(int count, bool uppercase, bool hyphens)
     QStringList list;
     list.reserve(n);
     for (int i = 0; i < n; ++i) {
-        QString text = QUuid::createUuid().toString(
-            hyphens ? QUuid::WithoutBraces : QUuid::Id128);
+        QString text = QUuid::createUuid().toString(hyphens ? QUuid::WithoutBraces : QUuid::Id128);
         list.append(uppercase ? text.toUpper() : text.toLower());
     }
     return list;
@@ -128,7 +127,8 @@ QString password(const PasswordOptions &options)
 
 PasswordStrength passwordStrength(const PasswordOptions &options)
 {
-    const int classes = int(options.upper) + int(options.lower) + int(options.digits) + int(options.symbols);
+    const int classes
+        = int(options.upper) + int(options.lower) + int(options.digits) + int(options.symbols);
     const int length = options.length;
     if (length >= 16 && classes >= 3)
         return { StrengthLevel::veryStrong, QStringLiteral("极高强度 (Very Strong)") };

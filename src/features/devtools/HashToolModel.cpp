@@ -23,7 +23,8 @@ void HashToolModel::setSubMode(int mode)
 
 const QStringList &HashToolModel::samples()
 {
-    static const QStringList list { QStringLiteral("123456"), QStringLiteral("admin"), QStringLiteral("hello world") };
+    static const QStringList list { QStringLiteral("123456"), QStringLiteral("admin"),
+        QStringLiteral("hello world") };
     return list;
 }
 
@@ -93,8 +94,8 @@ void HashToolModel::calculateFileHash(const QString &path)
     QPointer<HashToolModel> self(this);
     auto show = onShowToast;
     QObject *context = outcomeContext ? outcomeContext.data() : this;
-    m_fileCancel = DevToolsService::computeFileHashes(path, context,
-        [self, show, timer](const DevToolsService::FileHashOutcome &outcome) {
+    m_fileCancel = DevToolsService::computeFileHashes(
+        path, context, [self, show, timer](const DevToolsService::FileHashOutcome &outcome) {
             const double seconds = double(timer->nsecsElapsed()) / 1e9;
             const bool failed = !outcome.error.isEmpty();
             if (self) {

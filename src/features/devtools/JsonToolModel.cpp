@@ -4,13 +4,12 @@
 #include "features/devtools/DevToolsService.h"
 #include "features/devtools/DevToolsText.h"
 
-const QString JsonToolModel::kSample
-    = QStringLiteral(R"({"name":"kelo","version":1.0,"tools":["timestamp","base64","hash"],"active":true})");
+const QString JsonToolModel::kSample = QStringLiteral(
+    R"({"name":"kelo","version":1.0,"tools":["timestamp","base64","hash"],"active":true})");
 
 JsonToolModel::JsonToolModel(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void JsonToolModel::appear()
 {

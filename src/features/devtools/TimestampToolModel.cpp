@@ -48,10 +48,22 @@ void TimestampToolModel::tick()
     emit ticked();
 }
 
-QString TimestampToolModel::clockSecondsText() const { return wholeSecondsText(m_now); }
-QString TimestampToolModel::clockMillisecondsText() const { return wholeMillisecondsText(m_now); }
-QString TimestampToolModel::clockLocalText() const { return formatDate(m_now, kLocalPattern); }
-QString TimestampToolModel::clockUtcText() const { return formatDate(m_now, kUtcPattern, true); }
+QString TimestampToolModel::clockSecondsText() const
+{
+    return wholeSecondsText(m_now);
+}
+QString TimestampToolModel::clockMillisecondsText() const
+{
+    return wholeMillisecondsText(m_now);
+}
+QString TimestampToolModel::clockLocalText() const
+{
+    return formatDate(m_now, kLocalPattern);
+}
+QString TimestampToolModel::clockUtcText() const
+{
+    return formatDate(m_now, kUtcPattern, true);
+}
 
 QString TimestampToolModel::timeZoneId()
 {
@@ -157,10 +169,13 @@ QList<TimestampToolModel::Row> TimestampToolModel::dateRows() const
     const auto number = [&](qint64 value) { return numbers ? QString::number(value) : QString(); };
     return {
         { QStringLiteral("秒级时间戳 (10位)"), number(numbers ? numbers->seconds : 0), true },
-        { QStringLiteral("毫秒级时间戳 (13位)"), number(numbers ? numbers->milliseconds : 0), false },
+        { QStringLiteral("毫秒级时间戳 (13位)"), number(numbers ? numbers->milliseconds : 0),
+            false },
         { QStringLiteral("微秒级 (16位)"), number(numbers ? numbers->microseconds : 0), false },
-        { QStringLiteral("对应本地标准时间"), numbers ? formatDate(moment, kLocalPattern) : QString(), false },
-        { QStringLiteral("对应 UTC 国际时间"), numbers ? formatDate(moment, kUtcPattern, true) : QString(), false },
+        { QStringLiteral("对应本地标准时间"),
+            numbers ? formatDate(moment, kLocalPattern) : QString(), false },
+        { QStringLiteral("对应 UTC 国际时间"),
+            numbers ? formatDate(moment, kUtcPattern, true) : QString(), false },
     };
 }
 

@@ -5,13 +5,13 @@
 
 const QString UrlToolModel::kRawSample
     = QStringLiteral("https://nas.local/search?q=苹果 & 橙子&category=水果#top");
-const QString UrlToolModel::kParseSample = QStringLiteral(
-    "https://api.example.com/v2/items?page=1&size=20&keyword=Qt+Linux&active=true&token=qTm8ZwXp4L");
+const QString UrlToolModel::kParseSample
+    = QStringLiteral("https://api.example.com/v2/"
+                     "items?page=1&size=20&keyword=Qt+Linux&active=true&token=qTm8ZwXp4L");
 
 UrlToolModel::UrlToolModel(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void UrlToolModel::appear()
 {

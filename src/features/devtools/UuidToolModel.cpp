@@ -4,8 +4,7 @@
 
 UuidToolModel::UuidToolModel(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void UuidToolModel::appear()
 {
@@ -60,7 +59,8 @@ void UuidToolModel::copyUUID(const QString &uuid)
 void UuidToolModel::copyAllUUIDs()
 {
     DevToolsClipboard::copy(m_uuids.join(QLatin1Char('\n')));
-    toast(QStringLiteral("已复制 全部 ") + QString::number(m_uuids.size()) + QStringLiteral(" 个 UUID"));
+    toast(QStringLiteral("已复制 全部 ") + QString::number(m_uuids.size())
+        + QStringLiteral(" 个 UUID"));
 }
 
 void UuidToolModel::setPasswordLength(int length)
@@ -79,10 +79,22 @@ void UuidToolModel::setOption(bool DevToolsText::PasswordOptions::*field, bool o
     generatePassword();
 }
 
-void UuidToolModel::setIncludeUpper(bool on) { setOption(&DevToolsText::PasswordOptions::upper, on); }
-void UuidToolModel::setIncludeLower(bool on) { setOption(&DevToolsText::PasswordOptions::lower, on); }
-void UuidToolModel::setIncludeNumbers(bool on) { setOption(&DevToolsText::PasswordOptions::digits, on); }
-void UuidToolModel::setIncludeSymbols(bool on) { setOption(&DevToolsText::PasswordOptions::symbols, on); }
+void UuidToolModel::setIncludeUpper(bool on)
+{
+    setOption(&DevToolsText::PasswordOptions::upper, on);
+}
+void UuidToolModel::setIncludeLower(bool on)
+{
+    setOption(&DevToolsText::PasswordOptions::lower, on);
+}
+void UuidToolModel::setIncludeNumbers(bool on)
+{
+    setOption(&DevToolsText::PasswordOptions::digits, on);
+}
+void UuidToolModel::setIncludeSymbols(bool on)
+{
+    setOption(&DevToolsText::PasswordOptions::symbols, on);
+}
 
 void UuidToolModel::generatePassword()
 {

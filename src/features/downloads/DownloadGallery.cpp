@@ -30,8 +30,8 @@ namespace DownloadGallery {
 
 QStringList formats()
 {
-    return { QStringLiteral("ALL"), QStringLiteral("PNG"), QStringLiteral("JPG"), QStringLiteral("WEBP"),
-        QStringLiteral("GIF"), QStringLiteral("SVG") };
+    return { QStringLiteral("ALL"), QStringLiteral("PNG"), QStringLiteral("JPG"),
+        QStringLiteral("WEBP"), QStringLiteral("GIF"), QStringLiteral("SVG") };
 }
 
 QString formatTitle(const QString &format)
@@ -58,8 +58,8 @@ bool tap(GallerySelection &selection, const QUrl &url, bool shiftHeld, const QLi
     return selection.handleTap(url, shiftHeld, shown) == GallerySelection::TapOutcome::openPreview;
 }
 
-QList<QUrl> send(GallerySelection &selection, DownloadItemAction send, const std::optional<QUrl> &card,
-    bool cardSelected, const QList<QUrl> &shown)
+QList<QUrl> send(GallerySelection &selection, DownloadItemAction send,
+    const std::optional<QUrl> &card, bool cardSelected, const QList<QUrl> &shown)
 {
     const QList<QUrl> urls = card ? selection.cardHandOffURLs(*card, cardSelected, shown)
                                   : selection.selectedVisibleURLs(shown);
@@ -71,8 +71,10 @@ QList<QUrl> send(GallerySelection &selection, DownloadItemAction send, const std
 QList<DownloadActionEntry> cardMenu(bool isSelected, int selectedCount)
 {
     const bool counted = isSelected && selectedCount >= 2;
-    const QString count = QStringLiteral(" (") + QString::number(selectedCount) + QStringLiteral(" 张)");
-    const auto title = [counted, &count](const QString &text) { return counted ? text + count : text; };
+    const QString count
+        = QStringLiteral(" (") + QString::number(selectedCount) + QStringLiteral(" 张)");
+    const auto title
+        = [counted, &count](const QString &text) { return counted ? text + count : text; };
     return {
         entry(title(QStringLiteral("发往批量处理")), QStringLiteral("square.grid.3x3.fill.square"),
             DownloadItemAction::sendToBatch),
@@ -81,12 +83,15 @@ QList<DownloadActionEntry> cardMenu(bool isSelected, int selectedCount)
         entry(title(QStringLiteral("发往图片转PDF")), QStringLiteral("doc.richtext"),
             DownloadItemAction::sendToImageToPdf),
         separator(),
-        entry(QStringLiteral("编辑图片"), QStringLiteral("pencil.tip.crop.circle"), DownloadItemAction::editImage),
+        entry(QStringLiteral("编辑图片"), QStringLiteral("pencil.tip.crop.circle"),
+            DownloadItemAction::editImage),
         separator(),
         entry(QStringLiteral("大图预览"), QStringLiteral("arrow.up.left.and.arrow.down.right"),
             DownloadItemAction::previewImage),
-        entry(QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"), DownloadItemAction::reveal),
-        entry(QStringLiteral("查看二进制"), QStringLiteral("memorychip"), DownloadItemAction::previewBinary),
+        entry(QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"),
+            DownloadItemAction::reveal),
+        entry(QStringLiteral("查看二进制"), QStringLiteral("memorychip"),
+            DownloadItemAction::previewBinary),
         entry(QStringLiteral("复制文件路径"), QStringLiteral("link"), DownloadItemAction::copyPath),
         separator(),
         trash(QStringLiteral("移到回收站")),
@@ -96,10 +101,12 @@ QList<DownloadActionEntry> cardMenu(bool isSelected, int selectedCount)
 QList<DownloadActionEntry> cardHoverBar()
 {
     return {
-        entry(QStringLiteral("编辑图片"), QStringLiteral("pencil.tip.crop.circle"), DownloadItemAction::editImage),
+        entry(QStringLiteral("编辑图片"), QStringLiteral("pencil.tip.crop.circle"),
+            DownloadItemAction::editImage),
         entry(QStringLiteral("大图预览"), QStringLiteral("arrow.up.left.and.arrow.down.right"),
             DownloadItemAction::previewImage),
-        entry(QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"), DownloadItemAction::reveal),
+        entry(QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"),
+            DownloadItemAction::reveal),
         entry(QStringLiteral("复制路径"), QStringLiteral("link"), DownloadItemAction::copyPath),
         trash(QStringLiteral("移到回收站")),
     };

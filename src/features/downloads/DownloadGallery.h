@@ -30,8 +30,8 @@ bool tap(GallerySelection &selection, const QUrl &url, bool shiftHeld, const QLi
 
 // The files a send hands over, from the bar (card empty) or from a card built as cardSelected;
 // a send to the stitching studio then ends the selection.
-QList<QUrl> send(GallerySelection &selection, DownloadItemAction send, const std::optional<QUrl> &card,
-    bool cardSelected, const QList<QUrl> &shown);
+QList<QUrl> send(GallerySelection &selection, DownloadItemAction send,
+    const std::optional<QUrl> &card, bool cardSelected, const QList<QUrl> &shown);
 
 // A card's context menu: the counted send titles when it is selected among two or more.
 QList<DownloadActionEntry> cardMenu(bool isSelected, int selectedCount);

@@ -16,9 +16,8 @@ Grid grid(qreal viewportWidth, int count)
     const qreal used = g.columns * g.columnWidth + (g.columns - 1) * kSpacing;
     g.left = kInset + std::max<qreal>(0, (available - used) / 2);
     g.rows = (g.count + g.columns - 1) / g.columns;
-    g.contentHeight = g.rows == 0
-        ? 2 * kInset
-        : 2 * kInset + g.rows * kCardHeight + (g.rows - 1) * kSpacing;
+    g.contentHeight
+        = g.rows == 0 ? 2 * kInset : 2 * kInset + g.rows * kCardHeight + (g.rows - 1) * kSpacing;
     return g;
 }
 

@@ -28,11 +28,11 @@ const QSet<QString> &imageExtensions()
 
 const QSet<QString> &codeExtensions()
 {
-    static const QSet<QString> set = setOf({ "swift", "js", "ts", "tsx", "jsx", "py", "java", "c",
-        "cpp", "cc", "h", "hpp", "go", "rs", "php", "rb", "html", "htm", "css", "scss", "less",
-        "json", "yaml", "yml", "toml", "xml", "sql", "sh", "bash", "zsh", "lua", "r", "dart", "vue",
-        "svelte", "env", "gitignore", "m", "mm", "kt", "kts", "cs", "scala", "groovy", "gradle",
-        "proto", "graphql", "gql" });
+    static const QSet<QString> set = setOf(
+        { "swift", "js", "ts", "tsx", "jsx", "py", "java", "c", "cpp", "cc", "h", "hpp", "go", "rs",
+            "php", "rb", "html", "htm", "css", "scss", "less", "json", "yaml", "yml", "toml", "xml",
+            "sql", "sh", "bash", "zsh", "lua", "r", "dart", "vue", "svelte", "env", "gitignore",
+            "m", "mm", "kt", "kts", "cs", "scala", "groovy", "gradle", "proto", "graphql", "gql" });
     return set;
 }
 
@@ -93,8 +93,8 @@ const QSet<QString> &audioExtensions()
 
 const QSet<QString> &videoExtensions()
 {
-    static const QSet<QString> set = setOf({ "mp4", "mov", "m4v", "mkv", "avi", "webm", "flv",
-        "wmv", "3gp", "ts", "mpg", "mpeg" });
+    static const QSet<QString> set = setOf(
+        { "mp4", "mov", "m4v", "mkv", "avi", "webm", "flv", "wmv", "3gp", "ts", "mpg", "mpeg" });
     return set;
 }
 
@@ -160,10 +160,10 @@ constexpr Row kCategories[] = {
     { "folders", "文件夹", "folder.fill" },
     { "others", "其他", "ellipsis.circle.fill" },
 };
-constexpr Row kPreviewKinds[] = { { "image", "", "" }, { "json", "", "" },
-    { "spreadsheet", "", "" }, { "audio", "", "" }, { "video", "", "" }, { "pdf", "", "" },
-    { "doc", "", "" }, { "ppt", "", "" }, { "epub", "", "" }, { "text", "", "" },
-    { "other", "", "" } };
+constexpr Row kPreviewKinds[]
+    = { { "image", "", "" }, { "json", "", "" }, { "spreadsheet", "", "" }, { "audio", "", "" },
+          { "video", "", "" }, { "pdf", "", "" }, { "doc", "", "" }, { "ppt", "", "" },
+          { "epub", "", "" }, { "text", "", "" }, { "other", "", "" } };
 
 template<typename E, size_t N> QList<E> casesOf(const Row (&)[N])
 {
@@ -186,8 +186,14 @@ template<typename E, size_t N> std::optional<E> parse(const QString &raw, const 
 
 namespace DownloadEnums {
 
-template<> QList<DownloadViewMode> allCases() { return casesOf<DownloadViewMode>(kViewModes); }
-template<> QList<DownloadSortOrder> allCases() { return casesOf<DownloadSortOrder>(kSortOrders); }
+template<> QList<DownloadViewMode> allCases()
+{
+    return casesOf<DownloadViewMode>(kViewModes);
+}
+template<> QList<DownloadSortOrder> allCases()
+{
+    return casesOf<DownloadSortOrder>(kSortOrders);
+}
 template<> QList<DownloadSortOption> allCases()
 {
     return casesOf<DownloadSortOption>(kSortOptions);
@@ -196,7 +202,10 @@ template<> QList<DownloadTimeFilter> allCases()
 {
     return casesOf<DownloadTimeFilter>(kTimeFilters);
 }
-template<> QList<DownloadCategory> allCases() { return casesOf<DownloadCategory>(kCategories); }
+template<> QList<DownloadCategory> allCases()
+{
+    return casesOf<DownloadCategory>(kCategories);
+}
 template<> QList<DownloadPreviewKind> allCases()
 {
     return casesOf<DownloadPreviewKind>(kPreviewKinds);
@@ -227,8 +236,14 @@ template<> std::optional<DownloadPreviewKind> fromRawValue(const QString &raw)
     return parse<DownloadPreviewKind>(raw, kPreviewKinds);
 }
 
-QString rawValue(DownloadViewMode mode) { return QLatin1String(rowOf(mode, kViewModes).raw); }
-QString rawValue(DownloadSortOrder order) { return QLatin1String(rowOf(order, kSortOrders).raw); }
+QString rawValue(DownloadViewMode mode)
+{
+    return QLatin1String(rowOf(mode, kViewModes).raw);
+}
+QString rawValue(DownloadSortOrder order)
+{
+    return QLatin1String(rowOf(order, kSortOrders).raw);
+}
 QString rawValue(DownloadSortOption option)
 {
     return QLatin1String(rowOf(option, kSortOptions).raw);
@@ -246,13 +261,22 @@ QString rawValue(DownloadPreviewKind kind)
     return QLatin1String(rowOf(kind, kPreviewKinds).raw);
 }
 
-QString title(DownloadViewMode mode) { return QString::fromUtf8(rowOf(mode, kViewModes).title); }
-QString icon(DownloadViewMode mode) { return QLatin1String(rowOf(mode, kViewModes).icon); }
+QString title(DownloadViewMode mode)
+{
+    return QString::fromUtf8(rowOf(mode, kViewModes).title);
+}
+QString icon(DownloadViewMode mode)
+{
+    return QLatin1String(rowOf(mode, kViewModes).icon);
+}
 QString title(DownloadSortOption option)
 {
     return QString::fromUtf8(rowOf(option, kSortOptions).title);
 }
-QString icon(DownloadSortOption option) { return QLatin1String(rowOf(option, kSortOptions).icon); }
+QString icon(DownloadSortOption option)
+{
+    return QLatin1String(rowOf(option, kSortOptions).icon);
+}
 QString title(DownloadTimeFilter filter)
 {
     return QString::fromUtf8(rowOf(filter, kTimeFilters).title);

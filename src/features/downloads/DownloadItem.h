@@ -118,8 +118,7 @@ struct DownloadItem
 
     friend bool operator==(const DownloadItem &a, const DownloadItem &b)
     {
-        return a.id == b.id && a.modificationDate == b.modificationDate
-            && a.fileSize == b.fileSize;
+        return a.id == b.id && a.modificationDate == b.modificationDate && a.fileSize == b.fileSize;
     }
 };
 

@@ -22,7 +22,8 @@ DownloadActionEntry actionSeparator()
 std::optional<DownloadActionEntry> ownMenuPreview(const DownloadItem &item)
 {
     if (item.category == DownloadCategory::images)
-        return actionEntry(QStringLiteral("大图预览"), QStringLiteral("photo"), Action::previewImage);
+        return actionEntry(
+            QStringLiteral("大图预览"), QStringLiteral("photo"), Action::previewImage);
     if (item.isDirectory)
         return std::nullopt;
     switch (item.previewKind()) {
@@ -33,12 +34,14 @@ std::optional<DownloadActionEntry> ownMenuPreview(const DownloadItem &item)
         return actionEntry(
             QStringLiteral("表格预览"), QStringLiteral("tablecells"), Action::previewSpreadsheet);
     case DownloadPreviewKind::audio:
-        return actionEntry(QStringLiteral("试听音乐"), QStringLiteral("music.note"), Action::previewAudio);
+        return actionEntry(
+            QStringLiteral("试听音乐"), QStringLiteral("music.note"), Action::previewAudio);
     case DownloadPreviewKind::video:
         return actionEntry(
             QStringLiteral("播放视频"), QStringLiteral("play.rectangle"), Action::previewVideo);
     case DownloadPreviewKind::pdf:
-        return actionEntry(QStringLiteral("阅读 PDF"), QStringLiteral("doc.richtext"), Action::previewPdf);
+        return actionEntry(
+            QStringLiteral("阅读 PDF"), QStringLiteral("doc.richtext"), Action::previewPdf);
     case DownloadPreviewKind::epub:
         return actionEntry(
             QStringLiteral("阅读 EPUB 电子书"), QStringLiteral("book.fill"), Action::previewEpub);
@@ -49,7 +52,8 @@ std::optional<DownloadActionEntry> ownMenuPreview(const DownloadItem &item)
         return actionEntry(QStringLiteral("预览 PPT 演示文稿"),
             QStringLiteral("rectangle.on.rectangle.angled"), Action::previewPpt);
     case DownloadPreviewKind::text:
-        return actionEntry(QStringLiteral("预览文本"), QStringLiteral("doc.text"), Action::previewText);
+        return actionEntry(
+            QStringLiteral("预览文本"), QStringLiteral("doc.text"), Action::previewText);
     case DownloadPreviewKind::image:
     case DownloadPreviewKind::other:
         break;
@@ -67,15 +71,16 @@ QList<DownloadActionEntry> sendEntries(const DownloadItem &item, bool several, i
     if (!item.isDirectory && item.previewKind() == DownloadPreviewKind::pdf) {
         return { actionEntry(QStringLiteral("PDF 合并") + count, QStringLiteral("doc.on.doc.fill"),
                      Action::sendToPdfMerge),
-            actionEntry(QStringLiteral("页面拆分与提取"), QStringLiteral("scissors"), Action::sendToPdfSplit),
+            actionEntry(QStringLiteral("页面拆分与提取"), QStringLiteral("scissors"),
+                Action::sendToPdfSplit),
             actionEntry(QStringLiteral("PDF 转图片"), QStringLiteral("photo.on.rectangle.angled"),
                 Action::sendToPdfToImage),
             actionEntry(QStringLiteral("水印与安全保护"), QStringLiteral("lock.shield.fill"),
                 Action::sendToPdfWatermark),
             actionSeparator() };
     }
-    return { actionEntry(QStringLiteral("发往批量处理") + count, QStringLiteral("square.grid.3x3.fill.square"),
-                 Action::sendToBatch),
+    return { actionEntry(QStringLiteral("发往批量处理") + count,
+                 QStringLiteral("square.grid.3x3.fill.square"), Action::sendToBatch),
         actionEntry(QStringLiteral("发往图片拼接") + count, QStringLiteral("rectangle.split.2x2"),
             Action::sendToStitch),
         actionEntry(QStringLiteral("发往图片转PDF") + count, QStringLiteral("doc.richtext"),
@@ -92,10 +97,11 @@ QList<DownloadActionEntry> ownQuickActions(const DownloadItem &item)
     if (item.category == DownloadCategory::images)
         return { actionEntry(QStringLiteral("编辑图片"), QStringLiteral("pencil.tip.crop.circle"),
                      Action::editImage),
-            actionEntry(QStringLiteral("查看大图"), QStringLiteral("photo"), Action::previewImage) };
+            actionEntry(
+                QStringLiteral("查看大图"), QStringLiteral("photo"), Action::previewImage) };
     if (item.isDirectory)
-        return { actionEntry(
-            QStringLiteral("进入浏览"), QStringLiteral("arrow.right.circle"), Action::enterFolder) };
+        return { actionEntry(QStringLiteral("进入浏览"), QStringLiteral("arrow.right.circle"),
+            Action::enterFolder) };
     switch (item.previewKind()) {
     case DownloadPreviewKind::json:
         return { actionEntry(QStringLiteral("JSON 专业工具查看"), QStringLiteral("curlybraces"),
@@ -119,8 +125,8 @@ QList<DownloadActionEntry> ownQuickActions(const DownloadItem &item)
         return { actionEntry(
             QStringLiteral("阅读 Word/DOC"), QStringLiteral("doc.text.fill"), Action::previewDoc) };
     case DownloadPreviewKind::ppt:
-        return { actionEntry(QStringLiteral("预览 PPT"), QStringLiteral("rectangle.on.rectangle.angled"),
-            Action::previewPpt) };
+        return { actionEntry(QStringLiteral("预览 PPT"),
+            QStringLiteral("rectangle.on.rectangle.angled"), Action::previewPpt) };
     case DownloadPreviewKind::text:
         return { actionEntry(QStringLiteral("预览全文"), QStringLiteral("doc.text.magnifyingglass"),
             Action::previewText) };
@@ -134,8 +140,10 @@ QList<DownloadActionEntry> ownQuickActions(const DownloadItem &item)
 QList<DownloadActionEntry> quickActions(const DownloadItem &item)
 {
     QList<DownloadActionEntry> actions = ownQuickActions(item);
-    actions.append(actionEntry(QStringLiteral("文件管理器定位"), QStringLiteral("folder"), Action::reveal));
-    DownloadActionEntry trash = actionEntry(QStringLiteral("移至回收站"), QStringLiteral("trash"), Action::trash);
+    actions.append(
+        actionEntry(QStringLiteral("文件管理器定位"), QStringLiteral("folder"), Action::reveal));
+    DownloadActionEntry trash
+        = actionEntry(QStringLiteral("移至回收站"), QStringLiteral("trash"), Action::trash);
     trash.isDestructive = true;
     actions.append(trash);
     return actions;
@@ -143,25 +151,30 @@ QList<DownloadActionEntry> quickActions(const DownloadItem &item)
 
 QList<DownloadActionEntry> gridMenu(const DownloadItem &item, bool isMultiSelected, int multiCount)
 {
-    QList<DownloadActionEntry> menu = sendEntries(item, isMultiSelected && multiCount > 1, multiCount);
+    QList<DownloadActionEntry> menu
+        = sendEntries(item, isMultiSelected && multiCount > 1, multiCount);
     if (item.category == DownloadCategory::images) {
-        menu.append(actionEntry(
-            QStringLiteral("编辑图片"), QStringLiteral("pencil.tip.crop.circle"), Action::editImage));
+        menu.append(actionEntry(QStringLiteral("编辑图片"),
+            QStringLiteral("pencil.tip.crop.circle"), Action::editImage));
         menu.append(actionSeparator());
     }
     if (item.isDirectory) {
-        menu.append(actionEntry(QStringLiteral("进入浏览文件夹"), QStringLiteral("arrow.right.circle"),
-            Action::enterFolder));
+        menu.append(actionEntry(QStringLiteral("进入浏览文件夹"),
+            QStringLiteral("arrow.right.circle"), Action::enterFolder));
         menu.append(actionSeparator());
     }
-    menu.append(actionEntry(QStringLiteral("打开文件"), QStringLiteral("arrow.up.forward.app"), Action::open));
+    menu.append(actionEntry(
+        QStringLiteral("打开文件"), QStringLiteral("arrow.up.forward.app"), Action::open));
     if (const auto preview = ownMenuPreview(item))
         menu.append(*preview);
     if (!item.isDirectory)
-        menu.append(actionEntry(QStringLiteral("查看二进制"), QStringLiteral("memorychip"), Action::previewBinary));
-    menu.append(actionEntry(QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"), Action::reveal));
+        menu.append(actionEntry(
+            QStringLiteral("查看二进制"), QStringLiteral("memorychip"), Action::previewBinary));
+    menu.append(actionEntry(
+        QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"), Action::reveal));
     menu.append(actionSeparator());
-    DownloadActionEntry trash = actionEntry(QStringLiteral("移到回收站"), QStringLiteral("trash"), Action::trash);
+    DownloadActionEntry trash
+        = actionEntry(QStringLiteral("移到回收站"), QStringLiteral("trash"), Action::trash);
     trash.isDestructive = true;
     menu.append(trash);
     return menu;
@@ -172,7 +185,8 @@ std::optional<DownloadKindButton> rowKindButton(const DownloadItem &item)
     using A = Action;
     if (item.isDirectory)
         return DownloadKindButton { QStringLiteral("folder"), QStringLiteral("浏览"),
-            QStringLiteral("在应用内进入此文件夹浏览"), QStringLiteral("0288D1"), false, A::enterFolder };
+            QStringLiteral("在应用内进入此文件夹浏览"), QStringLiteral("0288D1"), false,
+            A::enterFolder };
     switch (item.previewKind()) {
     case DownloadPreviewKind::json:
         return DownloadKindButton { QStringLiteral("curlybraces"), QStringLiteral("JSON"),
@@ -184,17 +198,20 @@ std::optional<DownloadKindButton> rowKindButton(const DownloadItem &item)
             false, A::previewSpreadsheet };
     case DownloadPreviewKind::image:
         return DownloadKindButton { QStringLiteral("photo"), QStringLiteral("查看"),
-            QStringLiteral("查看大图与画廊浏览"), QStringLiteral("E65100"), false, A::previewImage };
+            QStringLiteral("查看大图与画廊浏览"), QStringLiteral("E65100"), false,
+            A::previewImage };
     case DownloadPreviewKind::epub:
         return DownloadKindButton { QStringLiteral("book.fill"), QStringLiteral("阅读"),
             QStringLiteral("应用内极速阅读 EPUB 电子书并查看多级目录"), QStringLiteral("8E24AA"),
             false, A::previewEpub };
     case DownloadPreviewKind::audio:
         return DownloadKindButton { QStringLiteral("music.note"), QStringLiteral("播放"),
-            QStringLiteral("应用内轻量播放/试听音乐"), QStringLiteral("2E7D32"), false, A::previewAudio };
+            QStringLiteral("应用内轻量播放/试听音乐"), QStringLiteral("2E7D32"), false,
+            A::previewAudio };
     case DownloadPreviewKind::video:
         return DownloadKindButton { QStringLiteral("play.rectangle.fill"), QStringLiteral("视频"),
-            QStringLiteral("应用内硬件加速播放视频"), QStringLiteral("1976D2"), false, A::previewVideo };
+            QStringLiteral("应用内硬件加速播放视频"), QStringLiteral("1976D2"), false,
+            A::previewVideo };
     case DownloadPreviewKind::pdf:
         return DownloadKindButton { QStringLiteral("doc.richtext"), QStringLiteral("阅读"),
             QStringLiteral("应用内极速阅读 PDF"), QStringLiteral("D32F2F"), false, A::previewPdf };
@@ -203,11 +220,12 @@ std::optional<DownloadKindButton> rowKindButton(const DownloadItem &item)
             QStringLiteral("阅读 Word 文档"), QStringLiteral("2B579A"), false, A::previewDoc };
     case DownloadPreviewKind::ppt:
         return DownloadKindButton { QStringLiteral("rectangle.on.rectangle.angled"),
-            QStringLiteral("放映"), QStringLiteral("预览 PPT 演示文稿"), QStringLiteral("D24726"), false,
-            A::previewPpt };
+            QStringLiteral("放映"), QStringLiteral("预览 PPT 演示文稿"), QStringLiteral("D24726"),
+            false, A::previewPpt };
     case DownloadPreviewKind::text:
-        return DownloadKindButton { QStringLiteral("doc.text.magnifyingglass"), QStringLiteral("预览"),
-            QStringLiteral("快速预览文本全文"), QString(), false, A::previewText };
+        return DownloadKindButton { QStringLiteral("doc.text.magnifyingglass"),
+            QStringLiteral("预览"), QStringLiteral("快速预览文本全文"), QString(), false,
+            A::previewText };
     case DownloadPreviewKind::other:
         break;
     }
@@ -216,9 +234,11 @@ std::optional<DownloadKindButton> rowKindButton(const DownloadItem &item)
 
 QList<DownloadActionEntry> rowQuickActions()
 {
-    DownloadActionEntry trash = actionEntry(QStringLiteral("移至回收站"), QStringLiteral("trash"), Action::trash);
+    DownloadActionEntry trash
+        = actionEntry(QStringLiteral("移至回收站"), QStringLiteral("trash"), Action::trash);
     trash.isDestructive = true;
-    return { actionEntry(QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"), Action::reveal),
+    return { actionEntry(
+                 QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"), Action::reveal),
         actionEntry(QStringLiteral("复制路径"), QStringLiteral("link"), Action::copyPath), trash };
 }
 
@@ -227,25 +247,30 @@ QList<DownloadActionEntry> rowMenu(const DownloadItem &item, bool isMultiSelecte
     QList<DownloadActionEntry> menu;
     const bool several = isMultiSelected && multiCount >= 2;
     if (!several && item.isDirectory) {
-        menu.append(actionEntry(QStringLiteral("进入浏览文件夹"), QStringLiteral("arrow.right.circle"),
-            Action::enterFolder));
+        menu.append(actionEntry(QStringLiteral("进入浏览文件夹"),
+            QStringLiteral("arrow.right.circle"), Action::enterFolder));
         menu.append(actionSeparator());
     }
     menu.append(sendEntries(item, several, multiCount));
     if (item.category == DownloadCategory::images) {
-        menu.append(actionEntry(
-            QStringLiteral("编辑图片"), QStringLiteral("pencil.tip.crop.circle"), Action::editImage));
+        menu.append(actionEntry(QStringLiteral("编辑图片"),
+            QStringLiteral("pencil.tip.crop.circle"), Action::editImage));
         menu.append(actionSeparator());
     }
-    menu.append(actionEntry(QStringLiteral("打开文件"), QStringLiteral("arrow.up.forward.app"), Action::open));
+    menu.append(actionEntry(
+        QStringLiteral("打开文件"), QStringLiteral("arrow.up.forward.app"), Action::open));
     if (const auto preview = ownMenuPreview(item))
         menu.append(*preview);
     if (!item.isDirectory)
-        menu.append(actionEntry(QStringLiteral("查看二进制"), QStringLiteral("memorychip"), Action::previewBinary));
-    menu.append(actionEntry(QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"), Action::reveal));
-    menu.append(actionEntry(QStringLiteral("复制文件路径"), QStringLiteral("link"), Action::copyPath));
+        menu.append(actionEntry(
+            QStringLiteral("查看二进制"), QStringLiteral("memorychip"), Action::previewBinary));
+    menu.append(actionEntry(
+        QStringLiteral("在文件管理器中显示"), QStringLiteral("folder"), Action::reveal));
+    menu.append(
+        actionEntry(QStringLiteral("复制文件路径"), QStringLiteral("link"), Action::copyPath));
     menu.append(actionSeparator());
-    DownloadActionEntry trash = actionEntry(QStringLiteral("移到回收站"), QStringLiteral("trash"), Action::trash);
+    DownloadActionEntry trash
+        = actionEntry(QStringLiteral("移到回收站"), QStringLiteral("trash"), Action::trash);
     trash.isDestructive = true;
     menu.append(trash);
     return menu;
@@ -313,7 +338,8 @@ QString drawerSubtitle(const DownloadItem &item)
     case DownloadDrawerCard::presentation:
         return QStringLiteral("格式: 微软 ") + ext + QStringLiteral(" 演示文稿 · ") + size;
     case DownloadDrawerCard::binary:
-        return ext.isEmpty() ? QStringLiteral("无后缀") : QStringLiteral(".") + ext + QStringLiteral(" 文件");
+        return ext.isEmpty() ? QStringLiteral("无后缀")
+                             : QStringLiteral(".") + ext + QStringLiteral(" 文件");
     case DownloadDrawerCard::folder:
         return QStringLiteral("文件夹 · 包含子项目");
     case DownloadDrawerCard::image:

@@ -3,9 +3,9 @@
 #include "features/downloads/DownloadItem.h"
 
 #include <QList>
-#include <QStringList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>

@@ -145,11 +145,12 @@ void loadThumbnail(const QString &path, double maxPixelSize, QObject *context,
     if (!QFileInfo(path).isFile()) {
         // A FIFO or device named like a picture is never opened: no picture, on the next turn.
         QMetaObject::invokeMethod(
-            context, [callback = std::move(callback)] { callback(QImage()); }, Qt::QueuedConnection);
+            context, [callback = std::move(callback)] { callback(QImage()); },
+            Qt::QueuedConnection);
         return;
     }
-    ImageLoader::shared().request(path, QSize(edge, edge), context,
-        [callback = std::move(callback)](const QImage &image) {
+    ImageLoader::shared().request(
+        path, QSize(edge, edge), context, [callback = std::move(callback)](const QImage &image) {
             QImage shown = image;
             if (!shown.isNull())
                 shown.setDevicePixelRatio(2.0);

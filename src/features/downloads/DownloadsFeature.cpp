@@ -8,9 +8,8 @@ FeatureModel model()
 {
     FeatureModel model
         = FeatureModel::withViewModel<DownloadsViewModel>(QStringLiteral("downloads"));
-    model.load = [](QObject &viewModel) {
-        static_cast<DownloadsViewModel &>(viewModel).loadDownloads();
-    };
+    model.load
+        = [](QObject &viewModel) { static_cast<DownloadsViewModel &>(viewModel).loadDownloads(); };
     return model;
 }
 

@@ -285,11 +285,13 @@ std::vector<qsizetype> DownloadsViewModel::sortedIndices(std::vector<qsizetype> 
         case DownloadSortOption::size:
             return x.fileSize > y.fileSize;
         case DownloadSortOption::name:
-            return hasKeys ? m_listing->nameKeys[size_t(a)].compare(m_listing->nameKeys[size_t(b)]) < 0
-                           : naturalCollator().compare(x.name, y.name) < 0;
+            return hasKeys
+                ? m_listing->nameKeys[size_t(a)].compare(m_listing->nameKeys[size_t(b)]) < 0
+                : naturalCollator().compare(x.name, y.name) < 0;
         case DownloadSortOption::kind:
-            return hasKeys ? m_listing->kindKeys[size_t(a)].compare(m_listing->kindKeys[size_t(b)]) < 0
-                           : naturalCollator().compare(x.fileExtension, y.fileExtension) < 0;
+            return hasKeys
+                ? m_listing->kindKeys[size_t(a)].compare(m_listing->kindKeys[size_t(b)]) < 0
+                : naturalCollator().compare(x.fileExtension, y.fileExtension) < 0;
         }
         return false;
     };
@@ -325,7 +327,8 @@ QList<DownloadItem> DownloadsViewModel::filteredDownloadFiles() const
         if (m_selectedDownloadCategory != DownloadCategory::all
             && item.category != m_selectedDownloadCategory)
             continue;
-        if (timed && !DownloadEnums::matches(m_selectedDownloadTimeFilter, item.modificationDate, now))
+        if (timed
+            && !DownloadEnums::matches(m_selectedDownloadTimeFilter, item.modificationDate, now))
             continue;
         if (!query.isEmpty() && !item.name.toLower().contains(query)
             && !item.fileExtension.toLower().contains(query))
@@ -376,7 +379,8 @@ QHash<DownloadCategory, int> DownloadsViewModel::categoryCounts() const
     const bool timed = m_selectedDownloadTimeFilter != DownloadTimeFilter::all;
     const QDateTime now = QDateTime::currentDateTime();
     for (const DownloadItem &item : m_downloadFiles) {
-        if (timed && !DownloadEnums::matches(m_selectedDownloadTimeFilter, item.modificationDate, now))
+        if (timed
+            && !DownloadEnums::matches(m_selectedDownloadTimeFilter, item.modificationDate, now))
             continue;
         ++counts[DownloadCategory::all];
         ++counts[item.category];

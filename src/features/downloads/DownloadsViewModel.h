@@ -173,7 +173,10 @@ public:
         return m_plainItem[size_t(modal)];
     }
     void setPreviewOpen(DownloadPreviewModal modal, bool open);
-    bool isGalleryImagePreviewOpen() const { return isPreviewOpen(DownloadPreviewModal::galleryImage); }
+    bool isGalleryImagePreviewOpen() const
+    {
+        return isPreviewOpen(DownloadPreviewModal::galleryImage);
+    }
     const std::optional<DownloadItem> &galleryPreviewImageItem() const
     {
         return previewItem(DownloadPreviewModal::galleryImage);

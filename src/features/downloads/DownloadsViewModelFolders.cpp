@@ -175,9 +175,8 @@ void DownloadsViewModel::navigateToParentFolder()
     const QString shown = shownFolder();
     const QString parent = parentOf(shown);
     const QString target = isWithin(parent, root) ? parent : root;
-    const std::optional<QString> anchor = m_folderScrollAnchors.contains(target)
-        ? m_folderScrollAnchors.value(target)
-        : shown;
+    const std::optional<QString> anchor
+        = m_folderScrollAnchors.contains(target) ? m_folderScrollAnchors.value(target) : shown;
     const std::optional<double> offset = m_folderScrollOffsets.contains(target)
         ? std::optional<double>(m_folderScrollOffsets.value(target))
         : std::nullopt;
@@ -248,8 +247,8 @@ void DownloadsViewModel::shiftSelect(const DownloadItem &item, const QList<Downl
             }
             return -1;
         };
-        const qsizetype anchor = m_lastSelectedAnchorURL
-                && m_selectedDownloadURLs.contains(*m_lastSelectedAnchorURL)
+        const qsizetype anchor
+            = m_lastSelectedAnchorURL && m_selectedDownloadURLs.contains(*m_lastSelectedAnchorURL)
             ? positionOf(*m_lastSelectedAnchorURL)
             : -1;
         const qsizetype clicked = positionOf(item.url);

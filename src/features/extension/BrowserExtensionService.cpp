@@ -89,7 +89,8 @@ void BrowserExtensionService::resetDetection()
 
 void BrowserExtensionService::confirmLoadedManually()
 {
-    Preferences::shared().set(QString::fromLatin1(BrowserExtensionIdentity::kManualConfirmedKey), true);
+    Preferences::shared().set(
+        QString::fromLatin1(BrowserExtensionIdentity::kManualConfirmedKey), true);
     writeHeartbeat(QStringLiteral("manual_confirmed"));
     refreshStatus();
 }

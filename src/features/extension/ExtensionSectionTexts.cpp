@@ -27,13 +27,15 @@ QString toneName(Tone tone)
 
 OverallState overallState(const BrowserExtensionStatus &status)
 {
-    if (status.isExtensionExtracted && status.isNativeHostRegistered && status.isChromeExtensionDetected) {
+    if (status.isExtensionExtracted && status.isNativeHostRegistered
+        && status.isChromeExtensionDetected) {
         return { Tone::green, QStringLiteral("浏览器助手运行就绪"),
             QStringLiteral("Native 通信通道畅通，在网页中右键即可一键剪藏到本地 Kelo。") };
     }
     if (status.isNativeHostRegistered) {
         return { Tone::orange, QStringLiteral("通信桥接已注册，等待在 Chrome 中加载扩展"),
-            QStringLiteral("请在 Chrome / Edge 中点击「加载已解压的扩展程序」，选择 ~/Kelo/browser-extension 目录。") };
+            QStringLiteral("请在 Chrome / Edge 中点击「加载已解压的扩展程序」，选择 "
+                           "~/Kelo/browser-extension 目录。") };
     }
     return { Tone::red, QStringLiteral("浏览器助手尚未就绪"),
         QStringLiteral("请点击下方向导中的「一键部署与注册」，Kelo 将自动完成本地配置。") };
@@ -45,11 +47,12 @@ QString formatLastActive(Date date, Date now, const QTimeZone &zone)
     if (elapsed < 60)
         return QStringLiteral("刚刚");
     if (elapsed < 3600)
-        return QString::number(std::max<qint64>(1, qint64(elapsed / 60))) + QStringLiteral("分钟前");
+        return QString::number(std::max<qint64>(1, qint64(elapsed / 60)))
+            + QStringLiteral("分钟前");
     if (elapsed < 86400)
         return QString::number(qint64(elapsed / 3600)) + QStringLiteral("小时前");
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(
-        qint64(std::floor(date.secondsSince1970 * 1000)), zone);
+    const QDateTime local
+        = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(date.secondsSince1970 * 1000)), zone);
     return local.toString(QStringLiteral("MM-dd HH:mm"));
 }
 
@@ -85,7 +88,8 @@ QList<CheckRow> checkRows(const BrowserExtensionStatus &status, Date now, const 
     return {
         { QStringLiteral("本地 Native Host 桥接服务"),
             status.isNativeHostRegistered
-                ? QStringLiteral("已注册至: ") + status.registeredBrowsers.join(QStringLiteral(", "))
+                ? QStringLiteral("已注册至: ")
+                    + status.registeredBrowsers.join(QStringLiteral(", "))
                 : QStringLiteral("未注册 (需要写入浏览器 NativeMessagingHosts 清单)"),
             status.isNativeHostRegistered },
         { QStringLiteral("扩展程序文件包"),
@@ -95,13 +99,14 @@ QList<CheckRow> checkRows(const BrowserExtensionStatus &status, Date now, const 
         { QStringLiteral("浏览器已加载扩展"), browserLoaded(status, now, zone).detail,
             status.isChromeExtensionDetected },
         { QStringLiteral("累计剪藏数据"),
-            QStringLiteral("共关联 ") + QString::number(status.memosCount) + QStringLiteral(" 条网页来源手记"),
+            QStringLiteral("共关联 ") + QString::number(status.memosCount)
+                + QStringLiteral(" 条网页来源手记"),
             true },
     };
 }
 
-QList<Message> messages(const std::optional<QString> &lastMessage,
-    const std::optional<QString> &lastErrorMessage)
+QList<Message> messages(
+    const std::optional<QString> &lastMessage, const std::optional<QString> &lastErrorMessage)
 {
     QList<Message> list;
     if (lastMessage)
@@ -115,16 +120,21 @@ QList<WizardStep> wizardSteps(const BrowserExtensionStatus &status)
 {
     return {
         { 1, QStringLiteral("一键部署扩展并注册本地桥接"),
-            QStringLiteral("从应用内置包解压至 ~/Kelo/browser-extension，并注册原生 Native Host 桥接服务。"),
+            QStringLiteral(
+                "从应用内置包解压至 ~/Kelo/browser-extension，并注册原生 Native Host 桥接服务。"),
             QStringLiteral("bolt.fill"),
-            status.isNativeHostRegistered ? QStringLiteral("重新部署与修复") : QStringLiteral("一键部署与注册"),
+            status.isNativeHostRegistered ? QStringLiteral("重新部署与修复")
+                                          : QStringLiteral("一键部署与注册"),
             !status.isNativeHostRegistered },
         { 2, QStringLiteral("在文件管理器中查看扩展文件夹"),
-            QStringLiteral("在文件管理器中高亮定位 ~/Kelo/browser-extension 目录，稍后在浏览器中选中此目录。"),
+            QStringLiteral(
+                "在文件管理器中高亮定位 ~/Kelo/browser-extension 目录，稍后在浏览器中选中此目录。"),
             QStringLiteral("folder.fill"), QStringLiteral("在文件管理器中定位"), false },
         { 3, QStringLiteral("在 Chrome / Edge 中加载解压扩展"),
-            QStringLiteral("开启【开发者模式】 -> 点击【加载已解压的扩展程序】 -> 选择步骤 2 定位的文件夹即可完成安装！"),
-            QStringLiteral("safari.fill"), QStringLiteral("打开浏览器扩展页"), !status.isChromeExtensionDetected },
+            QStringLiteral("开启【开发者模式】 -> 点击【加载已解压的扩展程序】 -> 选择步骤 2 "
+                           "定位的文件夹即可完成安装！"),
+            QStringLiteral("safari.fill"), QStringLiteral("打开浏览器扩展页"),
+            !status.isChromeExtensionDetected },
     };
 }
 
@@ -141,15 +151,25 @@ const QList<Tip> &tips()
         const QString paste = shortcutText(QKeySequence(Qt::CTRL | Qt::Key_V));
         const QString save = shortcutText(QKeySequence(Qt::CTRL | Qt::Key_Return));
         return QList<Tip> {
-            { QStringLiteral("doc.text.fill"), QStringLiteral("选中文本/文字剪藏"), QStringLiteral("右键菜单"),
-                QStringLiteral("在任意网页选中一段文本，点击右键「保存至Kelo」，即可瞬间保存笔记并自动关联该网页的来源 URL。") },
-            { QStringLiteral("photo.fill"), QStringLiteral("纯图片智能归档"), QStringLiteral("无多余文字"),
-                QStringLiteral("在网页图片上右键点击「保存至Kelo」，图片将自动转存至本地 ~/Kelo/attachments/，手记仅保留纯粹图片与来源链接。") },
-            { QStringLiteral("link"), QStringLiteral("文件直链与网页直达"), QStringLiteral("快捷收藏"),
-                QStringLiteral("支持右键下载链接一键归档为 Markdown 超链接。客户端手记卡片标题行自带「来源」按钮，点击一键回溯网页。") },
-            { QStringLiteral("lightbulb.fill"), QStringLiteral("顶部随手记与截图"), QStringLiteral("快捷键 ") + paste,
-                QStringLiteral("点击浏览器右上角 Kelo 图标呼出极简便签面板，支持一键点击 #标签、直接按 ") + paste
-                    + QStringLiteral(" 粘贴剪贴板截图、按 ") + save + QStringLiteral(" 瞬时保存。") },
+            { QStringLiteral("doc.text.fill"), QStringLiteral("选中文本/文字剪藏"),
+                QStringLiteral("右键菜单"),
+                QStringLiteral("在任意网页选中一段文本，点击右键「保存至Kelo」，即可瞬间保存笔记并"
+                               "自动关联该网页的来源 URL。") },
+            { QStringLiteral("photo.fill"), QStringLiteral("纯图片智能归档"),
+                QStringLiteral("无多余文字"),
+                QStringLiteral("在网页图片上右键点击「保存至Kelo」，图片将自动转存至本地 "
+                               "~/Kelo/attachments/，手记仅保留纯粹图片与来源链接。") },
+            { QStringLiteral("link"), QStringLiteral("文件直链与网页直达"),
+                QStringLiteral("快捷收藏"),
+                QStringLiteral(
+                    "支持右键下载链接一键归档为 Markdown "
+                    "超链接。客户端手记卡片标题行自带「来源」按钮，点击一键回溯网页。") },
+            { QStringLiteral("lightbulb.fill"), QStringLiteral("顶部随手记与截图"),
+                QStringLiteral("快捷键 ") + paste,
+                QStringLiteral(
+                    "点击浏览器右上角 Kelo 图标呼出极简便签面板，支持一键点击 #标签、直接按 ")
+                    + paste + QStringLiteral(" 粘贴剪贴板截图、按 ") + save
+                    + QStringLiteral(" 瞬时保存。") },
         };
     }();
     return list;

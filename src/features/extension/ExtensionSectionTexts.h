@@ -58,8 +58,8 @@ struct Message
     QString text;
     Tone tone = Tone::green;
 };
-QList<Message> messages(const std::optional<QString> &lastMessage,
-    const std::optional<QString> &lastErrorMessage);
+QList<Message> messages(
+    const std::optional<QString> &lastMessage, const std::optional<QString> &lastErrorMessage);
 
 // The wizard's three steps; filled is the accent face, else the soft one.
 struct WizardStep

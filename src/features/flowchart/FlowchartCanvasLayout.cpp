@@ -148,8 +148,10 @@ QuickToolbar quickToolbar(const FlowchartNode &node)
     double width = 2 * kToolbarPadX;
     double height = 0;
     for (const ToolbarButton button : allButtons()) {
-        const double badgeWidth = badge.horizontalAdvance(toolbarButtonBadge(button)) + 2 * kBadgePadX;
-        const double rowHeight = std::max({ kSymbolSize, title.height(), badge.height() + 2 * kBadgePadY });
+        const double badgeWidth
+            = badge.horizontalAdvance(toolbarButtonBadge(button)) + 2 * kBadgePadX;
+        const double rowHeight
+            = std::max({ kSymbolSize, title.height(), badge.height() + 2 * kBadgePadY });
         const QSizeF size(2 * kButtonPadX + kSymbolSize + kButtonSpacing
                 + title.horizontalAdvance(toolbarButtonTitle(button)) + kButtonSpacing + badgeWidth,
             rowHeight + 2 * kButtonPadY);

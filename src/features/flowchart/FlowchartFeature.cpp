@@ -17,8 +17,7 @@ FeatureModel model()
     };
     model.laboratory = { { QStringLiteral("流程图绘制"), 0,
         [] { return FlowchartRepository::shared().seedDemoDocuments(); },
-        [] { return FlowchartRepository::shared().deleteAll(); },
-        model.load,
+        [] { return FlowchartRepository::shared().deleteAll(); }, model.load,
         FeatureModel::counting<FlowchartViewModel>(&FlowchartViewModel::documents) } };
     return model;
 }

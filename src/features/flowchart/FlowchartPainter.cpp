@@ -8,19 +8,19 @@
 #include "features/flowchart/FlowchartShapes.h"
 #include "platform/Symbols.h"
 
-#include <QFontMetricsF>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QHash>
-#include <QSet>
-#include <QThread>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QTextLayout>
+#include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -104,7 +104,8 @@ WrappedText wrapText(const QString &text, const QFont &font, double width, int m
         const QTextLine &line = lines.at(i);
         QString part = text.mid(line.textStart(), line.textLength());
         if (i == lines.size() - 1 && more)
-            part = metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+            part = metrics.elidedText(
+                text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
         while (part.endsWith(u'\n') || part.endsWith(u' '))
             part.chop(1);
         wrapped.lines.append(part);
@@ -140,8 +141,8 @@ void drawWrappedText(QPainter &painter, const QRectF &rect, const QString &text,
 const WrappedText &cachedWrap(const QString &text, const QFont &font, double width, int maxLines)
 {
     static QHash<QString, WrappedText> cache;
-    const QString key = text + QChar(0x1F) + font.key() + QChar(0x1F) + QString::number(width, 'f', 2)
-        + QChar(0x1F) + QString::number(maxLines);
+    const QString key = text + QChar(0x1F) + font.key() + QChar(0x1F)
+        + QString::number(width, 'f', 2) + QChar(0x1F) + QString::number(maxLines);
     auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
@@ -192,8 +193,7 @@ std::optional<QRectF> contentBounds(const FlowchartDocument &document, double ma
     if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX)
         || !std::isfinite(maxY))
         return std::nullopt;
-    return QRectF(minX - margin, minY - margin,
-        std::max(maxX - minX + 2 * margin, kMinimumWidth),
+    return QRectF(minX - margin, minY - margin, std::max(maxX - minX + 2 * margin, kMinimumWidth),
         std::max(maxY - minY + 2 * margin, kMinimumHeight));
 }
 
@@ -232,7 +232,8 @@ void paintExportNode(
     painter.setRenderHint(QPainter::Antialiasing);
     DiagramShadow::paint(painter, area, withOpacity(Qt::black, 0.06), 2, QPointF(0, 1));
     painter.fillPath(area, fill);
-    painter.strokePath(outline, QPen(stroke, kStrokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.strokePath(
+        outline, QPen(stroke, kStrokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     drawWrappedText(painter, nodeTextRect(node, frame), nodeText(node),
         sizedFont(node.fontSize, QFont::Medium), text, kMaxTextLines);
     painter.restore();
@@ -241,16 +242,16 @@ void paintExportNode(
 void paintExportEdge(QPainter &painter, const FlowchartEdge &edge, const FlowchartNode &fromNode,
     const FlowchartNode &toNode, FlowchartThemeType theme, QPointF shift)
 {
-    const QColor color = colorFromHex(
-        edge.colorHex.value_or(FlowchartPalette::defaultLineColorHex(theme)));
+    const QColor color
+        = colorFromHex(edge.colorHex.value_or(FlowchartPalette::defaultLineColorHex(theme)));
     const FlowchartGeometry::EdgeGeometry geometry
         = FlowchartGeometry::edgeGeometry(edge, fromNode, toNode);
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(-shift);
-    painter.strokePath(geometry.path,
-        QPen(color, edge.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.strokePath(
+        geometry.path, QPen(color, edge.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(geometry.arrowhead, color);
     if (edge.label && !edge.label->isEmpty()) {
         const QRectF box = labelRect(*edge.label, geometry.labelPosition);
@@ -288,9 +289,9 @@ std::optional<DiagramPicture> exportPicture(
     const std::optional<QRectF> bounds = contentBounds(document);
     if (!bounds)
         return std::nullopt;
-    return DiagramPicture { bounds->size(),
-        [document, theme, bounds = *bounds](
-            QPainter &painter) { paintPicture(painter, document, theme, bounds); } };
+    return DiagramPicture { bounds->size(), [document, theme, bounds = *bounds](QPainter &painter) {
+                               paintPicture(painter, document, theme, bounds);
+                           } };
 }
 
 } // namespace FlowchartPainter
@@ -345,7 +346,8 @@ public:
             QPainter painter(&entry.image);
             painter.setRenderHint(QPainter::Antialiasing);
             const QRectF frame(QPointF(pad, pad), size);
-            DiagramShadow::paint(painter, FlowchartShapes::fillArea(shape, frame), color, blur, offset);
+            DiagramShadow::paint(
+                painter, FlowchartShapes::fillArea(shape, frame), color, blur, offset);
         }
         return *m_entries.insert(key, entry);
     }
@@ -360,8 +362,7 @@ ShadowCache &shadowCache()
     return cache;
 }
 
-void paintLabel(QPainter &painter, const QString &label,
-    QPointF position, bool selected)
+void paintLabel(QPainter &painter, const QString &label, QPointF position, bool selected)
 {
     const QRectF box = FlowchartPainter::labelRect(label, position);
     QPainterPath shape;
@@ -386,7 +387,8 @@ void paintPreview(QPainter &painter, const FlowchartCanvas::Scene &scene)
     const FlowchartNode *start = scene.node(*scene.connectingStartNodeId);
     if (!start)
         return;
-    const QPointF from = FlowchartGeometry::flowchartAnchorPoint(*start, *scene.connectingStartAnchor);
+    const QPointF from
+        = FlowchartGeometry::flowchartAnchorPoint(*start, *scene.connectingStartAnchor);
     const QPointF to = *scene.connectingCurrentPoint;
     QPen pen(Theme::accent(), 2, Qt::CustomDashLine, Qt::RoundCap, Qt::MiterJoin);
     // Qt counts dashes in pen widths: 5 on and 4 off points at width 2.
@@ -469,7 +471,8 @@ QImage gridImage(const QColor &background, const QColor &line, double scale, QSi
         // One row of points: ratio rows of pixels.
         painter.fillRect(QRectF(0, 0, width, 1), background);
         if (lines) {
-            for (const double x : gridLinesWithMargin(offset.width(), step, viewport.width(), margin))
+            for (const double x :
+                gridLinesWithMargin(offset.width(), step, viewport.width(), margin))
                 painter.fillRect(QRect(int(std::floor(x)) + margin, 0, 1, 1), color);
         }
     }
@@ -518,13 +521,14 @@ NodeLook nodeLook(const FlowchartCanvas::Scene &scene, const FlowchartNode &node
     look.node.y = 0;
     look.selected = scene.selectedNodeId == node.id;
     look.editing = scene.editingNodeId == node.id;
-    const bool source = scene.connectSourceNodeId == node.id || scene.connectingStartNodeId == node.id;
+    const bool source
+        = scene.connectSourceNodeId == node.id || scene.connectingStartNodeId == node.id;
     const bool hovered = scene.hoveredNodeId == node.id;
     const bool leaving = !hovered && scene.fadingHoverNodeId == node.id;
     const bool deselected = !look.selected && scene.fadingSelectionNodeId == node.id;
     const double hover = hovered ? std::clamp(scene.hoverAmount, 0.0, 1.0)
-        : leaving              ? std::clamp(scene.fadingHoverAmount, 0.0, 1.0)
-                               : 0.0;
+        : leaving                ? std::clamp(scene.fadingHoverAmount, 0.0, 1.0)
+                                 : 0.0;
     if (source)
         look.ring = Ring::source;
     else if (scene.isMagneticTarget(node))
@@ -543,16 +547,22 @@ NodeLook nodeLook(const FlowchartCanvas::Scene &scene, const FlowchartNode &node
         if (look.selected || scene.connectingStartNodeId)
             look.handlesOpacity = 1;
         else
-            look.handlesOpacity = std::max(hover, deselected ? std::clamp(scene.fadingSelectionAmount, 0.0, 1.0) : 0.0);
+            look.handlesOpacity = std::max(
+                hover, deselected ? std::clamp(scene.fadingSelectionAmount, 0.0, 1.0) : 0.0);
     }
     if (scene.connectingStartNodeId == node.id)
         look.activeAnchor = scene.connectingStartAnchor;
     const FlowchartThemeType theme = scene.theme;
     look.accent = Theme::accent().rgba();
-    look.fill = (node.fillColorHex ? colorFromHex(*node.fillColorHex) : FlowchartPalette::nodeFillColor(theme)).rgba();
+    look.fill = (node.fillColorHex ? colorFromHex(*node.fillColorHex)
+                                   : FlowchartPalette::nodeFillColor(theme))
+                    .rgba();
     look.stroke = (node.strokeColorHex ? colorFromHex(*node.strokeColorHex)
-                                       : FlowchartPalette::nodeStrokeColor(theme)).rgba();
-    look.text = (node.textColorHex ? colorFromHex(*node.textColorHex) : FlowchartPalette::nodeTextColor(theme)).rgba();
+                                       : FlowchartPalette::nodeStrokeColor(theme))
+                      .rgba();
+    look.text = (node.textColorHex ? colorFromHex(*node.textColorHex)
+                                   : FlowchartPalette::nodeTextColor(theme))
+                    .rgba();
     return look;
 }
 
@@ -606,7 +616,8 @@ void paintRing(QPainter &painter, const NodeLook &look, const QRectF &frame)
         const QString text = QStringLiteral("起点");
         const QSizeF textSize = QFontMetricsF(font).size(0, text);
         const QSizeF size(textSize.width() + 8, textSize.height() + 2);
-        const QRectF badge(ring.right() + 8 - size.width(), ring.top() - 10, size.width(), size.height());
+        const QRectF badge(
+            ring.right() + 8 - size.width(), ring.top() - 10, size.width(), size.height());
         QPainterPath shape;
         shape.addRoundedRect(badge, 4, 4);
         painter.fillPath(shape, accent);
@@ -634,8 +645,8 @@ void paintHandles(QPainter &painter, const NodeLook &look, const QRectF &frame)
         painter.setBrush(active ? accent : QColor(Qt::white));
         painter.setPen(QPen(accent, 2));
         painter.drawEllipse(centre, r - 1, r - 1);
-        Symbols::paint(&painter, QRectF(centre.x() - 4, centre.y() - 4, 8, 8), QStringLiteral("plus"),
-            active ? QColor(Qt::white) : accent, QFont::Black);
+        Symbols::paint(&painter, QRectF(centre.x() - 4, centre.y() - 4, 8, 8),
+            QStringLiteral("plus"), active ? QColor(Qt::white) : accent, QFont::Black);
     }
     painter.setOpacity(opacity);
 }
@@ -719,7 +730,8 @@ bool labelOverflows(const NodeLook &look, const QRectF &frame)
 {
     const NodeLabel label = nodeLabel(look, frame);
     return label.wrapped
-        && label.wrapped->lineHeight * double(label.wrapped->lines.size()) > std::abs(frame.height());
+        && label.wrapped->lineHeight * double(label.wrapped->lines.size())
+        > std::abs(frame.height());
 }
 
 // Node pictures as last drawn on screen, one per node shown: a node whose look, zoom and place
@@ -849,7 +861,8 @@ constexpr double kNodeReach = 30;
 QRectF edgeReach(const FlowchartCanvas::SceneEdge &item)
 {
     QRectF reach = item.geometry.path.controlPointRect().adjusted(-FlowchartGeometry::arrowWidth,
-        -FlowchartGeometry::arrowWidth, FlowchartGeometry::arrowWidth, FlowchartGeometry::arrowWidth);
+        -FlowchartGeometry::arrowWidth, FlowchartGeometry::arrowWidth,
+        FlowchartGeometry::arrowWidth);
     if (item.edge->label && !item.edge->label->isEmpty())
         reach = reach.united(QRectF(item.geometry.labelPosition
                 - QPointF(FlowchartPainter::labelBoxWidth, FlowchartPainter::labelBoxHeight),
@@ -857,8 +870,8 @@ QRectF edgeReach(const FlowchartCanvas::SceneEdge &item)
     return reach;
 }
 
-void drawScreenEdge(QPainter &painter, const FlowchartCanvas::Scene &scene,
-    const FlowchartCanvas::SceneEdge &item)
+void drawScreenEdge(
+    QPainter &painter, const FlowchartCanvas::Scene &scene, const FlowchartCanvas::SceneEdge &item)
 {
     const FlowchartEdge &edge = *item.edge;
     const bool selected = scene.selectedEdgeId == edge.id;
@@ -969,7 +982,8 @@ private:
         QSizeF viewport, const QTransform &base)
     {
         const qreal ratio = base.m11();
-        const QSizeF size(std::ceil(viewport.width()) + 2 * kMargin, std::ceil(viewport.height()) + 2 * kMargin);
+        const QSizeF size(
+            std::ceil(viewport.width()) + 2 * kMargin, std::ceil(viewport.height()) + 2 * kMargin);
         if (size.width() * ratio * size.height() * ratio > double(kMaxPixels))
             return false;
         const QSizeF offset(scene.offset.width() + kMargin, scene.offset.height() + kMargin);
@@ -1094,7 +1108,8 @@ RouteCache &routeCache()
     return cache;
 }
 
-void paintScreenNode(QPainter &painter, const FlowchartCanvas::Scene &scene, const FlowchartNode &node)
+void paintScreenNode(
+    QPainter &painter, const FlowchartCanvas::Scene &scene, const FlowchartNode &node)
 {
     const NodeLook look = nodeLook(scene, node);
     const QRectF frame = node.frame();
@@ -1131,7 +1146,8 @@ void paintQuickToolbarCard(QPainter &painter, const FlowchartNode &node)
         const double titleWidth = titleMetrics.horizontalAdvance(title);
         painter.setFont(titleFont);
         painter.setPen(foreground);
-        painter.drawText(QRectF(x, rect.top(), titleWidth + 1, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, title);
+        painter.drawText(QRectF(x, rect.top(), titleWidth + 1, rect.height()),
+            Qt::AlignVCenter | Qt::AlignLeft, title);
         x += titleWidth + 4;
         const QString badge = FlowchartCanvas::toolbarButtonBadge(button);
         const QRectF badgeRect(x, cy - badgeMetrics.height() / 2 - 1,
@@ -1201,9 +1217,9 @@ void paintGrid(
     };
     static Cached cached;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    if (cached.image.isNull() || cached.background != background.rgba() || cached.line != line.rgba()
-        || cached.scale != scale || cached.offset != offset || cached.viewport != viewport
-        || cached.ratio != ratio) {
+    if (cached.image.isNull() || cached.background != background.rgba()
+        || cached.line != line.rgba() || cached.scale != scale || cached.offset != offset
+        || cached.viewport != viewport || cached.ratio != ratio) {
         cached.image = gridImage(background, line, scale, offset, viewport, 0, ratio);
         cached.background = background.rgba();
         cached.line = line.rgba();
@@ -1224,7 +1240,8 @@ std::optional<QRect> dragStepArea(
 {
     if (!before.draggingNodeId || before.draggingNodeId != after.draggingNodeId
         || before.nodes.size() != after.nodes.size()
-        || before.offset.width() != after.offset.width() || before.offset.height() != after.offset.height())
+        || before.offset.width() != after.offset.width()
+        || before.offset.height() != after.offset.height())
         return std::nullopt;
     const QString &id = *after.draggingNodeId;
     qsizetype index = -1;
@@ -1246,7 +1263,8 @@ std::optional<QRect> dragStepArea(
     QRectF area;
     for (const FlowchartCanvas::Scene *scene : { &before, &after }) {
         const FlowchartNode &node = scene->nodes.at(index);
-        area = area.united(node.frame().normalized().adjusted(-kNodeReach, -kNodeReach, kNodeReach, kNodeReach));
+        area = area.united(
+            node.frame().normalized().adjusted(-kNodeReach, -kNodeReach, kNodeReach, kNodeReach));
         if (scene->showsQuickToolbar() && scene->selectedNodeId == id) // its card and soft shadow
             area = area.united(FlowchartCanvas::quickToolbar(node).card.adjusted(-8, -8, 8, 10));
         for (const FlowchartEdge &edge : scene->edges) {
@@ -1255,13 +1273,15 @@ std::optional<QRect> dragStepArea(
             const FlowchartNode *from = scene->node(edge.fromNodeId);
             const FlowchartNode *to = scene->node(edge.toNodeId);
             if (from && to)
-                area = area.united(edgeReach({ &edge, FlowchartGeometry::edgeGeometry(edge, *from, *to) }));
+                area = area.united(
+                    edgeReach({ &edge, FlowchartGeometry::edgeGeometry(edge, *from, *to) }));
         }
     }
     const QRectF view(after.toView(area.topLeft()), after.toView(area.bottomRight()));
     if (!std::isfinite(view.left()) || !std::isfinite(view.top()) || !std::isfinite(view.right())
-        || !std::isfinite(view.bottom()) || std::abs(view.left()) > 1e6 || std::abs(view.top()) > 1e6
-        || std::abs(view.right()) > 1e6 || std::abs(view.bottom()) > 1e6)
+        || !std::isfinite(view.bottom()) || std::abs(view.left()) > 1e6
+        || std::abs(view.top()) > 1e6 || std::abs(view.right()) > 1e6
+        || std::abs(view.bottom()) > 1e6)
         return std::nullopt;
     // Two points more for antialiasing.
     return view.normalized().adjusted(-2, -2, 2, 2).toAlignedRect();
@@ -1282,7 +1302,8 @@ void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene,
     painter.save();
     const bool hasCanvas = scene.hasDocument && scene.scale > 0;
     // The grid and the lines at rest come from one picture kept between paints.
-    const bool layered = hasCanvas && onMainThread() && edgeLayer().paint(painter, scene, edges, viewport);
+    const bool layered
+        = hasCanvas && onMainThread() && edgeLayer().paint(painter, scene, edges, viewport);
     if (!layered)
         paintGrid(painter, scene.theme, scene.scale, scene.offset, viewport);
     if (!hasCanvas) {
@@ -1292,16 +1313,22 @@ void paintCanvas(QPainter &painter, const FlowchartCanvas::Scene &scene,
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(scene.offset.width(), scene.offset.height());
     painter.scale(scene.scale, scene.scale);
-    const QRectF visible(scene.toCanvas(QPointF(0, 0)), scene.toCanvas(QPointF(viewport.width(), viewport.height())));
+    const QRectF visible(scene.toCanvas(QPointF(0, 0)),
+        scene.toCanvas(QPointF(viewport.width(), viewport.height())));
 
     if (!layered)
         drawScreenEdges(painter, scene, edges, visible, nullptr);
     else if (scene.draggingNodeId)
-        drawScreenEdges(painter, scene, edges, visible,
-            [&scene](const FlowchartCanvas::SceneEdge &item) { return EdgeLayerCache::isLive(scene, item); });
+        drawScreenEdges(
+            painter, scene, edges, visible, [&scene](const FlowchartCanvas::SceneEdge &item) {
+                return EdgeLayerCache::isLive(scene, item);
+            });
     paintPreview(painter, scene);
     for (const FlowchartNode &node : scene.nodes) {
-        if (!node.frame().normalized().adjusted(-kNodeReach, -kNodeReach, kNodeReach, kNodeReach).intersects(visible))
+        if (!node.frame()
+                 .normalized()
+                 .adjusted(-kNodeReach, -kNodeReach, kNodeReach, kNodeReach)
+                 .intersects(visible))
             continue;
         paintScreenNode(painter, scene, node);
     }

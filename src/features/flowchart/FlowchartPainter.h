@@ -27,7 +27,8 @@ constexpr double labelBoxHeight = 32;
 // The box of the content: every node frame, every point of every drawable edge's route and an
 // 80 × 32 box around each non-empty label, grown by the margin on every side and at least
 // 120 × 80. Nothing without nodes or when a coordinate is not finite.
-std::optional<QRectF> contentBounds(const FlowchartDocument &document, double margin = exportMargin);
+std::optional<QRectF> contentBounds(
+    const FlowchartDocument &document, double margin = exportMargin);
 
 // The text box of an edge label centred on position: the text in 11-point demi-bold with 6 and 2
 // points of inset.
@@ -39,8 +40,8 @@ QString nodeText(const FlowchartNode &node);
 QRectF nodeTextRect(const FlowchartNode &node, const QRectF &frame);
 
 // One node in the export look, in the given frame.
-void paintExportNode(QPainter &painter, const FlowchartNode &node, FlowchartThemeType theme,
-    const QRectF &frame);
+void paintExportNode(
+    QPainter &painter, const FlowchartNode &node, FlowchartThemeType theme, const QRectF &frame);
 // One edge between its two nodes, moved by −shift.
 void paintExportEdge(QPainter &painter, const FlowchartEdge &edge, const FlowchartNode &fromNode,
     const FlowchartNode &toNode, FlowchartThemeType theme, QPointF shift);
@@ -71,8 +72,8 @@ std::optional<QRect> dragStepArea(
 // The selected node's quick toolbar in canvas coordinates; amount (0...1) is how far it has come
 // in or is still there going out: its opacity, and its scale from 0.88 about its centre.
 void paintQuickToolbar(QPainter &painter, const FlowchartNode &node, double amount = 1);
-void paintGrid(QPainter &painter, FlowchartThemeType theme, double scale, QSizeF offset,
-    QSizeF viewport);
+void paintGrid(
+    QPainter &painter, FlowchartThemeType theme, double scale, QSizeF offset, QSizeF viewport);
 
 // The colour of an edge's line and arrowhead on screen: the accent when selected, else its own
 // colour, else the theme's line colour.

@@ -287,7 +287,8 @@ void FlowchartViewModel::renameDocument(const QString &id, const QString &title)
     const Batch batch(m_changes);
     std::optional<FlowchartDocument> stored = m_repository.fetch(id);
     if (!stored || stored->isReadOnly) {
-        showToast(stored ? readOnlyMessage() : QStringLiteral("重命名流程图失败"), ToastKind::warning);
+        showToast(
+            stored ? readOnlyMessage() : QStringLiteral("重命名流程图失败"), ToastKind::warning);
         return;
     }
     stored->title = trimmed;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "features/flowchart/FlowchartDocument.h"
 #include "core/DocumentSession.h"
 #include "core/PublishedChanges.h"
-#include "core/diagrams/DiagramPictureExport.h"
 #include "core/ToastKind.h"
 #include "core/UndoHistory.h"
+#include "core/diagrams/DiagramPictureExport.h"
+#include "features/flowchart/FlowchartDocument.h"
 
 #include <QList>
 #include <QObject>
@@ -64,7 +64,10 @@ public:
 
     // Published state. The setters are for the fields the screens write directly.
     const QList<FlowchartDocument> &documents() const { return m_session.documents(); }
-    const std::optional<FlowchartDocument> &selectedDocument() const { return m_session.selected(); }
+    const std::optional<FlowchartDocument> &selectedDocument() const
+    {
+        return m_session.selected();
+    }
     // The title filter of loadDocuments; changing it loads nothing by itself.
     const QString &documentSearchText() const { return m_documentSearchText; }
     void setDocumentSearchText(const QString &text);

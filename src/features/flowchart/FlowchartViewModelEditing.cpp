@@ -91,9 +91,9 @@ void FlowchartViewModel::addNode(FlowchartShapeType shape, std::optional<QPointF
     } else {
         const QPointF centre = m_viewSize.isEmpty()
             ? QPointF((kDefaultX - m_offset.width()) / m_scale + size.width() / 2,
-                  (kDefaultY - m_offset.height()) / m_scale + size.height() / 2)
+                (kDefaultY - m_offset.height()) / m_scale + size.height() / 2)
             : QPointF((m_viewSize.width() / 2 - m_offset.width()) / m_scale,
-                  (m_viewSize.height() / 2 - m_offset.height()) / m_scale);
+                (m_viewSize.height() / 2 - m_offset.height()) / m_scale);
         const QPointF topLeft = freeSpot(document.nodes, size, centre);
         x = topLeft.x();
         y = topLeft.y();

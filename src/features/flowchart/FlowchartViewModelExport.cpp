@@ -96,8 +96,9 @@ QString FlowchartViewModel::markdownDescription() const
         return node ? node->text : QStringLiteral("未知");
     };
     for (const FlowchartEdge &edge : document.edges) {
-        const QString arrow = edge.label ? QStringLiteral(" --[") + *edge.label + QStringLiteral("]--> ")
-                                         : QStringLiteral(" ----> ");
+        const QString arrow = edge.label
+            ? QStringLiteral(" --[") + *edge.label + QStringLiteral("]--> ")
+            : QStringLiteral(" ----> ");
         text += QStringLiteral("- ") + endText(edge.fromNodeId) + arrow + endText(edge.toNodeId)
             + u'\n';
     }

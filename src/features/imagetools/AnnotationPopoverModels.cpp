@@ -54,9 +54,10 @@ QList<NamedColour> borderColorPalette()
 
 QList<NamedColour> fillColorPalette()
 {
-    return { { QColor(Qt::white), "纯白" }, { QColor(Qt::black), "纯黑" }, { hex("262626"), "深灰" },
-        { hex("E0E0E0"), "浅灰" }, { hex("D32F2F"), "红色" }, { hex("1976D2"), "科技蓝" },
-        { hex("2E7D32"), "绿色" }, { hex("F57C00"), "橙黄" }, { hex("7B1FA2"), "紫色" } };
+    return { { QColor(Qt::white), "纯白" }, { QColor(Qt::black), "纯黑" },
+        { hex("262626"), "深灰" }, { hex("E0E0E0"), "浅灰" }, { hex("D32F2F"), "红色" },
+        { hex("1976D2"), "科技蓝" }, { hex("2E7D32"), "绿色" }, { hex("F57C00"), "橙黄" },
+        { hex("7B1FA2"), "紫色" } };
 }
 
 QList<NamedColour> censorColorPalette()
@@ -69,9 +70,9 @@ QList<NamedColour> censorColorPalette()
 
 QList<NamedColour> textBackgroundPalette()
 {
-    return { { QColor(Qt::black), "纯黑" }, { hex("262626"), "深炭灰" }, { QColor(Qt::white), "纯白" },
-        { hex("FBC02D"), "警示黄" }, { hex("D32F2F"), "红色" }, { hex("1976D2"), "科技蓝" },
-        { hex("2E7D32"), "绿色" } };
+    return { { QColor(Qt::black), "纯黑" }, { hex("262626"), "深炭灰" },
+        { QColor(Qt::white), "纯白" }, { hex("FBC02D"), "警示黄" }, { hex("D32F2F"), "红色" },
+        { hex("1976D2"), "科技蓝" }, { hex("2E7D32"), "绿色" } };
 }
 
 } // namespace
@@ -105,8 +106,9 @@ BorderSettingsModel BorderSettingsModel::build(const AnnotationElement &e)
     m.borderToggle.flag = !e.hasBorder;
     m.borderColor = e.strokeColor;
     for (const NamedColour &c : borderColorPalette())
-        m.borderSwatches.append({ QString::fromUtf8(c.name), c.color,
-            sameAnnotationColor(e.strokeColor, c.color), colourAction(Op::setSelectedColor, c.color) });
+        m.borderSwatches.append(
+            { QString::fromUtf8(c.name), c.color, sameAnnotationColor(e.strokeColor, c.color),
+                colourAction(Op::setSelectedColor, c.color) });
     m.widthSlider = std::clamp(std::round(e.strokeWidth * 2) / 2, 1.0, 24.0);
     static const struct
     {
@@ -127,8 +129,9 @@ BorderSettingsModel BorderSettingsModel::build(const AnnotationElement &e)
             valueAction(Op::setBorderCornerRadius, radius(style)), QString(), QString() });
 
     m.fillShown = e.fillOpacity > 0.01;
-    m.fillValue = m.fillShown ? QString::number(qint64(std::trunc(e.fillOpacity * 100))) + QLatin1Char('%')
-                              : QStringLiteral("空心 (0%)");
+    m.fillValue = m.fillShown
+        ? QString::number(qint64(std::trunc(e.fillOpacity * 100))) + QLatin1Char('%')
+        : QStringLiteral("空心 (0%)");
     m.fillColor = e.fillColor;
     for (const NamedColour &c : fillColorPalette())
         m.fillSwatches.append({ QString::fromUtf8(c.name), c.color,
@@ -136,8 +139,9 @@ BorderSettingsModel BorderSettingsModel::build(const AnnotationElement &e)
             colourAction(Op::setShapeFillColor, c.color) });
     m.opacitySlider = int(std::clamp(std::round(e.fillOpacity * 100), 0.0, 100.0));
     for (BorderFillPreset preset : allBorderFillPresets())
-        m.opacityChips.append({ displayName(preset), std::abs(e.fillOpacity - rawValue(preset)) < 0.03,
-            valueAction(Op::setShapeFillOpacity, rawValue(preset)), QString(), QString() });
+        m.opacityChips.append(
+            { displayName(preset), std::abs(e.fillOpacity - rawValue(preset)) < 0.03,
+                valueAction(Op::setShapeFillOpacity, rawValue(preset)), QString(), QString() });
     for (BorderPresetStyle preset : allBorderPresetStyles()) {
         const BorderStyleValues values = styleValues(preset);
         m.presets.append({ displayName(preset), strokeColor(preset), values.fillOpacity,
@@ -162,8 +166,9 @@ FontSettingsModel FontSettingsModel::build(const AnnotationElement &e, qreal s)
         m.sizeChips.append({ QString::number(size), m.displaySize == size,
             valueAction(Op::setFontSize, imageSize(size, s)), QString(), QString() });
     for (AnnotationFontFamily family : allAnnotationFontFamilies())
-        m.familyChips.append({ AnnotationToolbarModel::shortFamilyName(family), e.fontFamily == family,
-            optionAction(Op::setFontFamily, int(family)), displayName(family), QString() });
+        m.familyChips.append(
+            { AnnotationToolbarModel::shortFamilyName(family), e.fontFamily == family,
+                optionAction(Op::setFontFamily, int(family)), displayName(family), QString() });
     for (AnnotationFontWeight weight : allAnnotationFontWeights())
         m.weightChips.append({ displayName(weight), e.fontWeight == weight,
             optionAction(Op::setFontWeight, int(weight)), QString(), QString() });
@@ -178,8 +183,9 @@ CensorColorModel CensorColorModel::build(const AnnotationElement &e)
     CensorColorModel m;
     m.color = e.strokeColor;
     for (const NamedColour &c : censorColorPalette())
-        m.rows.append({ QString::fromUtf8(c.name), c.color, sameAnnotationColor(e.strokeColor, c.color),
-            colourAction(Op::setSelectedColor, c.color) });
+        m.rows.append(
+            { QString::fromUtf8(c.name), c.color, sameAnnotationColor(e.strokeColor, c.color),
+                colourAction(Op::setSelectedColor, c.color) });
     const bool square = e.borderCornerRadius <= 1;
     m.edgeTitle = square ? QStringLiteral("直角") : QStringLiteral("微圆角 (4pt)");
     m.edgeClick = valueAction(Op::setBorderCornerRadius, square ? 4 : 0);
@@ -202,8 +208,9 @@ TextBackgroundModel TextBackgroundModel::build(const AnnotationElement &e)
     } presets[] = { { 0, "0% 无底衬" }, { 0.35, "35% 微透" }, { 0.65, "65% 标准" },
         { 0.85, "85% 深色" }, { 1, "100% 实体" } };
     for (const auto &p : presets)
-        m.opacityChips.append({ QString::fromUtf8(p.label), std::abs(e.textBackgroundOpacity - p.value) < 0.04,
-            valueAction(Op::setTextBackgroundOpacity, p.value), QString(), QString() });
+        m.opacityChips.append(
+            { QString::fromUtf8(p.label), std::abs(e.textBackgroundOpacity - p.value) < 0.04,
+                valueAction(Op::setTextBackgroundOpacity, p.value), QString(), QString() });
     m.slider = std::clamp(std::round(e.textBackgroundOpacity * 20) / 20, 0.0, 1.0);
     for (const NamedColour &c : textBackgroundPalette())
         m.swatches.append({ QString::fromUtf8(c.name), c.color,

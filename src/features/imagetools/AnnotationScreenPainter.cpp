@@ -146,8 +146,8 @@ void drawText(QPainter &p, const AnnotationElement &e, const Frame &f)
             QSizeF(std::max(std::ceil(measured.width()) + 2 * px, 20.0),
                 std::max(std::ceil(measured.height()) + 2 * py, 14.0)));
         const qreal radius = std::max(4 * s, 2.5);
-        p.fillPath(roundedPath(plate, radius),
-            withAlpha(e.textBackgroundColor, e.textBackgroundOpacity));
+        p.fillPath(
+            roundedPath(plate, radius), withAlpha(e.textBackgroundColor, e.textBackgroundOpacity));
     }
     p.setFont(font);
     p.setPen(e.strokeColor);
@@ -167,8 +167,8 @@ void drawTextBox(QPainter &p, const AnnotationElement &e, const Frame &f)
         p.setPen(dashedPen(withAlpha(e.strokeColor, 0.85), 1.5, Qt::FlatCap, 4, 4));
         p.setBrush(Qt::NoBrush);
         p.drawPath(box);
-        p.fillPath(box,
-            withAlpha(e.textBackgroundColor, std::max(e.textBackgroundOpacity * 0.4, 0.12)));
+        p.fillPath(
+            box, withAlpha(e.textBackgroundColor, std::max(e.textBackgroundOpacity * 0.4, 0.12)));
         return;
     }
     const QFont font = textFont(e, s);
@@ -194,7 +194,8 @@ void drawStepBadge(QPainter &p, const AnnotationElement &e, const Frame &f)
     p.setPen(QPen(Qt::white, 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawPath(disc);
-    QFont font = annotationFont(AnnotationFontFamily::system, AnnotationFontWeight::heavy, 1.1 * radius);
+    QFont font
+        = annotationFont(AnnotationFontFamily::system, AnnotationFontWeight::heavy, 1.1 * radius);
     p.setFont(font);
     p.setPen(Qt::white);
     p.drawText(QRectF(f.start - QPointF(radius * 2, radius * 2), QSizeF(radius * 4, radius * 4)),
@@ -213,7 +214,8 @@ void drawFilterArea(QPainter &p, const AnnotationElement &e, const Frame &f, boo
         p.fillRect(f.rect,
             e.tool == EditorToolType::mosaic ? withAlpha(QColor(Qt::gray), 0.55)
                                              : withAlpha(QColor(Qt::white), 0.65));
-    p.setPen(dashedPen(withAlpha(colorFromHex(QStringLiteral("1976D2")), 0.85), 1.2, Qt::FlatCap, 4, 4));
+    p.setPen(
+        dashedPen(withAlpha(colorFromHex(QStringLiteral("1976D2")), 0.85), 1.2, Qt::FlatCap, 4, 4));
     p.setBrush(Qt::NoBrush);
     p.drawRect(f.rect);
 }
@@ -354,7 +356,8 @@ void drawSelectionOverlay(
     painter.setRenderHint(QPainter::Antialiasing);
     if (hasOutline(element.tool)) {
         const QRectF r = element.displayRect(displayedSize, imageSize);
-        const QSizeF size(std::max(r.width(), kOutlineMinimum), std::max(r.height(), kOutlineMinimum));
+        const QSizeF size(
+            std::max(r.width(), kOutlineMinimum), std::max(r.height(), kOutlineMinimum));
         const QRectF outline(r.center() - QPointF(size.width() / 2, size.height() / 2), size);
         QPen pen(Theme::accent(), kOutlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setDashPattern({ kOutlineDash / kOutlineWidth, kOutlineGap / kOutlineWidth });

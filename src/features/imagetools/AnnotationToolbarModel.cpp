@@ -49,9 +49,9 @@ void addShapeControls(QList<Item> &row, const AnnotationElement &e)
     border.flag = !e.hasBorder;
     row.append(e.hasBorder
             ? make(Kind::borderToggle, QStringLiteral("边框"), QStringLiteral("square"),
-                  QStringLiteral("当前已开启边框，点击隐藏边框"), border, Tint::white90)
+                QStringLiteral("当前已开启边框，点击隐藏边框"), border, Tint::white90)
             : make(Kind::borderToggle, QStringLiteral("无边框"), QStringLiteral("square.dashed"),
-                  QStringLiteral("当前已隐藏边框，点击开启边框"), border, Tint::accent));
+                QStringLiteral("当前已隐藏边框，点击开启边框"), border, Tint::accent));
     row.append(divider());
     const bool filled = e.fillOpacity > 0.01;
     Item fill = make(Kind::borderFill,
@@ -65,14 +65,14 @@ void addShapeControls(QList<Item> &row, const AnnotationElement &e)
     row.append(fill);
     if (e.hasBorder) {
         row.append(divider());
-        row.append(make(Kind::widthDecrease, QStringLiteral("-"), QString(),
-            QStringLiteral("减小线宽"),
-            action(Op::setStrokeWidth, std::max(e.strokeWidth - 0.5, 1.0)), Tint::white85));
+        row.append(
+            make(Kind::widthDecrease, QStringLiteral("-"), QString(), QStringLiteral("减小线宽"),
+                action(Op::setStrokeWidth, std::max(e.strokeWidth - 0.5, 1.0)), Tint::white85));
         row.append(make(Kind::widthValue, QString::number(e.strokeWidth, 'f', 1), QString(),
             QString(), {}, Tint::accent));
-        row.append(make(Kind::widthIncrease, QStringLiteral("+"), QString(),
-            QStringLiteral("增大线宽"),
-            action(Op::setStrokeWidth, std::min(e.strokeWidth + 0.5, 30.0)), Tint::white85));
+        row.append(
+            make(Kind::widthIncrease, QStringLiteral("+"), QString(), QStringLiteral("增大线宽"),
+                action(Op::setStrokeWidth, std::min(e.strokeWidth + 0.5, 30.0)), Tint::white85));
         row.append(divider());
         CanvasAction next = action(Op::setBorderLineStyle);
         next.option = (int(e.borderLineStyle) + 1) % 3;

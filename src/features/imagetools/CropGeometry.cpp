@@ -80,16 +80,37 @@ QRectF resizedRect(DragCropHandle handle, std::optional<double> ratio, QPointF t
 
     if (!ratio) {
         switch (handle) {
-        case DragCropHandle::topLeading: moveLeft(); moveTop(); break;
-        case DragCropHandle::topTrailing: moveRight(); moveTop(); break;
-        case DragCropHandle::bottomLeading: moveLeft(); moveBottom(); break;
-        case DragCropHandle::bottomTrailing: moveRight(); moveBottom(); break;
-        case DragCropHandle::top: moveTop(); break;
-        case DragCropHandle::bottom: moveBottom(); break;
-        case DragCropHandle::leading: moveLeft(); break;
-        case DragCropHandle::trailing: moveRight(); break;
+        case DragCropHandle::topLeading:
+            moveLeft();
+            moveTop();
+            break;
+        case DragCropHandle::topTrailing:
+            moveRight();
+            moveTop();
+            break;
+        case DragCropHandle::bottomLeading:
+            moveLeft();
+            moveBottom();
+            break;
+        case DragCropHandle::bottomTrailing:
+            moveRight();
+            moveBottom();
+            break;
+        case DragCropHandle::top:
+            moveTop();
+            break;
+        case DragCropHandle::bottom:
+            moveBottom();
+            break;
+        case DragCropHandle::leading:
+            moveLeft();
+            break;
+        case DragCropHandle::trailing:
+            moveRight();
+            break;
         case DragCropHandle::none:
-        case DragCropHandle::inside: break;
+        case DragCropHandle::inside:
+            break;
         }
         return QRectF(l, t, r - l, b - t);
     }
@@ -148,7 +169,8 @@ QRectF resizedRect(DragCropHandle handle, std::optional<double> ratio, QPointF t
         break;
     }
     case DragCropHandle::none:
-    case DragCropHandle::inside: break;
+    case DragCropHandle::inside:
+        break;
     }
     return QRectF(l, t, r - l, b - t);
 }
@@ -174,8 +196,7 @@ QSizeF shownSize(QSizeF imageSize, double angle)
     return swaps ? imageSize.transposed() : imageSize;
 }
 
-QRectF cropRectInPoints(
-    const QRectF &unit, QSizeF imageSize, double angle, bool flipH, bool flipV)
+QRectF cropRectInPoints(const QRectF &unit, QSizeF imageSize, double angle, bool flipH, bool flipV)
 {
     const qreal W = imageSize.width(), H = imageSize.height();
     const QSizeF onStage = shownSize(imageSize, angle);
@@ -215,8 +236,8 @@ StageLayout stageLayout(QSizeF container, QSizeF imageSize, qreal zoom)
     const qreal aw = std::max(container.width() - kStageMargin, 100.0);
     const qreal ah = std::max(container.height() - kStageMargin, 100.0);
     const qreal fit = std::min(aw / imageSize.width(), ah / imageSize.height());
-    layout.displayed = QSizeF(std::round(imageSize.width() * fit * zoom),
-        std::round(imageSize.height() * fit * zoom));
+    layout.displayed = QSizeF(
+        std::round(imageSize.width() * fit * zoom), std::round(imageSize.height() * fit * zoom));
     layout.content = QSizeF(std::max(layout.displayed.width() + kStageMargin, container.width()),
         std::max(layout.displayed.height() + kStageMargin, container.height()));
     return layout;

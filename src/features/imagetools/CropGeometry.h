@@ -62,8 +62,8 @@ QSizeF shownSize(QSizeF imageSize, double angle);
 // taken back through the mirror and the turn about the picture's centre, their bounds clipped to
 // the image, then the origin kept at 0 or more, the size kept inside the image and at least
 // kMinimumCropSide. Applied, the turned crop is what the frame showed.
-QRectF cropRectInPoints(const QRectF &unit, QSizeF imageSize, double angle = 0,
-    bool flipH = false, bool flipV = false);
+QRectF cropRectInPoints(
+    const QRectF &unit, QSizeF imageSize, double angle = 0, bool flipH = false, bool flipV = false);
 
 // The stage: the displayed size of the image and the minimum size of the stage's content for
 // a container size, the image's size and the zoom. An empty image shows nothing.

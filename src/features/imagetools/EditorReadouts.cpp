@@ -103,7 +103,8 @@ BorderLauncher borderLauncher(const ImageToolsViewModel &vm)
         launcher.swatchColor = style.fillColor;
         launcher.swatchOpacity = style.fillOpacity;
     } else {
-        launcher.symbol = style.hasBorder ? iconName(style.lineStyle) : QStringLiteral("square.dashed");
+        launcher.symbol
+            = style.hasBorder ? iconName(style.lineStyle) : QStringLiteral("square.dashed");
     }
     if (style.hasBorder) {
         launcher.text = QStringLiteral("边框 ") + QString::number(style.strokeWidth, 'f', 1)
@@ -205,12 +206,18 @@ QString fillValueText(double opacity)
 QString familyShortName(AnnotationFontFamily family)
 {
     switch (family) {
-    case AnnotationFontFamily::system: return QStringLiteral("系统");
-    case AnnotationFontFamily::pingFang: return QStringLiteral("苹方");
-    case AnnotationFontFamily::rounded: return QStringLiteral("圆体");
-    case AnnotationFontFamily::mono: return QStringLiteral("等宽");
-    case AnnotationFontFamily::kaiti: return QStringLiteral("楷体");
-    case AnnotationFontFamily::songti: return QStringLiteral("宋体");
+    case AnnotationFontFamily::system:
+        return QStringLiteral("系统");
+    case AnnotationFontFamily::pingFang:
+        return QStringLiteral("苹方");
+    case AnnotationFontFamily::rounded:
+        return QStringLiteral("圆体");
+    case AnnotationFontFamily::mono:
+        return QStringLiteral("等宽");
+    case AnnotationFontFamily::kaiti:
+        return QStringLiteral("楷体");
+    case AnnotationFontFamily::songti:
+        return QStringLiteral("宋体");
     }
     return QString();
 }
@@ -246,16 +253,18 @@ QString fontHeaderText(int size)
 
 QList<OpacityEntry> textBackgroundOpacityPresets()
 {
-    return { { QStringLiteral("0% (完全透明/无底衬)"), 0 }, { QStringLiteral("25% (极微透)"), 0.25 },
-        { QStringLiteral("50% (半透明)"), 0.5 }, { QStringLiteral("65% (标准保护)"), 0.65 },
-        { QStringLiteral("85% (深色加浓)"), 0.85 }, { QStringLiteral("100% (完全实体)"), 1.0 } };
+    return { { QStringLiteral("0% (完全透明/无底衬)"), 0 },
+        { QStringLiteral("25% (极微透)"), 0.25 }, { QStringLiteral("50% (半透明)"), 0.5 },
+        { QStringLiteral("65% (标准保护)"), 0.65 }, { QStringLiteral("85% (深色加浓)"), 0.85 },
+        { QStringLiteral("100% (完全实体)"), 1.0 } };
 }
 
 QList<NamedColor> textBackgroundColorPresets()
 {
     return { named("纯黑", QColor(0, 0, 0)), named("深炭灰", hex("262626")),
         named("纯白", QColor(255, 255, 255)), named("警示黄", hex("FBC02D")),
-        named("红色", hex("D32F2F")), named("科技蓝", hex("1976D2")), named("绿色", hex("2E7D32")) };
+        named("红色", hex("D32F2F")), named("科技蓝", hex("1976D2")),
+        named("绿色", hex("2E7D32")) };
 }
 
 bool isTextBackgroundAbsent(double opacity)

@@ -29,8 +29,7 @@ struct CropRender
 EditorStudioState::EditorStudioState(ImageToolsViewModel &viewModel, QObject *parent)
     : QObject(parent)
     , m_viewModel(viewModel)
-{
-}
+{ }
 
 EditorStudioState::~EditorStudioState() = default;
 
@@ -190,9 +189,9 @@ void EditorStudioState::applyCrop(std::function<void(bool)> done)
     const QImage image = m_viewModel.currentEditorImage();
     if (image.isNull())
         return;
-    const QRectF crop = CropGeometry::cropRectInPoints(m_unitCropRect,
-        image.deviceIndependentSize(), m_viewModel.rotationAngle(), m_viewModel.isFlippedH(),
-        m_viewModel.isFlippedV());
+    const QRectF crop
+        = CropGeometry::cropRectInPoints(m_unitCropRect, image.deviceIndependentSize(),
+            m_viewModel.rotationAngle(), m_viewModel.isFlippedH(), m_viewModel.isFlippedV());
     m_viewModel.setCropRect(crop);
     m_lastAppliedCrop = crop;
     const CropRender input { image, crop, m_viewModel.rotationAngle(), m_viewModel.isFlippedH(),
@@ -200,8 +199,8 @@ void EditorStudioState::applyCrop(std::function<void(bool)> done)
     m_work.run(
         this,
         [input] {
-            return ImageProcessingService::shared().renderEditedImage(input.image, input.crop,
-                input.angle, input.flipH, input.flipV, input.annotations);
+            return ImageProcessingService::shared().renderEditedImage(
+                input.image, input.crop, input.angle, input.flipH, input.flipV, input.annotations);
         },
         [this, image, done](const QImage &rendered) {
             // An image that changed meanwhile (another load, a paste) is not replaced.

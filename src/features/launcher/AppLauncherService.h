@@ -48,8 +48,9 @@ public:
     // become the first favourites.
     static const QList<QStringList> &presetRows();
 
-    // $XDG_DATA_HOME/applications, each $XDG_DATA_DIRS/applications (the XDG base-directory defaults when
-    // unset), then the flatpak and snap export folders that exist and are not listed yet.
+    // $XDG_DATA_HOME/applications, each $XDG_DATA_DIRS/applications (the XDG base-directory
+    // defaults when unset), then the flatpak and snap export folders that exist and are not listed
+    // yet.
     static QStringList applicationFolders();
     // The listed entries of the folders in scan order, with no favourites set. The first folder
     // holding an id wins, also when it hides the id. currentDesktops: $XDG_CURRENT_DESKTOP split

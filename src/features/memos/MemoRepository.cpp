@@ -33,8 +33,7 @@ constexpr auto kComponent = "MemoRepository";
 constexpr SqlSteps kSql(kComponent);
 
 const char kOrder[] = " ORDER BY is_pinned DESC, created_at DESC";
-const char kCountRows[]
-    = "SELECT count(*) FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
+const char kCountRows[] = "SELECT count(*) FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
 const char kCountRowsAll[]
     = "SELECT count(*) FROM memos WHERE id IS NOT NULL AND content IS NOT NULL;";
 const char kSelectIds[] = "SELECT id FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
@@ -377,7 +376,8 @@ bool MemoRepository::readMemos(const std::optional<QString> &searchText,
             if (counted && !filter.conditions.isEmpty())
                 return readFiltered(db, filter, each, counted);
             if (counted) {
-                SqlStatement count(db, (QByteArray(kCountRows) + filter.conditions + ';').constData());
+                SqlStatement count(
+                    db, (QByteArray(kCountRows) + filter.conditions + ';').constData());
                 if (!kSql.prepared(count, "读取笔记失败"))
                     return false;
                 bindAll(count, filter.values);
@@ -404,8 +404,8 @@ bool MemoRepository::readMemos(const std::optional<QString> &searchText,
 }
 
 bool MemoRepository::readMemosInSlices(qsizetype firstSlice, qsizetype sliceSize,
-    const std::function<bool(qsizetype position, QList<KeloMemo> &&memos, qsizetype total)>
-        &slice) const
+    const std::function<bool(qsizetype position, QList<KeloMemo> &&memos, qsizetype total)> &slice)
+    const
 {
     if (!m_databaseManager.db())
         return false;
@@ -415,7 +415,8 @@ bool MemoRepository::readMemosInSlices(qsizetype firstSlice, qsizetype sliceSize
     const QByteArray path = QFile::encodeName(m_databaseManager.databaseURL());
     if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {
-        Log::failure(kComponent, QStringLiteral("读取笔记失败: ") + QString::fromUtf8(sqlite3_errmsg(db)));
+        Log::failure(
+            kComponent, QStringLiteral("读取笔记失败: ") + QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_close(db);
         return false;
     }
@@ -425,7 +426,8 @@ bool MemoRepository::readMemosInSlices(qsizetype firstSlice, qsizetype sliceSize
             return false;
         SqlStatement count(db, kCountRowsAll);
         SqlStatement rows(db, selectMemos(QByteArray()).constData());
-        if (!kSql.prepared(count, "读取笔记失败") || !kSql.prepared(rows, "读取笔记失败") || !count.step())
+        if (!kSql.prepared(count, "读取笔记失败") || !kSql.prepared(rows, "读取笔记失败")
+            || !count.step())
             return false;
         const qsizetype total = qsizetype(count.integer(0));
         const SharedTagLists tags;

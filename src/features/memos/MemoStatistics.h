@@ -42,6 +42,6 @@ struct MemoStatistics
         const QList<KeloMemo> &memos, int tagCount, int miniHeatmapLength);
     // The same, with "today" taken from the given moment (local time). A count that stopped
     // being wanted (stop, when given, turned true) ends early with an incomplete result.
-    static MemoStatistics compute(const QList<KeloMemo> &memos, int tagCount,
-        int miniHeatmapLength, const QDateTime &now, const std::atomic<bool> *stop = nullptr);
+    static MemoStatistics compute(const QList<KeloMemo> &memos, int tagCount, int miniHeatmapLength,
+        const QDateTime &now, const std::atomic<bool> *stop = nullptr);
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/memos/KeloMemo.h"
 #include "core/ToastKind.h"
+#include "features/memos/KeloMemo.h"
 
 #include <QHash>
 #include <QList>

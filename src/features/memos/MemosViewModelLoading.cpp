@@ -152,9 +152,8 @@ void MemosViewModel::loadMemosInBackground()
     m_externalChangeCounter = m_repository.externalChangeCounter();
     // The worker stops at the next slice once a newer read starts or this view model is gone.
     auto *watcher = new QFutureWatcher<LoadedMemos>(this);
-    connect(watcher, &QFutureWatcherBase::resultReadyAt, this, [this, watcher, generation](int i) {
-        applyLoadedMemos(watcher->resultAt(i), generation);
-    });
+    connect(watcher, &QFutureWatcherBase::resultReadyAt, this,
+        [this, watcher, generation](int i) { applyLoadedMemos(watcher->resultAt(i), generation); });
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         if (generation != *m_loadGeneration)

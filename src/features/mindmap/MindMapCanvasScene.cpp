@@ -202,8 +202,8 @@ MindMapCanvasScene::MindMapCanvasScene(const MindMapCanvasInput &input)
     if (m_input.root)
         m_layout = MindMapLayoutEngine::layout(
             *m_input.root, m_input.theme, m_plane.originX, m_plane.centerY);
-    m_transform
-        = MindMapViewport::transform(m_plane.baseOrigin, m_input.scale, m_input.offset, m_input.drag);
+    m_transform = MindMapViewport::transform(
+        m_plane.baseOrigin, m_input.scale, m_input.offset, m_input.drag);
 }
 
 MindMapCanvasScene::MindMapCanvasScene(const MindMapCanvasInput &input, MindMapLayoutResult layout)
@@ -211,8 +211,8 @@ MindMapCanvasScene::MindMapCanvasScene(const MindMapCanvasInput &input, MindMapL
     , m_plane(MindMapViewport::plane(input.canvasSize))
     , m_layout(std::move(layout))
 {
-    m_transform
-        = MindMapViewport::transform(m_plane.baseOrigin, m_input.scale, m_input.offset, m_input.drag);
+    m_transform = MindMapViewport::transform(
+        m_plane.baseOrigin, m_input.scale, m_input.offset, m_input.drag);
 }
 
 const MindMapLayoutNode *MindMapCanvasScene::node(const QString &id) const
@@ -337,7 +337,8 @@ MindMapPainter::ScreenNodeState MindMapCanvasScene::stateOf(const MindMapLayoutN
     return state;
 }
 
-MindMapPainter::ScreenNodeState MindMapCanvasScene::paintedStateOf(const MindMapLayoutNode &node) const
+MindMapPainter::ScreenNodeState MindMapCanvasScene::paintedStateOf(
+    const MindMapLayoutNode &node) const
 {
     MindMapPainter::ScreenNodeState state = stateOf(node);
     if (state.isSelected || state.isEditing)
@@ -387,8 +388,7 @@ void MindMapCanvasScene::paint(QPainter &painter, const QRectF &exposed) const
     if (m_input.root) {
         painter.setTransform(m_transform, true);
         for (const MindMapLayoutNode &node : m_layout.nodes) {
-            const QRectF reach
-                = node.frame.adjusted(-kReachLeft, -kReachY, kReachRight, kReachY);
+            const QRectF reach = node.frame.adjusted(-kReachLeft, -kReachY, kReachRight, kReachY);
             if (invertible && !reach.intersects(visible))
                 continue;
             const MindMapPainter::ScreenNodeState state = paintedStateOf(node);
@@ -443,7 +443,8 @@ MindMapCanvasHit MindMapCanvasScene::hitTest(QPointF canvasPoint) const
     // Later nodes are painted over earlier ones: test from the last.
     for (auto it = m_layout.nodes.crbegin(); it != m_layout.nodes.crend(); ++it) {
         const MindMapLayoutNode &node = *it;
-        const MindMapPainter::ActionCluster cluster = MindMapPainter::actionCluster(node, stateOf(node));
+        const MindMapPainter::ActionCluster cluster
+            = MindMapPainter::actionCluster(node, stateOf(node));
         if (cluster.bounds.contains(p)) {
             if (cluster.addChild.contains(p))
                 return { MindMapCanvasTarget::addChildButton, node.id };

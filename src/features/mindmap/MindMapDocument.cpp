@@ -46,7 +46,8 @@ std::optional<MindMapDocument> MindMapDocument::fromJson(const Json &json)
         || created == end || !created->is_number() || updated == end || !updated->is_number())
         return std::nullopt;
     const auto countValue = count->get<long long>();
-    if (countValue < std::numeric_limits<int>::min() || countValue > std::numeric_limits<int>::max())
+    if (countValue < std::numeric_limits<int>::min()
+        || countValue > std::numeric_limits<int>::max())
         return std::nullopt;
     std::optional<MindMapNode> tree = MindMapNode::fromJson(*root);
     if (!tree)
@@ -60,8 +61,8 @@ std::optional<MindMapDocument> MindMapDocument::fromJson(const Json &json)
     document.createdAt = Date { created->get<double>() + referenceDateOffset };
     document.updatedAt = Date { updated->get<double>() + referenceDateOffset };
     document.otherFields = otherJsonFields(json, [](std::string_view key) {
-        static constexpr std::string_view known[] = { "id", "title", "rootNode", "themeId",
-            "nodeCount", "createdAt", "updatedAt" };
+        static constexpr std::string_view known[]
+            = { "id", "title", "rootNode", "themeId", "nodeCount", "createdAt", "updatedAt" };
         return std::find(std::begin(known), std::end(known), key) != std::end(known);
     });
     return document;

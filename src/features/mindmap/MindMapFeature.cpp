@@ -11,12 +11,12 @@ FeatureModel model()
     model.load = FeatureModel::calling(&MindMapViewModel::loadDocuments);
     model.loadsWithItsPage = true;
     model.demoSeeders = {
-        { QStringLiteral("mindmap"), [] { return MindMapRepository::shared().seedDemoDocuments(); } },
+        { QStringLiteral("mindmap"),
+            [] { return MindMapRepository::shared().seedDemoDocuments(); } },
     };
     model.laboratory = { { QStringLiteral("思维导图"), 0,
         [] { return MindMapRepository::shared().seedDemoDocuments(); },
-        [] { return MindMapRepository::shared().deleteAll(); },
-        model.load,
+        [] { return MindMapRepository::shared().deleteAll(); }, model.load,
         FeatureModel::counting<MindMapViewModel>(&MindMapViewModel::documents) } };
     return model;
 }

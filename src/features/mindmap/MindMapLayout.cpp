@@ -114,20 +114,18 @@ public:
         const Measure &rootMeasure = m_measures.front();
         const QRectF rootFrame(originX, centerY - rootMeasure.size.height() / 2,
             rootMeasure.size.width(), rootMeasure.size.height());
-        result.nodes.append(layoutNode(root, 0, 0, rootFrame,
-            colorFromHex(MindMapTheme::rootColorHex(m_theme))));
+        result.nodes.append(
+            layoutNode(root, 0, 0, rootFrame, colorFromHex(MindMapTheme::rootColorHex(m_theme))));
         m_next = 1;
         if (!root.isCollapsed && !root.children.empty()) {
             const double columnX = rootFrame.right() + kFirstColumnGap;
-            const double total
-                = childrenHeight(root) + kRootGap * double(root.children.size() - 1);
+            const double total = childrenHeight(root) + kRootGap * double(root.children.size() - 1);
             double y = centerY - total / 2;
             const QPointF anchor(rootFrame.right(), rootFrame.center().y());
             for (std::size_t i = 0; i < root.children.size(); ++i) {
                 const double height = m_measures[m_next].subtreeHeight;
                 const QColor color = colorFromHex(m_branchColors.at(int(i % 6)));
-                place(root.children[i], 1, int(i), color, anchor, columnX, y + height / 2,
-                    result);
+                place(root.children[i], 1, int(i), color, anchor, columnX, y + height / 2, result);
                 y += height + kRootGap;
             }
         }
@@ -213,20 +211,19 @@ private:
         const QPointF end(frame.left(), frame.center().y());
         QColor lineColor = color;
         lineColor.setAlphaF(lineColor.alphaF() * (depth == 1 ? 0.88 : 0.75));
-        result.lines.append({ connectorId(anchor, end), anchor, end, lineColor,
-            depth == 1 ? 2.5 : 2.0 });
+        result.lines.append(
+            { connectorId(anchor, end), anchor, end, lineColor, depth == 1 ? 2.5 : 2.0 });
 
         if (node.isCollapsed || node.children.empty())
             return;
-        const double columnX
-            = frame.right() + (depth == 1 ? kSecondColumnGap : kDeeperColumnGap);
+        const double columnX = frame.right() + (depth == 1 ? kSecondColumnGap : kDeeperColumnGap);
         const double total = childrenHeight(node) + kBranchGap * double(node.children.size() - 1);
         double y = centerY - total / 2;
         const QPointF childAnchor(frame.right(), frame.center().y());
         for (const MindMapNode &child : node.children) {
             const double height = m_measures[m_next].subtreeHeight;
-            place(child, depth + 1, branch, inherited, childAnchor, columnX, y + height / 2,
-                result);
+            place(
+                child, depth + 1, branch, inherited, childAnchor, columnX, y + height / 2, result);
             y += height + kBranchGap;
         }
     }

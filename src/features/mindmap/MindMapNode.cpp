@@ -314,8 +314,8 @@ std::optional<MindMapNode> MindMapNode::fromJSONString(const std::string &utf8Te
 QString MindMapNode::toMarkdown(int level) const
 {
     const QString prefix = QString(qsizetype(2) * qMax(0, level), u' ');
-    QString result = prefix + QStringLiteral("- ") + (title.isEmpty() ? kUntitledTopic : title)
-        + u'\n';
+    QString result
+        = prefix + QStringLiteral("- ") + (title.isEmpty() ? kUntitledTopic : title) + u'\n';
     if (notes && !notes->trimmed().isEmpty()) {
         static const QRegularExpression kLineBreak(QStringLiteral("\r\n|\r|\n"));
         for (const QString &line : notes->split(kLineBreak))
@@ -359,8 +359,8 @@ MindMapNode MindMapNode::fromMarkdown(const QString &text)
         if (title.isEmpty())
             continue;
         const int indent = indentation(raw);
-        while (!open.isEmpty()
-            && (items.at(open.last()).indent >= indent || open.size() >= maxDepth))
+        while (
+            !open.isEmpty() && (items.at(open.last()).indent >= indent || open.size() >= maxDepth))
             open.removeLast();
         items.append({ indent, open.isEmpty() ? -1 : open.last(), title, {} });
         open.append(int(items.size() - 1));

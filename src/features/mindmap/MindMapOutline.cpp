@@ -4,8 +4,8 @@ namespace {
 
 void append(QList<MindMapOutlineItem> &items, const MindMapNode &node, int depth)
 {
-    items.append({ node.id, node.title, node.notes, node.isCollapsed, int(node.children.size()),
-        depth });
+    items.append(
+        { node.id, node.title, node.notes, node.isCollapsed, int(node.children.size()), depth });
     if (node.isCollapsed)
         return;
     for (const MindMapNode &child : node.children)

@@ -123,8 +123,8 @@ QRectF collapsedBadgeRect(const MindMapLayoutNode &node, const QRectF &frame)
     const double contentWidth = kBadgePlusSize + kBadgeSpacing + metrics.horizontalAdvance(count);
     const double contentHeight = std::max(kBadgePlusSize, metrics.height());
     const QSizeF size(contentWidth + 2 * kBadgeInsetX, contentHeight + 2 * kBadgeInsetY);
-    return QRectF(QPointF(frame.right() - size.width() + kBadgeShift,
-                      frame.center().y() - size.height() / 2),
+    return QRectF(
+        QPointF(frame.right() - size.width() + kBadgeShift, frame.center().y() - size.height() / 2),
         size);
 }
 
@@ -134,7 +134,8 @@ void paintConnectors(QPainter &painter, const QList<MindMapConnectionLine> &line
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     for (const MindMapConnectionLine &line : lines) {
-        painter.setPen(QPen(line.color, line.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(
+            QPen(line.color, line.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(connectorPath(line.fromPoint - shift, line.toPoint - shift));
     }
     painter.restore();
@@ -150,7 +151,8 @@ void paintConnectorsWithin(QPainter &painter, const QList<MindMapConnectionLine>
         const QPainterPath path = connectorPieceWithin(line, area, shown);
         if (path.isEmpty())
             continue;
-        painter.setPen(QPen(line.color, line.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(
+            QPen(line.color, line.lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(path);
     }
     painter.restore();
@@ -213,7 +215,8 @@ void paintExportNode(QPainter &painter, const MindMapLayoutNode &node, const QRe
     // The row: the title on one line, then the notes mark, centred inside the insets.
     const QFont font = mindMapTitleFont(node.depth);
     const QFontMetricsF metrics(font);
-    const QRectF inner = frame.adjusted(bubble.insetX, bubble.insetY, -bubble.insetX, -bubble.insetY);
+    const QRectF inner
+        = frame.adjusted(bubble.insetX, bubble.insetY, -bubble.insetX, -bubble.insetY);
     const bool notes = showsNotes(node);
     const double markWidth = notes ? kRowSpacing + kNotesMarkSize : 0;
     const QString title = node.title.isEmpty() ? kMindMapPainterPlaceholderTitle : node.title;
@@ -253,9 +256,9 @@ void paintExportNode(QPainter &painter, const MindMapLayoutNode &node, const QRe
         Symbols::paint(&painter, plus, QStringLiteral("plus"), content, QFont::Bold);
         painter.setFont(badgeFont());
         painter.setPen(content);
-        painter.drawText(QRectF(plus.right() + kBadgeSpacing, badge.top(),
-                             badge.right() - kBadgeInsetX - plus.right() - kBadgeSpacing + 1,
-                             badge.height()),
+        painter.drawText(
+            QRectF(plus.right() + kBadgeSpacing, badge.top(),
+                badge.right() - kBadgeInsetX - plus.right() - kBadgeSpacing + 1, badge.height()),
             Qt::AlignLeft | Qt::AlignVCenter, QString::number(node.childrenCount));
     }
     painter.restore();
@@ -264,8 +267,8 @@ void paintExportNode(QPainter &painter, const MindMapLayoutNode &node, const QRe
 void paintPicture(QPainter &painter, const MindMapLayoutResult &layout, MindMapThemeType theme)
 {
     const QPointF shift = layout.bounds.topLeft();
-    painter.fillRect(QRectF(QPointF(0, 0), layout.bounds.size()),
-        MindMapTheme::canvasBackgroundColor(theme));
+    painter.fillRect(
+        QRectF(QPointF(0, 0), layout.bounds.size()), MindMapTheme::canvasBackgroundColor(theme));
     paintConnectors(painter, layout.lines, shift);
     for (const MindMapLayoutNode &node : layout.nodes)
         paintExportNode(painter, node, node.frame.translated(-shift));
@@ -278,10 +281,9 @@ std::optional<DiagramPicture> exportPicture(const MindMapDocument &document, Min
     if (layout.nodes.isEmpty() || !(layout.bounds.width() > 0) || !(layout.bounds.height() > 0))
         return std::nullopt;
     const QSizeF size = layout.bounds.size();
-    return DiagramPicture { size,
-        [layout = std::move(layout), theme](QPainter &painter) {
-            paintPicture(painter, layout, theme);
-        } };
+    return DiagramPicture { size, [layout = std::move(layout), theme](QPainter &painter) {
+                               paintPicture(painter, layout, theme);
+                           } };
 }
 
 } // namespace MindMapPainter

@@ -4,9 +4,9 @@
 #include "features/mindmap/MindMapDocument.h"
 #include "features/mindmap/MindMapLayout.h"
 
+#include <QList>
 #include <QPainterPath>
 #include <QPointF>
-#include <QList>
 #include <QRectF>
 
 #include <utility>

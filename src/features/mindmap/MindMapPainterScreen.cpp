@@ -333,8 +333,8 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (shapes) {
-        DiagramShadow::paintRoundedCached(painter, frame, radius, faded(Qt::black, shadowOpacity),
-            shadowBlur, shadowOffset);
+        DiagramShadow::paintRoundedCached(
+            painter, frame, radius, faded(Qt::black, shadowOpacity), shadowBlur, shadowOffset);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(frame, radius, radius);
@@ -412,8 +412,8 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
             painter.setOpacity(painter.opacity() * state.actionsOpacity);
             QPainterPath circle;
             circle.addEllipse(rect);
-            DiagramShadow::paintRoundedCached(painter, rect, rect.width() / 2,
-                faded(Qt::black, 0.08), 2, QPointF(0, 1));
+            DiagramShadow::paintRoundedCached(
+                painter, rect, rect.width() / 2, faded(Qt::black, 0.08), 2, QPointF(0, 1));
             painter.setPen(QPen(faded(branch, 0.5), 1));
             painter.setBrush(Theme::cardBackground());
             painter.drawEllipse(rect.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -426,9 +426,10 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
         const double grown = state.plusScale.value_or(state.isPlusHovered ? 1.15 : 1.0);
         painter.setOpacity(painter.opacity() * state.actionsOpacity);
         const double side = kAddCircle * grown;
-        const QRectF circle(cluster.addChild.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-        DiagramShadow::paintRoundedCached(painter, circle, side / 2, faded(Theme::accent(), 0.35), 3,
-            QPointF(0, 1));
+        const QRectF circle(
+            cluster.addChild.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+        DiagramShadow::paintRoundedCached(
+            painter, circle, side / 2, faded(Theme::accent(), 0.35), 3, QPointF(0, 1));
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::accent());
         painter.drawEllipse(circle);
@@ -471,8 +472,8 @@ ActionBar actionBar(const MindMapLayoutNode &node)
             x += dividerSlot;
         }
         const QSizeF size = barMetrics(order[i]).button;
-        bar.buttons.append({ order[i],
-            QRectF(QPointF(x, bar.bounds.center().y() - size.height() / 2), size) });
+        bar.buttons.append(
+            { order[i], QRectF(QPointF(x, bar.bounds.center().y() - size.height() / 2), size) });
         x += size.width();
     }
     return bar;
@@ -485,7 +486,8 @@ void paintActionBar(QPainter &painter, const ActionBar &bar, double opacity)
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
     painter.setRenderHint(QPainter::Antialiasing);
-    DiagramShadow::paintRoundedCached(painter, bar.bounds, 8, faded(Qt::black, 0.12), 6, QPointF(0, 2));
+    DiagramShadow::paintRoundedCached(
+        painter, bar.bounds, 8, faded(Qt::black, 0.12), 6, QPointF(0, 2));
     painter.setPen(QPen(Theme::strongBorder(), 1));
     painter.setBrush(faded(Theme::cardBackground(), 0.96));
     painter.drawRoundedRect(bar.bounds.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);

@@ -2,9 +2,9 @@
 
 #include "core/DocumentSession.h"
 #include "core/PublishedChanges.h"
-#include "core/diagrams/DiagramPictureExport.h"
 #include "core/ToastKind.h"
 #include "core/UndoHistory.h"
+#include "core/diagrams/DiagramPictureExport.h"
 #include "features/mindmap/MindMapDocument.h"
 
 #include <QByteArray>
@@ -205,7 +205,8 @@ private:
     // Puts the tree in the open document (the selection falls back to the root when its node
     // is gone) and marks it changed.
     void restore(MindMapNode root);
-    void insertNewNode(const std::function<bool(MindMapNode &root, const MindMapNode &node)> &insert);
+    void insertNewNode(
+        const std::function<bool(MindMapNode &root, const MindMapNode &node)> &insert);
     void renderPicture(PictureUse use);
     void finishExport(const QString &message, ToastKind kind);
 

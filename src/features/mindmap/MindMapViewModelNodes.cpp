@@ -30,7 +30,8 @@ bool MindMapViewModel::editNode(
     return true;
 }
 
-void MindMapViewModel::startEditing(const QString &nodeId, const std::optional<QString> &initialText)
+void MindMapViewModel::startEditing(
+    const QString &nodeId, const std::optional<QString> &initialText)
 {
     if (!selectedDocument())
         return;
@@ -103,10 +104,10 @@ void MindMapViewModel::addChildNode(const std::optional<QString> &to)
 {
     if (!selectedDocument())
         return;
-    const QString parentId = to.value_or(m_selectedNodeId.value_or(selectedDocument()->rootNode.id));
-    insertNewNode([&](MindMapNode &root, const MindMapNode &node) {
-        return root.addChild(node, parentId);
-    });
+    const QString parentId
+        = to.value_or(m_selectedNodeId.value_or(selectedDocument()->rootNode.id));
+    insertNewNode(
+        [&](MindMapNode &root, const MindMapNode &node) { return root.addChild(node, parentId); });
 }
 
 void MindMapViewModel::addSiblingNode(const std::optional<QString> &after)

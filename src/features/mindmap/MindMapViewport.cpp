@@ -8,8 +8,8 @@ namespace MindMapViewport {
 Plane plane(QSizeF canvasSize)
 {
     Plane plane;
-    plane.size = QSizeF(std::max(3 * canvasSize.width(), 3600.0),
-        std::max(3 * canvasSize.height(), 3000.0));
+    plane.size = QSizeF(
+        std::max(3 * canvasSize.width(), 3600.0), std::max(3 * canvasSize.height(), 3000.0));
     plane.originX = 0.35 * plane.size.width();
     plane.centerY = 0.5 * plane.size.height();
     plane.leftMargin = std::max(0.22 * canvasSize.width(), 140.0);
@@ -21,8 +21,8 @@ Plane plane(QSizeF canvasSize)
 QTransform transform(QPointF baseOrigin, double scale, QSizeF offset, QPointF drag)
 {
     QTransform transform;
-    transform.translate(baseOrigin.x() + offset.width() + drag.x(),
-        baseOrigin.y() + offset.height() + drag.y());
+    transform.translate(
+        baseOrigin.x() + offset.width() + drag.x(), baseOrigin.y() + offset.height() + drag.y());
     transform.scale(scale, scale);
     return transform;
 }

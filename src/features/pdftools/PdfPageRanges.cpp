@@ -78,7 +78,8 @@ QString format(const QList<qint64> &pageNumbers)
 QSet<qint64> parse(const QString &text, qint64 maxPage)
 {
     QSet<qint64> pages;
-    for (const QStringView rawPiece : QStringView(text).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QStringView rawPiece :
+        QStringView(text).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringView piece = trimmed(rawPiece);
         if (piece.contains(QLatin1Char('-'))) {
             const QList<QStringView> ends = piece.split(QLatin1Char('-'), Qt::SkipEmptyParts);

@@ -66,8 +66,8 @@ struct NewFile
 // Writes a new file into folder: write fills a temporary file of the folder, which then takes the
 // first free name for fileName there. Nothing in the folder is replaced, and a failed write
 // leaves nothing behind.
-NewFile writeNewFile(
-    const QString &folder, const QString &fileName, const std::function<bool(const QString &)> &write)
+NewFile writeNewFile(const QString &folder, const QString &fileName,
+    const std::function<bool(const QString &)> &write)
 {
     NewFile result;
     if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || !QDir().mkpath(folder))
@@ -217,11 +217,9 @@ PdfToolOutcome mergePdfs(const QStringList &sources, const QString &folder, cons
                     try {
                         outputPages.addPage(page, false);
                         ++added;
-                    } catch (const std::exception &) {
-                    }
+                    } catch (const std::exception &) { }
                 }
-            } catch (const std::exception &) {
-            }
+            } catch (const std::exception &) { }
             opened.push_back(std::move(pdf));
         }
         if (added == 0)
@@ -284,8 +282,7 @@ PdfToolOutcome processPages(const QString &source, SplitAction action,
             if (item.rotation % 360 != 0) {
                 QPDFObjectHandle own = page.getAttribute("/Rotate", false);
                 const long long ownRotation = own.isInteger() ? own.getIntValue() : 0;
-                page.rotatePage(
-                    PdfPages::normalizedRotation(ownRotation + item.rotation), false);
+                page.rotatePage(PdfPages::normalizedRotation(ownRotation + item.rotation), false);
             }
         } catch (const std::exception &) {
             return std::nullopt;
@@ -302,8 +299,7 @@ PdfToolOutcome processPages(const QString &source, SplitAction action,
                 try {
                     outputPages.addPage(*page, false);
                     ++count;
-                } catch (const std::exception &) {
-                }
+                } catch (const std::exception &) { }
             }
         }
         if (count == 0)
@@ -434,7 +430,8 @@ PdfToolOutcome makeLongImage(const QString &source, PdfImageMode mode, PdfImageE
     if (width < 1 || height < 1)
         return failure(-12, QStringLiteral("PDF 页面图像渲染失败"));
     const bool tooLarge = width * height > kMaxCanvasPixels
-        || (format == PdfImageExportFormat::jpeg && (width > kJpegMaxSide || height > kJpegMaxSide));
+        || (format == PdfImageExportFormat::jpeg
+            && (width > kJpegMaxSide || height > kJpegMaxSide));
     if (tooLarge)
         return failure(-13, QStringLiteral("无法初始化长图拼接画布"));
     QImage canvas(int(width), int(height), QImage::Format_RGB32);
@@ -474,8 +471,7 @@ QRectF fittedImageRect(const QSizeF &pixelSize, const QSizeF &pageSize)
     const double h = pixelSize.height();
     if (w <= 0 || h <= 0)
         return {};
-    const double factor
-        = std::min((pageSize.width() - 72) / w, (pageSize.height() - 72) / h);
+    const double factor = std::min((pageSize.width() - 72) / w, (pageSize.height() - 72) / h);
     return QRectF((pageSize.width() - 72 - factor * w) / 2 + 36,
         (pageSize.height() - 72 - factor * h) / 2 + 36, factor * w, factor * h);
 }
@@ -802,13 +798,15 @@ PdfToolOutcome renderWatermarkedPdf(const QString &source, const QString &folder
             const auto key = std::make_pair(qRound64(width * 100), qRound64(height * 100));
             auto found = formsBySize.find(key);
             if (found == formsBySize.end()) {
-                auto bytes = std::make_unique<QByteArray>(watermarkPage(QSizeF(width, height), settings));
+                auto bytes
+                    = std::make_unique<QByteArray>(watermarkPage(QSizeF(width, height), settings));
                 if (bytes->isEmpty())
                     continue;
                 auto formPdf = std::make_unique<QPDF>();
                 formPdf->setSuppressWarnings(true);
                 formPdf->processMemoryFile("watermark", bytes->constData(), size_t(bytes->size()));
-                QPDFPageObjectHelper formPage = QPDFPageDocumentHelper(*formPdf).getAllPages().at(0);
+                QPDFPageObjectHelper formPage
+                    = QPDFPageDocumentHelper(*formPdf).getAllPages().at(0);
                 QPDFObjectHandle form = pdf->copyForeignObject(formPage.getFormXObjectForPage());
                 forms.push_back(std::move(formPdf));
                 formBytes.push_back(std::move(bytes));
@@ -830,7 +828,8 @@ PdfToolOutcome renderWatermarkedPdf(const QString &source, const QString &folder
             const std::string placement = page.placeFormXObject(found->second, name, box);
             xobjects.replaceKey(name, found->second);
             page.addPageContents(QPDFObjectHandle::newStream(pdf.get(), "q\n"), true);
-            page.addPageContents(QPDFObjectHandle::newStream(pdf.get(), "\nQ\n" + placement), false);
+            page.addPageContents(
+                QPDFObjectHandle::newStream(pdf.get(), "\nQ\n" + placement), false);
         } catch (const std::exception &) {
             // A page that cannot be changed stays as it is.
         }

@@ -32,10 +32,11 @@ namespace PdfToolEnums {
 
 template<typename Enum> struct Table;
 
-#define KELO_PDF_ENUM_TABLE(Enum, ...)                                                            \
-    template<> struct Table<Enum>                                                                 \
-    {                                                                                             \
-        static constexpr auto rows = std::to_array<std::pair<Enum, const char *>>({ __VA_ARGS__ }); \
+#define KELO_PDF_ENUM_TABLE(Enum, ...)                                                             \
+    template<> struct Table<Enum>                                                                  \
+    {                                                                                              \
+        static constexpr auto rows                                                                 \
+            = std::to_array<std::pair<Enum, const char *>>({ __VA_ARGS__ });                       \
     };
 
 KELO_PDF_ENUM_TABLE(PdfToolTab, { PdfToolTab::merge, "merge" }, { PdfToolTab::split, "split" },
@@ -52,9 +53,10 @@ KELO_PDF_ENUM_TABLE(PdfImageMode, { PdfImageMode::separateImages, "separateImage
 KELO_PDF_ENUM_TABLE(PdfImageExportFormat, { PdfImageExportFormat::png, "png" },
     { PdfImageExportFormat::jpeg, "jpg" })
 KELO_PDF_ENUM_TABLE(PdfPageSizeOption, { PdfPageSizeOption::fitImage, "fitImage" },
-    { PdfPageSizeOption::a4Portrait, "a4Portrait" }, { PdfPageSizeOption::a4Landscape, "a4Landscape" })
-KELO_PDF_ENUM_TABLE(WatermarkLayout, { WatermarkLayout::tile, "tile" },
-    { WatermarkLayout::center, "center" })
+    { PdfPageSizeOption::a4Portrait, "a4Portrait" },
+    { PdfPageSizeOption::a4Landscape, "a4Landscape" })
+KELO_PDF_ENUM_TABLE(
+    WatermarkLayout, { WatermarkLayout::tile, "tile" }, { WatermarkLayout::center, "center" })
 KELO_PDF_ENUM_TABLE(WatermarkColor, { WatermarkColor::gray, "gray" },
     { WatermarkColor::red, "red" }, { WatermarkColor::blue, "blue" },
     { WatermarkColor::orange, "orange" })

@@ -142,7 +142,8 @@ void PdfToolsViewModel::reveal(const QStringList &files) const
 }
 
 template<typename Value>
-void PdfToolsViewModel::setField(Value &member, const Value &value, void (PdfToolsViewModel::*finer)())
+void PdfToolsViewModel::setField(
+    Value &member, const Value &value, void (PdfToolsViewModel::*finer)())
 {
     ViewModelProperty::set(this, member, value, finer);
 }
@@ -215,7 +216,8 @@ void PdfToolsViewModel::addMergeFiles(const QList<QUrl> &urls)
             if (added > 0)
                 ViewModelProperty::announce(this, &PdfToolsViewModel::mergeChanged);
             if (!unreadable.isEmpty()) {
-                showToast(QStringLiteral("无法读取，未添加: ") + unreadable.join(QStringLiteral("、")),
+                showToast(
+                    QStringLiteral("无法读取，未添加: ") + unreadable.join(QStringLiteral("、")),
                     ToastKind::warning);
             } else if (added > 0) {
                 showToast(QStringLiteral("已添加 ") + QString::number(added)
@@ -256,8 +258,8 @@ void PdfToolsViewModel::mergePdfs()
         [this](const PdfToolOutcome &outcome) {
             setField(m_isMerging, false, &PdfToolsViewModel::mergeChanged);
             if (!outcome.ok()) {
-                showToast(QStringLiteral("合并失败: ") + outcome.error->description,
-                    ToastKind::warning);
+                showToast(
+                    QStringLiteral("合并失败: ") + outcome.error->description, ToastKind::warning);
                 return;
             }
             if (outcome.skipped.isEmpty()) {
@@ -313,14 +315,14 @@ void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::functio
             int added = 0;
             for (qsizetype i = 0; i < images.size(); ++i) {
                 const QString path = images[i].path();
-                const bool listed = std::any_of(m_imageToPdfItems.cbegin(),
-                    m_imageToPdfItems.cend(),
-                    [&](const ImageToPdfItem &item) { return item.fileURL.path() == path; });
+                const bool listed
+                    = std::any_of(m_imageToPdfItems.cbegin(), m_imageToPdfItems.cend(),
+                        [&](const ImageToPdfItem &item) { return item.fileURL.path() == path; });
                 if (listed || infos[i].fileSize < 1)
                     continue;
-                m_imageToPdfItems.append(ImageToPdfItem { QUuid::createUuid(), images[i],
-                    images[i].fileName(), infos[i].dimensions, infos[i].fileSize,
-                    infos[i].thumbnail });
+                m_imageToPdfItems.append(
+                    ImageToPdfItem { QUuid::createUuid(), images[i], images[i].fileName(),
+                        infos[i].dimensions, infos[i].fileSize, infos[i].thumbnail });
                 ++added;
             }
             if (added > 0) {
@@ -460,8 +462,8 @@ void PdfToolsViewModel::loadSplitSource(const QUrl &url)
     });
 }
 
-void PdfToolsViewModel::applyLoadedSplitSource(const QUrl &url,
-    const PdfProcessingService::PdfFileInfo &info, const QList<QSizeF> &pageSizes)
+void PdfToolsViewModel::applyLoadedSplitSource(
+    const QUrl &url, const PdfProcessingService::PdfFileInfo &info, const QList<QSizeF> &pageSizes)
 {
     if (info.isLocked) {
         askForPassword(url, [this, url] { loadSplitSource(url); });
@@ -537,8 +539,8 @@ void PdfToolsViewModel::renderWantedThumbnails()
             for (qint64 index : batch) {
                 if (loader->cancelled)
                     break;
-                QImage image = document.thumbnail(
-                    int(index), QSize(kPageThumbnailSide, kPageThumbnailSide));
+                QImage image
+                    = document.thumbnail(int(index), QSize(kPageThumbnailSide, kPageThumbnailSide));
                 thumbnails << (image.isNull() ? PdfThumbnail()
                                               : std::make_shared<const QImage>(std::move(image)));
             }
@@ -738,8 +740,8 @@ void PdfToolsViewModel::runSplitAction()
         [this, action, selectedCount, pageCount, folder](const PdfToolOutcome &outcome) {
             setField(m_isSplitting, false, &PdfToolsViewModel::splitChanged);
             if (!outcome.ok()) {
-                showToast(QStringLiteral("操作失败: ") + outcome.error->description,
-                    ToastKind::warning);
+                showToast(
+                    QStringLiteral("操作失败: ") + outcome.error->description, ToastKind::warning);
                 return;
             }
             const QString written = QString::number(outcome.files.size());
@@ -904,8 +906,9 @@ void PdfToolsViewModel::applyWatermark()
     if (m_isApplyingWatermark)
         return;
     setField(m_isApplyingWatermark, true, &PdfToolsViewModel::watermarkChanged);
-    const QString fileName = typedFileName(baseNameOf(*m_watermarkSourceItem), QStringLiteral("PDF"),
-        QStringLiteral("_安全水印_") + OutputFiles::timestampText() + QStringLiteral(".pdf"));
+    const QString fileName
+        = typedFileName(baseNameOf(*m_watermarkSourceItem), QStringLiteral("PDF"),
+            QStringLiteral("_安全水印_") + OutputFiles::timestampText() + QStringLiteral(".pdf"));
     PdfProcessingService::WatermarkSettings settings;
     settings.text = m_watermarkText;
     settings.enabled = m_isWatermarkEnabled;
@@ -929,8 +932,8 @@ void PdfToolsViewModel::applyWatermark()
         [this](const PdfToolOutcome &outcome) {
             setField(m_isApplyingWatermark, false, &PdfToolsViewModel::watermarkChanged);
             if (!outcome.ok()) {
-                showToast(QStringLiteral("处理失败: ") + outcome.error->description,
-                    ToastKind::warning);
+                showToast(
+                    QStringLiteral("处理失败: ") + outcome.error->description, ToastKind::warning);
                 return;
             }
             showToast(QStringLiteral("处理成功！已保存至「下载」文件夹"));
@@ -953,7 +956,8 @@ void PdfToolsViewModel::askForPassword(const QUrl &url, std::function<void()> re
         [&](const Locked &locked) { return locked.request.url == url; });
     if (asked)
         return;
-    m_locked.append(Locked { PasswordRequest { url, url.fileName(), false, false }, std::move(retry) });
+    m_locked.append(
+        Locked { PasswordRequest { url, url.fileName(), false, false }, std::move(retry) });
     ViewModelProperty::announce(this, &PdfToolsViewModel::passwordRequestChanged);
 }
 

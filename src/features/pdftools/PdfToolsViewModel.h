@@ -108,7 +108,10 @@ public:
     void runSplitAction();
 
     // PDF to images.
-    const std::optional<PdfFileItem> &pdfToImageSourceItem() const { return m_pdfToImageSourceItem; }
+    const std::optional<PdfFileItem> &pdfToImageSourceItem() const
+    {
+        return m_pdfToImageSourceItem;
+    }
     PdfImageMode pdfImageMode() const { return m_pdfImageMode; }
     void setPdfImageMode(PdfImageMode mode);
     PdfImageExportFormat pdfImageFormat() const { return m_pdfImageFormat; }
@@ -186,7 +189,8 @@ public:
     // An output file name from a typed name: the fallback when it is blank, "." or ".."; "/" and
     // control characters become "_"; shortened so that name + tail stays within 255 bytes with
     // room for a free-name suffix.
-    static QString typedFileName(const QString &typed, const QString &fallback, const QString &tail);
+    static QString typedFileName(
+        const QString &typed, const QString &fallback, const QString &tail);
 
 signals:
     void changed();

@@ -25,7 +25,8 @@ void AudioPreviewController::load(const QString &path)
     if (m_factory)
         m_player = m_factory();
     if (!m_player) {
-        qWarning().noquote() << QStringLiteral("⚠️ 音频载入失败: 没有可用的播放器");
+        qWarning().noquote() << QStringLiteral(
+            "⚠️ 音频载入失败: 没有可用的播放器");
         m_errorMessage = m_failureMessage;
         emit changed();
         return;

@@ -12,10 +12,14 @@ using OrderedJson = nlohmann::ordered_json;
 QString jsonPreviewViewModeRawValue(JsonPreviewViewMode mode)
 {
     switch (mode) {
-    case JsonPreviewViewMode::tree: return QStringLiteral("tree");
-    case JsonPreviewViewMode::code: return QStringLiteral("code");
-    case JsonPreviewViewMode::table: return QStringLiteral("table");
-    case JsonPreviewViewMode::stats: return QStringLiteral("stats");
+    case JsonPreviewViewMode::tree:
+        return QStringLiteral("tree");
+    case JsonPreviewViewMode::code:
+        return QStringLiteral("code");
+    case JsonPreviewViewMode::table:
+        return QStringLiteral("table");
+    case JsonPreviewViewMode::stats:
+        return QStringLiteral("stats");
     }
     return {};
 }
@@ -32,12 +36,18 @@ std::optional<JsonPreviewViewMode> jsonPreviewViewModeFromRawValue(const QString
 QString jsonNodeTypeName(JsonNodeType type)
 {
     switch (type) {
-    case JsonNodeType::object: return QStringLiteral("对象");
-    case JsonNodeType::array: return QStringLiteral("数组");
-    case JsonNodeType::string: return QStringLiteral("字符串");
-    case JsonNodeType::number: return QStringLiteral("数值");
-    case JsonNodeType::boolean: return QStringLiteral("布尔值");
-    case JsonNodeType::null: return QStringLiteral("空值");
+    case JsonNodeType::object:
+        return QStringLiteral("对象");
+    case JsonNodeType::array:
+        return QStringLiteral("数组");
+    case JsonNodeType::string:
+        return QStringLiteral("字符串");
+    case JsonNodeType::number:
+        return QStringLiteral("数值");
+    case JsonNodeType::boolean:
+        return QStringLiteral("布尔值");
+    case JsonNodeType::null:
+        return QStringLiteral("空值");
     }
     return {};
 }
@@ -45,12 +55,18 @@ QString jsonNodeTypeName(JsonNodeType type)
 std::optional<QColor> jsonNodeTypeColor(JsonNodeType type)
 {
     switch (type) {
-    case JsonNodeType::object: return QColor(0x02, 0x88, 0xD1);
-    case JsonNodeType::array: return QColor(0x7C, 0x3A, 0xED);
-    case JsonNodeType::string: return QColor(0x2E, 0x7D, 0x32);
-    case JsonNodeType::number: return QColor(0xE6, 0x51, 0x00);
-    case JsonNodeType::boolean: return QColor(0xD8, 0x1B, 0x60);
-    case JsonNodeType::null: return std::nullopt;
+    case JsonNodeType::object:
+        return QColor(0x02, 0x88, 0xD1);
+    case JsonNodeType::array:
+        return QColor(0x7C, 0x3A, 0xED);
+    case JsonNodeType::string:
+        return QColor(0x2E, 0x7D, 0x32);
+    case JsonNodeType::number:
+        return QColor(0xE6, 0x51, 0x00);
+    case JsonNodeType::boolean:
+        return QColor(0xD8, 0x1B, 0x60);
+    case JsonNodeType::null:
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -176,8 +192,7 @@ class TreeBuilder
 public:
     explicit TreeBuilder(JsonStatisticsInfo &statistics)
         : m_statistics(statistics)
-    {
-    }
+    { }
 
     std::unique_ptr<JsonViewerNode> build(const OrderedJson &value, std::optional<QString> key,
         int depth, const JsonViewerNode *parent)
@@ -238,7 +253,8 @@ public:
             break;
         case JsonNodeType::boolean:
             ++m_statistics.booleanCount;
-            node->displayValue = value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+            node->displayValue
+                = value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
             break;
         case JsonNodeType::number:
             ++m_statistics.numberCount;
@@ -396,7 +412,8 @@ std::optional<UniversalTableData> makeTable(const QString &name, const nlohmann:
     return table;
 }
 
-QList<UniversalTableData> extractTables(const nlohmann::ordered_json &value, const QString &fileName)
+QList<UniversalTableData> extractTables(
+    const nlohmann::ordered_json &value, const QString &fileName)
 {
     QList<UniversalTableData> tables;
     const auto add = [&](const QString &name, const OrderedJson &rows) {

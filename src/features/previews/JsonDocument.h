@@ -22,7 +22,9 @@
 // The four presentations of the preview, in the picker's order.
 enum class JsonPreviewViewMode { tree, code, table, stats };
 inline constexpr std::array<JsonPreviewViewMode, 4> allJsonPreviewViewModes {
-    JsonPreviewViewMode::tree, JsonPreviewViewMode::code, JsonPreviewViewMode::table,
+    JsonPreviewViewMode::tree,
+    JsonPreviewViewMode::code,
+    JsonPreviewViewMode::table,
     JsonPreviewViewMode::stats,
 };
 QString jsonPreviewViewModeRawValue(JsonPreviewViewMode mode); // "tree", "code", ...
@@ -50,10 +52,7 @@ public:
     const nlohmann::ordered_json *value = nullptr; // the value as read, kept by its document
 
     qsizetype childCount() const { return qsizetype(children.size()); }
-    bool isContainer() const
-    {
-        return type == JsonNodeType::object || type == JsonNodeType::array;
-    }
+    bool isContainer() const { return type == JsonNodeType::object || type == JsonNodeType::array; }
     // "{ N 个键值对 }", "[ N 项 ]", else displayValue.
     QString summaryText() const;
     // The JSONPath shown and copied: "$", then "." + key for a member, "[i]" for an element
@@ -126,7 +125,8 @@ std::unique_ptr<JsonViewerNode> buildTree(
 // members, in document order.
 QList<UniversalTableData> extractTables(
     const nlohmann::ordered_json &value, const QString &fileName);
-std::optional<UniversalTableData> makeTable(const QString &name, const nlohmann::ordered_json &rows);
+std::optional<UniversalTableData> makeTable(
+    const QString &name, const nlohmann::ordered_json &rows);
 
 // The search query of a search text: trimmed and lower-cased.
 QString searchQuery(const QString &searchText);

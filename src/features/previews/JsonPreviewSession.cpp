@@ -49,13 +49,13 @@ JsonPreviewSession::~JsonPreviewSession()
     // A large document and its tables take a while to free: a worker does it, not the closing
     // window.
     if (m_document || m_selectedDocument || !m_tables.isEmpty()) {
-        WorkerPool::shared()->start([document = std::move(m_document),
-                                                 selected = std::move(m_selectedDocument),
-                                                 tables = std::move(m_tables)]() mutable {
-            document.reset();
-            selected.reset();
-            tables = {};
-        });
+        WorkerPool::shared()->start(
+            [document = std::move(m_document), selected = std::move(m_selectedDocument),
+                tables = std::move(m_tables)]() mutable {
+                document.reset();
+                selected.reset();
+                tables = {};
+            });
     }
 }
 

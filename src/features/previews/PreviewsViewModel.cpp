@@ -238,8 +238,8 @@ void PreviewsViewModel::openSpreadsheetPreview(const PreviewFile &file)
             if (result.error) {
                 m_spreadsheetErrorMessage = result.error->message;
                 ViewModelProperty::announce(this, &PreviewsViewModel::spreadsheetPreviewChanged);
-                showToast(QStringLiteral("解析表格失败: ") + result.error->message,
-                    ToastKind::warning);
+                showToast(
+                    QStringLiteral("解析表格失败: ") + result.error->message, ToastKind::warning);
                 return;
             }
             m_previewingSpreadsheetTables = result.tables;
@@ -277,8 +277,8 @@ void PreviewsViewModel::revealInFinder(const PreviewFile &file)
         showToast(QStringLiteral("文件不存在或无法访问: ") + file.name, ToastKind::warning);
         return;
     }
-    FileManager::revealItem(file.path, QFileInfo(file.path).absolutePath(),
-        [self = QPointer(this), name = file.name] {
+    FileManager::revealItem(
+        file.path, QFileInfo(file.path).absolutePath(), [self = QPointer(this), name = file.name] {
             if (self)
                 self->showToast(QStringLiteral("文件管理器未能打开: ") + name, ToastKind::warning);
         });

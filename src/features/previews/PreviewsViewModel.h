@@ -119,16 +119,25 @@ public:
     bool isPdfPreviewModalOpen() const { return isPreviewOpen(PreviewKind::pdf); }
     std::optional<PreviewFile> previewingPdfItem() const { return previewItem(PreviewKind::pdf); }
     bool isDocPreviewModalOpen() const { return isPreviewOpen(PreviewKind::document); }
-    std::optional<PreviewFile> previewingDocItem() const { return previewItem(PreviewKind::document); }
+    std::optional<PreviewFile> previewingDocItem() const
+    {
+        return previewItem(PreviewKind::document);
+    }
     bool isPptPreviewModalOpen() const { return isPreviewOpen(PreviewKind::presentation); }
     std::optional<PreviewFile> previewingPptItem() const
     {
         return previewItem(PreviewKind::presentation);
     }
     bool isAudioPreviewModalOpen() const { return isPreviewOpen(PreviewKind::audio); }
-    std::optional<PreviewFile> previewingAudioItem() const { return previewItem(PreviewKind::audio); }
+    std::optional<PreviewFile> previewingAudioItem() const
+    {
+        return previewItem(PreviewKind::audio);
+    }
     bool isVideoPreviewModalOpen() const { return isPreviewOpen(PreviewKind::video); }
-    std::optional<PreviewFile> previewingVideoItem() const { return previewItem(PreviewKind::video); }
+    std::optional<PreviewFile> previewingVideoItem() const
+    {
+        return previewItem(PreviewKind::video);
+    }
     bool isEpubPreviewModalOpen() const { return isPreviewOpen(PreviewKind::epub); }
     std::optional<PreviewFile> previewingEpubItem() const { return previewItem(PreviewKind::epub); }
     bool isGalleryImagePreviewOpen() const { return isPreviewOpen(PreviewKind::image); }

@@ -71,13 +71,15 @@ void PreviewsViewModel::openImagePreview(const PreviewFile &file, ImageGallery g
 ImageGallery PreviewsViewModel::folderGallery(const QString &path)
 {
     // The file alone until the folder is listed on a worker; then the folder's images.
-    auto images = std::make_shared<QList<PreviewFile>>(QList<PreviewFile> { PreviewFile::atPath(path) });
+    auto images
+        = std::make_shared<QList<PreviewFile>>(QList<PreviewFile> { PreviewFile::atPath(path) });
     auto trashed = std::make_shared<QStringList>();
     m_reads.run(
         this, [folder = QFileInfo(path).absolutePath()] { return folderImages(folder); },
         [this, images, trashed](QList<PreviewFile> listed) {
             // Trashed while it was listed: not back in the list.
-            listed.removeIf([&trashed](const PreviewFile &image) { return trashed->contains(image.id); });
+            listed.removeIf(
+                [&trashed](const PreviewFile &image) { return trashed->contains(image.id); });
             *images = std::move(listed);
             ViewModelProperty::announce(this, &PreviewsViewModel::plainPreviewsChanged);
         });

@@ -12,17 +12,17 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <QRegularExpression>
 #include <QThreadPool>
+#include <QUrl>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
-#include <numeric>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <variant>
 
 namespace SpreadsheetReaderService {
@@ -104,8 +104,8 @@ std::optional<SpreadsheetReadResult> readBytes(const QString &path, QByteArray &
     return readFailure(BoundedFileRead::systemErrorText(read.systemError));
 }
 
-UniversalTableData tableOf(const QString &name, const QStringList &columns,
-    const QList<QStringList> &rows, bool trimCells)
+UniversalTableData tableOf(
+    const QString &name, const QStringList &columns, const QList<QStringList> &rows, bool trimCells)
 {
     UniversalTableData table;
     table.name = name;
@@ -258,8 +258,8 @@ std::optional<QByteArray> readMember(zip_t *zip, zip_int64_t index, WorkbookFail
 // nothing when it leaves the archive's root.
 std::optional<QString> memberOfTarget(const QString &target)
 {
-    QString path = target.startsWith(QLatin1Char('/')) ? target.mid(1)
-                                                       : QStringLiteral("xl/") + target;
+    QString path
+        = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
     QStringList parts;
     for (const QString &part : path.split(QLatin1Char('/'))) {
         if (part.isEmpty() || part == QLatin1String("."))
@@ -641,12 +641,15 @@ QString decodeCharacterReferences(const QString &text)
         char32_t code = 0;
         if (name.startsWith(QLatin1Char('#'))) {
             bool ok = false;
-            const bool hex = name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X'));
-            const qulonglong value = hex ? name.mid(2).toULongLong(&ok, 16) : name.mid(1).toULongLong(&ok, 10);
+            const bool hex = name.size() > 1
+                && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X'));
+            const qulonglong value
+                = hex ? name.mid(2).toULongLong(&ok, 16) : name.mid(1).toULongLong(&ok, 10);
             code = ok && value > 0 && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF)
                 ? char32_t(value)
                 : 0xFFFD;
-        } else if (const htmlEntityDesc *entity = xml().htmlEntityLookup(BAD_CAST name.toUtf8().constData())) {
+        } else if (const htmlEntityDesc *entity
+            = xml().htmlEntityLookup(BAD_CAST name.toUtf8().constData())) {
             code = char32_t(entity->value);
         } else {
             out += match.captured(0);
@@ -664,8 +667,8 @@ std::optional<UniversalTableData> readHtmlTable(const QByteArray &bytes)
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression cellPattern(QStringLiteral("<t[dh][^>]*>(.*?)</t[dh]>"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"),
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(
+        QStringLiteral("<[^>]*>"), QRegularExpression::DotMatchesEverythingOption);
     const QString text = TextEncodingDetector::decodeWithReplacement(bytes, TextEncoding::utf8())
                              .text.remove(QChar(0xFFFD));
     QList<QStringList> rows;
@@ -695,7 +698,8 @@ UniversalTableData binaryWorkbookNotice(const QString &path)
 {
     UniversalTableData table;
     table.name = QStringLiteral("格式说明");
-    table.columns = { QStringLiteral("文件名"), QStringLiteral("格式说明"), QStringLiteral("建议操作") };
+    table.columns
+        = { QStringLiteral("文件名"), QStringLiteral("格式说明"), QStringLiteral("建议操作") };
     table.rows = { UniversalTableRow({
         QFileInfo(path).fileName(),
         QStringLiteral("早期 Excel 97-2003 纯二进制复合文档 (BIFF8)"),
@@ -871,7 +875,8 @@ std::vector<qsizetype> recordCuts(QStringView text, int pieces)
         const std::vector<qsizetype> counts = QtConcurrent::blockingMapped<std::vector<qsizetype>>(
             WorkerPool::shared(), blocks, [&](int k) {
                 const qsizetype from = blockStart[size_t(k)];
-                const qsizetype to = size_t(k) + 1 < blockStart.size() ? blockStart[size_t(k) + 1] : size;
+                const qsizetype to
+                    = size_t(k) + 1 < blockStart.size() ? blockStart[size_t(k) + 1] : size;
                 return qsizetype(std::count(data + from, data + to, u'"'));
             });
         for (size_t k = 1; k < blockStart.size(); ++k)
@@ -914,10 +919,11 @@ QList<QStringList> parseDelimitedRecords(const QString &text, QChar delimiter)
     std::vector<QStringView> stretches;
     for (size_t k = 0; k + 1 < cuts.size(); ++k)
         stretches.push_back(QStringView(text).sliced(cuts[k], cuts[k + 1] - cuts[k]));
-    std::vector<QList<QStringList>> parsed = QtConcurrent::blockingMapped<std::vector<QList<QStringList>>>(
-        WorkerPool::shared(), stretches, [separator = delimiter.unicode()](QStringView stretch) {
-            return parseRecords(stretch, separator);
-        });
+    std::vector<QList<QStringList>> parsed
+        = QtConcurrent::blockingMapped<std::vector<QList<QStringList>>>(WorkerPool::shared(),
+            stretches, [separator = delimiter.unicode()](QStringView stretch) {
+                return parseRecords(stretch, separator);
+            });
     qsizetype total = 0;
     for (const QList<QStringList> &records : parsed)
         total += records.size();
@@ -965,7 +971,7 @@ SpreadsheetReadResult readDelimitedText(const QString &path, std::optional<QChar
     text.reset();
     SpreadsheetReadResult result;
     result.strategy = separator == QLatin1Char('\t') && delimiter ? QStringLiteral("tsv")
-                                                                 : QStringLiteral("csv");
+                                                                  : QStringLiteral("csv");
     UniversalTableData table;
     table.name = baseName(path);
     if (!records.isEmpty()) {
@@ -996,7 +1002,8 @@ SpreadsheetReadResult readWorkbook(const QString &path)
 
     zip_error_t zipError;
     libzip().errorInit(&zipError);
-    zip_source_t *source = libzip().sourceBufferCreate(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zipError);
+    zip_source_t *source
+        = libzip().sourceBufferCreate(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zipError);
     if (source) {
         Archive archive;
         archive.zip = libzip().openFromSource(source, ZIP_RDONLY, &zipError);

@@ -26,7 +26,9 @@ QuickFileReadResult failure(const QString &message, qint64 totalSize = 0)
 
 bool exists(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::stat(path.toLocal8Bit().constData(), &status) == 0;
 }
 
@@ -52,8 +54,8 @@ QuickFileReadResult readFile(
         return failure(QStringLiteral("指定文件不存在或路径无效"));
     case BoundedFileRead::Status::openFailed:
     case BoundedFileRead::Status::readFailed:
-        return failure(QStringLiteral("读取文件失败: ")
-                + BoundedFileRead::systemErrorText(read.systemError),
+        return failure(
+            QStringLiteral("读取文件失败: ") + BoundedFileRead::systemErrorText(read.systemError),
             read.fileSize);
     case BoundedFileRead::Status::statFailed:
         return failure(QStringLiteral("无法获取文件属性"));
@@ -86,7 +88,8 @@ QuickFileReadResult readFile(
         result.encodingName = TextEncodingDetector::displayName(*encoding);
         return result;
     }
-    TextEncodingDetector::DetectionResult detected = TextEncodingDetector::detect(bytes, path, false);
+    TextEncodingDetector::DetectionResult detected
+        = TextEncodingDetector::detect(bytes, path, false);
     result.content = std::move(detected.text);
     result.replacements = detected.replacements;
     if (detected.hasBOM) {

@@ -12,7 +12,9 @@ QString QuickFileSource::expandedPath() const
 
 QString QuickFileSource::formattedFileSize() const
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::stat(expandedPath().toLocal8Bit().constData(), &status) != 0)
         return QStringLiteral("未知大小");
     return formatSize(qint64(status.st_size));

@@ -16,8 +16,7 @@ FeatureModel model()
     };
     model.laboratory = { { QStringLiteral("快捷工具与文件源"), 1,
         [] { return QuickFileSourceRepository::shared().seedDefaultFiles(); },
-        [] { return QuickFileSourceRepository::shared().removeAll(); },
-        model.load,
+        [] { return QuickFileSourceRepository::shared().removeAll(); }, model.load,
         FeatureModel::counting<QuickViewViewModel>(&QuickViewViewModel::quickFiles) } };
     return model;
 }

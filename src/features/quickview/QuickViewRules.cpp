@@ -106,7 +106,9 @@ bool pathExists(const QString &filePath)
 {
     if (filePath.isEmpty())
         return false;
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::stat(TildePath::expand(filePath).toLocal8Bit().constData(), &status) == 0;
 }
 
@@ -115,7 +117,9 @@ bool isFolder(const QString &filePath)
     const QString path = trimmedFormText(filePath);
     if (path.isEmpty())
         return false;
-    struct stat status {};
+    struct stat status
+    {
+    };
     return ::stat(TildePath::expand(path).toLocal8Bit().constData(), &status) == 0
         && S_ISDIR(status.st_mode);
 }
@@ -148,13 +152,14 @@ BrowseResult browseFill(const QString &chosenPath, const QString &name, const QS
     const QFileInfo info(chosenPath);
     BrowseResult result { name.isEmpty() ? info.fileName() : name, category };
     const QString extension = info.suffix().toLower();
-    static const QStringList configuration { "env", "conf", "config", "json", "yaml", "yml",
-        "toml", "ini", "mod" };
+    static const QStringList configuration { "env", "conf", "config", "json", "yaml", "yml", "toml",
+        "ini", "mod" };
     static const QStringList scripts { "sh", "bash", "zsh", "py", "rb" };
     static const QStringList documents { "md", "txt", "doc" };
     if (extension == u"log" || chosenPath.contains(QStringLiteral("log")))
         result.category = QStringLiteral("日志");
-    else if (configuration.contains(extension) || info.fileName().startsWith(QStringLiteral(".env")))
+    else if (configuration.contains(extension)
+        || info.fileName().startsWith(QStringLiteral(".env")))
         result.category = QStringLiteral("配置");
     else if (scripts.contains(extension))
         result.category = QStringLiteral("脚本");

@@ -79,7 +79,8 @@ void QuickViewViewModel::setSelectedFileLineCount(qint64 count)
 {
     if (m_selectedFileLineCount != 0 || count == m_selectedFileLineCount)
         return;
-    ViewModelProperty::set(this, m_selectedFileLineCount, count, &QuickViewViewModel::contentChanged);
+    ViewModelProperty::set(
+        this, m_selectedFileLineCount, count, &QuickViewViewModel::contentChanged);
 }
 
 void QuickViewViewModel::setShowLineNumbers(bool show)
@@ -152,8 +153,8 @@ void QuickViewViewModel::loadQuickFiles()
 
 void QuickViewViewModel::selectQuickFile(const QString &id)
 {
-    ViewModelProperty::set(
-        this, m_selectedQuickFileId, std::optional<QString>(id), &QuickViewViewModel::selectionChanged);
+    ViewModelProperty::set(this, m_selectedQuickFileId, std::optional<QString>(id),
+        &QuickViewViewModel::selectionChanged);
     if (const auto file = selectedQuickFile())
         loadFileContent(*file);
 }
@@ -304,8 +305,8 @@ void QuickViewViewModel::toggleSoftWrap()
 void QuickViewViewModel::toggleLineNumbers()
 {
     setShowLineNumbers(!m_isShowLineNumbers);
-    showToast(m_isShowLineNumbers ? QStringLiteral("已开启行号显示")
-                                  : QStringLiteral("已隐藏行号显示"));
+    showToast(
+        m_isShowLineNumbers ? QStringLiteral("已开启行号显示") : QStringLiteral("已隐藏行号显示"));
 }
 
 QuickFileWriteResult QuickViewViewModel::addQuickFile(const QuickFileForm &form)

@@ -9,10 +9,10 @@
 #include <QList>
 #include <QObject>
 
-#include <atomic>
-#include <memory>
 #include <QString>
 #include <QUuid>
+#include <atomic>
+#include <memory>
 
 #include <optional>
 
@@ -70,7 +70,10 @@ public:
     qint64 selectedFileReplacements() const { return m_selectedFileReplacements; }
     // A file longer than the read limit, once indexed whole: the viewer reads it through this
     // (the text above stays its first readLimitBytes, the first paint). Null otherwise.
-    const std::shared_ptr<const TextFileDocument> &selectedFileDocument() const { return m_selectedFileDocument; }
+    const std::shared_ptr<const TextFileDocument> &selectedFileDocument() const
+    {
+        return m_selectedFileDocument;
+    }
     bool isIndexingSelectedFile() const { return m_isIndexing; }
     double indexProgress() const { return m_indexProgress; } // 0 to 1 while indexing
     // Reads and indexings started whose results have not come back yet (applied or dropped).
@@ -133,7 +136,8 @@ signals:
 private:
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
     void applyReadResult(quint64 request, const QString &fileId, QuickFileReadResult result);
-    void startIndexing(quint64 request, const QString &path, const TextEncoding &encoding, qint64 start);
+    void startIndexing(
+        quint64 request, const QString &path, const TextEncoding &encoding, qint64 start);
     void cancelIndexing();
     void moveQuickFile(qint64 from, qint64 to);
     static bool loadSoftWrapPreference();

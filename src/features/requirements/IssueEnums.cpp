@@ -7,11 +7,16 @@
 QString rawValue(IssuePriority priority)
 {
     switch (priority) {
-    case IssuePriority::urgent: return QStringLiteral("urgent");
-    case IssuePriority::high: return QStringLiteral("high");
-    case IssuePriority::medium: return QStringLiteral("medium");
-    case IssuePriority::low: return QStringLiteral("low");
-    case IssuePriority::none: return QStringLiteral("none");
+    case IssuePriority::urgent:
+        return QStringLiteral("urgent");
+    case IssuePriority::high:
+        return QStringLiteral("high");
+    case IssuePriority::medium:
+        return QStringLiteral("medium");
+    case IssuePriority::low:
+        return QStringLiteral("low");
+    case IssuePriority::none:
+        return QStringLiteral("none");
     }
     return {};
 }
@@ -36,17 +41,22 @@ std::optional<IssuePriority> issuePriorityFromRaw(const QString &raw)
 QList<IssuePriority> allIssuePriorities()
 {
     return { IssuePriority::urgent, IssuePriority::high, IssuePriority::medium, IssuePriority::low,
-             IssuePriority::none };
+        IssuePriority::none };
 }
 
 QString title(IssuePriority priority)
 {
     switch (priority) {
-    case IssuePriority::urgent: return QStringLiteral("急");
-    case IssuePriority::high: return QStringLiteral("高");
-    case IssuePriority::medium: return QStringLiteral("中");
-    case IssuePriority::low: return QStringLiteral("低");
-    case IssuePriority::none: return QStringLiteral("无");
+    case IssuePriority::urgent:
+        return QStringLiteral("急");
+    case IssuePriority::high:
+        return QStringLiteral("高");
+    case IssuePriority::medium:
+        return QStringLiteral("中");
+    case IssuePriority::low:
+        return QStringLiteral("低");
+    case IssuePriority::none:
+        return QStringLiteral("无");
     }
     return {};
 }
@@ -54,11 +64,16 @@ QString title(IssuePriority priority)
 QString iconName(IssuePriority priority)
 {
     switch (priority) {
-    case IssuePriority::urgent: return QStringLiteral("exclamationmark.3");
-    case IssuePriority::high: return QStringLiteral("antenna.radiowaves.left.and.right");
-    case IssuePriority::medium: return QStringLiteral("cellularbars");
-    case IssuePriority::low: return QStringLiteral("chart.bar.fill");
-    case IssuePriority::none: return QStringLiteral("minus");
+    case IssuePriority::urgent:
+        return QStringLiteral("exclamationmark.3");
+    case IssuePriority::high:
+        return QStringLiteral("antenna.radiowaves.left.and.right");
+    case IssuePriority::medium:
+        return QStringLiteral("cellularbars");
+    case IssuePriority::low:
+        return QStringLiteral("chart.bar.fill");
+    case IssuePriority::none:
+        return QStringLiteral("minus");
     }
     return {};
 }
@@ -66,11 +81,16 @@ QString iconName(IssuePriority priority)
 QColor color(IssuePriority priority)
 {
     switch (priority) {
-    case IssuePriority::urgent: return Theme::priorityUrgent();
-    case IssuePriority::high: return Theme::priorityHigh();
-    case IssuePriority::medium: return Theme::priorityMedium();
-    case IssuePriority::low: return Theme::priorityLow();
-    case IssuePriority::none: return Theme::priorityNone();
+    case IssuePriority::urgent:
+        return Theme::priorityUrgent();
+    case IssuePriority::high:
+        return Theme::priorityHigh();
+    case IssuePriority::medium:
+        return Theme::priorityMedium();
+    case IssuePriority::low:
+        return Theme::priorityLow();
+    case IssuePriority::none:
+        return Theme::priorityNone();
     }
     return Theme::priorityNone();
 }
@@ -78,12 +98,18 @@ QColor color(IssuePriority priority)
 QString rawValue(IssueStatus status)
 {
     switch (status) {
-    case IssueStatus::backlog: return QStringLiteral("backlog");
-    case IssueStatus::todo: return QStringLiteral("todo");
-    case IssueStatus::inProgress: return QStringLiteral("in_progress");
-    case IssueStatus::inReview: return QStringLiteral("in_review");
-    case IssueStatus::done: return QStringLiteral("done");
-    case IssueStatus::canceled: return QStringLiteral("canceled");
+    case IssueStatus::backlog:
+        return QStringLiteral("backlog");
+    case IssueStatus::todo:
+        return QStringLiteral("todo");
+    case IssueStatus::inProgress:
+        return QStringLiteral("in_progress");
+    case IssueStatus::inReview:
+        return QStringLiteral("in_review");
+    case IssueStatus::done:
+        return QStringLiteral("done");
+    case IssueStatus::canceled:
+        return QStringLiteral("canceled");
     }
     return {};
 }
@@ -108,18 +134,24 @@ std::optional<IssueStatus> issueStatusFromRaw(const QString &raw)
 QList<IssueStatus> allIssueStatuses()
 {
     return { IssueStatus::backlog, IssueStatus::todo, IssueStatus::inProgress,
-             IssueStatus::inReview, IssueStatus::done, IssueStatus::canceled };
+        IssueStatus::inReview, IssueStatus::done, IssueStatus::canceled };
 }
 
 QString title(IssueStatus status)
 {
     switch (status) {
-    case IssueStatus::backlog: return QStringLiteral("待规划");
-    case IssueStatus::todo: return QStringLiteral("待办");
-    case IssueStatus::inProgress: return QStringLiteral("进行中");
-    case IssueStatus::inReview: return QStringLiteral("评审中");
-    case IssueStatus::done: return QStringLiteral("已完成");
-    case IssueStatus::canceled: return QStringLiteral("已取消");
+    case IssueStatus::backlog:
+        return QStringLiteral("待规划");
+    case IssueStatus::todo:
+        return QStringLiteral("待办");
+    case IssueStatus::inProgress:
+        return QStringLiteral("进行中");
+    case IssueStatus::inReview:
+        return QStringLiteral("评审中");
+    case IssueStatus::done:
+        return QStringLiteral("已完成");
+    case IssueStatus::canceled:
+        return QStringLiteral("已取消");
     }
     return {};
 }
@@ -127,12 +159,18 @@ QString title(IssueStatus status)
 QString iconName(IssueStatus status)
 {
     switch (status) {
-    case IssueStatus::backlog: return QStringLiteral("circle.dashed");
-    case IssueStatus::todo: return QStringLiteral("circle");
-    case IssueStatus::inProgress: return QStringLiteral("circle.lefthalf.filled");
-    case IssueStatus::inReview: return QStringLiteral("sparkles");
-    case IssueStatus::done: return QStringLiteral("checkmark.circle.fill");
-    case IssueStatus::canceled: return QStringLiteral("xmark.circle");
+    case IssueStatus::backlog:
+        return QStringLiteral("circle.dashed");
+    case IssueStatus::todo:
+        return QStringLiteral("circle");
+    case IssueStatus::inProgress:
+        return QStringLiteral("circle.lefthalf.filled");
+    case IssueStatus::inReview:
+        return QStringLiteral("sparkles");
+    case IssueStatus::done:
+        return QStringLiteral("checkmark.circle.fill");
+    case IssueStatus::canceled:
+        return QStringLiteral("xmark.circle");
     }
     return {};
 }
@@ -140,12 +178,18 @@ QString iconName(IssueStatus status)
 QColor color(IssueStatus status)
 {
     switch (status) {
-    case IssueStatus::backlog: return Theme::statusBacklog();
-    case IssueStatus::todo: return Theme::statusTodo();
-    case IssueStatus::inProgress: return Theme::accent();
-    case IssueStatus::inReview: return Theme::statusInReview();
-    case IssueStatus::done: return Theme::statusDone();
-    case IssueStatus::canceled: return Theme::statusCanceled();
+    case IssueStatus::backlog:
+        return Theme::statusBacklog();
+    case IssueStatus::todo:
+        return Theme::statusTodo();
+    case IssueStatus::inProgress:
+        return Theme::accent();
+    case IssueStatus::inReview:
+        return Theme::statusInReview();
+    case IssueStatus::done:
+        return Theme::statusDone();
+    case IssueStatus::canceled:
+        return Theme::statusCanceled();
     }
     return Theme::statusTodo();
 }

@@ -21,8 +21,7 @@ FeatureModel model()
     };
     model.laboratory = { { QStringLiteral("需求看板"), 0,
         [] { return DatabaseManager::shared().seedRequirementsDemoData(); },
-        [] { return DatabaseManager::shared().clearRequirementsData(); },
-        model.load,
+        [] { return DatabaseManager::shared().clearRequirementsData(); }, model.load,
         FeatureModel::counting<RequirementsViewModel>(
             &RequirementsViewModel::projects, &RequirementsViewModel::issues) } };
     return model;

@@ -17,14 +17,20 @@ bool RequirementsRowItem::operator==(const RequirementsRowItem &other) const
 QString RequirementsRowItem::id() const
 {
     switch (kind) {
-    case Kind::categoryHeader: return QStringLiteral("cat-header-") + category().id;
-    case Kind::subcategoryHeader: return QStringLiteral("subcat-header-") + category().id;
-    case Kind::subcategoryEmpty: return QStringLiteral("subcat-empty-") + subcategoryId;
-    case Kind::uncategorizedHeader: return QStringLiteral("uncategorized-header");
+    case Kind::categoryHeader:
+        return QStringLiteral("cat-header-") + category().id;
+    case Kind::subcategoryHeader:
+        return QStringLiteral("subcat-header-") + category().id;
+    case Kind::subcategoryEmpty:
+        return QStringLiteral("subcat-empty-") + subcategoryId;
+    case Kind::uncategorizedHeader:
+        return QStringLiteral("uncategorized-header");
     case Kind::issueRow:
         return QStringLiteral("issue-") + issue.id + QLatin1Char('-') + caseName(level);
-    case Kind::statusHeader: return QStringLiteral("status-header-") + rawValue(status);
-    case Kind::priorityHeader: return QStringLiteral("priority-header-") + rawValue(priority);
+    case Kind::statusHeader:
+        return QStringLiteral("status-header-") + rawValue(status);
+    case Kind::priorityHeader:
+        return QStringLiteral("priority-header-") + rawValue(priority);
     }
     return {};
 }
@@ -32,10 +38,14 @@ QString RequirementsRowItem::id() const
 QString RequirementsRowItem::caseName(RowIndentLevel level)
 {
     switch (level) {
-    case RowIndentLevel::root: return QStringLiteral("root");
-    case RowIndentLevel::categoryDirect: return QStringLiteral("categoryDirect");
-    case RowIndentLevel::subcategory: return QStringLiteral("subcategory");
-    case RowIndentLevel::uncategorized: return QStringLiteral("uncategorized");
+    case RowIndentLevel::root:
+        return QStringLiteral("root");
+    case RowIndentLevel::categoryDirect:
+        return QStringLiteral("categoryDirect");
+    case RowIndentLevel::subcategory:
+        return QStringLiteral("subcategory");
+    case RowIndentLevel::uncategorized:
+        return QStringLiteral("uncategorized");
     }
     return {};
 }
@@ -43,13 +53,20 @@ QString RequirementsRowItem::caseName(RowIndentLevel level)
 QString RequirementsRowItem::caseName(Kind kind)
 {
     switch (kind) {
-    case Kind::categoryHeader: return QStringLiteral("categoryHeader");
-    case Kind::subcategoryHeader: return QStringLiteral("subcategoryHeader");
-    case Kind::subcategoryEmpty: return QStringLiteral("subcategoryEmpty");
-    case Kind::uncategorizedHeader: return QStringLiteral("uncategorizedHeader");
-    case Kind::issueRow: return QStringLiteral("issueRow");
-    case Kind::statusHeader: return QStringLiteral("statusHeader");
-    case Kind::priorityHeader: return QStringLiteral("priorityHeader");
+    case Kind::categoryHeader:
+        return QStringLiteral("categoryHeader");
+    case Kind::subcategoryHeader:
+        return QStringLiteral("subcategoryHeader");
+    case Kind::subcategoryEmpty:
+        return QStringLiteral("subcategoryEmpty");
+    case Kind::uncategorizedHeader:
+        return QStringLiteral("uncategorizedHeader");
+    case Kind::issueRow:
+        return QStringLiteral("issueRow");
+    case Kind::statusHeader:
+        return QStringLiteral("statusHeader");
+    case Kind::priorityHeader:
+        return QStringLiteral("priorityHeader");
     }
     return {};
 }
@@ -57,10 +74,14 @@ QString RequirementsRowItem::caseName(Kind kind)
 int RequirementsRowItem::leadingInset(RowIndentLevel level)
 {
     switch (level) {
-    case RowIndentLevel::root: return 16;
-    case RowIndentLevel::categoryDirect: return 34;
-    case RowIndentLevel::subcategory: return 48;
-    case RowIndentLevel::uncategorized: return 16;
+    case RowIndentLevel::root:
+        return 16;
+    case RowIndentLevel::categoryDirect:
+        return 34;
+    case RowIndentLevel::subcategory:
+        return 48;
+    case RowIndentLevel::uncategorized:
+        return 16;
     }
     return 16;
 }

@@ -63,7 +63,8 @@ private:
 
     void grow()
     {
-        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(64, 2 * m_slots.size())));
+        std::vector<Slot> old
+            = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(64, 2 * m_slots.size())));
         const size_t mask = m_slots.size() - 1;
         for (const Slot &kept : old) {
             if (!kept.text)
@@ -88,18 +89,16 @@ void releaseElsewhere(QList<Issue> &&issues)
 {
     if (issues.size() < 1000)
         return;
-    WorkerPool::shared()->start([released = std::move(issues)]() mutable {
-        released = QList<Issue>();
-    });
+    WorkerPool::shared()->start(
+        [released = std::move(issues)]() mutable { released = QList<Issue>(); });
 }
 
 } // namespace
 
 RequirementsViewModel::RequirementsViewModel(QObject *parent)
     : RequirementsViewModel(ProjectRepository::shared(), CategoryRepository::shared(),
-          IssueRepository::shared(), parent)
-{
-}
+        IssueRepository::shared(), parent)
+{ }
 
 RequirementsViewModel::RequirementsViewModel(ProjectRepository &projects,
     CategoryRepository &categories, IssueRepository &issues, QObject *parent)
@@ -107,8 +106,7 @@ RequirementsViewModel::RequirementsViewModel(ProjectRepository &projects,
     , m_projectRepo(projects)
     , m_categoryRepo(categories)
     , m_issueRepo(issues)
-{
-}
+{ }
 
 RequirementsViewModel::~RequirementsViewModel() = default;
 
@@ -137,8 +135,7 @@ void RequirementsViewModel::setStatusFilter(std::optional<IssueStatus> status)
 
 void RequirementsViewModel::setPriorityFilter(std::optional<IssuePriority> priority)
 {
-    ViewModelProperty::set(
-        this, m_priorityFilter, priority, &RequirementsViewModel::filterChanged);
+    ViewModelProperty::set(this, m_priorityFilter, priority, &RequirementsViewModel::filterChanged);
 }
 
 bool RequirementsViewModel::hasActiveFilter() const
@@ -182,7 +179,8 @@ void RequirementsViewModel::setIssuePendingDeletion(const std::optional<Issue> &
 
 void RequirementsViewModel::setNewIssueSheetOpen(bool open)
 {
-    ViewModelProperty::set(this, m_isNewIssueSheetOpen, open, &RequirementsViewModel::sheetsChanged);
+    ViewModelProperty::set(
+        this, m_isNewIssueSheetOpen, open, &RequirementsViewModel::sheetsChanged);
 }
 
 void RequirementsViewModel::setNewProjectSheetOpen(bool open)
@@ -276,8 +274,8 @@ void RequirementsViewModel::loadIssues()
     if (m_selectedIssue)
         selectedId = m_selectedIssue->id;
     // Everything in one trip to the database queue: this runs on every keystroke of the search.
-    IssueBoard board = m_issueRepo.readBoard(categoryProjects, m_selectedProjectId,
-        m_statusFilter, m_priorityFilter, m_searchText, selectedId);
+    IssueBoard board = m_issueRepo.readBoard(categoryProjects, m_selectedProjectId, m_statusFilter,
+        m_priorityFilter, m_searchText, selectedId);
     m_categories = std::move(board.categories);
     m_totalIssuesCount = board.totalIssuesCount;
     releaseElsewhere(std::exchange(m_issues, std::move(board.issues)));

@@ -120,8 +120,8 @@ public:
         const std::optional<QString> &subcategoryId, const QString &title,
         const QString &description, IssueStatus status, IssuePriority priority);
     // The key upper-cased; the new project goes last and becomes the selected one.
-    bool createProject(
-        const QString &key, const QString &name, const QString &description, const QString &colorHex);
+    bool createProject(const QString &key, const QString &name, const QString &description,
+        const QString &colorHex);
     bool deleteProject(const QString &projectId);
     bool moveProjectUp(int index); // false also when the index cannot move (no toast then)
     bool moveProjectDown(int index);

@@ -56,15 +56,16 @@ struct ProcessControlService::OwnProcess
             return false;
         running = false;
         exitStatus = WIFEXITED(status) ? WEXITSTATUS(status)
-            : WIFSIGNALED(status)       ? 128 + WTERMSIG(status)
-                                        : -1;
+            : WIFSIGNALED(status)      ? 128 + WTERMSIG(status)
+                                       : -1;
         return true;
     }
 
     // Exact even before the reaping notifier has had its turn.
     bool runs() const
     {
-        return running && (pidfd < 0 || !ProcessSignals::waitForEnd(pidfd, std::chrono::milliseconds(0)));
+        return running
+            && (pidfd < 0 || !ProcessSignals::waitForEnd(pidfd, std::chrono::milliseconds(0)));
     }
 
     ~OwnProcess()
@@ -124,7 +125,8 @@ Date startDate(quint64 startTicks)
     if (ticksPerSecond <= 0 || !file.open(QIODevice::ReadOnly))
         return Date::now();
     bool ok = false;
-    const double uptime = QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+    const double uptime
+        = QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0).toDouble(&ok);
     if (!ok)
         return Date::now();
     const double age = uptime - double(startTicks) / double(ticksPerSecond);
@@ -164,7 +166,8 @@ QList<FoundRun> findRunning(const QHash<QString, ServiceRun> &stored, bool askMa
         if (run.pid <= 1 || run.bootId != boot)
             continue;
         if (sameProcess(run.pid, run.startTicks))
-            found.append({ it.key(), run.scopeUnit, run.pid, run.startTicks, startDate(run.startTicks) });
+            found.append(
+                { it.key(), run.scopeUnit, run.pid, run.startTicks, startDate(run.startTicks) });
     }
     if (!askManager)
         return found;
@@ -227,7 +230,8 @@ StopFacts stopFacts(const MonitoredService &service, const ServiceStatusCheck::P
     // What Kelo's ended process left running is the service's, whatever holds the port.
     if (endedGroup && ProcessSignals::groupHasMembers(*endedGroup))
         return { std::nullopt, std::nullopt, endedGroup };
-    const ServiceStatusCheck::Answer status = ServiceStatusCheck::decide(service, std::nullopt, probes);
+    const ServiceStatusCheck::Answer status
+        = ServiceStatusCheck::decide(service, std::nullopt, probes);
     if (!status.running)
         return {};
     if (!status.pid) {
@@ -247,7 +251,8 @@ StopFacts stopFacts(const MonitoredService &service, const ServiceStatusCheck::P
     const int pid = *status.pid;
     const QString why = refusalReason(pid, ProcessSignals::mayStop(pid));
     if (!why.isEmpty())
-        return { std::nullopt, ProcessControlService::refusalText(service, pid, why), std::nullopt };
+        return { std::nullopt, ProcessControlService::refusalText(service, pid, why),
+            std::nullopt };
     return { pid, std::nullopt, std::nullopt };
 }
 
@@ -383,8 +388,10 @@ void ProcessControlService::launchAndCheck(
         done(false, *failure, std::nullopt);
         return;
     }
-    QTimer::singleShot(kStartCheckMs, this,
-        [this, service, folder, done = std::move(done)]() mutable { checkStart(service, folder, std::move(done)); });
+    QTimer::singleShot(
+        kStartCheckMs, this, [this, service, folder, done = std::move(done)]() mutable {
+            checkStart(service, folder, std::move(done));
+        });
 }
 
 void ProcessControlService::adoptRunningServices(
@@ -417,7 +424,8 @@ void ProcessControlService::adoptRunningServices(
                 m_processes.insert(entry.id, process);
                 watch(process);
                 appendLog(entry.id,
-                    QStringLiteral("🟢 [Kelo] 已找回仍在运行的服务 (PID: %1)，此前的输出未保留。\n")
+                    QStringLiteral("🟢 [Kelo] 已找回仍在运行的服务 (PID: "
+                                   "%1)，此前的输出未保留。\n")
                         .arg(entry.pid));
                 adopted.append({ entry.id, entry.unit, entry.pid, entry.startedAt });
                 emit processStarted(entry.id);
@@ -434,9 +442,11 @@ void ProcessControlService::adoptRunningServices(
 std::optional<QString> ProcessControlService::launch(
     const MonitoredService &service, const QString &folder, const QString &unit)
 {
-    const ServiceLauncher::Child child = ServiceLauncher::start(service.launchCommand, folder, unit);
+    const ServiceLauncher::Child child
+        = ServiceLauncher::start(service.launchCommand, folder, unit);
     if (child.pid <= 0)
-        return QStringLiteral("无法执行启动命令: ") + QString::fromLocal8Bit(std::strerror(child.error));
+        return QStringLiteral("无法执行启动命令: ")
+            + QString::fromLocal8Bit(std::strerror(child.error));
     retire(service.id);
     auto process = std::make_shared<OwnProcess>();
     process->id = service.id;
@@ -450,7 +460,9 @@ std::optional<QString> ProcessControlService::launch(
         process->unit = UserScope::scopeName(unit);
     // Before its output is read: a scope check reads what follows this line.
     appendLog(service.id,
-        QStringLiteral("🟢 [Kelo] 正在启动服务: %1 (PID: %2)\n").arg(service.name).arg(child.pid));
+        QStringLiteral("🟢 [Kelo] 正在启动服务: %1 (PID: %2)\n")
+            .arg(service.name)
+            .arg(child.pid));
     m_processes.insert(service.id, process);
     watch(process);
     emit processStarted(service.id);
@@ -468,32 +480,41 @@ bool ProcessControlService::scopeCouldNotBeMade(const QString &id)
     qsizetype first = lines.size();
     while (first > 0 && !lines.at(first - 1).contains(startLine))
         --first;
-    return UserScope::scopeLaunchFailed(process->exitStatus, lines.mid(first).join(QLatin1Char('\n')));
+    return UserScope::scopeLaunchFailed(
+        process->exitStatus, lines.mid(first).join(QLatin1Char('\n')));
 }
 
-void ProcessControlService::checkStart(const MonitoredService &service, const QString &folder, Started done)
+void ProcessControlService::checkStart(
+    const MonitoredService &service, const QString &folder, Started done)
 {
     if (scopeCouldNotBeMade(service.id)) {
-        appendLog(service.id, QStringLiteral("⚠️ [Kelo] 无法创建 systemd 用户作用域，改为以进程组启动。\n"));
+        appendLog(service.id,
+            QStringLiteral("⚠️ [Kelo] 无法创建 systemd "
+                           "用户作用域，改为以进程组启动。\n"));
         if (const std::optional<QString> failure = launch(service, folder, QString())) {
             done(false, *failure, std::nullopt);
             return;
         }
-        QTimer::singleShot(kStartCheckMs, this,
-            [this, service, folder, done = std::move(done)]() mutable { checkStart(service, folder, std::move(done)); });
+        QTimer::singleShot(
+            kStartCheckMs, this, [this, service, folder, done = std::move(done)]() mutable {
+                checkStart(service, folder, std::move(done));
+            });
         return;
     }
     const std::optional<int> ownPid = ownRunningPid(service.id);
     runInBackground(
         this,
-        [service, ownPid, probes = m_probes] { return ServiceStatusCheck::decide(service, ownPid, probes); },
+        [service, ownPid, probes = m_probes] {
+            return ServiceStatusCheck::decide(service, ownPid, probes);
+        },
         [this, service, done](const ServiceStatusCheck::Answer &answer) {
             if (const std::optional<int> own = ownRunningPid(service.id))
                 done(true, std::nullopt, own);
             else if (answer.running)
                 done(true, std::nullopt, answer.pid);
             else
-                done(false, QStringLiteral("服务启动后立即退出了，请查看运行日志获取详情。"), std::nullopt);
+                done(false, QStringLiteral("服务启动后立即退出了，请查看运行日志获取详情。"),
+                    std::nullopt);
         });
 }
 
@@ -508,14 +529,15 @@ void ProcessControlService::stopService(
     const MonitoredService &service, Done done, std::optional<int> confirmedPid)
 {
     if (!done)
-        done = [](bool, const std::optional<QString> &) { };
+        done = [](bool, const std::optional<QString> &) {};
     const auto own = m_processes.value(service.id);
     if (own && own->runs()) {
         stopProcess(service, own->pid, own, std::move(done));
         return;
     }
     // The process group a shell Kelo launched leaves behind when it ends first.
-    const std::optional<int> endedGroup = own && own->child ? std::optional<int>(own->pid) : std::nullopt;
+    const std::optional<int> endedGroup
+        = own && own->child ? std::optional<int>(own->pid) : std::nullopt;
     // Another process, found by the service's pid or port: the check, the owner's search and
     // whether it may be stopped, off the main thread.
     runInBackground(
@@ -584,9 +606,13 @@ void ProcessControlService::stopProcess(
             const ProcessSignals::StopOutcome &outcome) {
             if (outcome.killed)
                 appendLog(service.id,
-                    QStringLiteral("⚠️ [Kelo] 服务未及时响应优雅退出，已发送 SIGKILL 强行终止。\n"));
+                    QStringLiteral(
+                        "⚠️ [Kelo] 服务未及时响应优雅退出，已发送 SIGKILL "
+                        "强行终止。\n"));
             if (!outcome.ended) {
-                done(false, refusalText(service, pid, QStringLiteral("进程 %1 在 SIGKILL 之后仍在运行").arg(pid)));
+                done(false,
+                    refusalText(
+                        service, pid, QStringLiteral("进程 %1 在 SIGKILL 之后仍在运行").arg(pid)));
                 return;
             }
             // A process started for the service meanwhile stays tracked.

@@ -17,8 +17,8 @@
 // (ServiceLauncher), reads its output into the log store on a thread of its own, reaps it the
 // moment it ends (so "Kelo's process runs" is exact), and stops it:
 // Kelo's own launch as its user scope through the systemd user manager when one answers (else, or
-// when the manager fails, as its whole process group), another process found by pid or port only when
-// ProcessSignals allows it. Lives on the main thread. When it goes (Kelo quits), services keep
+// when the manager fails, as its whole process group), another process found by pid or port only
+// when ProcessSignals allows it. Lives on the main thread. When it goes (Kelo quits), services keep
 // running: their pipes are handed to drains. What an earlier run launched is found again
 // (adoptRunningServices: its stored ServiceRun, or its scope through the user manager) and
 // tracked as this run's own; a start decided while that search runs waits for it, so a service
@@ -92,7 +92,10 @@ public:
     // Whether launches go into a user scope and scopes are looked for; by default whether a user
     // manager answers on the session bus (asked once, off the main thread). Tests replace it; it
     // runs on a worker thread.
-    void setUserScopeDecision(std::function<bool()> useUserScope) { m_useUserScope = std::move(useUserScope); }
+    void setUserScopeDecision(std::function<bool()> useUserScope)
+    {
+        m_useUserScope = std::move(useUserScope);
+    }
 
     // The texts of a stop that is refused, with the reason.
     static QString refusalText(const MonitoredService &service, int pid, const QString &why);
@@ -107,13 +110,15 @@ private:
     struct OwnProcess;
     void watch(const std::shared_ptr<OwnProcess> &process);
     // The launch once it is known whether it goes into a user scope.
-    void launchAndCheck(const MonitoredService &service, const QString &folder, bool scoped, Started done);
+    void launchAndCheck(
+        const MonitoredService &service, const QString &folder, bool scoped, Started done);
     // The stop of pid once it is decided: own is the process Kelo tracks for it, if any.
-    void stopProcess(const MonitoredService &service, int pid, const std::shared_ptr<OwnProcess> &own,
-        Done done);
+    void stopProcess(const MonitoredService &service, int pid,
+        const std::shared_ptr<OwnProcess> &own, Done done);
     void retire(const QString &id);
     // Starts the command (in the scope unit when given); the reason when it cannot.
-    std::optional<QString> launch(const MonitoredService &service, const QString &folder, const QString &unit);
+    std::optional<QString> launch(
+        const MonitoredService &service, const QString &folder, const QString &unit);
     // The start check: a scope launch that systemd-run could not make is launched again as a
     // process group (said in the console) and checked again.
     void checkStart(const MonitoredService &service, const QString &folder, Started done);

@@ -14,7 +14,8 @@ bool isBlank(QChar c)
 
 const QStringList &ServiceForm::availableCategories()
 {
-    static const QStringList categories { "后端服务", "前端终端", "微服务", "基础设施", "测试环境" };
+    static const QStringList categories { "后端服务", "前端终端", "微服务", "基础设施",
+        "测试环境" };
     return categories;
 }
 
@@ -48,8 +49,8 @@ ServiceForm::Port ServiceForm::port(const QString &text)
     const QString trimmed = trimmedBlanks(text);
     if (trimmed.isEmpty())
         return {};
-    const QStringView digits = trimmed.front() == QLatin1Char('+') ? QStringView(trimmed).mid(1)
-                                                                   : QStringView(trimmed);
+    const QStringView digits
+        = trimmed.front() == QLatin1Char('+') ? QStringView(trimmed).mid(1) : QStringView(trimmed);
     if (digits.isEmpty())
         return { std::nullopt, true };
     qint64 value = 0;

@@ -36,8 +36,8 @@ struct SpawnSetup
         sigemptyset(&none);
         posix_spawnattr_setsigdefault(&attributes, &all);
         posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(&attributes,
-            POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        posix_spawnattr_setflags(
+            &attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     }
     ~SpawnSetup()
     {
@@ -122,7 +122,8 @@ Child start(const QString &command, const QString &folder, const QString &scopeU
         : QStandardPaths::findExecutable(QStringLiteral("systemd-run"));
     if (!systemdRun.isEmpty()) {
         argumentBytes.clear();
-        for (const QString &argument : UserScope::launchArguments(scopeUnit, shellProgram(), command))
+        for (const QString &argument :
+            UserScope::launchArguments(scopeUnit, shellProgram(), command))
             argumentBytes.append(argument.toLocal8Bit());
         program = QFile::encodeName(systemdRun);
         child.scoped = true;

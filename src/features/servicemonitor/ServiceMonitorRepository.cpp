@@ -189,7 +189,8 @@ QHash<QString, ServiceRun> ServiceMonitorRepository::fetchRuns() const
     return runs;
 }
 
-bool ServiceMonitorRepository::saveRun(const QString &id, const std::optional<ServiceRun> &run) const
+bool ServiceMonitorRepository::saveRun(
+    const QString &id, const std::optional<ServiceRun> &run) const
 {
     return DatabaseManager::shared().withDatabase([&](sqlite3 *db) {
         return kSql.save(db, kRuns.update(), kRuns, StoredRun { id, run }, "保存服务运行记录失败");

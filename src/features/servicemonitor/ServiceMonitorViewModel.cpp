@@ -38,7 +38,7 @@ bool applyAnswer(MonitoredService &service, const ServiceStatusCheck::Answer &an
 
 ServiceMonitorViewModel::ServiceMonitorViewModel(QObject *parent)
     : ServiceMonitorViewModel(
-          ServiceMonitorRepository::shared(), ServiceStatusCheck::systemProbes(), parent)
+        ServiceMonitorRepository::shared(), ServiceStatusCheck::systemProbes(), parent)
 { }
 
 ServiceMonitorViewModel::ServiceMonitorViewModel(
@@ -117,31 +117,33 @@ void ServiceMonitorViewModel::adoptRunningServices()
     m_adopting = true;
     ++m_checksInFlight;
     const QHash<QString, ServiceRun> stored = m_repository.fetchRuns();
-    m_processes->adoptRunningServices(stored, [this, stored](const QList<ProcessControlService::Adopted> &adopted) {
-        --m_checksInFlight;
-        m_adopting = false;
-        // Runs that were not found again have ended, or their pid belongs to another process now.
-        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-            rememberRun(it.key());
-        bool changedAny = false;
-        for (const ProcessControlService::Adopted &found : adopted) {
-            MonitoredService *entry = find(found.id);
-            if (!entry || isTransitional(entry->status))
-                continue;
-            entry->status = ServiceRunStatus::running;
-            entry->pid = found.pid;
-            entry->startTime = found.startedAt;
-            entry->lastError.reset();
-            // A check that took its copy before this has nothing to say about it.
-            touch(found.id);
-            changedAny = true;
-        }
-        if (changedAny)
-            emit changed();
-        const QList<std::function<void()>> waiting = std::exchange(m_afterAdoption, {});
-        for (const std::function<void()> &next : waiting)
-            next();
-    });
+    m_processes->adoptRunningServices(
+        stored, [this, stored](const QList<ProcessControlService::Adopted> &adopted) {
+            --m_checksInFlight;
+            m_adopting = false;
+            // Runs that were not found again have ended, or their pid belongs to another process
+            // now.
+            for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+                rememberRun(it.key());
+            bool changedAny = false;
+            for (const ProcessControlService::Adopted &found : adopted) {
+                MonitoredService *entry = find(found.id);
+                if (!entry || isTransitional(entry->status))
+                    continue;
+                entry->status = ServiceRunStatus::running;
+                entry->pid = found.pid;
+                entry->startTime = found.startedAt;
+                entry->lastError.reset();
+                // A check that took its copy before this has nothing to say about it.
+                touch(found.id);
+                changedAny = true;
+            }
+            if (changedAny)
+                emit changed();
+            const QList<std::function<void()>> waiting = std::exchange(m_afterAdoption, {});
+            for (const std::function<void()> &next : waiting)
+                next();
+        });
 }
 
 void ServiceMonitorViewModel::startServiceHeartbeat()
@@ -173,7 +175,8 @@ void ServiceMonitorViewModel::runChecks(QList<MonitoredService> services)
             for (const MonitoredService &entry : services) {
                 const auto own = ownPids.constFind(entry.id);
                 answers.append(ServiceStatusCheck::decide(entry,
-                    own == ownPids.cend() ? std::nullopt : std::optional<int>(own.value()), probes));
+                    own == ownPids.cend() ? std::nullopt : std::optional<int>(own.value()),
+                    probes));
             }
             return answers;
         },
@@ -211,7 +214,8 @@ void ServiceMonitorViewModel::startService(const MonitoredService &service)
     emit changed();
     QPointer<ServiceMonitorViewModel> self(this);
     m_processes->startService(service,
-        [self, service](bool success, const std::optional<QString> &message, std::optional<int> pid) {
+        [self, service](
+            bool success, const std::optional<QString> &message, std::optional<int> pid) {
             if (!self)
                 return;
             --self->m_operations;
@@ -227,7 +231,8 @@ void ServiceMonitorViewModel::startService(const MonitoredService &service)
                 } else {
                     started->status = ServiceRunStatus::error;
                     started->lastError = message;
-                    self->toast(message.value_or(QStringLiteral("服务启动失败")), ToastKind::warning);
+                    self->toast(
+                        message.value_or(QStringLiteral("服务启动失败")), ToastKind::warning);
                 }
             }
             emit self->changed();
@@ -362,8 +367,8 @@ void ServiceMonitorViewModel::stopStartedServices(std::function<void(bool allSto
         MonitoredService unlisted;
         unlisted.id = id;
         unlisted.name = id;
-        m_processes->stopService(unlisted,
-            [this, finish](bool stopped, const std::optional<QString> &message) {
+        m_processes->stopService(
+            unlisted, [this, finish](bool stopped, const std::optional<QString> &message) {
                 if (!stopped)
                     toast(message.value_or(QString()), ToastKind::warning);
                 finish(stopped);
@@ -406,13 +411,14 @@ void ServiceMonitorViewModel::deleteService(const QString &id)
             || listed->status == ServiceRunStatus::starting)) {
         // A stop that is refused or fails says why, after the removal's own toast.
         QPointer<ServiceMonitorViewModel> self(this);
-        m_processes->stopService(*listed, [self](bool stopped, const std::optional<QString> &message) {
-            if (!self || stopped)
-                return;
-            QTimer::singleShot(0, self.data(), [self, text = message.value_or(QString())] {
-                self->toast(text, ToastKind::warning);
+        m_processes->stopService(
+            *listed, [self](bool stopped, const std::optional<QString> &message) {
+                if (!self || stopped)
+                    return;
+                QTimer::singleShot(0, self.data(), [self, text = message.value_or(QString())] {
+                    self->toast(text, ToastKind::warning);
+                });
             });
-        });
     }
     if (!m_repository.remove(id))
         return;

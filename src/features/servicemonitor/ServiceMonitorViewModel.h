@@ -104,8 +104,7 @@ public:
     // Applies checked answers to the list as a heartbeat does; revisions are those the services
     // had when the check took its copy. True when anything changed.
     bool mergeCheck(const QList<MonitoredService> &checked,
-        const QList<ServiceStatusCheck::Answer> &answers,
-        const QHash<QString, quint64> &revisions);
+        const QList<ServiceStatusCheck::Answer> &answers, const QHash<QString, quint64> &revisions);
 
 signals:
     void changed();

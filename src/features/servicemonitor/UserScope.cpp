@@ -27,13 +27,14 @@ class SessionManager final : public Manager
 public:
     std::optional<QString> version() override
     {
-        QDBusMessage message = QDBusMessage::createMethodCall(
-            kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath,
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         message.setArguments({ kManagerInterface, QStringLiteral("Version") });
         const std::optional<QDBusMessage> reply = send(message);
         if (!reply || reply->type() != QDBusMessage::ReplyMessage || reply->arguments().isEmpty())
             return std::nullopt;
-        const QString text = reply->arguments().constFirst().value<QDBusVariant>().variant().toString();
+        const QString text
+            = reply->arguments().constFirst().value<QDBusVariant>().variant().toString();
         return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
     }
 
@@ -46,7 +47,8 @@ public:
 
     std::optional<QList<UnitProcess>> unitProcesses(const QString &unit) override
     {
-        const std::optional<QDBusMessage> reply = call(QStringLiteral("GetUnitProcesses"), { unit });
+        const std::optional<QDBusMessage> reply
+            = call(QStringLiteral("GetUnitProcesses"), { unit });
         if (!reply)
             return std::nullopt;
         if (reply->type() == QDBusMessage::ErrorMessage) {
@@ -105,7 +107,8 @@ private:
 
     static std::optional<QDBusMessage> call(const QString &method, const QVariantList &arguments)
     {
-        QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kManagerInterface, method);
+        QDBusMessage message
+            = QDBusMessage::createMethodCall(kService, kPath, kManagerInterface, method);
         message.setArguments(arguments);
         return send(message);
     }
@@ -194,7 +197,8 @@ bool scopeLaunchFailed(int exitStatus, const QString &output)
         return false;
     // systemd-run's own words when it could not reach the manager or make the unit.
     static const QStringList failures { QStringLiteral("Failed to start transient scope unit"),
-        QStringLiteral("Failed to connect to bus"), QStringLiteral("Failed to create bus connection"),
+        QStringLiteral("Failed to connect to bus"),
+        QStringLiteral("Failed to create bus connection"),
         QStringLiteral("Failed to find executable") };
     for (const QString &line : output.split(QLatin1Char('\n'))) {
         for (const QString &failure : failures) {
@@ -215,7 +219,8 @@ QHash<QString, QString> runningScopes(const QList<UnitEntry> &units)
         const std::optional<ParsedUnit> parsed = parseUnitName(unit.name);
         if (!parsed)
             continue;
-        if (sequences.contains(parsed->serviceId) && sequences.value(parsed->serviceId) >= parsed->sequence)
+        if (sequences.contains(parsed->serviceId)
+            && sequences.value(parsed->serviceId) >= parsed->sequence)
             continue;
         sequences.insert(parsed->serviceId, parsed->sequence);
         scopes.insert(parsed->serviceId, unit.name);
@@ -236,7 +241,8 @@ std::optional<uint> leadingPid(const QList<UnitProcess> &processes)
 QList<RunningScope> findRunningScopes(Manager &manager)
 {
     QList<RunningScope> found;
-    const QHash<QString, QString> scopes = runningScopes(manager.unitsByPatterns({ scopePattern() }));
+    const QHash<QString, QString> scopes
+        = runningScopes(manager.unitsByPatterns({ scopePattern() }));
     for (auto it = scopes.cbegin(); it != scopes.cend(); ++it) {
         const std::optional<QList<UnitProcess>> processes = manager.unitProcesses(it.value());
         if (!processes)

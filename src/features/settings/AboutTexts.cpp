@@ -47,13 +47,15 @@ namespace LegalDocuments {
 
 namespace {
 
-QString page(const QString &title, const QString &intro, const QList<QPair<QString, QString>> &parts)
+QString page(
+    const QString &title, const QString &intro, const QList<QPair<QString, QString>> &parts)
 {
     QString body = QStringLiteral("<h1>%1</h1>\n<p>%2</p>\n").arg(title, intro);
     for (const auto &[heading, paragraph] : parts)
         body += QStringLiteral("<h2>%1</h2>\n<p>%2</p>\n").arg(heading, paragraph);
-    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
-                          "<title>%1</title>\n</head>\n<body>\n%2</body>\n</html>\n")
+    return QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>%1</title>\n</head>\n<body>\n%2</body>\n</html>\n")
         .arg(title, body);
 }
 
@@ -67,11 +69,13 @@ QString agreement()
                 QStringLiteral("Kelo 授予您一项个人的、非排他的、不可转让的使用许可，"
                                "供您在日常开发辅助、任务规划与知识沉淀中使用本软件。") },
             { QStringLiteral("2. 用户数据责任"),
-                QStringLiteral("Kelo 的全部数据均保存在您的本地电脑上。为防止硬件故障等原因造成数据丢失，"
-                               "建议您定期使用系统备份工具或您自己的备份方式备份 ~/Kelo/ 目录。") },
+                QStringLiteral(
+                    "Kelo 的全部数据均保存在您的本地电脑上。为防止硬件故障等原因造成数据丢失，"
+                    "建议您定期使用系统备份工具或您自己的备份方式备份 ~/Kelo/ 目录。") },
             { QStringLiteral("3. 免责声明"),
-                QStringLiteral("本软件按“现状”提供。对于因系统故障或其他不可抗力造成的任何间接损失，"
-                               "开发者不承担责任。") },
+                QStringLiteral(
+                    "本软件按“现状”提供。对于因系统故障或其他不可抗力造成的任何间接损失，"
+                    "开发者不承担责任。") },
         });
 }
 
@@ -81,13 +85,16 @@ QString privacy()
         QStringLiteral("感谢您使用 Kelo。我们深知数据安全与个人隐私的重要性，并始终认真对待。"),
         {
             { QStringLiteral("1. 100% 本地存储原则"),
-                QStringLiteral("Kelo 是一款完全离线的本地工作台。您的每一条备忘、待办、思维导图、白板、"
-                               "数据库配置与时间记录都只保存在本地磁盘的 ~/Kelo/ 目录中，绝不会上传到任何服务器。") },
+                QStringLiteral(
+                    "Kelo 是一款完全离线的本地工作台。您的每一条备忘、待办、思维导图、白板、"
+                    "数据库配置与时间记录都只保存在本地磁盘的 ~/Kelo/ "
+                    "目录中，绝不会上传到任何服务器。") },
             { QStringLiteral("2. 零隐私收集与无广告声明"),
                 QStringLiteral("Kelo 不包含任何追踪代码，不收集任何设备标识，也不展示任何广告。"
                                "您的数据完全由您自己掌控。") },
             { QStringLiteral("3. 权限说明"),
-                QStringLiteral("只有当您主动发起文件选择、下载或终端进程管理时，Kelo 才会请求相应的本地系统权限，"
+                QStringLiteral("只有当您主动发起文件选择、下载或终端进程管理时，Kelo "
+                               "才会请求相应的本地系统权限，"
                                "并且仅将其用于该次操作。") },
         });
 }
@@ -127,7 +134,8 @@ QString styleSheet(bool dark)
         "line-height: 168%; padding: 24px 30px; margin: 0; background: transparent !important; "
         "color: %1; }\n"
         "h1 { font-size: 18px; font-weight: 700; margin-bottom: 16px; color: %2; }\n"
-        "h2 { font-size: 14px; font-weight: 600; margin-top: 20px; margin-bottom: 8px; color: %2; }\n"
+        "h2 { font-size: 14px; font-weight: 600; margin-top: 20px; margin-bottom: 8px; color: %2; "
+        "}\n"
         "h3 { color: %2; }\n"
         "p { margin-bottom: 12px; color: %1; opacity: 0.92; }\n"
         "a { color: %3; }\n")

@@ -23,8 +23,8 @@ const QList<LaboratoryModule> &laboratoryModules()
     static const QList<LaboratoryModule> modules = [] {
         QList<LaboratoryModule> list = {
             module("灵感手记", "灵感手记 (Memos)", "note.text",
-                "注入包含想法、计划、技巧标签与置顶状态的研发示例笔记", { QStringLiteral(" 条手记") },
-                "", "已清空「灵感手记」数据"),
+                "注入包含想法、计划、技巧标签与置顶状态的研发示例笔记",
+                { QStringLiteral(" 条手记") }, "", "已清空「灵感手记」数据"),
             module("待办清单", "待办清单 (Todos)", "checkmark.circle.fill",
                 "注入工作协同、日常备忘、技术沉淀等多清单体系及带子任务、优先级的待办事项",
                 { QStringLiteral(" 个清单 · "), QStringLiteral(" 项待办") }, "",
@@ -38,8 +38,8 @@ const QList<LaboratoryModule> &laboratoryModules()
                 { QStringLiteral(" 个项目 · "), QStringLiteral(" 项需求") }, "",
                 "已清空「需求看板」数据"),
             module("思维导图", "思维导图 (MindMap)", "point.3.connected.trianglepath.dotted",
-                "注入工作管理全景全功能图与个人成长技能进阶规划思维导图", { QStringLiteral(" 份导图") },
-                "", "已清空「思维导图」数据"),
+                "注入工作管理全景全功能图与个人成长技能进阶规划思维导图",
+                { QStringLiteral(" 份导图") }, "", "已清空「思维导图」数据"),
             module("流程图绘制", "流程图绘制 (Flowchart)", "arrow.triangle.branch",
                 "注入个人时间管理闭环流程图与团队敏捷任务研发交付流转图",
                 { QStringLiteral(" 份流程图") }, "", "已清空「流程图绘制」数据"),

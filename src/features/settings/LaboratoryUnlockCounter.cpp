@@ -4,8 +4,7 @@
 
 LaboratoryUnlockCounter::LaboratoryUnlockCounter(Clock clock)
     : m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); }))
-{
-}
+{ }
 
 int LaboratoryUnlockCounter::count() const
 {

@@ -18,8 +18,8 @@ public:
 
     struct Tap
     {
-        int count = 0;  // clicks of the run after this one; 0 once it unlocked
-        QString hint;   // empty: no hint
+        int count = 0; // clicks of the run after this one; 0 once it unlocked
+        QString hint; // empty: no hint
         bool unlocked = false;
     };
 

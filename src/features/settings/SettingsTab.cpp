@@ -16,7 +16,8 @@ constexpr TabInfo kTabs[] = {
     { SettingsTab::appearance, "appearance", "外观与主题", "paintpalette.fill" },
     { SettingsTab::navConfig, "navConfig", "功能入口", "square.grid.2x2" },
     { SettingsTab::storage, "storage", "存储与数据", "internaldrive" },
-    { SettingsTab::browserExtension, "browserExtension", "浏览器助手", "puzzlepiece.extension.fill" },
+    { SettingsTab::browserExtension, "browserExtension", "浏览器助手",
+        "puzzlepiece.extension.fill" },
     { SettingsTab::about, "about", "关于 Kelo", "info.circle" },
     { SettingsTab::laboratory, "laboratory", "实验室", "flask.fill" },
 };

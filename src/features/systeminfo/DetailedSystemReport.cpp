@@ -11,9 +11,10 @@ QString shortestDecimal(double value)
 {
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    QString text = error == std::errc() ? QString::fromLatin1(buffer, end - buffer)
-                                        : QString::number(value);
-    if (std::isfinite(value) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+    QString text
+        = error == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QString::number(value);
+    if (std::isfinite(value) && !text.contains(QLatin1Char('.'))
+        && !text.contains(QLatin1Char('e')))
         text += QStringLiteral(".0");
     return text;
 }

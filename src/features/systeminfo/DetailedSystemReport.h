@@ -180,7 +180,7 @@ struct DetailedSystemReport
     QString sleepTimerDisplay {};
     QString sleepTimerDisk {};
     QString restartOnPowerLoss {}; // holds "Yes" or is "1" when on
-    QString wakeOnLAN {};          // holds "Yes" when on
+    QString wakeOnLAN {}; // holds "Yes" when on
     QList<NetworkInterfaceReportItem> networkInterfaces;
     QList<AudioDeviceReportItem> audioDevices;
     QString bluetoothControllerAddress {};
@@ -193,7 +193,7 @@ struct DetailedSystemReport
     QString darwinKernel {}; // the kernel's version
     QString bootVolume {};
     QString bootMode = QStringLiteral("正常引导");
-    QString sipStatus = QString::fromUtf16(kReportUnavailable);      // secure boot; "已启用" when on
+    QString sipStatus = QString::fromUtf16(kReportUnavailable); // secure boot; "已启用" when on
     QString secureVMStatus = QString::fromUtf16(kReportUnavailable); // encrypted swap
     QString localHostName {};
     QString computerName {};
@@ -222,5 +222,5 @@ QString formatReportCapacity(quint64 bytes);
 
 // How many rows of a category the navigation counts for a search text as typed: lower-cased but
 // not trimmed, in the label, value or second line (not the badge). 0 for an empty text.
-int categoryMatchCount(const DetailedSystemReport &report, ReportCategory category,
-    const QString &searchText);
+int categoryMatchCount(
+    const DetailedSystemReport &report, ReportCategory category, const QString &searchText);

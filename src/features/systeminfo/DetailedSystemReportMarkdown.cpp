@@ -10,7 +10,8 @@ namespace {
 // Appends a table cell: a bar or a line break inside it would end the row.
 void appendCell(QString &text, const QString &cell)
 {
-    const bool plain = std::none_of(cell.begin(), cell.end(), [](QChar c) { return c == u'|' || c == u'\n' || c == u'\r'; });
+    const bool plain = std::none_of(
+        cell.begin(), cell.end(), [](QChar c) { return c == u'|' || c == u'\n' || c == u'\r'; });
     if (plain) {
         text += cell;
         return;
@@ -44,7 +45,8 @@ QString DetailedSystemReport::markdownReport(const QDateTime &exportedAt) const
         for (const ReportSection &section : sections(category)) {
             text += QLatin1String("### ");
             text += section.title;
-            text += QStringLiteral("\n| 参数项 | 详细数值 / 状态 | 说明 |\n| :--- | :--- | :--- |\n");
+            text += QStringLiteral(
+                "\n| 参数项 | 详细数值 / 状态 | 说明 |\n| :--- | :--- | :--- |\n");
             for (const ReportItem &item : section.items) {
                 text += QLatin1String("| ");
                 appendCell(text, item.label);

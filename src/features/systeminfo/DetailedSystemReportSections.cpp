@@ -146,16 +146,20 @@ QList<ReportSection> cpuSections(const DetailedSystemReport &r)
 {
     const qint64 threads = r.logicalCoreCount >= 1 ? r.logicalCoreCount : r.totalCoreCount;
     QList<ReportItem> caches {
-        Row(QStringLiteral("c_l1i"), QStringLiteral("L1 指令缓存"), orUnavailable(r.l1InstructionCache))
+        Row(QStringLiteral("c_l1i"), QStringLiteral("L1 指令缓存"),
+            orUnavailable(r.l1InstructionCache))
             .mono(),
-        Row(QStringLiteral("c_l1d"), QStringLiteral("L1 数据缓存"), orUnavailable(r.l1DataCache)).mono(),
-        Row(QStringLiteral("c_l2"), QStringLiteral("L2 统一缓存"), orUnavailable(r.l2CacheSize)).mono(),
+        Row(QStringLiteral("c_l1d"), QStringLiteral("L1 数据缓存"), orUnavailable(r.l1DataCache))
+            .mono(),
+        Row(QStringLiteral("c_l2"), QStringLiteral("L2 统一缓存"), orUnavailable(r.l2CacheSize))
+            .mono(),
     };
     if (!r.l3CacheSize.isEmpty() && r.l3CacheSize != QLatin1String("0 B"))
-        caches.append(Row(QStringLiteral("c_l3"), QStringLiteral("L3 共享缓存"), r.l3CacheSize).mono());
+        caches.append(
+            Row(QStringLiteral("c_l3"), QStringLiteral("L3 共享缓存"), r.l3CacheSize).mono());
     caches.append(Row(QStringLiteral("c_line"), QStringLiteral("缓存行大小 (Cache Line)"),
         orUnavailable(r.cacheLineSize))
-            .mono());
+                      .mono());
 
     // The word size is read off the architecture's name (x86_64, aarch64, ppc64le ...).
     Row architecture(QStringLiteral("c_arch"), QStringLiteral("指令集架构"), r.cpuArchitecture);
@@ -170,8 +174,9 @@ QList<ReportSection> cpuSections(const DetailedSystemReport &r)
                     orElse(r.cpuBrandString, r.chipType)),
                 architecture,
                 Row(QStringLiteral("c_cores_total"), QStringLiteral("核心总数"),
-                    r.totalCoreCount > 0 ? QString::number(r.totalCoreCount) + QStringLiteral(" 核心")
-                                         : kUnavailable),
+                    r.totalCoreCount > 0
+                        ? QString::number(r.totalCoreCount) + QStringLiteral(" 核心")
+                        : kUnavailable),
                 Row(QStringLiteral("c_p_cores"), QStringLiteral("高性能核心 (P-Cores)"),
                     QString::number(r.performanceCoreCount) + QStringLiteral(" 核心"))
                     .badge(QStringLiteral("Performance"), "E64A19"),
@@ -187,19 +192,20 @@ QList<ReportSection> cpuSections(const DetailedSystemReport &r)
             caches),
         section("cpu_runtime", QStringLiteral("运行时状态与节流监测"), "flame",
             {
-                normal ? Row(QStringLiteral("c_thermal"), QStringLiteral("芯片动态热状态"),
-                             r.thermalState)
+                normal ? Row(
+                    QStringLiteral("c_thermal"), QStringLiteral("芯片动态热状态"), r.thermalState)
                              .badge(QStringLiteral("正常"), "2E7D32")
                        : Row(QStringLiteral("c_thermal"), QStringLiteral("芯片动态热状态"),
-                             r.thermalState)
+                           r.thermalState)
                              .badge(QStringLiteral("受限"), "E64A19"),
-                r.isLowPowerMode ? Row(QStringLiteral("c_low_power"), QStringLiteral("低电量节能模式"),
-                                       QStringLiteral("已开启"))
+                r.isLowPowerMode ? Row(QStringLiteral("c_low_power"),
+                    QStringLiteral("低电量节能模式"), QStringLiteral("已开启"))
                                        .badge(QStringLiteral("节能中"), "F57C00")
-                                 : Row(QStringLiteral("c_low_power"), QStringLiteral("低电量节能模式"),
-                                       QStringLiteral("已关闭"))
+                                 : Row(QStringLiteral("c_low_power"),
+                                     QStringLiteral("低电量节能模式"), QStringLiteral("已关闭"))
                                        .badge(QStringLiteral("全速"), "1976D2"),
-                Row(QStringLiteral("c_page"), QStringLiteral("内存分页粒度"), orUnavailable(r.pageSize))
+                Row(QStringLiteral("c_page"), QStringLiteral("内存分页粒度"),
+                    orUnavailable(r.pageSize))
                     .mono(),
             }),
     };
@@ -208,7 +214,8 @@ QList<ReportSection> cpuSections(const DetailedSystemReport &r)
 ReportSection volumeSection(const StorageVolumeReportItem &v, qsizetype i)
 {
     const quint64 used = v.usedBytes;
-    const double freeShare = v.totalBytes == 0 ? 0 : double(v.freeBytes) / double(v.totalBytes) * 100;
+    const double freeShare
+        = v.totalBytes == 0 ? 0 : double(v.freeBytes) / double(v.totalBytes) * 100;
     const bool roomy = v.totalBytes != 0 && freeShare > 15;
 
     QStringList driveParts;
@@ -216,27 +223,31 @@ ReportSection volumeSection(const StorageVolumeReportItem &v, qsizetype i)
         driveParts.append(v.mediumType.toUpper());
     if (!v.protocolType.isEmpty())
         driveParts.append(v.protocolType);
-    Row drive(indexed("v_drive_", i), QStringLiteral("物理驱动介质"), orUnavailable(v.physicalDriveName));
+    Row drive(
+        indexed("v_drive_", i), QStringLiteral("物理驱动介质"), orUnavailable(v.physicalDriveName));
     if (!driveParts.isEmpty())
         drive.second(driveParts.join(QStringLiteral(" · ")));
 
     const QString smart = v.smartStatus.toLower();
-    Row health(indexed("v_smart_", i), QStringLiteral("S.M.A.R.T. 健康状态"), orUnavailable(v.smartStatus));
+    Row health(indexed("v_smart_", i), QStringLiteral("S.M.A.R.T. 健康状态"),
+        orUnavailable(v.smartStatus));
     if (smart.contains(QLatin1String("verified")) || smart.contains(QLatin1String("passed")))
         health.badge(QStringLiteral("良好"), "2E7D32");
 
     return {
         indexed("vol_", i),
-        orElse(v.name, QStringLiteral("存储宗卷")) + QStringLiteral(" (") + v.bsdName + QLatin1Char(')'),
+        orElse(v.name, QStringLiteral("存储宗卷")) + QStringLiteral(" (") + v.bsdName
+            + QLatin1Char(')'),
         QStringLiteral("internaldrive"),
         {
-            Row(indexed("v_mount_", i), QStringLiteral("挂载路径 (Mount Point)"), v.mountPoint).mono(),
+            Row(indexed("v_mount_", i), QStringLiteral("挂载路径 (Mount Point)"), v.mountPoint)
+                .mono(),
             Row(indexed("v_fs_", i), QStringLiteral("文件系统格式"), v.fileSystem)
                 .badge(v.fileSystem, "1976D2"),
             Row(indexed("v_cap_", i), QStringLiteral("容量总览"),
-                QStringLiteral("总 ") + formatReportCapacity(v.totalBytes) + QStringLiteral(" · 可用 ")
-                    + formatReportCapacity(v.freeBytes) + QStringLiteral(" · 已用 ")
-                    + formatReportCapacity(used))
+                QStringLiteral("总 ") + formatReportCapacity(v.totalBytes)
+                    + QStringLiteral(" · 可用 ") + formatReportCapacity(v.freeBytes)
+                    + QStringLiteral(" · 已用 ") + formatReportCapacity(used))
                 .mono(),
             Row(indexed("v_free_pct_", i), QStringLiteral("剩余空间占比"),
                 QString::asprintf("%.1f%% ", freeShare) + QStringLiteral("空闲"))
@@ -262,7 +273,8 @@ QList<ReportSection> memoryStorageSections(const DetailedSystemReport &r)
                 Row(QStringLiteral("m_total"), QStringLiteral("物理内存总容量"),
                     gigabytes("%.1f GB", r.totalMemoryBytes))
                     .mono(),
-                Row(QStringLiteral("m_used"), QStringLiteral("当前使用中"), gigabytes("%.2f GB", used))
+                Row(QStringLiteral("m_used"), QStringLiteral("当前使用中"),
+                    gigabytes("%.2f GB", used))
                     .mono(),
                 Row(QStringLiteral("m_free"), QStringLiteral("空闲与缓冲空间"),
                     gigabytes("%.2f GB", r.freeMemoryBytes))
@@ -274,7 +286,8 @@ QList<ReportSection> memoryStorageSections(const DetailedSystemReport &r)
                     gigabytes("%.2f GB", r.compressedMemoryBytes))
                     .mono(),
                 Row(QStringLiteral("m_swap"), QStringLiteral("磁盘交换分区 (Swap)"),
-                    QStringLiteral("已用 ") + QString::asprintf("%.1f MB", double(r.swapUsedBytes) / kMiB)
+                    QStringLiteral("已用 ")
+                        + QString::asprintf("%.1f MB", double(r.swapUsedBytes) / kMiB)
                         + QStringLiteral(" / 总量 ")
                         + QString::asprintf("%.1f MB", double(r.swapTotalBytes) / kMiB))
                     .mono(),
@@ -288,12 +301,14 @@ QList<ReportSection> memoryStorageSections(const DetailedSystemReport &r)
 ReportSection displaySection(const DisplayDeviceReportItem &d, qsizetype i)
 {
     QList<ReportItem> rows {
-        Row(indexed("d_pixels_", i), QStringLiteral("物理原生像素"), orUnavailable(d.pixels)).mono(),
+        Row(indexed("d_pixels_", i), QStringLiteral("物理原生像素"), orUnavailable(d.pixels))
+            .mono(),
         Row(indexed("d_res_", i), QStringLiteral("UI 缩放渲染分辨率"), d.resolution).mono(),
-        d.isMain ? Row(indexed("d_main_", i), QStringLiteral("主显示屏"), QStringLiteral("是 (主屏幕)"))
-                       .badge(QStringLiteral("主屏幕"), "1976D2")
-                 : Row(indexed("d_main_", i), QStringLiteral("主显示屏"), QStringLiteral("否 (副屏幕)"))
-                       .tint("1976D2"),
+        d.isMain
+            ? Row(indexed("d_main_", i), QStringLiteral("主显示屏"), QStringLiteral("是 (主屏幕)"))
+                  .badge(QStringLiteral("主屏幕"), "1976D2")
+            : Row(indexed("d_main_", i), QStringLiteral("主显示屏"), QStringLiteral("否 (副屏幕)"))
+                  .tint("1976D2"),
         Row(indexed("d_online_", i), QStringLiteral("连接状态"),
             d.isOnline ? QStringLiteral("联机使用中") : QStringLiteral("脱机"))
             .badge(d.isOnline ? QStringLiteral("活跃") : QStringLiteral("休眠"), "2E7D32"),
@@ -304,13 +319,15 @@ ReportSection displaySection(const DisplayDeviceReportItem &d, qsizetype i)
     if (!d.vendorID.isEmpty())
         rows.append(Row(indexed("d_vendor_", i), QStringLiteral("厂商代码与产品 ID"),
             QStringLiteral("Vendor: ") + d.vendorID + QStringLiteral(" · Product: ") + d.productID)
-                .mono());
+                        .mono());
     if (!d.manufactureYear.isEmpty())
         rows.append(Row(indexed("d_date_", i), QStringLiteral("生产批次"),
-            d.manufactureYear + QStringLiteral(" 年第 ") + d.manufactureWeek + QStringLiteral(" 周")));
+            d.manufactureYear + QStringLiteral(" 年第 ") + d.manufactureWeek
+                + QStringLiteral(" 周")));
 
     const QString name = orElse(d.name, QStringLiteral("显示器 ") + QString::number(i + 1));
-    return { indexed("disp_", i), name + QLatin1Char(' ') + (d.isMain ? QStringLiteral("★") : QString()),
+    return { indexed("disp_", i),
+        name + QLatin1Char(' ') + (d.isMain ? QStringLiteral("★") : QString()),
         QStringLiteral("display"), rows };
 }
 
@@ -365,24 +382,28 @@ QList<ReportSection> powerSections(const DetailedSystemReport &r)
         const bool healthy = r.batteryCondition == QStringLiteral("正常");
         status.append(Row(QStringLiteral("p_cycle"), QStringLiteral("电池充放电循环次数"),
             QString::number(r.batteryCycleCount) + QStringLiteral(" 次"))
-                .mono());
-        status.append(Row(QStringLiteral("p_cond"), QStringLiteral("电池健康状况"), r.batteryCondition)
+                          .mono());
+        status.append(
+            Row(QStringLiteral("p_cond"), QStringLiteral("电池健康状况"), r.batteryCondition)
                 .badge(healthy ? QStringLiteral("正常") : QStringLiteral("需维护"),
                     healthy ? "2E7D32" : "D32F2F"));
         const QString percent = QString::number(r.batteryMaxCapacityPercent) + QLatin1Char('%');
-        status.append(Row(QStringLiteral("p_health_pct"), QStringLiteral("电池最大容量百分比"), percent)
+        status.append(
+            Row(QStringLiteral("p_health_pct"), QStringLiteral("电池最大容量百分比"), percent)
                 .badge(percent + QStringLiteral(" 健康"), "2E7D32"));
         if (r.batteryFullChargeCapacityMah >= 1) {
             const QString design = r.batteryDesignCapacityMah >= 1
                 ? QString::number(r.batteryDesignCapacityMah) + QStringLiteral(" mAh")
                 : QStringLiteral("标准");
             status.append(Row(QStringLiteral("p_mah"), QStringLiteral("满电容量 / 设计容量"),
-                QString::number(r.batteryFullChargeCapacityMah) + QStringLiteral(" mAh / ") + design)
-                    .mono());
+                QString::number(r.batteryFullChargeCapacityMah) + QStringLiteral(" mAh / ")
+                    + design)
+                              .mono());
         }
     }
     if (!r.acChargerWattage.isEmpty() && r.acChargerWattage != QLatin1String("0W"))
-        status.append(Row(QStringLiteral("p_watt"), QStringLiteral("适配器额定供电功率"), r.acChargerWattage)
+        status.append(
+            Row(QStringLiteral("p_watt"), QStringLiteral("适配器额定供电功率"), r.acChargerWattage)
                 .mono());
 
     const bool restarts = r.restartOnPowerLoss.contains(QLatin1String("Yes"))
@@ -397,7 +418,8 @@ QList<ReportSection> powerSections(const DetailedSystemReport &r)
 
     return {
         section("p_stat", QStringLiteral("电源状态与电池健康度"), "bolt.batteryblock.fill", status),
-        section("p_timers", QStringLiteral("电源管理与节能策略 (Energy Policy)"), "clock.arrow.circlepath",
+        section("p_timers", QStringLiteral("电源管理与节能策略 (Energy Policy)"),
+            "clock.arrow.circlepath",
             {
                 Row(QStringLiteral("pt_sys"), QStringLiteral("系统休眠闲置倒计时"),
                     minutes(r.sleepTimerSystem, kUnavailable)),
@@ -415,7 +437,8 @@ QList<ReportSection> powerSections(const DetailedSystemReport &r)
 ReportSection interfaceSection(const NetworkInterfaceReportItem &n, qsizetype i)
 {
     Row ipv4(indexed("n_ipv4_", i), QStringLiteral("IPv4 本地地址"),
-        n.ipv4Addresses.isEmpty() ? QStringLiteral("未分配") : n.ipv4Addresses.join(QStringLiteral(", ")));
+        n.ipv4Addresses.isEmpty() ? QStringLiteral("未分配")
+                                  : n.ipv4Addresses.join(QStringLiteral(", ")));
     ipv4.mono();
     if (!n.ipv4Addresses.isEmpty())
         ipv4.copy(n.ipv4Addresses.first());
@@ -439,14 +462,17 @@ ReportSection interfaceSection(const NetworkInterfaceReportItem &n, qsizetype i)
     if (!n.ipv6Addresses.isEmpty())
         rows.append(Row(indexed("n_ipv6_", i), QStringLiteral("IPv6 全局 / 本地地址"),
             n.ipv6Addresses.join(QLatin1Char('\n')))
-                .mono());
+                        .mono());
     if (!n.wifiSSID.isEmpty())
-        rows.append(Row(indexed("n_wifi_ssid_", i), QStringLiteral("Wi-Fi 网络名称 (SSID)"), n.wifiSSID)
+        rows.append(
+            Row(indexed("n_wifi_ssid_", i), QStringLiteral("Wi-Fi 网络名称 (SSID)"), n.wifiSSID)
                 .badge(QStringLiteral("无线网络"), "00897B"));
     if (!n.wifiBSSID.isEmpty())
-        rows.append(Row(indexed("n_wifi_bssid_", i), QStringLiteral("接入点 BSSID"), n.wifiBSSID).mono());
+        rows.append(
+            Row(indexed("n_wifi_bssid_", i), QStringLiteral("接入点 BSSID"), n.wifiBSSID).mono());
     if (!n.wifiChannel.isEmpty())
-        rows.append(Row(indexed("n_wifi_ch_", i), QStringLiteral("Wi-Fi 信道与频段"), n.wifiChannel));
+        rows.append(
+            Row(indexed("n_wifi_ch_", i), QStringLiteral("Wi-Fi 信道与频段"), n.wifiChannel));
     if (!n.wifiRssi.isEmpty())
         rows.append(Row(indexed("n_wifi_rssi_", i), QStringLiteral("无线信号强度 (RSSI)"),
             n.wifiRssi + QStringLiteral(" dBm")));
@@ -454,7 +480,8 @@ ReportSection interfaceSection(const NetworkInterfaceReportItem &n, qsizetype i)
         rows.append(Row(indexed("n_proxy_", i), QStringLiteral("网络代理配置"), n.proxySummary));
 
     return { indexed("net_", i), n.name + QStringLiteral(" (") + n.bsdInterface + QLatin1Char(')'),
-        n.hardwareType == QLatin1String("AirPort") ? QStringLiteral("wifi") : QStringLiteral("network"),
+        n.hardwareType == QLatin1String("AirPort") ? QStringLiteral("wifi")
+                                                   : QStringLiteral("network"),
         rows };
 }
 
@@ -471,13 +498,13 @@ QList<ReportSection> audioPeripheralSections(const DetailedSystemReport &r)
     QList<ReportItem> audio;
     for (qsizetype i = 0; i < r.audioDevices.size(); ++i) {
         const AudioDeviceReportItem &a = r.audioDevices.at(i);
-        const QString rate = a.sampleRate > 0 ? QString::asprintf("%.1f kHz", a.sampleRate / 1000)
-                                              : kUnavailable;
+        const QString rate
+            = a.sampleRate > 0 ? QString::asprintf("%.1f kHz", a.sampleRate / 1000) : kUnavailable;
         Row row(indexed("aud_", i), a.name,
             (a.isDefaultInput ? QStringLiteral("麦克风输入") : QStringLiteral("扬声器/耳机输出"))
                 + QStringLiteral(" · 采样率 ") + rate);
-        row.second(QStringLiteral("厂商: ") + orUnavailable(a.manufacturer) + QStringLiteral(" · 传输: ")
-            + a.transportType);
+        row.second(QStringLiteral("厂商: ") + orUnavailable(a.manufacturer)
+            + QStringLiteral(" · 传输: ") + a.transportType);
         if (a.isDefaultOutput)
             row.badge(QStringLiteral("默认输出"), "7B1FA2");
         else if (a.isDefaultInput)
@@ -487,7 +514,8 @@ QList<ReportSection> audioPeripheralSections(const DetailedSystemReport &r)
         audio.append(row);
     }
     if (audio.isEmpty())
-        audio.append(Row(QStringLiteral("aud_none"), QStringLiteral("音频设备"), QStringLiteral("未检测到音频设备")));
+        audio.append(Row(QStringLiteral("aud_none"), QStringLiteral("音频设备"),
+            QStringLiteral("未检测到音频设备")));
 
     const bool on = r.bluetoothState == QStringLiteral("已开启");
     QList<ReportItem> bluetooth {
@@ -497,8 +525,12 @@ QList<ReportSection> audioPeripheralSections(const DetailedSystemReport &r)
             orElse(r.bluetoothControllerAddress, QStringLiteral("未提供")))
             .mono()
             .copy(r.bluetoothControllerAddress),
-        Row(QStringLiteral("bt_chip"), QStringLiteral("蓝牙芯片组型号"), orUnavailable(r.bluetoothChipset)).mono(),
-        Row(QStringLiteral("bt_fw"), QStringLiteral("蓝牙固件版本"), orUnavailable(r.bluetoothFirmware)).mono(),
+        Row(QStringLiteral("bt_chip"), QStringLiteral("蓝牙芯片组型号"),
+            orUnavailable(r.bluetoothChipset))
+            .mono(),
+        Row(QStringLiteral("bt_fw"), QStringLiteral("蓝牙固件版本"),
+            orUnavailable(r.bluetoothFirmware))
+            .mono(),
     };
     for (qsizetype i = 0; i < r.bluetoothDevices.size(); ++i) {
         const BluetoothDeviceReportItem &b = r.bluetoothDevices.at(i);
@@ -514,41 +546,54 @@ QList<ReportSection> audioPeripheralSections(const DetailedSystemReport &r)
     }
     return {
         section("aud_sec", QStringLiteral("声音输入与输出设备"), "speaker.wave.2", audio),
-        section("bt_sec", QStringLiteral("蓝牙控制器与外设列表"), "dot.radiowaves.left.and.right", bluetooth),
+        section("bt_sec", QStringLiteral("蓝牙控制器与外设列表"), "dot.radiowaves.left.and.right",
+            bluetooth),
     };
 }
 
 QList<ReportSection> softwareSections(const DetailedSystemReport &r)
 {
     // A badge only beside what is known: none beside "不可用".
-    Row secureBootRow(QStringLiteral("sw_sip"), QStringLiteral("安全启动 (Secure Boot)"), r.sipStatus);
+    Row secureBootRow(
+        QStringLiteral("sw_sip"), QStringLiteral("安全启动 (Secure Boot)"), r.sipStatus);
     if (r.sipStatus.contains(QStringLiteral("已启用")))
         secureBootRow.badge(QStringLiteral("已锁定保护"), "2E7D32");
     else if (r.sipStatus.contains(QStringLiteral("已停用")))
         secureBootRow.badge(QStringLiteral("已停用"), "D32F2F");
-    Row encryptedSwap(QStringLiteral("sw_svm"), QStringLiteral("安全虚拟内存加密"), r.secureVMStatus);
+    Row encryptedSwap(
+        QStringLiteral("sw_svm"), QStringLiteral("安全虚拟内存加密"), r.secureVMStatus);
     if (r.secureVMStatus.contains(QStringLiteral("已启用")))
         encryptedSwap.badge(QStringLiteral("已加密"), "2E7D32");
     QList<ReportSection> sections {
         section("sw_overview", QStringLiteral("Linux 操作系统与内核环境"), "terminal",
             {
-                Row(QStringLiteral("sw_ver"), QStringLiteral("系统发行版本"), orUnavailable(r.osVersionFull))
+                Row(QStringLiteral("sw_ver"), QStringLiteral("系统发行版本"),
+                    orUnavailable(r.osVersionFull))
                     .badge(QStringLiteral("正式版"), "455A64"),
-                Row(QStringLiteral("sw_kernel"), QStringLiteral("内核版本"), orUnavailable(r.darwinKernel))
+                Row(QStringLiteral("sw_kernel"), QStringLiteral("内核版本"),
+                    orUnavailable(r.darwinKernel))
                     .mono(),
-                Row(QStringLiteral("sw_boot_vol"), QStringLiteral("系统启动宗卷"), orUnavailable(r.bootVolume)),
+                Row(QStringLiteral("sw_boot_vol"), QStringLiteral("系统启动宗卷"),
+                    orUnavailable(r.bootVolume)),
                 Row(QStringLiteral("sw_boot_mode"), QStringLiteral("启动引导模式"), r.bootMode),
                 secureBootRow,
                 encryptedSwap,
-                Row(QStringLiteral("sw_host"), QStringLiteral("本地网络主机名"), orUnavailable(r.localHostName))
+                Row(QStringLiteral("sw_host"), QStringLiteral("本地网络主机名"),
+                    orUnavailable(r.localHostName))
                     .mono(),
-                Row(QStringLiteral("sw_user"), QStringLiteral("当前系统登录用户"), r.currentUserName).mono(),
+                Row(QStringLiteral("sw_user"), QStringLiteral("当前系统登录用户"),
+                    r.currentUserName)
+                    .mono(),
                 Row(QStringLiteral("sw_shell"), QStringLiteral("默认登录终端 Shell"),
                     orUnavailable(r.userLoginShell))
                     .mono(),
-                Row(QStringLiteral("sw_home"), QStringLiteral("用户个人主目录"), r.userHomeDirectory).mono(),
-                Row(QStringLiteral("sw_uptime"), QStringLiteral("系统开机连续运行"), r.uptimeString).mono(),
-                Row(QStringLiteral("sw_boot_time"), QStringLiteral("本次系统引导启动时间"), r.bootTimeString)
+                Row(QStringLiteral("sw_home"), QStringLiteral("用户个人主目录"),
+                    r.userHomeDirectory)
+                    .mono(),
+                Row(QStringLiteral("sw_uptime"), QStringLiteral("系统开机连续运行"), r.uptimeString)
+                    .mono(),
+                Row(QStringLiteral("sw_boot_time"), QStringLiteral("本次系统引导启动时间"),
+                    r.bootTimeString)
                     .mono(),
                 Row(QStringLiteral("sw_locale"), QStringLiteral("系统语言与地区"),
                     r.systemLocale + QStringLiteral(" · 时区: ") + r.systemTimezone),
@@ -558,11 +603,12 @@ QList<ReportSection> softwareSections(const DetailedSystemReport &r)
         QList<ReportItem> tools;
         for (const DevToolReportItem &t : r.devTools)
             tools.append(Row(QStringLiteral("dev_") + t.name, t.name, t.version)
-                    .second(QStringLiteral("安装路径: ") + t.path)
-                    .badge(QStringLiteral("已安装"), "1976D2")
-                    .mono()
-                    .copy(t.version));
-        sections.append(section("dev_tools", QStringLiteral("开发者工具链与运行环境版本"), "hammer", tools));
+                             .second(QStringLiteral("安装路径: ") + t.path)
+                             .badge(QStringLiteral("已安装"), "1976D2")
+                             .mono()
+                             .copy(t.version));
+        sections.append(
+            section("dev_tools", QStringLiteral("开发者工具链与运行环境版本"), "hammer", tools));
     }
     return sections;
 }
@@ -613,8 +659,8 @@ QList<ReportSearchMatch> DetailedSystemReport::searchItems(const QString &query)
     return matches;
 }
 
-int categoryMatchCount(const DetailedSystemReport &report, ReportCategory category,
-    const QString &searchText)
+int categoryMatchCount(
+    const DetailedSystemReport &report, ReportCategory category, const QString &searchText)
 {
     if (searchText.isEmpty())
         return 0;

@@ -4,11 +4,9 @@
 #include "platform/BoundedCommand.h"
 #include "platform/SerialQueue.h"
 
-
 DetailedSystemReportService::DetailedSystemReportService(QObject *parent)
     : DetailedSystemReportService(Options {}, parent)
-{
-}
+{ }
 
 DetailedSystemReportService::DetailedSystemReportService(Options options, QObject *parent)
     : QObject(parent)
@@ -37,8 +35,9 @@ void DetailedSystemReportService::loadReport(bool forceRefresh)
     collectLocalInfo();
 
     const DetailedSystemReport fastStage = m_report;
-    const QList<SystemReportLocalInfo::Screen> screens
-        = m_options.localSources.screens ? m_options.localSources.screens() : QList<SystemReportLocalInfo::Screen>();
+    const QList<SystemReportLocalInfo::Screen> screens = m_options.localSources.screens
+        ? m_options.localSources.screens()
+        : QList<SystemReportLocalInfo::Screen>();
     const Inventory inventory = m_options.inventory;
     ++m_loadsInFlight;
     // The queue drains before the service goes, so the completion is posted to a live object;
@@ -71,22 +70,24 @@ void DetailedSystemReportService::collectLocalInfo()
     setReport(std::move(report));
 }
 
-void DetailedSystemReportService::applyProfilerData(const SystemProfilerRawData &raw,
-    const QList<DevToolReportItem> &devTools)
+void DetailedSystemReportService::applyProfilerData(
+    const SystemProfilerRawData &raw, const QList<DevToolReportItem> &devTools)
 {
     setReport(mergeProfilerData(m_report, raw, devTools));
 }
 
 DetailedSystemReportService &DetailedSystemReportService::keptBy(QObject &owner)
 {
-    if (auto *kept = owner.findChild<DetailedSystemReportService *>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto *kept
+        = owner.findChild<DetailedSystemReportService *>(QString(), Qt::FindDirectChildrenOnly))
         return *kept;
     return *new DetailedSystemReportService(&owner);
 }
 
 DetailedSystemReportService::Inventory DetailedSystemReportService::liveInventory()
 {
-    return [](const DetailedSystemReport &fastStage, const QList<SystemReportLocalInfo::Screen> &screens,
+    return [](const DetailedSystemReport &fastStage,
+               const QList<SystemReportLocalInfo::Screen> &screens,
                const BoundedCommand::Cancellation &cancellation) {
         SystemReportInventory::Input input = SystemReportInventory::liveInput(fastStage, screens);
         input.cancellation = &cancellation;

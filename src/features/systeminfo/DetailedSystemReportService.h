@@ -37,7 +37,8 @@ public:
         QList<DevToolReportItem> devTools;
     };
     using Inventory = std::function<SlowStage(const DetailedSystemReport &fastStage,
-        const QList<SystemReportLocalInfo::Screen> &screens, const BoundedCommand::Cancellation &cancellation)>;
+        const QList<SystemReportLocalInfo::Screen> &screens,
+        const BoundedCommand::Cancellation &cancellation)>;
 
     struct Options
     {
@@ -60,7 +61,8 @@ public:
     // Skipped when not forced and the last load completed less than 5 s ago (or later than now).
     void loadReport(bool forceRefresh);
     void collectLocalInfo();
-    void applyProfilerData(const SystemProfilerRawData &raw, const QList<DevToolReportItem> &devTools);
+    void applyProfilerData(
+        const SystemProfilerRawData &raw, const QList<DevToolReportItem> &devTools);
 
     // The service kept with owner for owner's life, made on first use as its child: the system
     // information feature keeps it with the window's monitor, so the report and its 5 s rule

@@ -54,8 +54,10 @@ std::optional<Identity> read(const QByteArray &edid)
         const bool isTiming = byteAt(edid, offset) != 0 || byteAt(edid, offset + 1) != 0;
         if (isTiming) {
             if (offset == kDescriptors[0]) {
-                identity.preferredWidth = int(byteAt(edid, offset + 2) | (byteAt(edid, offset + 4) & 0xF0) << 4);
-                identity.preferredHeight = int(byteAt(edid, offset + 5) | (byteAt(edid, offset + 7) & 0xF0) << 4);
+                identity.preferredWidth
+                    = int(byteAt(edid, offset + 2) | (byteAt(edid, offset + 4) & 0xF0) << 4);
+                identity.preferredHeight
+                    = int(byteAt(edid, offset + 5) | (byteAt(edid, offset + 7) & 0xF0) << 4);
             }
             continue;
         }

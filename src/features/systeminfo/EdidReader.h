@@ -11,12 +11,12 @@ namespace EdidReader {
 
 struct Identity
 {
-    QString vendorId;    // the three-letter PNP id ("DEL")
+    QString vendorId; // the three-letter PNP id ("DEL")
     QString productCode; // four hexadecimal digits, lower case ("a0b1")
     QString serialNumber; // the serial descriptor's text, else the serial number in decimal
-    QString name;        // the monitor name descriptor's text
-    QString year;        // of manufacture (or the model year)
-    QString week;        // of manufacture; empty when not given
+    QString name; // the monitor name descriptor's text
+    QString year; // of manufacture (or the model year)
+    QString week; // of manufacture; empty when not given
     int preferredWidth = 0; // of the first detailed timing; 0 without one
     int preferredHeight = 0;
 

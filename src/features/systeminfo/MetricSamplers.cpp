@@ -219,9 +219,8 @@ std::optional<MeminfoFields> readMeminfo()
         MEMINFO_MEM_CACHED, MEMINFO_MEM_BUFFERS, MEMINFO_MEM_SLAB_RECLAIM };
     std::optional<MeminfoFields> result;
     if (const meminfo_stack *stack = proc->meminfoSelect(info, items, std::size(items))) {
-        const auto bytes = [&](int index) {
-            return quint64(MEMINFO_VAL(index, ul_int, stack, info)) * 1024;
-        };
+        const auto bytes
+            = [&](int index) { return quint64(MEMINFO_VAL(index, ul_int, stack, info)) * 1024; };
         MeminfoFields fields;
         fields.total = bytes(0);
         fields.available = bytes(1);
@@ -268,8 +267,8 @@ MemoryMetrics memoryMetrics(const MeminfoFields &fields, const MemoryMetrics &pu
     return metrics;
 }
 
-std::optional<MemoryMetrics> memoryFromMeminfo(const QByteArray &meminfo,
-    const MemoryMetrics &published)
+std::optional<MemoryMetrics> memoryFromMeminfo(
+    const QByteArray &meminfo, const MemoryMetrics &published)
 {
     const std::optional<MeminfoFields> fields = parseMeminfo(meminfo);
     if (!fields)
@@ -305,7 +304,9 @@ DiskMetrics diskFromBlocks(const FileSystemBlocks &blocks, const DiskMetrics &pu
 
 std::optional<DiskMetrics> sampleDisk(const DiskMetrics &published, const QString &path)
 {
-    struct statvfs info {};
+    struct statvfs info
+    {
+    };
     if (::statvfs(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return diskFromBlocks({ quint64(info.f_blocks), quint64(info.f_bfree), quint64(info.f_bavail),
@@ -323,15 +324,16 @@ std::optional<NetworkCounters> readNetworkCounters(const QString &sysClassNet)
     for (const QString &name : names) {
         if (name.startsWith(QLatin1String("lo")))
             continue;
-        const QString statistics = sysClassNet + QLatin1Char('/') + name + QStringLiteral("/statistics/");
+        const QString statistics
+            = sysClassNet + QLatin1Char('/') + name + QStringLiteral("/statistics/");
         counters.received += readNumber(statistics + QStringLiteral("rx_bytes")).value_or(0);
         counters.sent += readNumber(statistics + QStringLiteral("tx_bytes")).value_or(0);
     }
     return counters;
 }
 
-NetworkMetrics NetworkSampler::next(const NetworkCounters &counters, double seconds,
-    const NetworkMetrics &published)
+NetworkMetrics NetworkSampler::next(
+    const NetworkCounters &counters, double seconds, const NetworkMetrics &published)
 {
     NetworkMetrics metrics;
     metrics.totalReceivedBytes = counters.received;
@@ -344,17 +346,18 @@ NetworkMetrics NetworkSampler::next(const NetworkCounters &counters, double seco
                 metrics.downloadSpeedBytes
                     = static_cast<double>(counters.received - before.received) / elapsed;
             if (counters.sent >= before.sent)
-                metrics.uploadSpeedBytes = static_cast<double>(counters.sent - before.sent) / elapsed;
+                metrics.uploadSpeedBytes
+                    = static_cast<double>(counters.sent - before.sent) / elapsed;
         }
     }
     m_previous = Previous { counters, seconds };
-    metrics.history = appendedHistory(published.history,
-        std::min(metrics.downloadSpeedBytes / kNetworkFullScale * 100, 100.0));
+    metrics.history = appendedHistory(
+        published.history, std::min(metrics.downloadSpeedBytes / kNetworkFullScale * 100, 100.0));
     return metrics;
 }
 
-std::optional<NetworkMetrics> NetworkSampler::sample(const NetworkMetrics &published,
-    const QString &sysClassNet)
+std::optional<NetworkMetrics> NetworkSampler::sample(
+    const NetworkMetrics &published, const QString &sysClassNet)
 {
     const std::optional<NetworkCounters> counters = readNetworkCounters(sysClassNet);
     if (!counters)
@@ -398,7 +401,8 @@ PowerSupply readPowerSupply(const QString &folder)
         const QByteArray type = readTrimmed(entry + QStringLiteral("type"));
         if (type == "Mains" && readTrimmed(entry + QStringLiteral("online")) == "1")
             mainsOnline = true;
-        if (type == "Battery" && !battery && readTrimmed(entry + QStringLiteral("scope")) != "Device")
+        if (type == "Battery" && !battery
+            && readTrimmed(entry + QStringLiteral("scope")) != "Device")
             battery = entry;
     }
     if (!battery) {
@@ -461,8 +465,8 @@ PowerMetrics powerMetrics(const PowerSupply &supply, const std::optional<LoadAve
     return metrics;
 }
 
-PowerMetrics samplePower(const PowerMetrics &published, const QString &powerSupplyFolder,
-    const QString &procRoot)
+PowerMetrics samplePower(
+    const PowerMetrics &published, const QString &powerSupplyFolder, const QString &procRoot)
 {
     std::optional<PowerSupply> supply;
     if (powerSupplyFolder == QLatin1String(kSystemPowerSupplyFolder)) {
@@ -477,8 +481,8 @@ PowerMetrics samplePower(const PowerMetrics &published, const QString &powerSupp
         published);
 }
 
-QList<double> nextGpuHistory(const std::optional<GraphicsDevice> &device,
-    const QList<double> &history)
+QList<double> nextGpuHistory(
+    const std::optional<GraphicsDevice> &device, const QList<double> &history)
 {
     if (!device || !device->hasBusyPercent)
         return {};
@@ -492,7 +496,7 @@ std::optional<TemperatureSensor> cpuPackageSensor(const QList<TemperatureSensor>
     const auto rank = [](const TemperatureSensor &sensor) -> std::optional<int> {
         if (sensor.chip == QLatin1String("coretemp"))
             return sensor.label.startsWith(QLatin1String("Package id ")) ? std::optional(0)
-                                                                          : std::nullopt;
+                                                                         : std::nullopt;
         if (sensor.chip == QLatin1String("k10temp") || sensor.chip == QLatin1String("zenpower")) {
             if (sensor.label == QLatin1String("Tctl"))
                 return 0;
@@ -546,7 +550,8 @@ SystemHardwareSummary readHardwareSummary(const QString &root, const QString &dr
     SystemHardwareSummary summary;
     summary.bootTime = Date::now();
 
-    QString model = QString::fromUtf8(readTrimmed(root + QStringLiteral("/sys/class/dmi/id/product_name")));
+    QString model
+        = QString::fromUtf8(readTrimmed(root + QStringLiteral("/sys/class/dmi/id/product_name")));
     if (model.isEmpty()) // device-tree strings end in a zero byte
         model = QString::fromUtf8(readAll(root + QStringLiteral("/proc/device-tree/model")))
                     .remove(QChar(0))
@@ -566,13 +571,14 @@ SystemHardwareSummary readHardwareSummary(const QString &root, const QString &dr
     // Cores: distinct (package, core) pairs of the online CPUs.
     const QString cpus = root + QStringLiteral("/sys/devices/system/cpu");
     QSet<std::pair<QByteArray, QByteArray>> cores;
-    const QStringList cpuNames = QDir(cpus).entryList({ QStringLiteral("cpu[0-9]*") },
-        QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    const QStringList cpuNames = QDir(cpus).entryList(
+        { QStringLiteral("cpu[0-9]*") }, QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
     for (const QString &name : cpuNames) {
         const QString cpu = cpus + QLatin1Char('/') + name;
         if (readTrimmed(cpu + QStringLiteral("/online")) == "0")
             continue;
-        const QByteArray package = readTrimmed(cpu + QStringLiteral("/topology/physical_package_id"));
+        const QByteArray package
+            = readTrimmed(cpu + QStringLiteral("/topology/physical_package_id"));
         const QByteArray core = readTrimmed(cpu + QStringLiteral("/topology/core_id"));
         if (!core.isEmpty())
             cores.insert({ package, core });
@@ -592,16 +598,18 @@ SystemHardwareSummary readHardwareSummary(const QString &root, const QString &dr
         summary.bootTime = Date { *boot };
 
     QString pretty = valueOfLine(readAll(root + QStringLiteral("/etc/os-release")), "PRETTY_NAME=");
-    if (pretty.size() >= 2 && pretty.startsWith(QLatin1Char('"')) && pretty.endsWith(QLatin1Char('"')))
+    if (pretty.size() >= 2 && pretty.startsWith(QLatin1Char('"'))
+        && pretty.endsWith(QLatin1Char('"')))
         pretty = pretty.mid(1, pretty.size() - 2);
     summary.osVersion = pretty.isEmpty() ? QStringLiteral("Linux") : pretty;
 
-    struct utsname names {};
+    struct utsname names
+    {
+    };
     if (::uname(&names) == 0)
         summary.architecture = QString::fromUtf8(names.machine);
-    if (const std::optional<GraphicsDevice> gpu = GraphicsDevices::primary(
-            GraphicsDevices::list(drmFolder.isEmpty() ? root + QStringLiteral("/sys/class/drm")
-                                                      : drmFolder)))
+    if (const std::optional<GraphicsDevice> gpu = GraphicsDevices::primary(GraphicsDevices::list(
+            drmFolder.isEmpty() ? root + QStringLiteral("/sys/class/drm") : drmFolder)))
         summary.gpuName = gpu->name;
     return summary;
 }

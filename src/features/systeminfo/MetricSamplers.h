@@ -45,8 +45,8 @@ public:
     // with no tick passed or a counter that went backwards.
     std::optional<CPUMetrics> next(const CpuTicks &ticks, const CPUMetrics &published);
     // Reads the ticks of procRoot.
-    std::optional<CPUMetrics> sample(const CPUMetrics &published,
-        const QString &procRoot = QStringLiteral("/proc"));
+    std::optional<CPUMetrics> sample(
+        const CPUMetrics &published, const QString &procRoot = QStringLiteral("/proc"));
 
 private:
     std::optional<CpuTicks> m_previous;
@@ -79,10 +79,10 @@ std::optional<MeminfoFields> readMeminfo();
 // compressed = Zswap, app = the rest of used, cached = Cached + Buffers + SReclaimable.
 MemoryMetrics memoryMetrics(const MeminfoFields &fields, const MemoryMetrics &published);
 // memoryMetrics of a /proc/meminfo text; none without MemTotal.
-std::optional<MemoryMetrics> memoryFromMeminfo(const QByteArray &meminfo,
-    const MemoryMetrics &published);
-std::optional<MemoryMetrics> sampleMemory(const MemoryMetrics &published,
-    const QString &procRoot = QStringLiteral("/proc"));
+std::optional<MemoryMetrics> memoryFromMeminfo(
+    const QByteArray &meminfo, const MemoryMetrics &published);
+std::optional<MemoryMetrics> sampleMemory(
+    const MemoryMetrics &published, const QString &procRoot = QStringLiteral("/proc"));
 
 // A file system's figures as statvfs gives them: blocks of fragmentSize bytes in all, free ones
 // (reserved blocks included) and the ones an ordinary user may still fill.
@@ -99,8 +99,8 @@ struct FileSystemBlocks
 // fill, and the used share of what a user can have (used + available).
 DiskMetrics diskFromBlocks(const FileSystemBlocks &blocks, const DiskMetrics &published);
 // statvfs of path; none when it fails.
-std::optional<DiskMetrics> sampleDisk(const DiskMetrics &published,
-    const QString &path = QStringLiteral("/"));
+std::optional<DiskMetrics> sampleDisk(
+    const DiskMetrics &published, const QString &path = QStringLiteral("/"));
 
 struct NetworkCounters
 {
@@ -118,8 +118,8 @@ class NetworkSampler final
 public:
     // Speeds since the previous sample: 0 the first time, for samples under 0.1 s apart and for a
     // counter that went down. seconds is any steady clock.
-    NetworkMetrics next(const NetworkCounters &counters, double seconds,
-        const NetworkMetrics &published);
+    NetworkMetrics next(
+        const NetworkCounters &counters, double seconds, const NetworkMetrics &published);
     std::optional<NetworkMetrics> sample(const NetworkMetrics &published,
         const QString &sysClassNet = QStringLiteral("/sys/class/net"));
 
@@ -174,8 +174,8 @@ PowerMetrics samplePower(const PowerMetrics &published,
 // The graphics history after one more cycle: the device's busy percent appended (0 when the
 // counter does not read this time) to the 24-point history; empty when there is no device or its
 // driver does not count.
-QList<double> nextGpuHistory(const std::optional<GraphicsDevice> &device,
-    const QList<double> &history);
+QList<double> nextGpuHistory(
+    const std::optional<GraphicsDevice> &device, const QList<double> &history);
 
 // The processor package's temperature among the machine's: Intel's coretemp "Package id N",
 // AMD's k10temp or zenpower "Tctl" (else "Tdie"), then a board's cpu_thermal, else the ACPI
@@ -194,7 +194,7 @@ double steadySeconds();
 // What is known of the machine once: root stands in for "/" in tests (root + "/proc/cpuinfo"...);
 // with no root, /proc's counters come through libproc2;
 // the graphics device is the primary one of drmFolder (root + "/sys/class/drm" when empty).
-SystemHardwareSummary readHardwareSummary(const QString &root = QString(),
-    const QString &drmFolder = QString());
+SystemHardwareSummary readHardwareSummary(
+    const QString &root = QString(), const QString &drmFolder = QString());
 
 } // namespace MetricSamplers

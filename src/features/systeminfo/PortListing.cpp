@@ -54,7 +54,8 @@ QList<ListeningPortItem> read(const QString &procRoot)
     for (const ListeningSockets::Socket &socket : sockets)
         inodes.append(socket.inode);
     QHash<uint, QString> users;
-    return items(sockets, ListeningSockets::ownersOf(inodes, procRoot),
+    return items(
+        sockets, ListeningSockets::ownersOf(inodes, procRoot),
         [&procRoot](int pid) { return ProcessListing::processName(pid, procRoot); },
         [&users](uint uid) {
             auto known = users.constFind(uid);

@@ -175,8 +175,8 @@ QStringList applicationUnitIds(const QString &cgroupPath)
     return ids;
 }
 
-QString applicationName(int pid, int ppid, const QString &procRoot,
-    const QStringList &desktopFolders)
+QString applicationName(
+    int pid, int ppid, const QString &procRoot, const QStringList &desktopFolders)
 {
     const auto cgroupOf = [&procRoot](int process) {
         return cgroupPath(fileBytes(
@@ -215,8 +215,8 @@ void nameApplications(QList<ProcessItem> &items, const QList<ProcessRow> &rows,
     const QString &procRoot, const QStringList &desktopFolders)
 {
     for (ProcessItem &item : items) {
-        const auto row = std::find_if(rows.cbegin(), rows.cend(),
-            [&item](const ProcessRow &r) { return r.pid == item.pid; });
+        const auto row = std::find_if(
+            rows.cbegin(), rows.cend(), [&item](const ProcessRow &r) { return r.pid == item.pid; });
         if (row == rows.cend())
             continue;
         const QString name = applicationName(item.pid, row->ppid, procRoot, desktopFolders);
@@ -243,8 +243,7 @@ QList<ProcessRow> readAll(const QString &procRoot)
         if (!row)
             continue; // gone meanwhile
         if (row->name.size() == kKernelNameLength)
-            row->name
-                = processName(row->name, fileBytes(folder + QStringLiteral("cmdline")));
+            row->name = processName(row->name, fileBytes(folder + QStringLiteral("cmdline")));
         rows.append(*row);
     }
     return rows;
@@ -272,11 +271,10 @@ QList<ProcessItem> topProcesses(QList<ProcessItem> items, ProcessSortOrder order
 
 ProcessSampler::ProcessSampler(double clockTicksPerSecond)
     : m_clockTicks(clockTicksPerSecond > 0 ? clockTicksPerSecond : double(::sysconf(_SC_CLK_TCK)))
-{
-}
+{ }
 
-QList<ProcessItem> ProcessSampler::next(const QList<ProcessRow> &rows, double seconds,
-    quint64 memoryTotal, int selfPid)
+QList<ProcessItem> ProcessSampler::next(
+    const QList<ProcessRow> &rows, double seconds, quint64 memoryTotal, int selfPid)
 {
     const double elapsed = m_hasPrevious ? seconds - m_seconds : 0;
     QHash<std::pair<int, quint64>, quint64> ticks;
@@ -304,8 +302,8 @@ QList<ProcessItem> ProcessSampler::next(const QList<ProcessRow> &rows, double se
     return items;
 }
 
-QList<ProcessItem> ProcessSampler::listing(const QString &procRoot, ProcessSortOrder order,
-    quint64 memoryTotal, int selfPid, int limit)
+QList<ProcessItem> ProcessSampler::listing(
+    const QString &procRoot, ProcessSortOrder order, quint64 memoryTotal, int selfPid, int limit)
 {
     const QList<ProcessRow> rows = readAll(procRoot);
     QList<ProcessItem> items = topProcesses(

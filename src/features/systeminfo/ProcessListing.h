@@ -20,8 +20,8 @@ struct ProcessRow
 {
     int pid = 0;
     int ppid = 0;
-    QString name;        // the display name (processName)
-    quint64 ticks = 0;   // utime + stime, in clock ticks
+    QString name; // the display name (processName)
+    quint64 ticks = 0; // utime + stime, in clock ticks
     quint64 startTime = 0; // clock ticks since boot: with pid, one process
     quint64 rssBytes = 0;
     uint euid = 0;
@@ -48,8 +48,8 @@ QString cgroupPath(const QByteArray &cgroupText);
 QStringList applicationUnitIds(const QString &cgroupPath);
 // The desktop application's name (DesktopEntries::applicationName) when pid is the first process
 // of an application unit: its cgroup is one and its parent's (ppid) is another. Empty otherwise.
-QString applicationName(int pid, int ppid, const QString &procRoot,
-    const QStringList &desktopFolders);
+QString applicationName(
+    int pid, int ppid, const QString &procRoot, const QStringList &desktopFolders);
 
 // The name of a running process: its application's, else the short name's rule above; empty when
 // it is gone.
@@ -73,14 +73,14 @@ public:
 
     // The items of rows at seconds (a steady clock): CPU shares against the previous listing,
     // 0 for a process not in it (and for every process the first time).
-    QList<ProcessItem> next(const QList<ProcessRow> &rows, double seconds, quint64 memoryTotal,
-        int selfPid);
+    QList<ProcessItem> next(
+        const QList<ProcessRow> &rows, double seconds, quint64 memoryTotal, int selfPid);
     bool hasPrevious() const { return m_hasPrevious; }
     // One listing of the running system (or a fixture /proc): every process read, its CPU share
     // against the previous listing, the first limit kept in order and named after their
     // applications.
-    QList<ProcessItem> listing(const QString &procRoot, ProcessSortOrder order,
-        quint64 memoryTotal, int selfPid, int limit = 30);
+    QList<ProcessItem> listing(const QString &procRoot, ProcessSortOrder order, quint64 memoryTotal,
+        int selfPid, int limit = 30);
 
 private:
     double m_clockTicks = 100;

@@ -42,7 +42,7 @@ struct SystemHardwareSummary
     Date bootTime;
     QString osVersion;
     QString architecture; // uname -m
-    QString gpuName;      // the primary graphics device's; empty without one
+    QString gpuName; // the primary graphics device's; empty without one
 
     bool operator==(const SystemHardwareSummary &) const = default;
 
@@ -127,9 +127,9 @@ struct ProcessItem
 {
     int pid = 0;
     QString name;
-    double cpuPercent = 0;    // of one CPU: a process on several cores goes past 100
+    double cpuPercent = 0; // of one CPU: a process on several cores goes past 100
     double memoryPercent = 0; // of MemTotal
-    quint64 memoryBytes = 0;  // resident
+    quint64 memoryBytes = 0; // resident
     bool isCurrentApp = false;
 
     bool operator==(const ProcessItem &) const = default;

@@ -49,8 +49,7 @@ struct SystemMonitorService::Cycle
 
 SystemMonitorService::SystemMonitorService(QObject *parent)
     : SystemMonitorService(Sources {}, parent)
-{
-}
+{ }
 
 SystemMonitorService::SystemMonitorService(Sources sources, QObject *parent)
     : QObject(parent)
@@ -124,8 +123,8 @@ void SystemMonitorService::sampleAll()
         Samplers &s = *samplers;
         if ((cycle.cpu = s.cpuSampler.sample(s.cpu, sources.procRoot))) {
             cycle.cpu->gpuHistory = MetricSamplers::nextGpuHistory(s.gpu, s.cpu.gpuHistory);
-            MetricSamplers::setTemperature(*cycle.cpu,
-                MetricSamplers::cpuPackageSensor(TemperatureSensors::read()));
+            MetricSamplers::setTemperature(
+                *cycle.cpu, MetricSamplers::cpuPackageSensor(TemperatureSensors::read()));
             s.cpu = *cycle.cpu;
         }
         if ((cycle.memory = MetricSamplers::sampleMemory(s.memory, sources.procRoot)))
@@ -137,7 +136,8 @@ void SystemMonitorService::sampleAll()
         cycle.power = MetricSamplers::samplePower(s.power, sources.powerSupply, sources.procRoot);
         s.power = *cycle.power;
         // Posted to this object: dropped unread when it is gone by then.
-        QMetaObject::invokeMethod(this, [this, cycle] { publish(cycle); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, cycle] { publish(cycle); }, Qt::QueuedConnection);
     });
     refreshProcesses();
     refreshListeningPorts();
@@ -262,8 +262,8 @@ ProcessTerminationConfirmation SystemMonitorService::terminationConfirmation(int
             .arg(pid) };
 }
 
-void SystemMonitorService::terminateProcess(int pid,
-    std::function<void(const ProcessTermination &)> done)
+void SystemMonitorService::terminateProcess(
+    int pid, std::function<void(const ProcessTermination &)> done)
 {
     const QString label = QStringLiteral("%1 (PID: %2)").arg(processNameOf(pid)).arg(pid);
     runInBackground(
@@ -289,9 +289,9 @@ void SystemMonitorService::terminateProcess(int pid,
                 result.reason = QStringLiteral("该进程是 Kelo 自身");
                 break;
             case ProcessSignals::Refusal::OtherUser:
-                result.reason = QStringLiteral("该进程属于用户 %1")
-                                    .arg(stop.process
-                                            ? ProcessSignals::userName(stop.process->realUid)
+                result.reason
+                    = QStringLiteral("该进程属于用户 %1")
+                          .arg(stop.process ? ProcessSignals::userName(stop.process->realUid)
                                             : QStringLiteral("其他用户"));
                 break;
             }

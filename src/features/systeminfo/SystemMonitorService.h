@@ -17,10 +17,10 @@ class SerialQueue;
 struct ProcessTermination
 {
     enum class Outcome {
-        terminated,  // it ended after SIGTERM
-        killed,      // it ignored SIGTERM and ended after SIGKILL
+        terminated, // it ended after SIGTERM
+        killed, // it ignored SIGTERM and ended after SIGKILL
         alreadyGone, // nothing was sent: it had ended
-        refused,     // nothing was sent (or it outlived SIGKILL): reason says why
+        refused, // nothing was sent (or it outlived SIGKILL): reason says why
     };
     Outcome outcome = Outcome::refused;
     QString reason;

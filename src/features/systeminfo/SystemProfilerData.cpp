@@ -101,7 +101,8 @@ bool equals(const Json &object, const char *key, const char *expected)
 
 void setText(QString &field, const Json &object, const char *key, bool onlyWhenNotEmpty = false)
 {
-    if (const std::optional<QString> value = text(object, key); value && !(onlyWhenNotEmpty && value->isEmpty()))
+    if (const std::optional<QString> value = text(object, key);
+        value && !(onlyWhenNotEmpty && value->isEmpty()))
         field = *value;
 }
 
@@ -126,13 +127,17 @@ void mergeSoftware(DetailedSystemReport &r, const Json &s)
     setText(r.darwinKernel, s, "kernel_version");
     setText(r.bootVolume, s, "boot_volume");
     if (const auto mode = text(s, "boot_mode"))
-        r.bootMode = *mode == QLatin1String("normal_boot") ? QStringLiteral("正常引导 (Normal Boot)") : *mode;
+        r.bootMode = *mode == QLatin1String("normal_boot")
+            ? QStringLiteral("正常引导 (Normal Boot)")
+            : *mode;
     if (const auto integrity = text(s, "system_integrity"))
-        r.sipStatus = integrity->contains(QLatin1String("enabled")) ? QStringLiteral("已启用 (Enabled)")
-                                                                     : QStringLiteral("已停用 (Disabled)");
+        r.sipStatus = integrity->contains(QLatin1String("enabled"))
+            ? QStringLiteral("已启用 (Enabled)")
+            : QStringLiteral("已停用 (Disabled)");
     if (const auto secureVm = text(s, "secure_vm"))
-        r.secureVMStatus = secureVm->contains(QLatin1String("enabled")) ? QStringLiteral("已启用 (Enabled)")
-                                                                        : QStringLiteral("未开启");
+        r.secureVMStatus = secureVm->contains(QLatin1String("enabled"))
+            ? QStringLiteral("已启用 (Enabled)")
+            : QStringLiteral("未开启");
     setText(r.localHostName, s, "local_host_name");
     setText(r.currentUserName, s, "user_name");
 }
@@ -153,7 +158,8 @@ void mergeDisplays(DetailedSystemReport &r, const Json &d)
         item.isMain = equals(e, "spdisplays_main", "spdisplays_yes");
         item.isOnline = equals(e, "spdisplays_online", "spdisplays_yes");
         item.isMirror = equals(e, "spdisplays_mirror", "spdisplays_on");
-        item.connectionType = item.isMain ? QStringLiteral("内置显示屏 / 直连") : QStringLiteral("外接输出");
+        item.connectionType
+            = item.isMain ? QStringLiteral("内置显示屏 / 直连") : QStringLiteral("外接输出");
         item.vendorID = textOr(e, "_spdisplays_display-vendor-id");
         item.productID = textOr(e, "_spdisplays_display-product-id");
         item.manufactureYear = textOr(e, "_spdisplays_display-year");
@@ -206,7 +212,8 @@ void mergePower(DetailedSystemReport &r, const QList<Json> &power)
     for (const Json &p : power) {
         if (const Json *ac = objectAt(p, "AC Power")) {
             if (const auto minutes = integer(*ac, "System Sleep Timer"))
-                r.sleepTimerSystem = *minutes == 0 ? QStringLiteral("从不休眠") : QString::number(*minutes);
+                r.sleepTimerSystem
+                    = *minutes == 0 ? QStringLiteral("从不休眠") : QString::number(*minutes);
             if (const auto minutes = integer(*ac, "Display Sleep Timer"))
                 r.sleepTimerDisplay = QString::number(*minutes);
             if (const auto minutes = integer(*ac, "Disk Sleep Timer"))
@@ -242,7 +249,8 @@ void mergeNetwork(DetailedSystemReport &r, const QList<Json> &network)
         if (const Json *ethernet = objectAt(n, "Ethernet"))
             item.macAddress = textOr(*ethernet, "MAC Address");
         if (const Json *ipv4 = objectAt(n, "IPv4")) {
-            item.ipv4Addresses = textList(*ipv4, "Addresses").value_or(textList(n, "ip_address").value_or(QStringList()));
+            item.ipv4Addresses = textList(*ipv4, "Addresses")
+                                     .value_or(textList(n, "ip_address").value_or(QStringList()));
             item.subnetMasks = textList(*ipv4, "SubnetMasks").value_or(QStringList());
             item.routerAddress = textOr(*ipv4, "Router");
         }
@@ -252,7 +260,8 @@ void mergeNetwork(DetailedSystemReport &r, const QList<Json> &network)
             const auto host = text(*proxies, "HTTPProxy");
             const auto port = integer(*proxies, "HTTPPort");
             if (equals(*proxies, "HTTPEnable", "yes") && host && port)
-                item.proxySummary = QStringLiteral("HTTP 代理: ") + *host + QLatin1Char(':') + QString::number(*port);
+                item.proxySummary = QStringLiteral("HTTP 代理: ") + *host + QLatin1Char(':')
+                    + QString::number(*port);
         }
         item.isActive = !item.ipv4Addresses.isEmpty();
         interfaces.append(item);
@@ -269,11 +278,14 @@ void mergeAudio(DetailedSystemReport &r, const QList<Json> &audio)
             AudioDeviceReportItem device;
             device.name = textOr(a, "_name");
             device.manufacturer = textOr(a, "coreaudio_device_manufacturer");
-            device.isDefaultOutput = equals(a, "coreaudio_default_audio_output_device", "spaudio_yes");
-            device.isDefaultInput = equals(a, "coreaudio_default_audio_input_device", "spaudio_yes");
+            device.isDefaultOutput
+                = equals(a, "coreaudio_default_audio_output_device", "spaudio_yes");
+            device.isDefaultInput
+                = equals(a, "coreaudio_default_audio_input_device", "spaudio_yes");
             device.sampleRate = number(a, "coreaudio_device_srate").value_or(0);
-            device.transportType
-                = textOr(a, "coreaudio_device_transport").remove(QStringLiteral("coreaudio_device_type_")).toUpper();
+            device.transportType = textOr(a, "coreaudio_device_transport")
+                                       .remove(QStringLiteral("coreaudio_device_type_"))
+                                       .toUpper();
             devices.append(device);
         }
     }
@@ -287,12 +299,13 @@ void mergeBluetooth(DetailedSystemReport &r, const Json &b)
         r.bluetoothControllerAddress = textOr(*controller, "controller_address");
         r.bluetoothChipset = textOr(*controller, "controller_chipset");
         r.bluetoothFirmware = textOr(*controller, "controller_firmwareVersion");
-        r.bluetoothState = equals(*controller, "controller_state", "attrib_on") ? QStringLiteral("已开启")
-                                                                              : QStringLiteral("未开启");
+        r.bluetoothState = equals(*controller, "controller_state", "attrib_on")
+            ? QStringLiteral("已开启")
+            : QStringLiteral("未开启");
     }
     QList<BluetoothDeviceReportItem> devices;
-    for (const auto &[key, connected] : { std::pair { "device_not_connected", false },
-             std::pair { "device_connected", true } }) {
+    for (const auto &[key, connected] :
+        { std::pair { "device_not_connected", false }, std::pair { "device_connected", true } }) {
         for (const Json &element : objectList(b, key)) {
             for (auto it = element.begin(); it != element.end(); ++it) {
                 if (!it->is_object())
@@ -345,8 +358,8 @@ SystemProfilerRawData parseSystemProfilerOutput(const nlohmann::ordered_json &ou
     return raw;
 }
 
-DetailedSystemReport mergeProfilerData(DetailedSystemReport report, const SystemProfilerRawData &raw,
-    const QList<DevToolReportItem> &devTools)
+DetailedSystemReport mergeProfilerData(DetailedSystemReport report,
+    const SystemProfilerRawData &raw, const QList<DevToolReportItem> &devTools)
 {
     if (raw.hardware)
         mergeHardware(report, *raw.hardware);

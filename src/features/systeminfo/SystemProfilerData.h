@@ -33,5 +33,5 @@ SystemProfilerRawData parseSystemProfilerOutput(const nlohmann::ordered_json &ou
 
 // The report with the inventory and the developer tools merged in. Lists that come out empty
 // leave the report's lists alone; the tools replace the report's list whatever they are.
-DetailedSystemReport mergeProfilerData(DetailedSystemReport report, const SystemProfilerRawData &raw,
-    const QList<DevToolReportItem> &devTools);
+DetailedSystemReport mergeProfilerData(DetailedSystemReport report,
+    const SystemProfilerRawData &raw, const QList<DevToolReportItem> &devTools);

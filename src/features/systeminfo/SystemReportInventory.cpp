@@ -50,18 +50,19 @@ std::optional<Battery> upowerBattery()
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return std::nullopt;
-    QDBusInterface upower(QStringLiteral("org.freedesktop.UPower"), QStringLiteral("/org/freedesktop/UPower"),
-        QStringLiteral("org.freedesktop.UPower"), bus);
+    QDBusInterface upower(QStringLiteral("org.freedesktop.UPower"),
+        QStringLiteral("/org/freedesktop/UPower"), QStringLiteral("org.freedesktop.UPower"), bus);
     upower.setTimeout(kBusTimeoutMs);
-    const QDBusReply<QList<QDBusObjectPath>> devices = upower.call(QStringLiteral("EnumerateDevices"));
+    const QDBusReply<QList<QDBusObjectPath>> devices
+        = upower.call(QStringLiteral("EnumerateDevices"));
     if (!devices.isValid())
         return std::nullopt;
     for (const QDBusObjectPath &path : devices.value()) {
         QDBusInterface properties(QStringLiteral("org.freedesktop.UPower"), path.path(),
             QStringLiteral("org.freedesktop.DBus.Properties"), bus);
         properties.setTimeout(kBusTimeoutMs);
-        const QDBusReply<QVariantMap> all
-            = properties.call(QStringLiteral("GetAll"), QStringLiteral("org.freedesktop.UPower.Device"));
+        const QDBusReply<QVariantMap> all = properties.call(
+            QStringLiteral("GetAll"), QStringLiteral("org.freedesktop.UPower.Device"));
         if (!all.isValid())
             continue;
         const QVariantMap values = all.value();
@@ -81,7 +82,8 @@ std::optional<Battery> upowerBattery()
         if (design > 0)
             battery.designCapacity = design;
         battery.isCharging = values.value(QStringLiteral("State")).toUInt() == kCharging;
-        battery.percentage = qint64(std::lround(values.value(QStringLiteral("Percentage")).toDouble()));
+        battery.percentage
+            = qint64(std::lround(values.value(QStringLiteral("Percentage")).toDouble()));
         return battery;
     }
     return std::nullopt;
@@ -105,11 +107,14 @@ std::optional<ProfilerObject> bluezObject()
     const ManagedObjects objects = reply.value();
     for (auto it = objects.begin(); it != objects.end(); ++it) {
         const InterfaceProperties &interfaces = it.value();
-        if (const auto found = interfaces.find(QStringLiteral("org.bluez.Adapter1")); found != interfaces.end() && !adapter) {
+        if (const auto found = interfaces.find(QStringLiteral("org.bluez.Adapter1"));
+            found != interfaces.end() && !adapter) {
             adapter = BluetoothAdapter { found->value(QStringLiteral("Address")).toString(),
-                found->value(QStringLiteral("Modalias")).toString(), found->value(QStringLiteral("Powered")).toBool() };
+                found->value(QStringLiteral("Modalias")).toString(),
+                found->value(QStringLiteral("Powered")).toBool() };
         }
-        if (const auto found = interfaces.find(QStringLiteral("org.bluez.Device1")); found != interfaces.end()) {
+        if (const auto found = interfaces.find(QStringLiteral("org.bluez.Device1"));
+            found != interfaces.end()) {
             BluetoothDevice device;
             device.alias = found->value(QStringLiteral("Alias")).toString();
             device.address = found->value(QStringLiteral("Address")).toString();
@@ -130,25 +135,32 @@ QList<DevToolCandidate> devToolCandidates(const QString &home)
 {
     const QString version = QStringLiteral("--version");
     return {
-        { QStringLiteral("GCC"), { QStringLiteral("/usr/bin/gcc") }, version, QStringLiteral("hammer.fill") },
-        { QStringLiteral("Clang"), { QStringLiteral("/usr/bin/clang") }, version, QStringLiteral("hammer.fill") },
-        { QStringLiteral("CMake"), { QStringLiteral("/usr/bin/cmake") }, version, QStringLiteral("cube.fill") },
-        { QStringLiteral("Git"), { QStringLiteral("/usr/bin/git"), QStringLiteral("/usr/local/bin/git") }, version,
+        { QStringLiteral("GCC"), { QStringLiteral("/usr/bin/gcc") }, version,
+            QStringLiteral("hammer.fill") },
+        { QStringLiteral("Clang"), { QStringLiteral("/usr/bin/clang") }, version,
+            QStringLiteral("hammer.fill") },
+        { QStringLiteral("CMake"), { QStringLiteral("/usr/bin/cmake") }, version,
+            QStringLiteral("cube.fill") },
+        { QStringLiteral("Git"),
+            { QStringLiteral("/usr/bin/git"), QStringLiteral("/usr/local/bin/git") }, version,
             QStringLiteral("arrow.triangle.branch") },
         { QStringLiteral("Python 3"), { QStringLiteral("/usr/bin/python3") }, version,
             QStringLiteral("chevron.left.forwardslash.chevron.right") },
-        { QStringLiteral("Homebrew"), { QStringLiteral("/home/linuxbrew/.linuxbrew/bin/brew") }, version,
-            QStringLiteral("mug.fill") },
-        { QStringLiteral("Node.js"), { QStringLiteral("/usr/bin/node"), QStringLiteral("/usr/local/bin/node") },
-            version, QStringLiteral("leaf.fill") },
-        { QStringLiteral("Go"), { QStringLiteral("/usr/local/go/bin/go"), QStringLiteral("/usr/bin/go") },
+        { QStringLiteral("Homebrew"), { QStringLiteral("/home/linuxbrew/.linuxbrew/bin/brew") },
+            version, QStringLiteral("mug.fill") },
+        { QStringLiteral("Node.js"),
+            { QStringLiteral("/usr/bin/node"), QStringLiteral("/usr/local/bin/node") }, version,
+            QStringLiteral("leaf.fill") },
+        { QStringLiteral("Go"),
+            { QStringLiteral("/usr/local/go/bin/go"), QStringLiteral("/usr/bin/go") },
             QStringLiteral("version"), QStringLiteral("terminal") },
         { QStringLiteral("Cargo / Rust"), { home + QStringLiteral("/.cargo/bin/cargo") }, version,
             QStringLiteral("shippingbox.fill") },
     };
 }
 
-Input liveInput(const DetailedSystemReport &fastStage, const QList<SystemReportLocalInfo::Screen> &screens)
+Input liveInput(
+    const DetailedSystemReport &fastStage, const QList<SystemReportLocalInfo::Screen> &screens)
 {
     Input input;
     input.mounted = SystemReportLocalInfo::mountedVolumes();
@@ -168,12 +180,20 @@ Result run(const Input &input)
     QList<Command> commands;
     if (input.runsSystemTools) {
         commands = {
-            { QStringLiteral("lsblk"), { QStringLiteral("-J"), QStringLiteral("-b"), QStringLiteral("-o"),
-                                           QStringLiteral("NAME,KNAME,PKNAME,TYPE,MOUNTPOINTS,UUID,LABEL,MODEL,TRAN,ROTA,RM") } },
+            { QStringLiteral("lsblk"),
+                { QStringLiteral("-J"), QStringLiteral("-b"), QStringLiteral("-o"),
+                    QStringLiteral(
+                        "NAME,KNAME,PKNAME,TYPE,MOUNTPOINTS,UUID,LABEL,MODEL,TRAN,ROTA,RM") } },
             { QStringLiteral("ip"), { QStringLiteral("-j"), QStringLiteral("addr") } },
-            { QStringLiteral("ip"), { QStringLiteral("-j"), QStringLiteral("route"), QStringLiteral("show"), QStringLiteral("default") } },
-            { QStringLiteral("pactl"), { QStringLiteral("-f"), QStringLiteral("json"), QStringLiteral("list"), QStringLiteral("sinks") } },
-            { QStringLiteral("pactl"), { QStringLiteral("-f"), QStringLiteral("json"), QStringLiteral("list"), QStringLiteral("sources") } },
+            { QStringLiteral("ip"),
+                { QStringLiteral("-j"), QStringLiteral("route"), QStringLiteral("show"),
+                    QStringLiteral("default") } },
+            { QStringLiteral("pactl"),
+                { QStringLiteral("-f"), QStringLiteral("json"), QStringLiteral("list"),
+                    QStringLiteral("sinks") } },
+            { QStringLiteral("pactl"),
+                { QStringLiteral("-f"), QStringLiteral("json"), QStringLiteral("list"),
+                    QStringLiteral("sources") } },
             { QStringLiteral("pactl"), { QStringLiteral("get-default-sink") } },
             { QStringLiteral("pactl"), { QStringLiteral("get-default-source") } },
         };
@@ -189,13 +209,15 @@ Result run(const Input &input)
             }
         }
     }
-    const QList<BoundedCommand::Result> results = BoundedCommand::runAll(commands, input.timeoutMs, input.cancellation);
+    const QList<BoundedCommand::Result> results
+        = BoundedCommand::runAll(commands, input.timeoutMs, input.cancellation);
     const auto cancelled = [&] { return input.cancellation && input.cancellation->isCancelled(); };
     Result result;
     if (cancelled())
         return result; // its owner went: nothing more is asked, read or merged
     const auto output = [&](qsizetype index) {
-        return index < firstTool && results.at(index).finished() ? results.at(index).output : QByteArray();
+        return index < firstTool && results.at(index).finished() ? results.at(index).output
+                                                                 : QByteArray();
     };
 
     for (qsizetype i = 0; i < tools.size(); ++i) {
@@ -210,25 +232,31 @@ Result run(const Input &input)
         if (volume.mountPoint == QLatin1String("/"))
             rootDevice = volume.device;
     }
-    struct utsname names {};
+    struct utsname names
+    {
+    };
     const QString release = ::uname(&names) == 0 ? QString::fromUtf8(names.release) : QString();
 
     Json &out = result.output;
     out = Json::object();
-    out["SPHardwareDataType"] = Json::array({ hardware(root, input.chipType, input.physicalMemory) });
+    out["SPHardwareDataType"]
+        = Json::array({ hardware(root, input.chipType, input.physicalMemory) });
     if (const auto cards = displays(root, input.screens))
         out["SPDisplaysDataType"] = Json::array({ *cards });
-    const QList<Json> volumes = storage(SystemReportLocalInfo::reportVolumes(input.mounted), output(0));
+    const QList<Json> volumes
+        = storage(SystemReportLocalInfo::reportVolumes(input.mounted), output(0));
     if (!volumes.isEmpty())
         out["SPStorageDataType"] = arrayOf(volumes);
-    out["SPSoftwareDataType"] = Json::array({ software(root, release, rootDevice, input.hostName, input.userName) });
+    out["SPSoftwareDataType"]
+        = Json::array({ software(root, release, rootDevice, input.hostName, input.userName) });
     std::optional<Battery> battery = input.asksSystemBus ? upowerBattery() : std::nullopt;
     if (!battery)
         battery = sysfsBattery(root + QStringLiteral("/sys/class/power_supply"));
     if (const QList<Json> supplies = power(battery); !supplies.isEmpty())
         out["SPPowerDataType"] = arrayOf(supplies);
-    const QList<Json> interfaces = network(output(1), output(2), readAll(root + QStringLiteral("/etc/resolv.conf")),
-        input.httpProxy, root + QStringLiteral("/sys/class/net"));
+    const QList<Json> interfaces
+        = network(output(1), output(2), readAll(root + QStringLiteral("/etc/resolv.conf")),
+            input.httpProxy, root + QStringLiteral("/sys/class/net"));
     if (!interfaces.isEmpty())
         out["SPNetworkDataType"] = arrayOf(interfaces);
     const QList<Json> sound = audio(output(3), output(4), QString::fromUtf8(output(5)).trimmed(),

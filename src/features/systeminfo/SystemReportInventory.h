@@ -48,13 +48,14 @@ struct Input
     QString httpProxy; // the http_proxy variable
     QList<DevToolCandidate> tools;
     bool runsSystemTools = true; // lsblk, ip and pactl
-    bool asksSystemBus = true;   // BlueZ and UPower
+    bool asksSystemBus = true; // BlueZ and UPower
     int timeoutMs = kCommandTimeoutMs;
     const BoundedCommand::Cancellation *cancellation = nullptr; // none: runs to its end
 };
 
 // What the fast stage knows and the machine's own sources.
-Input liveInput(const DetailedSystemReport &fastStage, const QList<SystemReportLocalInfo::Screen> &screens);
+Input liveInput(
+    const DetailedSystemReport &fastStage, const QList<SystemReportLocalInfo::Screen> &screens);
 
 struct Result
 {
@@ -66,12 +67,15 @@ Result run(const Input &input);
 
 // ---- Readers, each of one source's text (tests feed them fixtures) ----
 
-ProfilerObject hardware(const QString &root, const QString &chipType, const QString &physicalMemory);
-ProfilerObject software(const QString &root, const QString &kernelRelease, const QString &rootDevice,
-    const QString &hostName, const QString &userName);
+ProfilerObject hardware(
+    const QString &root, const QString &chipType, const QString &physicalMemory);
+ProfilerObject software(const QString &root, const QString &kernelRelease,
+    const QString &rootDevice, const QString &hostName, const QString &userName);
 // The primary graphics device of root/sys/class/drm and its connected connectors; none without one.
-std::optional<ProfilerObject> displays(const QString &root, const QList<SystemReportLocalInfo::Screen> &screens);
-QList<ProfilerObject> storage(const QList<StorageVolumeReportItem> &volumes, const QByteArray &lsblkJson);
+std::optional<ProfilerObject> displays(
+    const QString &root, const QList<SystemReportLocalInfo::Screen> &screens);
+QList<ProfilerObject> storage(
+    const QList<StorageVolumeReportItem> &volumes, const QByteArray &lsblkJson);
 
 struct Battery
 {
@@ -106,12 +110,12 @@ struct BluetoothDevice
     bool paired = false;
     bool connected = false;
 };
-std::optional<ProfilerObject> bluetooth(const std::optional<BluetoothAdapter> &adapter,
-    const QList<BluetoothDevice> &devices);
+std::optional<ProfilerObject> bluetooth(
+    const std::optional<BluetoothAdapter> &adapter, const QList<BluetoothDevice> &devices);
 
 // The tool's item from what it printed; none when it printed nothing or did not finish.
-std::optional<DevToolReportItem> devTool(const DevToolCandidate &tool, const QString &path,
-    bool finished, const QByteArray &output);
+std::optional<DevToolReportItem> devTool(
+    const DevToolCandidate &tool, const QString &path, bool finished, const QByteArray &output);
 
 // "255.255.255.0" of a prefix length.
 QString subnetMask(int prefixLength);

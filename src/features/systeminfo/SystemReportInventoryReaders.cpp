@@ -21,8 +21,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr double kHealthyShare = 0.8; // of the design capacity
-const QString kLoaderInfo = QStringLiteral("/sys/firmware/efi/efivars/LoaderInfo-4a67b082-0a4c-41cf-b6c7-440b29bb8c4f");
-const QString kSecureBoot = QStringLiteral("/sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c");
+const QString kLoaderInfo
+    = QStringLiteral("/sys/firmware/efi/efivars/LoaderInfo-4a67b082-0a4c-41cf-b6c7-440b29bb8c4f");
+const QString kSecureBoot
+    = QStringLiteral("/sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c");
 
 QByteArray readWholeFile(const QString &path)
 {
@@ -58,7 +60,8 @@ QString jsonText(const Json &object, const char *key)
     if (!object.is_object())
         return {};
     const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                                 : QString();
 }
 
 // lsblk writes its flags as booleans or, in older versions, as "0" and "1".
@@ -76,12 +79,14 @@ bool jsonFlag(const Json &object, const char *key)
 
 QString osReleaseValue(const QString &root, const QByteArray &key)
 {
-    for (const QString &file : { QStringLiteral("/etc/os-release"), QStringLiteral("/usr/lib/os-release") }) {
+    for (const QString &file :
+        { QStringLiteral("/etc/os-release"), QStringLiteral("/usr/lib/os-release") }) {
         for (const QByteArray &line : readWholeFile(root + file).split('\n')) {
             if (!line.startsWith(key + '='))
                 continue;
             QString value = QString::fromUtf8(line.mid(key.size() + 1)).trimmed();
-            if (value.size() >= 2 && (value.startsWith(QLatin1Char('"')) || value.startsWith(QLatin1Char('\''))))
+            if (value.size() >= 2
+                && (value.startsWith(QLatin1Char('"')) || value.startsWith(QLatin1Char('\''))))
                 value = value.mid(1, value.size() - 2);
             return value;
         }
@@ -110,7 +115,9 @@ QString swapEncryption(const QString &root)
         const QString kernelName = kernelNameOf(root, QString::fromUtf8(name));
         const bool zram = kernelName.startsWith(QLatin1String("zram"));
         const bool crypt = kernelName.startsWith(QLatin1String("dm-"))
-            && readText(root + QStringLiteral("/sys/block/") + kernelName + QStringLiteral("/dm/uuid")).startsWith(QLatin1String("CRYPT-"));
+            && readText(
+                root + QStringLiteral("/sys/block/") + kernelName + QStringLiteral("/dm/uuid"))
+                   .startsWith(QLatin1String("CRYPT-"));
         allEncrypted = allEncrypted && (zram || crypt);
     }
     if (swaps == 0)
@@ -142,8 +149,9 @@ QString batteryCondition(const Battery &battery)
     if (battery.health.compare(QLatin1String("Good"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("正常");
     if (battery.fullCapacity && battery.designCapacity && *battery.designCapacity > 0)
-        return *battery.fullCapacity >= *battery.designCapacity * kHealthyShare ? QStringLiteral("正常")
-                                                                               : QStringLiteral("需维护");
+        return *battery.fullCapacity >= *battery.designCapacity * kHealthyShare
+            ? QStringLiteral("正常")
+            : QStringLiteral("需维护");
     return battery.health.isEmpty() ? QString() : QStringLiteral("需维护");
 }
 
@@ -158,7 +166,11 @@ QString subnetMask(int prefixLength)
 {
     const int bits = std::clamp(prefixLength, 0, 32);
     const quint32 mask = bits == 0 ? 0 : ~quint32(0) << (32 - bits);
-    return QStringLiteral("%1.%2.%3.%4").arg(mask >> 24).arg(mask >> 16 & 0xFF).arg(mask >> 8 & 0xFF).arg(mask & 0xFF);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(mask >> 24)
+        .arg(mask >> 16 & 0xFF)
+        .arg(mask >> 8 & 0xFF)
+        .arg(mask & 0xFF);
 }
 
 QString efiVariableText(const QByteArray &file)
@@ -196,25 +208,28 @@ ProfilerObject hardware(const QString &root, const QString &chipType, const QStr
     return object;
 }
 
-ProfilerObject software(const QString &root, const QString &kernelRelease, const QString &rootDevice,
-    const QString &hostName, const QString &userName)
+ProfilerObject software(const QString &root, const QString &kernelRelease,
+    const QString &rootDevice, const QString &hostName, const QString &userName)
 {
     Json object = Json::object();
     putText(object, "os_version", osReleaseValue(root, "PRETTY_NAME"));
     if (!kernelRelease.isEmpty())
         object["kernel_version"] = utf8(QStringLiteral("Linux ") + kernelRelease);
     putText(object, "boot_volume", rootDevice);
-    object["boot_mode"] = QFileInfo::exists(root + QStringLiteral("/sys/firmware/efi")) ? "UEFI" : "BIOS (Legacy)";
+    object["boot_mode"]
+        = QFileInfo::exists(root + QStringLiteral("/sys/firmware/efi")) ? "UEFI" : "BIOS (Legacy)";
     const QByteArray secureBoot = readWholeFile(root + kSecureBoot);
     if (secureBoot.size() >= 5)
-        object["system_integrity"] = secureBoot.at(4) == 1 ? "secure boot enabled" : "secure boot disabled";
+        object["system_integrity"]
+            = secureBoot.at(4) == 1 ? "secure boot enabled" : "secure boot disabled";
     object["secure_vm"] = utf8(swapEncryption(root));
     putText(object, "local_host_name", hostName);
     putText(object, "user_name", userName);
     return object;
 }
 
-std::optional<ProfilerObject> displays(const QString &root, const QList<SystemReportLocalInfo::Screen> &screens)
+std::optional<ProfilerObject> displays(
+    const QString &root, const QList<SystemReportLocalInfo::Screen> &screens)
 {
     const QString drm = root + QStringLiteral("/sys/class/drm");
     const std::optional<GraphicsDevice> gpu = GraphicsDevices::primary(GraphicsDevices::list(drm));
@@ -226,9 +241,11 @@ std::optional<ProfilerObject> displays(const QString &root, const QList<SystemRe
     putText(object, "sppci_model", gpu->name);
     putText(object, "spdisplays_mtlgpufamilysupport", gpu->driver);
 
-    QStringList connectors = QDir(drm).entryList({ card + QStringLiteral("-*") }, QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList connectors = QDir(drm).entryList({ card + QStringLiteral("-*") },
+        QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     connectors.removeIf([&](const QString &name) {
-        return readText(drm + QLatin1Char('/') + name + QStringLiteral("/status")) != QLatin1String("connected");
+        return readText(drm + QLatin1Char('/') + name + QStringLiteral("/status"))
+            != QLatin1String("connected");
     });
     Json outputs = Json::array();
     for (const QString &entry : connectors) {
@@ -243,10 +260,12 @@ std::optional<ProfilerObject> displays(const QString &root, const QList<SystemRe
             = readWholeFile(folder + QStringLiteral("modes")).split('\n').value(0).trimmed();
         if (mode.isEmpty() && edid && edid->preferredWidth > 0)
             mode = QStringLiteral("%1x%2").arg(edid->preferredWidth).arg(edid->preferredHeight);
-        putText(output, "_spdisplays_pixels", mode.replace(QLatin1Char('x'), QStringLiteral(" x ")));
+        putText(
+            output, "_spdisplays_pixels", mode.replace(QLatin1Char('x'), QStringLiteral(" x ")));
         if (const auto *screen = screenOf(connector, edidName, screens, int(connectors.size()))) {
-            output["_spdisplays_resolution"] = utf8(QStringLiteral("%1 x %2 @ ").arg(screen->width).arg(screen->height)
-                + QString::asprintf("%.2fHz", screen->refreshRate));
+            output["_spdisplays_resolution"]
+                = utf8(QStringLiteral("%1 x %2 @ ").arg(screen->width).arg(screen->height)
+                    + QString::asprintf("%.2fHz", screen->refreshRate));
             if (screen->isPrimary)
                 output["spdisplays_main"] = "spdisplays_yes";
         }
@@ -265,7 +284,8 @@ std::optional<ProfilerObject> displays(const QString &root, const QList<SystemRe
     return object;
 }
 
-QList<ProfilerObject> storage(const QList<StorageVolumeReportItem> &volumes, const QByteArray &lsblkJson)
+QList<ProfilerObject> storage(
+    const QList<StorageVolumeReportItem> &volumes, const QByteArray &lsblkJson)
 {
     // Every block device by its kernel name, nested ones included.
     QHash<QString, Json> devices;
@@ -303,7 +323,8 @@ QList<ProfilerObject> storage(const QList<StorageVolumeReportItem> &volumes, con
             putText(object, "volume_uuid", jsonText(*volume, "uuid"));
             // Up the parents to the whole disk (through partitions, crypt and LVM mappings).
             Json disk = *volume;
-            for (int depth = 0; depth < 8 && jsonText(disk, "type") != QLatin1String("disk"); ++depth) {
+            for (int depth = 0; depth < 8 && jsonText(disk, "type") != QLatin1String("disk");
+                 ++depth) {
                 const auto parent = devices.constFind(jsonText(disk, "pkname"));
                 if (parent == devices.cend())
                     break;
@@ -313,7 +334,8 @@ QList<ProfilerObject> storage(const QList<StorageVolumeReportItem> &volumes, con
             putText(drive, "device_name", jsonText(disk, "model").trimmed());
             drive["medium_type"] = jsonFlag(disk, "rota") ? "HDD" : "SSD";
             putText(drive, "protocol", transport);
-            drive["is_internal_disk"] = jsonFlag(disk, "rm") || transport == QLatin1String("USB") ? "no" : "yes";
+            drive["is_internal_disk"]
+                = jsonFlag(disk, "rm") || transport == QLatin1String("USB") ? "no" : "yes";
         } else {
             drive["is_internal_disk"] = "no"; // a network file system
         }
@@ -325,8 +347,9 @@ QList<ProfilerObject> storage(const QList<StorageVolumeReportItem> &volumes, con
 
 std::optional<Battery> sysfsBattery(const QString &powerSupplyFolder)
 {
-    const QStringList names = QDir(powerSupplyFolder).entryList({ QStringLiteral("BAT*") },
-        QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names = QDir(powerSupplyFolder)
+                                  .entryList({ QStringLiteral("BAT*") },
+                                      QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names) {
         const QString folder = powerSupplyFolder + QLatin1Char('/') + name + QLatin1Char('/');
         if (readText(folder + QStringLiteral("type")) != QLatin1String("Battery")
@@ -348,7 +371,8 @@ std::optional<Battery> sysfsBattery(const QString &powerSupplyFolder)
                 break;
             }
         }
-        battery.isCharging = readText(folder + QStringLiteral("status")) == QLatin1String("Charging");
+        battery.isCharging
+            = readText(folder + QStringLiteral("status")) == QLatin1String("Charging");
         const qint64 capacity = readText(folder + QStringLiteral("capacity")).toLongLong(&ok);
         if (ok)
             battery.percentage = capacity;
@@ -366,12 +390,14 @@ QList<ProfilerObject> power(const std::optional<Battery> &battery)
         health["sppower_battery_cycle_count"] = *battery->cycleCount;
     putText(health, "sppower_battery_condition", batteryCondition(*battery));
     if (battery->fullCapacity && battery->designCapacity && *battery->designCapacity > 0)
-        health["sppower_battery_max_capacity"] = std::llround(*battery->fullCapacity / *battery->designCapacity * 100);
+        health["sppower_battery_max_capacity"]
+            = std::llround(*battery->fullCapacity / *battery->designCapacity * 100);
     Json charge = Json::object();
     charge["sppower_battery_is_charging"] = battery->isCharging ? "TRUE" : "FALSE";
     if (battery->percentage)
         charge["sppower_battery_state_of_charge"] = *battery->percentage;
-    return { Json { { "sppower_battery_health_info", health } }, Json { { "sppower_battery_charge_info", charge } } };
+    return { Json { { "sppower_battery_health_info", health } },
+        Json { { "sppower_battery_charge_info", charge } } };
 }
 
 QList<ProfilerObject> network(const QByteArray &ipAddrJson, const QByteArray &ipRouteJson,
@@ -382,7 +408,8 @@ QList<ProfilerObject> network(const QByteArray &ipAddrJson, const QByteArray &ip
     if (routes.is_array()) {
         for (const Json &route : routes) {
             const QString device = jsonText(route, "dev");
-            if (!device.isEmpty() && !routers.contains(device) && !jsonText(route, "gateway").isEmpty())
+            if (!device.isEmpty() && !routers.contains(device)
+                && !jsonText(route, "gateway").isEmpty())
                 routers.insert(device, jsonText(route, "gateway"));
         }
     }
@@ -395,7 +422,8 @@ QList<ProfilerObject> network(const QByteArray &ipAddrJson, const QByteArray &ip
     Json proxies;
     const QUrl proxy = QUrl::fromUserInput(httpProxy);
     if (!httpProxy.isEmpty() && proxy.isValid() && !proxy.host().isEmpty())
-        proxies = { { "HTTPEnable", "yes" }, { "HTTPProxy", utf8(proxy.host()) }, { "HTTPPort", proxy.port(80) } };
+        proxies = { { "HTTPEnable", "yes" }, { "HTTPProxy", utf8(proxy.host()) },
+            { "HTTPPort", proxy.port(80) } };
 
     QList<Json> objects;
     const Json links = parsed(ipAddrJson);
@@ -403,12 +431,13 @@ QList<ProfilerObject> network(const QByteArray &ipAddrJson, const QByteArray &ip
         return objects;
     for (const Json &link : links) {
         const QString name = jsonText(link, "ifname");
-        if (name.isEmpty() || name == QLatin1String("lo") || jsonText(link, "link_type") == QLatin1String("loopback"))
+        if (name.isEmpty() || name == QLatin1String("lo")
+            || jsonText(link, "link_type") == QLatin1String("loopback"))
             continue;
         const QString folder = sysClassNet + QLatin1Char('/') + name;
         const bool wireless = QFileInfo::exists(folder + QStringLiteral("/wireless"));
         Json object = Json::object();
-        object["_name"] = wireless ? "Wi-Fi"
+        object["_name"] = wireless                                  ? "Wi-Fi"
             : QFileInfo::exists(folder + QStringLiteral("/bridge")) ? "Bridge"
             : QFileInfo::exists(folder + QStringLiteral("/device")) ? "Ethernet"
                                                                     : "Virtual";
@@ -420,10 +449,13 @@ QList<ProfilerObject> network(const QByteArray &ipAddrJson, const QByteArray &ip
         Json masks = Json::array();
         if (link.contains("addr_info") && link["addr_info"].is_array()) {
             for (const Json &address : link["addr_info"]) {
-                if (jsonText(address, "family") != QLatin1String("inet") || jsonText(address, "local").isEmpty())
+                if (jsonText(address, "family") != QLatin1String("inet")
+                    || jsonText(address, "local").isEmpty())
                     continue;
                 addresses.push_back(utf8(jsonText(address, "local")));
-                const int prefix = address.contains("prefixlen") && address["prefixlen"].is_number() ? address["prefixlen"].get<int>() : 32;
+                const int prefix = address.contains("prefixlen") && address["prefixlen"].is_number()
+                    ? address["prefixlen"].get<int>()
+                    : 32;
                 masks.push_back(utf8(subnetMask(prefix)));
             }
         }
@@ -454,24 +486,30 @@ QList<ProfilerObject> audio(const QByteArray &sinksJson, const QByteArray &sourc
         for (const Json &device : devices) {
             if (!device.is_object())
                 continue;
-            const Json properties = device.contains("properties") ? device["properties"] : Json::object();
+            const Json properties
+                = device.contains("properties") ? device["properties"] : Json::object();
             const QString monitorOf = jsonText(device, "monitor_of_sink");
-            if (isInput && ((!monitorOf.isEmpty() && monitorOf != QLatin1String("n/a"))
+            if (isInput
+                && ((!monitorOf.isEmpty() && monitorOf != QLatin1String("n/a"))
                     || jsonText(properties, "device.class") == QLatin1String("monitor")))
                 continue;
             const QString name = jsonText(device, "name");
             Json item = Json::object();
-            item["_name"] = utf8(jsonText(device, "description").isEmpty() ? name : jsonText(device, "description"));
-            putText(item, "coreaudio_device_manufacturer", jsonText(properties, "device.vendor.name"));
+            item["_name"] = utf8(
+                jsonText(device, "description").isEmpty() ? name : jsonText(device, "description"));
+            putText(
+                item, "coreaudio_device_manufacturer", jsonText(properties, "device.vendor.name"));
             if (!isInput && name == defaultSink)
                 item["coreaudio_default_audio_output_device"] = "spaudio_yes";
             if (isInput && name == defaultSource)
                 item["coreaudio_default_audio_input_device"] = "spaudio_yes";
-            const QRegularExpressionMatch hertz = rate.match(jsonText(device, "sample_specification"));
+            const QRegularExpressionMatch hertz
+                = rate.match(jsonText(device, "sample_specification"));
             if (hertz.hasMatch())
                 item["coreaudio_device_srate"] = hertz.captured(1).toDouble();
             if (const QString bus = jsonText(properties, "device.bus"); !bus.isEmpty())
-                item["coreaudio_device_transport"] = utf8(QStringLiteral("coreaudio_device_type_") + bus);
+                item["coreaudio_device_transport"]
+                    = utf8(QStringLiteral("coreaudio_device_type_") + bus);
             items.push_back(item);
         }
     };
@@ -482,8 +520,8 @@ QList<ProfilerObject> audio(const QByteArray &sinksJson, const QByteArray &sourc
     return { Json { { "_name", "coreaudio_device" }, { "_items", items } } };
 }
 
-std::optional<ProfilerObject> bluetooth(const std::optional<BluetoothAdapter> &adapter,
-    const QList<BluetoothDevice> &devices)
+std::optional<ProfilerObject> bluetooth(
+    const std::optional<BluetoothAdapter> &adapter, const QList<BluetoothDevice> &devices)
 {
     if (!adapter)
         return std::nullopt;
@@ -513,8 +551,8 @@ std::optional<ProfilerObject> bluetooth(const std::optional<BluetoothAdapter> &a
     return object;
 }
 
-std::optional<DevToolReportItem> devTool(const DevToolCandidate &tool, const QString &path, bool finished,
-    const QByteArray &output)
+std::optional<DevToolReportItem> devTool(
+    const DevToolCandidate &tool, const QString &path, bool finished, const QByteArray &output)
 {
     const QString version = firstLine(output);
     if (!finished || version.isEmpty())

@@ -84,7 +84,8 @@ struct Caches
 Caches readCaches(const QString &cacheFolder)
 {
     Caches caches;
-    const QStringList entries = QDir(cacheFolder).entryList({ QStringLiteral("index*") }, QDir::Dirs, QDir::Name);
+    const QStringList entries
+        = QDir(cacheFolder).entryList({ QStringLiteral("index*") }, QDir::Dirs, QDir::Name);
     for (const QString &entry : entries) {
         const QString folder = cacheFolder + QLatin1Char('/') + entry + QLatin1Char('/');
         const int level = readText(folder + QStringLiteral("level")).toInt();
@@ -99,7 +100,8 @@ Caches readCaches(const QString &cacheFolder)
         else if (level == 3)
             caches.l3 = size;
         if (caches.lineSize == 0)
-            caches.lineSize = readText(folder + QStringLiteral("coherency_line_size")).toULongLong();
+            caches.lineSize
+                = readText(folder + QStringLiteral("coherency_line_size")).toULongLong();
     }
     return caches;
 }
@@ -127,7 +129,8 @@ std::optional<QString> queryPowerProfile()
     if (!bus.isConnected())
         return std::nullopt;
     QDBusInterface properties(QStringLiteral("net.hadess.PowerProfiles"),
-        QStringLiteral("/net/hadess/PowerProfiles"), QStringLiteral("org.freedesktop.DBus.Properties"), bus);
+        QStringLiteral("/net/hadess/PowerProfiles"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), bus);
     properties.setTimeout(kPowerProfileTimeoutMs);
     const QDBusReply<QVariant> reply = properties.call(QStringLiteral("Get"),
         QStringLiteral("net.hadess.PowerProfiles"), QStringLiteral("ActiveProfile"));
@@ -216,9 +219,9 @@ QList<int> parseCpuList(const QString &text)
 QList<StorageVolumeReportItem> reportVolumes(const QList<MountedVolume> &mounted)
 {
     static const QSet<QString> networkFileSystems { QStringLiteral("nfs"), QStringLiteral("nfs4"),
-        QStringLiteral("cifs"), QStringLiteral("smb3"), QStringLiteral("smbfs"), QStringLiteral("sshfs"),
-        QStringLiteral("fuse.sshfs"), QStringLiteral("ceph"), QStringLiteral("glusterfs"),
-        QStringLiteral("fuse.glusterfs"), QStringLiteral("afs") };
+        QStringLiteral("cifs"), QStringLiteral("smb3"), QStringLiteral("smbfs"),
+        QStringLiteral("sshfs"), QStringLiteral("fuse.sshfs"), QStringLiteral("ceph"),
+        QStringLiteral("glusterfs"), QStringLiteral("fuse.glusterfs"), QStringLiteral("afs") };
     QList<StorageVolumeReportItem> volumes;
     QSet<QString> devices;
     for (const MountedVolume &m : mounted) {
@@ -227,11 +230,12 @@ QList<StorageVolumeReportItem> reportVolumes(const QList<MountedVolume> &mounted
             continue;
         if (m.totalBytes == 0 || devices.contains(m.device))
             continue;
-        if (m.fileSystem == QLatin1String("squashfs") && m.mountPoint.startsWith(QLatin1String("/snap/")))
+        if (m.fileSystem == QLatin1String("squashfs")
+            && m.mountPoint.startsWith(QLatin1String("/snap/")))
             continue;
         devices.insert(m.device);
         StorageVolumeReportItem v;
-        v.name = !m.label.isEmpty() ? m.label
+        v.name = !m.label.isEmpty()              ? m.label
             : m.mountPoint == QLatin1String("/") ? m.mountPoint
                                                  : QFileInfo(m.mountPoint).fileName();
         v.bsdName = m.kernelName;
@@ -300,12 +304,15 @@ QList<DisplayDeviceReportItem> screenItems(const QList<Screen> &screens)
         const Screen &s = screens.at(i);
         DisplayDeviceReportItem item;
         item.name = s.model.isEmpty() ? s.name : s.model;
-        item.pixels = QStringLiteral("%1 x %2").arg(qint64(s.width * s.devicePixelRatio)).arg(qint64(s.height * s.devicePixelRatio));
+        item.pixels = QStringLiteral("%1 x %2")
+                          .arg(qint64(s.width * s.devicePixelRatio))
+                          .arg(qint64(s.height * s.devicePixelRatio));
         item.resolution = QStringLiteral("%1 x %2 @ ").arg(s.width).arg(s.height)
             + QString::asprintf("%.2fHz", s.refreshRate);
         item.isMain = i == 0;
         item.isOnline = true;
-        item.connectionType = i == 0 ? QStringLiteral("内置显示屏 / 直连") : QStringLiteral("外接显示器");
+        item.connectionType
+            = i == 0 ? QStringLiteral("内置显示屏 / 直连") : QStringLiteral("外接显示器");
         item.scaleFactor = s.devicePixelRatio;
         items.append(item);
     }
@@ -319,7 +326,8 @@ Sources liveSources()
     sources.volumes = mountedVolumes;
     sources.activePowerProfile = queryPowerProfile;
     sources.thermalLevel = [] {
-        const std::optional<TemperatureSensor> sensor = MetricSamplers::cpuPackageSensor(TemperatureSensors::read());
+        const std::optional<TemperatureSensor> sensor
+            = MetricSamplers::cpuPackageSensor(TemperatureSensors::read());
         return sensor ? MetricSamplers::thermalLevel(*sensor) : ThermalLevel::unavailable;
     };
     return sources;
@@ -334,7 +342,9 @@ void collect(DetailedSystemReport &r, const Sources &sources)
     // Identity: the DMI product name (or the device tree's model) and its family.
     QString model = readText(root + QStringLiteral("/sys/class/dmi/id/product_name"));
     if (model.isEmpty())
-        model = QString::fromUtf8(readAll(root + QStringLiteral("/proc/device-tree/model"))).remove(QChar(0)).trimmed();
+        model = QString::fromUtf8(readAll(root + QStringLiteral("/proc/device-tree/model")))
+                    .remove(QChar(0))
+                    .trimmed();
     if (!model.isEmpty()) {
         r.machineModel = model;
         r.machineName = productFamilyName(model);
@@ -342,16 +352,19 @@ void collect(DetailedSystemReport &r, const Sources &sources)
     for (const QByteArray &line : readAll(root + QStringLiteral("/proc/cpuinfo")).split('\n')) {
         if (!line.startsWith("model name"))
             continue;
-        if (const QString chip = QString::fromUtf8(line.mid(line.indexOf(':') + 1)).trimmed(); !chip.isEmpty()) {
+        if (const QString chip = QString::fromUtf8(line.mid(line.indexOf(':') + 1)).trimmed();
+            !chip.isEmpty()) {
             r.cpuBrandString = chip;
             r.chipType = chip;
         }
         break;
     }
     // Readable by root only.
-    if (const QString serial = readText(root + QStringLiteral("/sys/class/dmi/id/product_serial")); !serial.isEmpty())
+    if (const QString serial = readText(root + QStringLiteral("/sys/class/dmi/id/product_serial"));
+        !serial.isEmpty())
         r.serialNumber = serial;
-    if (const QString uuid = readText(root + QStringLiteral("/sys/class/dmi/id/product_uuid")); !uuid.isEmpty())
+    if (const QString uuid = readText(root + QStringLiteral("/sys/class/dmi/id/product_uuid"));
+        !uuid.isEmpty())
         r.platformUUID = uuid;
 
     // Cores: logical = online CPUs, total = physical cores; hybrid CPUs list their kinds.
@@ -361,8 +374,10 @@ void collect(DetailedSystemReport &r, const Sources &sources)
         r.logicalCoreCount = online.size();
         r.totalCoreCount = physicalCores(cpuFolder, online);
     }
-    const QList<int> performance = parseCpuList(readText(root + QStringLiteral("/sys/devices/cpu_core/cpus")));
-    const QList<int> efficiency = parseCpuList(readText(root + QStringLiteral("/sys/devices/cpu_atom/cpus")));
+    const QList<int> performance
+        = parseCpuList(readText(root + QStringLiteral("/sys/devices/cpu_core/cpus")));
+    const QList<int> efficiency
+        = parseCpuList(readText(root + QStringLiteral("/sys/devices/cpu_atom/cpus")));
     if (!performance.isEmpty() && !efficiency.isEmpty()) {
         r.performanceCoreCount = physicalCores(cpuFolder, performance);
         r.efficiencyCoreCount = physicalCores(cpuFolder, efficiency);
@@ -388,24 +403,32 @@ void collect(DetailedSystemReport &r, const Sources &sources)
         r.memoryPageSize = quint64(page);
     }
 
-    struct utsname names {};
+    struct utsname names
+    {
+    };
     if (::uname(&names) == 0)
         r.cpuArchitecture = QString::fromUtf8(names.machine);
     r.byteOrder = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QStringLiteral("Little-Endian")
-                                                                 : QStringLiteral("Big-Endian");
+                                                                : QStringLiteral("Big-Endian");
 
-    r.thermalState = thermalStateText(sources.thermalLevel ? sources.thermalLevel() : ThermalLevel::unavailable);
-    const std::optional<QString> profile = sources.activePowerProfile ? sources.activePowerProfile() : std::nullopt;
-    r.isLowPowerMode = profile ? *profile == QLatin1String("power-saver")
-                               : readText(root + QStringLiteral("/sys/firmware/acpi/platform_profile")) == QLatin1String("low-power");
+    r.thermalState = thermalStateText(
+        sources.thermalLevel ? sources.thermalLevel() : ThermalLevel::unavailable);
+    const std::optional<QString> profile
+        = sources.activePowerProfile ? sources.activePowerProfile() : std::nullopt;
+    r.isLowPowerMode = profile
+        ? *profile == QLatin1String("power-saver")
+        : readText(root + QStringLiteral("/sys/firmware/acpi/platform_profile"))
+            == QLatin1String("low-power");
 
     // Memory in the monitor's terms: used = MemTotal − MemAvailable, of which wired and
     // compressed; the rest of used is active, nothing is inactive.
     const QByteArray meminfo = readAll(root + QStringLiteral("/proc/meminfo"));
     const QHash<QByteArray, quint64> fields = meminfoFields(meminfo);
-    if (const std::optional<MemoryMetrics> memory = MetricSamplers::memoryFromMeminfo(meminfo, {})) {
+    if (const std::optional<MemoryMetrics> memory
+        = MetricSamplers::memoryFromMeminfo(meminfo, {})) {
         r.totalMemoryBytes = memory->totalBytes;
-        r.physicalMemory = QString::asprintf("%.0f GB", std::round(double(memory->totalBytes) / 1073741824.0));
+        r.physicalMemory
+            = QString::asprintf("%.0f GB", std::round(double(memory->totalBytes) / 1073741824.0));
         r.wiredMemoryBytes = memory->wiredBytes;
         r.compressedMemoryBytes = memory->compressedBytes;
         const quint64 other = memory->wiredBytes + memory->compressedBytes;
@@ -432,7 +455,8 @@ void collect(DetailedSystemReport &r, const Sources &sources)
         bool ok = false;
         const qint64 boot = line.startsWith("btime ") ? line.mid(6).trimmed().toLongLong(&ok) : 0;
         if (ok)
-            r.bootTimeString = QDateTime::fromSecsSinceEpoch(boot).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            r.bootTimeString = QDateTime::fromSecsSinceEpoch(boot).toString(
+                QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     const QList<QByteArray> uptime = readAll(root + QStringLiteral("/proc/uptime")).split(' ');
     bool ok = false;

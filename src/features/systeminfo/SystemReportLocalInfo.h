@@ -17,9 +17,9 @@ namespace SystemReportLocalInfo {
 // One screen as the window system has it (logical size and the primary flag).
 struct Screen
 {
-    QString name;      // the output ("eDP-1")
-    QString model;     // the monitor's own name, when the window system knows it
-    int width = 0;     // logical pixels
+    QString name; // the output ("eDP-1")
+    QString model; // the monitor's own name, when the window system knows it
+    int width = 0; // logical pixels
     int height = 0;
     double devicePixelRatio = 1;
     double refreshRate = 0;
@@ -31,7 +31,7 @@ struct Screen
 // One mounted file system.
 struct MountedVolume
 {
-    QString device;     // "/dev/nvme0n1p2", "server:/export"
+    QString device; // "/dev/nvme0n1p2", "server:/export"
     QString kernelName; // the device's kernel name ("nvme0n1p2", "dm-0"); empty for no block device
     QString mountPoint;
     QString fileSystem;

@@ -20,7 +20,7 @@ struct NavigationRow
     bool isSelected = false; // the selected category while no search is typed
     bool isHovered = false;
     std::optional<int> count; // the capsule: during a search, for a category with matches
-    bool showsDot = false;     // the selected row's dot, when no capsule
+    bool showsDot = false; // the selected row's dot, when no capsule
     double iconOpacity = 0.08; // of the icon tile's tint
 
     bool operator==(const NavigationRow &) const = default;

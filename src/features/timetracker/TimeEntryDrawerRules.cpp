@@ -13,7 +13,8 @@ double taskTotalDuration(const QList<TimeEntry> &segments, double liveSeconds)
 {
     double total = 0;
     for (const TimeEntry &segment : segments)
-        total += segment.endTime ? std::max(0.0, *segment.endTime - segment.startTime) : liveSeconds;
+        total
+            += segment.endTime ? std::max(0.0, *segment.endTime - segment.startTime) : liveSeconds;
     return total;
 }
 
@@ -51,9 +52,12 @@ int contentWidth(int drawerWidth)
 
 DeleteAllTexts deleteAllTexts(const TimeEntry &entry, int segmentCount)
 {
-    const QString name = entry.description.isEmpty() ? QStringLiteral("未命名事项") : entry.description;
+    const QString name
+        = entry.description.isEmpty() ? QStringLiteral("未命名事项") : entry.description;
     return { QStringLiteral("确定删除该工时事件？"),
-        QStringLiteral("即将删除「%1」名下的全部 %2 条打卡记录，此操作不可恢复。").arg(name).arg(segmentCount),
+        QStringLiteral("即将删除「%1」名下的全部 %2 条打卡记录，此操作不可恢复。")
+            .arg(name)
+            .arg(segmentCount),
         QStringLiteral("删除全部 (%1 条记录)").arg(segmentCount) };
 }
 

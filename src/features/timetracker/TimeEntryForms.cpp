@@ -8,8 +8,8 @@ namespace TimeEntryForms {
 
 namespace {
 
-void applyProject(TimeEntry &entry, const std::optional<QString> &projectId,
-    const QList<TimeProject> &projects)
+void applyProject(
+    TimeEntry &entry, const std::optional<QString> &projectId, const QList<TimeProject> &projects)
 {
     entry.projectId = projectId;
     entry.projectName.reset();
@@ -56,15 +56,14 @@ QString endBeforeStartText()
 
 double fieldSeconds(const QDateTime &shown, const QDateTime &given, double givenSeconds)
 {
-    const auto minute = [](const QDateTime &moment) {
-        return moment.toSecsSinceEpoch() / 60;
-    };
+    const auto minute = [](const QDateTime &moment) { return moment.toSecsSinceEpoch() / 60; };
     if (minute(shown) == minute(given))
         return givenSeconds;
     return double(shown.toSecsSinceEpoch());
 }
 
-TimeEntry editedEntry(const TimeEntry &original, const Form &form, const QList<TimeProject> &projects)
+TimeEntry editedEntry(
+    const TimeEntry &original, const Form &form, const QList<TimeProject> &projects)
 {
     TimeEntry entry = original;
     entry.description = form.description.trimmed();
@@ -92,8 +91,8 @@ TimeEntry manualEntry(const Form &form, const QList<TimeProject> &projects, doub
 
 QString manualEntryToast(const TimeEntry &entry)
 {
-    return QStringLiteral("已手动补录工时 (") + TimeTrackerFormat::formatDurationText(entry.duration)
-        + QStringLiteral(")");
+    return QStringLiteral("已手动补录工时 (")
+        + TimeTrackerFormat::formatDurationText(entry.duration) + QStringLiteral(")");
 }
 
 } // namespace TimeEntryForms

@@ -41,7 +41,8 @@ double fieldSeconds(const QDateTime &shown, const QDateTime &given, double given
 // (its name, colour and client from projects; none when no project has the id), tags, billing
 // and times, ended at least a second after its start (a running entry is ended; an end before
 // the start is kept for the view model to refuse).
-TimeEntry editedEntry(const TimeEntry &original, const Form &form, const QList<TimeProject> &projects);
+TimeEntry editedEntry(
+    const TimeEntry &original, const Form &form, const QList<TimeProject> &projects);
 // The finished entry the manual sheet stores, created now.
 TimeEntry manualEntry(const Form &form, const QList<TimeProject> &projects, double now);
 // "已手动补录工时 (1小时 30分)"

@@ -96,9 +96,10 @@ QList<TimeEntryDateGroup> groupedEntries(const QList<TimeEntry> &filtered)
         }
         groups[*found].entries.append(entry);
     }
-    std::sort(groups.begin(), groups.end(), [](const TimeEntryDateGroup &a, const TimeEntryDateGroup &b) {
-        return a.dateKey > b.dateKey;
-    });
+    std::sort(
+        groups.begin(), groups.end(), [](const TimeEntryDateGroup &a, const TimeEntryDateGroup &b) {
+            return a.dateKey > b.dateKey;
+        });
     for (TimeEntryDateGroup &group : groups) {
         std::stable_sort(group.entries.begin(), group.entries.end(),
             [](const TimeEntry &a, const TimeEntry &b) { return a.startTime > b.startTime; });
@@ -195,8 +196,8 @@ QList<ProjectDurationItem> projectDurationItems(
         }
         items.append(item);
     }
-    std::stable_sort(items.begin(), items.end(),
-        [](const ProjectDurationItem &a, const ProjectDurationItem &b) {
+    std::stable_sort(
+        items.begin(), items.end(), [](const ProjectDurationItem &a, const ProjectDurationItem &b) {
             return a.duration > b.duration;
         });
     return items;

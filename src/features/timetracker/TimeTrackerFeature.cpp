@@ -21,7 +21,9 @@ FeatureModel model()
     model.reloadOnActivation = FeatureModel::calling(&TimeTrackerViewModel::loadData);
     model.demoSeeders = {
         { QStringLiteral("timetracker"),
-            [] { return TimeTrackerRepository::shared().seedDemoData(Date::now().secondsSince1970); } },
+            [] {
+                return TimeTrackerRepository::shared().seedDemoData(Date::now().secondsSince1970);
+            } },
     };
     model.laboratory = { { QStringLiteral("工时追踪"), 0,
         [] { return TimeTrackerRepository::shared().seedDemoData(Date::now().secondsSince1970); },

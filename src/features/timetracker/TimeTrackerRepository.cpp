@@ -72,16 +72,14 @@ TimeTrackerRepository::TimeTrackerRepository(DatabaseManager &databaseManager)
 
 QList<TimeProject> TimeTrackerRepository::fetchProjects() const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        return kSql.rows(db, kSelectProjects, kProjects, "读取项目失败");
-    });
+    return m_databaseManager.withDatabase(
+        [&](sqlite3 *db) { return kSql.rows(db, kSelectProjects, kProjects, "读取项目失败"); });
 }
 
 QList<TimeEntry> TimeTrackerRepository::fetchEntries() const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        return kSql.rows(db, kSelectEntries, kEntries, "读取工时条目失败");
-    });
+    return m_databaseManager.withDatabase(
+        [&](sqlite3 *db) { return kSql.rows(db, kSelectEntries, kEntries, "读取工时条目失败"); });
 }
 
 bool TimeTrackerRepository::saveProject(const TimeProject &project) const
@@ -94,7 +92,8 @@ bool TimeTrackerRepository::saveProject(const TimeProject &project) const
 bool TimeTrackerRepository::saveEntry(const TimeEntry &entry) const
 {
     return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        return kSql.save(db, kEntries.upsert(), kEntries, entry, "保存工时条目失败", "读取工时条目失败");
+        return kSql.save(
+            db, kEntries.upsert(), kEntries, entry, "保存工时条目失败", "读取工时条目失败");
     });
 }
 
@@ -106,7 +105,8 @@ bool TimeTrackerRepository::saveEntries(const QList<TimeEntry> &entries) const
             if (!kSql.prepared(statement, "保存工时条目失败"))
                 return false;
             for (const TimeEntry &entry : entries) {
-                if (!kSql.save(db, statement, kEntries, entry, "保存工时条目失败", "读取工时条目失败"))
+                if (!kSql.save(
+                        db, statement, kEntries, entry, "保存工时条目失败", "读取工时条目失败"))
                     return false;
             }
             return true;

@@ -314,8 +314,8 @@ double TimeTrackerViewModel::todayTotalDuration() const
 
 double TimeTrackerViewModel::thisWeekTotalDuration() const
 {
-    return TimeTrackerAggregates::totalIn(m_timeEntries, running(),
-        TimeTrackerAggregates::weekInterval(now(), m_firstDayOfWeek));
+    return TimeTrackerAggregates::totalIn(
+        m_timeEntries, running(), TimeTrackerAggregates::weekInterval(now(), m_firstDayOfWeek));
 }
 
 double TimeTrackerViewModel::thisMonthTotalDuration() const

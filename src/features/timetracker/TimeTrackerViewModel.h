@@ -70,7 +70,10 @@ public:
     void setManualTimeEntrySheetOpen(bool open);
 
     // The drawer is shown while it is open and an entry is selected.
-    bool isDetailDrawerShown() const { return m_isTimeEntryDetailDrawerOpen && m_selectedTimeEntry; }
+    bool isDetailDrawerShown() const
+    {
+        return m_isTimeEntryDetailDrawerOpen && m_selectedTimeEntry;
+    }
     // Opening: the selection first, then the flag; closing: the flag first, then the selection.
     void openDetailDrawer(const TimeEntry &entry);
     void closeDetailDrawer();

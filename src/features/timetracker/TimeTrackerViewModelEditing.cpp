@@ -248,7 +248,9 @@ bool TimeTrackerViewModel::saveProject(const QString &name, const QString &clien
     created.sortOrder = 1;
     if (!m_timeProjects.isEmpty()) {
         created.sortOrder = std::max_element(m_timeProjects.begin(), m_timeProjects.end(),
-            [](const TimeProject &a, const TimeProject &b) { return a.sortOrder < b.sortOrder; })
+                                [](const TimeProject &a, const TimeProject &b) {
+                                    return a.sortOrder < b.sortOrder;
+                                })
                                 ->sortOrder
             + 1;
     }

@@ -37,7 +37,8 @@ const SqlTable<&TodoItem::id> kTodos("todo_items", nullptr, "id",
                     statement.bindNull(index);
             },
             [](const SqlStatement &statement, int column, TodoItem &todo, const char *) {
-                const QString listId = statement.isNull(column) ? QString() : statement.text(column);
+                const QString listId
+                    = statement.isNull(column) ? QString() : statement.text(column);
                 todo.listId = listId.isEmpty() ? std::nullopt : std::optional<QString>(listId);
             } },
         SqlColumns::text<&TodoItem::title>("title").required(),
@@ -51,8 +52,9 @@ const SqlTable<&TodoItem::id> kTodos("todo_items", nullptr, "id",
                 statement.bind(index, rawValue(todo.priority));
             },
             [](const SqlStatement &statement, int column, TodoItem &todo, const char *) {
-                todo.priority = statement.isNull(column) ? TodoPriority::none
-                                                         : todoPriorityFromRaw(statement.text(column));
+                todo.priority = statement.isNull(column)
+                    ? TodoPriority::none
+                    : todoPriorityFromRaw(statement.text(column));
             } },
         SqlColumns::list<TodoItem>(
             "tags_json",
@@ -134,16 +136,14 @@ std::optional<QList<TodoSubtask>> TodoRepository::decodeSubtasks(const QByteArra
 
 QList<TodoList> TodoRepository::fetchTodoLists() const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        return kSql.rows(db, kSelectLists, kLists, "读取清单失败");
-    });
+    return m_databaseManager.withDatabase(
+        [&](sqlite3 *db) { return kSql.rows(db, kSelectLists, kLists, "读取清单失败"); });
 }
 
 bool TodoRepository::saveTodoList(const TodoList &list) const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        return kSql.save(db, kLists.upsert(), kLists, list, "保存清单失败");
-    });
+    return m_databaseManager.withDatabase(
+        [&](sqlite3 *db) { return kSql.save(db, kLists.upsert(), kLists, list, "保存清单失败"); });
 }
 
 bool TodoRepository::deleteTodoList(const QString &id) const
@@ -159,9 +159,8 @@ bool TodoRepository::deleteTodoList(const QString &id) const
 
 QList<TodoItem> TodoRepository::fetchTodos() const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        return kSql.rows(db, kSelectTodos, kTodos, "读取待办失败");
-    });
+    return m_databaseManager.withDatabase(
+        [&](sqlite3 *db) { return kSql.rows(db, kSelectTodos, kTodos, "读取待办失败"); });
 }
 
 bool TodoRepository::saveTodo(const TodoItem &todo) const

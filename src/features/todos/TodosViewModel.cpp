@@ -63,7 +63,8 @@ void TodosViewModel::setTodoSortMode(TodoSortMode mode)
 
 void TodosViewModel::setCompletedSectionExpanded(bool expanded)
 {
-    ViewModelProperty::set(this, m_isCompletedSectionExpanded, expanded, &TodosViewModel::filterChanged);
+    ViewModelProperty::set(
+        this, m_isCompletedSectionExpanded, expanded, &TodosViewModel::filterChanged);
 }
 
 void TodosViewModel::setNewTodoListSheetOpen(bool open)
@@ -73,7 +74,8 @@ void TodosViewModel::setNewTodoListSheetOpen(bool open)
 
 void TodosViewModel::setEditingTodoListSheetOpen(bool open)
 {
-    ViewModelProperty::set(this, m_isEditingTodoListSheetOpen, open, &TodosViewModel::sheetsChanged);
+    ViewModelProperty::set(
+        this, m_isEditingTodoListSheetOpen, open, &TodosViewModel::sheetsChanged);
 }
 
 void TodosViewModel::setEditingTodoList(const std::optional<TodoList> &list)
@@ -217,8 +219,7 @@ double TodosViewModel::todayProgress(const QList<TodoItem> &todos, Date now)
     int relevant = 0;
     int done = 0;
     for (const TodoItem &todo : todos) {
-        const bool completedToday
-            = todo.completedAt && TodoDates::isToday(*todo.completedAt, now);
+        const bool completedToday = todo.completedAt && TodoDates::isToday(*todo.completedAt, now);
         if (completedToday || isDueToday(todo, now) || isOverdue(todo, now)) {
             ++relevant;
             if (todo.isCompleted)

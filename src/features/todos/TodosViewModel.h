@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/ToastKind.h"
 #include "features/todos/TodoItem.h"
 #include "features/todos/TodoList.h"
 #include "features/todos/TodoSmartFilter.h"
 #include "features/todos/TodoSortMode.h"
-#include "core/ToastKind.h"
 
 #include <QList>
 #include <QObject>

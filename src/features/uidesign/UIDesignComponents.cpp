@@ -101,9 +101,9 @@ QList<UIDesignElement> recipe(Kind kind, QPointF panOffset)
         field.cornerRadius = 8;
         fill(field, QStringLiteral("#FFFFFF"));
         stroke(field, QStringLiteral("#E2E8F0"), 1.5);
-        UIDesignElement placeholder = text(QStringLiteral("占位文字"), x0 + 12, y0 + 12, 200, 18,
-            QStringLiteral("#94A3B8"), QStringLiteral("请输入用户名或邮箱..."), 13,
-            QStringLiteral("Regular"));
+        UIDesignElement placeholder
+            = text(QStringLiteral("占位文字"), x0 + 12, y0 + 12, 200, 18, QStringLiteral("#94A3B8"),
+                QStringLiteral("请输入用户名或邮箱..."), 13, QStringLiteral("Regular"));
         placeholder.textAlign = TextAlignmentType::left;
         return { field, placeholder };
     }

@@ -9,14 +9,37 @@
 // formats excepted: "PNG", "JPG", "PDF", "SVG"), which is also the form stored in the element
 // JSON. Reading a raw value is exact: any other text gives nothing.
 
-enum class UIElementType { frame, group, rectangle, ellipse, line, arrow, polygon, star, text, image };
+enum class UIElementType {
+    frame,
+    group,
+    rectangle,
+    ellipse,
+    line,
+    arrow,
+    polygon,
+    star,
+    text,
+    image
+};
 enum class LineCapType { butt, round, square, arrow };
 enum class StrokeStyleType { solid, dashed };
 enum class StrokeAlignment { inside, center, outside };
 enum class TextAlignmentType { left, center, right };
 
 // The canvas tools, the sidebar tabs and the export formats of the page.
-enum class UIDesignTool { select, hand, frame, rectangle, ellipse, line, arrow, polygon, star, text, image };
+enum class UIDesignTool {
+    select,
+    hand,
+    frame,
+    rectangle,
+    ellipse,
+    line,
+    arrow,
+    polygon,
+    star,
+    text,
+    image
+};
 enum class UIDesignSidebarTab { layers, assets, documents };
 enum class UIDesignExportFormat { png, jpg, pdf, svg };
 

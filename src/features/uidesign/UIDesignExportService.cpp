@@ -128,8 +128,8 @@ QByteArray jpegData(const QImage &bitmap)
 {
     // The premultiplied pixels read as opaque RGB: what no element covers is black, as JPEG has
     // no alpha. (Converting would unpremultiply first and bring back hidden colours.)
-    const QImage opaque(bitmap.constBits(), bitmap.width(), bitmap.height(),
-        bitmap.bytesPerLine(), QImage::Format_RGB32);
+    const QImage opaque(bitmap.constBits(), bitmap.width(), bitmap.height(), bitmap.bytesPerLine(),
+        QImage::Format_RGB32);
     return written(opaque, "jpeg", 90);
 }
 
@@ -141,8 +141,8 @@ QByteArray pdfData(const Picture &picture)
     {
         QPdfWriter writer(&buffer);
         // The default fuzzy match would turn 596 × 841 points into A4.
-        writer.setPageSize(QPageSize(picture.pointSize, QPageSize::Point, QString(),
-            QPageSize::ExactMatch));
+        writer.setPageSize(
+            QPageSize(picture.pointSize, QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(72); // one device unit is one point
         QPainter painter;
@@ -177,8 +177,8 @@ QByteArray svgData(const Picture &picture)
     QByteArray svg;
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w.toLatin1() + "\" height=\""
         + h.toLatin1() + "\" viewBox=\"0 0 " + w.toLatin1() + ' ' + h.toLatin1() + "\">\n";
-    svg += "  <image href=\"data:image/png;base64," + png.toBase64() + "\" width=\""
-        + w.toLatin1() + "\" height=\"" + h.toLatin1() + "\" />\n";
+    svg += "  <image href=\"data:image/png;base64," + png.toBase64() + "\" width=\"" + w.toLatin1()
+        + "\" height=\"" + h.toLatin1() + "\" />\n";
     svg += "</svg>";
     return svg;
 }

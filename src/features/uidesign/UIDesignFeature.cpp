@@ -33,8 +33,7 @@ FeatureModel model()
             demo.title = demoTitle();
             return UIDesignRepository::shared().save(demo);
         },
-        [] { return UIDesignRepository::shared().deleteAll(); },
-        model.load,
+        [] { return UIDesignRepository::shared().deleteAll(); }, model.load,
         FeatureModel::counting<UIDesignViewModel>(&UIDesignViewModel::documents) } };
     return model;
 }

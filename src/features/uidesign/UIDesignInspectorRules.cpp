@@ -143,8 +143,9 @@ const QList<Choice> &exportScales()
 
 const QList<Choice> &gridSizes()
 {
-    static const QList<Choice> sizes { { QStringLiteral("8 px"), 8 }, { QStringLiteral("16 px"), 16 },
-        { QStringLiteral("24 px"), 24 }, { QStringLiteral("32 px"), 32 } };
+    static const QList<Choice> sizes { { QStringLiteral("8 px"), 8 },
+        { QStringLiteral("16 px"), 16 }, { QStringLiteral("24 px"), 24 },
+        { QStringLiteral("32 px"), 32 } };
     return sizes;
 }
 

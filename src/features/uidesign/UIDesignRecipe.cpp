@@ -2,8 +2,8 @@
 
 namespace UIDesignRecipe {
 
-UIDesignElement element(UIElementType type, const QString &name, double x, double y,
-    double width, double height)
+UIDesignElement element(
+    UIElementType type, const QString &name, double x, double y, double width, double height)
 {
     UIDesignElement e;
     e.id = newUIDesignId();

@@ -9,8 +9,8 @@
 // then the styles it takes.
 namespace UIDesignRecipe {
 
-UIDesignElement element(UIElementType type, const QString &name, double x, double y,
-    double width, double height);
+UIDesignElement element(
+    UIElementType type, const QString &name, double x, double y, double width, double height);
 // A text element in the colour, with the content, size and weight.
 UIDesignElement text(const QString &name, double x, double y, double width, double height,
     const QString &color, const QString &content, double fontSize, const QString &fontWeight);

@@ -67,9 +67,9 @@ std::atomic_int g_decodes { 0 };
 QImage decode(const QString &base64)
 {
     ++g_decodes;
-    const QByteArray bytes = QByteArray::fromBase64Encoding(
-        base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors)
-                                 .decoded;
+    const QByteArray bytes
+        = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors)
+              .decoded;
     if (bytes.isEmpty())
         return {};
     QBuffer buffer;
@@ -99,8 +99,8 @@ void fillAndStroke(QPainter &p, const UIDesignElement &e, const QPainterPath &pa
     if (e.hasFill)
         p.fillPath(path, color(e.fillColor, e.fillOpacity));
     if (e.hasStroke && e.strokeWidth > 0) {
-        p.strokePath(path,
-            strokePen(e, dashable && e.strokeStyle == StrokeStyleType::dashed, Qt::FlatCap));
+        p.strokePath(
+            path, strokePen(e, dashable && e.strokeStyle == StrokeStyleType::dashed, Qt::FlatCap));
     }
 }
 
@@ -394,8 +394,8 @@ void paintShadow(QPainter &p, const UIDesignElement &e, const Options &options)
         return;
     const double blurRadius = std::isfinite(e.shadowBlur) ? std::max(0.0, e.shadowBlur) : 0;
     const double reach = AlphaBlur::reach(blurRadius);
-    const QPointF offset(std::isfinite(e.shadowX) ? e.shadowX : 0,
-        std::isfinite(e.shadowY) ? e.shadowY : 0);
+    const QPointF offset(
+        std::isfinite(e.shadowX) ? e.shadowX : 0, std::isfinite(e.shadowY) ? e.shadowY : 0);
     // Device pixels of the painter's target: a widget painter's device transform also holds the
     // widget's place in its window, so the layer is drawn back through the same base transform
     // rather than with no transform at all.
@@ -561,7 +561,6 @@ void drawText(QPainter &p, const QRectF &rect, const QString &text, int pixelSiz
         p.restore();
 }
 
-
 const QFont &font(int pixelSize, QFont::Weight weight, bool monospaced)
 {
     // Fonts stay on the thread that made them: a font finds its face lazily, in place.
@@ -692,7 +691,8 @@ QPainterPath polygonPath(const QRectF &box, std::int64_t pointCount)
 QPainterPath starPath(const QRectF &box, double innerRadiusRatio, std::int64_t pointCount)
 {
     const std::int64_t n = std::clamp<std::int64_t>(pointCount, 3, kMostCorners);
-    const double ratio = std::isnan(innerRadiusRatio) ? 0.1 : std::clamp(innerRadiusRatio, 0.1, 0.9);
+    const double ratio
+        = std::isnan(innerRadiusRatio) ? 0.1 : std::clamp(innerRadiusRatio, 0.1, 0.9);
     const QPointF c = box.center();
     const double outer = std::min(box.width(), box.height()) / 2;
     const double inner = ratio * outer;

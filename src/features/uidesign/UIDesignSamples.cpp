@@ -87,8 +87,8 @@ UIDesignElement UIDesignElement::defaultElement(UIElementType type, double x, do
 const QList<FramePreset> &FramePreset::all()
 {
     static const QList<FramePreset> presets = [] {
-        const auto preset = [](const char *category, const char *name, double width,
-                                double height, const char *icon) {
+        const auto preset = [](const char *category, const char *name, double width, double height,
+                                const char *icon) {
             return FramePreset { QUuid::createUuid(), QString::fromUtf8(category),
                 QString::fromUtf8(name), width, height, QString::fromLatin1(icon) };
         };
@@ -116,9 +116,10 @@ UIDesignDocument makeDemoUIDesignDocument()
     document.canvasConfig.panY = 30;
 
     // The demo's elements start unfilled; each row below adds what it names.
-    using UIDesignRecipe::fill, UIDesignRecipe::stroke, UIDesignRecipe::shadow, UIDesignRecipe::text;
-    const auto make = [](UIElementType type, const QString &name, double x, double y,
-                          double width, double height) {
+    using UIDesignRecipe::fill, UIDesignRecipe::stroke, UIDesignRecipe::shadow,
+        UIDesignRecipe::text;
+    const auto make = [](UIElementType type, const QString &name, double x, double y, double width,
+                          double height) {
         UIDesignElement e = UIDesignRecipe::element(type, name, x, y, width, height);
         e.hasFill = false;
         e.fillColor = QStringLiteral("#3B82F6");
@@ -127,7 +128,8 @@ UIDesignDocument makeDemoUIDesignDocument()
 
     QList<UIDesignElement> &list = document.elements;
 
-    UIDesignElement phone = make(UIElementType::frame, "移动端原型 (iPhone 16 Pro)", 100, 100, 393, 720);
+    UIDesignElement phone
+        = make(UIElementType::frame, "移动端原型 (iPhone 16 Pro)", 100, 100, 393, 720);
     fill(phone, "#FFFFFF");
     stroke(phone, "#E2E8F0", 2);
     phone.cornerRadius = 44;
@@ -135,7 +137,8 @@ UIDesignDocument makeDemoUIDesignDocument()
     shadow(phone, "#000000", 0.12, 16, 36);
     list << phone;
 
-    UIDesignElement island = make(UIElementType::rectangle, "灵动岛 Dynamic Island", 236, 114, 120, 32);
+    UIDesignElement island
+        = make(UIElementType::rectangle, "灵动岛 Dynamic Island", 236, 114, 120, 32);
     fill(island, "#000000");
     island.cornerRadius = 16;
     list << island;
@@ -144,7 +147,8 @@ UIDesignDocument makeDemoUIDesignDocument()
     list << text("页面副标题", 130, 215, 330, 24, "#64748B",
         "基于 AppKit 原生渲染的极速设计稿，所见即所得", 13, "Regular");
 
-    UIDesignElement card = make(UIElementType::rectangle, "主推渐变卡片 (旋转 6°)", 132, 265, 328, 170);
+    UIDesignElement card
+        = make(UIElementType::rectangle, "主推渐变卡片 (旋转 6°)", 132, 265, 328, 170);
     fill(card, "#0D99FF");
     stroke(card, "#38BDF8", 2);
     card.rotation = 6;
@@ -190,8 +194,8 @@ UIDesignDocument makeDemoUIDesignDocument()
     triangle.rotation = 90;
     list << triangle;
     list << text("选项标题", 196, 520, 180, 22, "#1E293B", "高帧率矢量画板", 15, "Semibold");
-    list << text("选项描述", 196, 544, 220, 18, "#94A3B8", "AppKit 原生矩阵运算与脏区渲染", 11,
-        "Regular");
+    list << text(
+        "选项描述", 196, 544, 220, 18, "#94A3B8", "AppKit 原生矩阵运算与脏区渲染", 11, "Regular");
 
     UIDesignElement button = make(UIElementType::rectangle, "CTA 主操作按钮", 130, 620, 333, 52);
     fill(button, "#10B981");
@@ -200,7 +204,8 @@ UIDesignDocument makeDemoUIDesignDocument()
     list << button;
     list << text("按钮文字", 235, 635, 125, 24, "#FFFFFF", "开始创建设计", 16, "Bold");
 
-    UIDesignElement desktop = make(UIElementType::rectangle, "外层卡片 (桌面端设计)", 540, 100, 380, 260);
+    UIDesignElement desktop
+        = make(UIElementType::rectangle, "外层卡片 (桌面端设计)", 540, 100, 380, 260);
     fill(desktop, "#FFFFFF");
     stroke(desktop, "#E2E8F0", 1.5);
     desktop.cornerRadius = 16;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace {
 
 const QPointF kInitialPan { 40, 30 };
@@ -109,10 +108,8 @@ void UIDesignViewModel::setExportScale(double scale)
 
 void UIDesignViewModel::setExportFormat(UIDesignExportFormat format)
 {
-    ViewModelProperty::set(
-        this, m_exportFormat, format, &UIDesignViewModel::exportSettingsChanged);
+    ViewModelProperty::set(this, m_exportFormat, format, &UIDesignViewModel::exportSettingsChanged);
 }
-
 
 // MARK: Derived values
 
@@ -161,15 +158,15 @@ namespace {
 // outside what the canvas can show.
 double shownZoom(const CanvasConfig &config)
 {
-    return std::isnan(config.zoom) ? 1.0
-                                   : std::clamp(config.zoom, UIDesignViewModel::minZoom,
-                                         UIDesignViewModel::maxZoom);
+    return std::isnan(config.zoom)
+        ? 1.0
+        : std::clamp(config.zoom, UIDesignViewModel::minZoom, UIDesignViewModel::maxZoom);
 }
 
 QPointF shownPan(const CanvasConfig &config)
 {
-    return QPointF(std::isfinite(config.panX) ? config.panX : 0,
-        std::isfinite(config.panY) ? config.panY : 0);
+    return QPointF(
+        std::isfinite(config.panX) ? config.panX : 0, std::isfinite(config.panY) ? config.panY : 0);
 }
 
 } // namespace
@@ -223,8 +220,8 @@ void UIDesignViewModel::loadDocuments()
         && !m_repository.fetch(selectedDocument()->id))
         m_session.forgetChanges();
     m_session.load(QString());
-    if (!selectedDocument() && (!m_selectedElementIds.isEmpty() || m_history.canUndo()
-            || m_history.canRedo())) {
+    if (!selectedDocument()
+        && (!m_selectedElementIds.isEmpty() || m_history.canUndo() || m_history.canRedo())) {
         m_selectedElementIds.clear();
         m_history.clear();
         emit selectionChanged();

@@ -210,8 +210,8 @@ void distribute(QList<UIDesignElement *> targets, double UIDesignElement::*posit
     double inner = 0;
     for (qsizetype i = 1; i + 1 < targets.size(); ++i)
         inner += targets.at(i)->*length;
-    const double gap = (last.*position - (first.*position + first.*length) - inner)
-        / double(targets.size() - 1);
+    const double gap
+        = (last.*position - (first.*position + first.*length) - inner) / double(targets.size() - 1);
     double cursor = first.*position + first.*length + gap;
     for (qsizetype i = 1; i + 1 < targets.size(); ++i) {
         targets.at(i)->*position = cursor;

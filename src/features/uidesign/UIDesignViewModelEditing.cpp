@@ -34,7 +34,8 @@ void UIDesignViewModel::appendNamedAttached(UIDesignElement element, QPointF att
         const auto sameType = std::count_if(elements.cbegin(), elements.cend(),
             [&element](const UIDesignElement &e) { return e.type == element.type; });
         if (sameType > 0)
-            element.name = displayName(element.type) + QLatin1Char(' ') + QString::number(sameType + 1);
+            element.name
+                = displayName(element.type) + QLatin1Char(' ') + QString::number(sameType + 1);
         if (element.type != UIElementType::frame) {
             // The last frame in the list whose box holds the point (right and bottom edges
             // outside) is the one drawn on top.
@@ -66,7 +67,8 @@ void UIDesignViewModel::addElementInRect(UIDesignElement element)
     appendNamedAttached(std::move(element), centre);
 }
 
-void UIDesignViewModel::insertElements(const QList<UIDesignElement> &inserted, const QString &message)
+void UIDesignViewModel::insertElements(
+    const QList<UIDesignElement> &inserted, const QString &message)
 {
     if (inserted.isEmpty() || refuseChange())
         return;
@@ -87,8 +89,8 @@ void UIDesignViewModel::insertFramePreset(const FramePreset &preset)
     frame.width = preset.width;
     frame.height = preset.height;
     frame.cornerRadius = preset.category == QStringLiteral("手机") ? 44
-        : preset.category == QStringLiteral("手表")                 ? 36
-                                                                    : 12;
+        : preset.category == QStringLiteral("手表")                ? 36
+                                                                   : 12;
     frame.strokeWidth = 1.5;
     frame.shadowY = 10;
     frame.shadowBlur = 25;
@@ -236,9 +238,8 @@ void UIDesignViewModel::setSelectedShadow(std::optional<QString> color,
     std::optional<double> opacity, std::optional<double> x, std::optional<double> y,
     std::optional<double> blur)
 {
-    const auto finite = [](const std::optional<double> &value) {
-        return value && std::isfinite(*value);
-    };
+    const auto finite
+        = [](const std::optional<double> &value) { return value && std::isfinite(*value); };
     editSelected([&](UIDesignElement &e) {
         if (color)
             e.shadowColor = *color;
@@ -296,7 +297,8 @@ void UIDesignViewModel::toggleElementVisibility(const QString &id)
 
 void UIDesignViewModel::toggleElementLock(const QString &id)
 {
-    editElement(id, [](UIDesignElement &e) { e.isLocked = !e.isLocked; }, true);
+    editElement(
+        id, [](UIDesignElement &e) { e.isLocked = !e.isLocked; }, true);
 }
 
 void UIDesignViewModel::renameElement(const QString &id, const QString &name)

@@ -70,8 +70,8 @@ std::array<QPointF, 2> curveControls(
     return { start + d * outwardDirection(fromAnchor), end + d * outwardDirection(toAnchor) };
 }
 
-QList<QPointF> connectorRoute(WhiteboardAnchor fromAnchor, WhiteboardAnchor toAnchor,
-    QPointF p0, const QRectF &source, QPointF p3, const QRectF &target)
+QList<QPointF> connectorRoute(WhiteboardAnchor fromAnchor, WhiteboardAnchor toAnchor, QPointF p0,
+    const QRectF &source, QPointF p3, const QRectF &target)
 {
     using enum WhiteboardAnchor;
     if (fromAnchor == right && toAnchor == left) {
@@ -149,9 +149,8 @@ std::array<QPointF, 3> arrowHead(QPointF end, WhiteboardAnchor anchor)
     return { end, base + kArrowHalfWidth * side, base - kArrowHalfWidth * side };
 }
 
-Geometry geometry(WhiteboardAnchor fromAnchor, WhiteboardAnchor toAnchor,
-    const QRectF &sourceFrame, const QRectF &targetFrame, WhiteboardLineStyle style,
-    WhiteboardArrowType arrow)
+Geometry geometry(WhiteboardAnchor fromAnchor, WhiteboardAnchor toAnchor, const QRectF &sourceFrame,
+    const QRectF &targetFrame, WhiteboardLineStyle style, WhiteboardArrowType arrow)
 {
     using Kind = WhiteboardPathCommand::Kind;
     Geometry g;

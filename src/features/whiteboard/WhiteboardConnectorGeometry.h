@@ -53,8 +53,8 @@ std::array<QPointF, 2> curveControls(
     QPointF start, WhiteboardAnchor fromAnchor, QPointF end, WhiteboardAnchor toAnchor);
 
 // The right-angled route between the two anchors (4 or 6 points); only the two frames count.
-QList<QPointF> connectorRoute(WhiteboardAnchor fromAnchor, WhiteboardAnchor toAnchor,
-    QPointF start, const QRectF &sourceFrame, QPointF end, const QRectF &targetFrame);
+QList<QPointF> connectorRoute(WhiteboardAnchor fromAnchor, WhiteboardAnchor toAnchor, QPointF start,
+    const QRectF &sourceFrame, QPointF end, const QRectF &targetFrame);
 
 // The route drawn with each interior corner rounded by at most radius and half of either
 // neighbouring segment; a corner that would be rounded by less than 1 point stays sharp.
@@ -75,9 +75,8 @@ struct Geometry
     QList<std::array<QPointF, 3>> arrowHeads; // at the target first, then at the source
 };
 
-Geometry geometry(WhiteboardAnchor fromAnchor, WhiteboardAnchor toAnchor,
-    const QRectF &sourceFrame, const QRectF &targetFrame, WhiteboardLineStyle style,
-    WhiteboardArrowType arrow);
+Geometry geometry(WhiteboardAnchor fromAnchor, WhiteboardAnchor toAnchor, const QRectF &sourceFrame,
+    const QRectF &targetFrame, WhiteboardLineStyle style, WhiteboardArrowType arrow);
 Geometry geometry(
     const WhiteboardConnector &connector, const QRectF &sourceFrame, const QRectF &targetFrame);
 

@@ -18,8 +18,7 @@ FeatureModel model()
     };
     model.laboratory = { { QStringLiteral("思维模型白板"), 0,
         [] { return WhiteboardStorageService::shared().createDemoProject().has_value(); },
-        [] { return WhiteboardStorageService::shared().resetAll(); },
-        model.load,
+        [] { return WhiteboardStorageService::shared().resetAll(); }, model.load,
         FeatureModel::counting<WhiteboardViewModel>(&WhiteboardViewModel::projects) } };
     return model;
 }

@@ -81,7 +81,8 @@ public:
     // The path of that stored file when the name is one component and the file exists.
     std::optional<QString> resourceURL(const QString &projectId, const QString &fileName);
     // The same for several names, reading the index once.
-    QList<std::optional<QString>> resourceURLs(const QString &projectId, const QStringList &fileNames);
+    QList<std::optional<QString>> resourceURLs(
+        const QString &projectId, const QStringList &fileNames);
     // Opens the board's folder in the file manager; false when it has no folder or it did not open.
     bool revealInFinder(const QString &projectId);
     // Opens the store's base folder in the file manager.

@@ -118,9 +118,12 @@ TEST_F(SafeUnpackTest, TellsWhetherAPathLiesInsideAFolder)
     QFile::link(folder.filePath("book/inner"), folder.filePath("book/inner-link"));
     QFile::link("/etc", folder.filePath("book/out-link"));
     EXPECT_TRUE(SafeUnpack::isInsideFolder(folder.filePath("book/inner"), folder.filePath("book")));
-    EXPECT_TRUE(SafeUnpack::isInsideFolder(folder.filePath("book/inner-link"), folder.filePath("book")));
-    EXPECT_FALSE(SafeUnpack::isInsideFolder(folder.filePath("book/out-link"), folder.filePath("book")));
-    EXPECT_FALSE(SafeUnpack::isInsideFolder(folder.filePath("book/missing"), folder.filePath("book")));
+    EXPECT_TRUE(
+        SafeUnpack::isInsideFolder(folder.filePath("book/inner-link"), folder.filePath("book")));
+    EXPECT_FALSE(
+        SafeUnpack::isInsideFolder(folder.filePath("book/out-link"), folder.filePath("book")));
+    EXPECT_FALSE(
+        SafeUnpack::isInsideFolder(folder.filePath("book/missing"), folder.filePath("book")));
     EXPECT_FALSE(SafeUnpack::isInsideFolder(folder.filePath("book"), folder.filePath("book")));
 }
 

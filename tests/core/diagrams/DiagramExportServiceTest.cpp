@@ -51,7 +51,8 @@ TEST(DiagramExportService, LargePicturesGetASmallerScaleOrAreRefused)
         if (c.size.width() * c.size.height() > 1e7) {
             // The area cap: checked on the scale alone, a 64 MP picture is slow to encode.
             EXPECT_NEAR(used, c.scale, 1e-9);
-            EXPECT_LE(std::ceil(c.size.width() * used) * std::ceil(c.size.height() * used), 64e6 + 1);
+            EXPECT_LE(
+                std::ceil(c.size.width() * used) * std::ceil(c.size.height() * used), 64e6 + 1);
             continue;
         }
         const DiagramRender render
@@ -131,7 +132,8 @@ TEST(DiagramExportService, WritesWholeFilesOrNothing)
         EXPECT_FALSE(DiagramExportService::writeFile("x", bad, &error)) << bad.toStdString();
         EXPECT_FALSE(error.isEmpty());
     }
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("图.png") });
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("图.png") });
 }
 
 TEST(DiagramExportService, CopiesPicturesAsPng)

@@ -47,7 +47,8 @@ TEST(DiagramPictureExport, WithoutAPictureItSaysSoAtOnce)
     page.run(std::nullopt, false);
     page.run(std::nullopt, true);
     EXPECT_EQ(page.toasts,
-        QStringList({ QStringLiteral("导出图片失败: 流程图为空或渲染失败"), QStringLiteral("生成图片失败") }));
+        QStringList({ QStringLiteral("导出图片失败: 流程图为空或渲染失败"),
+            QStringLiteral("生成图片失败") }));
     EXPECT_EQ(page.kinds, QList<ToastKind>({ ToastKind::warning, ToastKind::warning }));
 }
 

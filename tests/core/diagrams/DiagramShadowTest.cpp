@@ -32,7 +32,8 @@ QList<Shadow> manyShadows()
         const qreal width = 20 + (i % 37) * 3.5;
         const qreal height = 14 + (i % 11) * 2.25;
         shadows.append({ QRectF(4 + i % 7, 6 + i % 5, width, height), height / 2,
-            QColor::fromRgba(qRgba(0, 0, 0, 20 + i % 60)), qreal(2 + i % 3 * 2), QPointF(0, 1 + i % 2) });
+            QColor::fromRgba(qRgba(0, 0, 0, 20 + i % 60)), qreal(2 + i % 3 * 2),
+            QPointF(0, 1 + i % 2) });
     }
     return shadows;
 }

@@ -47,15 +47,19 @@ protected:
     {
         const QByteArray folder = QFile::encodeName(bin.path());
         installProgram(name,
-            "printf '%s\\n' \"$@\" > '" + folder + "/args.txt'\n"
-            "echo run >> '" + folder + "/runs.txt'\n"
-            "out=''; last=''\n"
-            "while [ $# -gt 0 ]; do\n"
-            "  if [ \"$1\" = --outdir ]; then shift; out=\"$1\"; fi\n"
-            "  last=\"$1\"; shift\n"
-            "done\n"
-            "base=$(basename \"$last\"); base=\"${base%.*}\"\n"
-            "cp '" + folder + "/sample.pdf' \"$out/$base.pdf\"\n");
+            "printf '%s\\n' \"$@\" > '" + folder
+                + "/args.txt'\n"
+                  "echo run >> '"
+                + folder
+                + "/runs.txt'\n"
+                  "out=''; last=''\n"
+                  "while [ $# -gt 0 ]; do\n"
+                  "  if [ \"$1\" = --outdir ]; then shift; out=\"$1\"; fi\n"
+                  "  last=\"$1\"; shift\n"
+                  "done\n"
+                  "base=$(basename \"$last\"); base=\"${base%.*}\"\n"
+                  "cp '"
+                + folder + "/sample.pdf' \"$out/$base.pdf\"\n");
     }
 
     QString document(const QString &name, const QByteArray &bytes = "document")
@@ -118,18 +122,22 @@ TEST_F(OfficeDocumentConverterTest, ConvertsOnceThenAnswersFromTheCacheUntilTheF
     EXPECT_FALSE(result.fromCache);
     EXPECT_TRUE(QFileInfo::exists(result.pdfPath));
     EXPECT_EQ(result.pdfPath, OfficeDocumentConverter::cachedPdfPath(path));
-    EXPECT_TRUE(result.pdfPath.startsWith(QDir::homePath() + QStringLiteral("/.cache/Kelo/documents/")));
+    EXPECT_TRUE(
+        result.pdfPath.startsWith(QDir::homePath() + QStringLiteral("/.cache/Kelo/documents/")));
     const QStringList args = arguments();
     ASSERT_GE(args.size(), 10);
-    EXPECT_EQ(args.mid(0, 4),
-        (QStringList { "--headless", "--norestore", "--nolockcheck", "--nologo" }));
+    EXPECT_EQ(
+        args.mid(0, 4), (QStringList { "--headless", "--norestore", "--nolockcheck", "--nologo" }));
     EXPECT_TRUE(args.at(4).startsWith(QStringLiteral("-env:UserInstallation=file:///")));
     // A profile of this conversion's own, gone with its temporary folder.
     EXPECT_TRUE(args.at(4).contains(QStringLiteral("/.cache/Kelo/documents/convert-")));
     EXPECT_TRUE(args.at(4).endsWith(QStringLiteral("/profile")));
     EXPECT_EQ(args.last(), path);
     // Nothing is left beside the cached PDF.
-    EXPECT_EQ(QDir(QFileInfo(result.pdfPath).absolutePath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+    EXPECT_EQ(QDir(QFileInfo(result.pdfPath).absolutePath())
+                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                  .size(),
+        1);
 
     result = convert(path);
     EXPECT_TRUE(result.fromCache);
@@ -178,10 +186,11 @@ TEST_F(OfficeDocumentConverterTest, ATimeoutKillsTheWholeGroupAndSaysSo)
 
 TEST_F(OfficeDocumentConverterTest, AFailedRunGivesTheReason)
 {
-    installProgram(QStringLiteral("soffice"), "echo 'Error: source file could not be loaded'\nexit 1\n");
+    installProgram(
+        QStringLiteral("soffice"), "echo 'Error: source file could not be loaded'\nexit 1\n");
     const auto result = convert(document(QStringLiteral("broken.docx")));
-    EXPECT_EQ(result.error,
-        QStringLiteral("文档预览生成失败: Error: source file could not be loaded"));
+    EXPECT_EQ(
+        result.error, QStringLiteral("文档预览生成失败: Error: source file could not be loaded"));
     EXPECT_TRUE(result.pdfPath.isEmpty());
 }
 
@@ -210,7 +219,8 @@ TEST(OfficeDocumentConversionTest, LibreOfficeConvertsADocumentAndAPresentation)
         const QString name = QString::fromLatin1(test.name);
         // A name with a space, as a download often has.
         const QString path = folder.filePath(QStringLiteral("my ") + name);
-        ASSERT_TRUE(QFile::copy(TestSupport::fixturePath(QStringLiteral("previews/") + name), path));
+        ASSERT_TRUE(
+            QFile::copy(TestSupport::fixturePath(QStringLiteral("previews/") + name), path));
         const auto result = convert(path);
         ASSERT_TRUE(result.error.isEmpty()) << test.name << ": " << result.error.toStdString();
         EXPECT_FALSE(result.fromCache);

@@ -313,7 +313,8 @@ TEST(ImageLoaderTest, JobsOfContextsThatWentAwayAllEnd)
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < paths.size(); ++i) {
             auto *widget = new QWidget;
-            loader.request(paths[i], QSize(64 + round, 64), widget, [&](const QImage &) { ++answers; });
+            loader.request(
+                paths[i], QSize(64 + round, 64), widget, [&](const QImage &) { ++answers; });
             if (i % 3 == 0)
                 loader.request(paths[i], QSize(64 + round, 64), &survivor,
                     [&](const QImage &) { ++liveAnswers; });

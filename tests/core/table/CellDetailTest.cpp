@@ -80,7 +80,8 @@ TEST(CellDetail, PrettyPrintingKeepsTextsAndNumbersAsStored)
             "{\n  \"a\" : [\n    {\n      \"c\" : 2,\n      \"d\" : 4\n    }\n  ],\n  \"b\" : {\n"
             "    \"k\" : []\n  }\n}" },
         { "[{\"y\":{\"b\":1,\"a\":2},\"x\":0},{}]",
-            "[\n  {\n    \"x\" : 0,\n    \"y\" : {\n      \"a\" : 2,\n      \"b\" : 1\n    }\n  },\n"
+            "[\n  {\n    \"x\" : 0,\n    \"y\" : {\n      \"a\" : 2,\n      \"b\" : 1\n    }\n  "
+            "},\n"
             "  {}\n]" },
     };
     for (const auto &c : cases) {
@@ -156,7 +157,8 @@ TEST(CellDetail, CountsFollowTheRules)
 TEST(CellDetail, CurrentContentFollowsTheModeOnlyForJSON)
 {
     const CellDetail json(QString("  {\"b\":1,\"a\":2}  "));
-    EXPECT_EQ(json.currentContent(CellDetailViewMode::formatted), "{\n  \"a\" : 2,\n  \"b\" : 1\n}");
+    EXPECT_EQ(
+        json.currentContent(CellDetailViewMode::formatted), "{\n  \"a\" : 2,\n  \"b\" : 1\n}");
     EXPECT_EQ(json.currentContent(CellDetailViewMode::raw), "  {\"b\":1,\"a\":2}  ");
     EXPECT_EQ(json.countsText(CellDetailViewMode::formatted), "共 17 字符 · 4 行");
     EXPECT_EQ(json.countsText(CellDetailViewMode::raw), "共 17 字符 · 1 行");

@@ -59,7 +59,8 @@ TEST(UniversalTableData, EqualityComparesColumnOrderButNotKeyOrder)
     EXPECT_EQ(a, (UniversalTableData { "t", { "a", "b" }, { reordered }, {} }));
     EXPECT_NE(a, (UniversalTableData { "t", { "b", "a" }, { reordered }, {} }));
     EXPECT_NE(a, (UniversalTableData { "t", { "a", "b" }, { row({ { "a", "1" } }) }, {} }));
-    EXPECT_NE(a, (UniversalTableData { "t", { "a", "b" }, { row({ { "a", "1" }, { "b", "" } }) }, {} }));
+    EXPECT_NE(
+        a, (UniversalTableData { "t", { "a", "b" }, { row({ { "a", "1" }, { "b", "" } }) }, {} }));
     // An absent cell is not an empty one, however the row was made; extras compare too.
     UniversalTableRow gap;
     gap.setCell(1, "x");
@@ -150,10 +151,9 @@ TEST(UniversalTableModel, SearchOverABigTableAgreesWithTheRuleRowByRow)
     QList<UniversalTableRow> rows;
     for (const QHash<QString, QString> &row : std::as_const(values))
         rows.append(UniversalTableRow::fromValues(columns, row));
-    for (const QString &query :
-        { QStringLiteral("value 12"), QStringLiteral("-63"), QStringLiteral("据"),
-            QStringLiteral("9"), QString::fromUtf16(u"e\0i", 3), QStringLiteral("outside 1"),
-            QStringLiteral("nomatch") }) {
+    for (const QString &query : { QStringLiteral("value 12"), QStringLiteral("-63"),
+             QStringLiteral("据"), QStringLiteral("9"), QString::fromUtf16(u"e\0i", 3),
+             QStringLiteral("outside 1"), QStringLiteral("nomatch") }) {
         Table table(values, 50, columns);
         table.model.setSearchText(query);
         std::vector<qsizetype> expected;
@@ -166,8 +166,8 @@ TEST(UniversalTableModel, SearchOverABigTableAgreesWithTheRuleRowByRow)
 
     // Typing on, deleting and retyping in one table: each result is the rule's.
     Table typing(values, 50, columns);
-    for (const char *typed : { "v", "va", "value 1", "Value 12", "value 12-", "value 1",
-             "alue 12", "", "2", "28", "28-7" }) {
+    for (const char *typed : { "v", "va", "value 1", "Value 12", "value 12-", "value 1", "alue 12",
+             "", "2", "28", "28-7" }) {
         const QString query = QString::fromUtf8(typed);
         typing.model.setSearchText(query);
         std::vector<qsizetype> expected;
@@ -481,7 +481,9 @@ public:
     {
         if (row == 2 && column == 0)
             return std::nullopt;
-        return QStringLiteral("%1%2").arg(column == 0 ? QLatin1Char('a') : QLatin1Char('b')).arg(row);
+        return QStringLiteral("%1%2")
+            .arg(column == 0 ? QLatin1Char('a') : QLatin1Char('b'))
+            .arg(row);
     }
     bool isCut(qsizetype, qsizetype column) const override { return column == 1; }
     void readWholeValue(qsizetype row, qsizetype column,

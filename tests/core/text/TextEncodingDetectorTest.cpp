@@ -44,8 +44,8 @@ class TextEncodingDetectorTest : public ::testing::Test
 {
 protected:
     // A file holding the bytes, with the extended attribute set when a value is given.
-    QString file(const QByteArray &bytes, const char *attribute = nullptr,
-        const QByteArray &value = {})
+    QString file(
+        const QByteArray &bytes, const char *attribute = nullptr, const QByteArray &value = {})
     {
         const QString path = folder.filePath(QStringLiteral("f%1.txt").arg(++count));
         QFile out(path);
@@ -83,8 +83,9 @@ TEST_F(TextEncodingDetectorTest, TheChainDecidesInItsOrder)
         { "utf-16 le mark", QByteArray("\xFF\xFE\x41\x00\x42\x00", 6), "UTF-16 LE",
             QStringLiteral("AB"), true },
         { "a mark then bytes its encoding refuses",
-            QByteArray("\xEF\xBB\xBF" "caf\xE9 au lait"), "Windows-1252",
-            QStringLiteral("ï»¿café au lait"), false },
+            QByteArray("\xEF\xBB\xBF"
+                       "caf\xE9 au lait"),
+            "Windows-1252", QStringLiteral("ï»¿café au lait"), false },
         { "ascii", ascii, "UTF-8", QString::fromLatin1(ascii), false },
         { "utf-8", chinese.toUtf8(), "UTF-8", chinese, false },
         { "gbk", iconv(chinese, "GBK"), "GB18030", chinese, false },
@@ -132,7 +133,8 @@ TEST_F(TextEncodingDetectorTest, StrayBytesAtTheEndAreDroppedButOneBadByteIsNotR
 TEST_F(TextEncodingDetectorTest, UTF8WithAFewBadBytesStaysUTF8)
 {
     // At most one bad sequence in kUtf8ToleranceBytes bytes is still UTF-8, each shown as U+FFFD.
-    const QByteArray body = QStringLiteral("日志行 log line\n").toUtf8().repeated(2000); // 38,000 bytes
+    const QByteArray body
+        = QStringLiteral("日志行 log line\n").toUtf8().repeated(2000); // 38,000 bytes
     struct Case
     {
         const char *label;
@@ -153,11 +155,12 @@ TEST_F(TextEncodingDetectorTest, UTF8WithAFewBadBytesStaysUTF8)
         EXPECT_EQ(result.text.count(QChar(0xFFFD)), c.replacements) << c.label;
     }
     // Replacing decodes count what they replace, in any encoding.
-    const auto latin = Detector::decodeWithReplacement(QByteArray("a\xFF\xC3\xA9"), TextEncoding::utf8());
+    const auto latin
+        = Detector::decodeWithReplacement(QByteArray("a\xFF\xC3\xA9"), TextEncoding::utf8());
     EXPECT_EQ(latin.text, QStringLiteral("a\uFFFDé"));
     EXPECT_EQ(latin.replacements, 1);
-    const auto gbk = Detector::decodeWithReplacement(QByteArray("\xD6\xD0\xFF"),
-        TextEncoding::fromName("gb18030"));
+    const auto gbk = Detector::decodeWithReplacement(
+        QByteArray("\xD6\xD0\xFF"), TextEncoding::fromName("gb18030"));
     EXPECT_EQ(gbk.text, QStringLiteral("中\uFFFD"));
     EXPECT_EQ(gbk.replacements, 1);
 }
@@ -176,18 +179,17 @@ TEST_F(TextEncodingDetectorTest, ExtendedAttributesNameTheEncoding)
     };
     const std::vector<AttributeCase> cases {
         { "name and number", gbk, "user.com.apple.TextEncoding", "GB18030;1586", "简体中文" },
-        { "number decides over the name", latin, "user.com.apple.TextEncoding",
-            "utf-8;1280", "西欧" },
+        { "number decides over the name", latin, "user.com.apple.TextEncoding", "utf-8;1280",
+            "西欧" },
         { "a number outside the table names nothing", QByteArray("plain\n"),
             "user.com.apple.TextEncoding", "windows-1252;99999", "UTF-8" },
         { "a bare name", latin, "user.charset", "windows-1252", "西欧" },
-        { "a name with a word after it", latin, "user.com.apple.TextEncoding",
-            "iso-8859-1;x", "西欧" },
-        { "an encoding outside the table", QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4\n"),
-            "user.charset", "koi8-r", "KOI8-R" },
+        { "a name with a word after it", latin, "user.com.apple.TextEncoding", "iso-8859-1;x",
+            "西欧" },
+        { "an encoding outside the table", QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4\n"), "user.charset",
+            "koi8-r", "KOI8-R" },
         { "an unknown name", QByteArray("plain\n"), "user.charset", "no-such-charset", "UTF-8" },
-        { "the attribute of empty bytes", QByteArray(), "user.charset", "windows-1252",
-            "UTF-8" },
+        { "the attribute of empty bytes", QByteArray(), "user.charset", "windows-1252", "UTF-8" },
     };
     for (const AttributeCase &c : cases) {
         const QString path = file(c.bytes, c.attribute, c.value);
@@ -198,8 +200,8 @@ TEST_F(TextEncodingDetectorTest, ExtendedAttributesNameTheEncoding)
     EXPECT_EQ(Detector::detect(QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4"), koi, false).text,
         QStringLiteral("Привет"));
     // Without the location the attribute is not read.
-    EXPECT_EQ(Detector::detect(latin, QString(), false).encodingName,
-        QStringLiteral("Windows-1252"));
+    EXPECT_EQ(
+        Detector::detect(latin, QString(), false).encodingName, QStringLiteral("Windows-1252"));
 }
 
 TEST_F(TextEncodingDetectorTest, DeclaredCharsetsAreReadFromTheHead)
@@ -217,8 +219,8 @@ TEST_F(TextEncodingDetectorTest, DeclaredCharsetsAreReadFromTheHead)
             "<?xml version='1.0' encoding='gb2312'?>\n" + iconv(QStringLiteral("中文"), "GBK"),
             "简体中文" },
         { "html meta", "<html><meta charset=big5>\n", "繁体中文" },
-        { "content type", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-KR\">",
-            "韩文" },
+        { "content type",
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-KR\">", "韩文" },
         { "modeline", "#!/usr/bin/python\n# -*- coding: latin-1 -*-\nprint()\n", "西欧" },
         { "vim modeline on the third line", "a\nb\n# vim: set fileencoding=euc-jp :\n", "日文" },
         { "modeline on the fourth line", "a\nb\nc\n# coding: latin-1\n", "UTF-8" },
@@ -232,8 +234,8 @@ TEST_F(TextEncodingDetectorTest, DeclaredCharsetsAreReadFromTheHead)
     };
     for (const DeclarationCase &c : cases)
         EXPECT_EQ(encodingName(c.bytes), QString::fromUtf8(c.name)) << c.label;
-    EXPECT_EQ(Detector::detectDeclaredCharset(xmlShiftJis),
-        TextEncodingOption::shiftJis().encoding);
+    EXPECT_EQ(
+        Detector::detectDeclaredCharset(xmlShiftJis), TextEncodingOption::shiftJis().encoding);
     EXPECT_FALSE(Detector::detectDeclaredCharset(QByteArray()));
 }
 
@@ -277,7 +279,8 @@ TEST_F(TextEncodingDetectorTest, DisplayNamesAndTheOptionTable)
         for (qsizetype j = 0; j < i; ++j)
             EXPECT_NE(options[i].encoding, options[j].encoding) << i << " " << j;
     }
-    EXPECT_EQ(Detector::displayName(TextEncoding::fromName("UTF-32BE")), QStringLiteral("UTF-32BE"));
+    EXPECT_EQ(
+        Detector::displayName(TextEncoding::fromName("UTF-32BE")), QStringLiteral("UTF-32BE"));
     EXPECT_EQ(Detector::displayName(TextEncoding::fromName("koi8-r")), QStringLiteral("KOI8-R"));
     EXPECT_EQ(TextEncoding::fromName("UTF8"), TextEncodingOption::utf8().encoding);
     EXPECT_EQ(TextEncoding::fromName("latin1"), TextEncodingOption::isoLatin1().encoding);

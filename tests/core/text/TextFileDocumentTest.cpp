@@ -39,7 +39,9 @@ protected:
             const qsizetype first = whole.segmentCount() / 2;
             const TextFileDocument::Window middle = document.read(first, 1);
             const qsizetype start = qsizetype(whole.segmentStarts.at(first));
-            const qsizetype end = first + 1 < whole.segmentCount() ? qsizetype(whole.segmentStarts.at(first + 1)) : text.size();
+            const qsizetype end = first + 1 < whole.segmentCount()
+                ? qsizetype(whole.segmentStarts.at(first + 1))
+                : text.size();
             EXPECT_EQ(middle.text, text.mid(start, end - start));
             EXPECT_EQ(middle.firstLine, TextLineIndex::lastStartNotAfter(whole.lineStarts, start));
         }
@@ -54,7 +56,12 @@ protected:
 TEST_F(TextFileDocumentTest, SegmentsCellsAndLinesAreThoseOfTheWholeText)
 {
     const char *const texts[] = {
-        "", "one line without an end", "a\nb\n", "a\r\nbb\r\n\r\nccc", "x\ry\nz\r", "\t\ttab\n中文 and ascii\n\n",
+        "",
+        "one line without an end",
+        "a\nb\n",
+        "a\r\nbb\r\n\r\nccc",
+        "x\ry\nz\r",
+        "\t\ttab\n中文 and ascii\n\n",
     };
     for (const char *text : texts) {
         SCOPED_TRACE(text);
@@ -80,7 +87,8 @@ TEST_F(TextFileDocumentTest, UTF16AfterItsMarkAndBadBytes)
     expectLikeTheWholeText(*utf16, text);
     EXPECT_EQ(utf16->segmentStarts().first(), 2);
 
-    const auto replaced = TextFileDocument::index(file("ok\nbad \xFF byte\n"), TextEncoding::utf8());
+    const auto replaced
+        = TextFileDocument::index(file("ok\nbad \xFF byte\n"), TextEncoding::utf8());
     EXPECT_EQ(replaced->replacements(), 1);
     EXPECT_EQ(replaced->read(1, 1).text, QStringLiteral("bad \uFFFD byte\n"));
 }
@@ -96,8 +104,8 @@ TEST_F(TextFileDocumentTest, AFileOfManyPiecesIndexesAsOneAndWindowsStartOnLines
         bytes += "tail " + QByteArray::number(i) + "\n";
     const QString path = file(bytes);
     std::vector<double> shares;
-    const auto document = TextFileDocument::index(path, TextEncoding::utf8(), 0, {},
-        [&](double share) { shares.push_back(share); });
+    const auto document = TextFileDocument::index(
+        path, TextEncoding::utf8(), 0, {}, [&](double share) { shares.push_back(share); });
     ASSERT_TRUE(document);
     expectLikeTheWholeText(*document, QString::fromUtf8(bytes));
     ASSERT_FALSE(shares.empty());
@@ -110,12 +118,14 @@ TEST_F(TextFileDocumentTest, AFileOfManyPiecesIndexesAsOneAndWindowsStartOnLines
     EXPECT_LE(first, last - 5);
     EXPECT_EQ(first + count, document->segmentCount());
     const auto [from, to] = document->byteRange(first, count);
-    EXPECT_LE(to - from, TextFileDocument::kWindowBytes + 2 * (TextFileDocument::kPieceBytes + 100));
+    EXPECT_LE(
+        to - from, TextFileDocument::kWindowBytes + 2 * (TextFileDocument::kPieceBytes + 100));
     EXPECT_EQ(to, bytes.size());
 
     auto cancel = std::make_shared<std::atomic_bool>(true);
     EXPECT_FALSE(TextFileDocument::index(path, TextEncoding::utf8(), 0, cancel));
-    EXPECT_FALSE(TextFileDocument::index(folder.filePath(QStringLiteral("missing")), TextEncoding::utf8()));
+    EXPECT_FALSE(
+        TextFileDocument::index(folder.filePath(QStringLiteral("missing")), TextEncoding::utf8()));
     // A device without end is no document.
     EXPECT_FALSE(TextFileDocument::index(QStringLiteral("/dev/zero"), TextEncoding::utf8()));
 }

@@ -30,11 +30,11 @@ struct StartsCase
 TEST(TextLineIndex, LineStartsEndAtLineFeedsOnly)
 {
     const StartsCase cases[] = {
-        {u"", {0}},                 // empty: one line
-        {u"a\nb\n", {0, 2, 4}},     // the empty line after the last LF counts
-        {u"a\rb\rc", {0}},          // CR alone starts no line
-        {u"ab\r\ncd", {0, 4}},
-        {u"\n\n", {0, 1, 2}},
+        { u"", { 0 } }, // empty: one line
+        { u"a\nb\n", { 0, 2, 4 } }, // the empty line after the last LF counts
+        { u"a\rb\rc", { 0 } }, // CR alone starts no line
+        { u"ab\r\ncd", { 0, 4 } },
+        { u"\n\n", { 0, 1, 2 } },
     };
     for (const StartsCase &c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -50,14 +50,14 @@ TEST(TextLineIndex, WidestEstimateCountsScalarsAndEndsLinesAtCarriageReturns)
         QString text;
         qint64 cells;
     } cases[] = {
-        {QString(), 0},
-        {QString(40, QChar(u'中')), 80},        // as wide as 80 ASCII letters
-        {QString(80, u'a'), 80},
-        {QStringLiteral("ab\rcdef"), 4},          // CR ends a line for the width
-        {QStringLiteral("abcdef\r\nxy"), 6},
-        {QStringLiteral("\t"), 1},                // the estimate counts a tab once
-        {QString::fromUtf16(u"\U0001F600a"), 3},  // a surrogate pair is one scalar: two cells
-        {QStringLiteral("short\nthe longest line\nmid"), 16},
+        { QString(), 0 },
+        { QString(40, QChar(u'中')), 80 }, // as wide as 80 ASCII letters
+        { QString(80, u'a'), 80 },
+        { QStringLiteral("ab\rcdef"), 4 }, // CR ends a line for the width
+        { QStringLiteral("abcdef\r\nxy"), 6 },
+        { QStringLiteral("\t"), 1 }, // the estimate counts a tab once
+        { QString::fromUtf16(u"\U0001F600a"), 3 }, // a surrogate pair is one scalar: two cells
+        { QStringLiteral("short\nthe longest line\nmid"), 16 },
     };
     for (const auto &c : cases)
         EXPECT_EQ(widestLineEstimate(c.text), c.cells) << c.text.toStdString();
@@ -69,7 +69,8 @@ TEST(TextLineIndex, RowsAreCeilingOfCellsOverColumnsAtLeastOne)
     const struct
     {
         qint64 cells, columns, rows;
-    } cases[] = {{0, 10, 1}, {1, 10, 1}, {10, 10, 1}, {11, 10, 2}, {20, 10, 2}, {21, 10, 3}, {500, 0, 1}, {7, 1, 7}};
+    } cases[] = { { 0, 10, 1 }, { 1, 10, 1 }, { 10, 10, 1 }, { 11, 10, 2 }, { 20, 10, 2 },
+        { 21, 10, 3 }, { 500, 0, 1 }, { 7, 1, 7 } };
     for (const auto &c : cases)
         EXPECT_EQ(rowsForCells(c.cells, c.columns), c.rows) << c.cells << "/" << c.columns;
 }
@@ -83,13 +84,16 @@ TEST(TextLineIndex, SegmentCellsFollowTabsWideCharactersAndLineEndings)
         QList<quint32> cells;
         QList<qint64> lineStarts;
     } cases[] = {
-        {QStringLiteral("a\tb"), {0}, {5}, {0}},                  // the tab reaches cell 4
-        {QStringLiteral("abcd\tx"), {0}, {9}, {0}},               // on a multiple of 4: a full tab
-        {QString::fromUtf16(u"中a"), {0}, {3}, {0}},
-        {QStringLiteral("ab\r\ncd"), {0, 4}, {2, 2}, {0, 4}},     // the CR of CR LF takes no cell
-        {QStringLiteral("ab\rcd\n"), {0, 3, 6}, {2, 2, 0}, {0, 6}}, // a lone CR breaks the row only
-        {QString::fromUtf16(u"\0\0\x1b\x7f", 4), {0}, {4}, {0}},  // control pictures: one cell each
-        {QString::fromUtf16(u"\U0001F600"), {0}, {2}, {0}},
+        { QStringLiteral("a\tb"), { 0 }, { 5 }, { 0 } }, // the tab reaches cell 4
+        { QStringLiteral("abcd\tx"), { 0 }, { 9 }, { 0 } }, // on a multiple of 4: a full tab
+        { QString::fromUtf16(u"中a"), { 0 }, { 3 }, { 0 } },
+        { QStringLiteral("ab\r\ncd"), { 0, 4 }, { 2, 2 },
+            { 0, 4 } }, // the CR of CR LF takes no cell
+        { QStringLiteral("ab\rcd\n"), { 0, 3, 6 }, { 2, 2, 0 },
+            { 0, 6 } }, // a lone CR breaks the row only
+        { QString::fromUtf16(u"\0\0\x1b\x7f", 4), { 0 }, { 4 },
+            { 0 } }, // control pictures: one cell each
+        { QString::fromUtf16(u"\U0001F600"), { 0 }, { 2 }, { 0 } },
     };
     for (const auto &c : cases) {
         const Index index = build(c.text);
@@ -137,16 +141,19 @@ TEST(TextLineIndex, SeekDeepInsideALongLineMatchesAFullScan)
 
     const QList<qint64> cells = naiveCells(line);
     EXPECT_EQ(index.segmentCells.at(1), cells.last());
-    for (const qint64 target : {qint64(0), qint64(1), qint64(4095), qint64(9000), qint64(50001), cells.last() - 1, cells.last(), cells.last() + 50}) {
+    for (const qint64 target : { qint64(0), qint64(1), qint64(4095), qint64(9000), qint64(50001),
+             cells.last() - 1, cells.last(), cells.last() + 50 }) {
         const Position position = seek(text, index, 1, target);
         // The first character starting at or after the target, never a low surrogate.
         qsizetype expected = 0;
-        while (expected < line.size() && (cells.at(expected) < target || line.at(expected).isLowSurrogate()))
+        while (expected < line.size()
+            && (cells.at(expected) < target || line.at(expected).isLowSurrogate()))
             ++expected;
         EXPECT_EQ(position.offset, 6 + expected) << target;
         EXPECT_EQ(position.cell, cells.at(expected)) << target;
     }
-    for (const qsizetype offset : {qsizetype(0), qsizetype(4096), qsizetype(4097), qsizetype(33333), line.size()})
+    for (const qsizetype offset :
+        { qsizetype(0), qsizetype(4096), qsizetype(4097), qsizetype(33333), line.size() })
         EXPECT_EQ(cellAt(text, index, 1, 6 + offset), cells.at(offset)) << offset;
 }
 
@@ -156,7 +163,7 @@ TEST(TextLineIndex, ForwardScanStopsEarlyAndSegmentLookupsFindTheirRows)
     const Index scan = build(text, 9);
     EXPECT_FALSE(scan.complete(text));
     EXPECT_EQ(scan.indexedLength, 9);
-    EXPECT_EQ(scan.segmentStarts, (QList<qint64>{0, 4, 8}));
+    EXPECT_EQ(scan.segmentStarts, (QList<qint64> { 0, 4, 8 }));
     EXPECT_EQ(segmentEnd(text, scan, 2), 9);
 
     const Index index = build(text);
@@ -164,7 +171,7 @@ TEST(TextLineIndex, ForwardScanStopsEarlyAndSegmentLookupsFindTheirRows)
     EXPECT_EQ(segmentAt(index, 3), 0);
     EXPECT_EQ(segmentAt(index, 4), 1);
     EXPECT_EQ(segmentAt(index, 100), 3);
-    EXPECT_EQ(lastStartNotAfter({5, 9}, 2), 0);
+    EXPECT_EQ(lastStartNotAfter({ 5, 9 }, 2), 0);
 }
 
 } // namespace

@@ -26,23 +26,22 @@ public:
     };
 
     explicit PageToolbar(Page &page)
-        : DiagramDocumentToolbar(
-            {
-                .isListOpen = [&page] { return page.listOpen; },
-                .toggleList = [&page] { page.listOpen = !page.listOpen; },
-                .current = [&page] { return page.open; },
-                .titleToolTip = QStringLiteral("点击重命名"),
-                .titlePlaceholder = QStringLiteral("名称"),
-                .rename =
-                    [&page](const QString &title) {
-                        page.calls << QStringLiteral("rename ") + title;
-                        page.open->title = title;
-                    },
-                .undoToolTip = QStringLiteral("撤销"),
-                .redoToolTip = QStringLiteral("重做"),
-                .undo = [&page] { page.calls << QStringLiteral("undo"); },
-                .redo = [&page] { page.calls << QStringLiteral("redo"); },
-            },
+        : DiagramDocumentToolbar({
+                                     .isListOpen = [&page] { return page.listOpen; },
+                                     .toggleList = [&page] { page.listOpen = !page.listOpen; },
+                                     .current = [&page] { return page.open; },
+                                     .titleToolTip = QStringLiteral("点击重命名"),
+                                     .titlePlaceholder = QStringLiteral("名称"),
+                                     .rename =
+                                         [&page](const QString &title) {
+                                             page.calls << QStringLiteral("rename ") + title;
+                                             page.open->title = title;
+                                         },
+                                     .undoToolTip = QStringLiteral("撤销"),
+                                     .redoToolTip = QStringLiteral("重做"),
+                                     .undo = [&page] { page.calls << QStringLiteral("undo"); },
+                                     .redo = [&page] { page.calls << QStringLiteral("redo"); },
+                                 },
             nullptr)
     {
         row()->addStretch(1);
@@ -86,7 +85,8 @@ TEST(DiagramDocumentToolbar, TheListToggleTitleAndHistoryActOnThePage)
     EXPECT_FALSE(toolbar.isEditingTitle());
     EXPECT_EQ(toolbar.refreshes, before + 2);
     EXPECT_EQ(page.calls,
-        (QStringList { QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("rename Beta") }));
+        (QStringList {
+            QStringLiteral("undo"), QStringLiteral("redo"), QStringLiteral("rename Beta") }));
 }
 
 TEST(DiagramDocumentToolbar, TheCardBackgroundOverABorderLine)

@@ -21,7 +21,10 @@ namespace {
 class Strip final : public QWidget
 {
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Theme::cardBackground()); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), Theme::cardBackground());
+    }
 };
 
 struct Toolbar
@@ -34,7 +37,7 @@ struct Toolbar
 
     explicit Toolbar(DiagramTitleEditor::Options options = {})
         : title(new DiagramTitleEditor([this] { return open; }, QStringLiteral("点击重命名"),
-              QStringLiteral("名称"), row, &widget, options))
+            QStringLiteral("名称"), row, &widget, options))
     {
         row->addStretch(1);
         QObject::connect(title, &DiagramTitleEditor::renamed, [this](const QString &name) {
@@ -111,11 +114,14 @@ TEST(DiagramTitleEditor, TheFieldSitsOnTheToolbarColourInBothAppearances)
     for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
         TestSupport::useAppearanceLikeTheApplication(mode);
         TestSupport::saveScreenshot(&toolbar.widget,
-            QStringLiteral("diagram-title-field-") + (mode == AppearanceMode::dark ? "dark" : "light"));
+            QStringLiteral("diagram-title-field-")
+                + (mode == AppearanceMode::dark ? "dark" : "light"));
         // Right of the short name, inside the rounded corners; and just outside the field.
-        EXPECT_EQ(TestSupport::pixel(&toolbar.widget, QPoint(field.right() - 10, field.center().y())),
+        EXPECT_EQ(
+            TestSupport::pixel(&toolbar.widget, QPoint(field.right() - 10, field.center().y())),
             Theme::toolbarBackground());
-        EXPECT_EQ(TestSupport::pixel(&toolbar.widget, QPoint(field.right() + 3, field.center().y())),
+        EXPECT_EQ(
+            TestSupport::pixel(&toolbar.widget, QPoint(field.right() + 3, field.center().y())),
             Theme::cardBackground());
     }
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
@@ -148,7 +154,8 @@ TEST(DiagramTitleEditor, EscapeClosesTheFieldRenamingNothing)
 {
     for (const bool staysOpen : { false, true }) {
         Toolbar toolbar({ .staysOpenAcrossDocuments = staysOpen });
-        toolbar.open = DiagramTitleEditor::Document { QStringLiteral("a"), QStringLiteral("Alpha") };
+        toolbar.open
+            = DiagramTitleEditor::Document { QStringLiteral("a"), QStringLiteral("Alpha") };
         toolbar.title->start();
         toolbar.title->field()->setText(QStringLiteral("Dropped"));
         QTest::keyClick(toolbar.title->field(), Qt::Key_Escape);

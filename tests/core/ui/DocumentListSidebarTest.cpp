@@ -27,7 +27,7 @@ public:
                                   .searchPlaceholder = QStringLiteral("搜索..."),
                                   .renamePlaceholder = QStringLiteral("名称"),
                                   .emptySymbol = QStringLiteral("doc") },
-              nullptr, placement)
+            nullptr, placement)
         , documents(std::move(documents))
     {
         refresh();
@@ -96,7 +96,8 @@ void clickRow(const DocumentListSidebar &list, const QString &id)
 {
     const QRect row = list.listView()->rowRect(id);
     ASSERT_FALSE(row.isEmpty());
-    QTest::mouseClick(list.listView()->viewport(), Qt::LeftButton, {}, QPoint(20, row.center().y()));
+    QTest::mouseClick(
+        list.listView()->viewport(), Qt::LeftButton, {}, QPoint(20, row.center().y()));
 }
 
 } // namespace

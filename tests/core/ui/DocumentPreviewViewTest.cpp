@@ -30,16 +30,18 @@ protected:
         const QByteArray folder = QFile::encodeName(bin.path());
         QFile script(bin.filePath(QStringLiteral("soffice")));
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nPATH=/usr/bin:/bin\necho run >> '" + folder + "/runs.txt'\n"
-                     "out=''; last=''\n"
-                     "while [ $# -gt 0 ]; do\n"
-                     "  if [ \"$1\" = --outdir ]; then shift; out=\"$1\"; fi\n"
-                     "  last=\"$1\"; shift\n"
-                     "done\n"
-                     "base=$(basename \"$last\"); base=\"${base%.*}\"\n"
-                     "case \"$base\" in *slow*) sleep 600;; esac\n"
-                     "pages=1; case \"$base\" in *three*) pages=3;; esac\n"
-                     "cp '" + folder + "/'$pages.pdf \"$out/$base.pdf\"\n");
+        script.write("#!/bin/sh\nPATH=/usr/bin:/bin\necho run >> '" + folder
+            + "/runs.txt'\n"
+              "out=''; last=''\n"
+              "while [ $# -gt 0 ]; do\n"
+              "  if [ \"$1\" = --outdir ]; then shift; out=\"$1\"; fi\n"
+              "  last=\"$1\"; shift\n"
+              "done\n"
+              "base=$(basename \"$last\"); base=\"${base%.*}\"\n"
+              "case \"$base\" in *slow*) sleep 600;; esac\n"
+              "pages=1; case \"$base\" in *three*) pages=3;; esac\n"
+              "cp '"
+            + folder + "/'$pages.pdf \"$out/$base.pdf\"\n");
         script.close();
         script.setPermissions(QFile::ExeOwner | QFile::ReadOwner);
     }

@@ -18,7 +18,8 @@ struct Page
 {
     std::unique_ptr<QWidget> area = std::make_unique<QWidget>();
     QWidget *content = new QWidget(area.get());
-    DrawerHost *host = new DrawerHost(area.get(), content, [](int width) { return std::clamp(width - 240, 420, 580); });
+    DrawerHost *host = new DrawerHost(
+        area.get(), content, [](int width) { return std::clamp(width - 240, 420, 580); });
     Page()
     {
         area->resize(900, 600);
@@ -43,7 +44,7 @@ TEST(DrawerHost, SlidesTheDrawerInAtTheRightEdgeAndOutAgain)
     EXPECT_TRUE(page.host->dimLayer()->isVisible());
     EXPECT_TRUE(waitFor([&] { return page.host->progress() == 1.0; })); // 0.22 s
     EXPECT_EQ(drawer->geometry(), QRect(900 - 580, 0, 580, 600));
-    EXPECT_EQ(widths, QList<int>{580});
+    EXPECT_EQ(widths, QList<int> { 580 });
 
     page.area->resize(700, 500); // the width follows the area
     EXPECT_EQ(drawer->geometry(), QRect(700 - 460, 0, 460, 500));

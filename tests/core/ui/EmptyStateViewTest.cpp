@@ -11,7 +11,8 @@
 TEST(EmptyStateViewTest, APageLookFollowsTheThemeAndWrapsItsSubtitleClearOfTheSides)
 {
     TestSupport::useAppearance(AppearanceMode::light);
-    const QString subtitle = QStringLiteral("您可以添加本地文件，Kelo 将以只读模式实时解析其中的内容。");
+    const QString subtitle
+        = QStringLiteral("您可以添加本地文件，Kelo 将以只读模式实时解析其中的内容。");
     const EmptyStateView::Look light
         = EmptyStateView::pageLook(QStringLiteral("doc"), QStringLiteral("暂无内容"), subtitle);
     EXPECT_EQ(light.symbol, QStringLiteral("doc"));
@@ -23,8 +24,10 @@ TEST(EmptyStateViewTest, APageLookFollowsTheThemeAndWrapsItsSubtitleClearOfTheSi
     // Room for the subtitle on one line, then just short of it once the sides are kept free.
     const qreal oneLine = EmptyStateView::blockHeight(light, 2000);
     const qreal subtitleWidth = QFontMetricsF(light.subtitleFont).horizontalAdvance(subtitle);
-    EXPECT_GT(EmptyStateView::blockHeight(light, subtitleWidth + 2 * light.subtitleInset - 2), oneLine);
-    EXPECT_EQ(EmptyStateView::blockHeight(light, subtitleWidth + 2 * light.subtitleInset + 2), oneLine);
+    EXPECT_GT(
+        EmptyStateView::blockHeight(light, subtitleWidth + 2 * light.subtitleInset - 2), oneLine);
+    EXPECT_EQ(
+        EmptyStateView::blockHeight(light, subtitleWidth + 2 * light.subtitleInset + 2), oneLine);
 
     TestSupport::useAppearance(AppearanceMode::dark);
     const EmptyStateView::Look dark

@@ -25,8 +25,7 @@ public:
         : QWidget(parent)
         , m_text(text)
         , m_size(size)
-    {
-    }
+    { }
     QSize sizeHint() const override { return m_size; }
 
 protected:
@@ -59,14 +58,18 @@ TEST(FlowLayoutMeasure, Cases)
     const qreal inf = std::numeric_limits<qreal>::infinity();
     const Case cases[] = {
         { "no children", {}, 200, 8, QSizeF(200, 0) },
-        { "no width proposed measures against 300", { { 100, 20 }, { 100, 20 }, { 100, 20 } }, std::nullopt, 10,
-          QSizeF(300, 50) },
-        { "width 0 puts each child on a row", { { 40, 20 }, { 30, 10 }, { 50, 30 } }, 0, 5, QSizeF(0, 70) },
-        { "exactly full row stays one row", { { 50, 20 }, { 60, 20 }, { 70, 20 } }, 50 + 8 + 60 + 8 + 70, 8,
-          QSizeF(196, 20) },
-        { "one point short wraps the last", { { 50, 20 }, { 60, 20 }, { 70, 20 } }, 195, 8, QSizeF(195, 48) },
-        { "row as tall as its tallest child", { { 30, 10 }, { 30, 40 }, { 30, 15 } }, 70, 6, QSizeF(70, 61) },
-        { "wide child stands alone", { { 20, 10 }, { 500, 12 }, { 20, 14 } }, 100, 4, QSizeF(100, 44) },
+        { "no width proposed measures against 300", { { 100, 20 }, { 100, 20 }, { 100, 20 } },
+            std::nullopt, 10, QSizeF(300, 50) },
+        { "width 0 puts each child on a row", { { 40, 20 }, { 30, 10 }, { 50, 30 } }, 0, 5,
+            QSizeF(0, 70) },
+        { "exactly full row stays one row", { { 50, 20 }, { 60, 20 }, { 70, 20 } },
+            50 + 8 + 60 + 8 + 70, 8, QSizeF(196, 20) },
+        { "one point short wraps the last", { { 50, 20 }, { 60, 20 }, { 70, 20 } }, 195, 8,
+            QSizeF(195, 48) },
+        { "row as tall as its tallest child", { { 30, 10 }, { 30, 40 }, { 30, 15 } }, 70, 6,
+            QSizeF(70, 61) },
+        { "wide child stands alone", { { 20, 10 }, { 500, 12 }, { 20, 14 } }, 100, 4,
+            QSizeF(100, 44) },
         { "first child never wraps", { { 500, 12 } }, 100, 4, QSizeF(100, 12) },
         { "unlimited width is one row", { { 100, 20 }, { 900, 25 } }, inf, 8, QSizeF(inf, 25) },
     };
@@ -103,7 +106,8 @@ TEST(FlowLayoutWidget, WrapsChildrenAndReportsHeightForWidth)
     QWidget host;
     host.setAttribute(Qt::WA_StyledBackground, false);
     auto *layout = new FlowLayout(8, &host);
-    const QStringList tags { "设计", "需求评审", "前端", "数据库迁移", "发布", "紧急修复", "文档", "测试用例" };
+    const QStringList tags { "设计", "需求评审", "前端", "数据库迁移", "发布", "紧急修复", "文档",
+        "测试用例" };
     QList<QWidget *> chips;
     for (int i = 0; i < tags.size(); ++i) {
         auto *chip = new Chip(tags[i], QSize(40 + 12 * (i % 4), 24 + (i == 3 ? 8 : 0)), &host);

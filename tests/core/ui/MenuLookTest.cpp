@@ -110,8 +110,7 @@ TEST(MenuLook, EveryMenuIsARoundedCardWithRoomForItsShadow)
         const QRect card = PopupLook::cardRect(menu, menu->rect());
         EXPECT_EQ(picture.pixelColor(QPoint(0, 0)).alpha(), 0) << "shadow room, not a frame";
         EXPECT_LT(picture.pixelColor(card.topLeft() * dpr).alpha(), 200) << "a rounded corner";
-        const QColor middle
-            = picture.pixelColor(QPoint(card.center().x(), card.top() + 2) * dpr);
+        const QColor middle = picture.pixelColor(QPoint(card.center().x(), card.top() + 2) * dpr);
         EXPECT_TRUE(near(middle, Theme::cardBackground())) << middle.name().toStdString();
         // Every entry lies on the card.
         for (QAction *action : menu->actions()) {
@@ -143,7 +142,8 @@ TEST(MenuLook, Screenshots)
         // The pointer on the first entry.
         menu->setActiveAction(menu->actions().at(0));
         TestSupport::settle();
-        TestSupport::saveScreenshot(menu.get(), QStringLiteral("menu-%1").arg(QLatin1String(suffix)));
+        TestSupport::saveScreenshot(
+            menu.get(), QStringLiteral("menu-%1").arg(QLatin1String(suffix)));
         // The card in the appearance's colour; only the entry under the pointer is tinted.
         const auto rowColour = [&](QMenu *shown, int index) {
             const QRect row = shown->actionGeometry(shown->actions().at(index));

@@ -1,7 +1,7 @@
 #include "core/ui/Painting.h"
 
-#include "core/images/AlphaBlur.h"
 #include "core/Theme.h"
+#include "core/images/AlphaBlur.h"
 #include "support/ThemeFollowing.h"
 #include "support/Waiting.h"
 
@@ -24,7 +24,8 @@ TEST(Painting, ShadowFallsBelowTheShapeByItsOffsetAndFadesOut)
     {
         QPainter painter(&image);
         const Painting::Shadow shadow { QColor(0, 0, 0, 80), 10, QPointF(0, 4) };
-        Painting::paintRoundedRect(painter, QRectF(50, 50, 100, 60), 10, Qt::white, QColor(), 0, shadow);
+        Painting::paintRoundedRect(
+            painter, QRectF(50, 50, 100, 60), 10, Qt::white, QColor(), 0, shadow);
     }
     const auto darkness = [&](int x, int y) { return 255 - qRed(image.pixel(x, y)); };
     // Inside the shape: the fill covers the shadow.
@@ -224,7 +225,7 @@ TEST(Painting, AFollowedThemeColourFollowsEveryAppearanceAndPaletteChange)
 
     const QColor accent = Theme::accent();
     theme.setCurrentTheme(startTheme == AppThemeType::cyberBlue ? AppThemeType::auroraGreen
-                                                                 : AppThemeType::cyberBlue);
+                                                                : AppThemeType::cyberBlue);
     TestSupport::settle();
     expectFollowing();
     EXPECT_NE(box.palette().color(QPalette::ButtonText), accent);

@@ -137,7 +137,8 @@ TEST(Popover, OpensInsideTheWindowAndFollowsItsButton)
     // The window moves: so does the popover.
     const QPoint before = popover.globalCardRect().topLeft();
     host.move(host.pos() + QPoint(30, 20));
-    ASSERT_TRUE(TestSupport::waitFor([&] { return popover.globalCardRect().topLeft() == before + QPoint(30, 20); }));
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return popover.globalCardRect().topLeft() == before + QPoint(30, 20); }));
 
     // Near the bottom of the window it opens above the button.
     host.button->move(400, 560);
@@ -161,8 +162,7 @@ TEST(Popover, TheThemePickerStaysInsideTheWindow)
     picker->showFor(host.button);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
     EXPECT_TRUE(windowRect(&host).contains(picker->globalCardRect()))
-        << "card " << picker->globalCardRect().right() << " window "
-        << windowRect(&host).right();
+        << "card " << picker->globalCardRect().right() << " window " << windowRect(&host).right();
     picker->close();
 }
 

@@ -28,7 +28,8 @@ QRect screenArea()
 
 PaintedButton *menuButton(QWidget *parent)
 {
-    auto *button = new PaintedButton(QSize(60, 24), [](QPainter &, const QRectF &, bool) {}, parent);
+    auto *button = new PaintedButton(
+        QSize(60, 24), [](QPainter &, const QRectF &, bool) {}, parent);
     button->setMenuBuilder([](QMenu &menu) {
         menu.addAction(QStringLiteral("导出为图片 (.png)"));
         menu.addAction(QStringLiteral("复制 Markdown 大纲到剪贴板"));

@@ -99,7 +99,8 @@ TEST(SaveFileDialog, ItsColumnsAreChineseAndWideEnoughForTheirTexts)
     image.close();
 
     QPointer<QFileDialog> dialog = openSaveFileDialog(&window,
-        { .folder = folder.path(), .filter = QStringLiteral("PNG (*.png)") }, [](const QString &) {});
+        { .folder = folder.path(), .filter = QStringLiteral("PNG (*.png)") },
+        [](const QString &) {});
     ASSERT_TRUE(dialog);
     dialog->setViewMode(QFileDialog::Detail);
     auto *details = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
@@ -118,14 +119,14 @@ TEST(SaveFileDialog, ItsColumnsAreChineseAndWideEnoughForTheirTexts)
     const int imageRow = row(QStringLiteral("图.png"));
     ASSERT_GE(folderRow, 0);
     ASSERT_GE(imageRow, 0);
-    const auto text = [&](int r, int column) {
-        return model->index(r, column, root).data().toString();
-    };
+    const auto text
+        = [&](int r, int column) { return model->index(r, column, root).data().toString(); };
     QStringList headers;
     for (int column = 0; column < 4; ++column)
         headers << model->headerData(column, Qt::Horizontal).toString();
-    EXPECT_EQ(headers, (QStringList { QStringLiteral("名称"), QStringLiteral("大小"),
-                           QStringLiteral("类型"), QStringLiteral("修改日期") }));
+    EXPECT_EQ(headers,
+        (QStringList { QStringLiteral("名称"), QStringLiteral("大小"), QStringLiteral("类型"),
+            QStringLiteral("修改日期") }));
     EXPECT_EQ(text(folderRow, 2), QStringLiteral("文件夹"));
     EXPECT_EQ(text(imageRow, 2), QStringLiteral("PNG 文件"));
     EXPECT_EQ(text(imageRow, 1), QStringLiteral("32.6 KiB"));
@@ -144,4 +145,3 @@ TEST(SaveFileDialog, ItsColumnsAreChineseAndWideEnoughForTheirTexts)
 }
 
 } // namespace
-

@@ -81,7 +81,8 @@ TEST(SublimeLineNumberGutter, WidthFollowsTheDigitsOfTheLineCount)
     {
         qint64 lines;
         qreal width;
-    } cases[] = {{1, 38}, {99, 38}, {100, 46}, {999, 46}, {1000, 54}, {99999, 62}, {100000, 70}};
+    } cases[] = { { 1, 38 }, { 99, 38 }, { 100, 46 }, { 999, 46 }, { 1000, 54 }, { 99999, 62 },
+        { 100000, 70 } };
     for (const auto &c : cases)
         EXPECT_EQ(SublimeLineNumberGutterView::widthForLineCount(c.lines), c.width) << c.lines;
 
@@ -89,7 +90,8 @@ TEST(SublimeLineNumberGutter, WidthFollowsTheDigitsOfTheLineCount)
     int widthChanges = 0;
     gutter.onWidthChanged = [&] { ++widthChanges; };
     EXPECT_EQ(gutter.gutterWidth(), 42);
-    gutter.updateLineStarts(QList<qint64>(10, 0)); // 42 is no wanted width: the first list changes it
+    gutter.updateLineStarts(
+        QList<qint64>(10, 0)); // 42 is no wanted width: the first list changes it
     EXPECT_EQ(gutter.gutterWidth(), 38);
     EXPECT_EQ(widthChanges, 1);
     gutter.updateLineStarts(QList<qint64>(99, 0)); // same digit count: no change
@@ -100,7 +102,7 @@ TEST(SublimeLineNumberGutter, WidthFollowsTheDigitsOfTheLineCount)
     gutter.updateLineStarts({});
     EXPECT_EQ(gutter.totalLines(), 1);
     EXPECT_EQ(gutter.lineIndexForCharacter(5), 0);
-    gutter.updateLineStarts({0, 4, 9});
+    gutter.updateLineStarts({ 0, 4, 9 });
     EXPECT_EQ(gutter.lineIndexForCharacter(3), 0);
     EXPECT_EQ(gutter.lineIndexForCharacter(4), 1);
     EXPECT_EQ(gutter.lineIndexForCharacter(1000), 2);
@@ -143,7 +145,8 @@ TEST(SublimeTextViewer, WrapsLinesIntoCeilingRowsAndRebuildsWhenTheWidthChanges)
     const QString exact(columns, u'x');
     const QString oneMore(columns + 1, u'x');
     const QString cjk(columns / 2 + 1, QChar(u'中')); // columns + 1 or + 2 cells
-    const QString tabs = QStringLiteral("\t").repeated(int(columns / 4) + 1); // one tab more than fits
+    const QString tabs
+        = QStringLiteral("\t").repeated(int(columns / 4) + 1); // one tab more than fits
     f.setText(exact + u'\n' + oneMore + u'\n' + cjk + u'\n' + tabs + u'\n');
     EXPECT_EQ(f.text()->rowsOfSegment(0), 1); // exact fit
     EXPECT_EQ(f.text()->rowsOfSegment(1), 2);
@@ -214,7 +217,8 @@ TEST(SublimeTextViewer, SearchSelectsTheFirstMatchAndKeepsItsRules)
     EXPECT_EQ(f.selection(), std::make_pair(qsizetype(0), qsizetype(0)));
 
     // Over 1 MiB the search runs on a worker; a result for an older search is dropped.
-    const QString big = QString(SublimeTextViewer::kBackgroundSearchLength, u'a') + QStringLiteral("\nfind ME");
+    const QString big
+        = QString(SublimeTextViewer::kBackgroundSearchLength, u'a') + QStringLiteral("\nfind ME");
     f.setText(big);
     f.viewer->setSearchText(QStringLiteral("find me"));
     const quint64 generation = f.viewer->searchGeneration();
@@ -255,7 +259,8 @@ TEST(SublimeTextViewer, ADocumentIsReadThroughWindowsAndSearchedWhole)
     settle();
     EXPECT_EQ(f.viewer->gutterView()->totalLines(), lines);
     EXPECT_EQ(f.text()->rowCount(), lines);
-    EXPECT_LT(f.viewer->text().size(), 2 * TextFileDocument::kWindowBytes); // a window, not the file
+    EXPECT_LT(
+        f.viewer->text().size(), 2 * TextFileDocument::kWindowBytes); // a window, not the file
     EXPECT_TRUE(f.viewer->gutterView()->drawnLineNumbers().contains(1));
 
     // To the bottom: the last window, the last line in view with its number.
@@ -313,7 +318,8 @@ TEST(SublimeTextViewer, TriggersActOnceForEveryNewValue)
     f.viewer->setScrollToBottomTrigger(bottom);
     EXPECT_EQ(f.vertical()->value(), f.vertical()->maximum());
     EXPECT_GT(f.vertical()->maximum(), 0);
-    EXPECT_EQ(f.selection(), std::make_pair(qsizetype(5), qsizetype(9))); // bottom leaves the selection
+    EXPECT_EQ(
+        f.selection(), std::make_pair(qsizetype(5), qsizetype(9))); // bottom leaves the selection
 
     f.vertical()->setValue(100);
     f.viewer->setScrollToBottomTrigger(bottom); // repeated: nothing
@@ -343,16 +349,17 @@ TEST(SublimeTextViewer, KeysSelectAllAndCopyWithAnyExtraModifierAndPassTheRest)
         Qt::KeyboardModifiers modifiers;
         bool handled;
     } cases[] = {
-        {Qt::Key_A, Qt::ControlModifier, true},
-        {Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, true},
-        {Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, true},
-        {Qt::Key_C, Qt::ControlModifier | Qt::MetaModifier, true},
-        {Qt::Key_F, Qt::ControlModifier, false},
-        {Qt::Key_A, Qt::NoModifier, false},
-        {Qt::Key_X, Qt::ControlModifier, false},
+        { Qt::Key_A, Qt::ControlModifier, true },
+        { Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, true },
+        { Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, true },
+        { Qt::Key_C, Qt::ControlModifier | Qt::MetaModifier, true },
+        { Qt::Key_F, Qt::ControlModifier, false },
+        { Qt::Key_A, Qt::NoModifier, false },
+        { Qt::Key_X, Qt::ControlModifier, false },
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(sendKey(scroll, QEvent::ShortcutOverride, c.key, c.modifiers), c.handled) << c.key;
+        EXPECT_EQ(sendKey(scroll, QEvent::ShortcutOverride, c.key, c.modifiers), c.handled)
+            << c.key;
         EXPECT_EQ(sendKey(scroll, QEvent::KeyPress, c.key, c.modifiers), c.handled) << c.key;
     }
 
@@ -370,7 +377,8 @@ TEST(SublimeTextViewer, ControlCharactersAreDrawnAsPicturesButCopiedAsThey)
     Fixture f;
     const QString binary = QString::fromUtf16(u"PK\0\x03\x1b[0m\x7f\tend", 13);
     f.setText(binary);
-    EXPECT_EQ(f.text()->index().segmentCells, QList<quint32>{15}); // one cell a picture, the tab to 12
+    EXPECT_EQ(
+        f.text()->index().segmentCells, QList<quint32> { 15 }); // one cell a picture, the tab to 12
     f.text()->selectAll();
     QGuiApplication::clipboard()->clear();
     sendKey(f.viewer->scrollView(), QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
@@ -391,7 +399,8 @@ TEST(SublimeTextViewer, MouseSelectsByDragShiftClickAndDoubleClick)
     EXPECT_EQ(view->selectedText(), QStringLiteral("beta"));
 
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at(0, 0));
-    QMouseEvent move(QEvent::MouseMove, at(6, 1), view->mapToGlobal(at(6, 1)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at(6, 1), view->mapToGlobal(at(6, 1)), Qt::NoButton,
+        Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &move);
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at(6, 1));
     EXPECT_EQ(view->selectedText(), QStringLiteral("alpha beta gamma\nsecond"));
@@ -414,7 +423,8 @@ TEST(SublimeTextViewer, GutterDrawsOnlyTheVisibleNumbersOnTheFirstRowOfTheirLine
     f.vertical()->setValue(int(500 * f.text()->rowHeight()));
     gutter->grab();
     const QList<qint64> drawn = gutter->drawnLineNumbers();
-    const qint64 visibleRows = qint64(std::ceil(f.viewer->scrollView()->viewport()->height() / f.text()->rowHeight()));
+    const qint64 visibleRows
+        = qint64(std::ceil(f.viewer->scrollView()->viewport()->height() / f.text()->rowHeight()));
     ASSERT_FALSE(drawn.isEmpty());
     EXPECT_LE(drawn.size(), visibleRows + 2);
     EXPECT_GE(drawn.first(), 499);
@@ -429,7 +439,7 @@ TEST(SublimeTextViewer, GutterDrawsOnlyTheVisibleNumbersOnTheFirstRowOfTheirLine
     f.setText(QStringLiteral("one\n") + QString(columns * 2 + 3, u'w') + QStringLiteral("\nthree"));
     EXPECT_EQ(f.text()->columns(), columns);
     gutter->grab();
-    EXPECT_EQ(gutter->drawnLineNumbers(), (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(gutter->drawnLineNumbers(), (QList<qint64> { 1, 2, 3 }));
     EXPECT_EQ(f.text()->yForOffset(f.viewer->text().lastIndexOf(u'\n') + 1),
         SublimeInnerTextView::kInset + 4 * f.text()->rowHeight());
 
@@ -450,17 +460,20 @@ TEST(SublimeTextViewer, ColoursFollowTheAppearanceAndPicturesShowEveryMode)
     TestSupport::followThemeLikeTheApplication();
     QString binary = QStringLiteral("PK");
     for (int i = 0; i < 600; ++i)
-        binary += QChar(char16_t(i % 7 == 0 ? 0x00 : (i % 5 == 0 ? 0x1B : (i % 3 == 0 ? 0x7F : 0x41 + i % 26))));
+        binary += QChar(char16_t(
+            i % 7 == 0 ? 0x00 : (i % 5 == 0 ? 0x1B : (i % 3 == 0 ? 0x7F : 0x41 + i % 26))));
     binary.insert(120, u'\n');
     binary.insert(300, u'\n');
     QString log;
     for (int i = 1; i <= 40; ++i)
-        log += QStringLiteral("2026-12-17 12:%1:03 INFO  worker[%2] 处理请求 /api/v1/items?page=%1 完成，耗时 %3 ms\tstatus=200 and a long tail that runs past the right edge of the view\n")
+        log += QStringLiteral(
+            "2026-12-17 12:%1:03 INFO  worker[%2] 处理请求 /api/v1/items?page=%1 完成，耗时 %3 "
+            "ms\tstatus=200 and a long tail that runs past the right edge of the view\n")
                    .arg(i, 2, 10, QLatin1Char('0'))
                    .arg(i % 4)
                    .arg(i * 7);
 
-    for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+    for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
         TestSupport::useAppearanceLikeTheApplication(mode);
         const bool dark = mode == AppearanceMode::dark;
         const SublimeColors colors = SublimeColors::forAppearance(dark);
@@ -477,19 +490,23 @@ TEST(SublimeTextViewer, ColoursFollowTheAppearanceAndPicturesShowEveryMode)
         f.viewer->setShowLineNumbers(true);
         f.setText(log);
         f.viewer->setSearchText(QStringLiteral("page=03"));
-        TestSupport::saveScreenshot(f.card.get(), QStringLiteral("sublime-viewer-numbers-nowrap-") + suffix);
+        TestSupport::saveScreenshot(
+            f.card.get(), QStringLiteral("sublime-viewer-numbers-nowrap-") + suffix);
         EXPECT_EQ(TestSupport::pixel(f.card.get(), QPoint(3, 150)), colors.gutterBackground);
         // No background of its own: the card shows beside the text.
         EXPECT_EQ(TestSupport::pixel(f.card.get(), QPoint(300, 3)), Theme::cardBackground());
         f.viewer->setSoftWrap(true);
         settle();
-        TestSupport::saveScreenshot(f.card.get(), QStringLiteral("sublime-viewer-numbers-wrap-") + suffix);
+        TestSupport::saveScreenshot(
+            f.card.get(), QStringLiteral("sublime-viewer-numbers-wrap-") + suffix);
         f.viewer->setShowLineNumbers(false);
         settle();
-        TestSupport::saveScreenshot(f.card.get(), QStringLiteral("sublime-viewer-plain-wrap-") + suffix);
+        TestSupport::saveScreenshot(
+            f.card.get(), QStringLiteral("sublime-viewer-plain-wrap-") + suffix);
         f.viewer->setShowLineNumbers(true);
         f.setText(binary);
-        TestSupport::saveScreenshot(f.card.get(), QStringLiteral("sublime-viewer-binary-") + suffix);
+        TestSupport::saveScreenshot(
+            f.card.get(), QStringLiteral("sublime-viewer-binary-") + suffix);
     }
     // The colours change with the appearance while the viewer is shown.
     Fixture f;
@@ -497,7 +514,8 @@ TEST(SublimeTextViewer, ColoursFollowTheAppearanceAndPicturesShowEveryMode)
     EXPECT_EQ(f.text()->textColor(), SublimeColors::forAppearance(false).text);
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::dark);
     EXPECT_EQ(f.text()->textColor(), SublimeColors::forAppearance(true).text);
-    EXPECT_EQ(f.viewer->gutterView()->separatorColor(), SublimeColors::forAppearance(true).gutterSeparator);
+    EXPECT_EQ(f.viewer->gutterView()->separatorColor(),
+        SublimeColors::forAppearance(true).gutterSeparator);
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
 }
 

@@ -18,7 +18,10 @@ namespace {
 class Panel final : public QWidget
 {
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(200, 40, 40)); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), QColor(200, 40, 40));
+    }
 };
 
 TEST(TransparentScrollArea, ThePanelShowsThroughAndTheContentScrollsAtItsWidth)

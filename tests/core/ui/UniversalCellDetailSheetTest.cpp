@@ -73,8 +73,8 @@ TEST(UniversalCellDetailSheet, JsonValueIsPrettyPrintedWithASwitchToTheRawText)
     ASSERT_NE(sheet.typeTag(), nullptr);
     EXPECT_EQ(sheet.typeTag()->text(), "TEXT");
     EXPECT_EQ(sheet.viewMode(), CellDetailViewMode::formatted);
-    const QString pretty
-        = "{\n  \"age\" : 30,\n  \"name\" : \"张三\",\n  \"tags\" : [\n    \"a\",\n    \"b\"\n  ]\n}";
+    const QString pretty = "{\n  \"age\" : 30,\n  \"name\" : \"张三\",\n  \"tags\" : [\n    "
+                           "\"a\",\n    \"b\"\n  ]\n}";
     EXPECT_EQ(sheet.shownText(), pretty);
     EXPECT_EQ(sheet.countsLabel()->text(), "共 43 字符 · 8 行");
     // Three points between lines.

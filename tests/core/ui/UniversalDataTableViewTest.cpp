@@ -62,8 +62,8 @@ struct Fixture
     {
         TestSupport::followThemeLikeTheApplication();
         ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
-        view = std::make_unique<UniversalDataTableView>(title, columns, sampleRows(rows, columns), true,
-            true, defaultPageSize, [this](const QString &text) { toasts.append(text); });
+        view = std::make_unique<UniversalDataTableView>(title, columns, sampleRows(rows, columns),
+            true, true, defaultPageSize, [this](const QString &text) { toasts.append(text); });
         view->resize(1100, 620);
         view->show();
         TestSupport::settle();

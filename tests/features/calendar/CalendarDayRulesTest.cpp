@@ -25,8 +25,9 @@ double localSeconds(QDate day, QTime time)
 
 TEST(CalendarDayRules, ADayIsItsKeyAndItsKeyIsTheDay)
 {
-    const QDate days[] = { QDate(2026, 3, 5), QDate(2026, 9, 6), QDate(2026, 3, 8), QDate(2026, 3, 29),
-        QDate(2026, 1, 1), QDate(2026, 12, 31), QDate(1, 1, 1), QDate(999, 7, 4), QDate(9999, 12, 31) };
+    const QDate days[] = { QDate(2026, 3, 5), QDate(2026, 9, 6), QDate(2026, 3, 8),
+        QDate(2026, 3, 29), QDate(2026, 1, 1), QDate(2026, 12, 31), QDate(1, 1, 1),
+        QDate(999, 7, 4), QDate(9999, 12, 31) };
     for (const QDate &day : days) {
         const QString key = CalendarDateKey::key(day);
         EXPECT_EQ(CalendarDateKey::day(key), day) << key.toStdString();
@@ -36,7 +37,8 @@ TEST(CalendarDayRules, ADayIsItsKeyAndItsKeyIsTheDay)
     }
     EXPECT_EQ(CalendarDateKey::key(QDate(2026, 3, 5)), QStringLiteral("2026-03-05"));
     EXPECT_EQ(CalendarDateKey::key(QDate(999, 7, 4)), QStringLiteral("0999-07-04"));
-    for (const char *notADay : { "2026-02-30", "2026-3-05", "2026/03/05", "20260-3-05", "", "0000-01-01", "２０２６-03-05" })
+    for (const char *notADay : { "2026-02-30", "2026-3-05", "2026/03/05", "20260-3-05", "",
+             "0000-01-01", "２０２６-03-05" })
         EXPECT_FALSE(CalendarDateKey::day(QString::fromUtf8(notADay))) << notADay;
 }
 
@@ -48,14 +50,16 @@ TEST(CalendarDayRules, TodayIsTheLocalDayOfTheMoment)
         CalendarViewModel viewModel(CalendarRepository::shared());
         viewModel.setToday([moment] { return CalendarDays::day(moment); });
         viewModel.jumpToToday();
-        EXPECT_EQ(viewModel.selectedDateKey(), QStringLiteral("2026-03-05")) << time.toString().toStdString();
+        EXPECT_EQ(viewModel.selectedDateKey(), QStringLiteral("2026-03-05"))
+            << time.toString().toStdString();
         EXPECT_EQ(viewModel.selectedCalendarYear(), 2026);
     }
 }
 
 TEST(CalendarDayRules, DaysWithoutAMidnightAreOrdinaryDays)
 {
-    // Santiago, Havana and Beirut skip midnight on these days; the grid and the selection do not care.
+    // Santiago, Havana and Beirut skip midnight on these days; the grid and the selection do not
+    // care.
     const QDate days[] = { QDate(2026, 9, 6), QDate(2026, 3, 8), QDate(2026, 3, 29) };
     for (const QDate &day : days) {
         const auto cells = MonthGrid::cells(day.year(), day.month());
@@ -84,7 +88,10 @@ TEST(CalendarDayRules, TimesAreStoredAsTyped)
 
 TEST(CalendarDayRules, SampleEventsAreDatedFromTheLocalToday)
 {
-    EXPECT_EQ(CalendarRepository::sampleDateKey(QDate(2026, 12, 30), 5), QStringLiteral("2027-01-04"));
-    EXPECT_EQ(CalendarRepository::sampleDateKey(QDate(2026, 3, 5), -30), QStringLiteral("2026-02-03"));
-    EXPECT_EQ(CalendarRepository::sampleDateKey(QDate(2026, 9, 6), 0), QStringLiteral("2026-09-06"));
+    EXPECT_EQ(
+        CalendarRepository::sampleDateKey(QDate(2026, 12, 30), 5), QStringLiteral("2027-01-04"));
+    EXPECT_EQ(
+        CalendarRepository::sampleDateKey(QDate(2026, 3, 5), -30), QStringLiteral("2026-02-03"));
+    EXPECT_EQ(
+        CalendarRepository::sampleDateKey(QDate(2026, 9, 6), 0), QStringLiteral("2026-09-06"));
 }

@@ -95,22 +95,20 @@ TEST_F(CalendarFormsTest, SubmitTrimsTextsAndKeepsTimesAsTyped)
                 EXPECT_EQ(e.detail, QStringLiteral(""));
                 EXPECT_EQ(e.eventDate, QStringLiteral("2026-03-29"));
             } },
-        { "times as typed",
-            with([](CalendarEventDraft &d) {
-                d.isAllDay = false;
-                d.startTime = QStringLiteral(" 2:30");
-                d.endTime = QStringLiteral("01:00");
-            }),
+        { "times as typed", with([](CalendarEventDraft &d) {
+             d.isAllDay = false;
+             d.startTime = QStringLiteral(" 2:30");
+             d.endTime = QStringLiteral("01:00");
+         }),
             [](const CalendarEvent &e) {
                 EXPECT_FALSE(e.isAllDay);
                 EXPECT_EQ(e.startTime, QStringLiteral(" 2:30"));
                 EXPECT_EQ(e.endTime, QStringLiteral("01:00"));
             } },
-        { "all day drops the times, link trimmed",
-            with([](CalendarEventDraft &d) {
-                d.startTime = QStringLiteral("08:00");
-                d.url = QStringLiteral("  https://example.com/x \n");
-            }),
+        { "all day drops the times, link trimmed", with([](CalendarEventDraft &d) {
+             d.startTime = QStringLiteral("08:00");
+             d.url = QStringLiteral("  https://example.com/x \n");
+         }),
             [](const CalendarEvent &e) {
                 EXPECT_TRUE(e.isAllDay);
                 EXPECT_FALSE(e.startTime || e.endTime);
@@ -119,7 +117,8 @@ TEST_F(CalendarFormsTest, SubmitTrimsTextsAndKeepsTimesAsTyped)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto event = CalendarEventForm::buildEvent(c.draft, std::nullopt, 7000, QStringLiteral("evt-X"));
+        const auto event
+            = CalendarEventForm::buildEvent(c.draft, std::nullopt, 7000, QStringLiteral("evt-X"));
         ASSERT_TRUE(event);
         EXPECT_EQ(event->id, QStringLiteral("evt-X"));
         EXPECT_EQ(event->createdAt, 7000);
@@ -133,13 +132,14 @@ TEST_F(CalendarFormsTest, SubmitTrimsTextsAndKeepsTimesAsTyped)
 TEST_F(CalendarFormsTest, EditsKeepTheIdAndCreationAndMoveTheSelection)
 {
     storeCategories({ category(QStringLiteral("a")) });
-    CalendarEvent stored = CalendarTest::event(QStringLiteral("evt-1"), QStringLiteral("2026-01-02"), QStringLiteral("a"),
-        std::nullopt, 100);
+    CalendarEvent stored = CalendarTest::event(QStringLiteral("evt-1"),
+        QStringLiteral("2026-01-02"), QStringLiteral("a"), std::nullopt, 100);
     ASSERT_TRUE(viewModel.saveEvent(stored));
     viewModel.editCalendarEvent(stored);
     CalendarEventDraft draft = CalendarEventForm::initialDraft(viewModel);
     EXPECT_EQ(draft.date, QDate(2026, 1, 2));
-    EXPECT_EQ(draft.startTime, QStringLiteral("09:00")) << "an all-day event's fields show the defaults";
+    EXPECT_EQ(draft.startTime, QStringLiteral("09:00"))
+        << "an all-day event's fields show the defaults";
     draft.title = QStringLiteral("改过的标题");
     draft.date = QDate(2031, 7, 8);
     const auto saved = CalendarEventForm::submit(viewModel, draft);
@@ -166,7 +166,8 @@ TEST_F(CalendarFormsTest, AFailedSaveLeavesTheSelectionAndSaysSo)
 
 TEST(CalendarFormIds, EventAndCategoryIdForms)
 {
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^evt-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"))
+    EXPECT_TRUE(QRegularExpression(
+        QStringLiteral("^evt-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"))
                     .match(CalendarEventForm::newEventId())
                     .hasMatch());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^user-cat-[0-9A-F]{8}$"))
@@ -177,7 +178,8 @@ TEST(CalendarFormIds, EventAndCategoryIdForms)
 
 TEST(CalendarFormCategories, TheChosenCategoryAfterTheCategoriesChanged)
 {
-    const QList<CalendarEventCategory> two { category(QStringLiteral("a")), category(QStringLiteral("b")) };
+    const QList<CalendarEventCategory> two { category(QStringLiteral("a")),
+        category(QStringLiteral("b")) };
     struct Case
     {
         QString chosen;
@@ -190,13 +192,17 @@ TEST(CalendarFormCategories, TheChosenCategoryAfterTheCategoriesChanged)
         { QStringLiteral("a"), {}, QStringLiteral("cat-release") }, // none left
     };
     for (const Case &each : cases)
-        EXPECT_EQ(CalendarEventForm::categoryAfterChange(each.chosen, each.categories), each.expected) << each.chosen.toStdString();
+        EXPECT_EQ(
+            CalendarEventForm::categoryAfterChange(each.chosen, each.categories), each.expected)
+            << each.chosen.toStdString();
 }
 
 TEST(CalendarFormSwatches, MatchIgnoringCase)
 {
-    EXPECT_TRUE(CalendarCategoryForm::swatchMatches(QStringLiteral("D97B29"), QStringLiteral("d97b29")));
-    EXPECT_FALSE(CalendarCategoryForm::swatchMatches(QStringLiteral("D97B29"), QStringLiteral("1976D2")));
+    EXPECT_TRUE(
+        CalendarCategoryForm::swatchMatches(QStringLiteral("D97B29"), QStringLiteral("d97b29")));
+    EXPECT_FALSE(
+        CalendarCategoryForm::swatchMatches(QStringLiteral("D97B29"), QStringLiteral("1976D2")));
     EXPECT_EQ(CalendarCategoryForm::presetColors().size(), 8);
     EXPECT_EQ(CalendarCategoryForm::presetIcons().size(), 10);
 }
@@ -234,7 +240,9 @@ TEST_F(CalendarFormsTest, TheCategoryFormAfterAddingEditingCancellingAndFailing)
     EXPECT_EQ(form.iconName, QStringLiteral("shippingbox.fill"));
 
     form = CalendarCategoryForm::startEdit(viewModel.calendarCategories().first());
-    EXPECT_TRUE(CalendarCategoryForm::confirmDelete(viewModel, form, viewModel.calendarCategories().first()));
-    EXPECT_EQ(form, CalendarCategoryForm::resetForm()) << "the deleted category leaves the form first";
+    EXPECT_TRUE(CalendarCategoryForm::confirmDelete(
+        viewModel, form, viewModel.calendarCategories().first()));
+    EXPECT_EQ(form, CalendarCategoryForm::resetForm())
+        << "the deleted category leaves the form first";
     EXPECT_TRUE(viewModel.calendarCategories().isEmpty());
 }

@@ -35,9 +35,12 @@ TEST_F(CalendarRepositoryTest, ReadsBothTablesInTheirOrders)
         << "sort order, then the older first";
 
     const QString c = QStringLiteral("first");
-    ASSERT_TRUE(repository.upsertEvent(event(QStringLiteral("old"), QStringLiteral("2026-03-05"), c, {}, 100)));
-    ASSERT_TRUE(repository.upsertEvent(event(QStringLiteral("new"), QStringLiteral("2026-03-05"), c, {}, 200)));
-    ASSERT_TRUE(repository.upsertEvent(event(QStringLiteral("later"), QStringLiteral("2026-04-01"), c, {}, 50)));
+    ASSERT_TRUE(repository.upsertEvent(
+        event(QStringLiteral("old"), QStringLiteral("2026-03-05"), c, {}, 100)));
+    ASSERT_TRUE(repository.upsertEvent(
+        event(QStringLiteral("new"), QStringLiteral("2026-03-05"), c, {}, 200)));
+    ASSERT_TRUE(repository.upsertEvent(
+        event(QStringLiteral("later"), QStringLiteral("2026-04-01"), c, {}, 50)));
     EXPECT_EQ(ids(repository.fetchEvents()),
         (QStringList { QStringLiteral("later"), QStringLiteral("new"), QStringLiteral("old") }))
         << "later days first, then the newest created";
@@ -47,8 +50,8 @@ TEST_F(CalendarRepositoryTest, RoundTripsEventsAndKeepsCreatedAtOnUpsert)
 {
     ASSERT_TRUE(repository.upsertCategory(category(QStringLiteral("c1"))));
     ASSERT_TRUE(repository.upsertCategory(category(QStringLiteral("c2"))));
-    CalendarEvent timed = event(QStringLiteral("e1"), QStringLiteral("2026-03-29"), QStringLiteral("c1"),
-        QStringLiteral("02:30"), 1710000000.25);
+    CalendarEvent timed = event(QStringLiteral("e1"), QStringLiteral("2026-03-29"),
+        QStringLiteral("c1"), QStringLiteral("02:30"), 1710000000.25);
     timed.endTime = QStringLiteral("03:30");
     timed.detail = QStringLiteral("  说明\n");
     timed.url = QStringLiteral("https://example.com/a b");
@@ -66,7 +69,8 @@ TEST_F(CalendarRepositoryTest, RoundTripsEventsAndKeepsCreatedAtOnUpsert)
     changed.updatedAt = 1720000000.5;
     ASSERT_TRUE(repository.upsertEvent(changed));
     changed.createdAt = timed.createdAt;
-    EXPECT_EQ(repository.fetchEvents(), QList<CalendarEvent> { changed }) << "created_at as first stored";
+    EXPECT_EQ(repository.fetchEvents(), QList<CalendarEvent> { changed })
+        << "created_at as first stored";
 
     CalendarEventCategory renamed = category(QStringLiteral("c1"), 9, 77);
     renamed.name = QStringLiteral("新名");
@@ -78,10 +82,11 @@ TEST_F(CalendarRepositoryTest, RoundTripsEventsAndKeepsCreatedAtOnUpsert)
 TEST_F(CalendarRepositoryTest, ReadsNullColumnsAsEmptyOrAbsent)
 {
     ASSERT_TRUE(repository.upsertCategory(category(QStringLiteral("c1"))));
-    ASSERT_TRUE(CalendarTest::sql(QStringLiteral(
-        "INSERT INTO calendar_events (id, category_id, title, detail, event_date, start_time, end_time, "
-        "is_all_day, url, created_at, updated_at) VALUES ('n', 'c1', 't', NULL, '2026-01-01', NULL, NULL, "
-        "NULL, NULL, 1, 2);")));
+    ASSERT_TRUE(CalendarTest::sql(QStringLiteral("INSERT INTO calendar_events (id, category_id, "
+                                                 "title, detail, event_date, start_time, end_time, "
+                                                 "is_all_day, url, created_at, updated_at) VALUES "
+                                                 "('n', 'c1', 't', NULL, '2026-01-01', NULL, NULL, "
+                                                 "NULL, NULL, 1, 2);")));
     const QList<CalendarEvent> events = repository.fetchEvents();
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events[0].detail, QStringLiteral(""));
@@ -91,7 +96,8 @@ TEST_F(CalendarRepositoryTest, ReadsNullColumnsAsEmptyOrAbsent)
 
 TEST_F(CalendarRepositoryTest, RefusedWritesReportFalse)
 {
-    EXPECT_FALSE(repository.upsertEvent(event(QStringLiteral("e"), QStringLiteral("2026-01-01"), QStringLiteral("none"))))
+    EXPECT_FALSE(repository.upsertEvent(
+        event(QStringLiteral("e"), QStringLiteral("2026-01-01"), QStringLiteral("none"))))
         << "the foreign key refuses an event of a category that is not stored";
     ASSERT_TRUE(repository.upsertCategory(category(QStringLiteral("c1"))));
     ASSERT_TRUE(repository.upsertEvent(event(QStringLiteral("e"), QStringLiteral("2026-01-01"))));
@@ -109,13 +115,16 @@ TEST_F(CalendarRepositoryTest, DeletesACategoryWithItsEventsAsOneStep)
 {
     ASSERT_TRUE(repository.upsertCategory(category(QStringLiteral("c1"))));
     ASSERT_TRUE(repository.upsertCategory(category(QStringLiteral("c2"))));
-    ASSERT_TRUE(repository.upsertEvent(event(QStringLiteral("a"), QStringLiteral("2026-01-01"), QStringLiteral("c1"))));
-    ASSERT_TRUE(repository.upsertEvent(event(QStringLiteral("b"), QStringLiteral("2026-01-02"), QStringLiteral("c2"))));
+    ASSERT_TRUE(repository.upsertEvent(
+        event(QStringLiteral("a"), QStringLiteral("2026-01-01"), QStringLiteral("c1"))));
+    ASSERT_TRUE(repository.upsertEvent(
+        event(QStringLiteral("b"), QStringLiteral("2026-01-02"), QStringLiteral("c2"))));
 
     // The category row cannot go: its events must stay too.
     TestSupport::failWrites("calendar_categories", "DELETE");
     EXPECT_FALSE(repository.deleteCategoryWithEvents(QStringLiteral("c1")));
-    EXPECT_EQ(ids(repository.fetchEvents()), (QStringList { QStringLiteral("b"), QStringLiteral("a") }));
+    EXPECT_EQ(
+        ids(repository.fetchEvents()), (QStringList { QStringLiteral("b"), QStringLiteral("a") }));
     TestSupport::allowWrites("calendar_categories");
 
     EXPECT_TRUE(repository.deleteCategoryWithEvents(QStringLiteral("c1")));
@@ -131,7 +140,8 @@ TEST_F(CalendarRepositoryTest, ReorderNumbersTheListFromOneWithOneTime)
         ASSERT_TRUE(repository.upsertCategory(each));
     ASSERT_TRUE(repository.reorderCategories({ b, a, c }, 4242.5));
     const auto stored = repository.fetchCategories();
-    ASSERT_EQ(ids(stored), (QStringList { QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C") }));
+    ASSERT_EQ(ids(stored),
+        (QStringList { QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C") }));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(stored[i].sortOrder, i + 1);
         EXPECT_EQ(stored[i].updatedAt, 4242.5);
@@ -144,8 +154,9 @@ TEST_F(CalendarRepositoryTest, SeedingStoresEveryNamedCategoryAndEverySampleEven
     ASSERT_TRUE(repository.seedDemoData(today, 1000));
     auto categories = repository.fetchCategories();
     EXPECT_EQ(ids(categories),
-        (QStringList { QStringLiteral("cat-release"), QStringLiteral("cat-milestone"), QStringLiteral("cat-ops"),
-            QStringLiteral("cat-important"), QStringLiteral("cat-meeting"), QStringLiteral("cat-duty"),
+        (QStringList { QStringLiteral("cat-release"), QStringLiteral("cat-milestone"),
+            QStringLiteral("cat-ops"), QStringLiteral("cat-important"),
+            QStringLiteral("cat-meeting"), QStringLiteral("cat-duty"),
             QStringLiteral("cat-life") }));
     EXPECT_EQ(categories[4].sortOrder, 5);
     EXPECT_EQ(categories[6].name, QStringLiteral("生活日常"));
@@ -170,8 +181,8 @@ TEST_F(CalendarRepositoryTest, SeedingKeepsTheUsersCategoriesAndAddsOnlyMissingO
     ASSERT_TRUE(repository.seedDemoData(QDate(2026, 3, 5), 1000));
     const auto categories = repository.fetchCategories();
     EXPECT_EQ(ids(categories),
-        (QStringList { QStringLiteral("cat-duty"), QStringLiteral("cat-release"), QStringLiteral("cat-meeting"),
-            QStringLiteral("cat-life") }));
+        (QStringList { QStringLiteral("cat-duty"), QStringLiteral("cat-release"),
+            QStringLiteral("cat-meeting"), QStringLiteral("cat-life") }));
     EXPECT_EQ(categories[0].name, QStringLiteral("我的值班"));
     EXPECT_EQ(categories[3].sortOrder, 4);
     EXPECT_EQ(repository.fetchEvents().size(), 8);

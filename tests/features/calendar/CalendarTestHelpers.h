@@ -8,7 +8,6 @@
 
 #include <QStringList>
 
-
 // Shared set-up of the calendar tests: empty tables, records with chosen fields, writes that fail.
 namespace CalendarTest {
 
@@ -24,12 +23,13 @@ inline void reset()
 
 inline CalendarEventCategory category(const QString &id, int sortOrder = 1, double createdAt = 1000)
 {
-    return { id, QStringLiteral("分类 ") + id, QStringLiteral("1976D2"), QStringLiteral("flag.fill"),
-        sortOrder, createdAt, createdAt };
+    return { id, QStringLiteral("分类 ") + id, QStringLiteral("1976D2"),
+        QStringLiteral("flag.fill"), sortOrder, createdAt, createdAt };
 }
 
 // An all-day event unless a start is given.
-inline CalendarEvent event(const QString &id, const QString &date, const QString &categoryId = QStringLiteral("c1"),
+inline CalendarEvent event(const QString &id, const QString &date,
+    const QString &categoryId = QStringLiteral("c1"),
     const std::optional<QString> &start = std::nullopt, double createdAt = 1000)
 {
     CalendarEvent event;

@@ -25,9 +25,12 @@ TEST(CalendarTexts, EarlyYearsReadAlikeEverywhere)
         SCOPED_TRACE(plain);
         EXPECT_EQ(CalendarTexts::yearLabel(year), number + QStringLiteral(" 年"));
         EXPECT_EQ(CalendarTexts::summaryTitle(year), number + QStringLiteral(" 年年度排期"));
-        EXPECT_EQ(CalendarTexts::timelineSubtitle(year, 2), number + QStringLiteral(" 年 · 共 2 项"));
-        EXPECT_EQ(CalendarTexts::emptyTimelineText(year), QStringLiteral("当前分类在 ") + number + QStringLiteral(" 年暂无事件"));
-        EXPECT_TRUE(CalendarTexts::yearWeekday(QDate(year, 1, 1)).startsWith(number + QStringLiteral("年 星期")))
+        EXPECT_EQ(
+            CalendarTexts::timelineSubtitle(year, 2), number + QStringLiteral(" 年 · 共 2 项"));
+        EXPECT_EQ(CalendarTexts::emptyTimelineText(year),
+            QStringLiteral("当前分类在 ") + number + QStringLiteral(" 年暂无事件"));
+        EXPECT_TRUE(CalendarTexts::yearWeekday(QDate(year, 1, 1))
+                        .startsWith(number + QStringLiteral("年 星期")))
             << CalendarTexts::yearWeekday(QDate(year, 1, 1)).toStdString();
     }
 }
@@ -35,7 +38,8 @@ TEST(CalendarTexts, EarlyYearsReadAlikeEverywhere)
 TEST(CalendarTexts, TimesOfCardsAndTimelineEntries)
 {
     const auto make = [](bool allDay, const char *start, const char *end) {
-        CalendarEvent event = CalendarTest::event(QStringLiteral("e"), QStringLiteral("2026-03-05"));
+        CalendarEvent event
+            = CalendarTest::event(QStringLiteral("e"), QStringLiteral("2026-03-05"));
         event.isAllDay = allDay;
         event.startTime = start ? std::optional<QString>(QString::fromLatin1(start)) : std::nullopt;
         event.endTime = end ? std::optional<QString>(QString::fromLatin1(end)) : std::nullopt;
@@ -62,7 +66,8 @@ TEST(CalendarTexts, TimesOfCardsAndTimelineEntries)
 
 TEST(CalendarTexts, DetailsExpandWhenLongOrMultiLine)
 {
-    const QString family = QStringLiteral("👨‍👩‍👧‍👦"); // seven code units, one character
+    const QString family
+        = QStringLiteral("👨‍👩‍👧‍👦"); // seven code units, one character
     const struct
     {
         QString text;
@@ -96,10 +101,12 @@ TEST(CalendarTexts, LinksParseUnchanged)
         { QStringLiteral("http://[::1"), false },
     };
     for (const auto &c : cases) {
-        CalendarEvent event = CalendarTest::event(QStringLiteral("e"), QStringLiteral("2026-03-05"));
+        CalendarEvent event
+            = CalendarTest::event(QStringLiteral("e"), QStringLiteral("2026-03-05"));
         event.url = c.url;
         const auto link = CalendarTexts::eventLink(event);
-        EXPECT_EQ(link.has_value(), c.shown) << c.url.value_or(QStringLiteral("<none>")).toStdString();
+        EXPECT_EQ(link.has_value(), c.shown)
+            << c.url.value_or(QStringLiteral("<none>")).toStdString();
         if (link) {
             EXPECT_EQ(link->toString(), *c.url);
         }
@@ -111,6 +118,8 @@ TEST(CalendarTexts, DeleteQuestions)
     EXPECT_EQ(CalendarTexts::deleteEventMessage(QStringLiteral("周会")),
         QStringLiteral("确定要删除事件“周会”吗？该操作不可撤销。"));
     EXPECT_EQ(CalendarTexts::deleteCategoryMessage(QStringLiteral("发版"), 3),
-        QStringLiteral("确定要删除分类“发版”吗？该分类下的 3 个事件也将被同步移除，此操作不可撤销。"));
-    EXPECT_EQ(CalendarTexts::deleteCategoryMessage(QStringLiteral("发版"), 0), QStringLiteral("确定要删除分类“发版”吗？"));
+        QStringLiteral(
+            "确定要删除分类“发版”吗？该分类下的 3 个事件也将被同步移除，此操作不可撤销。"));
+    EXPECT_EQ(CalendarTexts::deleteCategoryMessage(QStringLiteral("发版"), 0),
+        QStringLiteral("确定要删除分类“发版”吗？"));
 }

@@ -59,13 +59,15 @@ TEST_F(CalendarViewModelTest, StartsEmptyOnTodaysYearWithoutADay)
 TEST_F(CalendarViewModelTest, TheYearTestComparesFourDigitKeys)
 {
     store({ category(QStringLiteral("c1")) },
-        { event(QStringLiteral("eve"), QStringLiteral("2025-12-31")), event(QStringLiteral("new"), QStringLiteral("2026-01-01")),
+        { event(QStringLiteral("eve"), QStringLiteral("2025-12-31")),
+            event(QStringLiteral("new"), QStringLiteral("2026-01-01")),
             event(QStringLiteral("old"), QStringLiteral("0999-05-01")) });
     EXPECT_EQ(ids(viewModel.filteredEvents()), QStringList { QStringLiteral("new") });
     viewModel.setSelectedCalendarYear(2025);
     EXPECT_EQ(ids(viewModel.filteredEvents()), QStringList { QStringLiteral("eve") });
     viewModel.setSelectedCalendarYear(999);
-    EXPECT_EQ(ids(viewModel.filteredEvents()), QStringList { QStringLiteral("old") }) << "\"0999-\"";
+    EXPECT_EQ(ids(viewModel.filteredEvents()), QStringList { QStringLiteral("old") })
+        << "\"0999-\"";
 }
 
 TEST_F(CalendarViewModelTest, YearsStayWithinFourDigits)
@@ -113,10 +115,14 @@ TEST_F(CalendarViewModelTest, TimelineAndDayOrders)
     const QString day = QStringLiteral("2026-04-30");
     store({ category(QStringLiteral("c1")) },
         { event(QStringLiteral("allDay"), day, QStringLiteral("c1"), {}, 300),
-            event(QStringLiteral("morning"), day, QStringLiteral("c1"), QStringLiteral("09:00"), 200),
-            event(QStringLiteral("evening"), day, QStringLiteral("c1"), QStringLiteral("18:00"), 100),
-            event(QStringLiteral("tieNew"), day, QStringLiteral("c1"), QStringLiteral("09:00"), 250),
-            event(QStringLiteral("may"), QStringLiteral("2026-05-01"), QStringLiteral("c1"), {}, 50) });
+            event(
+                QStringLiteral("morning"), day, QStringLiteral("c1"), QStringLiteral("09:00"), 200),
+            event(
+                QStringLiteral("evening"), day, QStringLiteral("c1"), QStringLiteral("18:00"), 100),
+            event(
+                QStringLiteral("tieNew"), day, QStringLiteral("c1"), QStringLiteral("09:00"), 250),
+            event(QStringLiteral("may"), QStringLiteral("2026-05-01"), QStringLiteral("c1"), {},
+                50) });
     EXPECT_EQ(ids(viewModel.timelineEvents()),
         (QStringList { QStringLiteral("may"), QStringLiteral("evening"), QStringLiteral("tieNew"),
             QStringLiteral("morning"), QStringLiteral("allDay") }))
@@ -124,18 +130,21 @@ TEST_F(CalendarViewModelTest, TimelineAndDayOrders)
 
     viewModel.selectDay(QDate(2026, 4, 30));
     EXPECT_EQ(ids(viewModel.selectedDayEvents()),
-        (QStringList { QStringLiteral("allDay"), QStringLiteral("tieNew"), QStringLiteral("morning"),
-            QStringLiteral("evening") }));
+        (QStringList { QStringLiteral("allDay"), QStringLiteral("tieNew"),
+            QStringLiteral("morning"), QStringLiteral("evening") }));
     viewModel.setSelectedCalendarYear(2020);
     EXPECT_EQ(viewModel.selectedDayEvents().size(), 4) << "the year does not apply to the day";
 }
 
 TEST_F(CalendarViewModelTest, CountsFollowTheirOwnRules)
 {
-    CalendarEvent found = event(QStringLiteral("r1"), QStringLiteral("2026-03-05"), QStringLiteral("cat-release"));
+    CalendarEvent found
+        = event(QStringLiteral("r1"), QStringLiteral("2026-03-05"), QStringLiteral("cat-release"));
     found.title = QStringLiteral("发版 2.0");
     store({ category(QStringLiteral("cat-release")), category(QStringLiteral("c2")) },
-        { found, event(QStringLiteral("r2"), QStringLiteral("2026-03-20"), QStringLiteral("cat-release")),
+        { found,
+            event(
+                QStringLiteral("r2"), QStringLiteral("2026-03-20"), QStringLiteral("cat-release")),
             event(QStringLiteral("x"), QStringLiteral("2026-07-01"), QStringLiteral("c2")),
             event(QStringLiteral("y"), QStringLiteral("2025-07-01"), QStringLiteral("c2")) });
     EXPECT_EQ(viewModel.releaseCount(), 2);
@@ -163,7 +172,8 @@ TEST_F(CalendarViewModelTest, DaysAreSelectedClearedAndJumpedTo)
     viewModel.jumpToToday();
     EXPECT_EQ(viewModel.selectedDateKey(), QStringLiteral("2026-03-05"));
     EXPECT_EQ(viewModel.selectedCalendarYear(), 2026);
-    EXPECT_EQ(viewModel.selectedCalendarCategoryId(), QStringLiteral("c1")) << "today keeps the filter";
+    EXPECT_EQ(viewModel.selectedCalendarCategoryId(), QStringLiteral("c1"))
+        << "today keeps the filter";
     EXPECT_EQ(viewModel.calendarSearchText(), QStringLiteral("x"));
 
     viewModel.tapCategoryChip(QStringLiteral("c1"));
@@ -183,7 +193,9 @@ TEST_F(CalendarViewModelTest, DaysAreSelectedClearedAndJumpedTo)
 
 TEST_F(CalendarViewModelTest, MovesRenumberTheWholeList)
 {
-    store({ category(QStringLiteral("A"), 3), category(QStringLiteral("B"), 3, 2000), category(QStringLiteral("C"), 10) }, {});
+    store({ category(QStringLiteral("A"), 3), category(QStringLiteral("B"), 3, 2000),
+              category(QStringLiteral("C"), 10) },
+        {});
     QSignalSpy changes(&viewModel, &CalendarViewModel::dataChanged);
     EXPECT_FALSE(viewModel.moveCategoryUp(viewModel.calendarCategories().first()));
     EXPECT_FALSE(viewModel.moveCategoryDown(viewModel.calendarCategories().last()));
@@ -192,7 +204,8 @@ TEST_F(CalendarViewModelTest, MovesRenumberTheWholeList)
 
     EXPECT_TRUE(viewModel.moveCategoryUp(viewModel.calendarCategories()[1]));
     const auto categories = viewModel.calendarCategories();
-    EXPECT_EQ(ids(categories), (QStringList { QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C") }));
+    EXPECT_EQ(ids(categories),
+        (QStringList { QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C") }));
     EXPECT_EQ(categories[0].sortOrder, 1);
     EXPECT_EQ(categories[1].sortOrder, 2);
     EXPECT_EQ(categories[2].sortOrder, 3) << "rewritten although it held 10";
@@ -205,7 +218,8 @@ TEST_F(CalendarViewModelTest, WritesToastOnlyWhatHappened)
     CalendarEvent meeting = event(QStringLiteral("e1"), QStringLiteral("2026-03-05"));
     meeting.title = QStringLiteral("周会");
     EXPECT_TRUE(viewModel.saveEvent(meeting));
-    CalendarEvent orphan = event(QStringLiteral("e2"), QStringLiteral("2026-03-05"), QStringLiteral("gone"));
+    CalendarEvent orphan
+        = event(QStringLiteral("e2"), QStringLiteral("2026-03-05"), QStringLiteral("gone"));
     orphan.title = QStringLiteral("孤儿");
     EXPECT_FALSE(viewModel.saveEvent(orphan));
     EXPECT_EQ(ids(viewModel.calendarEvents()), QStringList { QStringLiteral("e1") });
@@ -217,24 +231,25 @@ TEST_F(CalendarViewModelTest, WritesToastOnlyWhatHappened)
 
     EXPECT_TRUE(viewModel.saveCategory(category(QStringLiteral("c2"))));
     TestSupport::failWrites("calendar_categories", "UPDATE");
-    EXPECT_FALSE(viewModel.updateCalendarCategory(QStringLiteral("c2"), QStringLiteral("新名"), QStringLiteral("D32F2F"),
-        QStringLiteral("bolt.fill")));
-    EXPECT_FALSE(viewModel.updateCalendarCategory(QStringLiteral("nobody"), QStringLiteral("x"), QString(), QString()));
+    EXPECT_FALSE(viewModel.updateCalendarCategory(QStringLiteral("c2"), QStringLiteral("新名"),
+        QStringLiteral("D32F2F"), QStringLiteral("bolt.fill")));
+    EXPECT_FALSE(viewModel.updateCalendarCategory(
+        QStringLiteral("nobody"), QStringLiteral("x"), QString(), QString()));
     TestSupport::allowWrites("calendar_categories");
-    EXPECT_TRUE(viewModel.updateCalendarCategory(QStringLiteral("c2"), QStringLiteral("新名"), QStringLiteral("D32F2F"),
-        QStringLiteral("bolt.fill")));
+    EXPECT_TRUE(viewModel.updateCalendarCategory(QStringLiteral("c2"), QStringLiteral("新名"),
+        QStringLiteral("D32F2F"), QStringLiteral("bolt.fill")));
     EXPECT_EQ(viewModel.categoryWithId(QStringLiteral("c2"))->updatedAt, 5000.0);
     EXPECT_EQ(viewModel.categoryWithId(QStringLiteral("c2"))->createdAt, 1000.0);
 
     EXPECT_EQ(toasts,
-        (QStringList { QStringLiteral("已保存日历事件: 周会"), QStringLiteral("保存日历事件失败: 孤儿"),
-            QStringLiteral("删除日历事件失败: 周会"), QStringLiteral("已删除日历事件: 周会"),
-            QStringLiteral("已保存事件分类: 分类 c2"), QStringLiteral("更新分类失败: 新名"),
-            QStringLiteral("已更新分类: 新名") }))
+        (QStringList { QStringLiteral("已保存日历事件: 周会"),
+            QStringLiteral("保存日历事件失败: 孤儿"), QStringLiteral("删除日历事件失败: 周会"),
+            QStringLiteral("已删除日历事件: 周会"), QStringLiteral("已保存事件分类: 分类 c2"),
+            QStringLiteral("更新分类失败: 新名"), QStringLiteral("已更新分类: 新名") }))
         << "an unknown id writes and says nothing";
     EXPECT_EQ(kinds,
-        (QList<ToastKind> { ToastKind::success, ToastKind::warning, ToastKind::warning, ToastKind::success,
-            ToastKind::success, ToastKind::warning, ToastKind::success }));
+        (QList<ToastKind> { ToastKind::success, ToastKind::warning, ToastKind::warning,
+            ToastKind::success, ToastKind::success, ToastKind::warning, ToastKind::success }));
 }
 
 TEST_F(CalendarViewModelTest, DeletingTheFilteredCategoryClearsTheFilter)
@@ -247,7 +262,8 @@ TEST_F(CalendarViewModelTest, DeletingTheFilteredCategoryClearsTheFilter)
 
     TestSupport::failWrites("calendar_categories", "DELETE");
     EXPECT_FALSE(viewModel.deleteCategory(category(QStringLiteral("c1"))));
-    EXPECT_EQ(viewModel.selectedCalendarCategoryId(), QStringLiteral("c1")) << "nothing was deleted";
+    EXPECT_EQ(viewModel.selectedCalendarCategoryId(), QStringLiteral("c1"))
+        << "nothing was deleted";
     EXPECT_EQ(viewModel.calendarEvents().size(), 1);
     TestSupport::allowWrites("calendar_categories");
 
@@ -260,11 +276,13 @@ TEST_F(CalendarViewModelTest, DeletingTheFilteredCategoryClearsTheFilter)
 TEST_F(CalendarViewModelTest, ARestartShowsWhatWasStored)
 {
     store({ category(QStringLiteral("c1")), category(QStringLiteral("c2"), 2) }, {});
-    EXPECT_TRUE(viewModel.saveEvent(event(QStringLiteral("e1"), QStringLiteral("2026-03-05"), QStringLiteral("c2"))));
+    EXPECT_TRUE(viewModel.saveEvent(
+        event(QStringLiteral("e1"), QStringLiteral("2026-03-05"), QStringLiteral("c2"))));
     EXPECT_TRUE(viewModel.moveCategoryUp(viewModel.calendarCategories()[1]));
     CalendarViewModel restarted(repository);
     restarted.loadData();
     EXPECT_EQ(restarted.calendarCategories(), viewModel.calendarCategories());
     EXPECT_EQ(restarted.calendarEvents(), viewModel.calendarEvents());
-    EXPECT_EQ(ids(restarted.calendarCategories()), (QStringList { QStringLiteral("c2"), QStringLiteral("c1") }));
+    EXPECT_EQ(ids(restarted.calendarCategories()),
+        (QStringList { QStringLiteral("c2"), QStringLiteral("c1") }));
 }

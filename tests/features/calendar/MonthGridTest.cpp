@@ -96,8 +96,10 @@ TEST(MonthGridDots, AtMostThreeDistinctCategories)
     using CalendarTest::event;
     const QString day = QStringLiteral("2026-03-05");
     const QList<CalendarEvent> events { event(QStringLiteral("1"), day, QStringLiteral("a")),
-        event(QStringLiteral("2"), day, QStringLiteral("a")), event(QStringLiteral("3"), day, QStringLiteral("b")),
-        event(QStringLiteral("4"), day, QStringLiteral("c")), event(QStringLiteral("5"), day, QStringLiteral("d")) };
+        event(QStringLiteral("2"), day, QStringLiteral("a")),
+        event(QStringLiteral("3"), day, QStringLiteral("b")),
+        event(QStringLiteral("4"), day, QStringLiteral("c")),
+        event(QStringLiteral("5"), day, QStringLiteral("d")) };
     EXPECT_EQ(MonthGrid::dotCategoryIds(events),
         (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }));
     EXPECT_TRUE(MonthGrid::dotCategoryIds({}).isEmpty());

@@ -9,14 +9,30 @@
 TEST(DatabaseColumnWidths, DefaultsFollowTheName)
 {
     const std::pair<const char *, double> cases[] = {
-        { "ID", 110 }, { "Id", 110 }, { "id", 110 }, { "user_id", 140 }, { "uuid", 140 },
-        { "filename", 180 }, { "created_by_name", 180 }, { "title", 180 },
-        { "description", 280 }, { "raw_sql", 280 }, { "content", 280 }, { "page_url", 260 },
-        { "file_path", 260 }, { "updated_at", 160 }, { "timestamp", 160 }, { "birth_date", 160 },
-        { "status_color", 110 }, { "priority", 110 }, { "colour", 140 }, { "", 140 },
+        { "ID", 110 },
+        { "Id", 110 },
+        { "id", 110 },
+        { "user_id", 140 },
+        { "uuid", 140 },
+        { "filename", 180 },
+        { "created_by_name", 180 },
+        { "title", 180 },
+        { "description", 280 },
+        { "raw_sql", 280 },
+        { "content", 280 },
+        { "page_url", 260 },
+        { "file_path", 260 },
+        { "updated_at", 160 },
+        { "timestamp", 160 },
+        { "birth_date", 160 },
+        { "status_color", 110 },
+        { "priority", 110 },
+        { "colour", 140 },
+        { "", 140 },
     };
     for (const auto &[name, width] : cases)
-        EXPECT_EQ(DatabaseColumnWidths::defaultColumnWidth(QString::fromLatin1(name)), width) << name;
+        EXPECT_EQ(DatabaseColumnWidths::defaultColumnWidth(QString::fromLatin1(name)), width)
+            << name;
 }
 
 TEST(DatabaseColumnWidths, ContentWidthIsAtLeastFiveHundred)

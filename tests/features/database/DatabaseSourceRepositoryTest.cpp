@@ -73,9 +73,11 @@ TEST_F(DatabaseSourceRepositoryTest, ListsBySortOrderThenOldestFirstAndReadsANul
     ASSERT_TRUE(repository.insert(source(QStringLiteral("B"), 2, 200)));
     ASSERT_TRUE(repository.insert(source(QStringLiteral("C"), 1, 300)));
     ASSERT_TRUE(repository.insert(source(QStringLiteral("A"), 1, 100)));
-    ASSERT_TRUE(sql(QStringLiteral("UPDATE database_sources SET color_hex = NULL WHERE id = 'B';")));
+    ASSERT_TRUE(
+        sql(QStringLiteral("UPDATE database_sources SET color_hex = NULL WHERE id = 'B';")));
     const QList<DatabaseSource> sources = repository.fetchAll();
-    EXPECT_EQ(ids(sources), (QStringList { QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B") }));
+    EXPECT_EQ(ids(sources),
+        (QStringList { QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("B") }));
     EXPECT_EQ(sources.last().colorHex, QStringLiteral("1976D2"));
     EXPECT_EQ(sources.first(), source(QStringLiteral("A"), 1, 100)) << "every field read back";
     EXPECT_FALSE(repository.insert(source(QStringLiteral("A"), 5, 500))) << "a duplicate id";
@@ -121,7 +123,8 @@ TEST_F(DatabaseSourceRepositoryTest, AFailedReorderWritesNothingAndFailedWritesR
     EXPECT_FALSE(repository.updateSortOrders(reordered));
     TestSupport::allowWrites("database_sources");
     const QList<DatabaseSource> stored = repository.fetchAll();
-    EXPECT_EQ(ids(stored), (QStringList { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }));
+    EXPECT_EQ(ids(stored),
+        (QStringList { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }));
     EXPECT_EQ(stored.first().updatedAt, 100);
 
     TestSupport::failWrites("database_sources", "insert");
@@ -132,6 +135,8 @@ TEST_F(DatabaseSourceRepositoryTest, AFailedReorderWritesNothingAndFailedWritesR
     EXPECT_FALSE(repository.remove(QStringLiteral("A")));
     TestSupport::allowWrites("database_sources");
     EXPECT_TRUE(repository.remove(QStringLiteral("A")));
-    EXPECT_TRUE(repository.update(source(QStringLiteral("nobody"), 1, 1))) << "no row is not a failure";
-    EXPECT_EQ(ids(repository.fetchAll()), (QStringList { QStringLiteral("B"), QStringLiteral("C") }));
+    EXPECT_TRUE(repository.update(source(QStringLiteral("nobody"), 1, 1)))
+        << "no row is not a failure";
+    EXPECT_EQ(
+        ids(repository.fetchAll()), (QStringList { QStringLiteral("B"), QStringLiteral("C") }));
 }

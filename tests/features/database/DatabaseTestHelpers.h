@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // Fixtures of the database browser's tests: SQLite files made by the sqlite3 tool, and what a
 // file and its folder hold, to show that reading changed nothing.
 namespace DatabaseTest {
@@ -42,16 +41,16 @@ inline QByteArray fileHash(const QString &path)
 
 inline QStringList entries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden
-            | QDir::System,
-        QDir::Name);
+    return QDir(folder).entryList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 // A table of n rows (id, name) made with a recursive query.
 inline QString tableOfRows(const QString &table, int rows)
 {
     if (rows < 1)
-        return QStringLiteral("CREATE TABLE \"%1\" (id INTEGER PRIMARY KEY, name TEXT);\n").arg(table);
+        return QStringLiteral("CREATE TABLE \"%1\" (id INTEGER PRIMARY KEY, name TEXT);\n")
+            .arg(table);
     return QStringLiteral("CREATE TABLE \"%1\" (id INTEGER PRIMARY KEY, name TEXT);\n"
                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
                           "i < %2) INSERT INTO \"%1\" (id, name) SELECT i, 'row ' || i FROM n;\n")
@@ -63,16 +62,18 @@ inline QString tableOfRows(const QString &table, int rows)
 // tool; whether the tool itself then calls it malformed. The first rows stay readable.
 inline bool damagedTable(const QString &file)
 {
-    if (!sqlite3Tool(file, QStringLiteral("PRAGMA page_size = 4096;\n") + tableOfRows(QStringLiteral("t"), 20000)))
+    if (!sqlite3Tool(file,
+            QStringLiteral("PRAGMA page_size = 4096;\n") + tableOfRows(QStringLiteral("t"), 20000)))
         return false;
     QFile damaged(file);
-    if (!damaged.open(QIODevice::ReadWrite) || damaged.size() < 50 * 4096 || !damaged.seek(40 * 4096))
+    if (!damaged.open(QIODevice::ReadWrite) || damaged.size() < 50 * 4096
+        || !damaged.seek(40 * 4096))
         return false;
     damaged.write(QByteArray(8192, '\x5a'));
     damaged.close();
     QProcess tool;
-    tool.start(QStringLiteral("sqlite3"), { QStringLiteral("-batch"), file,
-        QStringLiteral("SELECT COUNT(*) FROM t;") });
+    tool.start(QStringLiteral("sqlite3"),
+        { QStringLiteral("-batch"), file, QStringLiteral("SELECT COUNT(*) FROM t;") });
     if (!tool.waitForFinished(60000))
         return false;
     return QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("malformed"));

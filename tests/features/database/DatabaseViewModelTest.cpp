@@ -81,7 +81,10 @@ protected:
         ASSERT_TRUE(repository.insert(source));
     }
 
-    bool idle() { return TestSupport::waitFor([this] { return !viewModel.isReading(); }); }
+    bool idle()
+    {
+        return TestSupport::waitFor([this] { return !viewModel.isReading(); });
+    }
 
     QString lastToast() const { return toasts.isEmpty() ? QString() : toasts.last().message; }
 
@@ -115,8 +118,9 @@ TEST_F(DatabaseViewModelTest, SelectionKeepsATableNameAcrossSourcesAndFollowsDel
     ASSERT_TRUE(idle());
     EXPECT_FALSE(viewModel.isDatabaseLoading());
     EXPECT_EQ(viewModel.selectedSourceId(), QStringLiteral("A"));
-    EXPECT_EQ(tableNames(viewModel), (QStringList { QStringLiteral("alpha"), QStringLiteral("beta"),
-                                          QStringLiteral("empty"), QStringLiteral("huge") }));
+    EXPECT_EQ(tableNames(viewModel),
+        (QStringList { QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("empty"),
+            QStringLiteral("huge") }));
     EXPECT_EQ(viewModel.selectedTableName(), QStringLiteral("alpha")) << "the first by name";
     EXPECT_EQ(viewModel.totalRowCount(), 120);
     EXPECT_EQ(viewModel.selectedTableRows().rowCount(), 50);
@@ -286,7 +290,8 @@ TEST_F(DatabaseViewModelTest, ANewerSelectionDropsTheReadInFlight)
     viewModel.selectSource(QStringLiteral("B"));
     ASSERT_TRUE(idle());
     EXPECT_FALSE(viewModel.isDatabaseLoading());
-    EXPECT_EQ(tableNames(viewModel), (QStringList { QStringLiteral("beta"), QStringLiteral("gamma") }));
+    EXPECT_EQ(
+        tableNames(viewModel), (QStringList { QStringLiteral("beta"), QStringLiteral("gamma") }));
     EXPECT_EQ(viewModel.totalRowCount(), 5);
 }
 
@@ -296,7 +301,8 @@ TEST_F(DatabaseViewModelTest, StoreChangesReportTheirOutcome)
     viewModel.loadDatabaseSources();
     ASSERT_TRUE(idle());
 
-    ASSERT_TRUE(viewModel.addDatabaseSource(QStringLiteral("第二个"), fileB(), QStringLiteral("43A047")));
+    ASSERT_TRUE(
+        viewModel.addDatabaseSource(QStringLiteral("第二个"), fileB(), QStringLiteral("43A047")));
     EXPECT_EQ(lastToast(), QStringLiteral("已添加数据库来源: 第二个"));
     ASSERT_EQ(viewModel.databaseSources().size(), 2);
     const DatabaseSource added = viewModel.databaseSources().last();
@@ -307,10 +313,12 @@ TEST_F(DatabaseViewModelTest, StoreChangesReportTheirOutcome)
     ASSERT_TRUE(idle());
     EXPECT_EQ(viewModel.selectedTableName(), QStringLiteral("beta"));
 
-    ASSERT_TRUE(viewModel.updateDatabaseSource(added.id, QStringLiteral("改名"), fileB(), QStringLiteral("E53935")));
+    ASSERT_TRUE(viewModel.updateDatabaseSource(
+        added.id, QStringLiteral("改名"), fileB(), QStringLiteral("E53935")));
     EXPECT_FALSE(viewModel.isReading()) << "the same path is not read again";
     EXPECT_EQ(lastToast(), QStringLiteral("已更新数据库: 改名"));
-    ASSERT_TRUE(viewModel.updateDatabaseSource(added.id, QStringLiteral("改名"), fileA(), QStringLiteral("E53935")));
+    ASSERT_TRUE(viewModel.updateDatabaseSource(
+        added.id, QStringLiteral("改名"), fileA(), QStringLiteral("E53935")));
     EXPECT_TRUE(viewModel.isReading()) << "a new path is";
     ASSERT_TRUE(idle());
     EXPECT_EQ(viewModel.selectedTableName(), QStringLiteral("beta"));
@@ -329,12 +337,15 @@ TEST_F(DatabaseViewModelTest, StoreChangesReportTheirOutcome)
     TestSupport::failWrites("database_sources", "insert");
     TestSupport::failWrites("database_sources", "update");
     TestSupport::failWrites("database_sources", "delete");
-    EXPECT_FALSE(viewModel.addDatabaseSource(QStringLiteral("x"), fileA(), QStringLiteral("1976D2")));
-    EXPECT_FALSE(viewModel.updateDatabaseSource(added.id, QStringLiteral("y"), fileA(), QStringLiteral("1976D2")));
+    EXPECT_FALSE(
+        viewModel.addDatabaseSource(QStringLiteral("x"), fileA(), QStringLiteral("1976D2")));
+    EXPECT_FALSE(viewModel.updateDatabaseSource(
+        added.id, QStringLiteral("y"), fileA(), QStringLiteral("1976D2")));
     EXPECT_FALSE(viewModel.deleteDatabaseSource(added.id));
     EXPECT_FALSE(viewModel.moveDatabaseSourceUp(1));
-    const QStringList expected { QStringLiteral("添加数据库来源失败"), QStringLiteral("更新数据库来源失败"),
-        QStringLiteral("删除数据库来源失败"), QStringLiteral("调整数据库排序失败") };
+    const QStringList expected { QStringLiteral("添加数据库来源失败"),
+        QStringLiteral("更新数据库来源失败"), QStringLiteral("删除数据库来源失败"),
+        QStringLiteral("调整数据库排序失败") };
     ASSERT_EQ(toasts.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(toasts[i].message, expected[i]);

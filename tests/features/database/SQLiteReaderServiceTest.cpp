@@ -40,28 +40,30 @@ protected:
 
 } // namespace
 
-TEST_F(SQLiteReaderServiceTest, OddTableNamesAreListedCountedDescribedAndPagedWithoutChangingTheFile)
+TEST_F(
+    SQLiteReaderServiceTest, OddTableNamesAreListedCountedDescribedAndPagedWithoutChangingTheFile)
 {
     const QString file = path(QStringLiteral("odd.db"));
     ASSERT_TRUE(sqlite3Tool(file,
-        QStringLiteral("CREATE TABLE \"we\"\"ird\" (\"co\"\"l\" TEXT);\n"
-                       "INSERT INTO \"we\"\"ird\" VALUES ('q1'), ('q2');\n"
-                       "CREATE TABLE \"a b\" (x INTEGER);\n"
-                       "INSERT INTO \"a b\" VALUES (1), (2), (3);\n"
-                       "CREATE TABLE \"select\" (\"from\" TEXT);\n"
-                       "INSERT INTO \"select\" VALUES ('w');\n"
-                       "CREATE TABLE t (v TEXT);\n"
-                       "INSERT INTO t VALUES ('kept');\n"
-                       "CREATE TABLE \"\"\"; DROP TABLE t; --\" (v TEXT);\n"
-                       "INSERT INTO \"\"\"; DROP TABLE t; --\" VALUES ('i1'), ('i2'), ('i3'), ('i4');\n"
-                       "CREATE TABLE 表格 (名称 TEXT);\n"
-                       "INSERT INTO 表格 VALUES ('值');\n"
-                       "CREATE TABLE sqliteStats (n INTEGER);\n"
-                       "INSERT INTO sqliteStats VALUES (7);\n"
-                       "CREATE TABLE withrowid (id INTEGER PRIMARY KEY AUTOINCREMENT);\n"
-                       "CREATE VIEW v AS SELECT * FROM t;\n"
-                       "CREATE INDEX i ON t(v);\n"
-                       "ANALYZE;\n")));
+        QStringLiteral(
+            "CREATE TABLE \"we\"\"ird\" (\"co\"\"l\" TEXT);\n"
+            "INSERT INTO \"we\"\"ird\" VALUES ('q1'), ('q2');\n"
+            "CREATE TABLE \"a b\" (x INTEGER);\n"
+            "INSERT INTO \"a b\" VALUES (1), (2), (3);\n"
+            "CREATE TABLE \"select\" (\"from\" TEXT);\n"
+            "INSERT INTO \"select\" VALUES ('w');\n"
+            "CREATE TABLE t (v TEXT);\n"
+            "INSERT INTO t VALUES ('kept');\n"
+            "CREATE TABLE \"\"\"; DROP TABLE t; --\" (v TEXT);\n"
+            "INSERT INTO \"\"\"; DROP TABLE t; --\" VALUES ('i1'), ('i2'), ('i3'), ('i4');\n"
+            "CREATE TABLE 表格 (名称 TEXT);\n"
+            "INSERT INTO 表格 VALUES ('值');\n"
+            "CREATE TABLE sqliteStats (n INTEGER);\n"
+            "INSERT INTO sqliteStats VALUES (7);\n"
+            "CREATE TABLE withrowid (id INTEGER PRIMARY KEY AUTOINCREMENT);\n"
+            "CREATE VIEW v AS SELECT * FROM t;\n"
+            "CREATE INDEX i ON t(v);\n"
+            "ANALYZE;\n")));
     const QByteArray before = DatabaseTest::fileHash(file);
     const QStringList filesBefore = DatabaseTest::entries(folder.path());
 
@@ -109,7 +111,8 @@ TEST_F(SQLiteReaderServiceTest, OddTableNamesAreListedCountedDescribedAndPagedWi
     }
     EXPECT_EQ(Reader::fetchRowCount(file, QStringLiteral("t")).value, 1) << "nothing was dropped";
     // A table that is not there says so.
-    const DatabaseRead<qint64> missing = Reader::fetchRowCount(file, QStringLiteral("no such table"));
+    const DatabaseRead<qint64> missing
+        = Reader::fetchRowCount(file, QStringLiteral("no such table"));
     EXPECT_EQ(missing.value, 0);
     ASSERT_TRUE(missing.error);
     EXPECT_EQ(missing.error->kind, Kind::readFailed);
@@ -134,14 +137,28 @@ TEST_F(SQLiteReaderServiceTest, ValuesReadAsTextByStorageClass)
                        "(x''), (x'0102ff'), (CAST(x'610062' AS TEXT)), (CAST(x'61ff62' AS TEXT)), "
                        "('中文'), ('');\n")));
     const QList<std::optional<QString>> expected {
-        QStringLiteral("3.0"), QStringLiteral("0.25"), QStringLiteral("100000.0"),
-        QStringLiteral("1000000000000000.0"), QStringLiteral("1e+16"), QStringLiteral("0.0001"),
-        QStringLiteral("1e-05"), QStringLiteral("1e+300"), QStringLiteral("inf"),
-        QStringLiteral("-inf"), QStringLiteral("0.1"), QStringLiteral("-2.5"),
-        QStringLiteral("9223372036854775807"), QStringLiteral("-9223372036854775808"),
-        QStringLiteral("NULL"), std::nullopt, QStringLiteral("<BLOB 0 字节>"),
-        QStringLiteral("<BLOB 3 字节>"), QString(QStringLiteral("a")) + QChar(0) + QLatin1Char('b'),
-        QStringLiteral("a\uFFFDb"), QStringLiteral("中文"), QStringLiteral(""),
+        QStringLiteral("3.0"),
+        QStringLiteral("0.25"),
+        QStringLiteral("100000.0"),
+        QStringLiteral("1000000000000000.0"),
+        QStringLiteral("1e+16"),
+        QStringLiteral("0.0001"),
+        QStringLiteral("1e-05"),
+        QStringLiteral("1e+300"),
+        QStringLiteral("inf"),
+        QStringLiteral("-inf"),
+        QStringLiteral("0.1"),
+        QStringLiteral("-2.5"),
+        QStringLiteral("9223372036854775807"),
+        QStringLiteral("-9223372036854775808"),
+        QStringLiteral("NULL"),
+        std::nullopt,
+        QStringLiteral("<BLOB 0 字节>"),
+        QStringLiteral("<BLOB 3 字节>"),
+        QString(QStringLiteral("a")) + QChar(0) + QLatin1Char('b'),
+        QStringLiteral("a\uFFFDb"),
+        QStringLiteral("中文"),
+        QStringLiteral(""),
     };
     const DatabaseRowPage page = Reader::fetchRows(file, QStringLiteral("v"), 0, 7);
     EXPECT_EQ(page.columns, (QStringList { QStringLiteral("n"), QStringLiteral("x") }));
@@ -159,15 +176,29 @@ TEST_F(SQLiteReaderServiceTest, ValuesReadAsTextByStorageClass)
 TEST_F(SQLiteReaderServiceTest, FloatTextIsTheShortestRoundTripInPythonLayout)
 {
     const std::pair<double, const char *> cases[] = {
-        { 3.0, "3.0" }, { 0.25, "0.25" }, { 100000.0, "100000.0" },
-        { 1e15, "1000000000000000.0" }, { 1e16, "1e+16" }, { 1.5e16, "1.5e+16" },
-        { 0.0001, "0.0001" }, { 0.00012, "0.00012" }, { 1e-05, "1e-05" }, { 1.25e-7, "1.25e-07" },
-        { 1e300, "1e+300" }, { -1e-300, "-1e-300" }, { 0.1, "0.1" }, { 1.0 / 3, "0.3333333333333333" },
-        { 123456789.125, "123456789.125" }, { 0.0, "0.0" }, { -0.0, "-0.0" },
-        { 5e-324, "5e-324" }, { 1.7976931348623157e308, "1.7976931348623157e+308" },
+        { 3.0, "3.0" },
+        { 0.25, "0.25" },
+        { 100000.0, "100000.0" },
+        { 1e15, "1000000000000000.0" },
+        { 1e16, "1e+16" },
+        { 1.5e16, "1.5e+16" },
+        { 0.0001, "0.0001" },
+        { 0.00012, "0.00012" },
+        { 1e-05, "1e-05" },
+        { 1.25e-7, "1.25e-07" },
+        { 1e300, "1e+300" },
+        { -1e-300, "-1e-300" },
+        { 0.1, "0.1" },
+        { 1.0 / 3, "0.3333333333333333" },
+        { 123456789.125, "123456789.125" },
+        { 0.0, "0.0" },
+        { -0.0, "-0.0" },
+        { 5e-324, "5e-324" },
+        { 1.7976931348623157e308, "1.7976931348623157e+308" },
         { std::numeric_limits<double>::infinity(), "inf" },
         { -std::numeric_limits<double>::infinity(), "-inf" },
-        { std::nan(""), "nan" }, { 9007199254740993.0, "9007199254740992.0" },
+        { std::nan(""), "nan" },
+        { 9007199254740993.0, "9007199254740992.0" },
     };
     for (const auto &[value, text] : cases)
         EXPECT_EQ(Reader::floatText(value), QString::fromLatin1(text)) << text;
@@ -177,8 +208,9 @@ TEST_F(SQLiteReaderServiceTest, ColumnsGiveTypesKeysConstraintsAndDefaults)
 {
     const QString file = path(QStringLiteral("columns.db"));
     ASSERT_TRUE(sqlite3Tool(file,
-        QStringLiteral("CREATE TABLE c (id integer PRIMARY KEY, name varchar(20) NOT NULL "
-                       "DEFAULT 'x', plain, made REAL DEFAULT (strftime('%s')), flag DEFAULT NULL);\n")));
+        QStringLiteral(
+            "CREATE TABLE c (id integer PRIMARY KEY, name varchar(20) NOT NULL "
+            "DEFAULT 'x', plain, made REAL DEFAULT (strftime('%s')), flag DEFAULT NULL);\n")));
     const QList<TableColumn> columns = Reader::fetchColumns(file, QStringLiteral("c")).value;
     const QList<TableColumn> expected {
         { 0, QStringLiteral("id"), QStringLiteral("INTEGER"), false, std::nullopt, true },
@@ -257,7 +289,8 @@ TEST_F(SQLiteReaderServiceTest, ATildePathReadsFromTheHomeFolder)
     QDir(home).mkpath(QStringLiteral("reader"));
     ASSERT_TRUE(sqlite3Tool(home + QStringLiteral("/reader/home.db"),
         DatabaseTest::tableOfRows(QStringLiteral("t"), 3)));
-    EXPECT_EQ(Reader::fetchRowCount(QStringLiteral("~/reader/home.db"), QStringLiteral("t")).value, 3);
+    EXPECT_EQ(
+        Reader::fetchRowCount(QStringLiteral("~/reader/home.db"), QStringLiteral("t")).value, 3);
     EXPECT_EQ(names(Reader::fetchTables(QStringLiteral("~/reader/home.db")).tables),
         QStringList { QStringLiteral("t") });
 }
@@ -266,15 +299,18 @@ TEST_F(SQLiteReaderServiceTest, AWalFileBeingWrittenReadsItsCommittedRowsAndStay
 {
     const QString file = path(QStringLiteral("wal.db"));
     ASSERT_TRUE(sqlite3Tool(file,
-        QStringLiteral("PRAGMA journal_mode = WAL;\n") + DatabaseTest::tableOfRows(QStringLiteral("t"), 10)));
+        QStringLiteral("PRAGMA journal_mode = WAL;\n")
+            + DatabaseTest::tableOfRows(QStringLiteral("t"), 10)));
     // A second program writes meanwhile: one committed insert in the log, one still open.
     sqlite3 *writer = nullptr;
     ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &writer), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(writer, "PRAGMA wal_autocheckpoint = 0; INSERT INTO t (name) VALUES "
-                                   "('committed');", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(writer,
+                  "PRAGMA wal_autocheckpoint = 0; INSERT INTO t (name) VALUES "
+                  "('committed');",
+                  nullptr, nullptr, nullptr),
         SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(writer, "BEGIN; INSERT INTO t (name) VALUES ('open');", nullptr,
-                  nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN; INSERT INTO t (name) VALUES ('open');", nullptr, nullptr,
+                  nullptr),
         SQLITE_OK);
     const QByteArray before = DatabaseTest::fileHash(file);
     const QByteArray walBefore = DatabaseTest::fileHash(file + QStringLiteral("-wal"));
@@ -303,10 +339,12 @@ TEST_F(SQLiteReaderServiceTest, AHotJournalNeedsRecoveryAndTheFileStaysAsItWas)
     const QString source = path(QStringLiteral("source.db"));
     const QString file = path(QStringLiteral("hot.db"));
     ASSERT_TRUE(sqlite3Tool(source,
-        QStringLiteral("PRAGMA journal_mode = DELETE;\n") + DatabaseTest::tableOfRows(QStringLiteral("t"), 2000)
-            + QStringLiteral("PRAGMA cache_size = 1;\nBEGIN;\nUPDATE t SET name = name || "
-                             "randomblob(100);\n.shell cp '%1' '%2' && cp '%1-journal' '%2-journal'\n"
-                             "ROLLBACK;\n")
+        QStringLiteral("PRAGMA journal_mode = DELETE;\n")
+            + DatabaseTest::tableOfRows(QStringLiteral("t"), 2000)
+            + QStringLiteral(
+                "PRAGMA cache_size = 1;\nBEGIN;\nUPDATE t SET name = name || "
+                "randomblob(100);\n.shell cp '%1' '%2' && cp '%1-journal' '%2-journal'\n"
+                "ROLLBACK;\n")
                   .arg(source, file)));
     ASSERT_TRUE(QFile::exists(file + QStringLiteral("-journal")));
     const QByteArray before = DatabaseTest::fileHash(file);
@@ -396,9 +434,9 @@ TEST_F(SQLiteReaderServiceTest, ALongTextIsKeptAsItsBeginningAndReadWholeOnReque
         int column;
         std::optional<QString> value;
     };
-    const Case cases[] = { { 0, 1, whole }, { 1, 1, QStringLiteral("short") },
-        { 2, 1, std::nullopt }, { 2, 0, QStringLiteral("3") }, { 3, 1, std::nullopt },
-        { 0, 2, std::nullopt } };
+    const Case cases[]
+        = { { 0, 1, whole }, { 1, 1, QStringLiteral("short") }, { 2, 1, std::nullopt },
+              { 2, 0, QStringLiteral("3") }, { 3, 1, std::nullopt }, { 0, 2, std::nullopt } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.offset * 10 + c.column);
         const DatabaseRead<std::optional<QString>> read

@@ -65,10 +65,12 @@ TEST_F(DevToolsPageModelsTest, TheTabTable)
         EXPECT_EQ(DevToolTabs::fromRaw(raws[i]), tab);
     }
     EXPECT_EQ(DevToolTabs::title(DevToolTab::timestamp), QStringLiteral("时间戳转换"));
-    EXPECT_EQ(DevToolTabs::description(DevToolTab::timestamp), QStringLiteral("秒与毫秒智能双向解析、实时时钟与常用时长换算"));
+    EXPECT_EQ(DevToolTabs::description(DevToolTab::timestamp),
+        QStringLiteral("秒与毫秒智能双向解析、实时时钟与常用时长换算"));
     EXPECT_EQ(DevToolTabs::symbol(DevToolTab::uuid), QStringLiteral("number.square.fill"));
     EXPECT_EQ(DevToolTabs::title(DevToolTab::uuid), QStringLiteral("UUID / 随机生成"));
-    EXPECT_EQ(DevToolTabs::description(DevToolTab::uuid), QStringLiteral("UUID v4 批量生成与密码学安全强随机字符串"));
+    EXPECT_EQ(DevToolTabs::description(DevToolTab::uuid),
+        QStringLiteral("UUID v4 批量生成与密码学安全强随机字符串"));
     EXPECT_FALSE(DevToolTabs::fromRaw(QStringLiteral("Timestamp")));
     EXPECT_FALSE(DevToolTabs::fromRaw(QString()));
 }
@@ -140,8 +142,9 @@ TEST_F(DevToolsPageModelsTest, DateCardTextModePickerFallbackAndNegativeMoments)
 
     model.setUseManualTextForDate(true);
     model.setInputDateText(QStringLiteral("2024-01-01 00:00:00"));
-    EXPECT_EQ(values(), (QStringList { "1704038400", "1704038400000", "1704038400000000",
-                            "2024-01-01 00:00:00", "2023-12-31 16:00:00 UTC" }));
+    EXPECT_EQ(values(),
+        (QStringList { "1704038400", "1704038400000", "1704038400000000", "2024-01-01 00:00:00",
+            "2023-12-31 16:00:00 UTC" }));
     model.setInputDateText(QStringLiteral("2024-01-01"));
     EXPECT_EQ(values()[0], QStringLiteral("1704038400"));
     for (const char *fallback : { "", "abc" }) {
@@ -159,7 +162,8 @@ TEST_F(DevToolsPageModelsTest, DateCardTextModePickerFallbackAndNegativeMoments)
     model.setInputDateText(QStringLiteral("2024-03-31 02:30:00"));
     EXPECT_EQ(values()[0], QStringLiteral("1600000000"));
     EXPECT_EQ(model.dateTextError(),
-        QStringLiteral("本地时区 (Europe/Berlin) 中不存在这一时刻：夏令时开始时时钟跳过了这段时间"));
+        QStringLiteral(
+            "本地时区 (Europe/Berlin) 中不存在这一时刻：夏令时开始时时钟跳过了这段时间"));
     model.setUseManualTextForDate(false);
     EXPECT_TRUE(model.dateTextError().isEmpty());
     model.setUseManualTextForDate(true);
@@ -196,8 +200,10 @@ TEST_F(DevToolsPageModelsTest, Base64InitialTextCountsAndEncodings)
         const char *urlSafe;
     };
     for (const Case &c : { Case { "~~~", "fn5+", "fn5-" }, Case { "a", "YQ==", "YQ" } }) {
-        EXPECT_EQ(DevToolsText::encodeBase64Text(QString::fromUtf8(c.text), false), QString::fromUtf8(c.standard));
-        EXPECT_EQ(DevToolsText::encodeBase64Text(QString::fromUtf8(c.text), true), QString::fromUtf8(c.urlSafe));
+        EXPECT_EQ(DevToolsText::encodeBase64Text(QString::fromUtf8(c.text), false),
+            QString::fromUtf8(c.standard));
+        EXPECT_EQ(DevToolsText::encodeBase64Text(QString::fromUtf8(c.text), true),
+            QString::fromUtf8(c.urlSafe));
     }
     // The URL-safe switch rewrites the pane silently, live sync or not.
     model.setBase64Text(QStringLiteral("typed by hand"));
@@ -334,7 +340,8 @@ TEST_F(DevToolsPageModelsTest, Base64ImageModeLoadsDecodesAndCopies)
     model.onShowToast = recordToasts();
     model.setSubMode(1);
     model.chooseImageFile(jpeg);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return !model.isImageBusy() && !model.imageDataUri().isEmpty(); }));
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return !model.isImageBusy() && !model.imageDataUri().isEmpty(); }));
     EXPECT_TRUE(model.imageDataUri().startsWith(QStringLiteral("data:image/png;base64,")));
     EXPECT_EQ(model.selectedImage().size(), QSize(64, 48));
     EXPECT_EQ(toasts.last(), QStringLiteral("已载入图片并完成 Base64 转换"));
@@ -365,13 +372,15 @@ TEST_F(DevToolsPageModelsTest, Base64ImageModeLoadsDecodesAndCopies)
         QSize size;
     };
     for (const Pasted &p : { Pasted { "gif", "data:image/gif;base64,", QSize(7, 5) },
-             Pasted { "jpeg", "data:image/jpeg;base64,", QSize(9, 4) }, Pasted { "png", "", QSize(3, 8) } }) {
+             Pasted { "jpeg", "data:image/jpeg;base64,", QSize(9, 4) },
+             Pasted { "png", "", QSize(3, 8) } }) {
         QImage small(p.size, QImage::Format_RGB32);
         small.fill(Qt::blue);
         const QByteArray bytes = encoded(small, p.format);
         if (bytes.isEmpty())
             continue; // no writer for the format
-        model.setImageDataUri(QString::fromLatin1(p.prefix) + QString::fromLatin1(bytes.toBase64()));
+        model.setImageDataUri(
+            QString::fromLatin1(p.prefix) + QString::fromLatin1(bytes.toBase64()));
         ASSERT_TRUE(TestSupport::waitFor([&] { return !model.isImageBusy(); }));
         EXPECT_EQ(model.selectedImage().size(), p.size) << p.format;
     }

@@ -196,8 +196,10 @@ TEST_F(DevToolsServiceTest, ALocalTimeTheClocksSkippedSaysWhy)
     const QString skipped = QStringLiteral("2024-03-31 02:30:00");
     EXPECT_FALSE(Service::parseDateText(skipped));
     EXPECT_EQ(Service::dateTextError(skipped),
-        QStringLiteral("本地时区 (Europe/Berlin) 中不存在这一时刻：夏令时开始时时钟跳过了这段时间"));
-    EXPECT_EQ(Service::dateTextError(QStringLiteral("2024/03/31 02:00:00")), Service::dateTextError(skipped));
+        QStringLiteral(
+            "本地时区 (Europe/Berlin) 中不存在这一时刻：夏令时开始时时钟跳过了这段时间"));
+    EXPECT_EQ(Service::dateTextError(QStringLiteral("2024/03/31 02:00:00")),
+        Service::dateTextError(skipped));
     // An hour later exists; a text in no date form, or with its own offset, has no such reason.
     for (const char *text : { "2024-03-31 03:30:00", "2024-02-30 01:00:00", "tomorrow", "",
              "2024-03-31T02:30:00+01:00" })
@@ -222,7 +224,8 @@ TEST_F(DevToolsServiceTest, Base64BytesMatchTheStandardCodec)
         bytes.append(char(length * 37 + 11));
     }
     // Line breaks and other characters outside the alphabet are skipped; "=" only ends.
-    EXPECT_EQ(Service::base64DecodeBytes("aGVs\r\nbG8g d29y\tbGQ=", false), QByteArray("hello world"));
+    EXPECT_EQ(
+        Service::base64DecodeBytes("aGVs\r\nbG8g d29y\tbGQ=", false), QByteArray("hello world"));
     EXPECT_EQ(Service::base64DecodeBytes("-_-_", false), QByteArray()); // not standard: skipped
     EXPECT_EQ(Service::base64DecodeBytes("-_-_", true), QByteArray("\xFB\xFF\xBF"));
     for (const char *bad : { "aGVsbG8", "aGV=sbG8", "aG===", "a===", "aGVsbG8====" })
@@ -254,14 +257,16 @@ TEST_F(DevToolsServiceTest, Base64BytesMatchTheStandardCodec)
     for (qsizetype i = 0; i < flat.size(); i += 76)
         wrapped += flat.mid(i, 76) + '\n';
     const QString back = dir.filePath(QStringLiteral("back.bin"));
-    EXPECT_EQ(Service::base64DecodeFile(write(QStringLiteral("wrapped.txt"), wrapped), back, false), QString());
+    EXPECT_EQ(Service::base64DecodeFile(write(QStringLiteral("wrapped.txt"), wrapped), back, false),
+        QString());
     EXPECT_EQ(read(back), big);
     EXPECT_EQ(Service::base64EncodeFile(plain, encoded, true), QString());
     EXPECT_EQ(Service::base64DecodeFile(encoded, back, true), QString());
     EXPECT_EQ(read(back), big);
     EXPECT_EQ(Service::base64DecodeFile(write(QStringLiteral("bad.txt"), "aGV=sbG8"), back, false),
         QStringLiteral("非法的 Base64 编码内容，无法解码"));
-    EXPECT_FALSE(Service::base64EncodeFile(dir.filePath(QStringLiteral("missing")), back, false).isEmpty());
+    EXPECT_FALSE(
+        Service::base64EncodeFile(dir.filePath(QStringLiteral("missing")), back, false).isEmpty());
 }
 
 TEST_F(DevToolsServiceTest, Base64DecodingCasesAndErrors)
@@ -302,8 +307,10 @@ TEST_F(DevToolsServiceTest, Base64DecodingCasesAndErrors)
         EXPECT_EQ(outcome.error->domain, QStringLiteral("Base64Error"));
         EXPECT_EQ(outcome.error->code, c.code);
         EXPECT_EQ(outcome.error->description,
-            c.code == -1 ? QStringLiteral("非法的 Base64 编码内容，无法解码")
-                         : QStringLiteral("Base64 解码成功，但数据非有效的 UTF-8 文本（可能为二进制图片或文件）"));
+            c.code == -1
+                ? QStringLiteral("非法的 Base64 编码内容，无法解码")
+                : QStringLiteral(
+                    "Base64 解码成功，但数据非有效的 UTF-8 文本（可能为二进制图片或文件）"));
     }
 }
 
@@ -324,8 +331,9 @@ TEST_F(DevToolsServiceTest, ImagesBecomePngOrJpegDataUrisAndComeBack)
     QString wrapped;
     for (qsizetype i = 0; i < png->base64.size(); i += 20)
         wrapped += png->base64.mid(i, 20) + QStringLiteral("\r\n");
-    const QString inputs[] = { png->dataUri, png->base64, QStringLiteral("data:image/png;base64,\n") + wrapped,
-        wrapped, QStringLiteral("  ") + png->dataUri + QStringLiteral("\n") };
+    const QString inputs[]
+        = { png->dataUri, png->base64, QStringLiteral("data:image/png;base64,\n") + wrapped,
+              wrapped, QStringLiteral("  ") + png->dataUri + QStringLiteral("\n") };
     for (const QString &input : inputs) {
         const QImage decoded = Service::imageFromBase64(input);
         ASSERT_FALSE(decoded.isNull());
@@ -334,7 +342,8 @@ TEST_F(DevToolsServiceTest, ImagesBecomePngOrJpegDataUrisAndComeBack)
     }
     const QString gif = QString::fromLatin1(pngBytes(sampleImage(7, 5), "gif").toBase64());
     if (!gif.isEmpty()) {
-        EXPECT_EQ(Service::imageFromBase64(QStringLiteral("data:image/gif;base64,") + gif).size(), QSize(7, 5));
+        EXPECT_EQ(Service::imageFromBase64(QStringLiteral("data:image/gif;base64,") + gif).size(),
+            QSize(7, 5));
     }
     EXPECT_TRUE(Service::imageFromBase64(QStringLiteral("SGVsbG8=")).isNull());
     EXPECT_TRUE(Service::imageFromBase64(QString()).isNull());
@@ -345,8 +354,8 @@ TEST_F(DevToolsServiceTest, TextHashesHaveTheFixedRowsAndKnownValues)
 {
     const auto rows = Service::computeTextHashes(QStringLiteral("hello world"), QString());
     ASSERT_EQ(rows.size(), 7);
-    const QString labels[] = { "MD5 (32位小写)", "MD5 (32位大写)", "MD5 (16位中段)", "SHA-1", "SHA-256",
-        "SHA-384", "SHA-512" };
+    const QString labels[] = { "MD5 (32位小写)", "MD5 (32位大写)", "MD5 (16位中段)", "SHA-1",
+        "SHA-256", "SHA-384", "SHA-512" };
     const int bits[] = { 128, 128, 64, 160, 256, 384, 512 };
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(rows[i].algorithm, labels[i]);
@@ -365,8 +374,10 @@ TEST_F(DevToolsServiceTest, TextHashesHaveTheFixedRowsAndKnownValues)
     ASSERT_EQ(empty.size(), 7);
     EXPECT_EQ(empty[0].hashValue, QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
     EXPECT_TRUE(empty[6].hashValue.startsWith(QStringLiteral("cf83e1357eefb8bd")));
-    EXPECT_NE(Service::computeTextHashes(QStringLiteral("hello world\n"), QString())[0].hashValue, rows[0].hashValue);
-    EXPECT_NE(Service::computeTextHashes(QStringLiteral("hello world"), QString())[0].id, rows[0].id);
+    EXPECT_NE(Service::computeTextHashes(QStringLiteral("hello world\n"), QString())[0].hashValue,
+        rows[0].hashValue);
+    EXPECT_NE(
+        Service::computeTextHashes(QStringLiteral("hello world"), QString())[0].id, rows[0].id);
 
     struct KeyCase
     {
@@ -375,9 +386,11 @@ TEST_F(DevToolsServiceTest, TextHashesHaveTheFixedRowsAndKnownValues)
         const char *value;
     };
     const KeyCase keys[] = {
-        { QStringLiteral("key"), "HMAC-SHA256", "0ba06f1f9a6300461e43454535dc3c4223e47b1d357073d7536eae90ec095be1" },
+        { QStringLiteral("key"), "HMAC-SHA256",
+            "0ba06f1f9a6300461e43454535dc3c4223e47b1d357073d7536eae90ec095be1" },
         { QStringLiteral(" "), "HMAC-MD5", "4a3d66c1d73063922cc3626607f010a0" },
-        { QString(200, QLatin1Char('k')), "HMAC-SHA256", "45061c4764b9b0e7906a4c42d3ff3a191419d9d1432ee2b341238c27879c4449" },
+        { QString(200, QLatin1Char('k')), "HMAC-SHA256",
+            "45061c4764b9b0e7906a4c42d3ff3a191419d9d1432ee2b341238c27879c4449" },
     };
     for (const KeyCase &k : keys) {
         const auto keyed = Service::computeTextHashes(QStringLiteral("hello world"), k.key);
@@ -470,10 +483,12 @@ TEST_F(DevToolsServiceTest, FileHashRunsOffTheCallerAndReportsBackOnItsThread)
 
     // A cancelled computation reports nothing.
     bool called = false;
-    auto flag = Service::computeFileHashes(path, &context, [&](const Service::FileHashOutcome &) { called = true; });
+    auto flag = Service::computeFileHashes(
+        path, &context, [&](const Service::FileHashOutcome &) { called = true; });
     flag->store(true);
     std::optional<Service::FileHashOutcome> later;
-    Service::computeFileHashes(path, &context, [&](const Service::FileHashOutcome &outcome) { later = outcome; });
+    Service::computeFileHashes(
+        path, &context, [&](const Service::FileHashOutcome &outcome) { later = outcome; });
     ASSERT_TRUE(TestSupport::waitFor([&] { return later.has_value(); }));
     TestSupport::settle();
     EXPECT_FALSE(called);
@@ -487,7 +502,8 @@ TEST_F(DevToolsServiceTest, FileHashRunsOffTheCallerAndReportsBackOnItsThread)
     }
     auto owner = std::make_unique<QObject>();
     bool reported = false;
-    auto running = Service::computeFileHashes(big, owner.get(), [&](const Service::FileHashOutcome &) { reported = true; });
+    auto running = Service::computeFileHashes(
+        big, owner.get(), [&](const Service::FileHashOutcome &) { reported = true; });
     owner.reset();
     EXPECT_TRUE(running->load());
     WorkerPool::shared()->waitForDone();
@@ -512,8 +528,10 @@ TEST_F(DevToolsServiceTest, UrlEncodingInBothStyles)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input);
-        EXPECT_EQ(Service::urlEncode(QString::fromUtf8(c.input), true), QString::fromUtf8(c.strict));
-        EXPECT_EQ(Service::urlEncode(QString::fromUtf8(c.input), false), QString::fromUtf8(c.query));
+        EXPECT_EQ(
+            Service::urlEncode(QString::fromUtf8(c.input), true), QString::fromUtf8(c.strict));
+        EXPECT_EQ(
+            Service::urlEncode(QString::fromUtf8(c.input), false), QString::fromUtf8(c.query));
     }
 }
 
@@ -528,7 +546,8 @@ TEST_F(DevToolsServiceTest, UrlParsingSplitsComponentsAndQuery)
     EXPECT_EQ(bare->queryParams[0].key, QStringLiteral("x"));
     EXPECT_EQ(bare->queryParams[0].value, QStringLiteral("1"));
 
-    const auto full = Service::parseUrl(QStringLiteral("https://Host.example:8080/p%20q?a=1&a=2&b&k=Qt+Linux&e=%E4%BD%A0#frag%21"));
+    const auto full = Service::parseUrl(
+        QStringLiteral("https://Host.example:8080/p%20q?a=1&a=2&b&k=Qt+Linux&e=%E4%BD%A0#frag%21"));
     ASSERT_TRUE(full);
     EXPECT_EQ(full->scheme, QStringLiteral("https"));
     EXPECT_EQ(full->host, QStringLiteral("Host.example"));
@@ -536,7 +555,8 @@ TEST_F(DevToolsServiceTest, UrlParsingSplitsComponentsAndQuery)
     EXPECT_EQ(full->path, QStringLiteral("/p q"));
     EXPECT_EQ(full->fragment, QStringLiteral("frag!"));
     ASSERT_EQ(full->queryParams.size(), 5);
-    const char *expected[][2] = { { "a", "1" }, { "a", "2" }, { "b", "" }, { "k", "Qt+Linux" }, { "e", "你" } };
+    const char *expected[][2]
+        = { { "a", "1" }, { "a", "2" }, { "b", "" }, { "k", "Qt+Linux" }, { "e", "你" } };
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(full->queryParams[i].key, QString::fromUtf8(expected[i][0]));
         EXPECT_EQ(full->queryParams[i].value, QString::fromUtf8(expected[i][1]));
@@ -565,7 +585,8 @@ TEST_F(DevToolsServiceTest, JsonFormattingSortsKeysAndIndents)
 {
     const QString input = QStringLiteral(R"({"b":1,"a":[1,2]})");
     const QString two = QStringLiteral("{\n  \"a\" : [\n    1,\n    2\n  ],\n  \"b\" : 1\n}");
-    const QString four = QStringLiteral("{\n    \"a\" : [\n        1,\n        2\n    ],\n    \"b\" : 1\n}");
+    const QString four
+        = QStringLiteral("{\n    \"a\" : [\n        1,\n        2\n    ],\n    \"b\" : 1\n}");
     EXPECT_EQ(text(Service::formatJson(input, 2)), two);
     EXPECT_EQ(text(Service::formatJson(input, 4)), four);
     EXPECT_EQ(text(Service::formatJson(input, 0)), two);
@@ -585,13 +606,16 @@ TEST_F(DevToolsServiceTest, JsonFormattingSortsKeysAndIndents)
         { "1.0", "1.0", "1.0" },
         { "{\"B\":1,\"a\":2}", "{\n  \"B\" : 1,\n  \"a\" : 2\n}", "{\"B\":1,\"a\":2}" },
         { "{\"p\":\"/usr/bin\"}", "{\n  \"p\" : \"\\/usr\\/bin\"\n}", "{\"p\":\"\\/usr\\/bin\"}" },
-        { "[\"你\\u0001\\n\\\"\\\\\"]", "[\n  \"你\\u0001\\n\\\"\\\\\"\n]", "[\"你\\u0001\\n\\\"\\\\\"]" },
+        { "[\"你\\u0001\\n\\\"\\\\\"]", "[\n  \"你\\u0001\\n\\\"\\\\\"\n]",
+            "[\"你\\u0001\\n\\\"\\\\\"]" },
         { "{\"a\":{},\"b\":[]}", "{\n  \"a\" : {},\n  \"b\" : []\n}", "{\"a\":{},\"b\":[]}" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input);
-        EXPECT_EQ(text(Service::formatJson(QString::fromUtf8(c.input), 2)), QString::fromUtf8(c.pretty));
-        EXPECT_EQ(text(Service::minifyJson(QString::fromUtf8(c.input))), QString::fromUtf8(c.minified));
+        EXPECT_EQ(
+            text(Service::formatJson(QString::fromUtf8(c.input), 2)), QString::fromUtf8(c.pretty));
+        EXPECT_EQ(
+            text(Service::minifyJson(QString::fromUtf8(c.input))), QString::fromUtf8(c.minified));
     }
 }
 

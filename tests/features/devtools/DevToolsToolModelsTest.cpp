@@ -98,7 +98,8 @@ TEST(DevToolsToolModels, HashLongTextIsHashedOffTheMainThread)
     const QString big(HashToolModel::kSynchronousTextLimit + 10, QLatin1Char('x'));
     model.setInputText(big);
     ASSERT_TRUE(TestSupport::waitFor([&] { return !model.isHashingText(); }));
-    EXPECT_EQ(model.textRows()[4].hashValue, DevToolsService::computeTextHashes(big, QString())[4].hashValue);
+    EXPECT_EQ(model.textRows()[4].hashValue,
+        DevToolsService::computeTextHashes(big, QString())[4].hashValue);
 }
 
 TEST(DevToolsToolModels, HashFileFlow)
@@ -120,7 +121,9 @@ TEST(DevToolsToolModels, HashFileFlow)
     ASSERT_EQ(model->fileResults().size(), 4);
     EXPECT_TRUE(model->matches(model->fileResults()[0]));
     EXPECT_TRUE(model->matches(model->fileResults()[1]));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d{3} 秒$")).match(model->fileCalcDuration()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d{3} 秒$"))
+                    .match(model->fileCalcDuration())
+                    .hasMatch())
         << model->fileCalcDuration().toStdString();
     EXPECT_EQ(toasts.messages.last(), QStringLiteral("文件哈希计算完毕"));
     EXPECT_EQ(HashToolModel::fileSizeText(hello), QStringLiteral("11 字节"));
@@ -134,7 +137,8 @@ TEST(DevToolsToolModels, HashFileFlow)
     EXPECT_EQ(toasts.messages.last(), QStringLiteral("计算哈希失败: 只能计算普通文件的哈希"));
 
     // A second file supersedes the first: only its outcome arrives.
-    const QString big = writeFile(dir, QStringLiteral("big.bin"), QByteArray(24 * 1024 * 1024, 'b'));
+    const QString big
+        = writeFile(dir, QStringLiteral("big.bin"), QByteArray(24 * 1024 * 1024, 'b'));
     toasts.messages.clear();
     model->calculateFileHash(big);
     model->calculateFileHash(hello);
@@ -142,7 +146,8 @@ TEST(DevToolsToolModels, HashFileFlow)
     TestSupport::settle();
     EXPECT_EQ(toasts.messages, QStringList { QStringLiteral("文件哈希计算完毕") });
     EXPECT_EQ(model->selectedFile(), hello);
-    EXPECT_EQ(model->fileResults()[0].hashValue, QStringLiteral("5eb63bbbe01eeed093cb22bb8f5acdc3"));
+    EXPECT_EQ(
+        model->fileResults()[0].hashValue, QStringLiteral("5eb63bbbe01eeed093cb22bb8f5acdc3"));
 
     // Leaving the tool while a hash runs: it finishes and toasts, the tool is not touched.
     toasts.messages.clear();
@@ -160,8 +165,10 @@ TEST(DevToolsToolModels, JsonToolFormatsOnEveryChange)
     EXPECT_EQ(JsonToolModel::kSample.size(), 81);
     model.appear();
     const QString pretty = model.outputJsonText();
-    EXPECT_EQ(pretty, QStringLiteral("{\n  \"active\" : true,\n  \"name\" : \"kelo\",\n  \"tools\" : [\n    \"timestamp\",\n"
-                                     "    \"base64\",\n    \"hash\"\n  ],\n  \"version\" : 1.0\n}"));
+    EXPECT_EQ(pretty,
+        QStringLiteral(
+            "{\n  \"active\" : true,\n  \"name\" : \"kelo\",\n  \"tools\" : [\n    \"timestamp\",\n"
+            "    \"base64\",\n    \"hash\"\n  ],\n  \"version\" : 1.0\n}"));
     model.setIndentSpaces(4);
     EXPECT_TRUE(model.outputJsonText().contains(QStringLiteral("\n    \"active\" : true")));
     EXPECT_TRUE(model.outputJsonText().contains(QStringLiteral("\n        \"timestamp\"")));
@@ -180,7 +187,9 @@ TEST(DevToolsToolModels, JsonToolFormatsOnEveryChange)
 
     model.setInputJsonText(JsonToolModel::kSample);
     model.minifyInput();
-    EXPECT_EQ(model.outputJsonText(), QStringLiteral(R"({"active":true,"name":"kelo","tools":["timestamp","base64","hash"],"version":1.0})"));
+    EXPECT_EQ(model.outputJsonText(),
+        QStringLiteral(
+            R"({"active":true,"name":"kelo","tools":["timestamp","base64","hash"],"version":1.0})"));
     EXPECT_EQ(toasts.messages.last(), QStringLiteral("已压缩为单行 JSON"));
     model.setInputJsonText(JsonToolModel::kSample + QStringLiteral(" "));
     EXPECT_EQ(model.outputJsonText(), pretty);
@@ -229,10 +238,13 @@ TEST(DevToolsToolModels, JsonEscapeAndUnescape)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input);
-        EXPECT_EQ(DevToolsText::escapeJson(QString::fromUtf8(c.input)), QString::fromUtf8(c.escaped));
-        EXPECT_EQ(DevToolsText::unescapeJson(QString::fromUtf8(c.input)), QString::fromUtf8(c.unescaped));
+        EXPECT_EQ(
+            DevToolsText::escapeJson(QString::fromUtf8(c.input)), QString::fromUtf8(c.escaped));
+        EXPECT_EQ(
+            DevToolsText::unescapeJson(QString::fromUtf8(c.input)), QString::fromUtf8(c.unescaped));
     }
-    EXPECT_EQ(DevToolsText::unescapeJson(DevToolsText::escapeJson(QStringLiteral("a \"b\" c\n"))), QStringLiteral("a \"b\" c\n"));
+    EXPECT_EQ(DevToolsText::unescapeJson(DevToolsText::escapeJson(QStringLiteral("a \"b\" c\n"))),
+        QStringLiteral("a \"b\" c\n"));
 }
 
 TEST(DevToolsToolModels, UrlPanesStayInStep)
@@ -242,9 +254,12 @@ TEST(DevToolsToolModels, UrlPanesStayInStep)
     model.onShowToast = toasts.recorder();
     model.appear();
     EXPECT_EQ(model.encodedUrlText(),
-        QStringLiteral("https://nas.local/search?q=%E8%8B%B9%E6%9E%9C%20&%20%E6%A9%99%E5%AD%90&category=%E6%B0%B4%E6%9E%9C%23top"));
+        QStringLiteral("https://nas.local/"
+                       "search?q=%E8%8B%B9%E6%9E%9C%20&%20%E6%A9%99%E5%AD%90&category=%E6%B0%B4%E6%"
+                       "9E%9C%23top"));
     model.setEncodeAllSpecial(true);
-    EXPECT_TRUE(model.encodedUrlText().startsWith(QStringLiteral("https%3A%2F%2Fnas.local%2Fsearch%3Fq%3D")));
+    EXPECT_TRUE(model.encodedUrlText().startsWith(
+        QStringLiteral("https%3A%2F%2Fnas.local%2Fsearch%3Fq%3D")));
     model.setEncodeAllSpecial(false);
 
     model.setEncodedUrlText(QStringLiteral("a b"));
@@ -325,7 +340,8 @@ TEST(DevToolsToolModels, UuidsAndPasswords)
     model.onShowToast = toasts.recorder();
     model.appear();
     ASSERT_EQ(model.generatedUUIDs().size(), 5);
-    const QRegularExpression v4(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    const QRegularExpression v4(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
     for (const QString &uuid : model.generatedUUIDs())
         EXPECT_TRUE(v4.match(uuid).hasMatch()) << uuid.toStdString();
     EXPECT_EQ(model.generatedPassword().size(), 16);
@@ -333,10 +349,14 @@ TEST(DevToolsToolModels, UuidsAndPasswords)
 
     const QStringList before = model.generatedUUIDs();
     model.setWithHyphens(false);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(model.generatedUUIDs()[0]).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$"))
+                    .match(model.generatedUUIDs()[0])
+                    .hasMatch());
     EXPECT_NE(model.generatedUUIDs(), before);
     model.setUppercase(true);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(model.generatedUUIDs()[0]).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$"))
+                    .match(model.generatedUUIDs()[0])
+                    .hasMatch());
     model.setUuidCount(20);
     ASSERT_EQ(model.generatedUUIDs().size(), 20);
     model.copyAllUUIDs();
@@ -352,7 +372,9 @@ TEST(DevToolsToolModels, UuidsAndPasswords)
     model.setIncludeLower(false);
     model.setIncludeSymbols(false);
     model.setPasswordLength(6);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{6}$")).match(model.generatedPassword()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{6}$"))
+                    .match(model.generatedPassword())
+                    .hasMatch());
     EXPECT_EQ(model.passwordStrength().label, QStringLiteral("较弱 (Weak)"));
     model.setPasswordLength(8);
     EXPECT_EQ(model.passwordStrength().label, QStringLiteral("中等 (Medium)"));
@@ -366,11 +388,14 @@ TEST(DevToolsToolModels, UuidsAndPasswords)
         int classes;
         const char *label;
     };
-    for (const Strength &s : { Strength { 12, 2, "高强度 (Strong)" }, Strength { 20, 2, "高强度 (Strong)" },
-             Strength { 15, 3, "高强度 (Strong)" }, Strength { 16, 3, "极高强度 (Very Strong)" },
-             Strength { 8, 0, "中等 (Medium)" }, Strength { 7, 0, "较弱 (Weak)" } }) {
-        DevToolsText::PasswordOptions options { s.length, s.classes > 0, s.classes > 1, s.classes > 2, s.classes > 3 };
-        EXPECT_EQ(DevToolsText::passwordStrength(options).label, QString::fromUtf8(s.label)) << s.length << " " << s.classes;
+    for (const Strength &s :
+        { Strength { 12, 2, "高强度 (Strong)" }, Strength { 20, 2, "高强度 (Strong)" },
+            Strength { 15, 3, "高强度 (Strong)" }, Strength { 16, 3, "极高强度 (Very Strong)" },
+            Strength { 8, 0, "中等 (Medium)" }, Strength { 7, 0, "较弱 (Weak)" } }) {
+        DevToolsText::PasswordOptions options { s.length, s.classes > 0, s.classes > 1,
+            s.classes > 2, s.classes > 3 };
+        EXPECT_EQ(DevToolsText::passwordStrength(options).label, QString::fromUtf8(s.label))
+            << s.length << " " << s.classes;
     }
     DevToolsText::PasswordOptions all;
     EXPECT_EQ(DevToolsText::passwordPool(all).size(), 88);

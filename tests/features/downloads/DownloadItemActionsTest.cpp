@@ -66,12 +66,15 @@ TEST(DownloadItemActions, MenuPerKindAndSendTitlesForSeveral)
         sends + QStringList({ "编辑图片", "-", "打开文件", "大图预览", "查看二进制" }) + tail);
     EXPECT_EQ(menu(entry(QStringLiteral("d.json"))),
         sends + QStringList({ "打开文件", "JSON 专业工具查看", "查看二进制" }) + tail);
-    EXPECT_EQ(menu(entry(QStringLiteral("b.zip"))), sends + QStringList({ "打开文件", "查看二进制" }) + tail);
+    EXPECT_EQ(menu(entry(QStringLiteral("b.zip"))),
+        sends + QStringList({ "打开文件", "查看二进制" }) + tail);
     // A PDF goes to the PDF tools instead; a merge names the count of a multi-selection.
-    const QStringList pdfSends { "PDF 合并", "页面拆分与提取", "PDF 转图片", "水印与安全保护", "-" };
+    const QStringList pdfSends { "PDF 合并", "页面拆分与提取", "PDF 转图片", "水印与安全保护",
+        "-" };
     EXPECT_EQ(menu(entry(QStringLiteral("Paper.PDF"))),
         pdfSends + QStringList({ "打开文件", "阅读 PDF", "查看二进制" }) + tail);
-    const QList<DownloadActionEntry> pdfs = DownloadItemActions::gridMenu(entry(QStringLiteral("a.pdf")), true, 2);
+    const QList<DownloadActionEntry> pdfs
+        = DownloadItemActions::gridMenu(entry(QStringLiteral("a.pdf")), true, 2);
     EXPECT_EQ(titles(pdfs).mid(0, 4),
         (QStringList { "PDF 合并 (2 个)", "页面拆分与提取", "PDF 转图片", "水印与安全保护" }));
     EXPECT_EQ(pdfs.at(0).action, DownloadItemAction::sendToPdfMerge);
@@ -80,13 +83,16 @@ TEST(DownloadItemActions, MenuPerKindAndSendTitlesForSeveral)
     EXPECT_EQ(pdfs.at(3).action, DownloadItemAction::sendToPdfWatermark);
 
     // Sending several: a multi-selected card among three.
-    const QStringList several = titles(DownloadItemActions::gridMenu(entry(QStringLiteral("b.zip")), true, 3));
+    const QStringList several
+        = titles(DownloadItemActions::gridMenu(entry(QStringLiteral("b.zip")), true, 3));
     EXPECT_EQ(several.mid(0, 3),
         (QStringList { "发往批量处理 (3 个)", "发往图片拼接 (3 个)", "发往图片转PDF (3 个)" }));
     // The only multi-selected entry, or one outside the selection: the plain titles.
-    EXPECT_EQ(titles(DownloadItemActions::gridMenu(entry(QStringLiteral("b.zip")), true, 1)).first(),
+    EXPECT_EQ(
+        titles(DownloadItemActions::gridMenu(entry(QStringLiteral("b.zip")), true, 1)).first(),
         QStringLiteral("发往批量处理"));
-    EXPECT_EQ(titles(DownloadItemActions::gridMenu(entry(QStringLiteral("b.zip")), false, 3)).first(),
+    EXPECT_EQ(
+        titles(DownloadItemActions::gridMenu(entry(QStringLiteral("b.zip")), false, 3)).first(),
         QStringLiteral("发往批量处理"));
 }
 
@@ -101,7 +107,8 @@ TEST(DownloadItemActions, SendListFollowsTheListingAndTheCardsState)
     EXPECT_EQ(DownloadItemActions::sendList(all[3], true, filtered, three),
         (QList<QUrl> { all[0].url, all[3].url }));
     // Outside it, or the only one selected: the card's own file.
-    EXPECT_EQ(DownloadItemActions::sendList(all[2], false, filtered, three), QList<QUrl> { all[2].url });
+    EXPECT_EQ(
+        DownloadItemActions::sendList(all[2], false, filtered, three), QList<QUrl> { all[2].url });
     EXPECT_EQ(DownloadItemActions::sendList(all[0], true, filtered, { all[0].url }),
         QList<QUrl> { all[0].url });
     // The selection bar: everything selected that the listing shows; nothing when all are hidden.
@@ -140,7 +147,8 @@ TEST(DownloadItemActions, RowKindButtonsAndMenus)
         const char *tooltip;
     } kinds[] = {
         { entry(QStringLiteral("pics"), true), "浏览", "在应用内进入此文件夹浏览" },
-        { entry(QStringLiteral("data.json")), "JSON", "查看专业美观的结构化 JSON 工具 (树形/表格/源码/分析)" },
+        { entry(QStringLiteral("data.json")), "JSON",
+            "查看专业美观的结构化 JSON 工具 (树形/表格/源码/分析)" },
         { entry(QStringLiteral("table.csv")), "表格", "查看表格网格结构 (支持调宽/分页/JSON查看)" },
         { entry(QStringLiteral("a.png")), "查看", "查看大图与画廊浏览" },
         { entry(QStringLiteral("book.epub")), "阅读", "应用内极速阅读 EPUB 电子书并查看多级目录" },
@@ -169,19 +177,26 @@ TEST(DownloadItemActions, RowKindButtonsAndMenus)
     // no folder entry either.
     EXPECT_EQ(menu(entry(QStringLiteral("pics"), true), false, 0),
         QStringList({ "进入浏览文件夹", "-", "发往批量处理", "发往图片拼接", "发往图片转PDF", "-",
-            "打开文件" }) + tail);
+            "打开文件" })
+            + tail);
     EXPECT_EQ(menu(entry(QStringLiteral("pics"), true), true, 3),
         QStringList({ "发往批量处理 (3 个)", "发往图片拼接 (3 个)", "发往图片转PDF (3 个)", "-",
-            "打开文件" }) + tail);
+            "打开文件" })
+            + tail);
     EXPECT_EQ(menu(entry(QStringLiteral("a.png")), true, 1),
-        QStringList({ "发往批量处理", "发往图片拼接", "发往图片转PDF", "-", "编辑图片", "-", "打开文件",
-            "大图预览", "查看二进制" }) + tail);
+        QStringList({ "发往批量处理", "发往图片拼接", "发往图片转PDF", "-", "编辑图片", "-",
+            "打开文件", "大图预览", "查看二进制" })
+            + tail);
     EXPECT_EQ(menu(entry(QStringLiteral("paper.pdf")), false, 0),
         QStringList({ "PDF 合并", "页面拆分与提取", "PDF 转图片", "水印与安全保护", "-", "打开文件",
-            "阅读 PDF", "查看二进制" }) + tail);
-    EXPECT_EQ(menu(entry(QStringLiteral("paper.pdf")), true, 3).first(), QStringLiteral("PDF 合并 (3 个)"));
+            "阅读 PDF", "查看二进制" })
+            + tail);
+    EXPECT_EQ(menu(entry(QStringLiteral("paper.pdf")), true, 3).first(),
+        QStringLiteral("PDF 合并 (3 个)"));
     EXPECT_EQ(menu(entry(QStringLiteral("pack.zip")), false, 3),
-        QStringList({ "发往批量处理", "发往图片拼接", "发往图片转PDF", "-", "打开文件", "查看二进制" }) + tail);
+        QStringList(
+            { "发往批量处理", "发往图片拼接", "发往图片转PDF", "-", "打开文件", "查看二进制" })
+            + tail);
     EXPECT_EQ(titles(DownloadItemActions::rowQuickActions()),
         (QStringList { "在文件管理器中显示", "复制路径", "移至回收站" }));
 }
@@ -222,8 +237,10 @@ TEST(DownloadItemActions, DrawerCardsAndSubtitles)
     EXPECT_EQ(DownloadItemActions::drawerButtons(entry(QStringLiteral("deck.pptm"))).first(),
         QStringLiteral("放映 PPTM 演示文稿"));
     // A folder's action bar has no binary view.
-    EXPECT_FALSE(DownloadItemActions::drawerButtons(picsFolder).contains(QStringLiteral("查看二进制 (Hex)")));
-    EXPECT_TRUE(DownloadItemActions::drawerButtons(report).contains(QStringLiteral("查看二进制 (Hex)")));
+    EXPECT_FALSE(DownloadItemActions::drawerButtons(picsFolder)
+                     .contains(QStringLiteral("查看二进制 (Hex)")));
+    EXPECT_TRUE(
+        DownloadItemActions::drawerButtons(report).contains(QStringLiteral("查看二进制 (Hex)")));
 }
 
 TEST(DownloadItemActions, SnippetIsTheFirstTenLines)

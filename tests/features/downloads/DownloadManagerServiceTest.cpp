@@ -22,8 +22,8 @@ namespace {
 class DownloadManagerServiceTest : public ::testing::Test
 {
 protected:
-    QString write(const QString &name, const QByteArray &content,
-        const QDateTime &modified = QDateTime())
+    QString write(
+        const QString &name, const QByteArray &content, const QDateTime &modified = QDateTime())
     {
         const QString path = folder.filePath(name);
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -59,14 +59,14 @@ TEST_F(DownloadManagerServiceTest, ListingSkipsHiddenNamesAndKeepsLinksAsTheFile
     QDir(folder.path()).mkdir(QStringLiteral("Tools.app"));
     QDir(folder.path()).mkdir(QStringLiteral("sub"));
     QFile::link(folder.filePath(QStringLiteral("sub")), folder.filePath(QStringLiteral("to-sub")));
-    QFile::link(folder.filePath(QStringLiteral("gone")), folder.filePath(QStringLiteral("dangling.png")));
+    QFile::link(
+        folder.filePath(QStringLiteral("gone")), folder.filePath(QStringLiteral("dangling.png")));
 
     const QDateTime listedAt = QDateTime::currentDateTime().addDays(1);
     const QList<DownloadItem> items = DownloadManagerService::listFolder(folder.path(), listedAt);
     QStringList got = names(items);
     got.sort();
-    EXPECT_EQ(got,
-        (QStringList { "Tools.app", "a.txt", "dangling.png", "sub", "to-sub" }));
+    EXPECT_EQ(got, (QStringList { "Tools.app", "a.txt", "dangling.png", "sub", "to-sub" }));
     for (const DownloadItem &item : items) {
         EXPECT_EQ(item.id, QDir::cleanPath(folder.path() + "/" + item.name));
         EXPECT_EQ(item.url, QUrl::fromLocalFile(item.id));
@@ -98,8 +98,10 @@ TEST_F(DownloadManagerServiceTest, EqualDatesKeepTheDirectoryOrderAndAMissingFol
     while (it.hasNext())
         order.append(it.nextFileInfo().fileName());
     EXPECT_EQ(names(DownloadManagerService::listFolder(folder.path())), order);
-    EXPECT_TRUE(DownloadManagerService::listFolder(folder.filePath(QStringLiteral("none"))).isEmpty());
-    EXPECT_TRUE(DownloadManagerService::listFolder(folder.filePath(QStringLiteral("p.txt"))).isEmpty());
+    EXPECT_TRUE(
+        DownloadManagerService::listFolder(folder.filePath(QStringLiteral("none"))).isEmpty());
+    EXPECT_TRUE(
+        DownloadManagerService::listFolder(folder.filePath(QStringLiteral("p.txt"))).isEmpty());
 }
 
 TEST_F(DownloadManagerServiceTest, ANameOutsideUtf8IsListedWithItsBytesKept)
@@ -201,7 +203,8 @@ TEST_F(DownloadManagerServiceTest, TextReadsEncodingsLineEndsEmptyFilesAndNonFil
     EXPECT_EQ(fallback.content, QStringLiteral("你好世界"));
     EXPECT_NE(fallback.encoding, TextEncoding::utf8());
 
-    const TextPreviewResult crlf = loadTextPreview(write(QStringLiteral("w.txt"), "a\r\nb\r\n"), 100);
+    const TextPreviewResult crlf
+        = loadTextPreview(write(QStringLiteral("w.txt"), "a\r\nb\r\n"), 100);
     EXPECT_EQ(crlf.lines, (QStringList { "a\r", "b\r", "" }));
     EXPECT_EQ(crlf.lineCount, 3);
 

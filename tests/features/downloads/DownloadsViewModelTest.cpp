@@ -1,5 +1,5 @@
-#include "features/downloads/DownloadManagerService.h"
 #include "features/downloads/DownloadsViewModel.h"
+#include "features/downloads/DownloadManagerService.h"
 
 #include "platform/Preferences.h"
 
@@ -45,9 +45,8 @@ protected:
             ::unlink(nativePath.constData());
             return std::nullopt;
         };
-        services.reveal = [this](const QString &path, std::function<void()>) {
-            revealed.append(path);
-        };
+        services.reveal
+            = [this](const QString &path, std::function<void()>) { revealed.append(path); };
         services.openFolder = [this](const QString &path) {
             opened.append(path);
             return true;
@@ -60,7 +59,7 @@ protected:
             openedNative.append(nativePath);
             return true;
         };
-        services.copyToClipboard = [](const QUrl &) { };
+        services.copyToClipboard = [](const QUrl &) {};
         viewModel = std::make_unique<DownloadsViewModel>(std::move(services));
         viewModel->onShowToast = [this](const QString &message, ToastKind kind) {
             toasts.append(message);
@@ -174,9 +173,8 @@ TEST_F(DownloadsViewModelTest, TheShownFolderIsWatched)
     write(QStringLiteral("a.txt"));
     load();
     int loadingStates = 0;
-    QObject::connect(viewModel.get(), &DownloadsViewModel::changed, viewModel.get(), [&] {
-        loadingStates += viewModel->isDownloadsLoading();
-    });
+    QObject::connect(viewModel.get(), &DownloadsViewModel::changed, viewModel.get(),
+        [&] { loadingStates += viewModel->isDownloadsLoading(); });
     for (int i = 0; i < 5; ++i)
         write(QStringLiteral("burst-%1.pdf").arg(i));
     ASSERT_TRUE(TestSupport::waitFor([this] { return viewModel->downloadFiles().size() == 6; }));
@@ -388,8 +386,8 @@ TEST_F(DownloadsViewModelTest, ChoosingAndResettingTheRootAreStored)
     settle();
     viewModel->resetBrowsingFolder();
     EXPECT_EQ(toasts.last(), QStringLiteral("已重置为系统默认下载目录"));
-    EXPECT_FALSE(Preferences::shared().contains(
-        QLatin1String(DownloadManagerService::userDefaultsKey)));
+    EXPECT_FALSE(
+        Preferences::shared().contains(QLatin1String(DownloadManagerService::userDefaultsKey)));
     EXPECT_FALSE(Preferences::shared().contains(
         QLatin1String(DownloadManagerService::legacyUserDefaultsKey)));
     settle();

@@ -38,7 +38,8 @@ TEST(ExtensionSectionTexts, TheOverallStateNeedsAllThreeFlagsForGreen)
         { false, false, false, Tone::red, "浏览器助手尚未就绪" },
     };
     for (const auto &each : cases) {
-        const OverallState state = overallState(status(each.extracted, each.registered, each.detected));
+        const OverallState state
+            = overallState(status(each.extracted, each.registered, each.detected));
         EXPECT_EQ(state.tone, each.tone) << each.title;
         EXPECT_EQ(state.title, QString::fromUtf8(each.title));
         EXPECT_FALSE(state.subtitle.isEmpty());
@@ -82,17 +83,21 @@ TEST(ExtensionSectionTexts, TheBrowserRowSaysHowTheExtensionWasSeen)
     } cases[] = {
         { true, false, false, tenMinutesAgo, "已成功连接通信 (活跃时间: 10分钟前)", Tone::green,
             BrowserLoaded::Button::resetDetection },
-        { true, false, false, std::nullopt, "已成功连接通信", Tone::green, BrowserLoaded::Button::resetDetection },
+        { true, false, false, std::nullopt, "已成功连接通信", Tone::green,
+            BrowserLoaded::Button::resetDetection },
         { true, true, false, tenMinutesAgo, "已手动确认加载 (尚未收到浏览器实时心跳)", Tone::accent,
             BrowserLoaded::Button::resetDetection },
         { true, true, false, std::nullopt, "已手动确认加载 (尚未收到浏览器实时心跳)", Tone::accent,
             BrowserLoaded::Button::resetDetection },
-        { false, false, true, tenMinutesAgo, "未收到近期心跳 (上次活跃: 10分钟前)，请在浏览器中启动扩展",
-            Tone::orange, BrowserLoaded::Button::confirmLoaded },
-        { false, false, true, std::nullopt, "未收到浏览器心跳。若已在 Chrome 中加载，点击右侧按钮直接确认",
-            Tone::secondary, BrowserLoaded::Button::confirmLoaded },
-        { false, false, false, std::nullopt, "未收到浏览器心跳。若已在 Chrome 中加载，点击右侧按钮直接确认",
-            Tone::secondary, BrowserLoaded::Button::confirmLoaded },
+        { false, false, true, tenMinutesAgo,
+            "未收到近期心跳 (上次活跃: 10分钟前)，请在浏览器中启动扩展", Tone::orange,
+            BrowserLoaded::Button::confirmLoaded },
+        { false, false, true, std::nullopt,
+            "未收到浏览器心跳。若已在 Chrome 中加载，点击右侧按钮直接确认", Tone::secondary,
+            BrowserLoaded::Button::confirmLoaded },
+        { false, false, false, std::nullopt,
+            "未收到浏览器心跳。若已在 Chrome 中加载，点击右侧按钮直接确认", Tone::secondary,
+            BrowserLoaded::Button::confirmLoaded },
     };
     for (const auto &each : cases) {
         BrowserExtensionStatus state = status(true, true, each.detected);
@@ -113,8 +118,13 @@ TEST(ExtensionSectionTexts, LastActiveAges)
         double secondsAgo;
         const char *text;
     } cases[] = {
-        { 0, "刚刚" }, { 59, "刚刚" }, { 60, "1分钟前" }, { 3599, "59分钟前" }, { 3600, "1小时前" },
-        { 86399, "23小时前" }, { -10, "刚刚" },
+        { 0, "刚刚" },
+        { 59, "刚刚" },
+        { 60, "1分钟前" },
+        { 3599, "59分钟前" },
+        { 3600, "1小时前" },
+        { 86399, "23小时前" },
+        { -10, "刚刚" },
         // 1,700,000,000 - 86,400 s is 2023-11-13 22:13:20 UTC, 2023-11-14 06:13 in Shanghai.
         { 86400, "11-14 06:13" },
     };

@@ -84,8 +84,8 @@ TEST(FlowchartExport, DrawingNumbers)
     curved.lineStyle = FlowchartLineStyle::curved;
     curved.fromAnchor = FlowchartAnchor::right;
     curved.toAnchor = FlowchartAnchor::left;
-    const QPainterPath path = FlowchartGeometry::edgePath(
-        curved, {}, QPointF(0, 0), QPointF(10, 0));
+    const QPainterPath path
+        = FlowchartGeometry::edgePath(curved, {}, QPointF(0, 0), QPointF(10, 0));
     EXPECT_EQ(QPointF(path.elementAt(1)), QPointF(24, 0));
     EXPECT_EQ(QPointF(path.elementAt(2)), QPointF(-14, 0));
 
@@ -121,7 +121,9 @@ TEST(FlowchartExport, PicturesUseTheThemesLightColours)
     const QImage image = QImage::fromData(render.png, "png");
     EXPECT_EQ(image.size(), QSize(960, 260));
     // Picture point (x + 40, y + 40) at twice the size.
-    const auto at = [&](double x, double y) { return image.pixelColor(int((x + 40) * 2), int((y + 40) * 2)).rgb(); };
+    const auto at = [&](double x, double y) {
+        return image.pixelColor(int((x + 40) * 2), int((y + 40) * 2)).rgb();
+    };
     EXPECT_EQ(at(200, 25), colorFromHex(QStringLiteral("1976D2")).rgb());
     EXPECT_EQ(at(350, 8), QColor(255, 0, 0).rgb());
     EXPECT_EQ(at(50, 8), QColor(255, 255, 255).rgb());
@@ -131,7 +133,8 @@ TEST(FlowchartExport, PicturesUseTheThemesLightColours)
     const DiagramRender slate = DiagramExportService::renderPNG(
         *FlowchartPainter::exportPicture(doc, FlowchartThemeType::darkSlate), 2);
     const QImage dark = QImage::fromData(slate.png, "png");
-    EXPECT_EQ(dark.pixelColor(int(90 * 2), int(48 * 2)).rgb(), colorFromHex(QStringLiteral("282A31")).rgb());
+    EXPECT_EQ(dark.pixelColor(int(90 * 2), int(48 * 2)).rgb(),
+        colorFromHex(QStringLiteral("282A31")).rgb());
     EXPECT_EQ(dark.pixelColor(int(390 * 2), int(48 * 2)).rgb(), QColor(255, 0, 0).rgb());
 }
 
@@ -142,11 +145,13 @@ TEST(FlowchartExport, BothSamplesArePictured)
     int index = 0;
     for (const FlowchartDocument &sample : { FlowchartRepository::personalSample(Date::now()),
              FlowchartRepository::teamSample(Date::now()) }) {
-        const std::optional<DiagramPicture> picture = FlowchartPainter::exportPicture(sample, sample.theme());
+        const std::optional<DiagramPicture> picture
+            = FlowchartPainter::exportPicture(sample, sample.theme());
         ASSERT_TRUE(picture);
         const DiagramRender render = DiagramExportService::renderPNG(*picture, 2);
         ASSERT_TRUE(render.ok());
-        QImage::fromData(render.png, "png").save(folder + QStringLiteral("/flowchart-export-%1.png").arg(++index));
+        QImage::fromData(render.png, "png")
+            .save(folder + QStringLiteral("/flowchart-export-%1.png").arg(++index));
     }
 }
 
@@ -177,21 +182,25 @@ TEST_F(FlowchartExportViewModelTest, DescribesNodesAndConnections)
     const FlowchartNode blank = node(QStringLiteral("b"), 0, 100, 100, 50, QString(""));
     FlowchartEdge labelled = edge(QStringLiteral("e1"), QStringLiteral("s"), QStringLiteral("b"));
     labelled.label = QString("");
-    const FlowchartEdge dangling = edge(QStringLiteral("e2"), QStringLiteral("b"), QStringLiteral("gone"));
+    const FlowchartEdge dangling
+        = edge(QStringLiteral("e2"), QStringLiteral("b"), QStringLiteral("gone"));
     FlowchartDocument doc = chart({ start, blank }, { labelled, dangling });
     doc.title = QStringLiteral("审批");
     auto viewModel = open(doc);
     EXPECT_EQ(viewModel->markdownDescription(),
-        QStringLiteral("# 流程图架构说明: 审批\n\n## 图元节点清单 (2 个)\n- [%1] 开始\n- [%2] 未命名步骤\n\n"
-                       "## 业务流转拓扑 (2 条连线)\n- 开始 --[]--> \n-  ----> 未知\n")
-            .arg(displayName(FlowchartShapeType::startEnd), displayName(FlowchartShapeType::process)));
+        QStringLiteral(
+            "# 流程图架构说明: 审批\n\n## 图元节点清单 (2 个)\n- [%1] 开始\n- [%2] 未命名步骤\n\n"
+            "## 业务流转拓扑 (2 条连线)\n- 开始 --[]--> \n-  ----> 未知\n")
+            .arg(displayName(FlowchartShapeType::startEnd),
+                displayName(FlowchartShapeType::process)));
     const nlohmann::json json = nlohmann::json::parse(viewModel->exportJSONString().toStdString());
     EXPECT_EQ(json["title"], "审批");
     EXPECT_EQ(json["nodes"].size(), 2u);
 
     reset();
     auto none = open(chart({ start }));
-    EXPECT_TRUE(none->markdownDescription().endsWith(QStringLiteral("## 业务流转拓扑 (0 条连线)\n")));
+    EXPECT_TRUE(
+        none->markdownDescription().endsWith(QStringLiteral("## 业务流转拓扑 (0 条连线)\n")));
 }
 
 TEST_F(FlowchartExportViewModelTest, ExportsAndCopiesThePicture)
@@ -209,10 +218,11 @@ TEST_F(FlowchartExportViewModelTest, ExportsAndCopiesThePicture)
     auto viewModel = open(doc);
     QTemporaryDir folder;
     QString suggested;
-    viewModel->onChooseSavePath = [&](const QString &name, std::function<void(const QString &)> chosen) {
-        suggested = name;
-        chosen(folder.filePath(name));
-    };
+    viewModel->onChooseSavePath
+        = [&](const QString &name, std::function<void(const QString &)> chosen) {
+              suggested = name;
+              chosen(folder.filePath(name));
+          };
     finished = 0;
     viewModel->exportPNG();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 10000));

@@ -260,8 +260,10 @@ TEST_F(FlowchartViewModelTest, NothingToUndoOrRedoIsAWarningAndAStepBackIsASucce
 {
     store(QStringLiteral("图"), 1000, { node(QStringLiteral("a"), 0, 0) });
     QList<std::pair<QString, ToastKind>> shown;
-    FlowchartViewModel viewModel(FlowchartRepository::shared(),
-        [&shown](const QString &text, ToastKind kind) { shown.append({ text, kind }); });
+    FlowchartViewModel viewModel(
+        FlowchartRepository::shared(), [&shown](const QString &text, ToastKind kind) {
+            shown.append({ text, kind });
+        });
     viewModel.loadDocuments();
     viewModel.undo();
     viewModel.redo();

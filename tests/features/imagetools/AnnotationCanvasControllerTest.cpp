@@ -143,8 +143,8 @@ TEST_F(CanvasGestures, ResizingATextSetsTheFontSizeReadoutClamped)
     text.fontSize = 40;
     vm.addAnnotation(text);
     canvas.appear();
-    const QPointF corner = vm.selectedAnnotation()->displayRect(QSizeF(400, 300), QSizeF(800, 600))
-                               .bottomRight();
+    const QPointF corner
+        = vm.selectedAnnotation()->displayRect(QSizeF(400, 300), QSizeF(800, 600)).bottomRight();
     drag({ corner, corner + QPointF(40, 30) });
     const qreal size = vm.selectedAnnotation()->fontSize;
     EXPECT_GT(size, 40);
@@ -172,13 +172,14 @@ TEST_F(CanvasGestures, FreehandStrokesKeepEveryPointAndAClickMakesTwoEqualPoints
     ASSERT_EQ(vm.annotations().size(), 1);
     // The press gives the first two points (start and current), then every change.
     EXPECT_EQ(vm.annotations().first().points,
-        (QList<QPointF> { QPointF(20, 20), QPointF(20, 20), QPointF(40, 20), QPointF(40, 20),
-            QPointF(60, 30) }));
+        (QList<QPointF> {
+            QPointF(20, 20), QPointF(20, 20), QPointF(40, 20), QPointF(40, 20), QPointF(60, 30) }));
     vm.setActiveTool(EditorToolType::highlighter);
     canvas.handleDragChanged(QPointF(100, 100), QPointF(100, 100));
     canvas.handleDragEnded(QPointF(100, 100));
     ASSERT_EQ(vm.annotations().size(), 2);
-    EXPECT_EQ(vm.annotations().last().points, (QList<QPointF> { QPointF(200, 200), QPointF(200, 200) }));
+    EXPECT_EQ(
+        vm.annotations().last().points, (QList<QPointF> { QPointF(200, 200), QPointF(200, 200) }));
     EXPECT_EQ(vm.annotations().last().textBackgroundOpacity, 0.65);
 }
 
@@ -364,8 +365,8 @@ TEST_F(CanvasGestures, EditorSizesFollowTheStyleOrTheEditedElement)
         QString label;
     };
     vm.setActiveTool(EditorToolType::text);
-    for (const Case &c : { Case { 18, QStringLiteral("(18pt)") }, Case { 30, QStringLiteral("(30pt)") },
-             Case { 17.9, QStringLiteral("(17pt)") } }) {
+    for (const Case &c : { Case { 18, QStringLiteral("(18pt)") },
+             Case { 30, QStringLiteral("(30pt)") }, Case { 17.9, QStringLiteral("(17pt)") } }) {
         vm.assignFontSize(c.styleSize);
         typeNewText(canvas, vm, QPointF(10, 10), QString());
         EXPECT_DOUBLE_EQ(canvas.textEditorFontSize(canvas.displayScale()), c.styleSize);
@@ -473,8 +474,10 @@ TEST(CanvasToolbarPosition, SitsAboveOrBelowTheTopEdgeAndStaysInside)
         e.endPoint = QPointF(600, top + 100);
         return e;
     };
-    EXPECT_EQ(AnnotationCanvasController::toolbarPosition(rectAt(30), shown, image), QPointF(500, 66));
-    EXPECT_EQ(AnnotationCanvasController::toolbarPosition(rectAt(40), shown, image), QPointF(500, 18));
+    EXPECT_EQ(
+        AnnotationCanvasController::toolbarPosition(rectAt(30), shown, image), QPointF(500, 66));
+    EXPECT_EQ(
+        AnnotationCanvasController::toolbarPosition(rectAt(40), shown, image), QPointF(500, 18));
     AnnotationElement left = rectAt(500);
     left.startPoint.setX(0);
     left.endPoint.setX(20);

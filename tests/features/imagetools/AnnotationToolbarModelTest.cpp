@@ -1,7 +1,7 @@
 // What the floating toolbar and its popovers show for a selected annotation, and what each of
 // their controls asks the view model for.
-#include "features/imagetools/AnnotationPopoverModels.h"
 #include "features/imagetools/AnnotationToolbarModel.h"
+#include "features/imagetools/AnnotationPopoverModels.h"
 
 #include "core/Theme.h"
 
@@ -42,9 +42,9 @@ const AnnotationToolbarItem *find(const QList<AnnotationToolbarItem> &items, Kin
 
 TEST(AnnotationToolbar, KindsWithoutControlsShowTheirNameAndDeleteOnly)
 {
-    for (EditorToolType tool : { EditorToolType::arrow, EditorToolType::pencil,
-             EditorToolType::highlighter, EditorToolType::stepBadge, EditorToolType::mosaic,
-             EditorToolType::blur }) {
+    for (EditorToolType tool :
+        { EditorToolType::arrow, EditorToolType::pencil, EditorToolType::highlighter,
+            EditorToolType::stepBadge, EditorToolType::mosaic, EditorToolType::blur }) {
         const auto items = AnnotationToolbarModel::items(of(tool), 1);
         EXPECT_EQ(kinds(items), (QList<Kind> { Kind::label, Kind::divider, Kind::deleteButton }));
         EXPECT_EQ(items.first().text, displayName(tool));
@@ -85,10 +85,12 @@ TEST(AnnotationToolbar, FillAndWidthReadouts)
         QString text;
         bool slashed;
     };
-    for (const Case &c : { Case { 0.01, QStringLiteral("空心"), true },
-             Case { 0.125, QStringLiteral("13%"), false }, Case { 1, QStringLiteral("100%"), false } }) {
+    for (const Case &c :
+        { Case { 0.01, QStringLiteral("空心"), true }, Case { 0.125, QStringLiteral("13%"), false },
+            Case { 1, QStringLiteral("100%"), false } }) {
         box.fillOpacity = c.opacity;
-        const AnnotationToolbarItem *fill = find(AnnotationToolbarModel::items(box, 1), Kind::borderFill);
+        const AnnotationToolbarItem *fill
+            = find(AnnotationToolbarModel::items(box, 1), Kind::borderFill);
         EXPECT_EQ(fill->text, c.text);
         EXPECT_EQ(fill->swatchSlashed, c.slashed);
     }
@@ -100,7 +102,8 @@ TEST(AnnotationToolbar, FillAndWidthReadouts)
         double more;
     };
     for (const Width &w : { Width { 1, QStringLiteral("1.0"), 1, 1.5 },
-             Width { 30, QStringLiteral("30.0"), 29.5, 30 }, Width { 3.5, QStringLiteral("3.5"), 3, 4 } }) {
+             Width { 30, QStringLiteral("30.0"), 29.5, 30 },
+             Width { 3.5, QStringLiteral("3.5"), 3, 4 } }) {
         box.strokeWidth = w.width;
         const auto items = AnnotationToolbarModel::items(box, 1);
         EXPECT_EQ(find(items, Kind::widthValue)->text, w.shown);
@@ -166,14 +169,18 @@ TEST(AnnotationToolbar, TextSizesAreShownInScreenPoints)
     EXPECT_EQ(find(items, Kind::fontSize)->text, QStringLiteral("18pt"));
     EXPECT_EQ(find(items, Kind::fontDecrease)->help, QStringLiteral("减小字号 (当前 18pt)"));
     EXPECT_DOUBLE_EQ(find(items, Kind::fontIncrease)->click.value, 2 / 0.9);
-    EXPECT_DOUBLE_EQ(find(AnnotationToolbarModel::items(text, 0), Kind::fontDecrease)->click.value, -2000);
+    EXPECT_DOUBLE_EQ(
+        find(AnnotationToolbarModel::items(text, 0), Kind::fontDecrease)->click.value, -2000);
     text.fontFamily = AnnotationFontFamily::songti;
-    const AnnotationToolbarItem *family = find(items = AnnotationToolbarModel::items(text, 1), Kind::fontFamily);
+    const AnnotationToolbarItem *family
+        = find(items = AnnotationToolbarModel::items(text, 1), Kind::fontFamily);
     EXPECT_EQ(family->text, QStringLiteral("宋体"));
-    EXPECT_TRUE(family->help.endsWith(displayName(AnnotationFontFamily::songti) + QStringLiteral("，点击可切换")));
+    EXPECT_TRUE(family->help.endsWith(
+        displayName(AnnotationFontFamily::songti) + QStringLiteral("，点击可切换")));
     EXPECT_EQ(family->click.op, Op::toggleFontPopover);
     text.textBackgroundOpacity = 0;
-    EXPECT_EQ(find(AnnotationToolbarModel::items(text, 1), Kind::textBackground)->text, QStringLiteral("无底衬"));
+    EXPECT_EQ(find(AnnotationToolbarModel::items(text, 1), Kind::textBackground)->text,
+        QStringLiteral("无底衬"));
 }
 
 TEST(BorderPopover, SectionsChipsAndSwatchesFollowTheElement)
@@ -197,17 +204,23 @@ TEST(BorderPopover, SectionsChipsAndSwatchesFollowTheElement)
         }
         return label;
     };
-    for (auto [width, label] : { std::pair { 2.4, "2.5" }, std::pair { 1.8, "" }, std::pair { 20.0, "" } }) {
+    for (auto [width, label] :
+        { std::pair { 2.4, "2.5" }, std::pair { 1.8, "" }, std::pair { 20.0, "" } }) {
         box.strokeWidth = width;
-        EXPECT_EQ(selectedLabel(BorderSettingsModel::build(box).widthChips), QString::fromUtf8(label));
+        EXPECT_EQ(
+            selectedLabel(BorderSettingsModel::build(box).widthChips), QString::fromUtf8(label));
     }
-    for (auto [radius, style] : { std::pair { 1.0, BorderCornerStyle::sharp },
-             std::pair { 1.5, BorderCornerStyle::small }, std::pair { 8.0, BorderCornerStyle::small },
-             std::pair { 8.5, BorderCornerStyle::medium }, std::pair { 15.0, BorderCornerStyle::medium },
-             std::pair { 40.0, BorderCornerStyle::large }, std::pair { 41.0, BorderCornerStyle::capsule },
-             std::pair { 999.0, BorderCornerStyle::capsule } }) {
+    for (auto [radius, style] :
+        { std::pair { 1.0, BorderCornerStyle::sharp }, std::pair { 1.5, BorderCornerStyle::small },
+            std::pair { 8.0, BorderCornerStyle::small },
+            std::pair { 8.5, BorderCornerStyle::medium },
+            std::pair { 15.0, BorderCornerStyle::medium },
+            std::pair { 40.0, BorderCornerStyle::large },
+            std::pair { 41.0, BorderCornerStyle::capsule },
+            std::pair { 999.0, BorderCornerStyle::capsule } }) {
         box.borderCornerRadius = radius;
-        EXPECT_EQ(selectedLabel(BorderSettingsModel::build(box).cornerChips), displayName(style)) << radius;
+        EXPECT_EQ(selectedLabel(BorderSettingsModel::build(box).cornerChips), displayName(style))
+            << radius;
     }
     box.fillColor = QColor(Qt::white);
     struct Fill
@@ -217,12 +230,13 @@ TEST(BorderPopover, SectionsChipsAndSwatchesFollowTheElement)
         QString chip;
         bool whiteSelected;
     };
-    for (const Fill &f : { Fill { 0.01, QStringLiteral("空心 (0%)"), displayName(BorderFillPreset::none), false },
-             Fill { 0.015, QStringLiteral("1%"), displayName(BorderFillPreset::none), true },
-             Fill { 0.29, QStringLiteral("28%"), QString(), true },
-             Fill { 0.999, QStringLiteral("99%"), displayName(BorderFillPreset::solid), true },
-             Fill { 0.17, QStringLiteral("17%"), displayName(BorderFillPreset::subtle), true },
-             Fill { 0.18, QStringLiteral("18%"), QString(), true } }) {
+    for (const Fill &f :
+        { Fill { 0.01, QStringLiteral("空心 (0%)"), displayName(BorderFillPreset::none), false },
+            Fill { 0.015, QStringLiteral("1%"), displayName(BorderFillPreset::none), true },
+            Fill { 0.29, QStringLiteral("28%"), QString(), true },
+            Fill { 0.999, QStringLiteral("99%"), displayName(BorderFillPreset::solid), true },
+            Fill { 0.17, QStringLiteral("17%"), displayName(BorderFillPreset::subtle), true },
+            Fill { 0.18, QStringLiteral("18%"), QString(), true } }) {
         box.fillOpacity = f.opacity;
         m = BorderSettingsModel::build(box);
         EXPECT_EQ(m.fillValue, f.value) << f.opacity;
@@ -278,8 +292,9 @@ TEST(CensorPopover, RowsCheckTheBarsColourAndTheEdgeFlips)
     bar.strokeColor = QColor(1, 2, 3);
     for (const PopoverSwatch &row : CensorColorModel::build(bar).rows)
         EXPECT_FALSE(row.selected);
-    for (auto [radius, title, next] : { std::tuple { 0.0, "直角", 4.0 }, std::tuple { 1.0, "直角", 4.0 },
-             std::tuple { 4.0, "微圆角 (4pt)", 0.0 }, std::tuple { 12.0, "微圆角 (4pt)", 0.0 } }) {
+    for (auto [radius, title, next] :
+        { std::tuple { 0.0, "直角", 4.0 }, std::tuple { 1.0, "直角", 4.0 },
+            std::tuple { 4.0, "微圆角 (4pt)", 0.0 }, std::tuple { 12.0, "微圆角 (4pt)", 0.0 } }) {
         bar.borderCornerRadius = radius;
         m = CensorColorModel::build(bar);
         EXPECT_EQ(m.edgeTitle, QString::fromUtf8(title));
@@ -297,10 +312,11 @@ TEST(TextBackgroundPopover, StateChipsAndSwatches)
         bool slashed;
         QString chip;
     };
-    for (const Case &c : { Case { 0, QStringLiteral("完全透明"), true, QStringLiteral("0% 无底衬") },
-             Case { 0.005, QStringLiteral("完全透明"), true, QStringLiteral("0% 无底衬") },
-             Case { 0.85, QStringLiteral("85% 不透明度"), false, QStringLiteral("85% 深色") },
-             Case { 0.6, QStringLiteral("60% 不透明度"), false, QString() } }) {
+    for (const Case &c :
+        { Case { 0, QStringLiteral("完全透明"), true, QStringLiteral("0% 无底衬") },
+            Case { 0.005, QStringLiteral("完全透明"), true, QStringLiteral("0% 无底衬") },
+            Case { 0.85, QStringLiteral("85% 不透明度"), false, QStringLiteral("85% 深色") },
+            Case { 0.6, QStringLiteral("60% 不透明度"), false, QString() } }) {
         text.textBackgroundOpacity = c.opacity;
         const TextBackgroundModel m = TextBackgroundModel::build(text);
         EXPECT_EQ(m.state, c.state);

@@ -50,8 +50,8 @@ TEST(CropGeometry, DragsMoveAndResizeTheFrameByTheirRules)
             QRectF(0.2, 0.2, 0.5, 0.3) },
         { "free top-leading", DragCropHandle::topLeading, std::nullopt, start, QPointF(-40, 20),
             kDisplay, QSizeF(400, 200), QRectF(0.1, 0.3, 0.5, 0.3) },
-        { "1:1 on a 2:1 image: twice as high as wide in units", DragCropHandle::bottomTrailing,
-            1.0, QRectF(0.1, 0.1, 0.2, 0.4), QPointF(40, 0), kDisplay, QSizeF(2000, 1000),
+        { "1:1 on a 2:1 image: twice as high as wide in units", DragCropHandle::bottomTrailing, 1.0,
+            QRectF(0.1, 0.1, 0.2, 0.4), QPointF(40, 0), kDisplay, QSizeF(2000, 1000),
             QRectF(0.1, 0.1, 0.3, 0.6) },
         { "1:1: vertical movement alone changes nothing", DragCropHandle::bottomTrailing, 1.0,
             QRectF(0.1, 0.1, 0.2, 0.4), QPointF(0, 80), kDisplay, QSizeF(2000, 1000),
@@ -73,8 +73,8 @@ TEST(CropGeometry, DragsMoveAndResizeTheFrameByTheirRules)
     };
     for (const DragCase &c : cases) {
         SCOPED_TRACE(c.what);
-        expectRect(resizedRect(c.handle, c.ratio, c.translation, c.start, c.display, c.image),
-            c.expected);
+        expectRect(
+            resizedRect(c.handle, c.ratio, c.translation, c.start, c.display, c.image), c.expected);
     }
 }
 
@@ -88,7 +88,8 @@ TEST(CropGeometry, ARatioCentresTheFrameWithItsLongerSideAt85Percent)
     };
     const Case cases[] = {
         { CropAspectRatio::ratio1x1, QSizeF(2000, 1000), QRectF(0.2875, 0.075, 0.425, 0.85) },
-        { CropAspectRatio::ratio16x9, QSizeF(1000, 1000), QRectF(0.075, 0.2609375, 0.85, 0.478125) },
+        { CropAspectRatio::ratio16x9, QSizeF(1000, 1000),
+            QRectF(0.075, 0.2609375, 0.85, 0.478125) },
         { CropAspectRatio::ratio16x9, QSizeF(1000, 500), QRectF(0.12222, 0.075, 0.75556, 0.85) },
         { CropAspectRatio::ratio1x1, QSizeF(800, 800), QRectF(0.075, 0.075, 0.85, 0.85) },
         { CropAspectRatio::ratio9x16, QSizeF(1920, 1080), QRectF(0.36555, 0.075, 0.26895, 0.85) },
@@ -190,7 +191,8 @@ TEST(CropGeometry, OverlayPressesGoToTheTopmostHitBox)
         { QPointF(100, 100), DragCropHandle::none },
     };
     for (const Case &c : small)
-        EXPECT_EQ(handleAt(tiny, display, c.point), c.expected) << c.point.x() << "," << c.point.y();
+        EXPECT_EQ(handleAt(tiny, display, c.point), c.expected)
+            << c.point.x() << "," << c.point.y();
 
     // The default frame on 400 × 400: 40 ... 360.
     const QRectF frame = defaultUnitRect();
@@ -206,7 +208,8 @@ TEST(CropGeometry, OverlayPressesGoToTheTopmostHitBox)
         { QPointF(360, 360), DragCropHandle::bottomTrailing },
     };
     for (const Case &c : large)
-        EXPECT_EQ(handleAt(frame, display, c.point), c.expected) << c.point.x() << "," << c.point.y();
+        EXPECT_EQ(handleAt(frame, display, c.point), c.expected)
+            << c.point.x() << "," << c.point.y();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The editor studio's view state and readouts: drags with their bookkeeping, tool choice and crop
 // mode, ratios, turns, apply and cancel, zoom steps, and what the toolbar, the popovers, the
 // text background menu and the bottom bar show.
-#include "features/imagetools/EditorReadouts.h"
 #include "features/imagetools/EditorStudioState.h"
+#include "features/imagetools/EditorReadouts.h"
 #include "features/imagetools/ImageToolsViewModel.h"
 
 #include "ImageToolsFixtures.h"
@@ -129,7 +129,8 @@ TEST_F(EditorStudio, RatioChipsOnlyReplaceTheFrameWithAnImage)
     state.chooseCropRatio(CropAspectRatio::ratio16x9);
     expectStudioRect(state.unitCropRect(), QRectF(0.12222, 0.075, 0.75556, 0.85));
     // The drawn frame follows over the animation and ends on the frame.
-    ASSERT_TRUE(TestSupport::waitFor([&] { return state.shownUnitCropRect() == state.unitCropRect(); }));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return state.shownUnitCropRect() == state.unitCropRect(); }));
 }
 
 TEST_F(EditorStudio, TurnsStayWithinAWholeTurn)
@@ -380,10 +381,12 @@ TEST_F(EditorStudio, TextBackgroundEntriesReachOnlyASelectedText)
     state.changeTextBackgroundOpacity(0);
     EXPECT_EQ(vm.undoStack().size(), 1); // only the adding
     EXPECT_EQ(vm.textBgOpacity(), 0);
-    EXPECT_EQ(R::textBackgroundLabel(R::effectiveStyle(vm).textBgOpacity), QStringLiteral("无底衬"));
+    EXPECT_EQ(
+        R::textBackgroundLabel(R::effectiveStyle(vm).textBgOpacity), QStringLiteral("无底衬"));
     // A colour keeps the plate absent.
     state.changeTextBackgroundColor(QColor(0xFB, 0xC0, 0x2D));
-    EXPECT_EQ(R::textBackgroundLabel(R::effectiveStyle(vm).textBgOpacity), QStringLiteral("无底衬"));
+    EXPECT_EQ(
+        R::textBackgroundLabel(R::effectiveStyle(vm).textBgOpacity), QStringLiteral("无底衬"));
 
     add(EditorToolType::text);
     const qsizetype before = vm.undoStack().size();

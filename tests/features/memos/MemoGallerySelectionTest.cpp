@@ -48,8 +48,8 @@ TEST(GallerySelectionTest, PlainClickOutsideTheModeOpensThePreviewAndSetsTheAnch
     EXPECT_TRUE(selection.selectedURLs().isEmpty());
     EXPECT_EQ(selection.lastAnchorURL(), image(6));
     // A Shift-click then reaches from the previewed image and turns the mode on.
-    EXPECT_EQ(selection.handleTap(image(3), true, shown),
-        GallerySelection::TapOutcome::selectionChanged);
+    EXPECT_EQ(
+        selection.handleTap(image(3), true, shown), GallerySelection::TapOutcome::selectionChanged);
     EXPECT_TRUE(selection.isSelectionMode());
     EXPECT_EQ(selection.selectedURLs(), set(images(3, 6)));
     EXPECT_EQ(selection.lastAnchorURL(), image(3));

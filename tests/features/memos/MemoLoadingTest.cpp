@@ -86,9 +86,9 @@ TEST_F(MemoLoadingTest, SlicedReadSeesOneStateAndLeavesTheProgramsConnectionFree
             EXPECT_EQ(total, 50);
             if (positions.isEmpty()) {
                 // Meanwhile another program writes and this program reads on its own connection.
-                EXPECT_TRUE(MemoTest::otherProgram(QStringLiteral(
-                    "INSERT INTO memos (id, content, created_at, updated_at) "
-                    "VALUES ('OTHER', 'from elsewhere', 4102444800, 4102444800);")));
+                EXPECT_TRUE(MemoTest::otherProgram(
+                    QStringLiteral("INSERT INTO memos (id, content, created_at, updated_at) "
+                                   "VALUES ('OTHER', 'from elsewhere', 4102444800, 4102444800);")));
                 EXPECT_EQ(MemoRepository::shared().fetchMemos().size(), 51);
             }
             positions << position;
@@ -129,8 +129,7 @@ TEST_F(MemoLoadingTest, TextsAreHeldAtTheirExactSize)
     MemoTest::stored(chinese);
     const KeloMemo read = MemoRepository::shared().fetchMemos().value(0);
     EXPECT_EQ(read.content, chinese);
-    EXPECT_EQ(read.content.capacity(), read.content.size())
-        << "not one UTF-16 unit per UTF-8 byte";
+    EXPECT_EQ(read.content.capacity(), read.content.size()) << "not one UTF-16 unit per UTF-8 byte";
 }
 
 TEST_F(MemoLoadingTest, ActivationReadsAgainOnlyWhenAnotherProgramWrote)
@@ -201,8 +200,8 @@ TEST_F(MemoLoadingTest, StatisticsAreCountedOffTheMainThreadOnlyWhenTheMemosChan
     ASSERT_TRUE(TestSupport::waitFor([&] { return statistics.isCurrent(); }));
     EXPECT_EQ(counted.count(), 1);
     EXPECT_EQ(statistics.statistics(),
-        MemoStatistics::compute(vm.allMemos(), int(vm.memoTags().size()),
-            MemoStatisticsModel::kMiniHeatmapLength));
+        MemoStatistics::compute(
+            vm.allMemos(), int(vm.memoTags().size()), MemoStatisticsModel::kMiniHeatmapLength));
 
     vm.loadMemos(); // the same memos
     vm.setNewMemoText(QStringLiteral("a draft"));

@@ -163,8 +163,7 @@ TEST_F(MemoStatsViewTest, PageFollowsTheMemosAndIsDrawnInBothAppearances)
     const int before = shown.totalMemos;
     MemoTest::stored(QStringLiteral("new"));
     viewModel.loadMemos();
-    EXPECT_TRUE(
-        TestSupport::waitFor([&] { return view.statistics().totalMemos == before + 1; }));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return view.statistics().totalMemos == before + 1; }));
 }
 
 } // namespace

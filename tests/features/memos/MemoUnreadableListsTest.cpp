@@ -35,8 +35,8 @@ protected:
     void SetUp() override { MemoTest::reset(); }
 
     // A row written by the sqlite3 tool; the view model reads it as the window would.
-    KeloMemo written(const QString &id, const QString &content, const QString &images,
-        const QString &tags)
+    KeloMemo written(
+        const QString &id, const QString &content, const QString &images, const QString &tags)
     {
         const auto quoted = [](QString text) {
             return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''"))
@@ -62,8 +62,8 @@ protected:
 
 TEST_F(MemoUnreadableListsTest, ReadsAsEmptyLists)
 {
-    const KeloMemo memo = written(QStringLiteral("M1"), QStringLiteral("正文"), kBrokenImages,
-        kBrokenTags);
+    const KeloMemo memo
+        = written(QStringLiteral("M1"), QStringLiteral("正文"), kBrokenImages, kBrokenTags);
     EXPECT_TRUE(memo.images.isEmpty());
     EXPECT_TRUE(memo.tags.isEmpty());
     EXPECT_EQ(memo.content, QStringLiteral("正文"));
@@ -105,7 +105,8 @@ TEST_F(MemoUnreadableListsTest, NoWriteReplacesTheStoredText)
                 vm.toggleMemoTag(memo, QStringLiteral("工作"));
             },
             [](const KeloMemo &memo) {
-                EXPECT_EQ(memo.tags, (QStringList { QStringLiteral("读书"), QStringLiteral("工作") }));
+                EXPECT_EQ(
+                    memo.tags, (QStringList { QStringLiteral("读书"), QStringLiteral("工作") }));
             },
             false },
         { "tag removed on the card", QStringLiteral("[\"读书\"]"),
@@ -124,7 +125,8 @@ TEST_F(MemoUnreadableListsTest, NoWriteReplacesTheStoredText)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString id = QStringLiteral("M%1").arg(++n);
-        const KeloMemo memo = written(id, QStringLiteral("清单\n- [ ] 买菜"), kBrokenImages, c.tags);
+        const KeloMemo memo
+            = written(id, QStringLiteral("清单\n- [ ] 买菜"), kBrokenImages, c.tags);
         c.write(vm, memo);
         vm.loadMemos();
         const auto read = std::find_if(vm.allMemos().begin(), vm.allMemos().end(),
@@ -158,9 +160,7 @@ TEST_F(MemoUnreadableListsTest, ReadableListsAreWrittenAsTheMemoHasThem)
 TEST(MemoListReadingTest, TheFastPathAndTheFullReaderAgree)
 {
     const std::string texts[] = {
-        R"(["读书","work","🙂"])",
-        R"([ "a" , "b" ])",
-        R"(["a\"b"])",
+        R"(["读书","work","🙂"])", R"([ "a" , "b" ])", R"(["a\"b"])",
         "[\"\xE4\xB8\"]", // a character cut short
         "[\"ok\",\"\x80\"]", // a continuation byte alone
         "[\"\xC0\xAF\"]", // an over-long form of '/'
@@ -198,7 +198,8 @@ TEST_F(MemoUnreadableListsTest, ATagListThatIsNoUtf8IsKeptOnSave)
     MemoEdit edit;
     edit.content = QStringLiteral("改过的正文");
     ASSERT_TRUE(vm.saveEditingMemo(edit));
-    EXPECT_EQ(MemoTest::otherProgram(QStringLiteral("SELECT hex(tags_json) FROM memos WHERE id = 'M1';")),
+    EXPECT_EQ(
+        MemoTest::otherProgram(QStringLiteral("SELECT hex(tags_json) FROM memos WHERE id = 'M1';")),
         brokenHex);
     EXPECT_EQ(MemoTest::otherProgram(QStringLiteral("SELECT content FROM memos WHERE id = 'M1';")),
         QStringLiteral("改过的正文"));

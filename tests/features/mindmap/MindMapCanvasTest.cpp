@@ -55,8 +55,8 @@ MindMapCanvasInput showing(const MindMapNode &root, QSizeF canvasSize = QSizeF(6
 
 // The frame on red, at ratio pixels per point, the painter moved by shift, only exposed painted
 // when it is given.
-QImage paintFrame(const MindMapCanvasInput &input, double ratio, QPointF shift = {},
-    const QRectF &exposed = {})
+QImage paintFrame(
+    const MindMapCanvasInput &input, double ratio, QPointF shift = {}, const QRectF &exposed = {})
 {
     const QSize pixels = ((input.canvasSize + QSizeF(shift.x(), shift.y())) * ratio).toSize();
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -208,7 +208,9 @@ TEST(MindMapOutlineRows, APreOrderWalkThatStopsAtFolds)
     EXPECT_EQ(rows(root), (QStringList { "R0" }));
     EXPECT_EQ(rows(tree(QStringLiteral("solo"))), (QStringList { "solo0" }));
     // Below a collapsed node nothing is listed, even an expanded grandchild.
-    MindMapNode deep = tree(QStringLiteral("R"), { tree(QStringLiteral("a"), { tree(QStringLiteral("b"), { tree(QStringLiteral("c")) }) }) });
+    MindMapNode deep = tree(QStringLiteral("R"),
+        { tree(
+            QStringLiteral("a"), { tree(QStringLiteral("b"), { tree(QStringLiteral("c")) }) }) });
     deep.children[0].isCollapsed = true;
     EXPECT_EQ(rows(deep), (QStringList { "R0", "a1" }));
 }
@@ -244,7 +246,8 @@ TEST(MindMapCanvasScene, TheActionBarAndTheClusterAreWhereTheyAreHit)
     const MindMapPainter::ActionBar bar = MindMapPainter::actionBar(*branch);
     ASSERT_EQ(bar.buttons.size(), 4);
     EXPECT_EQ(bar.dividers.size(), 3);
-    EXPECT_EQ(branchScene.hitTest(branchScene.transform().map(bar.buttons[3].second.center())).target,
+    EXPECT_EQ(
+        branchScene.hitTest(branchScene.transform().map(bar.buttons[3].second.center())).target,
         MindMapCanvasTarget::barDelete);
 
     // The selected branch shows its collapse and add buttons; a hovered leaf only the add button;
@@ -261,9 +264,8 @@ TEST(MindMapCanvasScene, TheActionBarAndTheClusterAreWhereTheyAreHit)
     EXPECT_TRUE(MindMapPainter::actionCluster(*leaf, branchScene.stateOf(*leaf)).bounds.isEmpty());
     input.hoveredNodeId = QStringLiteral("b");
     const MindMapCanvasScene hovered(input);
-    const MindMapPainter::ActionCluster leafCluster
-        = MindMapPainter::actionCluster(*hovered.node(QStringLiteral("b")),
-            hovered.stateOf(*hovered.node(QStringLiteral("b"))));
+    const MindMapPainter::ActionCluster leafCluster = MindMapPainter::actionCluster(
+        *hovered.node(QStringLiteral("b")), hovered.stateOf(*hovered.node(QStringLiteral("b"))));
     EXPECT_TRUE(leafCluster.collapseControl.isEmpty());
     EXPECT_FALSE(leafCluster.addChild.isEmpty());
 
@@ -289,7 +291,8 @@ TEST(MindMapCanvasScene, HoverButtonsFadeAndTheAddButtonSprings)
     const MindMapCanvasScene scene(input);
 
     // The hovered node's buttons come in with the fade and the spring.
-    const MindMapPainter::ScreenNodeState hovered = scene.paintedStateOf(*scene.node(QStringLiteral("b")));
+    const MindMapPainter::ScreenNodeState hovered
+        = scene.paintedStateOf(*scene.node(QStringLiteral("b")));
     EXPECT_TRUE(hovered.showsActions);
     EXPECT_DOUBLE_EQ(hovered.actionsOpacity, 0.4);
     EXPECT_EQ(hovered.plusScale, 1.07);
@@ -305,7 +308,8 @@ TEST(MindMapCanvasScene, HoverButtonsFadeAndTheAddButtonSprings)
     EXPECT_NE(scene.hitTest(scene.transform().map(painted.addChild.center())).target,
         MindMapCanvasTarget::addChildButton);
     // The selected node shows its buttons whole whatever the hover does.
-    const MindMapPainter::ScreenNodeState selected = scene.paintedStateOf(*scene.node(QStringLiteral("a")));
+    const MindMapPainter::ScreenNodeState selected
+        = scene.paintedStateOf(*scene.node(QStringLiteral("a")));
     EXPECT_DOUBLE_EQ(selected.actionsOpacity, 1);
     EXPECT_FALSE(selected.plusScale);
 }
@@ -348,7 +352,8 @@ TEST(MindMapCanvasScene, AConnectorLeavingTheViewIsStrokedOnlyWhereItCanShow)
     EXPECT_TRUE(MindMapPainter::connectorPathWithin(from, to, QRectF(300, 0, 100, 6000)).isEmpty());
 
     // Across a band: the piece runs from the band's top to its bottom along the same curve.
-    const QPainterPath piece = MindMapPainter::connectorPathWithin(from, to, QRectF(0, 1000, 400, 800));
+    const QPainterPath piece
+        = MindMapPainter::connectorPathWithin(from, to, QRectF(0, 1000, 400, 800));
     ASSERT_EQ(piece.elementCount(), 4);
     EXPECT_NEAR(piece.elementAt(0).y, 1000, 1e-6);
     EXPECT_NEAR(piece.elementAt(3).y, 1800, 1e-6);
@@ -364,7 +369,8 @@ TEST(MindMapCanvasScene, AConnectorLeavingTheViewIsStrokedOnlyWhereItCanShow)
         EXPECT_NEAR(onCurve(low).x(), p.x(), 1e-6) << s;
     }
     // A connector running upward is cut alike.
-    const QPainterPath up = MindMapPainter::connectorPathWithin(to, from + QPointF(400, 0), QRectF(0, 1000, 1000, 800));
+    const QPainterPath up = MindMapPainter::connectorPathWithin(
+        to, from + QPointF(400, 0), QRectF(0, 1000, 1000, 800));
     ASSERT_EQ(up.elementCount(), 4);
     EXPECT_NEAR(up.elementAt(0).y, 1800, 1e-6);
     EXPECT_NEAR(up.elementAt(3).y, 1000, 1e-6);
@@ -467,8 +473,8 @@ TEST(MindMapConnectorRaster, OneConnectorAsThePainterStrokesIt)
     const struct
     {
         double scale, width, rise;
-    } cases[] = { { 1, 2, 60 }, { 1, 2.5, 900 }, { 0.4, 2, 200 }, { 0.45, 2.5, 300 },
-        { 2, 2, 120 }, { 3, 2.5, 40 } };
+    } cases[] = { { 1, 2, 60 }, { 1, 2.5, 900 }, { 0.4, 2, 200 }, { 0.45, 2.5, 300 }, { 2, 2, 120 },
+        { 3, 2.5, 40 } };
     for (const auto &c : cases) {
         MindMapConnectionLine line;
         line.fromPoint = QPointF(20, 40);
@@ -481,7 +487,8 @@ TEST(MindMapConnectorRaster, OneConnectorAsThePainterStrokesIt)
         const QSize size = (QSizeF(160, 160) * c.scale).toSize();
         QImage raster(size, QImage::Format_ARGB32_Premultiplied);
         raster.fill(Qt::white);
-        MindMapConnectorRaster::strokeConnectors(raster, lines, toPixels, area, area, raster.rect());
+        MindMapConnectorRaster::strokeConnectors(
+            raster, lines, toPixels, area, area, raster.rect());
         QImage painted(size, QImage::Format_ARGB32_Premultiplied);
         painted.fill(Qt::white);
         QPainter painter(&painted);
@@ -577,8 +584,7 @@ TEST(MindMapCanvasScene, ABubbleAtRestLooksAsPaintedDirectly)
                                 .mapRect(QRectF(QPointF(0, 0), input.canvasSize))
                                 .adjusted(-fringe, -fringe, fringe, fringe);
         MindMapConnectorRaster::strokeConnectors(direct, scene.layout().lines,
-            scene.transform() * QTransform::fromScale(c.ratio, c.ratio), area, area,
-            direct.rect());
+            scene.transform() * QTransform::fromScale(c.ratio, c.ratio), area, area, direct.rect());
         QPainter painter(&direct);
         painter.setTransform(scene.transform());
         for (const MindMapLayoutNode &node : scene.layout().nodes)
@@ -624,8 +630,8 @@ TEST(MindMapConnectorRaster, StrokesOnlyWithinTheImageWhateverTheCoordinates)
     QImage framed(120, 102, QImage::Format_ARGB32_Premultiplied);
     framed.fill(Qt::red);
     // The image the lines are stroked into: rows 1 to 100 of the framed one, sharing its memory.
-    QImage image(framed.scanLine(1), 120, 100, framed.bytesPerLine(),
-        QImage::Format_ARGB32_Premultiplied);
+    QImage image(
+        framed.scanLine(1), 120, 100, framed.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     const QRectF area(-1e16, -1e16, 2e16, 2e16);
     MindMapConnectorRaster::strokeConnectors(

@@ -42,7 +42,8 @@ TEST(MindMapLayout, ALoneUntitledRootIsMeasuredAsThePlaceholder)
 TEST(MindMapLayout, SizesComeFromTheFontRoundedUp)
 {
     // CJK glyphs advance one em: a depth-2 title of N of them is 13·N + 32 wide.
-    for (const QString &title : { QStringLiteral("思维导图"), QStringLiteral("本地效能工具箱与服务") })
+    for (const QString &title :
+        { QStringLiteral("思维导图"), QStringLiteral("本地效能工具箱与服务") })
         EXPECT_EQ(MindMapLayoutEngine::nodeSize(title, 2, false).width(), 13 * title.size() + 32)
             << title.toStdString();
     // Notes add 18 unless the minimum width holds.
@@ -52,7 +53,8 @@ TEST(MindMapLayout, SizesComeFromTheFontRoundedUp)
     EXPECT_EQ(MindMapLayoutEngine::nodeSize(QStringLiteral("a"), 2, true).width(), 70);
     EXPECT_EQ(MindMapLayoutEngine::nodeSize(QStringLiteral("a"), 2, false).width(), 70);
     const QSizeF twoLines = MindMapLayoutEngine::nodeSize(QStringLiteral("上\n下"), 2, false);
-    EXPECT_GT(twoLines.height(), MindMapLayoutEngine::nodeSize(QStringLiteral("上"), 2, false).height());
+    EXPECT_GT(
+        twoLines.height(), MindMapLayoutEngine::nodeSize(QStringLiteral("上"), 2, false).height());
     EXPECT_EQ(twoLines.height(), std::ceil(twoLines.height()));
 }
 
@@ -63,7 +65,8 @@ TEST(MindMapLayout, BranchesAreCentredOnTheirSubtrees)
     for (int i = 0; i < 4; ++i)
         leaves.push_back(tree(QStringLiteral("m%1").arg(i)));
     const MindMapNode root = tree(QStringLiteral("R"),
-        { tree(QStringLiteral("a")), tree(QStringLiteral("m"), leaves), tree(QStringLiteral("c")) });
+        { tree(QStringLiteral("a")), tree(QStringLiteral("m"), leaves),
+            tree(QStringLiteral("c")) });
     const MindMapLayoutResult layout
         = MindMapLayoutEngine::layout(root, MindMapThemeType::classicBlue, 0, 0);
 
@@ -99,7 +102,8 @@ TEST(MindMapLayout, TheSeventhBranchTakesTheFirstColourAgain)
 {
     std::vector<MindMapNode> branches;
     for (int i = 0; i < 7; ++i)
-        branches.push_back(tree(QStringLiteral("b%1").arg(i), { tree(QStringLiteral("l%1").arg(i)) }));
+        branches.push_back(
+            tree(QStringLiteral("b%1").arg(i), { tree(QStringLiteral("l%1").arg(i)) }));
     const MindMapLayoutResult layout = MindMapLayoutEngine::layout(
         tree(QStringLiteral("R"), branches), MindMapThemeType::freshMint, 100, 100);
     const QStringList colours = MindMapTheme::branchColors(MindMapThemeType::freshMint);
@@ -143,7 +147,8 @@ TEST(MindMapLayout, AnOwnColourRecoloursTheNodeAndItsLineOnly)
 
 TEST(MindMapLayout, CollapsingHidesChildrenButCountsThem)
 {
-    MindMapNode root = tree(QStringLiteral("R"), { tree(QStringLiteral("a")), tree(QStringLiteral("b")) });
+    MindMapNode root
+        = tree(QStringLiteral("R"), { tree(QStringLiteral("a")), tree(QStringLiteral("b")) });
     root.isCollapsed = true;
     MindMapLayoutResult layout
         = MindMapLayoutEngine::layout(root, MindMapThemeType::warmOrange, 100, 100);
@@ -178,10 +183,12 @@ TEST(MindMapLayout, ConnectorIdsWriteShortestCoordinates)
     EXPECT_EQ(MindMapLayoutEngine::coordinateText(100.5), QStringLiteral("100.5"));
     EXPECT_EQ(MindMapLayoutEngine::coordinateText(0.1), QStringLiteral("0.1"));
     EXPECT_EQ(MindMapLayoutEngine::coordinateText(-96), QStringLiteral("-96.0"));
-    EXPECT_EQ(MindMapLayoutEngine::coordinateText(1e21), QStringLiteral("1000000000000000000000.0"));
+    EXPECT_EQ(
+        MindMapLayoutEngine::coordinateText(1e21), QStringLiteral("1000000000000000000000.0"));
 
-    const MindMapLayoutResult layout = MindMapLayoutEngine::layout(
-        tree(QStringLiteral("R"), { tree(QStringLiteral("a")) }), MindMapThemeType::warmOrange, 100, 100);
+    const MindMapLayoutResult layout
+        = MindMapLayoutEngine::layout(tree(QStringLiteral("R"), { tree(QStringLiteral("a")) }),
+            MindMapThemeType::warmOrange, 100, 100);
     const MindMapConnectionLine &line = layout.lines[0];
     EXPECT_EQ(line.id,
         MindMapLayoutEngine::coordinateText(line.fromPoint.x()) + u'_'

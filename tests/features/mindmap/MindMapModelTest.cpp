@@ -28,7 +28,8 @@ MindMapNode mindMapModelSampleTree()
 TEST(MindMapTree, CountsEveryNodeCollapsedOrNot)
 {
     EXPECT_EQ(tree(QStringLiteral("R")).nodeCount(), 1);
-    MindMapNode collapsed = tree(QStringLiteral("X"), { tree(QStringLiteral("1")), tree(QStringLiteral("2")) });
+    MindMapNode collapsed
+        = tree(QStringLiteral("X"), { tree(QStringLiteral("1")), tree(QStringLiteral("2")) });
     collapsed.isCollapsed = true;
     EXPECT_EQ(tree(QStringLiteral("R"), { collapsed }).nodeCount(), 4);
     EXPECT_EQ(mindMapModelSampleTree().nodeCount(), 8);
@@ -71,7 +72,8 @@ TEST(MindMapTree, ChangesKeepTheRootAndExpandTheParent)
 
     ASSERT_TRUE(root.insertSibling(tree(QStringLiteral("A1b")), QStringLiteral("A1")));
     ASSERT_TRUE(root.removeNode(QStringLiteral("C")));
-    ASSERT_TRUE(root.updateNode(QStringLiteral("R"), [](MindMapNode &n) { n.title = QStringLiteral("Root"); }));
+    ASSERT_TRUE(root.updateNode(
+        QStringLiteral("R"), [](MindMapNode &n) { n.title = QStringLiteral("Root"); }));
     EXPECT_EQ(shape(root), QStringLiteral("Root(A(A1,A1b,A2),B)"));
 }
 
@@ -87,7 +89,9 @@ TEST(MindMapTree, JsonLeavesOutAbsentMembersAndReadsStrictly)
     std::vector<std::string> keys;
     for (const auto &item : json["children"][0].items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string> { "id", "title", "notes", "isCollapsed", "colorHex", "children" }));
+    EXPECT_EQ(keys,
+        (std::vector<std::string> {
+            "id", "title", "notes", "isCollapsed", "colorHex", "children" }));
     EXPECT_NE(text.find("\n  \"id\""), std::string::npos) << "pretty-printed";
     EXPECT_EQ(MindMapNode::fromJSONString(text), root);
 
@@ -98,7 +102,8 @@ TEST(MindMapTree, JsonLeavesOutAbsentMembersAndReadsStrictly)
     };
     const Case cases[] = {
         { R"({"id":"a","title":"t","isCollapsed":false,"children":[]})", true },
-        { R"({"id":"a","title":"t","isCollapsed":false,"children":[],"notes":null,"colorHex":null,"x":1})", true },
+        { R"({"id":"a","title":"t","isCollapsed":false,"children":[],"notes":null,"colorHex":null,"x":1})",
+            true },
         { R"({"id":"a","title":"t","children":[]})", false },
         { R"({"id":"a","title":"t","isCollapsed":false})", false },
         { R"({"id":"a","title":"t","isCollapsed":0,"children":[]})", false },
@@ -118,7 +123,9 @@ TEST(MindMapTree, TheDocumentJsonCountsDatesFrom2001)
     std::vector<std::string> keys;
     for (const auto &item : json.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string> { "id", "title", "rootNode", "themeId", "nodeCount", "createdAt", "updatedAt" }));
+    EXPECT_EQ(keys,
+        (std::vector<std::string> {
+            "id", "title", "rootNode", "themeId", "nodeCount", "createdAt", "updatedAt" }));
     EXPECT_EQ(json["createdAt"].get<double>(), 12.5);
     EXPECT_EQ(MindMapDocument::fromJson(nlohmann::json::parse(document.toJSONString())), document);
 }
@@ -156,10 +163,13 @@ TEST(MindMapOutline, ImportKeepsTheNesting)
                            "核心业务功能开发(用户鉴权与角色权限,订单处理与支付对接),"
                            "测试与版本验收(自动化单元测试,预发环境灰度发布))") },
         { "mixed bullets, blank lines, a plain line",
-            QStringLiteral("## Plan\n- a\n  - b\n* c\n\n   \nd"), QStringLiteral("Plan(a(b),c,d)") },
+            QStringLiteral("## Plan\n- a\n  - b\n* c\n\n   \nd"),
+            QStringLiteral("Plan(a(b),c,d)") },
         { "tabs count to the next multiple of four",
-            QStringLiteral("R\n- a\n\t- b\n  \t- c\n    - d\n- e"), QStringLiteral("R(a(b,c,d),e)") },
-        { "CRLF line ends", QStringLiteral("R\r\n- a\r\n  - b\r\n- c\r\n"), QStringLiteral("R(a(b),c)") },
+            QStringLiteral("R\n- a\n\t- b\n  \t- c\n    - d\n- e"),
+            QStringLiteral("R(a(b,c,d),e)") },
+        { "CRLF line ends", QStringLiteral("R\r\n- a\r\n  - b\r\n- c\r\n"),
+            QStringLiteral("R(a(b),c)") },
         { "notes go to the node made last",
             QStringLiteral("- R\n  > 根备注\n  - a\n    > 第一行\n    > \n    >   缩进\n  - b"),
             QStringLiteral("R[根备注](a[第一行\n\n  缩进],b)") },

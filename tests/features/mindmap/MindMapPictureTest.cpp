@@ -2,8 +2,8 @@
 // of the view model (rendered on a worker, applied only while current), the pixel cap, and the
 // two samples' pictures saved under build/screenshots/ for a person to look at; the outline and
 // JSON files the view model writes.
-#include "features/mindmap/MindMapPainter.h"
 #include "core/Theme.h"
+#include "features/mindmap/MindMapPainter.h"
 #include "features/mindmap/MindMapRepository.h"
 #include "features/mindmap/MindMapViewModel.h"
 
@@ -36,8 +36,8 @@ protected:
 
     std::unique_ptr<MindMapViewModel> open()
     {
-        auto viewModel = std::make_unique<MindMapViewModel>(MindMapRepository::shared(),
-            [this](const QString &text, ToastKind kind) {
+        auto viewModel = std::make_unique<MindMapViewModel>(
+            MindMapRepository::shared(), [this](const QString &text, ToastKind kind) {
                 toasts << text;
                 kinds << kind;
             });
@@ -93,8 +93,8 @@ TEST(MindMapPicture, BothSamplesArePicturedAtTwiceTheirBounds)
             sample.rootNode.children[1].isCollapsed = true;
             sample.rootNode.children[2].children[0].colorHex = QStringLiteral("E53935");
         }
-        const MindMapLayoutResult layout = MindMapLayoutEngine::layout(
-            sample.rootNode, sample.theme(), MindMapPainter::exportOriginX, MindMapPainter::exportCenterY);
+        const MindMapLayoutResult layout = MindMapLayoutEngine::layout(sample.rootNode,
+            sample.theme(), MindMapPainter::exportOriginX, MindMapPainter::exportCenterY);
         const std::optional<DiagramPicture> picture
             = MindMapPainter::exportPicture(sample, sample.theme());
         ASSERT_TRUE(picture);
@@ -109,7 +109,8 @@ TEST(MindMapPicture, BothSamplesArePicturedAtTwiceTheirBounds)
         EXPECT_EQ(image.pixelColor((root * 2).toPoint()).rgb(),
             colorFromHex(MindMapTheme::rootColorHex(sample.theme())).rgb());
         // The top-left corner shows the light background.
-        EXPECT_EQ(image.pixelColor(2, 2).rgb(), MindMapTheme::canvasBackgroundColor(sample.theme()).rgb());
+        EXPECT_EQ(image.pixelColor(2, 2).rgb(),
+            MindMapTheme::canvasBackgroundColor(sample.theme()).rgb());
         image.save(folder + QStringLiteral("/mindmap-export-%1.png").arg(++index));
     }
 }
@@ -122,23 +123,25 @@ TEST_F(MindMapPictureTest, ExportingWritesTheChosenFile)
     auto viewModel = open();
     QTemporaryDir folder;
     QString suggested;
-    viewModel->onChooseSavePath = [&](const QString &name, std::function<void(const QString &)> chosen) {
-        suggested = name;
-        chosen(folder.filePath(name));
-    };
+    viewModel->onChooseSavePath
+        = [&](const QString &name, std::function<void(const QString &)> chosen) {
+              suggested = name;
+              chosen(folder.filePath(name));
+          };
     viewModel->exportPNG();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 10000));
     EXPECT_EQ(suggested, QStringLiteral("导图.png"));
     EXPECT_EQ(toasts.last(), QStringLiteral("已成功导出图片至: 导图.png"));
     const QImage image(folder.filePath(suggested));
-    const MindMapLayoutResult layout = MindMapLayoutEngine::layout(
-        doc.rootNode, MindMapThemeType::warmOrange, 100, 100);
+    const MindMapLayoutResult layout
+        = MindMapLayoutEngine::layout(doc.rootNode, MindMapThemeType::warmOrange, 100, 100);
     EXPECT_EQ(image.size(), (layout.bounds.size() * 2).toSize());
 
     // A cancelled dialog answers nothing; a folder that refuses the file says why.
-    viewModel->onChooseSavePath = [&](const QString &, std::function<void(const QString &)> chosen) {
-        chosen(folder.filePath(QStringLiteral("missing/folder/x.png")));
-    };
+    viewModel->onChooseSavePath
+        = [&](const QString &, std::function<void(const QString &)> chosen) {
+              chosen(folder.filePath(QStringLiteral("missing/folder/x.png")));
+          };
     viewModel->exportPNG();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, 10000));
     EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("导出图片失败: ")));
@@ -149,7 +152,8 @@ TEST_F(MindMapPictureTest, ExportingWritesTheChosenFile)
     EXPECT_EQ(toasts.last(), QStringLiteral("已复制思维导图高清图片至剪贴板"));
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data);
-    EXPECT_EQ(QImage::fromData(data->data(QStringLiteral("image/png")), "png").size(), image.size());
+    EXPECT_EQ(
+        QImage::fromData(data->data(QStringLiteral("image/png")), "png").size(), image.size());
 }
 
 TEST_F(MindMapPictureTest, OnlyTheLatestRequestForTheOpenDocumentIsApplied)
@@ -177,11 +181,13 @@ TEST_F(MindMapPictureTest, APictureTooLargeToExportSaysSo)
 {
     // One bubble 13 points wide per character: past 65,536 points no scale of 0.25 fits.
     const MindMapDocument doc = document(QStringLiteral("大"), 100,
-        tree(QStringLiteral("R"), { tree(QStringLiteral("a"), { tree(QString(6000, QChar(0x5927))) }) }));
+        tree(QStringLiteral("R"),
+            { tree(QStringLiteral("a"), { tree(QString(6000, QChar(0x5927))) }) }));
     ASSERT_TRUE(MindMapRepository::shared().upsert(doc));
     auto viewModel = open();
     bool asked = false;
-    viewModel->onChooseSavePath = [&](const QString &, std::function<void(const QString &)>) { asked = true; };
+    viewModel->onChooseSavePath
+        = [&](const QString &, std::function<void(const QString &)>) { asked = true; };
     viewModel->exportPNG();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 10000));
     EXPECT_EQ(toasts.last(), QStringLiteral("导出图片失败: 图片过大"));

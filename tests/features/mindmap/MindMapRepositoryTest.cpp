@@ -42,7 +42,8 @@ TEST_F(MindMapRepositoryTest, ListsNewestFirstAndFiltersTitles)
     EXPECT_EQ(titles(repository.fetchAll()),
         QStringList({ QStringLiteral("三十 导图"), QStringLiteral("二十"), QStringLiteral("十") }));
     EXPECT_EQ(repository.fetchAll(QStringLiteral("   ")).size(), 3);
-    EXPECT_EQ(titles(repository.fetchAll(QStringLiteral("导图"))), QStringList { QStringLiteral("三十 导图") });
+    EXPECT_EQ(titles(repository.fetchAll(QStringLiteral("导图"))),
+        QStringList { QStringLiteral("三十 导图") });
     // Wildcards in the text match only themselves.
     EXPECT_TRUE(repository.fetchAll(QStringLiteral("%")).isEmpty());
     EXPECT_TRUE(repository.fetchAll(QStringLiteral("_")).isEmpty());
@@ -78,8 +79,10 @@ TEST_F(MindMapRepositoryTest, UpsertKeepsOneRowTheCreationTimeAndTheTreesCount)
 
 TEST_F(MindMapRepositoryTest, StoredCountsBelowOneReadAsTheTrees)
 {
-    const std::string json = tree(QStringLiteral("R"), { tree(QStringLiteral("a")) }).toJSONString();
-    ASSERT_TRUE(insertRaw(QStringLiteral("low"), QStringLiteral("low"), QString::fromStdString(json), 1, 0));
+    const std::string json
+        = tree(QStringLiteral("R"), { tree(QStringLiteral("a")) }).toJSONString();
+    ASSERT_TRUE(insertRaw(
+        QStringLiteral("low"), QStringLiteral("low"), QString::fromStdString(json), 1, 0));
     EXPECT_EQ(repository.fetchAll().first().nodeCount, 2);
     EXPECT_EQ(repository.fetch(QStringLiteral("low"))->nodeCount, 0);
 }
@@ -124,7 +127,8 @@ TEST_F(MindMapRepositoryTest, AnUnreadableTreeIsListedReadOnlyAndNeverWrittenOve
 {
     for (const char *json : { "{}", "{\"id\":1}", "[broken" }) {
         reset();
-        ASSERT_TRUE(insertRaw(QStringLiteral("bad"), QStringLiteral("坏的"), QString::fromUtf8(json), 5, -3));
+        ASSERT_TRUE(insertRaw(
+            QStringLiteral("bad"), QStringLiteral("坏的"), QString::fromUtf8(json), 5, -3));
         const QStringList stored = rawRow(QStringLiteral("bad"));
         const QList<MindMapDocument> all = repository.fetchAll();
         ASSERT_EQ(all.size(), 1) << json;
@@ -183,8 +187,7 @@ TEST_F(MindMapRepositoryTest, KeysOfANewerVersionStayThroughASave)
         QStringLiteral("c"), [](MindMapNode &node) { node.title = QStringLiteral("改"); }));
     ASSERT_TRUE(repository.upsert(*stored));
 
-    const auto json
-        = nlohmann::json::parse(rawRow(QStringLiteral("future")).at(2).toStdString());
+    const auto json = nlohmann::json::parse(rawRow(QStringLiteral("future")).at(2).toStdString());
     EXPECT_EQ(json["layout"], nlohmann::json::parse(R"({"kind":"radial"})"));
     EXPECT_EQ(json["children"][0]["title"], "改");
     EXPECT_EQ(json["children"][0]["priority"], 3);

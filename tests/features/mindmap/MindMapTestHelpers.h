@@ -49,8 +49,9 @@ inline int rowCount()
 // Every column of the row as SQLite holds it, so a comparison shows a row written again.
 inline QStringList rawRow(const QString &id)
 {
-    return StoredRows::row("SELECT id, title, root_node_json, theme_id, quote(node_count), "
-                           "quote(created_at), quote(updated_at) FROM mindmap_documents WHERE id = ?;",
+    return StoredRows::row(
+        "SELECT id, title, root_node_json, theme_id, quote(node_count), "
+        "quote(created_at), quote(updated_at) FROM mindmap_documents WHERE id = ?;",
         id);
 }
 
@@ -64,8 +65,8 @@ inline bool insertRaw(const QString &id, const QString &title, const QString &js
         id, title, json, nodeCount, updatedAt, updatedAt);
 }
 
-inline MindMapDocument document(const QString &title, double updatedAt,
-    const MindMapNode &root = {})
+inline MindMapDocument document(
+    const QString &title, double updatedAt, const MindMapNode &root = {})
 {
     MindMapDocument document;
     document.id = MindMapDocument::newId();

@@ -34,8 +34,10 @@ protected:
 
     std::unique_ptr<MindMapViewModel> open()
     {
-        auto viewModel = std::make_unique<MindMapViewModel>(MindMapRepository::shared(),
-            [this](const QString &text, ToastKind kind) { toasts.append({ text, kind }); });
+        auto viewModel = std::make_unique<MindMapViewModel>(
+            MindMapRepository::shared(), [this](const QString &text, ToastKind kind) {
+                toasts.append({ text, kind });
+            });
         viewModel->loadDocuments();
         return viewModel;
     }
@@ -48,7 +50,10 @@ protected:
     }
 
     QString lastToast() const { return toasts.isEmpty() ? QString() : toasts.last().text; }
-    ToastKind lastKind() const { return toasts.isEmpty() ? ToastKind::success : toasts.last().kind; }
+    ToastKind lastKind() const
+    {
+        return toasts.isEmpty() ? ToastKind::success : toasts.last().kind;
+    }
 
     QList<Toast> toasts;
 };
@@ -200,7 +205,8 @@ TEST_F(MindMapViewModelTest, SwitchingDocumentsSavesThePendingChangeFirst)
     EXPECT_FALSE(viewModel->isAutoSavePending());
     EXPECT_EQ(viewModel->undoCount(), 0);
     EXPECT_EQ(viewModel->redoCount(), 0);
-    EXPECT_FALSE(MindMapRepository::shared().fetch(first.id)->rootNode.findNode(QStringLiteral("b")));
+    EXPECT_FALSE(
+        MindMapRepository::shared().fetch(first.id)->rootNode.findNode(QStringLiteral("b")));
     EXPECT_EQ(MindMapRepository::shared().fetch(first.id)->nodeCount, 5);
 }
 
@@ -244,7 +250,8 @@ TEST_F(MindMapViewModelTest, NodeEditingFollowsTheSelection)
 
     viewModel->startEditing(QStringLiteral("c"), QStringLiteral("丢弃"));
     viewModel->clearSelection();
-    EXPECT_EQ(viewModel->selectedDocument()->rootNode.findNode(QStringLiteral("c"))->title, QStringLiteral("c"));
+    EXPECT_EQ(viewModel->selectedDocument()->rootNode.findNode(QStringLiteral("c"))->title,
+        QStringLiteral("c"));
     EXPECT_FALSE(viewModel->selectedNodeId());
 
     viewModel->setNodeNotes(QStringLiteral("c"), QStringLiteral("x"));
@@ -313,7 +320,8 @@ TEST_F(MindMapViewModelTest, ImportingAnOutlineMakesANestedDocument)
     viewModel->importMarkdown(QStringLiteral("# 计划\n- 一\n  - 一点一\n- 二"), QString());
     EXPECT_EQ(lastToast(), QStringLiteral("已成功导入思维导图"));
     EXPECT_EQ(viewModel->selectedDocument()->title, QString());
-    EXPECT_EQ(shape(viewModel->selectedDocument()->rootNode), QStringLiteral("计划(一(一点一),二)"));
+    EXPECT_EQ(
+        shape(viewModel->selectedDocument()->rootNode), QStringLiteral("计划(一(一点一),二)"));
     EXPECT_EQ(viewModel->selectedDocument()->nodeCount, 4);
     EXPECT_EQ(viewModel->undoCount(), 0);
 
@@ -354,8 +362,10 @@ TEST_F(MindMapViewModelTest, FailedWritesSayWhatFailedAndKeepTheChanges)
         std::function<void()> act;
         QString toast;
     } failures[] = {
-        { [&] { viewModel->createDocument(QStringLiteral("新")); }, QStringLiteral("创建思维导图失败") },
-        { [&] { viewModel->importMarkdown(QStringLiteral("# 新\n- a")); }, QStringLiteral("导入思维导图失败") },
+        { [&] { viewModel->createDocument(QStringLiteral("新")); },
+            QStringLiteral("创建思维导图失败") },
+        { [&] { viewModel->importMarkdown(QStringLiteral("# 新\n- a")); },
+            QStringLiteral("导入思维导图失败") },
         { [&] { viewModel->duplicateDocument(second.id); }, QStringLiteral("复制思维导图失败") },
         { [&] { viewModel->deleteDocument(second.id); }, QStringLiteral("删除导图失败") },
     };
@@ -375,13 +385,15 @@ TEST_F(MindMapViewModelTest, FailedWritesSayWhatFailedAndKeepTheChanges)
     TestSupport::allowWrites("mindmap_documents");
     viewModel->loadDocuments();
     EXPECT_FALSE(viewModel->selectedDocument());
-    EXPECT_EQ(MindMapRepository::shared().fetch(first.id)->rootNode.findNode(QStringLiteral("a"))->title,
+    EXPECT_EQ(
+        MindMapRepository::shared().fetch(first.id)->rootNode.findNode(QStringLiteral("a"))->title,
         QStringLiteral("改"));
 }
 
 TEST_F(MindMapViewModelTest, AnUnreadableTreeOpensReadOnly)
 {
-    ASSERT_TRUE(insertRaw(QStringLiteral("bad"), QStringLiteral("坏"), QStringLiteral("{\"id\":"), 5));
+    ASSERT_TRUE(
+        insertRaw(QStringLiteral("bad"), QStringLiteral("坏"), QStringLiteral("{\"id\":"), 5));
     const QStringList stored = rawRow(QStringLiteral("bad"));
     auto viewModel = open();
     ASSERT_TRUE(viewModel->selectedDocument());

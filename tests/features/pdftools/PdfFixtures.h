@@ -59,7 +59,8 @@ inline void write(QPDF &pdf, const QString &path, const QByteArray &password = {
 }
 
 // A copy of source whose pages (from 0) carry the given own rotations.
-inline QString rotatedCopy(const QString &source, const QString &path, const QMap<int, int> &rotations)
+inline QString rotatedCopy(
+    const QString &source, const QString &path, const QMap<int, int> &rotations)
 {
     QPDF pdf;
     pdf.processFile(QFile::encodeName(source).constData());
@@ -72,14 +73,18 @@ inline QString rotatedCopy(const QString &source, const QString &path, const QMa
 
 // A copy of source whose pages (from 0) have the given exact sizes in points (QPdfWriter writes
 // whole points).
-inline QString resizedCopy(const QString &source, const QString &path, const QMap<int, QSizeF> &sizes)
+inline QString resizedCopy(
+    const QString &source, const QString &path, const QMap<int, QSizeF> &sizes)
 {
     QPDF pdf;
     pdf.processFile(QFile::encodeName(source).constData());
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
     for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
-        pages.at(size_t(it.key())).getObjectHandle().replaceKey("/MediaBox",
-            QPDFObjectHandle::newFromRectangle({ 0, 0, it.value().width(), it.value().height() }));
+        pages.at(size_t(it.key()))
+            .getObjectHandle()
+            .replaceKey("/MediaBox",
+                QPDFObjectHandle::newFromRectangle(
+                    { 0, 0, it.value().width(), it.value().height() }));
     }
     write(pdf, path);
     return path;

@@ -41,7 +41,8 @@ protected:
     {
         QList<PdfPageItem> result;
         for (const auto &[index, turn] : indexAndTurn)
-            result << PdfPageItem { QUuid::createUuid(), index, index + 1, nullptr, {}, turn, true };
+            result << PdfPageItem { QUuid::createUuid(), index, index + 1, nullptr, {}, turn,
+                true };
         return result;
     }
 
@@ -70,8 +71,8 @@ TEST_F(PdfProcessingServiceTest, LoadersReadWhatTheyCanAndNeverFail)
     EXPECT_LE(good.thumbnail->deviceIndependentSize().width(), 140);
     EXPECT_LE(good.thumbnail->deviceIndependentSize().height(), 180);
 
-    const QString locked = PdfFixtures::lockedCopy(in(QStringLiteral("a.pdf")),
-        in(QStringLiteral("locked.pdf")), "secret");
+    const QString locked = PdfFixtures::lockedCopy(
+        in(QStringLiteral("a.pdf")), in(QStringLiteral("locked.pdf")), "secret");
     for (const QString &path : { PdfFixtures::brokenPdf(folder.path()),
              PdfFixtures::emptyPdf(folder.path()), locked, in(QStringLiteral("missing.pdf")) }) {
         const Service::PdfFileInfo info = processingModule().loadPdfFileItem(path);
@@ -94,9 +95,9 @@ TEST_F(PdfProcessingServiceTest, LoadersReadWhatTheyCanAndNeverFail)
 
 TEST_F(PdfProcessingServiceTest, MergeSkipsWhatItCannotReadAndKeepsEachPagesRotation)
 {
-    const QString a = PdfFixtures::rotatedCopy(
-        PdfFixtures::makePdf(folder.path(), QStringLiteral("a0.pdf"), 2), in(QStringLiteral("a.pdf")),
-        { { 1, 90 } });
+    const QString a
+        = PdfFixtures::rotatedCopy(PdfFixtures::makePdf(folder.path(), QStringLiteral("a0.pdf"), 2),
+            in(QStringLiteral("a.pdf")), { { 1, 90 } });
     const QString b = PdfFixtures::makePdf(folder.path(), QStringLiteral("b.pdf"), 3);
     const QString broken = PdfFixtures::brokenPdf(folder.path());
     // A FIFO named like a PDF is passed over, never waited on.
@@ -162,7 +163,8 @@ TEST_F(PdfProcessingServiceTest, RendersThePageAsDisplayed)
     const QString source = PdfFixtures::resizedCopy(
         PdfFixtures::makePdf(folder.path(), QStringLiteral("s0.pdf"), 3, QSizeF(200, 400)),
         in(QStringLiteral("s.pdf")), { { 0, QSizeF(595.28, 841.89) }, { 1, QSizeF(0.4, 800) } });
-    const QString turned = PdfFixtures::rotatedCopy(source, in(QStringLiteral("t.pdf")), { { 2, 90 } });
+    const QString turned
+        = PdfFixtures::rotatedCopy(source, in(QStringLiteral("t.pdf")), { { 2, 90 } });
     EXPECT_EQ(processingModule().renderPageImage(source, 0, 2.0).size(), QSize(1190, 1683));
     EXPECT_TRUE(processingModule().renderPageImage(source, 1, 2.0).isNull());
     EXPECT_TRUE(processingModule().renderPageImage(source, 7, 2.0).isNull());
@@ -185,10 +187,10 @@ TEST_F(PdfProcessingServiceTest, WritesTheFormatAskedForWhateverTheName)
 
 TEST_F(PdfProcessingServiceTest, PageActionsWriteTheSelectedPagesWithTheUsersTurn)
 {
-    const QString source = PdfFixtures::rotatedCopy(
-        PdfFixtures::makePdf(folder.path(), QStringLiteral("s0.pdf"),
-            { QSizeF(100, 100), QSizeF(200, 200), QSizeF(300, 300) }),
-        in(QStringLiteral("s.pdf")), { { 0, 270 } });
+    const QString source
+        = PdfFixtures::rotatedCopy(PdfFixtures::makePdf(folder.path(), QStringLiteral("s0.pdf"),
+                                       { QSizeF(100, 100), QSizeF(200, 200), QSizeF(300, 300) }),
+            in(QStringLiteral("s.pdf")), { { 0, 270 } });
     const QList<PdfPageItem> all = items({ { 0, 90 }, { 1, 0 }, { 2, 0 } });
 
     const PdfToolOutcome extracted = processingModule().processPages(
@@ -198,7 +200,8 @@ TEST_F(PdfProcessingServiceTest, PageActionsWriteTheSelectedPagesWithTheUsersTur
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[0].cropBox, QSizeF(300, 300));
     EXPECT_EQ(pages[1].rotation, 0); // 90 on a page turned 270
-    EXPECT_TRUE(QFileInfo(extracted.files.first()).fileName().startsWith(QStringLiteral("s_提取所选_")));
+    EXPECT_TRUE(
+        QFileInfo(extracted.files.first()).fileName().startsWith(QStringLiteral("s_提取所选_")));
 
     const PdfToolOutcome kept = processingModule().processPages(
         source, SplitAction::deleteSelected, {}, all, out(), QStringLiteral("s"));
@@ -247,10 +250,10 @@ TEST_F(PdfProcessingServiceTest, PageActionsWriteTheSelectedPagesWithTheUsersTur
 
 TEST_F(PdfProcessingServiceTest, SeparateImagesAreNumberedPastAPageThatDoesNotDraw)
 {
-    const QString source = PdfFixtures::resizedCopy(
-        PdfFixtures::makePdf(folder.path(), QStringLiteral("s0.pdf"),
-            { QSizeF(100, 100), QSizeF(1, 800), QSizeF(100, 50) }),
-        in(QStringLiteral("s.pdf")), { { 1, QSizeF(0.4, 800) } });
+    const QString source
+        = PdfFixtures::resizedCopy(PdfFixtures::makePdf(folder.path(), QStringLiteral("s0.pdf"),
+                                       { QSizeF(100, 100), QSizeF(1, 800), QSizeF(100, 50) }),
+            in(QStringLiteral("s.pdf")), { { 1, QSizeF(0.4, 800) } });
     QList<double> progress;
     const PdfToolOutcome outcome = processingModule().makeLongImage(
         source, PdfImageMode::separateImages, PdfImageExportFormat::png, out(), QStringLiteral("s"),
@@ -282,7 +285,8 @@ TEST_F(PdfProcessingServiceTest, ALongImageCentresNarrowerPagesAndRefusesWhatCan
 
     // Too tall for JPEG: refused before any page is drawn, nothing written.
     // Each page is drawn at most 16384 pixels high: five of them are taller than JPEG allows.
-    const QString tall = PdfFixtures::makePdf(folder.path(), QStringLiteral("tall.pdf"), 5, QSizeF(100, 14000));
+    const QString tall
+        = PdfFixtures::makePdf(folder.path(), QStringLiteral("tall.pdf"), 5, QSizeF(100, 14000));
     QList<double> progress;
     const PdfToolOutcome refused = processingModule().makeLongImage(
         tall, PdfImageMode::stitchedLongImage, PdfImageExportFormat::jpeg, out(),
@@ -307,7 +311,8 @@ TEST_F(PdfProcessingServiceTest, ImagesBecomePagesOfTheirOwnSizeOrPlacedOnA4)
     EXPECT_NEAR(placed.y(), 159.305, 1e-9);
     EXPECT_NEAR(placed.width(), 523.28, 1e-9);
 
-    const QString red = PdfFixtures::makeImage(folder.path(), QStringLiteral("r.png"), QSize(300, 200));
+    const QString red
+        = PdfFixtures::makeImage(folder.path(), QStringLiteral("r.png"), QSize(300, 200));
     const QString blue = PdfFixtures::makeImage(
         folder.path(), QStringLiteral("b.jpg"), QSize(100, 400), Qt::blue, "JPEG");
     const QString broken = PdfFixtures::brokenPdf(folder.path(), QStringLiteral("x.png"));

@@ -1,5 +1,5 @@
-#include "features/pdftools/PdfPageRanges.h"
 #include "features/pdftools/PdfToolRecords.h"
+#include "features/pdftools/PdfPageRanges.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ TEST(PdfToolRecords, RawValuesRoundTripAndRefuseAnythingElse)
     EXPECT_EQ(fromRawValue<PdfToolTab>(QStringLiteral("Merge")), std::nullopt);
 
     EXPECT_EQ(rawValue(PdfImageExportFormat::jpeg), QStringLiteral("jpg"));
-    EXPECT_EQ(fromRawValue<PdfImageExportFormat>(QStringLiteral("jpg")), PdfImageExportFormat::jpeg);
+    EXPECT_EQ(
+        fromRawValue<PdfImageExportFormat>(QStringLiteral("jpg")), PdfImageExportFormat::jpeg);
     EXPECT_EQ(fromRawValue<PdfImageExportFormat>(QStringLiteral("jpeg")), std::nullopt);
     EXPECT_EQ(rawValue(SplitAction::exportSelectedImages), QStringLiteral("exportSelectedImages"));
     EXPECT_EQ(allCases<WatermarkColor>().size(), 4);

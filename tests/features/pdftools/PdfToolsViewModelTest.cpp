@@ -32,7 +32,10 @@ protected:
     {
         return QDir(downloads()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     }
-    bool idle() { return TestSupport::waitFor([this] { return viewModel->workInFlight() == 0; }); }
+    bool idle()
+    {
+        return TestSupport::waitFor([this] { return viewModel->workInFlight() == 0; });
+    }
     QUrl pdf(const QString &name, int pages, const QSizeF &size = QSizeF(200, 300))
     {
         return QUrl::fromLocalFile(PdfFixtures::makePdf(folder.path(), name, pages, size));
@@ -67,7 +70,8 @@ TEST_F(PdfToolsViewModelTest, AddsUsablePdfsOnceInCallOrderAndMerges)
 {
     const QUrl a = pdf(QStringLiteral("a.pdf"), 2);
     const QUrl b = pdf(QStringLiteral("B.PDF"), 3);
-    const QUrl text = file(PdfFixtures::makeImage(folder.path(), QStringLiteral("a.pdf.txt"), QSize(2, 2)));
+    const QUrl text
+        = file(PdfFixtures::makeImage(folder.path(), QStringLiteral("a.pdf.txt"), QSize(2, 2)));
     viewModel->mergePdfs();
     EXPECT_EQ(toasts.takeLast(), QStringLiteral("合并至少需要选择 2 个 PDF 文件"));
     EXPECT_EQ(kinds.takeLast(), ToastKind::warning);
@@ -118,8 +122,10 @@ TEST_F(PdfToolsViewModelTest, AMergeThatCannotWriteSaysSoAndClearsItsFlag)
 
 TEST_F(PdfToolsViewModelTest, BuildsAPdfFromTheListedImages)
 {
-    const QString red = PdfFixtures::makeImage(folder.path(), QStringLiteral("r.PNG"), QSize(30, 20));
-    const QString tif = PdfFixtures::makeImage(folder.path(), QStringLiteral("t.tif"), QSize(30, 20), Qt::red, "TIFF");
+    const QString red
+        = PdfFixtures::makeImage(folder.path(), QStringLiteral("r.PNG"), QSize(30, 20));
+    const QString tif = PdfFixtures::makeImage(
+        folder.path(), QStringLiteral("t.tif"), QSize(30, 20), Qt::red, "TIFF");
     const QString broken = PdfFixtures::brokenPdf(folder.path(), QStringLiteral("x.jpg"));
     QFile(QDir(folder.path()).filePath(QStringLiteral("empty.png"))).open(QIODevice::WriteOnly);
     viewModel->createPdfFromImages();
@@ -237,14 +243,17 @@ TEST_F(PdfToolsViewModelTest, SplitActionsRefuseAndReport)
     EXPECT_TRUE(viewModel->isSplitting());
     viewModel->runSplitAction();
     ASSERT_TRUE(idle());
-    EXPECT_EQ(toasts.takeLast(), QStringLiteral("拆分成功！已生成 1 个单页 PDF 并保存至「")
+    EXPECT_EQ(toasts.takeLast(),
+        QStringLiteral("拆分成功！已生成 1 个单页 PDF 并保存至「")
             + QFileInfo(downloads()).fileName() + QStringLiteral("」"));
-    EXPECT_TRUE(QFileInfo::exists(QDir(downloads()).filePath(QStringLiteral("doc.v2_第003页.pdf"))));
+    EXPECT_TRUE(
+        QFileInfo::exists(QDir(downloads()).filePath(QStringLiteral("doc.v2_第003页.pdf"))));
 
     viewModel->setSplitAction(SplitAction::exportSelectedImages);
     viewModel->runSplitAction();
     ASSERT_TRUE(idle());
-    EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("导出成功！已将 1 张页面图片保存至「doc.v2_页面图片_")));
+    EXPECT_TRUE(toasts.last().startsWith(
+        QStringLiteral("导出成功！已将 1 张页面图片保存至「doc.v2_页面图片_")));
     EXPECT_EQ(QFileInfo(revealed.last()).fileName(), QStringLiteral("doc.v2_第003页.png"));
     EXPECT_EQ(revealed.size(), 3);
 }
@@ -293,7 +302,8 @@ TEST_F(PdfToolsViewModelTest, WatermarksTurnsAndLocksACopy)
     ASSERT_TRUE(idle());
     EXPECT_EQ(toasts.last(), QStringLiteral("处理成功！已保存至「下载」文件夹"));
     ASSERT_EQ(revealed.size(), 1);
-    EXPECT_TRUE(QFileInfo(revealed.first()).fileName().startsWith(QStringLiteral("合同_安全水印_")));
+    EXPECT_TRUE(
+        QFileInfo(revealed.first()).fileName().startsWith(QStringLiteral("合同_安全水印_")));
     const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(revealed.first());
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[0].rotation, 270);
@@ -309,13 +319,15 @@ TEST_F(PdfToolsViewModelTest, WatermarksTurnsAndLocksACopy)
 TEST(PdfToolsNames, TypedNamesStayInTheirFolder)
 {
     const QString tail = QStringLiteral("_20240305_142501.pdf");
-    EXPECT_EQ(PdfToolsViewModel::typedFileName(QStringLiteral("   "), QStringLiteral("合并文档"), tail),
+    EXPECT_EQ(
+        PdfToolsViewModel::typedFileName(QStringLiteral("   "), QStringLiteral("合并文档"), tail),
         QStringLiteral("合并文档") + tail);
     EXPECT_EQ(PdfToolsViewModel::typedFileName(QStringLiteral(".."), QStringLiteral("d"), tail),
         QStringLiteral("d") + tail);
     EXPECT_EQ(PdfToolsViewModel::typedFileName(QStringLiteral("a/b\tc"), QStringLiteral("d"), tail),
         QStringLiteral("a_b_c") + tail);
-    const QString longName = PdfToolsViewModel::typedFileName(QString(300, QChar(0x6587)), QStringLiteral("d"), tail);
+    const QString longName
+        = PdfToolsViewModel::typedFileName(QString(300, QChar(0x6587)), QStringLiteral("d"), tail);
     EXPECT_LE(longName.toUtf8().size(), 255);
     EXPECT_TRUE(longName.endsWith(tail));
 }
@@ -368,7 +380,8 @@ TEST_F(PdfToolsViewModelTest, AOnePageDocumentExportsIntoDownloads)
     ASSERT_TRUE(idle());
     EXPECT_EQ(toasts.last(), QStringLiteral("页面图片导出成功！已保存至「下载」文件夹"));
     ASSERT_EQ(revealed.size(), 1);
-    EXPECT_EQ(QFileInfo(revealed.first()).absolutePath(), QFileInfo(downloads()).absoluteFilePath());
+    EXPECT_EQ(
+        QFileInfo(revealed.first()).absolutePath(), QFileInfo(downloads()).absoluteFilePath());
     EXPECT_EQ(QImage(revealed.first()).size(), QSize(80, 80));
 }
 
@@ -376,8 +389,9 @@ TEST_F(PdfToolsViewModelTest, AOnePageDocumentExportsIntoDownloads)
 // wrong, the right one loads the file, and the tools read it with that password from then on.
 TEST_F(PdfToolsViewModelTest, AProtectedPdfIsAskedForItsPasswordThenLoads)
 {
-    const QString locked = PdfFixtures::lockedCopy(pdf(QStringLiteral("plain.pdf"), 4).toLocalFile(),
-        QDir(folder.path()).filePath(QStringLiteral("手册.pdf")), "k3y");
+    const QString locked
+        = PdfFixtures::lockedCopy(pdf(QStringLiteral("plain.pdf"), 4).toLocalFile(),
+            QDir(folder.path()).filePath(QStringLiteral("手册.pdf")), "k3y");
     QSignalSpy asked(viewModel.get(), &PdfToolsViewModel::passwordRequestChanged);
     viewModel->loadSplitSource(file(locked));
     ASSERT_TRUE(idle());
@@ -415,9 +429,10 @@ TEST_F(PdfToolsViewModelTest, AMergeNeverDropsAFileWithoutNamingIt)
     const QUrl a = pdf(QStringLiteral("a.pdf"), 1);
     const QUrl b = pdf(QStringLiteral("b.pdf"), 2);
     const QUrl c = pdf(QStringLiteral("c.pdf"), 1);
-    const QString locked = PdfFixtures::lockedCopy(a.toLocalFile(),
-        QDir(folder.path()).filePath(QStringLiteral("locked.pdf")), "pw");
-    viewModel->addMergeFiles({ a, file(PdfFixtures::brokenPdf(folder.path())), file(locked), b, c });
+    const QString locked = PdfFixtures::lockedCopy(
+        a.toLocalFile(), QDir(folder.path()).filePath(QStringLiteral("locked.pdf")), "pw");
+    viewModel->addMergeFiles(
+        { a, file(PdfFixtures::brokenPdf(folder.path())), file(locked), b, c });
     ASSERT_TRUE(idle());
     ASSERT_EQ(viewModel->mergeItems().size(), 3);
     EXPECT_EQ(toasts.last(), QStringLiteral("无法读取，未添加: broken.pdf"));

@@ -74,8 +74,7 @@ TEST_F(ImageGalleryTest, TheFolderGalleryHoldsItsImagesInNaturalNameOrder)
     openOn({ QStringLiteral("img10.png"), QStringLiteral("notes.txt"), QStringLiteral("img2.png"),
                QStringLiteral("B.JPG"), QStringLiteral("a.heic") },
         2);
-    EXPECT_EQ(listed(),
-        (QStringList { "a.heic", "B.JPG", "img2.png", "img10.png" }));
+    EXPECT_EQ(listed(), (QStringList { "a.heic", "B.JPG", "img2.png", "img10.png" }));
     EXPECT_EQ(model.galleryPosition(), std::make_pair(3, 4));
 }
 
@@ -117,8 +116,8 @@ TEST_F(ImageGalleryTest, TrashingShowsTheImageThatFollowedOrClosesOnTheLastOne)
         int trashed;
         const char *then; // nullptr: the preview closed
     };
-    for (const Case &test : { Case { 3, 1, "2.png" }, Case { 3, 2, "0.png" },
-             Case { 1, 0, nullptr } }) {
+    for (const Case &test :
+        { Case { 3, 1, "2.png" }, Case { 3, 2, "0.png" }, Case { 1, 0, nullptr } }) {
         place = folder.filePath(QStringLiteral("case%1-%2").arg(test.images).arg(test.trashed));
         QDir().mkpath(place);
         QStringList names;
@@ -146,7 +145,8 @@ TEST_F(ImageGalleryTest, TrashingShowsTheImageThatFollowedOrClosesOnTheLastOne)
     QStringList trashedNames;
     ImageGallery gallery;
     gallery.files = [&list] { return list; };
-    gallery.moveToTrash = [&trashedNames](const PreviewFile &file) { trashedNames.append(file.name); };
+    gallery.moveToTrash
+        = [&trashedNames](const PreviewFile &file) { trashedNames.append(file.name); };
     model.openImagePreview(list[2], gallery);
     model.trashCurrentImage(list[2]);
     EXPECT_EQ(shown(), QStringLiteral("k3.png"));

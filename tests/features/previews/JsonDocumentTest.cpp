@@ -103,8 +103,8 @@ TEST(JsonDocumentTest, NestingDeeperThanTheWritersLimitIsRefusedWithoutRecursion
     const QString limit = QString(1000, QLatin1Char('[')) + QString(1000, QLatin1Char(']'));
     EXPECT_TRUE(Model::parseJson(limit).value.has_value());
     // Brackets inside strings do not count.
-    EXPECT_TRUE(Model::parseJson(QStringLiteral("\"") + QString(5000, QLatin1Char('['))
-                    + QStringLiteral("\""))
+    EXPECT_TRUE(Model::parseJson(
+        QStringLiteral("\"") + QString(5000, QLatin1Char('[')) + QStringLiteral("\""))
                     .value.has_value());
 }
 
@@ -154,7 +154,8 @@ TEST(JsonDocumentTest, TreeOrdersKeysByCodePointAndNamesPathsAndValues)
     EXPECT_EQ(nested.displayValue, QStringLiteral("x\"y"));
     // A string's branch JSON is the string written as JSON.
     EXPECT_EQ(nested.jsonString(), QStringLiteral("\"x\\\"y\""));
-    EXPECT_EQ(doc->root->children.at(1)->jsonString(), QStringLiteral("{\n  \"b\" : \"x\\\"y\"\n}"));
+    EXPECT_EQ(
+        doc->root->children.at(1)->jsonString(), QStringLiteral("{\n  \"b\" : \"x\\\"y\"\n}"));
 
     const JsonViewerNode &name = *doc->root->children.at(4)->children.at(1)->children.at(0);
     EXPECT_EQ(name.fullPath(), QStringLiteral("$.data[1].name"));
@@ -214,7 +215,8 @@ TEST(JsonDocumentTest, TablesComeFromArraysOfObjectsInDocumentOrder)
             names.append(table.name);
         EXPECT_EQ(names, each.names) << each.text;
     }
-    const auto doc = parsed(QStringLiteral(R"([{"x": 1, "s": "t"}, {"y": [1], "b": true, "o": {}, "n": null}])"));
+    const auto doc = parsed(
+        QStringLiteral(R"([{"x": 1, "s": "t"}, {"y": [1], "b": true, "o": {}, "n": null}])"));
     const QList<UniversalTableData> tables = Model::extractTables(doc->value, "a.json");
     ASSERT_EQ(tables.size(), 1);
     EXPECT_EQ(tables.first().columns, QStringList({ "x", "s", "y", "b", "o", "n" }));
@@ -238,7 +240,8 @@ TEST(JsonDocumentTest, SearchMarksKeysAndLeafValuesOfListedRowsOnly)
     // A container's summary is never searched; index keys are.
     EXPECT_EQ(pathsOf(rowsOf(*doc->root, QStringLiteral("键值对")), true),
         QStringList({ "$.summary.n" }));
-    EXPECT_EQ(pathsOf(rowsOf(*doc->root, QStringLiteral("[0]")), true), QStringList({ "$.list[0]" }));
+    EXPECT_EQ(
+        pathsOf(rowsOf(*doc->root, QStringLiteral("[0]")), true), QStringList({ "$.list[0]" }));
 
     Model::setExpandedRecursively(*doc->root, true);
     EXPECT_EQ(pathsOf(rowsOf(*doc->root, QStringLiteral("inner")), true),
@@ -275,7 +278,8 @@ TEST(JsonDocumentTest, LoadingReportsEmptyAndBrokenFilesAndKeepsARepairedSourceU
             EXPECT_EQ(result.statistics.formattedSize, QStringLiteral("12 B"));
         } else {
             EXPECT_FALSE(result.document) << each.text;
-            EXPECT_TRUE(result.parseErrorMessage.value_or(QString()).startsWith(error)) << each.text;
+            EXPECT_TRUE(result.parseErrorMessage.value_or(QString()).startsWith(error))
+                << each.text;
         }
         EXPECT_EQ(result.formattedCodeText, QString::fromUtf8(each.code)) << each.text;
     }

@@ -69,7 +69,8 @@ TEST_F(JsonPreviewSessionTest, OpeningParsesOnceTheReadIsInWithTwoLevelsOpen)
     QStringList paths;
     for (const JsonFlattenedRow &row : session->flattenedRows())
         paths.append(row.node->fullPath());
-    EXPECT_EQ(paths, QStringList({ "$", "$.data", "$.data[0]", "$.data[1]", "$.meta", "$.meta.v" }));
+    EXPECT_EQ(
+        paths, QStringList({ "$", "$.data", "$.data[0]", "$.data[1]", "$.meta", "$.meta.v" }));
     EXPECT_EQ(session->statistics().totalNodes, 10);
     EXPECT_EQ(session->statistics().formattedSize, previews.previewingJsonItem()->formattedSize());
     EXPECT_GT(session->statistics().parseDurationMs, 0);
@@ -182,8 +183,9 @@ TEST_F(JsonPreviewSessionTest, CopiesConfirmAndEachResetsAfterItsOwnDelay)
     EXPECT_EQ(clipboard, QStringLiteral("$"));
     session->copyFullJson();
     EXPECT_EQ(clipboard, session->formattedCodeText());
-    EXPECT_EQ(toasts, QStringList({ "已复制 JSONPath 路径", "已复制 节点值", "已复制 子树 JSON",
-                          "已复制 JSONPath 路径", "已复制 完整 JSON 文本" }));
+    EXPECT_EQ(toasts,
+        QStringList({ "已复制 JSONPath 路径", "已复制 节点值", "已复制 子树 JSON",
+            "已复制 JSONPath 路径", "已复制 完整 JSON 文本" }));
     // The first copy's reset ends the mark although later copies were made; none is cancelled.
     ASSERT_EQ(resets.size(), 5u);
     resets.front()();
@@ -209,8 +211,9 @@ TEST_F(JsonPreviewSessionTest, CodeOperationsFollowTheirOrders)
     EXPECT_EQ(session->formattedCodeText(), QStringLiteral("{\"a\":[1],\"b\":\"x\\\ty\"}"));
     session->reformatCodeText();
     EXPECT_TRUE(session->formattedCodeText().startsWith(QStringLiteral("{\n    \"a\"")));
-    EXPECT_EQ(toasts, QStringList({ "已重新美化格式", "已单行压缩", "已完成字符串转义",
-                          "已去除字符串转义", "已重新美化格式" }));
+    EXPECT_EQ(toasts,
+        QStringList({ "已重新美化格式", "已单行压缩", "已完成字符串转义", "已去除字符串转义",
+            "已重新美化格式" }));
 }
 
 TEST_F(JsonPreviewSessionTest, UnescapingDropsOneOuterPairOfQuotes)
@@ -250,8 +253,8 @@ TEST_F(JsonPreviewSessionTest, ARepairedFileKeepsItsSourceUnformatted)
 
 TEST_F(JsonPreviewSessionTest, TheShownTableIsTheSelectedOneOrTheFirst)
 {
-    const auto session = opened(file(QStringLiteral("t.json"),
-        R"({"a": [{"x": 1}], "b": [{"y": 2}, {"y": 3}]})"));
+    const auto session
+        = opened(file(QStringLiteral("t.json"), R"({"a": [{"x": 1}], "b": [{"y": 2}, {"y": 3}]})"));
     ASSERT_EQ(session->extractedTables().size(), 2);
     session->selectTable(1);
     EXPECT_EQ(session->shownTable()->name, QStringLiteral("b"));

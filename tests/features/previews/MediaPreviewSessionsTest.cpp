@@ -1,5 +1,5 @@
-#include "features/previews/ImagePreviewSession.h"
 #include "core/documents/PdfPreviewSession.h"
+#include "features/previews/ImagePreviewSession.h"
 
 #include "features/pdftools/PdfFixtures.h"
 #include "support/Waiting.h"
@@ -248,7 +248,8 @@ TEST(PdfPreviewSessionTest, AFileThatCannotBeOpenedGivesTheReason)
         QString path;
         QString message;
     } cases[] = {
-        { folder.filePath(QStringLiteral("gone.pdf")), QStringLiteral("无法打开此 PDF 文档: 文件不存在") },
+        { folder.filePath(QStringLiteral("gone.pdf")),
+            QStringLiteral("无法打开此 PDF 文档: 文件不存在") },
         { makeFile(folder, QStringLiteral("broken.pdf"), "%PDF-1.4 nothing more"),
             QStringLiteral("无法打开此 PDF 文档: 文件已损坏或不是 PDF") },
     };

@@ -83,7 +83,8 @@ TEST_F(SpreadsheetReaderServiceTest, ABigTextIsCutBetweenWholeRecordsOnly)
 {
     // Big enough to be parsed in stretches on several threads: quoted line breaks, quotes and
     // delimiters all through it, both line ends, and a quoted field longer than a stretch.
-    const QStringList pool { "plain", "with, comma", "two\nlines", "say \"hi\"", "", "cr\r\nlf", "末尾" };
+    const QStringList pool { "plain", "with, comma", "two\nlines", "say \"hi\"", "", "cr\r\nlf",
+        "末尾" };
     QList<QStringList> expected;
     QString text;
     const auto add = [&](const QStringList &record, bool crlf) {
@@ -134,15 +135,16 @@ TEST_F(SpreadsheetReaderServiceTest, DelimiterIsCountedInTheFirstFiveLines)
         { "a\u2028b\u2029c\u0085d\ve\ff\tg\t", ',' },
     };
     for (const Case &each : cases) {
-        EXPECT_EQ(Reader::detectDelimiter(QString::fromUtf8(each.text)), QLatin1Char(each.delimiter))
+        EXPECT_EQ(
+            Reader::detectDelimiter(QString::fromUtf8(each.text)), QLatin1Char(each.delimiter))
             << each.text;
     }
 }
 
 TEST_F(SpreadsheetReaderServiceTest, HeaderNamesAreTrimmedNumberedAndMadeUnique)
 {
-    EXPECT_EQ(Reader::uniqueColumnNames({ " 名称 ", "", "" }),
-        QStringList({ "名称", "列2", "列3" }));
+    EXPECT_EQ(
+        Reader::uniqueColumnNames({ " 名称 ", "", "" }), QStringList({ "名称", "列2", "列3" }));
     EXPECT_EQ(Reader::uniqueColumnNames({ "A", "A", "A" }), QStringList({ "A", "A_2", "A_3" }));
     EXPECT_EQ(Reader::uniqueColumnNames({ "A", "A", "A_2" }), QStringList({ "A", "A_2", "A_2" }));
 }
@@ -156,8 +158,8 @@ TEST_F(SpreadsheetReaderServiceTest, DelimitedFilesBecomeOneTable)
     const QStringList columns { "名称", "数量", "列3", "x" };
     EXPECT_EQ(table.columns, columns);
     EXPECT_EQ(table.rows,
-        QList<UniversalTableRow>({ row(columns, { " 苹果 ", "3", "", "" }),
-            row(columns, { "香蕉", "4", "5", "6" }) }));
+        QList<UniversalTableRow>(
+            { row(columns, { " 苹果 ", "3", "", "" }), row(columns, { "香蕉", "4", "5", "6" }) }));
 
     // Capital extensions: CSV detects its delimiter, TSV takes the tab.
     const UniversalTableData semicolons = onlyTable(file(QStringLiteral("Data.CSV"), "a;b\n1;2\n"));
@@ -222,7 +224,8 @@ TEST_F(SpreadsheetReaderServiceTest, EmptyMissingAndOversizedFilesFailWithTheirC
     const SpreadsheetReadResult gone = Reader::readSpreadsheet(missing);
     ASSERT_TRUE(gone.error);
     EXPECT_EQ(*gone.error,
-        (SpreadsheetReadError { Reader::errorDomain, -1, QStringLiteral("文件不存在: ") + missing }));
+        (SpreadsheetReadError {
+            Reader::errorDomain, -1, QStringLiteral("文件不存在: ") + missing }));
 
     const SpreadsheetReadResult empty = Reader::readSpreadsheet(file(QStringLiteral("e.csv"), {}));
     ASSERT_TRUE(empty.error);
@@ -243,16 +246,18 @@ TEST_F(SpreadsheetReaderServiceTest, EmptyMissingAndOversizedFilesFailWithTheirC
 
 TEST_F(SpreadsheetReaderServiceTest, WorkbookSheetsKeepTheirOwnNamesAndCells)
 {
-    const SpreadsheetReadResult result
-        = Reader::readSpreadsheet(TestSupport::fixturePath(QStringLiteral("previews/workbook.xlsx")));
+    const SpreadsheetReadResult result = Reader::readSpreadsheet(
+        TestSupport::fixturePath(QStringLiteral("previews/workbook.xlsx")));
     ASSERT_FALSE(result.error) << result.error->message.toStdString();
-    // Listed 名称, 数据, 空 in the workbook against the members' order; the empty sheet is left out.
+    // Listed 名称, 数据, 空 in the workbook against the members' order; the empty sheet is left
+    // out.
     ASSERT_EQ(result.tables.size(), 2);
 
     const QStringList names { "名称", "名称_2", "名称_3" };
     EXPECT_EQ(result.tables.at(0).name, QStringLiteral("名称"));
     EXPECT_EQ(result.tables.at(0).columns, names);
-    EXPECT_EQ(result.tables.at(0).rows, QList<UniversalTableRow>({ row(names, { "1", "2", "3" }) }));
+    EXPECT_EQ(
+        result.tables.at(0).rows, QList<UniversalTableRow>({ row(names, { "1", "2", "3" }) }));
 
     // The merged title row is dropped; the header is the fuller second row; AA sorts after D.
     const UniversalTableData data = result.tables.at(1);
@@ -302,7 +307,8 @@ TEST_F(SpreadsheetReaderServiceTest, WorkbooksWithoutSheetListsOrRowsAndHostileA
     const qsizetype data = damaged.indexOf("xl/worksheets/sheet1.xml") + 24;
     for (qsizetype i = data + 4; i < data + 24; ++i)
         damaged[i] = char(damaged[i] ^ 0x5a);
-    const SpreadsheetReadResult broken = Reader::readSpreadsheet(file(QStringLiteral("broken.xlsx"), damaged));
+    const SpreadsheetReadResult broken
+        = Reader::readSpreadsheet(file(QStringLiteral("broken.xlsx"), damaged));
     ASSERT_TRUE(broken.error);
     EXPECT_EQ(broken.error->code, -4);
     EXPECT_TRUE(broken.error->message.startsWith(QStringLiteral("结构解析错误: ")));
@@ -331,7 +337,8 @@ TEST_F(SpreadsheetReaderServiceTest, OpenDocumentSpreadsheetsAreReadThroughLibre
     const QStringList columns { "name", "count" };
     EXPECT_EQ(result.tables.at(0).columns, columns);
     EXPECT_EQ(result.tables.at(0).rows,
-        QList<UniversalTableRow>({ row(columns, { "apple", "12" }), row(columns, { "banana", "3" }) }));
+        QList<UniversalTableRow>(
+            { row(columns, { "apple", "12" }), row(columns, { "banana", "3" }) }));
 }
 
 TEST_F(SpreadsheetReaderServiceTest, CellsWithoutReferencesFollowThePreviousCell)
@@ -379,9 +386,10 @@ TEST_F(SpreadsheetReaderServiceTest, OtherWorkbookFormatsAndTheNotice)
     EXPECT_EQ(people.rows,
         QList<UniversalTableRow>({ row(columns, { "王五", "30", "x" }), row(columns, {}) }));
 
-    const QByteArray html = "<html><body><TABLE><tr><th>名&amp;称</th><th></th><th>名&amp;称</th></tr>\n"
-                            "<TR class=x><td><b>a&#x4E00;</b></td><td>&lt;b&gt;</td><td>c</th></TR>"
-                            "<tr></tr></TABLE></body></html>";
+    const QByteArray html
+        = "<html><body><TABLE><tr><th>名&amp;称</th><th></th><th>名&amp;称</th></tr>\n"
+          "<TR class=x><td><b>a&#x4E00;</b></td><td>&lt;b&gt;</td><td>c</th></TR>"
+          "<tr></tr></TABLE></body></html>";
     const UniversalTableData table = onlyTable(file(QStringLiteral("page.xls"), html));
     EXPECT_EQ(table.name, QStringLiteral("表格"));
     EXPECT_EQ(table.columns, QStringList({ "名&称", "列2", "名&称" }));
@@ -398,11 +406,13 @@ TEST_F(SpreadsheetReaderServiceTest, OtherWorkbookFormatsAndTheNotice)
         EXPECT_EQ(notice.columns, QStringList({ "文件名", "格式说明", "建议操作" }));
         ASSERT_EQ(notice.rows.size(), 1);
         EXPECT_EQ(notice.cell(0, QStringLiteral("文件名")).value_or(QString()), name);
-        EXPECT_TRUE(notice.cell(0, QStringLiteral("建议操作")).value_or(QString()).contains("LibreOffice Calc"));
+        EXPECT_TRUE(notice.cell(0, QStringLiteral("建议操作"))
+                        .value_or(QString())
+                        .contains("LibreOffice Calc"));
     }
 
-    const SpreadsheetReadResult notXml
-        = Reader::readSpreadsheet(file(QStringLiteral("bad.xls"), "<?xml version=\"1.0\"?><Workbook><Worksheet>"));
+    const SpreadsheetReadResult notXml = Reader::readSpreadsheet(
+        file(QStringLiteral("bad.xls"), "<?xml version=\"1.0\"?><Workbook><Worksheet>"));
     ASSERT_TRUE(notXml.error);
     EXPECT_EQ(notXml.error->code, -4);
 }

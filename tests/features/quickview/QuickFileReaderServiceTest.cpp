@@ -42,7 +42,8 @@ TEST_F(QuickFileReaderServiceTest, MissingFoldersAndPipesGiveTheirErrors)
 
     const auto directory = Reader::readFile(folder.path(), 100);
     ASSERT_TRUE(directory.error);
-    EXPECT_TRUE(directory.error->startsWith(QStringLiteral("读取文件失败: "))) << directory.error->toStdString();
+    EXPECT_TRUE(directory.error->startsWith(QStringLiteral("读取文件失败: ")))
+        << directory.error->toStdString();
     EXPECT_EQ(directory.lineCount, 0);
 
     // Nobody writes into the pipe: it is refused instead of waiting for a writer (which would
@@ -61,11 +62,7 @@ TEST_F(QuickFileReaderServiceTest, CountsTheLinesOfTheBytesRead)
         QByteArray bytes;
         qint64 lines;
     } cases[] = {
-        { QByteArray(), 0 },
-        { "a\nb", 2 },
-        { "a\nb\n", 2 },
-        { "\n", 1 },
-        { "a", 1 },
+        { QByteArray(), 0 }, { "a\nb", 2 }, { "a\nb\n", 2 }, { "\n", 1 }, { "a", 1 },
         { QByteArray("\xFF\xFE\x61\x00\x0A\x00", 6), 2 }, // UTF-16 LE "a\n": the bytes count
     };
     for (const auto &c : cases) {
@@ -114,7 +111,8 @@ TEST_F(QuickFileReaderServiceTest, ReadsAtMostTheLimitAndCutsOnceBeforeTheLastLi
 TEST_F(QuickFileReaderServiceTest, AChosenEncodingAlwaysDecodes)
 {
     const QByteArray latin = "caf\xE9 cr\xE8me\n";
-    const auto chosen = Reader::readFile(file(latin), 100, TextEncodingOption::isoLatin1().encoding);
+    const auto chosen
+        = Reader::readFile(file(latin), 100, TextEncodingOption::isoLatin1().encoding);
     EXPECT_EQ(chosen.content, QStringLiteral("café crème\n"));
     EXPECT_EQ(chosen.encodingName, QStringLiteral("西欧"));
     EXPECT_EQ(chosen.encoding, TextEncodingOption::isoLatin1().encoding);
@@ -138,7 +136,9 @@ TEST_F(QuickFileReaderServiceTest, AChosenEncodingAlwaysDecodes)
 TEST_F(QuickFileReaderServiceTest, OneStrayByteKeepsALongUtf8LogUtf8)
 {
     // A Chinese log of about 1.8 MB with one byte on its last line that is no UTF-8.
-    const QByteArray line = QStringLiteral("2026-12-17 10:00:00 INFO [工作线程-3] 订单已提交，等待支付回调\n").toUtf8();
+    const QByteArray line
+        = QStringLiteral("2026-12-17 10:00:00 INFO [工作线程-3] 订单已提交，等待支付回调\n")
+              .toUtf8();
     QByteArray bytes;
     while (bytes.size() < 1800 * 1000)
         bytes += line;
@@ -153,7 +153,8 @@ TEST_F(QuickFileReaderServiceTest, OneStrayByteKeepsALongUtf8LogUtf8)
     EXPECT_TRUE(detected.content.startsWith(QString::fromUtf8(line)));
     EXPECT_TRUE(detected.content.endsWith(lastLine));
 
-    const auto chosen = Reader::readFile(path, 20 * 1024 * 1024, TextEncodingOption::utf8().encoding);
+    const auto chosen
+        = Reader::readFile(path, 20 * 1024 * 1024, TextEncodingOption::utf8().encoding);
     EXPECT_EQ(chosen.encodingName, QStringLiteral("Unicode"));
     EXPECT_EQ(chosen.replacements, 1);
     EXPECT_EQ(chosen.content, detected.content);

@@ -27,8 +27,8 @@ TEST(QuickViewRulesTest, DocumentKindsAndCategorySymbols)
 
 TEST(QuickViewRulesTest, LineCountsUseTheLocalesGrouping)
 {
-    EXPECT_EQ(lineCountText(0, QLocale(QLocale::English, QLocale::UnitedStates)),
-        QStringLiteral("0 行"));
+    EXPECT_EQ(
+        lineCountText(0, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("0 行"));
     EXPECT_EQ(lineCountText(1234567, QLocale(QLocale::English, QLocale::UnitedStates)),
         QStringLiteral("1,234,567 行"));
     EXPECT_EQ(lineCountText(1234567, QLocale(QLocale::German, QLocale::Germany)),
@@ -69,7 +69,8 @@ TEST(QuickViewRulesTest, TheContentStateFollowsItsPrecedence)
 
 TEST(QuickViewRulesTest, FormTextsAreTrimmedOfSpacesAndTabsOnly)
 {
-    EXPECT_EQ(trimmedFormText(QStringLiteral(" \t\u3000app log\u00A0 ")), QStringLiteral("app log"));
+    EXPECT_EQ(
+        trimmedFormText(QStringLiteral(" \t\u3000app log\u00A0 ")), QStringLiteral("app log"));
     EXPECT_EQ(trimmedFormText(QStringLiteral("\nname\n")), QStringLiteral("\nname\n"));
     EXPECT_FALSE(canConfirm(QStringLiteral("   "), QStringLiteral("/etc/hosts")));
     EXPECT_FALSE(canConfirm(QStringLiteral("a"), QStringLiteral("\t\u3000")));
@@ -104,8 +105,8 @@ TEST(QuickViewRulesTest, AChosenFileFillsTheNameAndGuessesTheCategory)
         { "/srv/app/Makefile", " ", "配置", " ", "配置" }, // a name of spaces stays
     };
     for (const auto &c : cases) {
-        const BrowseResult result = browseFill(QString::fromUtf8(c.path),
-            QString::fromUtf8(c.name), QString::fromUtf8(c.category));
+        const BrowseResult result = browseFill(
+            QString::fromUtf8(c.path), QString::fromUtf8(c.name), QString::fromUtf8(c.category));
         EXPECT_EQ(result.name, QString::fromUtf8(c.expectedName)) << c.path;
         EXPECT_EQ(result.category, QString::fromUtf8(c.expectedCategory)) << c.path;
     }

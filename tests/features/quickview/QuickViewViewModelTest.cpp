@@ -37,9 +37,8 @@ protected:
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
-        const QuickFileSource file { id, QStringLiteral("文件 ") + id, path,
-            QStringLiteral("日志"), QStringLiteral("ED6C02"), order, Date { double(order) },
-            Date { double(order) } };
+        const QuickFileSource file { id, QStringLiteral("文件 ") + id, path, QStringLiteral("日志"),
+            QStringLiteral("ED6C02"), order, Date { double(order) }, Date { double(order) } };
         EXPECT_TRUE(repository.insert(file));
         return file;
     }
@@ -228,8 +227,8 @@ TEST_F(QuickViewViewModelTest, SoftWrapIsStoredUnderItsKey)
     viewModel->toggleLineNumbers();
     viewModel->toggleLineNumbers();
     EXPECT_EQ(toasts,
-        (QStringList { "已开启强制换行 (自动折行)", "已恢复默认不换行 (横向延展)",
-            "已开启行号显示", "已隐藏行号显示" }));
+        (QStringList { "已开启强制换行 (自动折行)", "已恢复默认不换行 (横向延展)", "已开启行号显示",
+            "已隐藏行号显示" }));
 }
 
 TEST_F(QuickViewViewModelTest, AddingTrimsStoresAtCountPlusOneAndSelects)
@@ -269,7 +268,8 @@ TEST_F(QuickViewViewModelTest, AddingTrimsStoresAtCountPlusOneAndSelects)
 
     TestSupport::failWrites("quick_view_files", "insert");
     const QString selected = *viewModel->selectedQuickFileId();
-    EXPECT_EQ(viewModel->addQuickFile({ "x", "/x", "日志", "D97B29" }), QuickFileWriteResult::failed);
+    EXPECT_EQ(
+        viewModel->addQuickFile({ "x", "/x", "日志", "D97B29" }), QuickFileWriteResult::failed);
     EXPECT_EQ(toasts.last(), QStringLiteral("添加快捷文件失败"));
     EXPECT_EQ(kinds.last(), ToastKind::warning);
     EXPECT_EQ(names().size(), 5);
@@ -299,13 +299,15 @@ TEST_F(QuickViewViewModelTest, EditingReadsAgainOnlyWhenTheSelectedPathChanged)
     EXPECT_EQ(toasts.last(), QStringLiteral("已更新快捷文件: 新名字"));
 
     // Another file's path: the list changes, nothing is read.
-    EXPECT_EQ(viewModel->saveQuickFileEdit(b.id, { b.name, a.filePath, b.category, b.colorHex }, &reread),
+    EXPECT_EQ(
+        viewModel->saveQuickFileEdit(b.id, { b.name, a.filePath, b.category, b.colorHex }, &reread),
         QuickFileWriteResult::saved);
     EXPECT_FALSE(reread);
     EXPECT_EQ(viewModel->selectedQuickFileId(), a.id);
 
     // The selected file's path: read again with detection.
-    EXPECT_EQ(viewModel->saveQuickFileEdit(a.id, { "新名字", b.filePath, "配置", "8E24AA" }, &reread),
+    EXPECT_EQ(
+        viewModel->saveQuickFileEdit(a.id, { "新名字", b.filePath, "配置", "8E24AA" }, &reread),
         QuickFileWriteResult::saved);
     EXPECT_TRUE(reread);
     ASSERT_TRUE(settled());
@@ -314,10 +316,11 @@ TEST_F(QuickViewViewModelTest, EditingReadsAgainOnlyWhenTheSelectedPathChanged)
 
     EXPECT_EQ(viewModel->saveQuickFileEdit(QStringLiteral("gone"), { "x", "/x", "", "" }),
         QuickFileWriteResult::missing);
-    EXPECT_EQ(viewModel->saveQuickFileEdit(a.id, { "x", " ", "", "" }), QuickFileWriteResult::blank);
+    EXPECT_EQ(
+        viewModel->saveQuickFileEdit(a.id, { "x", " ", "", "" }), QuickFileWriteResult::blank);
     TestSupport::failWrites("quick_view_files", "update");
-    EXPECT_EQ(viewModel->saveQuickFileEdit(a.id, { "失败", "/x", "", "" }),
-        QuickFileWriteResult::failed);
+    EXPECT_EQ(
+        viewModel->saveQuickFileEdit(a.id, { "失败", "/x", "", "" }), QuickFileWriteResult::failed);
     EXPECT_EQ(toasts.last(), QStringLiteral("保存快捷文件失败"));
     EXPECT_EQ(viewModel->quickFiles()[0].name, QStringLiteral("新名字"));
 }

@@ -109,11 +109,11 @@ protected:
         sql(QStringLiteral("ALTER TABLE issues_kept RENAME TO issues;"));
     }
 
-    IssueBoard board(const QString &search = QString(),
-        const std::optional<QString> &fullIssueId = std::nullopt)
+    IssueBoard board(
+        const QString &search = QString(), const std::optional<QString> &fullIssueId = std::nullopt)
     {
-        return issues.readBoard({ QStringLiteral("p0") }, std::nullopt, std::nullopt,
-            std::nullopt, search, fullIssueId);
+        return issues.readBoard({ QStringLiteral("p0") }, std::nullopt, std::nullopt, std::nullopt,
+            search, fullIssueId);
     }
 
     IssueRepository &issues = IssueRepository::shared();
@@ -123,9 +123,10 @@ protected:
 
 TEST_F(IssueBoardReadTest, RecordsAreTheStoredRowsWhateverTheirNumber)
 {
-    ASSERT_TRUE(ProjectRepository::shared().insertProject(project(QStringLiteral("p0"), QStringLiteral("K"))));
-    ASSERT_TRUE(
-        CategoryRepository::shared().insertCategory(category(QStringLiteral("c1"), QStringLiteral("p0"))));
+    ASSERT_TRUE(ProjectRepository::shared().insertProject(
+        project(QStringLiteral("p0"), QStringLiteral("K"))));
+    ASSERT_TRUE(CategoryRepository::shared().insertCategory(
+        category(QStringLiteral("c1"), QStringLiteral("p0"))));
     // No rows, one, a chunk's worth and one more, several chunks.
     for (const int rows : { 0, 1, 256, 257, 1000 }) {
         SCOPED_TRACE(rows);
@@ -155,7 +156,8 @@ TEST_F(IssueBoardReadTest, RecordsAreTheStoredRowsWhateverTheirNumber)
         if (read.fullIssue) {
             EXPECT_EQ(*read.fullIssue, Generated { 250 }.issue(true));
         }
-        EXPECT_EQ(log.count(QStringLiteral("⚠️ [Requirements] 跳过 issues 表中的一行：必填列为空")),
+        EXPECT_EQ(log.count(QStringLiteral(
+                      "⚠️ [Requirements] 跳过 issues 表中的一行：必填列为空")),
             skipped);
         if (rows >= 97) {
             EXPECT_TRUE(log.contains(QStringLiteral("(id: i97)"))) << log.toStdString();
@@ -180,9 +182,10 @@ TEST_F(IssueBoardReadTest, RecordsAreTheStoredRowsWhateverTheirNumber)
 // rest of the board is read all the same and the call returns.
 TEST_F(IssueBoardReadTest, AFailingStatementGivesAnEmptyList)
 {
-    ASSERT_TRUE(ProjectRepository::shared().insertProject(project(QStringLiteral("p0"), QStringLiteral("K"))));
-    ASSERT_TRUE(
-        CategoryRepository::shared().insertCategory(category(QStringLiteral("c1"), QStringLiteral("p0"))));
+    ASSERT_TRUE(ProjectRepository::shared().insertProject(
+        project(QStringLiteral("p0"), QStringLiteral("K"))));
+    ASSERT_TRUE(CategoryRepository::shared().insertCategory(
+        category(QStringLiteral("c1"), QStringLiteral("p0"))));
     ASSERT_TRUE(StoredRows::write(kGenerate, 300));
 
     // Longer than SQLite lets a LIKE pattern be: the comparison fails on the first row, also

@@ -25,8 +25,10 @@ struct StatusCase
 };
 
 const PriorityCase kPriorities[] = {
-    { IssuePriority::urgent, "urgent", "急" }, { IssuePriority::high, "high", "高" },
-    { IssuePriority::medium, "medium", "中" }, { IssuePriority::low, "low", "低" },
+    { IssuePriority::urgent, "urgent", "急" },
+    { IssuePriority::high, "high", "高" },
+    { IssuePriority::medium, "medium", "中" },
+    { IssuePriority::low, "low", "低" },
     { IssuePriority::none, "none", "无" },
 };
 

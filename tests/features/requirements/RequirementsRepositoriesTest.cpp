@@ -26,7 +26,8 @@ protected:
     QList<Issue> search(const QString &text, std::optional<IssueStatus> status = std::nullopt,
         const std::optional<QString> &projectId = std::nullopt)
     {
-        return issues.searchIssues(projectId, std::nullopt, std::nullopt, status, std::nullopt, text);
+        return issues.searchIssues(
+            projectId, std::nullopt, std::nullopt, status, std::nullopt, text);
     }
 };
 
@@ -67,7 +68,8 @@ TEST_F(RequirementsRepositoriesTest, RoundTripsEveryFieldAndReadsNullsAsDefaults
     EXPECT_EQ(app->colorHex, QStringLiteral("D97B29"));
 
     ASSERT_TRUE(sql(QStringLiteral(
-        "INSERT INTO issues (id, project_id, identifier, issue_number, title, description_markdown, "
+        "INSERT INTO issues (id, project_id, identifier, issue_number, title, "
+        "description_markdown, "
         "status, priority, assignee, created_at, updated_at) VALUES ('odd', 'p2', 'APP-1', 1, "
         "'odd', NULL, 'In_Progress', 'HIGH', NULL, 1, 1);")));
     const QList<Issue> odd = search(QString(), std::nullopt, QStringLiteral("p2"));
@@ -98,7 +100,8 @@ TEST_F(RequirementsRepositoriesTest, NextIdentifierFollowsTheHighestNumber)
     };
     for (const Case &c : { Case { "web", "WEB-6", 6 }, Case { "new", "NEW-1", 1 },
              Case { "missing", "DEV-1", 1 }, Case { "blank", "-1", 1 } }) {
-        const auto [identifier, number] = issues.nextIssueIdentifier(QString::fromLatin1(c.projectId));
+        const auto [identifier, number]
+            = issues.nextIssueIdentifier(QString::fromLatin1(c.projectId));
         EXPECT_EQ(identifier, QString::fromLatin1(c.identifier)) << c.projectId;
         EXPECT_EQ(number, c.number) << c.projectId;
     }
@@ -210,8 +213,9 @@ TEST_F(RequirementsRepositoriesTest, CategoryTreeIsStableAndDropsOrphans)
     for (const IssueCategory &row : rows)
         ASSERT_TRUE(categories.insertCategory(row));
     ASSERT_TRUE(sql(QStringLiteral("PRAGMA foreign_keys = OFF;")));
-    ASSERT_TRUE(sql(QStringLiteral("INSERT INTO categories (id, project_id, parent_id, name, "
-                                   "created_at, updated_at) VALUES ('orphan', 'p', 'gone', 'x', 1, 1);")));
+    ASSERT_TRUE(
+        sql(QStringLiteral("INSERT INTO categories (id, project_id, parent_id, name, "
+                           "created_at, updated_at) VALUES ('orphan', 'p', 'gone', 'x', 1, 1);")));
     ASSERT_TRUE(sql(QStringLiteral("PRAGMA foreign_keys = ON;")));
 
     QStringList order;
@@ -287,8 +291,10 @@ TEST_F(RequirementsRepositoriesTest, WritesReportRefusals)
     EXPECT_FALSE(projects.insertProject(project(QStringLiteral("b"), QStringLiteral("dup"))));
     EXPECT_FALSE(issues.insertIssue(issue(QStringLiteral("x"), QStringLiteral("missing"),
         QStringLiteral("X-1"), 1))); // no such project
-    ASSERT_TRUE(issues.insertIssue(issue(QStringLiteral("i"), QStringLiteral("a"), QStringLiteral("DUP-1"), 1)));
-    EXPECT_FALSE(issues.insertIssue(issue(QStringLiteral("j"), QStringLiteral("a"), QStringLiteral("DUP-1"), 1)));
+    ASSERT_TRUE(issues.insertIssue(
+        issue(QStringLiteral("i"), QStringLiteral("a"), QStringLiteral("DUP-1"), 1)));
+    EXPECT_FALSE(issues.insertIssue(
+        issue(QStringLiteral("j"), QStringLiteral("a"), QStringLiteral("DUP-1"), 1)));
     ASSERT_TRUE(categories.insertCategory(category(QStringLiteral("c"), QStringLiteral("a"))));
     TestSupport::failWrites("issues", "update");
     EXPECT_FALSE(issues.updateStatus(QStringLiteral("i"), IssueStatus::done));
@@ -420,9 +426,9 @@ TEST_F(RequirementsRepositoriesTest, BoardReadLeavesDescriptionsOutAndNeverWrite
     EXPECT_EQ(board.fullIssue, first);
     EXPECT_EQ(issues.fetchIssue(first.id), first);
     EXPECT_FALSE(issues.fetchIssue(QStringLiteral("gone")));
-    EXPECT_FALSE(issues.readBoard({}, QStringLiteral("web"), std::nullopt, std::nullopt, QString(),
-                           first.id)
-                     .fullIssue);
+    EXPECT_FALSE(
+        issues.readBoard({}, QStringLiteral("web"), std::nullopt, std::nullopt, QString(), first.id)
+            .fullIssue);
 
     // Stored from the list: every other field changes, the description stays.
     Issue listed = board.issues[0];

@@ -37,8 +37,8 @@ inline void seedDemo()
     DatabaseManager::shared().seedRequirementsDemoData();
 }
 
-inline DevProject project(const QString &id, const QString &key, int sortOrder = 0,
-    double createdAt = 100)
+inline DevProject project(
+    const QString &id, const QString &key, int sortOrder = 0, double createdAt = 100)
 {
     DevProject project;
     project.id = id;

@@ -33,8 +33,8 @@ protected:
 
     Issue stored(const QString &identifier) const
     {
-        for (const Issue &item : IssueRepository::shared().searchIssues(
-                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, identifier)) {
+        for (const Issue &item : IssueRepository::shared().searchIssues(std::nullopt, std::nullopt,
+                 std::nullopt, std::nullopt, std::nullopt, identifier)) {
             if (item.identifier == identifier)
                 return item;
         }
@@ -74,15 +74,14 @@ TEST_F(RequirementsViewModelTest, RowsOfTheDemoBoardInEachGrouping)
                 "issue-issue-dev-2-subcategory", "cat-header-cat-dev-arch",
                 "subcat-header-subcat-dev-perf", "issue-issue-dev-3-subcategory" }) },
         { IssueGroupingMode::status, QString(),
-            strings({ "status-header-todo", "issue-issue-dev-2-root",
-                "status-header-in_progress", "issue-issue-dev-1-root", "status-header-done",
-                "issue-issue-dev-3-root" }) },
+            strings({ "status-header-todo", "issue-issue-dev-2-root", "status-header-in_progress",
+                "issue-issue-dev-1-root", "status-header-done", "issue-issue-dev-3-root" }) },
         { IssueGroupingMode::priority, QString(),
             strings({ "priority-header-urgent", "issue-issue-dev-1-root", "priority-header-high",
                 "issue-issue-dev-2-root", "priority-header-medium", "issue-issue-dev-3-root" }) },
         { IssueGroupingMode::flat, QString(),
-            strings({ "issue-issue-dev-3-root", "issue-issue-dev-2-root",
-                "issue-issue-dev-1-root" }) },
+            strings(
+                { "issue-issue-dev-3-root", "issue-issue-dev-2-root", "issue-issue-dev-1-root" }) },
         { IssueGroupingMode::category, QStringLiteral("SQLite"),
             strings({ "cat-header-cat-dev-arch", "subcat-header-subcat-dev-perf",
                 "issue-issue-dev-3-subcategory" }) },
@@ -92,7 +91,8 @@ TEST_F(RequirementsViewModelTest, RowsOfTheDemoBoardInEachGrouping)
         viewModel.setGroupingMode(c.mode);
         viewModel.setSearchText(c.search);
         viewModel.loadIssues();
-        EXPECT_EQ(rowIds(), c.ids) << rawValue(c.mode).toStdString() << " " << c.search.toStdString();
+        EXPECT_EQ(rowIds(), c.ids)
+            << rawValue(c.mode).toStdString() << " " << c.search.toStdString();
     }
 }
 
@@ -100,19 +100,21 @@ TEST_F(RequirementsViewModelTest, CategoryRowsCountFoldAndShowEmptySections)
 {
     // An empty category and subcategory, an issue directly under a category, one under a
     // subcategory but without category, an uncategorised canceled one.
-    ASSERT_TRUE(viewModel.addCategory(QStringLiteral("proj-dev-001"), std::nullopt,
-        QStringLiteral("空分类"), QString()));
+    ASSERT_TRUE(viewModel.addCategory(
+        QStringLiteral("proj-dev-001"), std::nullopt, QStringLiteral("空分类"), QString()));
     // New categories have sort order 0: they come first.
     const QString emptyId = viewModel.categories().first().id;
     ASSERT_EQ(viewModel.categories().first().name, QStringLiteral("空分类"));
     ASSERT_TRUE(viewModel.addCategory(
         QStringLiteral("proj-dev-001"), emptyId, QStringLiteral("空子分类"), QString()));
     const QString emptySubId = viewModel.categories().first().subcategories.first().id;
-    ASSERT_TRUE(viewModel.createIssue(QStringLiteral("proj-dev-001"), QStringLiteral("cat-dev-arch"),
-        std::nullopt, QStringLiteral("直接"), QString(), IssueStatus::done, IssuePriority::none));
+    ASSERT_TRUE(viewModel.createIssue(QStringLiteral("proj-dev-001"),
+        QStringLiteral("cat-dev-arch"), std::nullopt, QStringLiteral("直接"), QString(),
+        IssueStatus::done, IssuePriority::none));
     ASSERT_TRUE(viewModel.createIssue(QStringLiteral("proj-dev-001"), std::nullopt, std::nullopt,
         QStringLiteral("取消的"), QString(), IssueStatus::canceled, IssuePriority::none));
-    ASSERT_TRUE(sql(QStringLiteral("UPDATE issues SET category_id = NULL WHERE id = 'issue-dev-2';")));
+    ASSERT_TRUE(
+        sql(QStringLiteral("UPDATE issues SET category_id = NULL WHERE id = 'issue-dev-2';")));
     viewModel.loadIssues();
 
     const QList<RequirementsRowItem> rows = viewModel.buildRows();
@@ -124,8 +126,7 @@ TEST_F(RequirementsViewModelTest, CategoryRowsCountFoldAndShowEmptySections)
     EXPECT_EQ(ids,
         QStringList({ QStringLiteral("cat-header-") + emptyId,
             QStringLiteral("subcat-header-") + emptySubId,
-            QStringLiteral("subcat-empty-") + emptySubId,
-            QStringLiteral("cat-header-cat-dev-ui"),
+            QStringLiteral("subcat-empty-") + emptySubId, QStringLiteral("cat-header-cat-dev-ui"),
             QStringLiteral("subcat-header-subcat-dev-theme"),
             QStringLiteral("issue-issue-dev-1-subcategory"),
             QStringLiteral("subcat-header-subcat-dev-key"),
@@ -196,8 +197,7 @@ TEST_F(RequirementsViewModelTest, EveryChangeToastsItsOutcome)
     const QList<Case> cases {
         { "issues", "update", [&] { return viewModel.updateIssue(edited); },
             QStringLiteral("已更新需求 DEV-1"), QStringLiteral("更新需求失败") },
-        { "issues", "update",
-            [&] { return viewModel.updateIssueStatus(dev1, IssueStatus::done); },
+        { "issues", "update", [&] { return viewModel.updateIssueStatus(dev1, IssueStatus::done); },
             QStringLiteral("DEV-1 状态变更为: 已完成"), QStringLiteral("更新需求失败") },
         { "issues", "update",
             [&] { return viewModel.updateIssuePriority(dev1, IssuePriority::high); },
@@ -219,7 +219,10 @@ TEST_F(RequirementsViewModelTest, EveryChangeToastsItsOutcome)
             },
             QStringLiteral("已添加分类: 新分类"), QStringLiteral("添加分类失败") },
         { "categories", "update",
-            [&] { return viewModel.renameCategory(QStringLiteral("cat-dev-ui"), QStringLiteral(" 界面 \n")); },
+            [&] {
+                return viewModel.renameCategory(
+                    QStringLiteral("cat-dev-ui"), QStringLiteral(" 界面 \n"));
+            },
             QStringLiteral("已重命名分类为: 界面"), QStringLiteral("重命名分类失败") },
         { "categories", "delete",
             [&] { return viewModel.deleteCategory(QStringLiteral("subcat-dev-key")); },
@@ -263,7 +266,8 @@ TEST_F(RequirementsViewModelTest, RefusalsBeforeAnythingIsWritten)
     EXPECT_EQ(toasts, QStringList { QStringLiteral("分类名称不能为空") });
     toasts.clear();
     // The same name with spaces around stores nothing and says nothing.
-    EXPECT_TRUE(viewModel.renameCategory(QStringLiteral("cat-dev-ui"), QStringLiteral(" 界面与交互体验 ")));
+    EXPECT_TRUE(
+        viewModel.renameCategory(QStringLiteral("cat-dev-ui"), QStringLiteral(" 界面与交互体验 ")));
     EXPECT_TRUE(toasts.isEmpty());
     // Index limits: no toast.
     EXPECT_FALSE(viewModel.moveProjectUp(0));
@@ -282,9 +286,9 @@ TEST_F(RequirementsViewModelTest, RefusalsBeforeAnythingIsWritten)
     dev1.categoryId = QStringLiteral("cat-dev-ui");
     dev1.subcategoryId = QStringLiteral("subcat-dev-perf"); // of another category
     EXPECT_FALSE(viewModel.updateIssue(dev1));
-    EXPECT_FALSE(viewModel.createIssue(QStringLiteral("proj-dev-001"),
-        QStringLiteral("cat-goal-output"), std::nullopt, QStringLiteral("x"), QString(),
-        IssueStatus::todo, IssuePriority::none));
+    EXPECT_FALSE(
+        viewModel.createIssue(QStringLiteral("proj-dev-001"), QStringLiteral("cat-goal-output"),
+            std::nullopt, QStringLiteral("x"), QString(), IssueStatus::todo, IssuePriority::none));
     EXPECT_FALSE(viewModel.addCategory(QStringLiteral("proj-dev-001"),
         QStringLiteral("subcat-dev-theme"), QStringLiteral("第三层"), QString()));
     EXPECT_FALSE(viewModel.addCategory(QStringLiteral("proj-dev-001"),

@@ -117,13 +117,15 @@ public slots:
         QList<UnitRow> rows;
         for (const Unit &unit : units) {
             for (const QString &pattern : patterns) {
-                const QRegularExpression glob(QRegularExpression::wildcardToRegularExpression(pattern));
+                const QRegularExpression glob(
+                    QRegularExpression::wildcardToRegularExpression(pattern));
                 if (glob.match(unit.name).hasMatch()) {
                     UnitRow row;
                     row.name = unit.name;
                     row.loadState = QStringLiteral("loaded");
                     row.activeState = unit.activeState;
-                    row.subState = unit.activeState == u"active" ? QStringLiteral("running") : unit.activeState;
+                    row.subState = unit.activeState == u"active" ? QStringLiteral("running")
+                                                                 : unit.activeState;
                     rows.append(row);
                     break;
                 }
@@ -142,7 +144,8 @@ public slots:
         }
         for (int pid : unit->pids) {
             if (ProcessSignals::isAlive(pid))
-                rows.append({ QStringLiteral("/user.slice/") + name, uint(pid), QStringLiteral("sleep 300") });
+                rows.append({ QStringLiteral("/user.slice/") + name, uint(pid),
+                    QStringLiteral("sleep 300") });
         }
         return rows;
     }
@@ -184,8 +187,9 @@ public:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return false;
-        m_daemon.start(daemon, { QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                   QStringLiteral("--print-address=1") });
+        m_daemon.start(daemon,
+            { QStringLiteral("--session"), QStringLiteral("--nofork"),
+                QStringLiteral("--print-address=1") });
         if (!m_daemon.waitForStarted(5000) || !m_daemon.waitForReadyRead(5000))
             return false;
         const QByteArray address = m_daemon.readLine().trimmed();

@@ -133,24 +133,26 @@ TEST_F(ProcessControlServiceTest, RunsInItsFolderWithItsEnvironmentAndCapturesOu
     EXPECT_TRUE(lines.contains(QStringLiteral("env=development")));
     EXPECT_EQ(lines.indexOf(QStringLiteral("b")) - lines.indexOf(QStringLiteral("a")), 1)
         << "the empty line is left out";
-    EXPECT_TRUE(lines.contains(
-        QStringLiteral("🟢 [Kelo] 正在启动服务: 测试服务 (PID: %1)").arg(*running.pid)));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("🟢 [Kelo] 正在启动服务: 测试服务 (PID: %1)")
+                           .arg(*running.pid)));
 
     runToCompletion([&] { viewModel.stopService(running); });
     EXPECT_EQ(current(service.id).status, ServiceRunStatus::stopped);
     EXPECT_EQ(current(service.id).pid, std::nullopt);
     EXPECT_FALSE(ProcessSignals::isAlive(*running.pid));
     EXPECT_TRUE(lines.size() < logs(service.id).size());
-    EXPECT_TRUE(logsContain(service.id, QStringLiteral("🔴 [Kelo] 正在停止服务 (PID: %1)...").arg(*running.pid)));
+    EXPECT_TRUE(logsContain(
+        service.id, QStringLiteral("🔴 [Kelo] 正在停止服务 (PID: %1)...").arg(*running.pid)));
     EXPECT_EQ(toasts.last().first, QStringLiteral("已停止服务: 测试服务"));
 }
 
 TEST_F(ProcessControlServiceTest, StopReachesEveryProcessOfTheService)
 {
-    const MonitoredService service
-        = add(QStringLiteral("sleep 300 & echo \"child=$!\"; wait"));
+    const MonitoredService service = add(QStringLiteral("sleep 300 & echo \"child=$!\"; wait"));
     runToCompletion([&] { viewModel.startService(service); });
-    ASSERT_TRUE(TestSupport::waitFor([&] { return logsContain(service.id, QStringLiteral("child=")); }));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return logsContain(service.id, QStringLiteral("child=")); }));
     const QRegularExpressionMatch match
         = QRegularExpression(QStringLiteral("child=(\\d+)")).match(logs(service.id).join(' '));
     const int child = match.captured(1).toInt();
@@ -162,14 +164,17 @@ TEST_F(ProcessControlServiceTest, StopReachesEveryProcessOfTheService)
 
 TEST_F(ProcessControlServiceTest, KillsAServiceThatIgnoresTermination)
 {
-    const MonitoredService service = add(QStringLiteral("trap '' TERM; echo ready; exec sleep 300"));
+    const MonitoredService service
+        = add(QStringLiteral("trap '' TERM; echo ready; exec sleep 300"));
     runToCompletion([&] { viewModel.startService(service); });
-    ASSERT_TRUE(TestSupport::waitFor([&] { return logsContain(service.id, QStringLiteral("ready")); }));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return logsContain(service.id, QStringLiteral("ready")); }));
     const int pid = *current(service.id).pid;
     runToCompletion([&] { viewModel.stopService(current(service.id)); });
     EXPECT_FALSE(ProcessSignals::isAlive(pid));
     EXPECT_TRUE(logsContain(service.id,
-        QStringLiteral("⚠️ [Kelo] 服务未及时响应优雅退出，已发送 SIGKILL 强行终止。")));
+        QStringLiteral("⚠️ [Kelo] 服务未及时响应优雅退出，已发送 SIGKILL "
+                       "强行终止。")));
 }
 
 TEST_F(ProcessControlServiceTest, AScopeThatCannotBeMadeFallsBackToTheProcessGroup)
@@ -183,9 +188,13 @@ TEST_F(ProcessControlServiceTest, AScopeThatCannotBeMadeFallsBackToTheProcessGro
     const MonitoredService running = current(service.id);
     EXPECT_EQ(running.status, ServiceRunStatus::running) << "never an early exit";
     EXPECT_EQ(toasts.last().first, QStringLiteral("已启动服务: 测试服务"));
-    ASSERT_TRUE(TestSupport::waitFor([&] { return logsContain(service.id, QStringLiteral("up")); }));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return logsContain(service.id, QStringLiteral("up")); }));
     const QStringList lines = logs(service.id);
-    EXPECT_EQ(lines.count(QStringLiteral("⚠️ [Kelo] 无法创建 systemd 用户作用域，改为以进程组启动。")), 1);
+    EXPECT_EQ(
+        lines.count(QStringLiteral(
+            "⚠️ [Kelo] 无法创建 systemd 用户作用域，改为以进程组启动。")),
+        1);
     EXPECT_EQ(viewModel.processControl().ownRunningPid(service.id), running.pid);
     runToCompletion([&] { viewModel.stopService(running); });
     EXPECT_EQ(current(service.id).status, ServiceRunStatus::stopped);
@@ -208,9 +217,9 @@ TEST_F(ProcessControlServiceTest, FailedStartsSayWhy)
     EXPECT_EQ(current(misspelt.id).status, ServiceRunStatus::error);
     EXPECT_EQ(current(misspelt.id).lastError,
         QStringLiteral("服务启动后立即退出了，请查看运行日志获取详情。"));
-    ASSERT_TRUE(TestSupport::waitFor(
-        [&] { return logsContain(misspelt.id, QStringLiteral("no_such_program_kelo_test")); }))
-        << "the shell's complaint is in the log";
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        return logsContain(misspelt.id, QStringLiteral("no_such_program_kelo_test"));
+    })) << "the shell's complaint is in the log";
 }
 
 TEST_F(ProcessControlServiceTest, RestartStartsAfterTheStopHasEnded)
@@ -351,7 +360,8 @@ TEST_F(ProcessControlServiceTest, TheHttpSampleServesItsOwnFolderOnTheLoopbackOn
     EXPECT_EQ(listener->socket.address, QStringLiteral("127.0.0.1")) << "never every interface";
     const QByteArray answer = fetchIndex(port);
     EXPECT_TRUE(answer.startsWith("HTTP/1.0 200")) << answer.left(200).toStdString();
-    EXPECT_TRUE(answer.endsWith(page)) << "the demonstration page, not a listing of the home folder";
+    EXPECT_TRUE(answer.endsWith(page))
+        << "the demonstration page, not a listing of the home folder";
     runToCompletion([&] { viewModel.stopService(current(sample.id)); });
     EXPECT_FALSE(ListeningSockets::findListener(port).has_value());
 }
@@ -363,5 +373,6 @@ TEST(ServiceLauncher, SearchPathPutsTheUsualFoldersFirst)
         + QStringLiteral("/.local/bin:/home/linuxbrew/.linuxbrew/bin:/home/linuxbrew/.linuxbrew/"
                          "sbin:/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin");
     EXPECT_EQ(ServiceLauncher::searchPath(QString()), fixed);
-    EXPECT_EQ(ServiceLauncher::searchPath(QStringLiteral("/opt/x")), fixed + QStringLiteral(":/opt/x"));
+    EXPECT_EQ(
+        ServiceLauncher::searchPath(QStringLiteral("/opt/x")), fixed + QStringLiteral(":/opt/x"));
 }

@@ -97,13 +97,14 @@ TEST_F(ScopeAdoptionTest, FindsTheLatestRunningScopeOfEachServiceWithItsCommand)
         [] { return UserScope::findRunningScopes(*UserScope::sessionManager()); });
     ASSERT_TRUE(TestSupport::waitFor([&] { return found.isFinished(); }));
     EXPECT_EQ(found.result(),
-        (QList<UserScope::RunningScope> { { QStringLiteral("A"), QStringLiteral("kelo-service-A-7.scope"),
-            uint(std::min(a1, a2)) } }))
+        (QList<UserScope::RunningScope> { { QStringLiteral("A"),
+            QStringLiteral("kelo-service-A-7.scope"), uint(std::min(a1, a2)) } }))
         << "C has no process left";
 
     // A unit the manager does not know has no process; it is not an unanswered question.
-    QFuture<std::optional<QList<UserScope::UnitProcess>>> gone = QtConcurrent::run(
-        [] { return UserScope::sessionManager()->unitProcesses(QStringLiteral("kelo-service-X-1.scope")); });
+    QFuture<std::optional<QList<UserScope::UnitProcess>>> gone = QtConcurrent::run([] {
+        return UserScope::sessionManager()->unitProcesses(QStringLiteral("kelo-service-X-1.scope"));
+    });
     ASSERT_TRUE(TestSupport::waitFor([&] { return gone.isFinished(); }));
     ASSERT_TRUE(gone.result().has_value());
     EXPECT_TRUE(gone.result()->isEmpty());
@@ -125,7 +126,9 @@ TEST_F(ScopeAdoptionTest, TheFirstLoadTakesOverRunningScopesThatThenStopThroughT
 
     ServiceMonitorViewModel viewModel;
     QList<std::pair<QString, ToastKind>> toasts;
-    viewModel.onShowToast = [&](const QString &message, ToastKind kind) { toasts.append({ message, kind }); };
+    viewModel.onShowToast = [&](const QString &message, ToastKind kind) {
+        toasts.append({ message, kind });
+    };
     viewModel.loadServices();
     ASSERT_TRUE(TestSupport::waitFor([&] { return viewModel.checksInFlight() == 0; }));
     const MonitoredService a = *viewModel.service(QStringLiteral("A"));
@@ -135,10 +138,13 @@ TEST_F(ScopeAdoptionTest, TheFirstLoadTakesOverRunningScopesThatThenStopThroughT
     EXPECT_LE(*a.startTime, Date::now()) << "when its process started";
     EXPECT_EQ(viewModel.service(QStringLiteral("B"))->status, ServiceRunStatus::stopped);
     EXPECT_EQ(viewModel.processControl().ownRunningPid(QStringLiteral("A")), leading);
-    EXPECT_TRUE(viewModel.processControl().logs(QStringLiteral("A")).join(QLatin1Char('\n'))
-            .contains(QStringLiteral("(PID: %1)").arg(leading)));
+    EXPECT_TRUE(viewModel.processControl()
+                    .logs(QStringLiteral("A"))
+                    .join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("(PID: %1)").arg(leading)));
     std::optional<std::optional<ServiceStopConfirmation>> asked;
-    viewModel.askBeforeStop(a, [&](const std::optional<ServiceStopConfirmation> &question) { asked = question; });
+    viewModel.askBeforeStop(
+        a, [&](const std::optional<ServiceStopConfirmation> &question) { asked = question; });
     ASSERT_TRUE(asked.has_value()) << "Kelo started it: nothing to look up";
     EXPECT_FALSE(asked->has_value()) << "Kelo started it";
 
@@ -156,7 +162,8 @@ TEST_F(ScopeAdoptionTest, TheFirstLoadTakesOverRunningScopesThatThenStopThroughT
     EXPECT_FALSE(ProcessSignals::isAlive(shell));
     EXPECT_FALSE(ProcessSignals::isAlive(child)) << "the whole scope";
     EXPECT_EQ(viewModel.service(QStringLiteral("A"))->status, ServiceRunStatus::stopped);
-    EXPECT_EQ(toasts.last(), std::make_pair(QStringLiteral("已停止服务: 服务 A"), ToastKind::success));
+    EXPECT_EQ(
+        toasts.last(), std::make_pair(QStringLiteral("已停止服务: 服务 A"), ToastKind::success));
 
     // What Kelo started is stopped even when its record is gone.
     ASSERT_TRUE(ProcessSignals::isAlive(unlisted));
@@ -172,7 +179,8 @@ TEST_F(ScopeAdoptionTest, AStartDecidedWhileScopesAreLookedForTakesTheRunningSco
 {
     const int running = sleeper();
     ASSERT_TRUE(ServiceMonitorRepository::shared().insert(scopedRecord(QStringLiteral("A"))));
-    manager->units = { { QStringLiteral("kelo-service-A-4.scope"), QStringLiteral("active"), { running } } };
+    manager->units
+        = { { QStringLiteral("kelo-service-A-4.scope"), QStringLiteral("active"), { running } } };
 
     ServiceMonitorViewModel viewModel;
     // The search's question to the user manager and the start's wait for each other (whichever
@@ -189,21 +197,25 @@ TEST_F(ScopeAdoptionTest, AStartDecidedWhileScopesAreLookedForTakesTheRunningSco
         std::unique_lock lock(questions->mutex);
         ++questions->count;
         questions->asked.notify_all();
-        questions->asked.wait_for(lock, std::chrono::seconds(30), [&] { return questions->count > 1; });
+        questions->asked.wait_for(
+            lock, std::chrono::seconds(30), [&] { return questions->count > 1; });
         return true;
     });
     QSignalSpy finished(&viewModel, &ServiceMonitorViewModel::operationFinished);
     viewModel.loadServices();
     viewModel.startService(*viewModel.service(QStringLiteral("A")));
-    ASSERT_TRUE(TestSupport::waitFor([&] { return finished.count() == 1 && viewModel.checksInFlight() == 0; }));
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return finished.count() == 1 && viewModel.checksInFlight() == 0; }));
     const std::optional<int> own = viewModel.processControl().ownRunningPid(QStringLiteral("A"));
     if (own && *own != running)
         pids.append(-*own); // a second copy's process group, ended with the test
 
     EXPECT_EQ(questions->count, 2);
     EXPECT_EQ(own, running) << "the scope that still runs is taken over, not launched again";
-    EXPECT_FALSE(viewModel.processControl().logs(QStringLiteral("A")).join(QLatin1Char('\n'))
-            .contains(QStringLiteral("正在启动服务")));
+    EXPECT_FALSE(viewModel.processControl()
+                     .logs(QStringLiteral("A"))
+                     .join(QLatin1Char('\n'))
+                     .contains(QStringLiteral("正在启动服务")));
     const MonitoredService a = *viewModel.service(QStringLiteral("A"));
     EXPECT_EQ(a.status, ServiceRunStatus::running);
     EXPECT_EQ(a.pid, running);

@@ -25,25 +25,14 @@ TEST(ServiceForm, TakesOnlyAWholePortNumberAndAnEmptyFieldAsNoPort)
         bool hint;
     };
     const Case cases[] = {
-        { "", std::nullopt, false },
-        { " 8080 ", 8080, false },
-        { "+443", 443, false },
-        { "1", 1, false },
-        { "65535", 65535, false },
-        { "   ", std::nullopt, false },
-        { "0000080", 80, false },
-        { "80ab", std::nullopt, true },
-        { "8080a", std::nullopt, true },
-        { "80 80", std::nullopt, true },
-        { "8.5", std::nullopt, true },
+        { "", std::nullopt, false }, { " 8080 ", 8080, false }, { "+443", 443, false },
+        { "1", 1, false }, { "65535", 65535, false }, { "   ", std::nullopt, false },
+        { "0000080", 80, false }, { "80ab", std::nullopt, true }, { "8080a", std::nullopt, true },
+        { "80 80", std::nullopt, true }, { "8.5", std::nullopt, true },
         { "0x50", std::nullopt, true },
         { "\xef\xbc\x98\xef\xbc\x90", std::nullopt, true }, // full-width digits
-        { "+", std::nullopt, true },
-        { "-", std::nullopt, true },
-        { "-80", std::nullopt, true },
-        { "0", std::nullopt, true },
-        { "-1", std::nullopt, true },
-        { "65536", std::nullopt, true },
+        { "+", std::nullopt, true }, { "-", std::nullopt, true }, { "-80", std::nullopt, true },
+        { "0", std::nullopt, true }, { "-1", std::nullopt, true }, { "65536", std::nullopt, true },
         { "4294967296", std::nullopt, true }, // past 32 bits
         { "99999999999999999999", std::nullopt, true }, // past 64 bits
     };
@@ -54,7 +43,8 @@ TEST(ServiceForm, TakesOnlyAWholePortNumberAndAnEmptyFieldAsNoPort)
         form.launchCommand = QStringLiteral("true");
         form.portText = QString::fromUtf8(c.text);
         EXPECT_EQ(form.applied({}).port, c.stored) << c.text;
-        EXPECT_EQ(form.portHint(), c.hint ? QStringLiteral("端口号需在 1-65535 之间") : QString()) << c.text;
+        EXPECT_EQ(form.portHint(), c.hint ? QStringLiteral("端口号需在 1-65535 之间") : QString())
+            << c.text;
         EXPECT_EQ(form.canConfirm(), !c.hint) << c.text;
     }
 }

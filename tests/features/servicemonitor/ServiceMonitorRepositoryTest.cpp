@@ -1,8 +1,8 @@
 // The monitored_services table: list order, ports, updates that keep order and creation, refusals.
 #include "features/servicemonitor/ServiceMonitorRepository.h"
 
-#include "features/servicemonitor/ServiceDemoFolder.h"
 #include "core/DatabaseManager.h"
+#include "features/servicemonitor/ServiceDemoFolder.h"
 
 #include "support/StoredRows.h"
 #include "support/WriteFailures.h"
@@ -15,8 +15,8 @@
 
 namespace {
 
-MonitoredService service(const QString &id, qint64 order, double created,
-    std::optional<qint64> port = std::nullopt)
+MonitoredService service(
+    const QString &id, qint64 order, double created, std::optional<qint64> port = std::nullopt)
 {
     MonitoredService record;
     record.id = id;
@@ -106,7 +106,8 @@ TEST_F(ServiceMonitorRepositoryTest, UpdateKeepsOrderAndCreationAndStampsNow)
     EXPECT_EQ(stored.description, QString());
     EXPECT_EQ(StoredRows::row("SELECT quote(description) FROM monitored_services WHERE id = ?",
                   QStringLiteral("A")),
-        QStringList { QStringLiteral("''") }) << "an empty text, never NULL";
+        QStringList { QStringLiteral("''") })
+        << "an empty text, never NULL";
 
     EXPECT_TRUE(repository.update(service(QStringLiteral("nobody"), 1, 1)));
     EXPECT_TRUE(repository.remove(QStringLiteral("nobody")));
@@ -139,17 +140,20 @@ TEST_F(ServiceMonitorRepositoryTest, SeedsTwoNewSamplesEachTime)
     ASSERT_EQ(listed.size(), 4);
     EXPECT_EQ(listed[0].name, QStringLiteral("本地 HTTP 调试服务"));
     EXPECT_EQ(listed[0].port, 8080);
-    EXPECT_EQ(listed[0].launchCommand, QStringLiteral("python3 -m http.server 8080 --bind 127.0.0.1"));
+    EXPECT_EQ(
+        listed[0].launchCommand, QStringLiteral("python3 -m http.server 8080 --bind 127.0.0.1"));
     EXPECT_EQ(listed[1].name, QStringLiteral("本地 HTTP 调试服务")) << "sort order 1 twice";
     EXPECT_NE(listed[0].id, listed[1].id);
     EXPECT_EQ(listed[2].name, QStringLiteral("本地 WebDAV 同步服务"));
     EXPECT_EQ(listed[3].colorHex, QStringLiteral("007B8C"));
     EXPECT_EQ(listed[3].port, 6065);
-    EXPECT_EQ(listed[3].launchCommand, QStringLiteral("rclone serve webdav --addr 127.0.0.1:6065 ."));
+    EXPECT_EQ(
+        listed[3].launchCommand, QStringLiteral("rclone serve webdav --addr 127.0.0.1:6065 ."));
     for (const MonitoredService &sample : listed) {
         EXPECT_EQ(sample.workingDirectory, ServiceDemoFolder::path());
         for (const QString &text : { sample.description, sample.launchCommand })
-            EXPECT_FALSE(text.contains(QStringLiteral("brew"), Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("brew"), Qt::CaseInsensitive))
+                << text.toStdString();
     }
 }
 
@@ -177,9 +181,11 @@ TEST_F(ServiceMonitorRepositoryTest, StoresTheRunOfAServiceUntilItIsForgotten)
     ASSERT_TRUE(repository.insert(service(QStringLiteral("A"), 1, 100)));
     ASSERT_TRUE(repository.insert(service(QStringLiteral("B"), 2, 100)));
     EXPECT_TRUE(repository.fetchRuns().isEmpty());
-    const ServiceRun run { 4321, 4321, 123456789012ULL, QStringLiteral("boot"), QStringLiteral("kelo-service-A-1.scope") };
+    const ServiceRun run { 4321, 4321, 123456789012ULL, QStringLiteral("boot"),
+        QStringLiteral("kelo-service-A-1.scope") };
     ASSERT_TRUE(repository.saveRun(QStringLiteral("A"), run));
-    EXPECT_EQ(repository.fetchRuns(), (QHash<QString, ServiceRun> { { QStringLiteral("A"), run } }));
+    EXPECT_EQ(
+        repository.fetchRuns(), (QHash<QString, ServiceRun> { { QStringLiteral("A"), run } }));
     MonitoredService edited = service(QStringLiteral("A"), 1, 100);
     edited.name = QStringLiteral("改名");
     ASSERT_TRUE(repository.update(edited));
@@ -196,9 +202,11 @@ TEST_F(ServiceMonitorRepositoryTest, ATableMadeBeforeRunsWereKeptGetsTheirColumn
     DatabaseManager &database = DatabaseManager::shared();
     ASSERT_TRUE(database.withDatabase([&](sqlite3 *) {
         bool dropped = true;
-        for (const char *column : { "run_pid", "run_group", "run_start_ticks", "run_boot_id", "run_scope" })
-            dropped = database.execute(QStringLiteral("ALTER TABLE monitored_services DROP COLUMN %1;")
-                                           .arg(QLatin1String(column)))
+        for (const char *column :
+            { "run_pid", "run_group", "run_start_ticks", "run_boot_id", "run_scope" })
+            dropped
+                = database.execute(QStringLiteral("ALTER TABLE monitored_services DROP COLUMN %1;")
+                                       .arg(QLatin1String(column)))
                 && dropped;
         return dropped;
     }));

@@ -198,7 +198,8 @@ TEST_F(ServiceMonitorViewModelTest, StartsStopsAndTheQuestionBeforeAStopProbeOff
     viewModel.stopService(*viewModel.service(QStringLiteral("A")));
     ASSERT_TRUE(TestSupport::waitFor([&] { return finished.count() == 1; }));
     EXPECT_EQ(toasts.last(),
-        std::make_pair(QStringLiteral("无法停止服务 服务 A: 进程 1 是系统进程"), ToastKind::warning));
+        std::make_pair(
+            QStringLiteral("无法停止服务 服务 A: 进程 1 是系统进程"), ToastKind::warning));
     EXPECT_EQ(viewModel.service(QStringLiteral("A"))->status, ServiceRunStatus::running);
 
     viewModel.startService(*viewModel.service(QStringLiteral("A")));

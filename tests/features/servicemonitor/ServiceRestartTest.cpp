@@ -41,7 +41,8 @@ protected:
         return viewModel;
     }
 
-    static void runToCompletion(ServiceMonitorViewModel &viewModel, const std::function<void()> &operation)
+    static void runToCompletion(
+        ServiceMonitorViewModel &viewModel, const std::function<void()> &operation)
     {
         int finished = 0;
         const QMetaObject::Connection counting = QObject::connect(&viewModel,
@@ -89,8 +90,12 @@ TEST_F(ServiceRestartTest, TheNextRunFindsTheServiceWithItsUptimeAndStopsItWhole
         ASSERT_EQ(first->service(id)->status, ServiceRunStatus::running);
         shell = *first->service(id)->pid;
         groups.append(shell);
-        ASSERT_TRUE(TestSupport::waitFor([&] { return logText(*first, id).contains(QStringLiteral("child=")); }));
-        child = QRegularExpression(QStringLiteral("child=(\\d+)")).match(logText(*first, id)).captured(1).toInt();
+        ASSERT_TRUE(TestSupport::waitFor(
+            [&] { return logText(*first, id).contains(QStringLiteral("child=")); }));
+        child = QRegularExpression(QStringLiteral("child=(\\d+)"))
+                    .match(logText(*first, id))
+                    .captured(1)
+                    .toInt();
         ASSERT_GT(child, 1);
 
         const ServiceRun stored = repository.fetchRuns().value(id);
@@ -109,7 +114,8 @@ TEST_F(ServiceRestartTest, TheNextRunFindsTheServiceWithItsUptimeAndStopsItWhole
     EXPECT_EQ(found.status, ServiceRunStatus::running);
     EXPECT_EQ(found.pid, shell);
     ASSERT_TRUE(found.startTime.has_value());
-    EXPECT_GE(found.startTime->secondsSince1970, launched.secondsSince1970 - 1) << "when it started";
+    EXPECT_GE(found.startTime->secondsSince1970, launched.secondsSince1970 - 1)
+        << "when it started";
     EXPECT_LE(*found.startTime, Date::now());
     EXPECT_NE(found.uptimeText(), QStringLiteral("-"));
 
@@ -166,13 +172,17 @@ TEST_F(ServiceRestartTest, OnlyTheSameProcessIsFoundAgainAndRemovingItStopsIt)
 
         const auto second = newRun();
         const MonitoredService listed = *second->service(id);
-        EXPECT_EQ(listed.status, c.found ? ServiceRunStatus::running : ServiceRunStatus::stopped) << c.name;
-        EXPECT_EQ(repository.fetchRuns().contains(id), c.found) << c.name << ": a run not found is forgotten";
+        EXPECT_EQ(listed.status, c.found ? ServiceRunStatus::running : ServiceRunStatus::stopped)
+            << c.name;
+        EXPECT_EQ(repository.fetchRuns().contains(id), c.found)
+            << c.name << ": a run not found is forgotten";
 
         // Removing the service stops what was found again, and touches nothing else.
         second->deleteService(id);
         if (c.found)
-            EXPECT_TRUE(TestSupport::waitFor([&] { return !ProcessSignals::groupHasMembers(shell); })) << c.name;
+            EXPECT_TRUE(TestSupport::waitFor([&] {
+                return !ProcessSignals::groupHasMembers(shell);
+            })) << c.name;
         else
             EXPECT_TRUE(ProcessSignals::isAlive(shell)) << c.name;
         ASSERT_TRUE(TestSupport::settle());
@@ -186,7 +196,8 @@ TEST_F(ServiceRestartTest, AGroupItsShellLeftBehindIsStoppedWhole)
     // The shell ends at once; what it started in the background stays in its process group.
     const MonitoredService service = add(*run, QStringLiteral("sleep 300 & echo \"child=$!\""));
     runToCompletion(*run, [&] { run->startService(service); });
-    ASSERT_TRUE(TestSupport::waitFor([&] { return logText(*run, service.id).contains(QStringLiteral("child=")); }));
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return logText(*run, service.id).contains(QStringLiteral("child=")); }));
     const int child = QRegularExpression(QStringLiteral("child=(\\d+)"))
                           .match(logText(*run, service.id))
                           .captured(1)
@@ -208,7 +219,8 @@ TEST_F(ServiceRestartTest, OutputWithoutLineBreaksIsKeptInBoundedLines)
     runToCompletion(*run, [&] { run->startService(service); });
     groups.append(*run->service(service.id)->pid);
     ASSERT_TRUE(TestSupport::waitFor([&] {
-        return run->processControl().logs(service.id).value(ServiceLogStore::kMaxLines - 1) == QStringLiteral("done");
+        return run->processControl().logs(service.id).value(ServiceLogStore::kMaxLines - 1)
+            == QStringLiteral("done");
     }));
     const QStringList lines = run->processControl().logs(service.id);
     EXPECT_EQ(lines.size(), ServiceLogStore::kMaxLines);

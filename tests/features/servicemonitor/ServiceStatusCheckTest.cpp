@@ -49,5 +49,6 @@ TEST(ServiceStatusCheck, DecidesByOwnProcessThenPidThenPort)
     }
     EXPECT_FALSE(probedPorts.contains(0));
     EXPECT_FALSE(probedPorts.contains(65536 + 8080));
-    EXPECT_EQ(probedPorts.count(1234), 1) << "one probe per check, none when the own process decides";
+    EXPECT_EQ(probedPorts.count(1234), 1)
+        << "one probe per check, none when the own process decides";
 }

@@ -28,7 +28,9 @@ TEST(UserScopeStart, TheFirstStartAsksForTheUserManagerOffTheMainThread)
     service.launchCommand = QStringLiteral("echo up; exec sleep 300");
     std::optional<bool> started;
     processes.startService(
-        service, [&](bool success, const std::optional<QString> &, std::optional<int>) { started = success; });
+        service, [&](bool success, const std::optional<QString> &, std::optional<int>) {
+            started = success;
+        });
     ASSERT_TRUE(TestSupport::waitFor([&] { return started.has_value(); }));
     EXPECT_TRUE(*started);
     EXPECT_TRUE(UserScope::userManagerAnswers())
@@ -36,15 +38,18 @@ TEST(UserScopeStart, TheFirstStartAsksForTheUserManagerOffTheMainThread)
     // The launch went for a scope; systemd-run cannot make one with this manager, so the same
     // command runs as a process group.
     if (!QStandardPaths::findExecutable(QStringLiteral("systemd-run")).isEmpty()
-        && !QFile::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/systemd/private"))) {
-        EXPECT_TRUE(processes.logs(service.id).contains(
-            QStringLiteral("⚠️ [Kelo] 无法创建 systemd 用户作用域，改为以进程组启动。")));
+        && !QFile::exists(
+            qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/systemd/private"))) {
+        EXPECT_TRUE(processes.logs(service.id)
+                        .contains(QStringLiteral("⚠️ [Kelo] 无法创建 systemd "
+                                                 "用户作用域，改为以进程组启动。")));
     }
 
     const std::optional<int> pid = processes.ownRunningPid(service.id);
     ASSERT_TRUE(pid.has_value());
     std::optional<bool> stopped;
-    processes.stopService(service, [&](bool success, const std::optional<QString> &) { stopped = success; });
+    processes.stopService(
+        service, [&](bool success, const std::optional<QString> &) { stopped = success; });
     ASSERT_TRUE(TestSupport::waitFor([&] { return stopped.has_value(); }));
     EXPECT_TRUE(*stopped);
     EXPECT_FALSE(ProcessSignals::isAlive(*pid));

@@ -61,12 +61,15 @@ TEST(UserScope, LaunchArgumentsAndUnitNames)
 {
     const QString unit = UserScope::unitName(QStringLiteral("0A1B-C2"), 3);
     EXPECT_EQ(unit, QStringLiteral("kelo-service-0A1B-C2-3"));
-    EXPECT_EQ(UserScope::launchArguments(unit, QStringLiteral("/bin/zsh"), QStringLiteral("npm run dev")),
+    EXPECT_EQ(
+        UserScope::launchArguments(unit, QStringLiteral("/bin/zsh"), QStringLiteral("npm run dev")),
         (QStringList { "systemd-run", "--user", "--scope", "--quiet", "--collect",
             "--unit=kelo-service-0A1B-C2-3", "--", "/bin/zsh", "-c", "npm run dev" }));
-    EXPECT_EQ(UserScope::unitName(QStringLiteral("a b/c.d\\e"), 0), QStringLiteral("kelo-service-a_b_c_d_e-0"));
+    EXPECT_EQ(UserScope::unitName(QStringLiteral("a b/c.d\\e"), 0),
+        QStringLiteral("kelo-service-a_b_c_d_e-0"));
     EXPECT_EQ(UserScope::scopeName(unit), unit + QStringLiteral(".scope"));
-    EXPECT_EQ(UserScope::scopeName(unit + QStringLiteral(".scope")), unit + QStringLiteral(".scope"));
+    EXPECT_EQ(
+        UserScope::scopeName(unit + QStringLiteral(".scope")), unit + QStringLiteral(".scope"));
 
     struct Case
     {
@@ -102,7 +105,8 @@ TEST(UserScope, FallsBackOnlyWhenSystemdRunCouldNotMakeTheScope)
         bool fallback;
     };
     const Case cases[] = {
-        { 1, "Failed to start transient scope unit: Unit kelo-service-A-1.scope already exists.\n", true },
+        { 1, "Failed to start transient scope unit: Unit kelo-service-A-1.scope already exists.\n",
+            true },
         { 1, "Failed to connect to bus: No medium found\n", true },
         { 1, "Failed to create bus connection: No such file or directory\n", true },
         { 0, "Failed to connect to bus: printed by the command\n", false },
@@ -111,7 +115,8 @@ TEST(UserScope, FallsBackOnlyWhenSystemdRunCouldNotMakeTheScope)
         { 1, "", false },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(UserScope::scopeLaunchFailed(c.status, QString::fromUtf8(c.output)), c.fallback) << c.output;
+        EXPECT_EQ(UserScope::scopeLaunchFailed(c.status, QString::fromUtf8(c.output)), c.fallback)
+            << c.output;
 }
 
 TEST(UserScope, FindsTheLatestRunningScopeOfEachService)
@@ -126,11 +131,14 @@ TEST(UserScope, FindsTheLatestRunningScopeOfEachService)
         { "unrelated.scope", "active", "running" },
     };
     const QHash<QString, QString> scopes = UserScope::runningScopes(units);
-    EXPECT_EQ(scopes, (QHash<QString, QString> { { "A", "kelo-service-A-4.scope" },
-                          { "C", "kelo-service-C-1.scope" } }));
+    EXPECT_EQ(scopes,
+        (QHash<QString, QString> {
+            { "A", "kelo-service-A-4.scope" }, { "C", "kelo-service-C-1.scope" } }));
     EXPECT_EQ(UserScope::scopePattern(), QStringLiteral("kelo-service-*.scope"));
 
-    EXPECT_EQ(UserScope::leadingPid({ { "/x", 205, "node" }, { "/x", 200, "zsh" }, { "/x", 0, "" } }), 200u);
+    EXPECT_EQ(
+        UserScope::leadingPid({ { "/x", 205, "node" }, { "/x", 200, "zsh" }, { "/x", 0, "" } }),
+        200u);
     EXPECT_FALSE(UserScope::leadingPid({}));
 }
 

@@ -9,8 +9,8 @@
 #include "features/mindmap/MindMapFeature.h"
 #include "features/quickview/QuickViewFeature.h"
 #include "features/requirements/RequirementsFeature.h"
-#include "features/servicemonitor/ServiceMonitorFeature.h"
 #include "features/servicemonitor/ProcessControlService.h"
+#include "features/servicemonitor/ServiceMonitorFeature.h"
 #include "features/servicemonitor/ServiceMonitorViewModel.h"
 #include "features/timetracker/TimeTrackerFeature.h"
 #include "features/todos/TodosFeature.h"
@@ -43,8 +43,8 @@ QList<FeatureModel> features()
 // The stored tables the laboratory fills, with the whiteboard's boards as a count of their own.
 const char *const kTables[] = { "memos", "todo_lists", "todo_items", "calendar_categories",
     "calendar_events", "projects", "issues", "mindmap_documents", "flowchart_documents",
-    "time_projects", "time_entries", "ui_design_documents", "quick_shortcuts",
-    "quick_view_files", "monitored_services", "database_sources" };
+    "time_projects", "time_entries", "ui_design_documents", "quick_shortcuts", "quick_view_files",
+    "monitored_services", "database_sources" };
 
 int boardCount()
 {
@@ -112,14 +112,16 @@ struct ModuleCase
 TEST_F(LaboratoryTest, EachModuleSeedsTwiceAndClearsWithItsToasts)
 {
     const QList<ModuleCase> cases = {
-        { "灵感手记", { Second::grows }, "已成功为「灵感手记」生成测试数据", "已清空「灵感手记」数据" },
+        { "灵感手记", { Second::grows }, "已成功为「灵感手记」生成测试数据",
+            "已清空「灵感手记」数据" },
         { "待办清单", { Second::stays, Second::grows }, "已成功为「待办清单」生成测试数据",
             "已清空「待办清单」数据" },
         { "年度日历", { Second::stays, Second::grows }, "已成功为「年度日历」生成测试数据",
             "已清空「年度日历」数据" },
         { "需求看板", { Second::stays, Second::stays }, "已成功为「需求看板」生成测试数据",
             "已清空「需求看板」数据" },
-        { "思维导图", { Second::grows }, "已成功为「思维导图」生成测试数据", "已清空「思维导图」数据" },
+        { "思维导图", { Second::grows }, "已成功为「思维导图」生成测试数据",
+            "已清空「思维导图」数据" },
         { "流程图绘制", { Second::grows }, "已成功为「流程图绘制」生成测试数据",
             "已清空「流程图绘制」数据" },
         { "工时追踪", { Second::grows, Second::grows }, "已成功为「工时追踪」生成测试数据",
@@ -130,7 +132,8 @@ TEST_F(LaboratoryTest, EachModuleSeedsTwiceAndClearsWithItsToasts)
             "已清空「UI原型设计」文档" },
         { "快捷工具与文件源", { Second::grows, Second::grows }, "已成功注入常用快捷方式与文件源",
             "已清空快捷方式与文件源" },
-        { "服务监控", { Second::grows }, "已成功为「服务监控」生成测试数据", "已清空「服务监控」数据" },
+        { "服务监控", { Second::grows }, "已成功为「服务监控」生成测试数据",
+            "已清空「服务监控」数据" },
         { "本地数据库", { Second::stays }, "已成功为「本地数据库」生成测试数据",
             "已清空「本地数据库」数据源" },
     };
@@ -152,7 +155,8 @@ TEST_F(LaboratoryTest, EachModuleSeedsTwiceAndClearsWithItsToasts)
         EXPECT_EQ(state.toastMessage(), QString::fromUtf8(test.seeded));
         const QList<qsizetype> second = counts(key);
         for (qsizetype i = 0; i < first.size(); ++i)
-            EXPECT_EQ(second.at(i), test.second.at(i) == Second::grows ? 2 * first.at(i) : first.at(i));
+            EXPECT_EQ(
+                second.at(i), test.second.at(i) == Second::grows ? 2 * first.at(i) : first.at(i));
 
         state.hideToast();
         laboratory.clear(card);
@@ -199,7 +203,8 @@ TEST_F(LaboratoryTest, SeedAllTwiceThenClearAllOverTheStoredDatabase)
     EXPECT_EQ(boardCount(), 2);
     // The full reload reads the memos off the main thread.
     auto &memos = state.viewModel<MemosViewModel>();
-    EXPECT_TRUE(TestSupport::waitFor([&] { return memos.allMemos().size() == first["memos"] * 2; }));
+    EXPECT_TRUE(
+        TestSupport::waitFor([&] { return memos.allMemos().size() == first["memos"] * 2; }));
 
     laboratory.clearAll();
     EXPECT_EQ(state.toastMessage(), QStringLiteral("已清空所有模块本地数据"));
@@ -273,7 +278,8 @@ TEST_F(LaboratoryTest, ClearingTheServicesStopsWhatKeloStartedBeforeTheRowsGo)
         EXPECT_EQ(StoredRows::count("monitored_services"), 0);
         EXPECT_TRUE(services.monitoredServices().isEmpty());
         EXPECT_EQ(state.toastMessage(),
-            all ? QStringLiteral("已清空所有模块本地数据") : QStringLiteral("已清空「服务监控」数据"));
+            all ? QStringLiteral("已清空所有模块本地数据")
+                : QStringLiteral("已清空「服务监控」数据"));
         EXPECT_EQ(state.toastKind(), ToastKind::success);
     }
 }

@@ -38,7 +38,8 @@ TEST(SettingsTab, CasesTitlesIconsAndRawValues)
 {
     ASSERT_EQ(allSettingsTabs().size(), 6);
     EXPECT_EQ(titles(allSettingsTabs()),
-        QStringList({ "外观与主题", "功能入口", "存储与数据", "浏览器助手", "关于 Kelo", "实验室" }));
+        QStringList(
+            { "外观与主题", "功能入口", "存储与数据", "浏览器助手", "关于 Kelo", "实验室" }));
     EXPECT_EQ(iconName(SettingsTab::browserExtension), "puzzlepiece.extension.fill");
     EXPECT_EQ(iconName(SettingsTab::laboratory), "flask.fill");
     for (SettingsTab tab : allSettingsTabs())
@@ -78,13 +79,16 @@ TEST_F(SettingsPageModelTest, UnlockingTwiceSelectsTheLaboratoryAndToastsEachTim
     EXPECT_EQ(model.selectedTab(), SettingsTab::laboratory);
     EXPECT_EQ(model.visibleTabs().last(), SettingsTab::laboratory);
     EXPECT_EQ(selections.last().at(1).toInt(), SettingsPageModel::laboratoryAnimationMs);
-    EXPECT_EQ(Preferences(preferencesFile()).boolean(QString::fromLatin1(LaboratoryFlag::storageKey)),
+    EXPECT_EQ(
+        Preferences(preferencesFile()).boolean(QString::fromLatin1(LaboratoryFlag::storageKey)),
         true);
 
     model.selectTab(SettingsTab::storage);
     model.unlockLaboratory();
     EXPECT_EQ(model.selectedTab(), SettingsTab::laboratory);
-    EXPECT_EQ(toasts, QStringList({ "🧪 实验室功能已动态开启", "🧪 实验室功能已动态开启" }));
+    EXPECT_EQ(toasts,
+        QStringList(
+            { "🧪 实验室功能已动态开启", "🧪 实验室功能已动态开启" }));
 }
 
 TEST_F(SettingsPageModelTest, ClosingSelectsAboutAndHidesTheTab)
@@ -205,7 +209,8 @@ TEST(LaboratoryUnlockCounter, TheRunEndsAfterItsPause)
 TEST(AboutTexts, VersionLineAndItsFallbacks)
 {
     using AboutTexts::versionLine;
-    EXPECT_EQ(versionLine(QStringLiteral("2.3.1"), QStringLiteral("42")), "Version 2.3.1 (Build 42)");
+    EXPECT_EQ(
+        versionLine(QStringLiteral("2.3.1"), QStringLiteral("42")), "Version 2.3.1 (Build 42)");
     EXPECT_EQ(versionLine(std::nullopt, std::nullopt), "Version 1.0.0 (Build 1)");
     EXPECT_EQ(versionLine(QString(), QStringLiteral("7")), "Version 1.0.0 (Build 7)");
     EXPECT_EQ(versionLine(QStringLiteral("0.1"), QString()), "Version 0.1 (Build 1)");
@@ -216,7 +221,8 @@ TEST(LegalDocuments, HeadingsOfBothDocumentsAndTheChoiceByName)
 {
     const QString privacy = LegalDocuments::html(QStringLiteral("privacy"));
     EXPECT_TRUE(privacy.contains("<h1>Kelo 隐私保护政策</h1>"));
-    for (const char *heading : { "1. 100% 本地存储原则", "2. 零隐私收集与无广告声明", "3. 权限说明" })
+    for (const char *heading :
+        { "1. 100% 本地存储原则", "2. 零隐私收集与无广告声明", "3. 权限说明" })
         EXPECT_TRUE(privacy.contains(QStringLiteral("<h2>%1</h2>").arg(QString::fromUtf8(heading))))
             << heading;
     EXPECT_EQ(privacy.count("<h2>"), 3);
@@ -225,7 +231,8 @@ TEST(LegalDocuments, HeadingsOfBothDocumentsAndTheChoiceByName)
     const QString agreement = LegalDocuments::html(QStringLiteral("agreement"));
     EXPECT_TRUE(agreement.contains("<h1>Kelo 用户使用协议</h1>"));
     for (const char *heading : { "1. 软件许可", "2. 用户数据责任", "3. 免责声明" })
-        EXPECT_TRUE(agreement.contains(QStringLiteral("<h2>%1</h2>").arg(QString::fromUtf8(heading))))
+        EXPECT_TRUE(
+            agreement.contains(QStringLiteral("<h2>%1</h2>").arg(QString::fromUtf8(heading))))
             << heading;
     EXPECT_TRUE(agreement.contains("备份工具"));
     EXPECT_FALSE(agreement.contains("Time Machine"));
@@ -233,7 +240,8 @@ TEST(LegalDocuments, HeadingsOfBothDocumentsAndTheChoiceByName)
         EXPECT_EQ(LegalDocuments::html(QString::fromLatin1(other)), agreement) << other;
 
     EXPECT_EQ(LegalDocuments::sheetTitle(LegalDocument::privacy), "隐私保护政策 (Privacy Policy)");
-    EXPECT_EQ(LegalDocuments::sheetTitle(LegalDocument::agreement), "用户使用协议 (User Agreement)");
+    EXPECT_EQ(
+        LegalDocuments::sheetTitle(LegalDocument::agreement), "用户使用协议 (User Agreement)");
 }
 
 TEST(LegalDocuments, StyleSheetPerAppearance)

@@ -28,7 +28,8 @@ TEST(DetailedSystemReportMarkdown, TitleTimeAndEveryCategoryHeadingInOrder)
 
     qsizetype previous = -1;
     for (ReportCategory category : allReportCategories()) {
-        const qsizetype at = text.indexOf(QStringLiteral("## ") + title(category) + QStringLiteral("\n\n"));
+        const qsizetype at
+            = text.indexOf(QStringLiteral("## ") + title(category) + QStringLiteral("\n\n"));
         EXPECT_GT(at, previous) << rawValue(category).toStdString();
         previous = at;
     }
@@ -49,14 +50,16 @@ TEST(DetailedSystemReportMarkdown, RowsCarryBadgesAndEscapeBarsAndLineBreaks)
 {
     DetailedSystemReport report;
     report.bluetoothState = QStringLiteral("已开启");
-    report.networkInterfaces = { { .name = QStringLiteral("Wired | LAN"), .bsdInterface = QStringLiteral("eth0"),
+    report.networkInterfaces = { { .name = QStringLiteral("Wired | LAN"),
+        .bsdInterface = QStringLiteral("eth0"),
         .ipv6Addresses = { QStringLiteral("fe80::1"), QStringLiteral("2001:db8::1") },
         .proxySummary = QStringLiteral("a|b") } };
     const QStringList text = lines(report.markdownReport(kExported));
 
     EXPECT_TRUE(text.contains(QStringLiteral("| 蓝牙控制器状态 | 已开启 `[就绪]` |  |")));
     EXPECT_TRUE(text.contains(QStringLiteral("| 引导 ROM 版本 (Boot ROM) | 不可用 |  |")));
-    EXPECT_TRUE(text.contains(QStringLiteral("| IPv6 全局 / 本地地址 | fe80::1<br>2001:db8::1 |  |")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("| IPv6 全局 / 本地地址 | fe80::1<br>2001:db8::1 |  |")));
     EXPECT_TRUE(text.contains(QStringLiteral("| 网络代理配置 | a\\|b |  |")));
     EXPECT_TRUE(text.contains(QStringLiteral("### Wired | LAN (eth0)")));
     const qsizetype table = text.indexOf(QStringLiteral("### 基本硬件规格"));
@@ -66,11 +69,13 @@ TEST(DetailedSystemReportMarkdown, RowsCarryBadgesAndEscapeBarsAndLineBreaks)
     // Every table line has its four bars.
     for (const QString &line : text) {
         if (line.startsWith(QLatin1String("| "))) {
-            EXPECT_EQ(line.count(QRegularExpression(QStringLiteral("(?<!\\\\)\\|"))), 4) << line.toStdString();
+            EXPECT_EQ(line.count(QRegularExpression(QStringLiteral("(?<!\\\\)\\|"))), 4)
+                << line.toStdString();
         }
     }
     // A second line goes in the third cell.
-    report.devTools = { { QStringLiteral("Git"), QStringLiteral("/usr/bin/git"), QStringLiteral("git version 2"), {} } };
+    report.devTools = { { QStringLiteral("Git"), QStringLiteral("/usr/bin/git"),
+        QStringLiteral("git version 2"), {} } };
     EXPECT_TRUE(report.markdownReport(kExported).contains(
         QStringLiteral("| Git | git version 2 `[已安装]` | 安装路径: /usr/bin/git |\n")));
 }

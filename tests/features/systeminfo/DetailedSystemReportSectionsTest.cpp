@@ -90,14 +90,18 @@ TEST(DetailedSystemReportSections, HardwareRows)
     report.totalCoreCount = 6;
     report.activationLockStatus = QStringLiteral("activation lock enabled");
     const QList<ReportSection> sections = report.sections(ReportCategory::hardware);
-    EXPECT_EQ(sectionIds(sections), QStringList({ "hw_overview", "hw_identifiers", "hw_firmware" }));
+    EXPECT_EQ(
+        sectionIds(sections), QStringList({ "hw_overview", "hw_identifiers", "hw_firmware" }));
     EXPECT_EQ(itemIds(sections.at(0)),
         QStringList({ "h_name", "h_model", "h_model_num", "h_chip", "h_proc", "h_mem" }));
     EXPECT_EQ(item(sections, QStringLiteral("h_proc"))->value, QStringLiteral("6 核"));
     EXPECT_EQ(item(sections, QStringLiteral("h_model_num"))->value, QStringLiteral("未指定"));
-    EXPECT_FALSE(item(sections, QStringLiteral("h_chip"))->badge) << "a processor is no SoC by default";
-    EXPECT_EQ(item(sections, QStringLiteral("h_name"))->tooltip, QStringLiteral("官方产品型号名称"));
-    EXPECT_FALSE(item(sections, QStringLiteral("h_name"))->badge) << "no badge names another machine";
+    EXPECT_FALSE(item(sections, QStringLiteral("h_chip"))->badge)
+        << "a processor is no SoC by default";
+    EXPECT_EQ(
+        item(sections, QStringLiteral("h_name"))->tooltip, QStringLiteral("官方产品型号名称"));
+    EXPECT_FALSE(item(sections, QStringLiteral("h_name"))->badge)
+        << "no badge names another machine";
     // Facts of another system's hardware are no rows, whatever the record holds.
     EXPECT_EQ(itemIds(sections.at(1)), QStringList({ "h_serial", "h_uuid" }));
 }
@@ -115,7 +119,8 @@ TEST(DetailedSystemReportSections, CpuRowsAndTheL3Row)
         const QStringList ids = itemIds(report.sections(ReportCategory::cpu).at(1));
         EXPECT_EQ(ids.contains(QStringLiteral("c_l3")), c.listed) << c.l3;
         EXPECT_EQ(ids.last(), QStringLiteral("c_line"));
-        EXPECT_EQ(ids.at(ids.size() - 2), c.listed ? QStringLiteral("c_l3") : QStringLiteral("c_l2"));
+        EXPECT_EQ(
+            ids.at(ids.size() - 2), c.listed ? QStringLiteral("c_l3") : QStringLiteral("c_l2"));
     }
 
     const std::tuple<const char *, std::optional<QString>> thermal[] = {
@@ -203,8 +208,10 @@ TEST(DetailedSystemReportSections, MemoryAndVolumeRows)
     StorageVolumeReportItem unnamed = volume(kGiB, 0);
     unnamed.name.clear();
     report.storageVolumes = { unnamed };
-    EXPECT_EQ(item(report, ReportCategory::memoryStorage, "m_total")->value, QStringLiteral("16.0 GB"));
-    EXPECT_EQ(item(report, ReportCategory::memoryStorage, "m_used")->value, QStringLiteral("1.50 GB"));
+    EXPECT_EQ(
+        item(report, ReportCategory::memoryStorage, "m_total")->value, QStringLiteral("16.0 GB"));
+    EXPECT_EQ(
+        item(report, ReportCategory::memoryStorage, "m_used")->value, QStringLiteral("1.50 GB"));
     EXPECT_EQ(item(report, ReportCategory::memoryStorage, "m_swap")->value,
         QStringLiteral("已用 512.0 MB / 总量 2048.0 MB"));
     EXPECT_EQ(report.sections(ReportCategory::memoryStorage).at(1).title,
@@ -222,7 +229,8 @@ TEST(DetailedSystemReportSections, GraphicsAndDisplayTitles)
     EXPECT_EQ(item(report, ReportCategory::graphicsDisplays, "g_model")->value, kUnavailable);
     report.gpuModel = QStringLiteral("Intel UHD 620");
     report.metalSupport = QStringLiteral("spdisplays_i915");
-    EXPECT_EQ(sectionIds(report.sections(ReportCategory::graphicsDisplays)), QStringList({ "gpu_core" }));
+    EXPECT_EQ(
+        sectionIds(report.sections(ReportCategory::graphicsDisplays)), QStringList({ "gpu_core" }));
     const ReportItem model = *item(report, ReportCategory::graphicsDisplays, "g_model");
     EXPECT_EQ(model.value, QStringLiteral("Intel UHD 620"));
     EXPECT_FALSE(model.badge);
@@ -232,9 +240,13 @@ TEST(DetailedSystemReportSections, GraphicsAndDisplayTitles)
     EXPECT_FALSE(driver.badge);
 
     report.displays = {
-        { .name = QStringLiteral("DELL U2720Q"), .pixels = QStringLiteral("3840 x 2160"),
-            .isOnline = true, .vendorID = QStringLiteral("DEL"), .productID = QStringLiteral("41314"),
-            .manufactureYear = QStringLiteral("2021"), .manufactureWeek = QStringLiteral("12") },
+        { .name = QStringLiteral("DELL U2720Q"),
+            .pixels = QStringLiteral("3840 x 2160"),
+            .isOnline = true,
+            .vendorID = QStringLiteral("DEL"),
+            .productID = QStringLiteral("41314"),
+            .manufactureYear = QStringLiteral("2021"),
+            .manufactureWeek = QStringLiteral("12") },
         { .isMain = true, .colorSpace = QStringLiteral("sRGB") },
     };
     const QList<ReportSection> sections = report.sections(ReportCategory::graphicsDisplays);
@@ -242,10 +254,12 @@ TEST(DetailedSystemReportSections, GraphicsAndDisplayTitles)
     EXPECT_EQ(sections.at(1).title, QStringLiteral("DELL U2720Q "));
     EXPECT_EQ(sections.at(2).title, QStringLiteral("显示器 2 ★"));
     EXPECT_EQ(itemIds(sections.at(1)),
-        QStringList({ "d_pixels_0", "d_res_0", "d_main_0", "d_online_0", "d_conn_0", "d_vendor_0", "d_date_0" }));
+        QStringList({ "d_pixels_0", "d_res_0", "d_main_0", "d_online_0", "d_conn_0", "d_vendor_0",
+            "d_date_0" }));
     EXPECT_EQ(itemIds(sections.at(2)),
         QStringList({ "d_pixels_1", "d_res_1", "d_main_1", "d_online_1", "d_conn_1", "d_cs_1" }));
-    EXPECT_EQ(item(sections, QStringLiteral("d_vendor_0"))->value, QStringLiteral("Vendor: DEL · Product: 41314"));
+    EXPECT_EQ(item(sections, QStringLiteral("d_vendor_0"))->value,
+        QStringLiteral("Vendor: DEL · Product: 41314"));
     EXPECT_EQ(item(sections, QStringLiteral("d_date_0"))->value, QStringLiteral("2021 年第 12 周"));
     const ReportItem secondary = *item(sections, QStringLiteral("d_main_0"));
     EXPECT_FALSE(secondary.badge);
@@ -269,10 +283,13 @@ TEST(DetailedSystemReportSections, BatteryRows)
     const Case cases[] = {
         { false, 0, 0, "", { "p_source", "p_level", "p_nobat" }, nullptr },
         { false, 0, 0, "65W", { "p_source", "p_level", "p_nobat", "p_watt" }, nullptr },
-        { true, 0, 5000, "0W", { "p_source", "p_level", "p_cycle", "p_cond", "p_health_pct" }, nullptr },
-        { true, 4000, 0, "", { "p_source", "p_level", "p_cycle", "p_cond", "p_health_pct", "p_mah" },
+        { true, 0, 5000, "0W", { "p_source", "p_level", "p_cycle", "p_cond", "p_health_pct" },
+            nullptr },
+        { true, 4000, 0, "",
+            { "p_source", "p_level", "p_cycle", "p_cond", "p_health_pct", "p_mah" },
             "4000 mAh / 标准" },
-        { true, 4000, 5000, "", { "p_source", "p_level", "p_cycle", "p_cond", "p_health_pct", "p_mah" },
+        { true, 4000, 5000, "",
+            { "p_source", "p_level", "p_cycle", "p_cond", "p_health_pct", "p_mah" },
             "4000 mAh / 5000 mAh" },
     };
     for (const Case &c : cases) {
@@ -284,13 +301,16 @@ TEST(DetailedSystemReportSections, BatteryRows)
         const QList<ReportSection> sections = report.sections(ReportCategory::powerBattery);
         EXPECT_EQ(itemIds(sections.at(0)), c.ids) << c.full << c.wattage;
         if (c.capacity) {
-            EXPECT_EQ(item(sections, QStringLiteral("p_mah"))->value, QString::fromUtf8(c.capacity));
+            EXPECT_EQ(
+                item(sections, QStringLiteral("p_mah"))->value, QString::fromUtf8(c.capacity));
         }
     }
 
     DetailedSystemReport report;
-    EXPECT_EQ(item(report, ReportCategory::powerBattery, "p_nobat")->value, QStringLiteral("未配备电池 (台式机)"));
-    EXPECT_EQ(item(report, ReportCategory::powerBattery, "p_source")->badge, QStringLiteral("桌面交流电源"));
+    EXPECT_EQ(item(report, ReportCategory::powerBattery, "p_nobat")->value,
+        QStringLiteral("未配备电池 (台式机)"));
+    EXPECT_EQ(item(report, ReportCategory::powerBattery, "p_source")->badge,
+        QStringLiteral("桌面交流电源"));
     // No battery: no charge level, whatever the record's default percentage.
     const ReportItem level = *item(report, ReportCategory::powerBattery, "p_level");
     EXPECT_EQ(level.value, QStringLiteral("无电池"));
@@ -299,19 +319,24 @@ TEST(DetailedSystemReportSections, BatteryRows)
     report.isCharging = true;
     report.batteryCondition = QStringLiteral("需维护");
     report.batteryMaxCapacityPercent = 72;
-    EXPECT_EQ(item(report, ReportCategory::powerBattery, "p_level")->badge, QStringLiteral("充电中"));
+    EXPECT_EQ(
+        item(report, ReportCategory::powerBattery, "p_level")->badge, QStringLiteral("充电中"));
     EXPECT_EQ(item(report, ReportCategory::powerBattery, "p_cond")->badgeColor, hex("D32F2F"));
-    EXPECT_EQ(item(report, ReportCategory::powerBattery, "p_health_pct")->badge, QStringLiteral("72% 健康"));
+    EXPECT_EQ(item(report, ReportCategory::powerBattery, "p_health_pct")->badge,
+        QStringLiteral("72% 健康"));
 
-    const std::pair<const char *, const char *> restarts[] = {
-        { "1", "是 (自动开机)" }, { "Yes", "是 (自动开机)" }, { "yes", "否" }, { "", "否" } };
+    const std::pair<const char *, const char *> restarts[]
+        = { { "1", "是 (自动开机)" }, { "Yes", "是 (自动开机)" }, { "yes", "否" }, { "", "否" } };
     for (const auto &[stored, shown] : restarts) {
         report.restartOnPowerLoss = QString::fromLatin1(stored);
-        EXPECT_EQ(item(report, ReportCategory::powerBattery, "pt_restart")->value, QString::fromUtf8(shown));
+        EXPECT_EQ(item(report, ReportCategory::powerBattery, "pt_restart")->value,
+            QString::fromUtf8(shown));
     }
     report.sleepTimerDisplay = QStringLiteral("10");
-    EXPECT_EQ(item(report, ReportCategory::powerBattery, "pt_disp")->value, QStringLiteral("10 分钟"));
-    EXPECT_EQ(item(report, ReportCategory::powerBattery, "pt_sys")->value, QStringLiteral("不可用"));
+    EXPECT_EQ(
+        item(report, ReportCategory::powerBattery, "pt_disp")->value, QStringLiteral("10 分钟"));
+    EXPECT_EQ(
+        item(report, ReportCategory::powerBattery, "pt_sys")->value, QStringLiteral("不可用"));
 }
 
 TEST(DetailedSystemReportSections, NetworkSectionsPerInterface)
@@ -320,8 +345,10 @@ TEST(DetailedSystemReportSections, NetworkSectionsPerInterface)
     EXPECT_TRUE(report.sections(ReportCategory::network).isEmpty());
 
     report.networkInterfaces = {
-        { .name = QStringLiteral("Wi-Fi"), .bsdInterface = QStringLiteral("wlan0"),
-            .hardwareType = QStringLiteral("AirPort"), .macAddress = QStringLiteral("aa:bb:cc:dd:ee:ff"),
+        { .name = QStringLiteral("Wi-Fi"),
+            .bsdInterface = QStringLiteral("wlan0"),
+            .hardwareType = QStringLiteral("AirPort"),
+            .macAddress = QStringLiteral("aa:bb:cc:dd:ee:ff"),
             .ipv4Addresses = { QStringLiteral("192.168.1.5"), QStringLiteral("10.0.0.2") },
             .subnetMasks = { QStringLiteral("255.255.255.0") },
             .ipv6Addresses = { QStringLiteral("fe80::1"), QStringLiteral("2001:db8::1") },
@@ -340,8 +367,10 @@ TEST(DetailedSystemReportSections, NetworkSectionsPerInterface)
     const ReportItem ipv4 = *item(sections, QStringLiteral("n_ipv4_0"));
     EXPECT_EQ(ipv4.value, QStringLiteral("192.168.1.5, 10.0.0.2"));
     EXPECT_EQ(ipv4.copyableText, QStringLiteral("192.168.1.5"));
-    EXPECT_EQ(item(sections, QStringLiteral("n_ipv6_0"))->value, QStringLiteral("fe80::1\n2001:db8::1"));
-    EXPECT_EQ(item(sections, QStringLiteral("n_dns_0"))->copyableText, QStringLiteral("1.1.1.1, 8.8.8.8"));
+    EXPECT_EQ(
+        item(sections, QStringLiteral("n_ipv6_0"))->value, QStringLiteral("fe80::1\n2001:db8::1"));
+    EXPECT_EQ(item(sections, QStringLiteral("n_dns_0"))->copyableText,
+        QStringLiteral("1.1.1.1, 8.8.8.8"));
     EXPECT_FALSE(item(sections, QStringLiteral("n_wifi_rssi_0"))->badge);
 
     const ReportItem noAddress = *item(sections, QStringLiteral("n_ipv4_1"));
@@ -356,12 +385,17 @@ TEST(DetailedSystemReportSections, AudioBluetoothAndSoftwareRows)
 {
     DetailedSystemReport report;
     report.audioDevices = {
-        { .name = QStringLiteral("Headset"), .isDefaultOutput = true, .isDefaultInput = true,
-            .sampleRate = 44100, .transportType = QStringLiteral("USB") },
+        { .name = QStringLiteral("Headset"),
+            .isDefaultOutput = true,
+            .isDefaultInput = true,
+            .sampleRate = 44100,
+            .transportType = QStringLiteral("USB") },
         { .name = QStringLiteral("Speakers"), .manufacturer = QStringLiteral("Intel") },
     };
-    report.bluetoothDevices = { { .name = QStringLiteral("Mouse"), .address = QStringLiteral("11:22"),
-        .isConnected = false, .rssi = QStringLiteral("-60") } };
+    report.bluetoothDevices = { { .name = QStringLiteral("Mouse"),
+        .address = QStringLiteral("11:22"),
+        .isConnected = false,
+        .rssi = QStringLiteral("-60") } };
     const QList<ReportSection> sections = report.sections(ReportCategory::audioPeripherals);
     EXPECT_EQ(sections.at(0).title, QStringLiteral("声音输入与输出设备"));
     const ReportItem headset = *item(sections, QStringLiteral("aud_0"));
@@ -372,7 +406,8 @@ TEST(DetailedSystemReportSections, AudioBluetoothAndSoftwareRows)
     EXPECT_EQ(speakers.value, QStringLiteral("扬声器/耳机输出 · 采样率 不可用"));
     EXPECT_FALSE(speakers.badge);
     EXPECT_EQ(speakers.badgeColor, hex("7B1FA2"));
-    EXPECT_EQ(itemIds(sections.at(1)), QStringList({ "bt_st", "bt_mac", "bt_chip", "bt_fw", "bt_dev_0" }));
+    EXPECT_EQ(itemIds(sections.at(1)),
+        QStringList({ "bt_st", "bt_mac", "bt_chip", "bt_fw", "bt_dev_0" }));
     const ReportItem mouse = *item(sections, QStringLiteral("bt_dev_0"));
     EXPECT_EQ(mouse.value, QStringLiteral("蓝牙外设 · 11:22"));
     EXPECT_EQ(mouse.secondaryValue, QStringLiteral("信号: -60 dBm"));
@@ -380,9 +415,11 @@ TEST(DetailedSystemReportSections, AudioBluetoothAndSoftwareRows)
     EXPECT_EQ(mouse.copyableText, QStringLiteral("11:22"));
 
     report.bluetoothState = QStringLiteral("已开启");
-    EXPECT_EQ(item(report, ReportCategory::audioPeripherals, "bt_st")->badge, QStringLiteral("就绪"));
+    EXPECT_EQ(
+        item(report, ReportCategory::audioPeripherals, "bt_st")->badge, QStringLiteral("就绪"));
     report.bluetoothState = QStringLiteral("未开启");
-    EXPECT_EQ(item(report, ReportCategory::audioPeripherals, "bt_st")->badge, QStringLiteral("已停用"));
+    EXPECT_EQ(
+        item(report, ReportCategory::audioPeripherals, "bt_st")->badge, QStringLiteral("已停用"));
 
     const std::tuple<const char *, std::optional<QString>> swaps[] = {
         { "已启用 (Enabled)", QStringLiteral("已加密") },
@@ -397,7 +434,8 @@ TEST(DetailedSystemReportSections, AudioBluetoothAndSoftwareRows)
     EXPECT_EQ(secureBoot.label, QStringLiteral("安全启动 (Secure Boot)"));
     EXPECT_EQ(secureBoot.badge, QStringLiteral("已停用"));
     report.sipStatus = QStringLiteral("已启用 (Enabled)");
-    EXPECT_EQ(item(report, ReportCategory::softwareDev, "sw_sip")->badge, QStringLiteral("已锁定保护"));
+    EXPECT_EQ(
+        item(report, ReportCategory::softwareDev, "sw_sip")->badge, QStringLiteral("已锁定保护"));
 
     // The word-size badge follows the architecture.
     const std::pair<const char *, std::optional<QString>> architectures[] = {
@@ -410,7 +448,8 @@ TEST(DetailedSystemReportSections, AudioBluetoothAndSoftwareRows)
         EXPECT_EQ(item(report, ReportCategory::cpu, "c_arch")->badge, badge) << architecture;
     }
 
-    EXPECT_EQ(sectionIds(report.sections(ReportCategory::softwareDev)), QStringList({ "sw_overview" }));
+    EXPECT_EQ(
+        sectionIds(report.sections(ReportCategory::softwareDev)), QStringList({ "sw_overview" }));
     report.devTools = { { QStringLiteral("Git"), QStringLiteral("/usr/bin/git"),
         QStringLiteral("git version 2.39.5"), QStringLiteral("arrow.triangle.branch") } };
     const QList<ReportSection> software = report.sections(ReportCategory::softwareDev);

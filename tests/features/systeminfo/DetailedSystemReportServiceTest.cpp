@@ -29,7 +29,8 @@ public:
         const int number = ++m_started;
         m_wake.wait(lock, [&] { return m_opened >= number; });
         DetailedSystemReportService::SlowStage stage;
-        stage.devTools = { DevToolReportItem { QStringLiteral("load %1").arg(number), {}, {}, {} } };
+        stage.devTools
+            = { DevToolReportItem { QStringLiteral("load %1").arg(number), {}, {}, {} } };
         stage.profilerData.software = nlohmann::ordered_json { { "kernel_version", "Linux 6.1" } };
         return stage;
     }
@@ -41,6 +42,7 @@ public:
         }
         m_wake.notify_all();
     }
+
 private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -63,10 +65,9 @@ struct Fixture
             ++localStages;
             return ThermalLevel::nominal;
         };
-        options.inventory = [this](const DetailedSystemReport &, const QList<SystemReportLocalInfo::Screen> &,
-                                const BoundedCommand::Cancellation &) {
-            return gate.pass();
-        };
+        options.inventory
+            = [this](const DetailedSystemReport &, const QList<SystemReportLocalInfo::Screen> &,
+                  const BoundedCommand::Cancellation &) { return gate.pass(); };
         options.now = [this] { return clock; };
         service = std::make_unique<DetailedSystemReportService>(options);
     }
@@ -96,10 +97,14 @@ TEST(DetailedSystemReportService, StartsWithTheLocalValuesAndNoLoad)
 
     QList<QString> seen;
     QObject::connect(f.service.get(), &DetailedSystemReportService::loadingChanged, f.service.get(),
-        [&](bool loading) { seen << (loading ? QStringLiteral("loading") : QStringLiteral("idle")); });
-    QObject::connect(f.service.get(), &DetailedSystemReportService::reportChanged, f.service.get(), [&] {
-        seen << (f.service->report().devTools.isEmpty() ? QStringLiteral("local") : QStringLiteral("merged"));
-    });
+        [&](bool loading) {
+            seen << (loading ? QStringLiteral("loading") : QStringLiteral("idle"));
+        });
+    QObject::connect(
+        f.service.get(), &DetailedSystemReportService::reportChanged, f.service.get(), [&] {
+            seen << (f.service->report().devTools.isEmpty() ? QStringLiteral("local")
+                                                            : QStringLiteral("merged"));
+        });
     f.service->loadReport(false);
     EXPECT_TRUE(f.service->isLoading());
     EXPECT_EQ(f.localStages, 2);
@@ -124,8 +129,7 @@ TEST(DetailedSystemReportService, ReloadsOnlyFiveSecondsAfterTheLastCompletionUn
         bool loads;
     };
     const Step steps[] = {
-        { 3, false, false },
-        { 4, true, true }, // forced: always
+        { 3, false, false }, { 4, true, true }, // forced: always
     };
     QSignalSpy changes(f.service.get(), &DetailedSystemReportService::changed);
     for (const Step &step : steps) {
@@ -194,15 +198,16 @@ TEST(DetailedSystemReportService, GoingWhileAToolHangsKillsItAtOnceAndAppliesNot
     {
         QFile script(tool);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nsleep 600 &\necho $! > '" + pidFile.toUtf8() + ".part'\nmv '" + pidFile.toUtf8() + ".part' '"
-            + pidFile.toUtf8() + "'\necho v1\nwait\n");
+        script.write("#!/bin/sh\nsleep 600 &\necho $! > '" + pidFile.toUtf8() + ".part'\nmv '"
+            + pidFile.toUtf8() + ".part' '" + pidFile.toUtf8() + "'\necho v1\nwait\n");
     }
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     std::atomic<bool> gaveUpEmpty = false;
     DetailedSystemReportService::Options options;
     options.localSources = SystemReportLocalInfo::Sources {};
-    options.inventory = [&](const DetailedSystemReport &, const QList<SystemReportLocalInfo::Screen> &,
+    options.inventory = [&](const DetailedSystemReport &,
+                            const QList<SystemReportLocalInfo::Screen> &,
                             const BoundedCommand::Cancellation &cancellation) {
         SystemReportInventory::Input input;
         input.root = dir.path();
@@ -213,11 +218,13 @@ TEST(DetailedSystemReportService, GoingWhileAToolHangsKillsItAtOnceAndAppliesNot
         input.cancellation = &cancellation;
         const SystemReportInventory::Result result = SystemReportInventory::run(input);
         gaveUpEmpty = result.devTools.isEmpty() && result.output.is_null();
-        return DetailedSystemReportService::SlowStage { parseSystemProfilerOutput(result.output), result.devTools };
+        return DetailedSystemReportService::SlowStage { parseSystemProfilerOutput(result.output),
+            result.devTools };
     };
     auto service = std::make_unique<DetailedSystemReportService>(options);
     bool completed = false;
-    QObject::connect(service.get(), &DetailedSystemReportService::loaded, [&] { completed = true; });
+    QObject::connect(
+        service.get(), &DetailedSystemReportService::loaded, [&] { completed = true; });
     service->loadReport(true);
     ASSERT_TRUE(TestSupport::waitFor([&] { return QFile::exists(pidFile); }));
     QFile pid(pidFile);

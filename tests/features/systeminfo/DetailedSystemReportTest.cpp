@@ -24,8 +24,10 @@ TEST(DetailedSystemReport, CategoriesReadOnlyTheirExactRawValues)
     EXPECT_EQ(iconName(ReportCategory::powerBattery), QStringLiteral("battery.100.bolt"));
     EXPECT_EQ(color(ReportCategory::hardware), QColor(0x5C, 0x6B, 0xC0));
     // The Linux subtitles name no macOS things.
-    EXPECT_EQ(subtitle(ReportCategory::softwareDev), QStringLiteral("发行版版本、Linux 内核、安全启动与工具链版本"));
-    EXPECT_EQ(subtitle(ReportCategory::graphicsDisplays), QStringLiteral("GPU 型号、图形驱动与外接显示器规格"));
+    EXPECT_EQ(subtitle(ReportCategory::softwareDev),
+        QStringLiteral("发行版版本、Linux 内核、安全启动与工具链版本"));
+    EXPECT_EQ(subtitle(ReportCategory::graphicsDisplays),
+        QStringLiteral("GPU 型号、图形驱动与外接显示器规格"));
 }
 
 TEST(DetailedSystemReport, ListItemsIdentities)
@@ -37,7 +39,8 @@ TEST(DetailedSystemReport, ListItemsIdentities)
     volume.volumeUUID = QStringLiteral("A-B");
     EXPECT_EQ(volume.id(), QStringLiteral("A-B"));
 
-    DisplayDeviceReportItem first { .name = QStringLiteral("DELL"), .pixels = QStringLiteral("2560 x 1440"),
+    DisplayDeviceReportItem first { .name = QStringLiteral("DELL"),
+        .pixels = QStringLiteral("2560 x 1440"),
         .resolution = QStringLiteral("1280 x 720 @ 60.00Hz") };
     DisplayDeviceReportItem second = first;
     second.isMain = true;
@@ -57,7 +60,8 @@ TEST(DetailedSystemReport, ListItemsIdentities)
     };
     for (const auto &[rate, id] : rates) {
         AudioDeviceReportItem audio { .name = QStringLiteral("Speaker"),
-            .sampleRate = rate, .transportType = QStringLiteral("Built-in") };
+            .sampleRate = rate,
+            .transportType = QStringLiteral("Built-in") };
         EXPECT_EQ(audio.id(), QLatin1String(id));
     }
 
@@ -70,7 +74,9 @@ TEST(DetailedSystemReport, ListItemsIdentities)
 
 TEST(DetailedSystemReport, ItemsCompareEveryFieldIncludingTheBadgeColour)
 {
-    ReportItem a { .id = QStringLiteral("x"), .label = QStringLiteral("L"), .value = QStringLiteral("V") };
+    ReportItem a {
+        .id = QStringLiteral("x"), .label = QStringLiteral("L"), .value = QStringLiteral("V")
+    };
     ReportItem b = a;
     EXPECT_EQ(a, b);
     b.badgeColor = QColor(0x2E, 0x7D, 0x32);

@@ -34,13 +34,14 @@ QString powerFolder(const QTemporaryDir &dir,
 
 // A DRM folder with card0 on the PCI bus: vendor and device ids, and the busy counter unless busy
 // is empty.
-void writeGraphicsCard(const QString &drm, const QByteArray &vendor, const QByteArray &device,
-    const QByteArray &busy)
+void writeGraphicsCard(
+    const QString &drm, const QByteArray &vendor, const QByteArray &device, const QByteArray &busy)
 {
     const QString hardware = drm + QStringLiteral("/card0/device");
     QDir().mkpath(drm + QStringLiteral("/bus/pci"));
     QDir().mkpath(hardware);
-    ASSERT_TRUE(QFile::link(drm + QStringLiteral("/bus/pci"), hardware + QStringLiteral("/subsystem")));
+    ASSERT_TRUE(
+        QFile::link(drm + QStringLiteral("/bus/pci"), hardware + QStringLiteral("/subsystem")));
     writeFile(hardware + QStringLiteral("/vendor"), vendor + '\n');
     writeFile(hardware + QStringLiteral("/device"), device + '\n');
     if (!busy.isEmpty())
@@ -248,26 +249,31 @@ TEST(MetricSamplers, PowerFromThePowerSupplyFolder)
     const Case cases[] = {
         { "charging",
             { { mains, { { "type", "Mains" }, { "online", "1" } } },
-                { battery, { { "type", "Battery" }, { "capacity", "57" }, { "status", "Charging" } } } },
+                { battery,
+                    { { "type", "Battery" }, { "capacity", "57" }, { "status", "Charging" } } } },
             true, 57, true, "外接电源适配器" },
         { "on battery",
             { { mains, { { "type", "Mains" }, { "online", "0" } } },
                 { battery,
-                    { { "type", "Battery" }, { "capacity", "80" }, { "status", "Discharging" } } } },
+                    { { "type", "Battery" }, { "capacity", "80" },
+                        { "status", "Discharging" } } } },
             true, 80, false, "电池供电" },
         { "45 of 60",
             { { battery,
-                { { "type", "Battery" }, { "energy_now", "45000" }, { "energy_full", "60000" } } } },
+                { { "type", "Battery" }, { "energy_now", "45000" },
+                    { "energy_full", "60000" } } } },
             true, 75, false, "电池供电" },
         { "charge counters, truncated",
             { { battery,
                 { { "type", "Battery" }, { "charge_now", "2" }, { "charge_full", "3" } } } },
             true, 66, false, "电池供电" },
-        { "full 0", { { battery, { { "type", "Battery" }, { "energy_now", "10" }, { "energy_full", "0" } } } },
+        { "full 0",
+            { { battery,
+                { { "type", "Battery" }, { "energy_now", "10" }, { "energy_full", "0" } } } },
             true, 0, false, "电池供电" },
         { "a mouse's battery only",
             { { QStringLiteral("hidpp_battery_0"),
-                { { "type", "Battery" }, { "scope", "Device" }, { "capacity", "30" } } },
+                  { { "type", "Battery" }, { "scope", "Device" }, { "capacity", "30" } } },
                 { mains, { { "type", "Mains" }, { "online", "1" } } } },
             false, 100, false, "外接电源供电 (台式机)" },
         { "none", {}, false, 100, false, "外接电源供电 (台式机)" },
@@ -372,8 +378,8 @@ TEST(MetricSamplers, TheCpuPackageSensorIsChosenByChipAndLabel)
     };
     const Case cases[] = {
         { "Intel: the package, not a core",
-            { sensor("acpitz", "temp1"), sensor("coretemp", "Core 0"), sensor("coretemp", "Package id 0"),
-                sensor("coretemp", "Package id 1") },
+            { sensor("acpitz", "temp1"), sensor("coretemp", "Core 0"),
+                sensor("coretemp", "Package id 0"), sensor("coretemp", "Package id 1") },
             QStringLiteral("coretemp/Package id 0") },
         { "AMD: Tctl before Tdie",
             { sensor("nvme", "Composite"), sensor("k10temp", "Tdie"), sensor("k10temp", "Tctl"),
@@ -391,7 +397,8 @@ TEST(MetricSamplers, TheCpuPackageSensorIsChosenByChipAndLabel)
     };
     for (const Case &c : cases) {
         const std::optional<TemperatureSensor> chosen = cpuPackageSensor(c.sensors);
-        EXPECT_EQ(chosen ? std::optional(chosen->chip + QLatin1Char('/') + chosen->label) : std::nullopt,
+        EXPECT_EQ(
+            chosen ? std::optional(chosen->chip + QLatin1Char('/') + chosen->label) : std::nullopt,
             c.chosen)
             << c.what;
     }
@@ -428,8 +435,9 @@ TEST(MetricSamplers, ThermalLevelFromTheSensorsLimits)
     }
 
     CPUMetrics cpu;
-    setTemperature(cpu, TemperatureSensor { QStringLiteral("k10temp"), QStringLiteral("Tctl"), 91.5,
-                            std::nullopt, std::nullopt });
+    setTemperature(cpu,
+        TemperatureSensor {
+            QStringLiteral("k10temp"), QStringLiteral("Tctl"), 91.5, std::nullopt, std::nullopt });
     EXPECT_EQ(cpu.temperatureCelsius, 91.5);
     EXPECT_EQ(cpu.thermalLevel, ThermalLevel::serious);
     setTemperature(cpu, std::nullopt);
@@ -448,7 +456,8 @@ TEST(MetricSamplers, HardwareSummaryFromFixtureFiles)
     // Two packages of two cores, each with two threads; cpu7 offline.
     for (int cpu = 0; cpu < 8; ++cpu) {
         const QString folder = root + QStringLiteral("/sys/devices/system/cpu/cpu%1").arg(cpu);
-        writeFile(folder + QStringLiteral("/topology/physical_package_id"), QByteArray::number(cpu / 4));
+        writeFile(
+            folder + QStringLiteral("/topology/physical_package_id"), QByteArray::number(cpu / 4));
         writeFile(folder + QStringLiteral("/topology/core_id"), QByteArray::number(cpu % 2));
         if (cpu == 7)
             writeFile(folder + QStringLiteral("/online"), "0\n");
@@ -466,7 +475,8 @@ TEST(MetricSamplers, HardwareSummaryFromFixtureFiles)
     EXPECT_EQ(summary.totalMemoryBytes, 2048 * 1024ULL);
     EXPECT_EQ(summary.bootTime, Date { 1'700'000'000 });
     EXPECT_EQ(summary.osVersion, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
-    EXPECT_TRUE(summary.gpuName.startsWith(QStringLiteral("Advanced Micro Devices, Inc. [AMD/ATI] ")))
+    EXPECT_TRUE(
+        summary.gpuName.startsWith(QStringLiteral("Advanced Micro Devices, Inc. [AMD/ATI] ")))
         << summary.gpuName.toStdString();
 
     // A board without DMI names itself in the device tree; nothing at all gives the fallbacks.

@@ -59,10 +59,10 @@ TEST(PortListing, OnePerPortAndProcessInPortOrder)
     const QList<Socket> sockets {
         socket(8080, "0.0.0.0", 1),
         socket(5432, "127.0.0.1", 2),
-        socket(3000, "0.0.0.0", 3),       // two processes on one port (SO_REUSEPORT)
+        socket(3000, "0.0.0.0", 3), // two processes on one port (SO_REUSEPORT)
         socket(3000, "0.0.0.0", 4),
-        socket(631, "127.0.0.1", 5),      // nobody visible holds it
-        socket(8080, "::", 6, true),      // v6 of the same process
+        socket(631, "127.0.0.1", 5), // nobody visible holds it
+        socket(8080, "::", 6, true), // v6 of the same process
         socket(5432, "::1", 7, true),
     };
     const QHash<quint64, int> owners { { 1, 100 }, { 2, 200 }, { 3, 300 }, { 4, 301 }, { 6, 100 },

@@ -14,13 +14,13 @@ using namespace ProcessListing;
 namespace {
 
 // A stat line with the given command, ticks, start time and resident pages.
-QByteArray statLine(int pid, const QByteArray &command, quint64 utime, quint64 stime,
-    quint64 start, quint64 rssPages, int ppid = 1)
+QByteArray statLine(int pid, const QByteArray &command, quint64 utime, quint64 stime, quint64 start,
+    quint64 rssPages, int ppid = 1)
 {
     return QByteArray::number(pid) + " (" + command + ") S " + QByteArray::number(ppid)
         + " 100 100 0 -1 4194560 500 0 0 0 " + QByteArray::number(utime) + ' '
-        + QByteArray::number(stime) + " 0 0 20 0 1 0 " + QByteArray::number(start)
-        + " 123456789 " + QByteArray::number(rssPages) + " 18446744073709551615 1 1 0 0 0\n";
+        + QByteArray::number(stime) + " 0 0 20 0 1 0 " + QByteArray::number(start) + " 123456789 "
+        + QByteArray::number(rssPages) + " 18446744073709551615 1 1 0 0 0\n";
 }
 
 ProcessItem item(int pid, double cpu, quint64 memory)
@@ -42,7 +42,8 @@ TEST(ProcessListing, StatLinesReadTheirCommandTicksStartAndResidentSize)
         std::optional<ProcessRow> row;
     };
     const Case cases[] = {
-        { statLine(42, "bash", 30, 12, 5000, 10, 7), ProcessRow { 42, 7, "bash", 42, 5000, 40960, 0, 'S' } },
+        { statLine(42, "bash", 30, 12, 5000, 10, 7),
+            ProcessRow { 42, 7, "bash", 42, 5000, 40960, 0, 'S' } },
         // A command may hold spaces and parentheses: it ends at the last ")".
         { statLine(43, "Web Content (x)", 1, 2, 3, 1),
             ProcessRow { 43, 1, "Web Content (x)", 3, 3, 4096, 0, 'S' } },
@@ -78,7 +79,8 @@ TEST(ProcessListing, ReadsEveryProcessFolder)
         file.write(text);
     };
     write(QStringLiteral("10/stat"), statLine(10, "gnome-shell-cal", 1, 1, 1, 1));
-    write(QStringLiteral("10/cmdline"), QByteArray("/usr/libexec/gnome-shell-calendar-server\0", 41));
+    write(
+        QStringLiteral("10/cmdline"), QByteArray("/usr/libexec/gnome-shell-calendar-server\0", 41));
     write(QStringLiteral("10/comm"), "gnome-shell-cal\n");
     write(QStringLiteral("11/stat"), statLine(11, "sleep", 1, 1, 1, 1));
     write(QStringLiteral("11/comm"), "sleep\n");
@@ -93,7 +95,6 @@ TEST(ProcessListing, ReadsEveryProcessFolder)
     EXPECT_EQ(rows[1].name, QStringLiteral("sleep"));
     EXPECT_EQ(processName(10, dir.path()), QStringLiteral("gnome-shell-calendar-server"));
     EXPECT_EQ(processName(99, dir.path()), QString());
-
 }
 
 TEST(ProcessListing, TheRunningSystemsProcessesComeWithTheirTicksOwnerAndResidentSize)
@@ -116,9 +117,9 @@ TEST(ProcessListing, TheRunningSystemsProcessesComeWithTheirTicksOwnerAndResiden
     QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (task.toInt() != int(::getpid())) {
-            EXPECT_FALSE(std::any_of(rows.cbegin(), rows.cend(),
-                [&](const ProcessRow &row) { return row.pid == task.toInt(); }))
-                << task.toStdString();
+            EXPECT_FALSE(std::any_of(rows.cbegin(), rows.cend(), [&](const ProcessRow &row) {
+                return row.pid == task.toInt();
+            })) << task.toStdString();
         }
     }
 }
@@ -129,13 +130,17 @@ TEST(ProcessListing, ApplicationUnitsNameTheirDesktopIds)
     const std::pair<QString, QStringList> cases[] = {
         { user + QStringLiteral("app-gnome-org.gnome.Terminal-2345.scope"),
             { QStringLiteral("gnome-org.gnome.Terminal"), QStringLiteral("org.gnome.Terminal") } },
-        { user + QStringLiteral("app-org.kde.konsole-8f3a9c.scope"), { QStringLiteral("org.kde.konsole") } },
+        { user + QStringLiteral("app-org.kde.konsole-8f3a9c.scope"),
+            { QStringLiteral("org.kde.konsole") } },
         { user + QStringLiteral("app-flatpak-org.mozilla.firefox-40321.scope"),
-            { QStringLiteral("flatpak-org.mozilla.firefox"), QStringLiteral("org.mozilla.firefox") } },
+            { QStringLiteral("flatpak-org.mozilla.firefox"),
+                QStringLiteral("org.mozilla.firefox") } },
         // systemd's escape of a "-" inside the id.
         { user + QStringLiteral("app-gnome-firefox\\x2desr-77.scope"),
             { QStringLiteral("gnome-firefox-esr"), QStringLiteral("firefox-esr") } },
-        { user + QStringLiteral("app-gnome-org.gnome.Evolution\\x2dalarm\\x2dnotify@autostart.service"),
+        { user
+                + QStringLiteral(
+                    "app-gnome-org.gnome.Evolution\\x2dalarm\\x2dnotify@autostart.service"),
             { QStringLiteral("gnome-org.gnome.Evolution-alarm-notify"),
                 QStringLiteral("org.gnome.Evolution-alarm-notify") } },
         { user + QStringLiteral("app-code.service"), { QStringLiteral("code") } },
@@ -149,7 +154,8 @@ TEST(ProcessListing, ApplicationUnitsNameTheirDesktopIds)
         EXPECT_EQ(applicationUnitIds(cgroup), ids) << cgroup.toStdString();
 
     EXPECT_EQ(cgroupPath("0::/user.slice/a.scope\n"), QStringLiteral("/user.slice/a.scope"));
-    EXPECT_EQ(cgroupPath("12:cpu:/x\n1:name=systemd:/user.slice/b.scope\n0::/\n"), QStringLiteral("/"));
+    EXPECT_EQ(
+        cgroupPath("12:cpu:/x\n1:name=systemd:/user.slice/b.scope\n0::/\n"), QStringLiteral("/"));
     EXPECT_EQ(cgroupPath("12:cpu:/x\n1:name=systemd:/user.slice/b.scope\n"),
         QStringLiteral("/user.slice/b.scope"));
     EXPECT_EQ(cgroupPath(""), QString());
@@ -168,7 +174,8 @@ TEST(ProcessListing, TheFirstProcessOfAnApplicationUnitTakesTheApplicationsName)
     const QStringList folders { dir.filePath(QStringLiteral("applications")) };
     write(QStringLiteral("applications/org.gnome.Terminal.desktop"),
         "[Desktop Entry]\nName=Terminal\nName[zh_CN]=终端\n");
-    write(QStringLiteral("applications/code.desktop"), "[Desktop Entry]\nName=Visual Studio Code\n");
+    write(
+        QStringLiteral("applications/code.desktop"), "[Desktop Entry]\nName=Visual Studio Code\n");
     const QByteArray terminal = "0::/user.slice/user-1000.slice/user@1000.service/app.slice/"
                                 "app-gnome-org.gnome.Terminal-2345.scope\n";
     const QByteArray code = "0::/user.slice/user-1000.slice/user@1000.service/app.slice/"
@@ -216,8 +223,8 @@ TEST(ProcessListing, CpuSharesAreTheTicksOfTheSameProcessOverTheWallTime)
     const auto row = [](int pid, quint64 ticks, quint64 start, quint64 rss) {
         return ProcessRow { pid, 1, QStringLiteral("p%1").arg(pid), ticks, start, rss };
     };
-    const QList<ProcessItem> first
-        = sampler.next({ row(1, 100, 5, 1000), row(2, 50, 7, 3000), row(3, 10, 9, 0) }, 10.0, 4000, 2);
+    const QList<ProcessItem> first = sampler.next(
+        { row(1, 100, 5, 1000), row(2, 50, 7, 3000), row(3, 10, 9, 0) }, 10.0, 4000, 2);
     ASSERT_EQ(first.size(), 3);
     for (const ProcessItem &item : first)
         EXPECT_EQ(item.cpuPercent, 0.0) << item.pid;
@@ -257,7 +264,8 @@ TEST(ProcessListing, TheBusiestThirtyByCpuOrMemoryWithPidOnTies)
     EXPECT_EQ(byMemory.first().pid, 100);
     EXPECT_EQ(byMemory.last().pid, 71);
 
-    const QList<ProcessItem> few = topProcesses({ item(3, 1, 1), item(2, 1, 1) }, ProcessSortOrder::cpu);
+    const QList<ProcessItem> few
+        = topProcesses({ item(3, 1, 1), item(2, 1, 1) }, ProcessSortOrder::cpu);
     ASSERT_EQ(few.size(), 2);
     EXPECT_EQ(few[0].pid, 2);
 }

@@ -128,7 +128,8 @@ TEST_F(ProcessTerminationTest, ReservedPidsAndKeloItselfAreRefusedWithTheirReaso
         ASSERT_EQ(toasts.size(), 1);
         EXPECT_EQ(toasts[0].second, ToastKind::warning);
         EXPECT_TRUE(toasts[0].first.startsWith(QStringLiteral("无法终止进程 ")));
-        EXPECT_TRUE(toasts[0].first.endsWith(QStringLiteral(" (PID: %1): ").arg(pid) + result.reason))
+        EXPECT_TRUE(
+            toasts[0].first.endsWith(QStringLiteral(" (PID: %1): ").arg(pid) + result.reason))
             << toasts[0].first.toStdString();
     }
 }

@@ -20,8 +20,8 @@ inline std::optional<ReportItem> item(const QList<ReportSection> &sections, cons
     return std::nullopt;
 }
 
-inline std::optional<ReportItem> item(const DetailedSystemReport &report, ReportCategory category,
-    const char *id)
+inline std::optional<ReportItem> item(
+    const DetailedSystemReport &report, ReportCategory category, const char *id)
 {
     return item(report.sections(category), QString::fromLatin1(id));
 }

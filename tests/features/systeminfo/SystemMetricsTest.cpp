@@ -118,8 +118,8 @@ TEST(SystemMetrics, Formatters)
         { 0, "0", "B/s" },
     };
     for (const auto &[speed, value, unit] : speeds)
-        EXPECT_EQ(formatSpeedParts(speed), std::make_pair(QString::fromLatin1(value),
-                                               QString::fromLatin1(unit)))
+        EXPECT_EQ(formatSpeedParts(speed),
+            std::make_pair(QString::fromLatin1(value), QString::fromLatin1(unit)))
             << speed;
 
     const std::pair<quint64, const char *> counts[] = {
@@ -146,8 +146,12 @@ TEST(SystemMetrics, ListeningPortIdentityAndAddresses)
     EXPECT_NE(otherUser, item);
 
     const std::pair<const char *, bool> addresses[] = {
-        { "[::1]", true }, { "127.0.0.1", true }, { "localhost", true },
-        { "*", false }, { "0.0.0.0", false }, { "[::ffff:127.0.0.1]", true },
+        { "[::1]", true },
+        { "127.0.0.1", true },
+        { "localhost", true },
+        { "*", false },
+        { "0.0.0.0", false },
+        { "[::ffff:127.0.0.1]", true },
     };
     for (const auto &[address, local] : addresses) {
         item.address = QLatin1String(address);
@@ -155,8 +159,11 @@ TEST(SystemMetrics, ListeningPortIdentityAndAddresses)
     }
 
     const std::pair<qint64, const char *> urls[] = {
-        { 0, nullptr }, { 65536, nullptr }, { -1, nullptr },
-        { 65535, "http://localhost:65535" }, { 1, "http://localhost:1" },
+        { 0, nullptr },
+        { 65536, nullptr },
+        { -1, nullptr },
+        { 65535, "http://localhost:65535" },
+        { 1, "http://localhost:1" },
     };
     for (const auto &[port, url] : urls) {
         item.port = port;

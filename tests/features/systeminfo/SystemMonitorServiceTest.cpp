@@ -64,7 +64,8 @@ TEST_F(SystemMonitorServiceTest, TheFirstCyclePublishesAllButTheCpuFigures)
     EXPECT_GT(monitor.diskMetrics().totalBytes, 0u);
     EXPECT_EQ(monitor.networkMetrics().totalReceivedBytes, 5000u);
     EXPECT_EQ(monitor.networkMetrics().downloadSpeedBytes, 0.0);
-    EXPECT_EQ(monitor.powerMetrics().powerSourceDescription, QStringLiteral("外接电源供电 (台式机)"));
+    EXPECT_EQ(
+        monitor.powerMetrics().powerSourceDescription, QStringLiteral("外接电源供电 (台式机)"));
     EXPECT_EQ(monitor.powerMetrics().history.last(), 50.0);
     EXPECT_EQ(monitor.powerMetrics().history.size(), 24);
 
@@ -88,7 +89,8 @@ TEST_F(SystemMonitorServiceTest, TheSummaryNamesTheGraphicsDeviceAndEachCpuRecor
     const QString hardware = m_dir.filePath(QStringLiteral("devices/0000:03:00.0"));
     QDir().mkpath(hardware);
     QDir().mkpath(m_dir.filePath(QStringLiteral("bus/pci")));
-    ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("bus/pci")), hardware + QStringLiteral("/subsystem")));
+    ASSERT_TRUE(QFile::link(
+        m_dir.filePath(QStringLiteral("bus/pci")), hardware + QStringLiteral("/subsystem")));
     writeFile(QStringLiteral("devices/0000:03:00.0/vendor"), "0x1002\n");
     writeFile(QStringLiteral("devices/0000:03:00.0/device"), "0x73bf\n");
     writeFile(QStringLiteral("devices/0000:03:00.0/gpu_busy_percent"), "30\n");
@@ -98,8 +100,10 @@ TEST_F(SystemMonitorServiceTest, TheSummaryNamesTheGraphicsDeviceAndEachCpuRecor
     SystemMonitorService monitor(sources);
     ASSERT_TRUE(settled(monitor));
     EXPECT_EQ(monitor.hardwareSummary().gpuName,
-        QStringLiteral("Advanced Micro Devices, Inc. [AMD/ATI] Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]"));
-    EXPECT_TRUE(monitor.cpuMetrics().gpuHistory.isEmpty()); // the first cycle publishes no CPU record
+        QStringLiteral(
+            "Advanced Micro Devices, Inc. [AMD/ATI] Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]"));
+    EXPECT_TRUE(
+        monitor.cpuMetrics().gpuHistory.isEmpty()); // the first cycle publishes no CPU record
 
     writeFile(QStringLiteral("proc/stat"), "cpu  1100 0 1100 8800 0 0 0 0 0 0\n");
     writeFile(QStringLiteral("devices/0000:03:00.0/gpu_busy_percent"), "55\n");

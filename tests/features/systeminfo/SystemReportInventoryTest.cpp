@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace SystemReportInventory;
 
 namespace {
@@ -93,7 +92,8 @@ TEST(SystemReportInventory, EdidBlocks)
     textSerial[16] = char(0xFF); // a model year, no week
     textSerial[90 + 3] = char(0xFF);
     textSerial.replace(90 + 5, 9, "CN0ABC12\n");
-    const std::optional<EdidReader::Identity> other = EdidReader::read(textSerial + QByteArray(128, '\0'));
+    const std::optional<EdidReader::Identity> other
+        = EdidReader::read(textSerial + QByteArray(128, '\0'));
     ASSERT_TRUE(other);
     EXPECT_EQ(other->serialNumber, QStringLiteral("CN0ABC12"));
     EXPECT_EQ(other->week, QString());
@@ -120,8 +120,10 @@ TEST(SystemReportInventory, StorageFromTheFastStageVolumesAndLsblk)
     efi.totalBytes = 100ULL << 20; // dropped by the merge
     StorageVolumeReportItem nfs = volume("share", "", "/mnt/share");
     nfs.isWritable = false;
-    const QList<ProfilerObject> objects = storage({ volume("root", "dm-0", "/"), efi, volume("data", "sda1", "/srv/data"),
-        volume("STICK", "sdb1", "/media/user/STICK"), nfs }, fixture("lsblk.json"));
+    const QList<ProfilerObject> objects
+        = storage({ volume("root", "dm-0", "/"), efi, volume("data", "sda1", "/srv/data"),
+                      volume("STICK", "sdb1", "/media/user/STICK"), nfs },
+            fixture("lsblk.json"));
     ASSERT_EQ(objects.size(), 5);
 
     const DetailedSystemReport report = mergedWith("SPStorageDataType", objects);
@@ -159,9 +161,10 @@ TEST(SystemReportInventory, NetworkFromIpAndResolvConf)
     QDir().mkpath(net.path() + QStringLiteral("/wlp2s0/wireless"));
     QDir().mkpath(net.path() + QStringLiteral("/enp3s0/device"));
     QDir().mkpath(net.path() + QStringLiteral("/docker0/bridge"));
-    const QList<ProfilerObject> objects = network(fixture("ip-addr.json"), fixture("ip-route-default.json"),
-        "# generated\nsearch lan\nnameserver 192.168.1.1\nnameserver 2606:4700:4700::1111\n",
-        QStringLiteral("http://127.0.0.1:7890/"), net.path());
+    const QList<ProfilerObject> objects
+        = network(fixture("ip-addr.json"), fixture("ip-route-default.json"),
+            "# generated\nsearch lan\nnameserver 192.168.1.1\nnameserver 2606:4700:4700::1111\n",
+            QStringLiteral("http://127.0.0.1:7890/"), net.path());
     const DetailedSystemReport report = mergedWith("SPNetworkDataType", objects);
     ASSERT_EQ(report.networkInterfaces.size(), 3) << "the loopback is left out";
 
@@ -172,14 +175,17 @@ TEST(SystemReportInventory, NetworkFromIpAndResolvConf)
     EXPECT_EQ(wired.ipv4Addresses, QStringList { QStringLiteral("192.168.1.20") });
     EXPECT_EQ(wired.subnetMasks, QStringList { QStringLiteral("255.255.255.0") });
     EXPECT_EQ(wired.routerAddress, QStringLiteral("192.168.1.1"));
-    EXPECT_EQ(wired.dnsServers, (QStringList { QStringLiteral("192.168.1.1"), QStringLiteral("2606:4700:4700::1111") }));
+    EXPECT_EQ(wired.dnsServers,
+        (QStringList { QStringLiteral("192.168.1.1"), QStringLiteral("2606:4700:4700::1111") }));
     EXPECT_EQ(wired.proxySummary, QStringLiteral("HTTP 代理: 127.0.0.1:7890"));
 
     const NetworkInterfaceReportItem &wifi = report.networkInterfaces.at(1);
     EXPECT_EQ(wifi.name, QStringLiteral("Wi-Fi"));
     EXPECT_EQ(wifi.hardwareType, QStringLiteral("AirPort"));
-    EXPECT_EQ(wifi.ipv4Addresses, (QStringList { QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.6") }));
-    EXPECT_EQ(wifi.subnetMasks, (QStringList { QStringLiteral("255.255.0.0"), QStringLiteral("255.255.255.255") }));
+    EXPECT_EQ(wifi.ipv4Addresses,
+        (QStringList { QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.6") }));
+    EXPECT_EQ(wifi.subnetMasks,
+        (QStringList { QStringLiteral("255.255.0.0"), QStringLiteral("255.255.255.255") }));
     EXPECT_EQ(wifi.routerAddress, QStringLiteral("10.0.0.1"));
 
     const NetworkInterfaceReportItem &bridge = report.networkInterfaces.at(2);
@@ -195,8 +201,8 @@ TEST(SystemReportInventory, NetworkFromIpAndResolvConf)
 
 TEST(SystemReportInventory, AudioFromPactl)
 {
-    const QList<ProfilerObject> objects = audio(fixture("pactl-sinks.json"), fixture("pactl-sources.json"),
-        QStringLiteral("alsa_output.pci-0000_00_1f.3.analog-stereo"),
+    const QList<ProfilerObject> objects = audio(fixture("pactl-sinks.json"),
+        fixture("pactl-sources.json"), QStringLiteral("alsa_output.pci-0000_00_1f.3.analog-stereo"),
         QStringLiteral("alsa_input.usb-Blue_Microphones_Yeti-00.analog-stereo"));
     const DetailedSystemReport report = mergedWith("SPAudioDataType", objects);
     ASSERT_EQ(report.audioDevices.size(), 3) << "the monitor source is left out";
@@ -236,11 +242,15 @@ TEST(SystemReportInventory, SysfsFoldersDmiEfiDrmAndBattery)
         loader.append(char(c.unicode())).append('\0');
     loader.append("\0\0", 2);
     writeFile(efivars + QStringLiteral("LoaderInfo-4a67b082-0a4c-41cf-b6c7-440b29bb8c4f"), loader);
-    writeFile(efivars + QStringLiteral("SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c"), QByteArray("\x06\x00\x00\x00\x01", 5));
-    writeFile(root + QStringLiteral("/etc/os-release"), "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
-    writeFile(root + QStringLiteral("/proc/swaps"), "Filename\tType\tSize\tUsed\tPriority\n/dev/zram0  partition\t8388604\t0\t100\n");
+    writeFile(efivars + QStringLiteral("SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c"),
+        QByteArray("\x06\x00\x00\x00\x01", 5));
+    writeFile(root + QStringLiteral("/etc/os-release"),
+        "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+    writeFile(root + QStringLiteral("/proc/swaps"),
+        "Filename\tType\tSize\tUsed\tPriority\n/dev/zram0  partition\t8388604\t0\t100\n");
 
-    const DetailedSystemReport hw = mergedWith("SPHardwareDataType", { hardware(root, QStringLiteral("Intel i7"), QStringLiteral("16 GB")) });
+    const DetailedSystemReport hw = mergedWith("SPHardwareDataType",
+        { hardware(root, QStringLiteral("Intel i7"), QStringLiteral("16 GB")) });
     EXPECT_EQ(hw.machineName, QStringLiteral("ThinkPad X1 Carbon 7th"));
     EXPECT_EQ(hw.machineModel, QStringLiteral("20QDCTO1WW"));
     EXPECT_EQ(hw.modelNumber, QStringLiteral("LENOVO_MT_20QD"));
@@ -250,13 +260,15 @@ TEST(SystemReportInventory, SysfsFoldersDmiEfiDrmAndBattery)
     EXPECT_EQ(hw.serialNumber, QString()) << "unreadable without root: left out";
 
     const DetailedSystemReport sw = mergedWith("SPSoftwareDataType",
-        { software(root, QStringLiteral("6.1.0-26-amd64"), QStringLiteral("/dev/nvme0n1p2"), QStringLiteral("x1"), QStringLiteral("ada")) });
+        { software(root, QStringLiteral("6.1.0-26-amd64"), QStringLiteral("/dev/nvme0n1p2"),
+            QStringLiteral("x1"), QStringLiteral("ada")) });
     EXPECT_EQ(sw.osVersionFull, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     EXPECT_EQ(sw.darwinKernel, QStringLiteral("Linux 6.1.0-26-amd64"));
     EXPECT_EQ(sw.bootVolume, QStringLiteral("/dev/nvme0n1p2"));
     EXPECT_EQ(sw.bootMode, QStringLiteral("UEFI"));
     EXPECT_EQ(sw.sipStatus, QStringLiteral("已启用 (Enabled)"));
-    EXPECT_EQ(sw.secureVMStatus, QStringLiteral("已启用 (Enabled)")) << "zram swap never reaches a disk";
+    EXPECT_EQ(sw.secureVMStatus, QStringLiteral("已启用 (Enabled)"))
+        << "zram swap never reaches a disk";
     EXPECT_EQ(sw.localHostName, QStringLiteral("x1"));
     EXPECT_EQ(sw.currentUserName, QStringLiteral("ada"));
 
@@ -264,7 +276,8 @@ TEST(SystemReportInventory, SysfsFoldersDmiEfiDrmAndBattery)
     const QString drm = root + QStringLiteral("/sys/class/drm/");
     QDir().mkpath(root + QStringLiteral("/drivers/i915"));
     QDir().mkpath(drm + QStringLiteral("card0/device"));
-    ASSERT_TRUE(QFile::link(root + QStringLiteral("/drivers/i915"), drm + QStringLiteral("card0/device/driver")));
+    ASSERT_TRUE(QFile::link(
+        root + QStringLiteral("/drivers/i915"), drm + QStringLiteral("card0/device/driver")));
     writeFile(drm + QStringLiteral("card0-eDP-1/status"), "connected\n");
     writeFile(drm + QStringLiteral("card0-eDP-1/modes"), "3840x2160\n1920x1080\n");
     writeFile(drm + QStringLiteral("card0-eDP-1/edid"), edidBlock());
@@ -302,7 +315,8 @@ TEST(SystemReportInventory, SysfsFoldersDmiEfiDrmAndBattery)
     writeFile(supply + QStringLiteral("BAT1/energy_full_design"), "57000000\n");
     writeFile(supply + QStringLiteral("BAT1/status"), "Charging\n");
     writeFile(supply + QStringLiteral("BAT1/capacity"), "76\n");
-    const DetailedSystemReport power = mergedWith("SPPowerDataType", SystemReportInventory::power(sysfsBattery(supply)));
+    const DetailedSystemReport power
+        = mergedWith("SPPowerDataType", SystemReportInventory::power(sysfsBattery(supply)));
     EXPECT_TRUE(power.hasBattery);
     EXPECT_EQ(power.batteryCycleCount, 412);
     EXPECT_EQ(power.batteryMaxCapacityPercent, 70);
@@ -310,7 +324,8 @@ TEST(SystemReportInventory, SysfsFoldersDmiEfiDrmAndBattery)
     EXPECT_TRUE(power.isCharging);
     EXPECT_EQ(power.batteryPercentage, 76);
     writeFile(supply + QStringLiteral("BAT1/health"), "Good\n");
-    EXPECT_EQ(mergedWith("SPPowerDataType", SystemReportInventory::power(sysfsBattery(supply))).batteryCondition,
+    EXPECT_EQ(mergedWith("SPPowerDataType", SystemReportInventory::power(sysfsBattery(supply)))
+                  .batteryCondition,
         QStringLiteral("正常"));
     EXPECT_FALSE(sysfsBattery(root + QStringLiteral("/none")));
     EXPECT_TRUE(SystemReportInventory::power(std::nullopt).isEmpty());
@@ -320,18 +335,23 @@ TEST(SystemReportInventory, BluetoothControllerAndPairedDevices)
 {
     EXPECT_FALSE(bluetooth(std::nullopt, {}));
     const QList<BluetoothDevice> devices {
-        { QStringLiteral("Keyboard"), QStringLiteral("AA:01"), QStringLiteral("input-keyboard"), -48, true, true },
-        { QStringLiteral("Phone"), QStringLiteral("AA:02"), QStringLiteral("phone"), std::nullopt, true, false },
+        { QStringLiteral("Keyboard"), QStringLiteral("AA:01"), QStringLiteral("input-keyboard"),
+            -48, true, true },
+        { QStringLiteral("Phone"), QStringLiteral("AA:02"), QStringLiteral("phone"), std::nullopt,
+            true, false },
         { QStringLiteral("Stranger"), QStringLiteral("AA:03"), {}, -90, false, false },
     };
     const std::optional<ProfilerObject> object
-        = bluetooth(BluetoothAdapter { QStringLiteral("5C:F3:70:00:11:22"), QStringLiteral("usb:v8087p0029d0001"), true }, devices);
+        = bluetooth(BluetoothAdapter { QStringLiteral("5C:F3:70:00:11:22"),
+                        QStringLiteral("usb:v8087p0029d0001"), true },
+            devices);
     ASSERT_TRUE(object);
     const DetailedSystemReport report = mergedWith("SPBluetoothDataType", { *object });
     EXPECT_EQ(report.bluetoothState, QStringLiteral("已开启"));
     EXPECT_EQ(report.bluetoothControllerAddress, QStringLiteral("5C:F3:70:00:11:22"));
     EXPECT_EQ(report.bluetoothChipset, QStringLiteral("usb:v8087p0029d0001"));
-    ASSERT_EQ(report.bluetoothDevices.size(), 2) << "a device neither paired nor connected is left out";
+    ASSERT_EQ(report.bluetoothDevices.size(), 2)
+        << "a device neither paired nor connected is left out";
     EXPECT_EQ(report.bluetoothDevices.at(0).name, QStringLiteral("Phone"));
     EXPECT_FALSE(report.bluetoothDevices.at(0).isConnected);
     EXPECT_EQ(report.bluetoothDevices.at(1).deviceType, QStringLiteral("input-keyboard"));
@@ -354,19 +374,26 @@ TEST(SystemReportInventory, DeveloperToolsSkipTheSilentTheMissingAndTheHanging)
     input.root = dir.path();
     input.timeoutMs = 1500;
     input.tools = {
-        { QStringLiteral("Git"), { dir.path() + QStringLiteral("/missing"), script("git", "echo \"git version 2.39.5\"\necho second line\n") },
+        { QStringLiteral("Git"),
+            { dir.path() + QStringLiteral("/missing"),
+                script("git", "echo \"git version 2.39.5\"\necho second line\n") },
             QStringLiteral("--version"), QStringLiteral("arrow.triangle.branch") },
-        { QStringLiteral("Blank"), { script("blank", "printf '  \\n\\n'\n") }, QStringLiteral("--version"), {} },
-        { QStringLiteral("Missing"), { dir.path() + QStringLiteral("/nothing") }, QStringLiteral("--version"), {} },
-        { QStringLiteral("Hangs"), { script("hangs", "sleep 60 &\necho $! > '" + pidFile.toUtf8() + "'\necho v1\nwait\n") },
+        { QStringLiteral("Blank"), { script("blank", "printf '  \\n\\n'\n") },
             QStringLiteral("--version"), {} },
-        { QStringLiteral("Go"), { script("go", "echo \"go version $1\"\n") }, QStringLiteral("version"), QStringLiteral("terminal") },
+        { QStringLiteral("Missing"), { dir.path() + QStringLiteral("/nothing") },
+            QStringLiteral("--version"), {} },
+        { QStringLiteral("Hangs"),
+            { script(
+                "hangs", "sleep 60 &\necho $! > '" + pidFile.toUtf8() + "'\necho v1\nwait\n") },
+            QStringLiteral("--version"), {} },
+        { QStringLiteral("Go"), { script("go", "echo \"go version $1\"\n") },
+            QStringLiteral("version"), QStringLiteral("terminal") },
     };
     const Result result = run(input);
     ASSERT_EQ(result.devTools.size(), 2);
     EXPECT_EQ(result.devTools.at(0),
-        (DevToolReportItem { QStringLiteral("Git"), dir.path() + QStringLiteral("/git"), QStringLiteral("git version 2.39.5"),
-            QStringLiteral("arrow.triangle.branch") }));
+        (DevToolReportItem { QStringLiteral("Git"), dir.path() + QStringLiteral("/git"),
+            QStringLiteral("git version 2.39.5"), QStringLiteral("arrow.triangle.branch") }));
     EXPECT_EQ(result.devTools.at(1).version, QStringLiteral("go version version"));
 
     // The hanging tool went with what it started.

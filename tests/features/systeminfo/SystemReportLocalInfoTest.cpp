@@ -22,7 +22,8 @@ void writeLocalInfoFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-MountedVolume mounted(const char *device, const char *mountPoint, const char *fileSystem, quint64 total)
+MountedVolume mounted(
+    const char *device, const char *mountPoint, const char *fileSystem, quint64 total)
 {
     MountedVolume volume;
     volume.device = QString::fromLatin1(device);
@@ -44,14 +45,17 @@ TEST(SystemReportLocalInfo, Texts)
     for (const auto &[bytes, text] : caches)
         EXPECT_EQ(cacheSizeText(bytes), QString::fromUtf8(text)) << bytes;
 
-    const std::pair<double, const char *> uptimes[] = { { 59, "0 分钟" }, { 3600, "1 小时 0 分" },
-        { 90000, "1 天 1 小时 0 分" }, { 2 * 86400 + 3 * 3600 + 15 * 60 + 59, "2 天 3 小时 15 分" } };
+    const std::pair<double, const char *> uptimes[]
+        = { { 59, "0 分钟" }, { 3600, "1 小时 0 分" }, { 90000, "1 天 1 小时 0 分" },
+              { 2 * 86400 + 3 * 3600 + 15 * 60 + 59, "2 天 3 小时 15 分" } };
     for (const auto &[seconds, text] : uptimes)
         EXPECT_EQ(SystemReportLocalInfo::uptimeText(seconds), QString::fromUtf8(text)) << seconds;
 
-    const std::pair<ThermalLevel, const char *> thermal[] = { { ThermalLevel::nominal, "正常 (Nominal)" },
-        { ThermalLevel::fair, "轻度温热 (Fair)" }, { ThermalLevel::serious, "较高负载温升 (Serious)" },
-        { ThermalLevel::critical, "紧急限频 (Critical)" }, { ThermalLevel::unavailable, "不可用" } };
+    const std::pair<ThermalLevel, const char *> thermal[]
+        = { { ThermalLevel::nominal, "正常 (Nominal)" }, { ThermalLevel::fair, "轻度温热 (Fair)" },
+              { ThermalLevel::serious, "较高负载温升 (Serious)" },
+              { ThermalLevel::critical, "紧急限频 (Critical)" },
+              { ThermalLevel::unavailable, "不可用" } };
     for (const auto &[level, text] : thermal)
         EXPECT_EQ(thermalStateText(level), QString::fromUtf8(text));
 
@@ -59,7 +63,8 @@ TEST(SystemReportLocalInfo, Texts)
     EXPECT_EQ(parseCacheSize(QStringLiteral("8M")), 8388608u);
     EXPECT_EQ(parseCacheSize(QStringLiteral("512")), 512u);
     EXPECT_FALSE(parseCacheSize(QStringLiteral("K")));
-    EXPECT_EQ(parseCpuList(QStringLiteral("0-3,8,10-11\n")), (QList<int> { 0, 1, 2, 3, 8, 10, 11 }));
+    EXPECT_EQ(
+        parseCpuList(QStringLiteral("0-3,8,10-11\n")), (QList<int> { 0, 1, 2, 3, 8, 10, 11 }));
     EXPECT_TRUE(parseCpuList(QStringLiteral("3-1")).isEmpty());
     EXPECT_TRUE(parseCpuList({}).isEmpty());
 }
@@ -94,7 +99,8 @@ TEST(SystemReportLocalInfo, VolumesBlockAndNetworkFirstMountNoEmptyNoSnaps)
 TEST(SystemReportLocalInfo, ScreensThePrimaryFirstAndMain)
 {
     Screen laptop { QStringLiteral("eDP-1"), {}, 1512, 982, 2, 60, true };
-    Screen monitor { QStringLiteral("HDMI-1"), QStringLiteral("DELL U2720Q"), 2560, 1440, 1.5, 59.95, false };
+    Screen monitor { QStringLiteral("HDMI-1"), QStringLiteral("DELL U2720Q"), 2560, 1440, 1.5,
+        59.95, false };
     const QList<DisplayDeviceReportItem> items = screenItems({ laptop, monitor });
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items.at(0).name, QStringLiteral("eDP-1"));
@@ -151,8 +157,11 @@ TEST(SystemReportLocalInfo, CollectsAFixtureMachine)
     Sources sources;
     sources.root = root;
     sources.thermalLevel = [] { return ThermalLevel::fair; };
-    sources.volumes = [] { return QList<MountedVolume> { mounted("/dev/sda1", "/", "ext4", 1ULL << 40) }; };
-    sources.screens = [] { return QList<Screen> { Screen { QStringLiteral("eDP-1"), {}, 1920, 1080, 1, 60, true } }; };
+    sources.volumes
+        = [] { return QList<MountedVolume> { mounted("/dev/sda1", "/", "ext4", 1ULL << 40) }; };
+    sources.screens = [] {
+        return QList<Screen> { Screen { QStringLiteral("eDP-1"), {}, 1920, 1080, 1, 60, true } };
+    };
     DetailedSystemReport report;
     collect(report, sources);
 
@@ -178,7 +187,8 @@ TEST(SystemReportLocalInfo, CollectsAFixtureMachine)
     const quint64 used = 7000000ULL * 1024;
     EXPECT_EQ(report.wiredMemoryBytes, 100000ULL * 1024);
     EXPECT_EQ(report.compressedMemoryBytes, 100ULL * 1024);
-    EXPECT_EQ(report.activeMemoryBytes + report.wiredMemoryBytes + report.compressedMemoryBytes, used);
+    EXPECT_EQ(
+        report.activeMemoryBytes + report.wiredMemoryBytes + report.compressedMemoryBytes, used);
     EXPECT_EQ(report.inactiveMemoryBytes, 0u);
     EXPECT_EQ(report.freeMemoryBytes, 2000000ULL * 1024);
     EXPECT_EQ(report.swapTotalBytes, 4000000ULL * 1024);

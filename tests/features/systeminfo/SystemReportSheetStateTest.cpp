@@ -31,7 +31,8 @@ TEST(SystemReportSheetState, NavigationRowsSelectionHoverAndCounts)
         { network, network, " ", 5, { false, true, 5, false, 0.15 } },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(navigationRow(c.category, cpu, c.hovered, QString::fromLatin1(c.search), c.count), c.row)
+        EXPECT_EQ(navigationRow(c.category, cpu, c.hovered, QString::fromLatin1(c.search), c.count),
+            c.row)
             << rawValue(c.category).toStdString() << " '" << c.search << "'";
 }
 
@@ -67,13 +68,16 @@ TEST(SystemReportSheetState, Texts)
     EXPECT_EQ(machineLine(report), QStringLiteral("ThinkPad (20QD)"));
     EXPECT_EQ(machineLine(DetailedSystemReport()), QStringLiteral("Linux 主机"));
 
-    ReportItem item { .id = QStringLiteral("h_serial"), .label = QStringLiteral("硬件序列号 (Serial)"),
-        .value = QStringLiteral("不可用"), .copyableText = QString() };
+    ReportItem item { .id = QStringLiteral("h_serial"),
+        .label = QStringLiteral("硬件序列号 (Serial)"),
+        .value = QStringLiteral("不可用"),
+        .copyableText = QString() };
     EXPECT_EQ(copiedNotice(item), QStringLiteral("已复制 硬件序列号 (Serial): "));
     item.copyableText.reset();
     EXPECT_EQ(copiedNotice(item), QStringLiteral("已复制 硬件序列号 (Serial): 不可用"));
 
     EXPECT_EQ(searchHeading(QStringLiteral(" cpu ")), QStringLiteral("搜索 “ cpu ” 匹配结果"));
     EXPECT_EQ(matchCountText(0), QStringLiteral("共 0 项匹配"));
-    EXPECT_EQ(noMatchText(QStringLiteral("  ")), QStringLiteral("未检索到包含 “  ” 的硬件或系统参数"));
+    EXPECT_EQ(
+        noMatchText(QStringLiteral("  ")), QStringLiteral("未检索到包含 “  ” 的硬件或系统参数"));
 }

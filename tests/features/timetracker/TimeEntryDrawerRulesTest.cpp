@@ -21,10 +21,11 @@ protected:
 
 TEST_F(TimeEntryDrawerRulesTest, TotalAndRunningFollowTheWorkingCopy)
 {
-    QList<TimeEntry> segments { finished(QStringLiteral("t"), 0, 600), finished(QStringLiteral("t"), 1000, 2200),
-        finished(QStringLiteral("t"), 3000, 3300) };
+    QList<TimeEntry> segments { finished(QStringLiteral("t"), 0, 600),
+        finished(QStringLiteral("t"), 1000, 2200), finished(QStringLiteral("t"), 3000, 3300) };
     segments[0].duration = 99999; // never read
-    EXPECT_EQ(TimeTrackerFormat::formatDurationText(taskTotalDuration(segments, 0)), QStringLiteral("35分钟"));
+    EXPECT_EQ(TimeTrackerFormat::formatDurationText(taskTotalDuration(segments, 0)),
+        QStringLiteral("35分钟"));
     TimeEntry runningSegment = TimeTest::running(QStringLiteral("t"), 4000);
     runningSegment.projectId = QStringLiteral("P");
     segments.prepend(runningSegment);
@@ -34,7 +35,8 @@ TEST_F(TimeEntryDrawerRulesTest, TotalAndRunningFollowTheWorkingCopy)
     EXPECT_FALSE(isTaskRunning(std::nullopt, shown, QStringLiteral("t"), QStringLiteral("P")));
     EXPECT_TRUE(isTaskRunning(shown, shown, QString(), std::nullopt)) << "the drawer's own entry";
     EXPECT_TRUE(isTaskRunning(runningSegment, shown, QStringLiteral(" t "), QStringLiteral("P")));
-    EXPECT_FALSE(isTaskRunning(runningSegment, shown, QStringLiteral("renamed"), QStringLiteral("P")))
+    EXPECT_FALSE(
+        isTaskRunning(runningSegment, shown, QStringLiteral("renamed"), QStringLiteral("P")))
         << "an unsaved rename";
     EXPECT_FALSE(isTaskRunning(runningSegment, shown, QStringLiteral("t"), std::nullopt));
     EXPECT_FALSE(isTaskRunning(runningSegment, shown, QStringLiteral("  "), QStringLiteral("P")));
@@ -54,6 +56,7 @@ TEST_F(TimeEntryDrawerRulesTest, DayChipsWidthsAndTheDeleteAllQuestion)
 
     const DeleteAllTexts texts = deleteAllTexts(finished(QString(), 0, 1), 3);
     EXPECT_EQ(texts.title, QStringLiteral("确定删除该工时事件？"));
-    EXPECT_EQ(texts.message, QStringLiteral("即将删除「未命名事项」名下的全部 3 条打卡记录，此操作不可恢复。"));
+    EXPECT_EQ(texts.message,
+        QStringLiteral("即将删除「未命名事项」名下的全部 3 条打卡记录，此操作不可恢复。"));
     EXPECT_EQ(texts.confirm, QStringLiteral("删除全部 (3 条记录)"));
 }

@@ -17,8 +17,8 @@ class TimeEntryFormsTest : public ::testing::Test
 protected:
     void SetUp() override { TimeTest::useBerlinTime(); }
 
-    const QList<TimeProject> projects { TimeTest::project(QStringLiteral("P1"), QStringLiteral("Kelo"), 1,
-        QStringLiteral("客户")) };
+    const QList<TimeProject> projects { TimeTest::project(
+        QStringLiteral("P1"), QStringLiteral("Kelo"), 1, QStringLiteral("客户")) };
 };
 
 } // namespace
@@ -55,7 +55,8 @@ TEST_F(TimeEntryFormsTest, UnchangedFieldsKeepTheirExactSeconds)
     EXPECT_DOUBLE_EQ(fieldSeconds(changed, given, stored), local(2024, 3, 14, 10, 30));
 
     // 10:00 to 11:30 saved unchanged stays 5400 s.
-    TimeEntry entry = TimeTest::finished(QStringLiteral("x"), local(2024, 3, 14, 10), local(2024, 3, 14, 11, 30));
+    TimeEntry entry = TimeTest::finished(
+        QStringLiteral("x"), local(2024, 3, 14, 10), local(2024, 3, 14, 11, 30));
     Form form { entry.description, std::nullopt, {}, false, entry.startTime, *entry.endTime };
     EXPECT_DOUBLE_EQ(editedEntry(entry, form, projects).duration, 5400);
 }
@@ -64,7 +65,8 @@ TEST_F(TimeEntryFormsTest, EditedAndManualEntries)
 {
     TimeEntry running = TimeTest::running(QStringLiteral("old"), 1000);
     running.notes = QStringLiteral("笔记");
-    Form form { QStringLiteral("  \n"), QStringLiteral("P1"), { QStringLiteral("a") }, true, 1000, 1000.5 };
+    Form form { QStringLiteral("  \n"), QStringLiteral("P1"), { QStringLiteral("a") }, true, 1000,
+        1000.5 };
     TimeEntry edited = editedEntry(running, form, projects);
     EXPECT_EQ(edited.description, QString()) << "a blank description is stored empty";
     EXPECT_EQ(edited.projectName, QStringLiteral("Kelo"));
@@ -83,8 +85,8 @@ TEST_F(TimeEntryFormsTest, EditedAndManualEntries)
     EXPECT_FALSE(edited.projectId);
     EXPECT_FALSE(edited.clientName);
 
-    Form manual { QStringLiteral("  评审 \n"), QStringLiteral("P1"), {}, false, local(2024, 3, 14, 9),
-        local(2024, 3, 14, 10, 30) };
+    Form manual { QStringLiteral("  评审 \n"), QStringLiteral("P1"), {}, false,
+        local(2024, 3, 14, 9), local(2024, 3, 14, 10, 30) };
     const TimeEntry added = manualEntry(manual, projects, 5000);
     EXPECT_EQ(added.description, QStringLiteral("评审"));
     EXPECT_DOUBLE_EQ(added.duration, 5400);

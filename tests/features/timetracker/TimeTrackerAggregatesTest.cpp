@@ -24,9 +24,12 @@ protected:
 
 TEST_F(TimeTrackerAggregatesTest, WeeksFollowTheFirstWeekdayAndAreHalfOpen)
 {
-    const TimeEntry sundayMidnight = finished(QStringLiteral("sun"), local(2024, 3, 17), local(2024, 3, 17, 1));
-    const TimeEntry nextMonday = finished(QStringLiteral("mon"), local(2024, 3, 18), local(2024, 3, 18, 2));
-    const TimeEntry tuesday = finished(QStringLiteral("tue"), local(2024, 3, 12, 9), local(2024, 3, 12, 9, 30));
+    const TimeEntry sundayMidnight
+        = finished(QStringLiteral("sun"), local(2024, 3, 17), local(2024, 3, 17, 1));
+    const TimeEntry nextMonday
+        = finished(QStringLiteral("mon"), local(2024, 3, 18), local(2024, 3, 18, 2));
+    const TimeEntry tuesday
+        = finished(QStringLiteral("tue"), local(2024, 3, 12, 9), local(2024, 3, 12, 9, 30));
     const QList<TimeEntry> entries { nextMonday, sundayMidnight, tuesday };
 
     const Interval monday = weekInterval(now, Qt::Monday);
@@ -74,8 +77,10 @@ TEST_F(TimeTrackerAggregatesTest, DaysAcrossMidnightAndDaylightSavingChanges)
 TEST_F(TimeTrackerAggregatesTest, ATimerStartedYesterdayCountsOnYesterday)
 {
     const double afterMidnight = local(2024, 3, 14, 0, 20);
-    const TimeEntry runningEntry = TimeTest::running(QStringLiteral("r"), local(2024, 3, 13, 23, 50));
-    const TimeEntry todayEntry = finished(QStringLiteral("t"), local(2024, 3, 14, 0, 0), local(2024, 3, 14, 0, 10));
+    const TimeEntry runningEntry
+        = TimeTest::running(QStringLiteral("r"), local(2024, 3, 13, 23, 50));
+    const TimeEntry todayEntry
+        = finished(QStringLiteral("t"), local(2024, 3, 14, 0, 0), local(2024, 3, 14, 0, 10));
     const QList<TimeEntry> entries { todayEntry, runningEntry };
     const Running running { runningEntry.id, 1800 };
 
@@ -91,26 +96,34 @@ TEST_F(TimeTrackerAggregatesTest, ATimerStartedYesterdayCountsOnYesterday)
     stopped.endTime = afterMidnight;
     stopped.duration = 1800;
     EXPECT_DOUBLE_EQ(todayTotal({ todayEntry, stopped }, {}, afterMidnight), 600);
-    EXPECT_DOUBLE_EQ(lastSevenDaysBars({ todayEntry, stopped }, {}, afterMidnight)[5].duration, 1800);
+    EXPECT_DOUBLE_EQ(
+        lastSevenDaysBars({ todayEntry, stopped }, {}, afterMidnight)[5].duration, 1800);
 }
 
 TEST_F(TimeTrackerAggregatesTest, LogFiltersSearchesAndGroupsFinishedEntries)
 {
-    TimeEntry described = finished(QStringLiteral("Write foo docs"), local(2024, 3, 14, 9), local(2024, 3, 14, 10));
-    TimeEntry tagged = finished(QStringLiteral("other"), local(2024, 3, 13, 9), local(2024, 3, 13, 10), QStringLiteral("P1"));
+    TimeEntry described
+        = finished(QStringLiteral("Write foo docs"), local(2024, 3, 14, 9), local(2024, 3, 14, 10));
+    TimeEntry tagged = finished(QStringLiteral("other"), local(2024, 3, 13, 9),
+        local(2024, 3, 13, 10), QStringLiteral("P1"));
     tagged.tags = { QStringLiteral("FOO") };
-    TimeEntry notesOnly = finished(QStringLiteral("quiet"), local(2024, 3, 14, 9), local(2024, 3, 14, 11), QStringLiteral("P1"));
+    TimeEntry notesOnly = finished(QStringLiteral("quiet"), local(2024, 3, 14, 9),
+        local(2024, 3, 14, 11), QStringLiteral("P1"));
     notesOnly.notes = QStringLiteral("foo");
-    TimeEntry sameStart = finished(QStringLiteral("same start"), local(2024, 3, 14, 9), local(2024, 3, 14, 9, 5));
-    const TimeEntry runningEntry = TimeTest::running(QStringLiteral("foo running"), local(2024, 3, 14, 11));
+    TimeEntry sameStart
+        = finished(QStringLiteral("same start"), local(2024, 3, 14, 9), local(2024, 3, 14, 9, 5));
+    const TimeEntry runningEntry
+        = TimeTest::running(QStringLiteral("foo running"), local(2024, 3, 14, 11));
     const QList<TimeEntry> entries { runningEntry, described, notesOnly, sameStart, tagged };
 
-    EXPECT_EQ(TimeTest::descriptions(filteredEntries(entries, std::nullopt, QStringLiteral("  Foo \n"))),
+    EXPECT_EQ(
+        TimeTest::descriptions(filteredEntries(entries, std::nullopt, QStringLiteral("  Foo \n"))),
         (QStringList { "Write foo docs", "other" }));
     EXPECT_EQ(TimeTest::descriptions(filteredEntries(entries, QStringLiteral("P1"), QString())),
         (QStringList { "quiet", "other" }));
 
-    const QList<TimeEntryDateGroup> groups = groupedEntries(filteredEntries(entries, std::nullopt, QString()));
+    const QList<TimeEntryDateGroup> groups
+        = groupedEntries(filteredEntries(entries, std::nullopt, QString()));
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].dateKey, QStringLiteral("2024-03-14"));
     EXPECT_EQ(groups[0].date, local(2024, 3, 14));
@@ -123,8 +136,10 @@ TEST_F(TimeTrackerAggregatesTest, LogFiltersSearchesAndGroupsFinishedEntries)
 
 TEST_F(TimeTrackerAggregatesTest, ProjectShareAndFigures)
 {
-    const QList<TimeProject> projects { TimeTest::project(QStringLiteral("P1"), QStringLiteral("Kelo")),
-        TimeTest::project(QStringLiteral("P2"), QStringLiteral("Docs"), 2, QStringLiteral("客户")) };
+    const QList<TimeProject> projects {
+        TimeTest::project(QStringLiteral("P1"), QStringLiteral("Kelo")),
+        TimeTest::project(QStringLiteral("P2"), QStringLiteral("Docs"), 2, QStringLiteral("客户"))
+    };
     TimeEntry billable = finished(QStringLiteral("a"), 0, 3000, QStringLiteral("P1"));
     billable.isBillable = true;
     const TimeEntry loose = finished(QStringLiteral("b"), 0, 1000);
@@ -147,17 +162,20 @@ TEST_F(TimeTrackerAggregatesTest, ProjectShareAndFigures)
     EXPECT_EQ(items[1].clientName, QStringLiteral("独立事项"));
     EXPECT_EQ(items[1].colorHex, QStringLiteral("A89E94"));
 
-    EXPECT_TRUE(projectDurationItems({ runningEntry }, projects, Running { runningEntry.id, 0 }).isEmpty());
+    EXPECT_TRUE(
+        projectDurationItems({ runningEntry }, projects, Running { runningEntry.id, 0 }).isEmpty());
     const auto onlyLoose = projectDurationItems({ loose }, projects, {});
     ASSERT_EQ(onlyLoose.size(), 1);
     EXPECT_DOUBLE_EQ(onlyLoose[0].percentage, 1);
 
-    EXPECT_EQ(projectFigures(entries, QStringLiteral("P1"), running), (ProjectFigures { 2, 5000, 3000 }))
+    EXPECT_EQ(
+        projectFigures(entries, QStringLiteral("P1"), running), (ProjectFigures { 2, 5000, 3000 }))
         << "the running entry counts live in the total, not in the billable time";
     EXPECT_EQ(projectFigures(entries, QStringLiteral("P2"), running), (ProjectFigures {}));
 
     EXPECT_EQ(filteredProjects(projects, QStringLiteral("  ")).size(), 2);
-    EXPECT_EQ(filteredProjects(projects, QStringLiteral(" 客户 ")).first().id, QStringLiteral("P2"));
+    EXPECT_EQ(
+        filteredProjects(projects, QStringLiteral(" 客户 ")).first().id, QStringLiteral("P2"));
     EXPECT_EQ(filteredProjects(projects, QStringLiteral("KELO")).first().id, QStringLiteral("P1"));
 }
 

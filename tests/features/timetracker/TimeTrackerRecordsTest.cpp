@@ -1,5 +1,5 @@
-#include "features/timetracker/TimeTrackerFormat.h"
 #include "features/timetracker/TimeTrackerRecords.h"
+#include "features/timetracker/TimeTrackerFormat.h"
 #include "features/timetracker/TimeTrackerTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +98,8 @@ TEST_F(TimeTrackerRecordsTest, ViewModesAndItemIdentity)
 
 TEST_F(TimeTrackerRecordsTest, KeyedFormRoundTripsAndRefusesMissingKeys)
 {
-    TimeEntry entry = TimeTest::finished(QStringLiteral("写代码"), 1710000000.125, 1710003600.5,
-        QStringLiteral("P1"));
+    TimeEntry entry = TimeTest::finished(
+        QStringLiteral("写代码"), 1710000000.125, 1710003600.5, QStringLiteral("P1"));
     entry.projectName = QStringLiteral("Kelo");
     entry.clientName = QStringLiteral("");
     entry.tags = { QStringLiteral("工作"), QStringLiteral("技术") };

@@ -34,8 +34,8 @@ TEST_F(TimeTrackerRepositoryTest, RoundTripsAnEntryWithItsProjectJoinedIn)
     TimeProject project = TimeTest::project(QStringLiteral("P1"), QStringLiteral("Kelo"));
     project.colorHex = QStringLiteral("D97B29");
     ASSERT_TRUE(repository.saveProject(project));
-    TimeEntry entry = finished(QStringLiteral("写代码"), 1710000000.123456, 1710003600.654321,
-        QStringLiteral("P1"));
+    TimeEntry entry = finished(
+        QStringLiteral("写代码"), 1710000000.123456, 1710003600.654321, QStringLiteral("P1"));
     entry.tags = { QStringLiteral("工作"), QStringLiteral("技术") };
     entry.notes = QStringLiteral("# 备注");
     entry.isBillable = true;
@@ -100,9 +100,10 @@ TEST_F(TimeTrackerRepositoryTest, ReadsOddStoredValuesLeniently)
 
 TEST_F(TimeTrackerRepositoryTest, ProjectsDeleteToEntriesWithoutProject)
 {
-    ASSERT_TRUE(repository.saveProject(TimeTest::project(QStringLiteral("P2"), QStringLiteral("B"), 2)));
-    ASSERT_TRUE(repository.saveProject(TimeTest::project(QStringLiteral("P1"), QStringLiteral("A"), 1,
-        QStringLiteral("客户"))));
+    ASSERT_TRUE(
+        repository.saveProject(TimeTest::project(QStringLiteral("P2"), QStringLiteral("B"), 2)));
+    ASSERT_TRUE(repository.saveProject(
+        TimeTest::project(QStringLiteral("P1"), QStringLiteral("A"), 1, QStringLiteral("客户"))));
     EXPECT_EQ(repository.fetchProjects().first().id, QStringLiteral("P1")) << "by sort order";
 
     const TimeEntry entry = finished(QStringLiteral("x"), 100, 200, QStringLiteral("P1"));
@@ -144,7 +145,8 @@ TEST_F(TimeTrackerRepositoryTest, FailedWritesReportFalseAndManyEntriesAreAllOrN
     EXPECT_FALSE(repository.deleteAll());
     EXPECT_EQ(repository.fetchEntries().size(), 2);
     TimeTest::failWrites("time_projects", "insert");
-    EXPECT_FALSE(repository.saveProject(TimeTest::project(QStringLiteral("P"), QStringLiteral("P"))));
+    EXPECT_FALSE(
+        repository.saveProject(TimeTest::project(QStringLiteral("P"), QStringLiteral("P"))));
 }
 
 TEST_F(TimeTrackerRepositoryTest, SeedsFreshSetsAndDeletesEverything)
@@ -168,8 +170,9 @@ TEST_F(TimeTrackerRepositoryTest, SeedsFreshSetsAndDeletesEverything)
 // entry with other changes keeps that text, tags the user gives replace it.
 TEST_F(TimeTrackerRepositoryTest, SavingKeepsATagTextThatCouldNotBeRead)
 {
-    const QString damagedTexts[] = { QStringLiteral("[\"工作\", \"技"), QStringLiteral("plain words"),
-        QStringLiteral("[1, \"a\"]"), QStringLiteral("{\"tags\": [\"工作\"]}") };
+    const QString damagedTexts[]
+        = { QStringLiteral("[\"工作\", \"技"), QStringLiteral("plain words"),
+              QStringLiteral("[1, \"a\"]"), QStringLiteral("{\"tags\": [\"工作\"]}") };
     for (const QString &damaged : damagedTexts) {
         SCOPED_TRACE(damaged.toStdString());
         TimeTest::reset();
@@ -178,8 +181,8 @@ TEST_F(TimeTrackerRepositoryTest, SavingKeepsATagTextThatCouldNotBeRead)
         ASSERT_TRUE(repository.saveEntries({ a, b }));
         QString quoted = damaged;
         quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-        ASSERT_TRUE(TimeTest::sql(
-            QStringLiteral("UPDATE time_entries SET tags_json = '%1';").arg(quoted)));
+        ASSERT_TRUE(
+            TimeTest::sql(QStringLiteral("UPDATE time_entries SET tags_json = '%1';").arg(quoted)));
 
         TimeEntry readA = *stored(a.id);
         TimeEntry readB = *stored(b.id);

@@ -74,8 +74,8 @@ inline TimeEntry running(const QString &description, double start)
     return entry;
 }
 
-inline TimeProject project(const QString &id, const QString &name, int sortOrder = 1,
-    const QString &client = QString())
+inline TimeProject project(
+    const QString &id, const QString &name, int sortOrder = 1, const QString &client = QString())
 {
     TimeProject project = TimeProject::make(name, QStringLiteral("1976D2"), 1000);
     project.id = id;

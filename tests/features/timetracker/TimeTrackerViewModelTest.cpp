@@ -56,9 +56,11 @@ protected:
 
 TEST_F(TimeTrackerViewModelTest, StartStopAndDiscardTheRunningTimer)
 {
-    ASSERT_TRUE(repository.saveProject(TimeTest::project(QStringLiteral("P1"), QStringLiteral("Kelo"))));
+    ASSERT_TRUE(
+        repository.saveProject(TimeTest::project(QStringLiteral("P1"), QStringLiteral("Kelo"))));
     viewModel.loadData();
-    viewModel.startTimer(QStringLiteral("  写文档 \n"), QStringLiteral("P1"), { QStringLiteral("Doc") }, true);
+    viewModel.startTimer(
+        QStringLiteral("  写文档 \n"), QStringLiteral("P1"), { QStringLiteral("Doc") }, true);
     ASSERT_TRUE(viewModel.runningTimeEntry());
     EXPECT_EQ(viewModel.runningTimeEntry()->description, QStringLiteral("写文档"));
     EXPECT_EQ(viewModel.runningTimeEntry()->projectName, QStringLiteral("Kelo"));
@@ -144,25 +146,31 @@ TEST_F(TimeTrackerViewModelTest, FailedWritesSayFailedAndKeepWhatIsStored)
     EXPECT_TRUE(viewModel.runningTimeEntry());
 
     TimeTest::failWrites("time_projects", "insert");
-    EXPECT_FALSE(viewModel.saveProject(QStringLiteral("P"), QString(), QStringLiteral("D97B29"), std::nullopt));
+    EXPECT_FALSE(viewModel.saveProject(
+        QStringLiteral("P"), QString(), QStringLiteral("D97B29"), std::nullopt));
     EXPECT_EQ(toasts.takeLast(), QStringLiteral("保存项目失败"));
     EXPECT_TRUE(viewModel.timeProjects().isEmpty());
 }
 
 TEST_F(TimeTrackerViewModelTest, ProjectsSaveInOrderAndDeleteIntoNoProject)
 {
-    EXPECT_FALSE(viewModel.saveProject(QStringLiteral("  "), QString(), QStringLiteral("D97B29"), std::nullopt));
+    EXPECT_FALSE(viewModel.saveProject(
+        QStringLiteral("  "), QString(), QStringLiteral("D97B29"), std::nullopt));
     EXPECT_TRUE(toasts.isEmpty());
-    ASSERT_TRUE(viewModel.saveProject(QStringLiteral("  A  "), QStringLiteral(" c "), QStringLiteral("2E7D32"), std::nullopt));
+    ASSERT_TRUE(viewModel.saveProject(
+        QStringLiteral("  A  "), QStringLiteral(" c "), QStringLiteral("2E7D32"), std::nullopt));
     EXPECT_EQ(toasts.takeLast(), QStringLiteral("已创建工时项目: A"));
-    ASSERT_TRUE(viewModel.saveProject(QStringLiteral("B"), QString(), QStringLiteral("D97B29"), QStringLiteral("GONE")));
+    ASSERT_TRUE(viewModel.saveProject(
+        QStringLiteral("B"), QString(), QStringLiteral("D97B29"), QStringLiteral("GONE")));
     const TimeProject a = viewModel.timeProjects()[0];
     EXPECT_EQ(a.sortOrder, 1);
     EXPECT_EQ(a.client, QStringLiteral("c"));
-    EXPECT_EQ(viewModel.timeProjects()[1].sortOrder, 2) << "a deleted project's id creates a new one";
+    EXPECT_EQ(viewModel.timeProjects()[1].sortOrder, 2)
+        << "a deleted project's id creates a new one";
 
     now += 10;
-    ASSERT_TRUE(viewModel.saveProject(QStringLiteral("A2"), QString(), QStringLiteral("123456"), a.id));
+    ASSERT_TRUE(
+        viewModel.saveProject(QStringLiteral("A2"), QString(), QStringLiteral("123456"), a.id));
     EXPECT_EQ(toasts.takeLast(), QStringLiteral("已更新项目: A2"));
     const TimeProject edited = viewModel.timeProjects()[0];
     EXPECT_EQ(edited.id, a.id);
@@ -181,9 +189,12 @@ TEST_F(TimeTrackerViewModelTest, ProjectsSaveInOrderAndDeleteIntoNoProject)
 
 TEST_F(TimeTrackerViewModelTest, TasksAndTheirSegments)
 {
-    ASSERT_TRUE(repository.saveProject(TimeTest::project(QStringLiteral("P1"), QStringLiteral("Kelo"))));
-    const TimeEntry first = saved(finished(QStringLiteral("caf\u00e9 "), now - 5000, now - 4000, QStringLiteral("P1")));
-    const TimeEntry second = saved(finished(QStringLiteral(" cafe\u0301"), now - 3000, now - 2000, QStringLiteral("P1")));
+    ASSERT_TRUE(
+        repository.saveProject(TimeTest::project(QStringLiteral("P1"), QStringLiteral("Kelo"))));
+    const TimeEntry first = saved(
+        finished(QStringLiteral("caf\u00e9 "), now - 5000, now - 4000, QStringLiteral("P1")));
+    const TimeEntry second = saved(
+        finished(QStringLiteral(" cafe\u0301"), now - 3000, now - 2000, QStringLiteral("P1")));
     saved(finished(QStringLiteral("café"), now - 2500, now - 2400)); // no project: another task
     const TimeEntry blank = saved(finished(QStringLiteral(" "), now - 900, now - 800));
     saved(finished(QString(), now - 700, now - 600));
@@ -241,8 +252,10 @@ TEST_F(TimeTrackerViewModelTest, AnEndBeforeTheStartIsRefusedWithTheReason)
     } cases[] = {
         { "updateEntry", [&] { return viewModel.updateEntry(backwards); } },
         { "saveManualEntry", [&] { return viewModel.saveManualEntry(manual); } },
-        { "updatePunchRecord", [&] { return viewModel.updatePunchRecord(stored.id, now - 500, now - 501); } },
-        { "addPunchRecord", [&] { return viewModel.addPunchRecord(stored, now - 50, now - 3650); } },
+        { "updatePunchRecord",
+            [&] { return viewModel.updatePunchRecord(stored.id, now - 500, now - 501); } },
+        { "addPunchRecord",
+            [&] { return viewModel.addPunchRecord(stored, now - 50, now - 3650); } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.operation);
@@ -289,7 +302,8 @@ TEST_F(TimeTrackerViewModelTest, TotalsIncludeTheRunningEntryWhereItStarted)
     EXPECT_DOUBLE_EQ(viewModel.thisMonthTotalDuration(), 4200);
     EXPECT_EQ(viewModel.todayTimeEntries().size(), 2);
     EXPECT_EQ(viewModel.groupedTimeEntries().size(), 1);
-    EXPECT_EQ(viewModel.groupedTimeEntries()[0].entries.size(), 1) << "the running entry is not logged";
+    EXPECT_EQ(viewModel.groupedTimeEntries()[0].entries.size(), 1)
+        << "the running entry is not logged";
     viewModel.setTimeSearchText(QStringLiteral("zzz"));
     EXPECT_TRUE(viewModel.groupedTimeEntries().isEmpty());
 }

@@ -198,8 +198,9 @@ TEST(UIDesignDocument, CanvasConfigReadsEachKeyOnItsOwn)
     QStringList keys;
     for (const auto &item : json.items())
         keys << QString::fromStdString(item.key());
-    EXPECT_EQ(keys, QStringList({ "backgroundColorHex", "showGrid", "gridSize", "showRulers",
-                        "zoom", "panX", "panY", "layout" }));
+    EXPECT_EQ(keys,
+        QStringList({ "backgroundColorHex", "showGrid", "gridSize", "showRulers", "zoom", "panX",
+            "panY", "layout" }));
     EXPECT_EQ(json["layout"]["columns"], 12);
     EXPECT_EQ(UIDesignJson::canvasConfigText(changed, rewritten), rewritten);
     EXPECT_EQ(UIDesignJson::readCanvasConfig(UIDesignJson::canvasConfigText(defaults, "")).config,

@@ -5,9 +5,9 @@
 #include "features/uidesign/UIDesignRepository.h"
 #include "features/uidesign/UIDesignViewModel.h"
 
+#include "UIDesignTestHelpers.h"
 #include "support/Paths.h"
 #include "support/Waiting.h"
-#include "UIDesignTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +60,7 @@ TEST(UIDesignExport, TheWorkedExampleInEveryFormat)
     QTemporaryDir folder;
     for (UIDesignExportFormat format : allUIDesignExportFormats()) {
         const QString path = folder.filePath(design.title + "." + fileExtension(format));
-        const auto outcome
-            = UIDesignExportService::exportToFile(design, {}, format, 2, path);
+        const auto outcome = UIDesignExportService::exportToFile(design, {}, format, 2, path);
         SCOPED_TRACE(rawValue(format).toStdString());
         ASSERT_TRUE(outcome.written) << outcome.error.toStdString();
         EXPECT_EQ(outcome.pixelSize, QSize(280, 180));
@@ -99,8 +98,10 @@ TEST(UIDesignExport, TheWorkedExampleInEveryFormat)
             const QByteArray tail = "\" width=\"140.0\" height=\"90.0\" />\n</svg>";
             ASSERT_TRUE(bytes.startsWith(head));
             ASSERT_TRUE(bytes.endsWith(tail));
-            const QByteArray base64 = bytes.mid(head.size(), bytes.size() - head.size() - tail.size());
-            EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(base64), "PNG").size(), QSize(280, 180));
+            const QByteArray base64
+                = bytes.mid(head.size(), bytes.size() - head.size() - tail.size());
+            EXPECT_EQ(
+                QImage::fromData(QByteArray::fromBase64(base64), "PNG").size(), QSize(280, 180));
             break;
         }
         }
@@ -154,8 +155,8 @@ int maxAlpha(const QImage &image)
 
 // The export of the selection against the whole design's picture cut to the selection's area:
 // both must be the same pixels (the selection lies apart from everything else).
-void expectSameAsWholeDesignCut(const UIDesignDocument &design, const QSet<QString> &ids,
-    double scale)
+void expectSameAsWholeDesignCut(
+    const UIDesignDocument &design, const QSet<QString> &ids, double scale)
 {
     const auto area = UIDesignExportService::exportArea(design, ids);
     const auto whole = UIDesignExportService::exportArea(design, {});
@@ -199,7 +200,8 @@ TEST(UIDesignExport, ASelectedGroupIsWhatItHolds)
     UIDesignElement turnedGroup = element(UIElementType::group, 40, 300, 180, 60, "T");
     turnedGroup.rotation = 45;
     const UIDesignElement frame = element(UIElementType::frame, 600, 40, 200, 300, "F");
-    const UIDesignElement framed = child(element(UIElementType::ellipse, 620, 60, 40, 40, "FC"), "F");
+    const UIDesignElement framed
+        = child(element(UIElementType::ellipse, 620, 60, 40, 40, "FC"), "F");
     const UIDesignDocument design = document("X", "编组",
         { rect, ellipse, group, star, outer, turned, hidden, turnedGroup, frame, framed });
 
@@ -265,14 +267,14 @@ TEST(UIDesignExport, RefusesHugeBitmapsAndReportsWriteFailures)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("huge.png");
-    const auto huge = UIDesignExportService::exportToFile(
-        example(), {}, UIDesignExportFormat::png, 200, path);
+    const auto huge
+        = UIDesignExportService::exportToFile(example(), {}, UIDesignExportFormat::png, 200, path);
     EXPECT_FALSE(huge.written);
     EXPECT_EQ(huge.error, QStringLiteral("导出尺寸过大 (28000 × 18000 像素)，请降低导出倍率"));
     EXPECT_FALSE(QFile::exists(path));
 
-    const auto unwritable = UIDesignExportService::exportToFile(example(), {},
-        UIDesignExportFormat::png, 1, folder.filePath("missing/folder/x.png"));
+    const auto unwritable = UIDesignExportService::exportToFile(
+        example(), {}, UIDesignExportFormat::png, 1, folder.filePath("missing/folder/x.png"));
     EXPECT_FALSE(unwritable.written);
     EXPECT_TRUE(unwritable.error.startsWith(QStringLiteral("导出失败: ")));
 }
@@ -290,7 +292,8 @@ TEST(UIDesignExport, TheViewModelExportsOnAWorkerAndAnswersWithAToast)
     reset();
     ASSERT_TRUE(UIDesignRepository::shared().save(example()));
     QStringList toasts;
-    UIDesignViewModel viewModel(UIDesignRepository::shared(), [&](const QString &t) { toasts << t; });
+    UIDesignViewModel viewModel(
+        UIDesignRepository::shared(), [&](const QString &t) { toasts << t; });
     viewModel.loadDocuments();
     QTemporaryDir folder;
     const QString path = folder.filePath("示例.png");

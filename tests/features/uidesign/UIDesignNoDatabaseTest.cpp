@@ -4,7 +4,6 @@
 
 #include "core/DatabaseManager.h"
 
-
 #include <gtest/gtest.h>
 
 #include <QDir>

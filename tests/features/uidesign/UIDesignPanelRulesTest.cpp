@@ -44,8 +44,9 @@ TEST(UIDesignPanelRulesTest, AnglesComeIntoZeroToThreeHundredSixty)
 
 TEST(UIDesignPanelRulesTest, NumbersShowAtMostOneDecimalWithoutGrouping)
 {
-    const std::pair<double, const char *> shown[] = { { 100, "100" }, { 12.24, "12.2" },
-        { 12.26, "12.3" }, { 0.04, "0" }, { -0.04, "0" }, { -3.5, "-3.5" }, { 12345.6, "12345.6" } };
+    const std::pair<double, const char *> shown[]
+        = { { 100, "100" }, { 12.24, "12.2" }, { 12.26, "12.3" }, { 0.04, "0" }, { -0.04, "0" },
+              { -3.5, "-3.5" }, { 12345.6, "12345.6" } };
     for (const auto &[value, text] : shown)
         EXPECT_EQ(Rules::numberText(value), QString::fromLatin1(text)) << value;
     EXPECT_EQ(Rules::wholeNumberText(1.5), QStringLiteral("2"));
@@ -98,7 +99,8 @@ TEST(UIDesignPanelRulesTest, ComponentRecipesStartAtOneHundredLessThePan)
         QPointF pan;
         QPointF origin;
     };
-    for (const Case &c : { Case { { 0, 0 }, { 100, 100 } }, Case { { 250, -40 }, { -150, 140 } } }) {
+    for (const Case &c :
+        { Case { { 0, 0 }, { 100, 100 } }, Case { { 250, -40 }, { -150, 140 } } }) {
         const auto button = UIDesignComponents::recipe(UIDesignComponents::Kind::button, c.pan);
         ASSERT_EQ(button.size(), 2);
         EXPECT_EQ(button.at(0).box(), QRectF(c.origin, QSizeF(180, 44)));
@@ -197,13 +199,15 @@ TEST(UIDesignPanelRulesTest, VisibleRowsNestReversedAndFollowCollapse)
 TEST(UIDesignPanelRulesTest, DamagedParentsNeitherLoopNorRepeatRows)
 {
     // A cycle of parents lists nothing; a repeated id that names itself as parent lists once.
-    const QList<UIDesignElement> cycle { named(UIElementType::group, QStringLiteral("P"), QStringLiteral("Q")),
+    const QList<UIDesignElement> cycle { named(UIElementType::group, QStringLiteral("P"),
+                                             QStringLiteral("Q")),
         named(UIElementType::group, QStringLiteral("Q"), QStringLiteral("P")) };
     EXPECT_TRUE(UIDesignLayerTree::rootLayers(cycle).isEmpty());
     EXPECT_TRUE(UIDesignLayerTree::visibleRows(cycle, {}).isEmpty());
     const QList<UIDesignElement> repeated { named(UIElementType::frame, QStringLiteral("X")),
         named(UIElementType::frame, QStringLiteral("X"), QStringLiteral("X")) };
-    EXPECT_EQ(ids(repeated, UIDesignLayerTree::visibleRows(repeated, {})), (QStringList { "X", "-X" }));
+    EXPECT_EQ(
+        ids(repeated, UIDesignLayerTree::visibleRows(repeated, {})), (QStringList { "X", "-X" }));
 }
 
 TEST(UIDesignPanelRulesTest, PresetSizesDropTheirFractions)

@@ -5,8 +5,8 @@
 
 TEST(UIDesignRecipe, ANewElementIsTheDefaultsInItsFrameAndEachStepSetsOnlyItsFields)
 {
-    const UIDesignElement e = UIDesignRecipe::element(
-        UIElementType::ellipse, QStringLiteral("圆"), 10, 20, 30, 40);
+    const UIDesignElement e
+        = UIDesignRecipe::element(UIElementType::ellipse, QStringLiteral("圆"), 10, 20, 30, 40);
     UIDesignElement expected;
     expected.id = e.id;
     expected.name = QStringLiteral("圆");

@@ -79,8 +79,8 @@ TEST(UIDesignRenderer, DashesAre6On4OffAtEveryWidth)
 {
     for (double width : { 1.0, 4.0 }) {
         const double offset = width == 1.0 ? 0.5 : 0;
-        UIDesignElement rect = stroked(UIElementType::rectangle,
-            QRectF(10 + offset, 20 + offset, 200, 100), width);
+        UIDesignElement rect
+            = stroked(UIElementType::rectangle, QRectF(10 + offset, 20 + offset, 200, 100), width);
         rect.strokeStyle = StrokeStyleType::dashed;
         const QImage image = render({ rect });
         const int row = width == 1.0 ? 20 : 19;
@@ -244,8 +244,8 @@ TEST(UIDesignRenderer, LaidOutTextDrawsLikeQPainterDrawText)
         QStringLiteral("mixed 中文 and English 123 😀 emoji\r\nnext") };
     const Qt::Alignment alignments[] = { Qt::AlignLeft | Qt::AlignTop, Qt::AlignCenter,
         Qt::AlignRight | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignBottom };
-    const QRectF rects[] = { QRectF(3.5, 2.25, 120, 30), QRectF(0, 0, 260, 90),
-        QRectF(10, 5, 40, 12) };
+    const QRectF rects[]
+        = { QRectF(3.5, 2.25, 120, 30), QRectF(0, 0, 260, 90), QRectF(10, 5, 40, 12) };
     for (const QString &text : texts) {
         for (const Qt::Alignment alignment : alignments) {
             for (const QRectF &rect : rects) {

@@ -19,8 +19,9 @@ inline void reset()
 // Every column of the row as SQLite holds it (the REAL columns as their exact text).
 inline QStringList rawRow(const QString &id)
 {
-    return StoredRows::row("SELECT id, title, elements_json, canvas_config_json, quote(created_at), "
-                           "quote(updated_at) FROM ui_design_documents WHERE id = ?;",
+    return StoredRows::row(
+        "SELECT id, title, elements_json, canvas_config_json, quote(created_at), "
+        "quote(updated_at) FROM ui_design_documents WHERE id = ?;",
         id);
 }
 
@@ -33,8 +34,8 @@ inline bool insertRaw(const QString &id, const QString &title, const QString &el
         id, title, elementsJson, canvasJson, updatedAt, updatedAt);
 }
 
-inline UIDesignElement element(UIElementType type, double x, double y, double width,
-    double height, const QString &id = QString())
+inline UIDesignElement element(UIElementType type, double x, double y, double width, double height,
+    const QString &id = QString())
 {
     UIDesignElement e = UIDesignElement::defaultElement(type, x, y);
     e.width = width;

@@ -4,9 +4,9 @@
 
 #include "features/uidesign/UIDesignRepository.h"
 
+#include "UIDesignTestHelpers.h"
 #include "support/Waiting.h"
 #include "support/WriteFailures.h"
-#include "UIDesignTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,8 @@ protected:
     {
         toasts.clear();
         kinds.clear();
-        auto viewModel = std::make_unique<UIDesignViewModel>(UIDesignRepository::shared(),
-            [this](const QString &text, ToastKind kind) {
+        auto viewModel = std::make_unique<UIDesignViewModel>(
+            UIDesignRepository::shared(), [this](const QString &text, ToastKind kind) {
                 toasts << text;
                 kinds << kind;
             });
@@ -307,7 +307,8 @@ TEST_F(UIDesignViewModelTest, InsertsPresetFramesAndPreparedElements)
     EXPECT_TRUE(toasts.isEmpty());
     EXPECT_EQ(viewModel->undoStack().size(), snapshots);
     const QList<UIDesignElement> three = { element(UIElementType::rectangle, 0, 0, 1, 1, "X"),
-        element(UIElementType::text, 0, 0, 1, 1, "Y"), element(UIElementType::star, 0, 0, 1, 1, "Z") };
+        element(UIElementType::text, 0, 0, 1, 1, "Y"),
+        element(UIElementType::star, 0, 0, 1, 1, "Z") };
     viewModel->insertElements(three, QStringLiteral("已插入组件"));
     EXPECT_EQ(viewModel->selectedElementIds(), QSet<QString>({ "X", "Y", "Z" }));
     EXPECT_EQ(toasts, QStringList({ QStringLiteral("已插入组件") }));
@@ -328,25 +329,47 @@ TEST_F(UIDesignViewModelTest, SettersClampTheirValuesNotANumberGivingTheLowerBou
     };
     using E = const UIDesignElement &;
     const std::vector<Case> cases = {
-        { "size 0", [](auto &vm) { vm.setSelectedSize(0, std::nullopt); }, [](E e) { return e.width; }, 1 },
-        { "size NaN", [](auto &vm) { vm.setSelectedSize(std::nullopt, kNaN); }, [](E e) { return e.height; }, 1 },
-        { "font 5", [](auto &vm) { vm.setSelectedFontSize(5); }, [](E e) { return e.fontSize; }, 8 },
-        { "font NaN", [](auto &vm) { vm.setSelectedFontSize(kNaN); }, [](E e) { return e.fontSize; }, 8 },
-        { "points 2", [](auto &vm) { vm.setSelectedPointCount(2); }, [](E e) { return double(e.pointCount); }, 3 },
-        { "points 40", [](auto &vm) { vm.setSelectedPointCount(40); }, [](E e) { return double(e.pointCount); }, 40 },
-        { "ratio 0.95", [](auto &vm) { vm.setSelectedInnerRadiusRatio(0.95); }, [](E e) { return e.innerRadiusRatio; }, 0.9 },
-        { "ratio 0", [](auto &vm) { vm.setSelectedInnerRadiusRatio(0); }, [](E e) { return e.innerRadiusRatio; }, 0.1 },
-        { "ratio NaN", [](auto &vm) { vm.setSelectedInnerRadiusRatio(kNaN); }, [](E e) { return e.innerRadiusRatio; }, 0.1 },
-        { "opacity 1.5", [](auto &vm) { vm.setSelectedOpacity(1.5); }, [](E e) { return e.opacity; }, 1 },
-        { "opacity -0.2", [](auto &vm) { vm.setSelectedOpacity(-0.2); }, [](E e) { return e.opacity; }, 0 },
-        { "opacity NaN", [](auto &vm) { vm.setSelectedOpacity(kNaN); }, [](E e) { return e.opacity; }, 0 },
-        { "radius -4", [](auto &vm) { vm.setSelectedCornerRadius(-4); }, [](E e) { return e.cornerRadius; }, 0 },
-        { "radius NaN", [](auto &vm) { vm.setSelectedCornerRadius(kNaN); }, [](E e) { return e.cornerRadius; }, 0 },
-        { "stroke -1", [](auto &vm) { vm.setSelectedStrokeWidth(-1); }, [](E e) { return e.strokeWidth + (e.hasStroke ? 100 : 0); }, 0 },
-        { "stroke NaN", [](auto &vm) { vm.setSelectedStrokeWidth(kNaN); }, [](E e) { return e.strokeWidth + (e.hasStroke ? 100 : 0); }, 0 },
-        { "stroke 2", [](auto &vm) { vm.setSelectedStrokeWidth(2); }, [](E e) { return e.strokeWidth + (e.hasStroke ? 100 : 0); }, 102 },
-        { "rotation", [](auto &vm) { vm.setSelectedRotation(725); }, [](E e) { return e.rotation; }, 725 },
-        { "shadow blur only", [](auto &vm) { vm.setSelectedShadow(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 30); }, [](E e) { return e.shadowBlur + (e.hasShadow ? 100 : 0) + e.shadowY; }, 34 },
+        { "size 0", [](auto &vm) { vm.setSelectedSize(0, std::nullopt); },
+            [](E e) { return e.width; }, 1 },
+        { "size NaN", [](auto &vm) { vm.setSelectedSize(std::nullopt, kNaN); },
+            [](E e) { return e.height; }, 1 },
+        { "font 5", [](auto &vm) { vm.setSelectedFontSize(5); }, [](E e) { return e.fontSize; },
+            8 },
+        { "font NaN", [](auto &vm) { vm.setSelectedFontSize(kNaN); },
+            [](E e) { return e.fontSize; }, 8 },
+        { "points 2", [](auto &vm) { vm.setSelectedPointCount(2); },
+            [](E e) { return double(e.pointCount); }, 3 },
+        { "points 40", [](auto &vm) { vm.setSelectedPointCount(40); },
+            [](E e) { return double(e.pointCount); }, 40 },
+        { "ratio 0.95", [](auto &vm) { vm.setSelectedInnerRadiusRatio(0.95); },
+            [](E e) { return e.innerRadiusRatio; }, 0.9 },
+        { "ratio 0", [](auto &vm) { vm.setSelectedInnerRadiusRatio(0); },
+            [](E e) { return e.innerRadiusRatio; }, 0.1 },
+        { "ratio NaN", [](auto &vm) { vm.setSelectedInnerRadiusRatio(kNaN); },
+            [](E e) { return e.innerRadiusRatio; }, 0.1 },
+        { "opacity 1.5", [](auto &vm) { vm.setSelectedOpacity(1.5); },
+            [](E e) { return e.opacity; }, 1 },
+        { "opacity -0.2", [](auto &vm) { vm.setSelectedOpacity(-0.2); },
+            [](E e) { return e.opacity; }, 0 },
+        { "opacity NaN", [](auto &vm) { vm.setSelectedOpacity(kNaN); },
+            [](E e) { return e.opacity; }, 0 },
+        { "radius -4", [](auto &vm) { vm.setSelectedCornerRadius(-4); },
+            [](E e) { return e.cornerRadius; }, 0 },
+        { "radius NaN", [](auto &vm) { vm.setSelectedCornerRadius(kNaN); },
+            [](E e) { return e.cornerRadius; }, 0 },
+        { "stroke -1", [](auto &vm) { vm.setSelectedStrokeWidth(-1); },
+            [](E e) { return e.strokeWidth + (e.hasStroke ? 100 : 0); }, 0 },
+        { "stroke NaN", [](auto &vm) { vm.setSelectedStrokeWidth(kNaN); },
+            [](E e) { return e.strokeWidth + (e.hasStroke ? 100 : 0); }, 0 },
+        { "stroke 2", [](auto &vm) { vm.setSelectedStrokeWidth(2); },
+            [](E e) { return e.strokeWidth + (e.hasStroke ? 100 : 0); }, 102 },
+        { "rotation", [](auto &vm) { vm.setSelectedRotation(725); }, [](E e) { return e.rotation; },
+            725 },
+        { "shadow blur only",
+            [](auto &vm) {
+                vm.setSelectedShadow(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 30);
+            },
+            [](E e) { return e.shadowBlur + (e.hasShadow ? 100 : 0) + e.shadowY; }, 34 },
     };
     for (const Case &c : cases) {
         reset();
@@ -590,7 +613,8 @@ TEST_F(UIDesignViewModelTest, InsertsPicturesOffTheMainThreadCountingPixelsAsPoi
     };
     auto viewModel = openWith({});
     viewModel->setPanOffset(QPointF(40, 30));
-    for (const Case &c : { Case { { 1000, 500 }, { 300, 150 } }, Case { { 40, 40 }, { 80, 80 } } }) {
+    for (const Case &c :
+        { Case { { 1000, 500 }, { 300, 150 } }, Case { { 40, 40 }, { 80, 80 } } }) {
         QImage image(c.size, QImage::Format_RGB32);
         image.fill(Qt::red);
         const QString path = folder.filePath(QStringLiteral("p%1.jpg").arg(c.size.width()));
@@ -602,7 +626,8 @@ TEST_F(UIDesignViewModelTest, InsertsPicturesOffTheMainThreadCountingPixelsAsPoi
         EXPECT_EQ(added.box(), QRectF(QPointF(80, 90), c.expected));
         EXPECT_EQ(added.name, QStringLiteral("图片图层"));
         ASSERT_TRUE(added.imageData);
-        const QImage stored = QImage::fromData(QByteArray::fromBase64(added.imageData->toLatin1()), "PNG");
+        const QImage stored
+            = QImage::fromData(QByteArray::fromBase64(added.imageData->toLatin1()), "PNG");
         EXPECT_EQ(stored.size(), c.size);
         EXPECT_EQ(toasts, QStringList({ QStringLiteral("已成功插入图片") }));
     }

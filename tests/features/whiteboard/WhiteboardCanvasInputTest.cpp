@@ -20,8 +20,8 @@ TEST(WhiteboardCanvasInput, WheelTrackpadAndPinchDecisions)
     const Case cases[] = {
         { "trackpad below the pan threshold is passed on",
             { Wheel::Kind::precise, { 0.05, 0.08 }, false }, Action::pass, {}, 1 },
-        { "trackpad pans by its delta", { Wheel::Kind::precise, { 0.05, 0.2 }, false },
-            Action::pan, { 0.05, 0.2 }, 1 },
+        { "trackpad pans by its delta", { Wheel::Kind::precise, { 0.05, 0.2 }, false }, Action::pan,
+            { 0.05, 0.2 }, 1 },
         { "trackpad pans sideways too", { Wheel::Kind::precise, { -12, 0 }, false }, Action::pan,
             { -12, 0 }, 1 },
         { "trackpad with Ctrl zooms by its y alone", { Wheel::Kind::precise, { 40, 10 }, true },

@@ -145,19 +145,19 @@ TEST(WhiteboardConnectorGeometry, CurveControlsLabelsAndArrowHeads)
     // Straight and right-angled: the label is halfway between the ends, one head at the target.
     for (const WhiteboardLineStyle style :
         { WhiteboardLineStyle::straight, WhiteboardLineStyle::orthogonal }) {
-        const G::Geometry g = G::geometry(right, left, { 0, 0, 100, 50 }, { 50, 100, 100, 50 },
-            style, WhiteboardArrowType::end);
+        const G::Geometry g = G::geometry(
+            right, left, { 0, 0, 100, 50 }, { 50, 100, 100, 50 }, style, WhiteboardArrowType::end);
         EXPECT_EQ(g.labelPosition, QPointF(75, 75));
         EXPECT_EQ(g.arrowHeads.size(), 1);
     }
-    const G::Geometry straight = G::geometry(right, left, { 0, 0, 100, 50 },
-        { 50, 100, 100, 50 }, WhiteboardLineStyle::straight, WhiteboardArrowType::end);
+    const G::Geometry straight = G::geometry(right, left, { 0, 0, 100, 50 }, { 50, 100, 100, 50 },
+        WhiteboardLineStyle::straight, WhiteboardArrowType::end);
     expectPath(straight.path, { M(100, 25), L(50, 125) }, "straight");
 
     // A head into the top side at (100, 50).
     const auto head = G::arrowHead({ 100, 50 }, top);
-    expectPoints({ head.begin(), head.end() }, { { 100, 50 }, { 103.25, 40 }, { 96.75, 40 } },
-        "top head");
+    expectPoints(
+        { head.begin(), head.end() }, { { 100, 50 }, { 103.25, 40 }, { 96.75, 40 } }, "top head");
 }
 
 } // namespace

@@ -24,10 +24,16 @@ TEST(WhiteboardPanelRules, CounterCountsGraphemesAndEveryLineBreak)
         { "ab\r\ncd", 5, 3 }, // CR LF is one character and two cuts
         { "a\nb\n", 4, 3 },
         { "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 1, 1 }, // thumbs up, skin tone
-        { "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1, 1 }, // ZWJ family
-        { "\xF0\x9F\x91\xA7\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3", 2, 1 }, // girl, then the flag of China
+        { "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1,
+            1 }, // ZWJ family
+        { "\xF0\x9F\x91\xA7\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3", 2,
+            1 }, // girl, then the flag of China
         { "e\xCC\x81", 1, 1 }, // e and a combining acute accent
-        { "a\vb\fc\xC2\x85" "d\xE2\x80\xA8" "e\xE2\x80\xA9" "f", 11, 6 },
+        { "a\vb\fc\xC2\x85"
+          "d\xE2\x80\xA8"
+          "e\xE2\x80\xA9"
+          "f",
+            11, 6 },
     };
     for (const auto &c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -111,7 +117,8 @@ TEST(WhiteboardPanelRules, FilterMatchesNameOrDescriptionIgnoringCase)
     };
     for (const auto &c : cases) {
         QStringList ids;
-        for (const WhiteboardProjectMeta &meta : filteredProjects(boards, QString::fromUtf8(c.search)))
+        for (const WhiteboardProjectMeta &meta :
+            filteredProjects(boards, QString::fromUtf8(c.search)))
             ids << meta.id;
         EXPECT_EQ(ids, c.ids) << c.search;
     }

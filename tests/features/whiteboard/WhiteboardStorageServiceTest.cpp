@@ -405,7 +405,8 @@ TEST(WhiteboardStorage, BoardFoldersAreReadFromTheIndexOnceAndFollowItsChanges)
     WhiteboardManifest manifest;
     manifest.projects = { entry(QStringLiteral("proj_a"), QStringLiteral("folder_a")) };
     ASSERT_TRUE(store->saveManifest(manifest));
-    EXPECT_EQ(store->projectFolder(QStringLiteral("proj_a")), store.path(QStringLiteral("folder_a")));
+    EXPECT_EQ(
+        store->projectFolder(QStringLiteral("proj_a")), store.path(QStringLiteral("folder_a")));
     EXPECT_EQ(store->projectFolder(QStringLiteral("proj_b")), store.path(QStringLiteral("proj_b")))
         << "an id without an entry is its own folder";
 
@@ -419,7 +420,8 @@ TEST(WhiteboardStorage, BoardFoldersAreReadFromTheIndexOnceAndFollowItsChanges)
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
-    EXPECT_EQ(store->projectFolder(QStringLiteral("proj_a")), store.path(QStringLiteral("folder_a")));
+    EXPECT_EQ(
+        store->projectFolder(QStringLiteral("proj_a")), store.path(QStringLiteral("folder_a")));
     EXPECT_TRUE(QDir(store.base()).entryList({ QStringLiteral("projects.json.bad-*") }).isEmpty());
 
     // Another writer's index is followed.
@@ -427,8 +429,10 @@ TEST(WhiteboardStorage, BoardFoldersAreReadFromTheIndexOnceAndFollowItsChanges)
         entry(QStringLiteral("proj_b"), QStringLiteral("folder_b")) };
     store.write(QStringLiteral("projects.json"),
         QByteArray::fromStdString(*WhiteboardJson::encode(manifest)));
-    EXPECT_EQ(store->projectFolder(QStringLiteral("proj_a")), store.path(QStringLiteral("moved_a")));
-    EXPECT_EQ(store->projectFolder(QStringLiteral("proj_b")), store.path(QStringLiteral("folder_b")));
+    EXPECT_EQ(
+        store->projectFolder(QStringLiteral("proj_a")), store.path(QStringLiteral("moved_a")));
+    EXPECT_EQ(
+        store->projectFolder(QStringLiteral("proj_b")), store.path(QStringLiteral("folder_b")));
 
     // So is this store's own write, and a board created through it.
     const auto created = store->createProject(QStringLiteral("新"), QString());

@@ -34,7 +34,8 @@ namespace {
 class SheetLabel final : public QWidget
 {
 public:
-    SheetLabel(const QString &text, QWidget *parent, qreal size = 12, QFont::Weight weight = QFont::Bold,
+    SheetLabel(
+        const QString &text, QWidget *parent, qreal size = 12, QFont::Weight weight = QFont::Bold,
         std::function<QColor()> color = [] { return Theme::textSecondary(); })
         : QWidget(parent)
         , m_text(text)
@@ -75,7 +76,8 @@ QWidget *labelled(const QString &label, QWidget *body, QWidget *parent)
 
 QWidget *inputBox(QWidget *field, QMargins padding, QWidget *parent)
 {
-    auto *frame = new RoundedPanel(6, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, parent);
+    auto *frame = new RoundedPanel(
+        6, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, parent);
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(padding);
     field->setParent(frame);
@@ -87,14 +89,14 @@ QWidget *inputBox(QWidget *field, QMargins padding, QWidget *parent)
 
 AddCalendarEventSheet::AddCalendarEventSheet(KeloState &state, QWidget *parent)
     : SheetModalTemplate({ .title = state.viewModel<CalendarViewModel>().editingCalendarEvent()
-                                   ? QStringLiteral("编辑日历事件")
-                                   : QStringLiteral("新建日历事件"),
+                                 ? QStringLiteral("编辑日历事件")
+                                 : QStringLiteral("新建日历事件"),
                              .icon = QStringLiteral("calendar.badge.clock"),
                              .width = 480,
                              .height = 520,
                              .isScrollable = true,
                              .contentPadding = 20 },
-          parent)
+        parent)
     , m_viewModel(state.viewModel<CalendarViewModel>())
 {
     const CalendarEventDraft initial = CalendarEventForm::initialDraft(m_viewModel);
@@ -110,10 +112,12 @@ AddCalendarEventSheet::AddCalendarEventSheet(KeloState &state, QWidget *parent)
     TextFieldLook::plain(m_title, Painting::font(13));
     m_title->setPlaceholderText(QStringLiteral("例如: Kelo v2.1 正式发版、核心需求评审..."));
     m_title->setText(initial.title);
-    stack->addWidget(labelled(QStringLiteral("事件标题 *"), inputBox(m_title, QMargins(10, 8, 10, 8), content), content));
+    stack->addWidget(labelled(
+        QStringLiteral("事件标题 *"), inputBox(m_title, QMargins(10, 8, 10, 8), content), content));
 
     // 2. The category chips.
-    auto *chipRow = new CalendarViewStyle::Backdrop([] { return Theme::cardBackground(); }, std::nullopt, nullptr);
+    auto *chipRow = new CalendarViewStyle::Backdrop(
+        [] { return Theme::cardBackground(); }, std::nullopt, nullptr);
     m_chipLayout = new QHBoxLayout(chipRow);
     m_chipLayout->setContentsMargins(0, 0, 0, 0);
     m_chipLayout->setSpacing(8);
@@ -121,7 +125,8 @@ AddCalendarEventSheet::AddCalendarEventSheet(KeloState &state, QWidget *parent)
     auto *chipScroll = transparentScrollArea(chipRow, nullptr, ScrollBars::hidden);
     chipScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     // As high as a chip, or as the "分类管理" button shown while there is none.
-    chipScroll->setFixedHeight(std::max(qCeil(5 + lineHeight(Painting::font(11, QFont::Bold)) + 5), 26) + 2);
+    chipScroll->setFixedHeight(
+        std::max(qCeil(5 + lineHeight(Painting::font(11, QFont::Bold)) + 5), 26) + 2);
     stack->addWidget(labelled(QStringLiteral("事件分类"), chipScroll, content));
 
     // 3. The day and the all-day switch.
@@ -130,20 +135,24 @@ AddCalendarEventSheet::AddCalendarEventSheet(KeloState &state, QWidget *parent)
     m_date = new QDateEdit;
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_date->setDateRange(QDate(CalendarViewModel::minimumYear, 1, 1), QDate(CalendarViewModel::maximumYear, 12, 31));
+    m_date->setDateRange(
+        QDate(CalendarViewModel::minimumYear, 1, 1), QDate(CalendarViewModel::maximumYear, 12, 31));
     m_date->setDate(initial.date);
     m_date->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     m_date->setFont(Painting::font(12));
     m_date->setMinimumWidth(130);
     dayRow->addWidget(labelled(QStringLiteral("所属日期"), m_date, content));
-    m_allDay = new PaintedButton(QSize(38, 22),
+    m_allDay = new PaintedButton(
+        QSize(38, 22),
         [this](QPainter &painter, const QRectF &rect, bool) {
             const bool on = m_allDay->isChecked();
             const QRectF track = rect.adjusted(1, 1, -1, -1);
-            Painting::paintRoundedRect(painter, track, track.height() / 2, on ? Theme::accent() : Theme::mutedSurface(),
-                on ? QColor() : Theme::strongBorder(), 1);
+            Painting::paintRoundedRect(painter, track, track.height() / 2,
+                on ? Theme::accent() : Theme::mutedSurface(), on ? QColor() : Theme::strongBorder(),
+                1);
             const qreal knob = track.height() - 4;
-            const QRectF dot(on ? track.right() - 2 - knob : track.left() + 2, track.top() + 2, knob, knob);
+            const QRectF dot(
+                on ? track.right() - 2 - knob : track.left() + 2, track.top() + 2, knob, knob);
             painter.setPen(Qt::NoPen);
             painter.setBrush(Qt::white);
             painter.drawEllipse(dot);
@@ -179,7 +188,8 @@ AddCalendarEventSheet::AddCalendarEventSheet(KeloState &state, QWidget *parent)
     auto *endBox = inputBox(m_end, QMargins(8, 6, 8, 6), m_timeRow);
     endBox->setFixedWidth(80);
     times->addWidget(labelled(QStringLiteral("开始时间"), startBox, m_timeRow));
-    auto *to = new SheetLabel(QStringLiteral("至"), m_timeRow, 12, QFont::Normal, [] { return Theme::textTertiary(); });
+    auto *to = new SheetLabel(
+        QStringLiteral("至"), m_timeRow, 12, QFont::Normal, [] { return Theme::textTertiary(); });
     auto *toHolder = new QWidget(m_timeRow);
     auto *toColumn = new QVBoxLayout(toHolder);
     toColumn->setContentsMargins(0, 20, 0, 0);
@@ -194,8 +204,8 @@ AddCalendarEventSheet::AddCalendarEventSheet(KeloState &state, QWidget *parent)
     TextFieldLook::plain(m_url, Fonts::monospaced(12));
     m_url->setPlaceholderText(QStringLiteral("https://github.com/..."));
     m_url->setText(initial.url);
-    stack->addWidget(labelled(QStringLiteral("关联网址 / 文档链接 (可选)"), inputBox(m_url, QMargins(10, 8, 10, 8), content),
-        content));
+    stack->addWidget(labelled(QStringLiteral("关联网址 / 文档链接 (可选)"),
+        inputBox(m_url, QMargins(10, 8, 10, 8), content), content));
 
     // 6. The detail.
     m_detail = new QPlainTextEdit;
@@ -208,9 +218,10 @@ AddCalendarEventSheet::AddCalendarEventSheet(KeloState &state, QWidget *parent)
     stack->addStretch();
     setContent(content);
 
-    m_footer = new StandardModalFooter(QStringLiteral("取消"),
-        isEditing() ? QStringLiteral("保存修改") : QStringLiteral("确认添加"), true, false, [this] { close(); },
-        [this] { submit(); });
+    m_footer = new StandardModalFooter(
+        QStringLiteral("取消"),
+        isEditing() ? QStringLiteral("保存修改") : QStringLiteral("确认添加"), true, false,
+        [this] { close(); }, [this] { submit(); });
     setFooter(m_footer);
     setOnClose([this] { close(); });
     connect(m_title, &QLineEdit::textChanged, this, &AddCalendarEventSheet::refresh);
@@ -227,7 +238,8 @@ void AddCalendarEventSheet::rebuildCategoryChips()
 {
     // The chips follow the categories while the sheet is open (the category sheet can change them
     // meanwhile); the chosen one stays chosen while it exists.
-    m_categoryId = CalendarEventForm::categoryAfterChange(m_categoryId, m_viewModel.calendarCategories());
+    m_categoryId
+        = CalendarEventForm::categoryAfterChange(m_categoryId, m_viewModel.calendarCategories());
     auto *chipRow = m_chipLayout->parentWidget();
     while (QLayoutItem *item = m_chipLayout->takeAt(0)) {
         delete item->widget();
@@ -240,7 +252,8 @@ void AddCalendarEventSheet::rebuildCategoryChips()
         const QFont bold = Painting::font(11, QFont::Bold);
         const QSize size(qCeil(10 + 10 + 5 + Painting::textSize(category.name, bold).width() + 10),
             qCeil(5 + lineHeight(bold) + 5));
-        auto *chip = new PaintedButton(size,
+        auto *chip = new PaintedButton(
+            size,
             [this, category](QPainter &painter, const QRectF &rect, bool) {
                 const bool selected = m_categoryId == category.id;
                 const QColor color = colorFromHex(category.colorHex);
@@ -248,11 +261,13 @@ void AddCalendarEventSheet::rebuildCategoryChips()
                     selected ? withOpacity(color, 0.14) : Theme::cardBackground(),
                     selected ? color : Theme::border(), 1);
                 const QColor ink = selected ? color : Theme::textSecondary();
-                Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 5, 10, 10),
-                    category.iconName, ink);
+                Painting::paintSymbol(painter,
+                    QRectF(rect.left() + 10, rect.center().y() - 5, 10, 10), category.iconName,
+                    ink);
                 painter.setFont(Painting::font(11, selected ? QFont::Bold : QFont::Normal));
                 painter.setPen(ink);
-                painter.drawText(rect.adjusted(25, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, category.name);
+                painter.drawText(
+                    rect.adjusted(25, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, category.name);
             },
             chipRow);
         chip->setObjectName(category.id);
@@ -267,8 +282,8 @@ void AddCalendarEventSheet::rebuildCategoryChips()
     if (m_chips.isEmpty()) {
         // Nothing to file an event under: say where categories come from, and go there from here
         // (the category sheet opens over this one, which keeps what was typed).
-        m_noCategories = new SheetLabel(QStringLiteral("暂无分类，请先在「分类管理」中添加"), chipRow, 11,
-            QFont::Normal, [] { return Theme::textTertiary(); });
+        m_noCategories = new SheetLabel(QStringLiteral("暂无分类，请先在「分类管理」中添加"),
+            chipRow, 11, QFont::Normal, [] { return Theme::textTertiary(); });
         m_chipLayout->addWidget(m_noCategories);
         m_manageCategories = CalendarViewStyle::manageCategoriesButton(chipRow);
         connect(m_manageCategories, &QAbstractButton::clicked, this,

@@ -127,12 +127,14 @@ PaintedButton *accentPill(const QString &title, qreal inset, QWidget *parent)
 {
     const QFont font = Painting::font(11, QFont::Medium);
     const qreal textWidth = Painting::textSize(title, font).width();
-    return new PaintedButton(QSize(qCeil(inset * 2 + 11 + 4 + textWidth), qCeil(lineHeight(font) + 10)),
+    return new PaintedButton(
+        QSize(qCeil(inset * 2 + 11 + 4 + textWidth), qCeil(lineHeight(font) + 10)),
         [font, title, textWidth](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(painter, rect, 5, Theme::accent());
             const QColor text = Painting::textColorOn(Theme::accent());
             const qreal left = rect.center().x() - (11 + 4 + textWidth) / 2;
-            Painting::paintSymbol(painter, QRectF(left, rect.center().y() - 5.5, 11, 11), QStringLiteral("plus"), text);
+            Painting::paintSymbol(painter, QRectF(left, rect.center().y() - 5.5, 11, 11),
+                QStringLiteral("plus"), text);
             painter.setFont(font);
             painter.setPen(text);
             painter.drawText(QRectF(left + 15, rect.top(), textWidth + 1, rect.height()),
@@ -151,7 +153,8 @@ PaintedButton *labelButton(const QString &symbol, qreal symbolSize, QFont::Weigh
     const qreal symbolWidth = symbol.isEmpty() ? 0 : symbolSize + spacing;
     const QSize size(qCeil(padding.left() + symbolWidth + textWidth + padding.right()),
         qCeil(padding.top() + std::max(lineHeight(font), symbolSize) + padding.bottom()));
-    return new PaintedButton(size,
+    return new PaintedButton(
+        size,
         [=](QPainter &painter, const QRectF &rect, bool) {
             const QRectF box = rect.adjusted(0.4, 0.4, -0.4, -0.4);
             Painting::paintRoundedRect(painter, box, radius, fill ? fill() : QColor(),
@@ -159,8 +162,8 @@ PaintedButton *labelButton(const QString &symbol, qreal symbolSize, QFont::Weigh
             const qreal left = rect.center().x() - (symbolWidth + textWidth) / 2;
             if (!symbol.isEmpty()) {
                 Painting::paintSymbol(painter,
-                    QRectF(left, rect.center().y() - symbolSize / 2, symbolSize, symbolSize), symbol, color(),
-                    symbolWeight);
+                    QRectF(left, rect.center().y() - symbolSize / 2, symbolSize, symbolSize),
+                    symbol, color(), symbolWeight);
             }
             painter.setFont(font);
             painter.setPen(color());
@@ -172,7 +175,8 @@ PaintedButton *labelButton(const QString &symbol, qreal symbolSize, QFont::Weigh
 
 PaintedButton *newButton(QWidget *parent)
 {
-    return labelButton(QStringLiteral("plus"), 10, QFont::Bold, QStringLiteral("新建"),
+    return labelButton(
+        QStringLiteral("plus"), 10, QFont::Bold, QStringLiteral("新建"),
         Painting::font(11, QFont::Medium), QMarginsF(7, 3, 7, 3), 3, [] { return Theme::accent(); },
         [] { return Theme::accentSoft(); }, nullptr, 4, parent);
 }
@@ -216,7 +220,8 @@ void CalendarDayInspectorView::refresh()
     m_list->refresh();
     m_empty->refresh();
     m_footer->refresh();
-    m_stack->setCurrentWidget(m_list->events().isEmpty() ? static_cast<QWidget *>(m_empty) : m_list);
+    m_stack->setCurrentWidget(
+        m_list->events().isEmpty() ? static_cast<QWidget *>(m_empty) : m_list);
 }
 
 void CalendarDayInspectorView::requestDeleteEvent(const CalendarEvent &event)
@@ -224,10 +229,11 @@ void CalendarDayInspectorView::requestDeleteEvent(const CalendarEvent &event)
     m_eventToDelete = event;
     if (m_deleteAlert)
         m_deleteAlert->deleteLater();
-    m_deleteAlert = new ConfirmationSheet({ .title = QStringLiteral("确认删除事件"),
-                                              .message = CalendarTexts::deleteEventMessage(event.title),
-                                              .confirmTitle = QStringLiteral("删除") },
-        window());
+    m_deleteAlert
+        = new ConfirmationSheet({ .title = QStringLiteral("确认删除事件"),
+                                    .message = CalendarTexts::deleteEventMessage(event.title),
+                                    .confirmTitle = QStringLiteral("删除") },
+            window());
     connect(m_deleteAlert, &ConfirmationSheet::confirmed, this, [this] {
         if (m_eventToDelete)
             m_viewModel.deleteEvent(*m_eventToDelete);
@@ -277,7 +283,8 @@ constexpr qreal kTimelineGap = 8;
 
 } // namespace
 
-EventList::EventList(CalendarViewModel &viewModel, CalendarDayInspectorView &inspector, QWidget *parent)
+EventList::EventList(
+    CalendarViewModel &viewModel, CalendarDayInspectorView &inspector, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_viewModel(viewModel)
     , m_inspector(inspector)
@@ -368,10 +375,13 @@ EventList::Geometry EventList::geometry(int index) const
         x += pillSize.width() + 5;
     }
     g.badge = QRectF(QPointF(x, y + (headerHeight - badgeSize.height()) / 2), badgeSize);
-    const QString time = m_timeline ? CalendarTexts::timelineTimeText(event) : CalendarTexts::cardTimeText(event);
+    const QString time
+        = m_timeline ? CalendarTexts::timelineTimeText(event) : CalendarTexts::cardTimeText(event);
     if (!time.isEmpty()) {
-        const QFont font = !m_timeline && event.isAllDay ? Painting::font(9, QFont::Medium) : Fonts::monospaced(9);
-        const qreal timeWidth = Painting::textSize(time, font).width() + (m_timeline || event.isAllDay ? 0 : 10);
+        const QFont font = !m_timeline && event.isAllDay ? Painting::font(9, QFont::Medium)
+                                                         : Fonts::monospaced(9);
+        const qreal timeWidth
+            = Painting::textSize(time, font).width() + (m_timeline || event.isAllDay ? 0 : 10);
         g.time = QRectF(left + inner - timeWidth, y, timeWidth, headerHeight);
     }
     y += headerHeight + spacing;
@@ -387,7 +397,8 @@ EventList::Geometry EventList::geometry(int index) const
         g.canExpand = CalendarTexts::canExpandDetail(event.detail);
         const bool expanded = g.canExpand && m_expanded.contains(event.id);
         g.detailLines = wrapLines(event.detail, detailFont(), inner - 14, expanded ? 0 : 3);
-        const qreal textHeight = linesHeight(int(g.detailLines.size()), detailFont(), kDetailLineSpacing);
+        const qreal textHeight
+            = linesHeight(int(g.detailLines.size()), detailFont(), kDetailLineSpacing);
         g.detailText = QRectF(left + 7, y + 7, inner - 14, textHeight);
         qreal blockHeight = 7 + textHeight + 7;
         if (g.canExpand) {
@@ -395,7 +406,8 @@ EventList::Geometry EventList::geometry(int index) const
             const QString words = expanded ? QStringLiteral("收起") : QStringLiteral("展开全文");
             const qreal toggleWidth = Painting::textSize(words, toggleFont).width() + 2 + 7;
             const qreal toggleHeight = lineHeight(toggleFont) + 2;
-            g.toggle = QRectF(left + inner - 7 - toggleWidth, y + 7 + textHeight + 4, toggleWidth, toggleHeight);
+            g.toggle = QRectF(
+                left + inner - 7 - toggleWidth, y + 7 + textHeight + 4, toggleWidth, toggleHeight);
             blockHeight += 4 + toggleHeight;
         }
         g.detailBlock = QRectF(left, y, inner, blockHeight);
@@ -433,8 +445,8 @@ QRectF EventList::entryRect(int index) const
     if (index < 0 || index >= m_events.size())
         return {};
     const qreal top = m_offsets[index] - verticalScrollBar()->value();
-    return QRectF(0, top, viewport()->width(), m_offsets[index + 1] - m_offsets[index]
-        - (m_timeline ? 0 : kDaySpacing));
+    return QRectF(0, top, viewport()->width(),
+        m_offsets[index + 1] - m_offsets[index] - (m_timeline ? 0 : kDaySpacing));
 }
 
 QRectF EventList::actionRect(int index, EntryAction action) const
@@ -462,7 +474,8 @@ QRectF EventList::actionRect(int index, EntryAction action) const
     case EntryAction::none:
         break;
     }
-    return rect.isValid() ? rect.translated(0, m_offsets[index] - verticalScrollBar()->value()) : QRectF();
+    return rect.isValid() ? rect.translated(0, m_offsets[index] - verticalScrollBar()->value())
+                          : QRectF();
 }
 
 std::pair<int, EntryAction> EventList::hit(QPointF point) const
@@ -506,7 +519,8 @@ void EventList::activate(int index, EntryAction action)
         m_inspector.requestDeleteEvent(event);
         break;
     case EntryAction::toggleDetail:
-        if (CalendarTexts::showsDetail(event.detail) && CalendarTexts::canExpandDetail(event.detail)) {
+        if (CalendarTexts::showsDetail(event.detail)
+            && CalendarTexts::canExpandDetail(event.detail)) {
             CrossFade::animate(this, [&] {
                 if (!m_expanded.remove(event.id))
                     m_expanded.insert(event.id);
@@ -550,7 +564,8 @@ bool EventList::viewportEvent(QEvent *event)
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), tip, viewport(), actionRect(index, action).toAlignedRect());
+            QToolTip::showText(
+                help->globalPos(), tip, viewport(), actionRect(index, action).toAlignedRect());
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
@@ -601,7 +616,8 @@ void EventList::paintEntry(QPainter &painter, int index, const Geometry &g) cons
         Painting::paintCapsule(painter, g.pill, pillCapsule(event.eventDate));
     Painting::paintCapsule(painter, g.badge, badgeCapsule(category));
     if (g.time.isValid()) {
-        const QString time = m_timeline ? CalendarTexts::timelineTimeText(event) : CalendarTexts::cardTimeText(event);
+        const QString time = m_timeline ? CalendarTexts::timelineTimeText(event)
+                                        : CalendarTexts::cardTimeText(event);
         if (m_timeline) {
             painter.setFont(Fonts::monospaced(9));
             painter.setPen(Theme::textTertiary());
@@ -634,7 +650,8 @@ void EventList::paintEntry(QPainter &painter, int index, const Geometry &g) cons
         painter.setPen(Theme::textSecondary());
         y = g.detailText.top();
         for (const QString &line : g.detailLines) {
-            painter.drawText(QRectF(g.detailText.left(), y, g.detailText.width() + 2, lineHeight(detailFont())),
+            painter.drawText(
+                QRectF(g.detailText.left(), y, g.detailText.width() + 2, lineHeight(detailFont())),
                 Qt::AlignLeft | Qt::AlignVCenter, line);
             y += lineHeight(detailFont()) + kDetailLineSpacing;
         }
@@ -645,11 +662,13 @@ void EventList::paintEntry(QPainter &painter, int index, const Geometry &g) cons
             const qreal wordsWidth = Painting::textSize(words, font).width();
             painter.setFont(font);
             painter.setPen(Theme::accent());
-            painter.drawText(QRectF(g.toggle.left(), g.toggle.top(), wordsWidth + 1, g.toggle.height()),
+            painter.drawText(
+                QRectF(g.toggle.left(), g.toggle.top(), wordsWidth + 1, g.toggle.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, words);
             Painting::paintSymbol(painter,
                 QRectF(g.toggle.left() + wordsWidth + 2, g.toggle.center().y() - 3.5, 7, 7),
-                expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"), Theme::accent(), QFont::Bold);
+                expanded ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"),
+                Theme::accent(), QFont::Bold);
         }
     }
 
@@ -657,7 +676,8 @@ void EventList::paintEntry(QPainter &painter, int index, const Geometry &g) cons
         Painting::paintCapsule(painter, g.link, linkCapsule(m_timeline));
     Painting::paintSymbol(painter, QRectF(g.edit.center().x() - 5, g.edit.center().y() - 5, 10, 10),
         QStringLiteral("pencil"), Theme::textSecondary());
-    Painting::paintSymbol(painter, QRectF(g.remove.center().x() - 5, g.remove.center().y() - 5, 10, 10),
+    Painting::paintSymbol(painter,
+        QRectF(g.remove.center().x() - 5, g.remove.center().y() - 5, 10, 10),
         QStringLiteral("trash"), withOpacity(Theme::danger(), 0.8));
 }
 
@@ -667,10 +687,12 @@ Heading::Heading(CalendarViewModel &viewModel, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(viewModel)
 {
-    setFixedHeight(qCeil(12 + lineHeight(Painting::font(15, QFont::Bold)) + 3 + lineHeight(Painting::font(11)) + 12));
-    m_back = labelButton(QStringLiteral("chevron.left"), 9, QFont::Bold, QStringLiteral("时间线"), Painting::font(11),
-        QMarginsF(6, 3, 6, 3), 3, [] { return Theme::textSecondary(); }, [] { return Theme::cardBackground(); },
-        [] { return Theme::strongBorder(); }, 4, this);
+    setFixedHeight(qCeil(12 + lineHeight(Painting::font(15, QFont::Bold)) + 3
+        + lineHeight(Painting::font(11)) + 12));
+    m_back = labelButton(
+        QStringLiteral("chevron.left"), 9, QFont::Bold, QStringLiteral("时间线"),
+        Painting::font(11), QMarginsF(6, 3, 6, 3), 3, [] { return Theme::textSecondary(); },
+        [] { return Theme::cardBackground(); }, [] { return Theme::strongBorder(); }, 4, this);
     m_back->setToolTip(QStringLiteral("返回全年分类时间线"));
     m_add = newButton(this);
     auto *row = new QHBoxLayout(this);
@@ -679,8 +701,9 @@ Heading::Heading(CalendarViewModel &viewModel, QWidget *parent)
     row->addStretch(1);
     row->addWidget(m_back);
     row->addWidget(m_add);
-    connect(m_back, &QAbstractButton::clicked, this,
-        [this] { CrossFade::animate(this, [this] { m_viewModel.setSelectedCalendarDate(std::nullopt); }); });
+    connect(m_back, &QAbstractButton::clicked, this, [this] {
+        CrossFade::animate(this, [this] { m_viewModel.setSelectedCalendarDate(std::nullopt); });
+    });
     connect(m_add, &QAbstractButton::clicked, this, [this] { m_viewModel.showNewEventSheet(); });
     Painting::repaintOnThemeChange(this);
 }
@@ -744,13 +767,17 @@ void Heading::paintEvent(QPaintEvent *)
         chip.fill = withOpacity(color, 0.12);
         const QSizeF chipSize = Painting::capsuleSize(chip);
         const QString words = title();
-        const qreal titleWidth = std::min(Painting::textSize(words, titleFont).width(), limit - x - 4 - chipSize.width());
+        const qreal titleWidth = std::min(
+            Painting::textSize(words, titleFont).width(), limit - x - 4 - chipSize.width());
         painter.setFont(titleFont);
         painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(x, top, titleWidth + 1, lineHeight(titleFont)), Qt::AlignLeft | Qt::AlignVCenter,
-            Painting::elided(words, titleFont, titleWidth + 1));
+        painter.drawText(QRectF(x, top, titleWidth + 1, lineHeight(titleFont)),
+            Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(words, titleFont, titleWidth + 1));
         Painting::paintCapsule(painter,
-            QRectF(QPointF(x + titleWidth + 4, top + (lineHeight(titleFont) - chipSize.height()) / 2), chipSize), chip);
+            QRectF(
+                QPointF(x + titleWidth + 4, top + (lineHeight(titleFont) - chipSize.height()) / 2),
+                chipSize),
+            chip);
         painter.setFont(subFont);
         painter.setPen(Theme::textSecondary());
         painter.drawText(QRectF(x, top + lineHeight(titleFont) + 2, limit - x, lineHeight(subFont)),
@@ -764,7 +791,8 @@ void Heading::paintEvent(QPaintEvent *)
     const qreal titleWidth = Painting::textSize(words, titleFont).width();
     painter.setFont(titleFont);
     painter.setPen(Theme::textPrimary());
-    painter.drawText(QRectF(x, top, titleWidth + 1, lineHeight(titleFont)), Qt::AlignLeft | Qt::AlignVCenter, words);
+    painter.drawText(QRectF(x, top, titleWidth + 1, lineHeight(titleFont)),
+        Qt::AlignLeft | Qt::AlignVCenter, words);
     if (showsTodayBadge()) {
         Painting::Capsule badge;
         badge.text = QStringLiteral("今天");
@@ -775,7 +803,9 @@ void Heading::paintEvent(QPaintEvent *)
         badge.fill = withOpacity(Theme::success(), 0.12);
         const QSizeF size = Painting::capsuleSize(badge);
         Painting::paintCapsule(painter,
-            QRectF(QPointF(x + titleWidth + 6, top + (lineHeight(titleFont) - size.height()) / 2), size), badge);
+            QRectF(QPointF(x + titleWidth + 6, top + (lineHeight(titleFont) - size.height()) / 2),
+                size),
+            badge);
     }
     painter.setFont(subFont);
     painter.setPen(Theme::textSecondary());
@@ -791,20 +821,24 @@ EmptyNotice::EmptyNotice(CalendarViewModel &viewModel, QWidget *parent)
 {
     m_add = accentPill(QStringLiteral("新建事件"), 12, this);
     m_addEvent = accentPill(QStringLiteral("添加事件"), 10, this);
-    m_back = labelButton(QString(), 0, QFont::Normal, QStringLiteral("返回时间线"), Painting::font(11),
-        QMarginsF(8, 5, 8, 5), 0, [] { return Theme::textSecondary(); }, [] { return Theme::cardBackground(); },
-        [] { return Theme::strongBorder(); }, 5, this);
+    m_back = labelButton(
+        QString(), 0, QFont::Normal, QStringLiteral("返回时间线"), Painting::font(11),
+        QMarginsF(8, 5, 8, 5), 0, [] { return Theme::textSecondary(); },
+        [] { return Theme::cardBackground(); }, [] { return Theme::strongBorder(); }, 5, this);
     connect(m_add, &QAbstractButton::clicked, this, [this] { m_viewModel.showNewEventSheet(); });
-    connect(m_addEvent, &QAbstractButton::clicked, this, [this] { m_viewModel.showNewEventSheet(); });
-    connect(m_back, &QAbstractButton::clicked, this,
-        [this] { CrossFade::animate(this, [this] { m_viewModel.setSelectedCalendarDate(std::nullopt); }); });
+    connect(
+        m_addEvent, &QAbstractButton::clicked, this, [this] { m_viewModel.showNewEventSheet(); });
+    connect(m_back, &QAbstractButton::clicked, this, [this] {
+        CrossFade::animate(this, [this] { m_viewModel.setSelectedCalendarDate(std::nullopt); });
+    });
     Painting::repaintOnThemeChange(this);
 }
 
 QString EmptyNotice::title() const
 {
-    return m_viewModel.selectedCalendarDate() ? QStringLiteral("当天暂无排期事件")
-                                              : CalendarTexts::emptyTimelineText(m_viewModel.selectedCalendarYear());
+    return m_viewModel.selectedCalendarDate()
+        ? QStringLiteral("当天暂无排期事件")
+        : CalendarTexts::emptyTimelineText(m_viewModel.selectedCalendarYear());
 }
 
 void EmptyNotice::refresh()
@@ -836,7 +870,8 @@ void EmptyNotice::resizeEvent(QResizeEvent *)
         const int total = m_addEvent->width() + 8 + m_back->width();
         const int left = (width() - total) / 2;
         m_addEvent->move(left, buttonsTop);
-        m_back->move(left + m_addEvent->width() + 8, buttonsTop + (m_addEvent->height() - m_back->height()) / 2);
+        m_back->move(left + m_addEvent->width() + 8,
+            buttonsTop + (m_addEvent->height() - m_back->height()) / 2);
     } else {
         m_add->move((width() - m_add->width()) / 2, buttonsTop);
     }
@@ -853,7 +888,8 @@ void EmptyNotice::paintEvent(QPaintEvent *)
     painter.setBrush(Theme::mutedSurface());
     painter.drawEllipse(circle);
     Painting::paintSymbol(painter, circle.adjusted(14, 14, -14, -14),
-        day ? QStringLiteral("calendar.badge.clock") : QStringLiteral("tray"), Theme::textTertiary());
+        day ? QStringLiteral("calendar.badge.clock") : QStringLiteral("tray"),
+        Theme::textTertiary());
     y += 50 + 10;
     const QFont titleFont = Painting::font(12, QFont::DemiBold);
     painter.setFont(titleFont);
@@ -864,7 +900,8 @@ void EmptyNotice::paintEvent(QPaintEvent *)
         const QFont font = Painting::font(11);
         painter.setFont(font);
         painter.setPen(Theme::textTertiary());
-        painter.drawText(QRectF(20, y, width() - 40, 2 * lineHeight(font)), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+        painter.drawText(QRectF(20, y, width() - 40, 2 * lineHeight(font)),
+            Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
             QStringLiteral("点击下方可为这一天创建排期事件，或点击返回时间线查看全部动态"));
     }
 }
@@ -876,12 +913,14 @@ Footer::Footer(CalendarViewModel &viewModel, QWidget *parent)
     , m_viewModel(viewModel)
 {
     setFixedHeight(qCeil(10 + lineHeight(Painting::font(11)) + 10));
-    m_add = labelButton(QStringLiteral("plus"), 10, QFont::Bold, QStringLiteral("新建事件"),
-        Painting::font(11, QFont::Medium), QMarginsF(0, 0, 0, 0), 4, [] { return Theme::accent(); }, nullptr,
-        nullptr, 0, this);
-    m_addDay = labelButton(QStringLiteral("calendar.badge.plus"), 11, QFont::Normal, QStringLiteral("添加该日事件"),
-        Painting::font(11, QFont::Medium), QMarginsF(0, 0, 0, 0), 4, [] { return Theme::accent(); }, nullptr,
-        nullptr, 0, this);
+    m_add = labelButton(
+        QStringLiteral("plus"), 10, QFont::Bold, QStringLiteral("新建事件"),
+        Painting::font(11, QFont::Medium), QMarginsF(0, 0, 0, 0), 4, [] { return Theme::accent(); },
+        nullptr, nullptr, 0, this);
+    m_addDay = labelButton(
+        QStringLiteral("calendar.badge.plus"), 11, QFont::Normal, QStringLiteral("添加该日事件"),
+        Painting::font(11, QFont::Medium), QMarginsF(0, 0, 0, 0), 4, [] { return Theme::accent(); },
+        nullptr, nullptr, 0, this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 0, 14, 0);
     row->addStretch(1);
@@ -895,8 +934,8 @@ Footer::Footer(CalendarViewModel &viewModel, QWidget *parent)
 QString Footer::text() const
 {
     const bool day = m_viewModel.selectedCalendarDate().has_value();
-    return CalendarTexts::footerText(
-        day, int(day ? m_viewModel.selectedDayEvents().size() : m_viewModel.timelineEvents().size()));
+    return CalendarTexts::footerText(day,
+        int(day ? m_viewModel.selectedDayEvents().size() : m_viewModel.timelineEvents().size()));
 }
 
 void Footer::refresh()
@@ -914,7 +953,8 @@ void Footer::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(0, 0, width(), 1), Theme::strongBorder());
     painter.setFont(Painting::font(11));
     painter.setPen(Theme::textTertiary());
-    painter.drawText(QRectF(14, 0, width() - 28, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(
+        QRectF(14, 0, width() - 28, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 } // namespace CalendarInspector

@@ -24,11 +24,16 @@ Feature::Sheet addEventSheet()
 {
     return {
         [](const KeloState &state) {
-            return state.viewModel<CalendarViewModel>().isAddingCalendarEventSheetOpen() ? QStringLiteral("new")
-                                                                                        : QString();
+            return state.viewModel<CalendarViewModel>().isAddingCalendarEventSheetOpen()
+                ? QStringLiteral("new")
+                : QString();
         },
-        [](KeloState &state, QWidget *parent) -> QDialog * { return new AddCalendarEventSheet(state, parent); },
-        [](KeloState &state) { state.viewModel<CalendarViewModel>().setAddingCalendarEventSheetOpen(false); },
+        [](KeloState &state, QWidget *parent) -> QDialog * {
+            return new AddCalendarEventSheet(state, parent);
+        },
+        [](KeloState &state) {
+            state.viewModel<CalendarViewModel>().setAddingCalendarEventSheetOpen(false);
+        },
     };
 }
 
@@ -42,8 +47,12 @@ Feature::Sheet editEventSheet()
             const auto &event = viewModel.editingCalendarEvent();
             return event ? QStringLiteral("edit_") + event->id : QStringLiteral("edit");
         },
-        [](KeloState &state, QWidget *parent) -> QDialog * { return new AddCalendarEventSheet(state, parent); },
-        [](KeloState &state) { state.viewModel<CalendarViewModel>().setEditingCalendarEventSheetOpen(false); },
+        [](KeloState &state, QWidget *parent) -> QDialog * {
+            return new AddCalendarEventSheet(state, parent);
+        },
+        [](KeloState &state) {
+            state.viewModel<CalendarViewModel>().setEditingCalendarEventSheetOpen(false);
+        },
     };
 }
 
@@ -58,7 +67,9 @@ Feature::Sheet categoriesSheet()
         [](KeloState &state, QWidget *parent) -> QDialog * {
             return new ManageCalendarCategoriesSheet(state, parent);
         },
-        [](KeloState &state) { state.viewModel<CalendarViewModel>().setManageCalendarCategoriesSheetOpen(false); },
+        [](KeloState &state) {
+            state.viewModel<CalendarViewModel>().setManageCalendarCategoriesSheetOpen(false);
+        },
     };
 }
 

@@ -40,11 +40,13 @@ namespace {
 
 PaintedButton *yearButton(const QString &symbol, const QString &tooltip, QWidget *parent)
 {
-    auto *button = new PaintedButton(QSize(26, 26),
+    auto *button = new PaintedButton(
+        QSize(26, 26),
         [symbol](QPainter &painter, const QRectF &rect, bool) {
             CalendarViewStyle::paintOutlinedBox(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5));
-            Painting::paintSymbol(painter, QRectF(rect.center().x() - 5.5, rect.center().y() - 5.5, 11, 11),
-                symbol, Theme::textSecondary(), QFont::Bold);
+            Painting::paintSymbol(painter,
+                QRectF(rect.center().x() - 5.5, rect.center().y() - 5.5, 11, 11), symbol,
+                Theme::textSecondary(), QFont::Bold);
         },
         parent);
     button->setToolTip(tooltip);
@@ -55,7 +57,8 @@ PaintedButton *makeTodayButton(QWidget *parent)
 {
     const QFont font = Painting::font(12, QFont::Medium);
     const QString text = QStringLiteral("今天");
-    auto *button = new PaintedButton(QSize(qCeil(Painting::textSize(text, font).width() + 20), 26),
+    auto *button = new PaintedButton(
+        QSize(qCeil(Painting::textSize(text, font).width() + 20), 26),
         [font, text](QPainter &painter, const QRectF &rect, bool) {
             CalendarViewStyle::paintOutlinedBox(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5));
             painter.setFont(font);
@@ -122,7 +125,8 @@ CalendarMainView::CalendarMainView(KeloState &state, QWidget *parent)
     m_chipScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     bar->addWidget(m_chipScroll, 1);
     bar->addSpacing(8);
-    m_manage = CalendarViewStyle::manageCategoriesButton(header, [this] { return m_compactHeader; });
+    m_manage
+        = CalendarViewStyle::manageCategoriesButton(header, [this] { return m_compactHeader; });
     // Its two widths, measured once for fitHeader.
     m_fullManageWidth = m_manage->sizeHint().width();
     m_compactHeader = true;
@@ -196,9 +200,9 @@ void CalendarMainView::fitHeader()
     // never falls below what the bar needs now.
     const int available = width() - m_inspector->minimumWidth();
     const bool compact = available < full;
-    const int search = compact
-        ? std::clamp(searchWidth - (full - manageSaving - available), narrowestSearchWidth, searchWidth)
-        : searchWidth;
+    const int search = compact ? std::clamp(searchWidth - (full - manageSaving - available),
+                           narrowestSearchWidth, searchWidth)
+                               : searchWidth;
     if (compact != m_compactHeader) {
         m_compactHeader = compact;
         m_manage->refresh();
@@ -275,7 +279,8 @@ QList<CategoryChipRow::Chip> CategoryChipRow::chips() const
 QSizeF CategoryChipRow::chipSize(const Chip &chip) const
 {
     const qreal title = Painting::textSize(chip.title, chipTitleFont(chip.selected)).width();
-    const qreal count = Painting::textSize(QString::number(chip.count), chipCountFont()).width() + 10;
+    const qreal count
+        = Painting::textSize(QString::number(chip.count), chipCountFont()).width() + 10;
     return QSizeF(9 + 10 + 5 + title + 5 + count + 9, kChipHeight);
 }
 
@@ -343,18 +348,21 @@ QMenu *CategoryChipRow::menuForChip(int index)
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const CalendarEventCategory chosen = *category;
-    connect(CalendarViewStyle::addMenuAction(*menu, QStringLiteral("前移次序"), QStringLiteral("arrow.left")),
+    connect(CalendarViewStyle::addMenuAction(
+                *menu, QStringLiteral("前移次序"), QStringLiteral("arrow.left")),
         &QAction::triggered, this, [this, chosen] { m_viewModel.moveCategoryUp(chosen); });
-    connect(CalendarViewStyle::addMenuAction(*menu, QStringLiteral("后移次序"), QStringLiteral("arrow.right")),
+    connect(CalendarViewStyle::addMenuAction(
+                *menu, QStringLiteral("后移次序"), QStringLiteral("arrow.right")),
         &QAction::triggered, this, [this, chosen] { m_viewModel.moveCategoryDown(chosen); });
     menu->addSeparator();
-    connect(CalendarViewStyle::addMenuAction(
-                *menu, QStringLiteral("重命名 / 管理分类..."), QStringLiteral("pencil.and.list.clipboard")),
-        &QAction::triggered, this, [this] { m_viewModel.setManageCalendarCategoriesSheetOpen(true); });
+    connect(CalendarViewStyle::addMenuAction(*menu, QStringLiteral("重命名 / 管理分类..."),
+                QStringLiteral("pencil.and.list.clipboard")),
+        &QAction::triggered, this,
+        [this] { m_viewModel.setManageCalendarCategoriesSheetOpen(true); });
     menu->addSeparator();
     connect(CalendarViewStyle::addMenuAction(*menu,
-                QStringLiteral("删除分类“") + chosen.name + QStringLiteral("”"), QStringLiteral("trash"),
-                Theme::danger()),
+                QStringLiteral("删除分类“") + chosen.name + QStringLiteral("”"),
+                QStringLiteral("trash"), Theme::danger()),
         &QAction::triggered, this, [this, index] { requestDelete(index); });
     return menu;
 }
@@ -368,19 +376,22 @@ void CategoryChipRow::requestDelete(int index)
     if (!category)
         return;
     // One misclick in the menu must not take a category and all its events: ask first.
-    auto *sheet = new ConfirmationSheet({ .title = QStringLiteral("确认删除分类"),
-                                            .message = CalendarTexts::deleteCategoryMessage(
-                                                category->name, m_viewModel.eventCount(category->id)),
-                                            .confirmTitle = QStringLiteral("删除") },
-        window());
+    auto *sheet
+        = new ConfirmationSheet({ .title = QStringLiteral("确认删除分类"),
+                                    .message = CalendarTexts::deleteCategoryMessage(
+                                        category->name, m_viewModel.eventCount(category->id)),
+                                    .confirmTitle = QStringLiteral("删除") },
+            window());
     const CalendarEventCategory chosen = *category;
-    connect(sheet, &ConfirmationSheet::confirmed, this, [this, chosen] { m_viewModel.deleteCategory(chosen); });
+    connect(sheet, &ConfirmationSheet::confirmed, this,
+        [this, chosen] { m_viewModel.deleteCategory(chosen); });
     sheet->open();
 }
 
 void CategoryChipRow::wheelEvent(QWheelEvent *event)
 {
-    auto *scroll = parentWidget() ? qobject_cast<QScrollArea *>(parentWidget()->parentWidget()) : nullptr;
+    auto *scroll
+        = parentWidget() ? qobject_cast<QScrollArea *>(parentWidget()->parentWidget()) : nullptr;
     if (!scroll) {
         event->ignore();
         return;
@@ -410,19 +421,20 @@ void CategoryChipRow::paintEvent(QPaintEvent *)
         const Chip &chip = list[i];
         const QRectF rect = rects[i];
         Painting::paintRoundedRect(painter, rect.adjusted(0.4, 0.4, -0.4, -0.4), kChipHeight / 2,
-            chip.selected ? chip.tint : Theme::cardBackground(), chip.selected ? chip.tint : Theme::border(),
-            0.8);
+            chip.selected ? chip.tint : Theme::cardBackground(),
+            chip.selected ? chip.tint : Theme::border(), 0.8);
         qreal x = rect.left() + 9;
         const qreal mid = rect.center().y();
         Painting::paintSymbol(painter, QRectF(x, mid - 5, 10, 10), chip.symbol,
-            chip.selected ? QColor(Qt::white) : chip.tint, chip.selected ? QFont::DemiBold : QFont::Normal);
+            chip.selected ? QColor(Qt::white) : chip.tint,
+            chip.selected ? QFont::DemiBold : QFont::Normal);
         x += 10 + 5;
         const QFont titleFont = chipTitleFont(chip.selected);
         const qreal titleWidth = Painting::textSize(chip.title, titleFont).width();
         painter.setFont(titleFont);
         painter.setPen(chip.selected ? QColor(Qt::white) : Theme::textPrimary());
-        painter.drawText(QRectF(x, rect.top(), titleWidth + 1, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            chip.title);
+        painter.drawText(QRectF(x, rect.top(), titleWidth + 1, rect.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, chip.title);
         x += titleWidth + 5;
         Painting::Capsule count;
         count.text = QString::number(chip.count);
@@ -432,8 +444,8 @@ void CategoryChipRow::paintEvent(QPaintEvent *)
         count.textColor = chip.selected ? chip.tint : Theme::textSecondary();
         count.fill = chip.selected ? Theme::cardBackground() : Theme::mutedSurface();
         const QSizeF countSize = Painting::capsuleSize(count);
-        Painting::paintCapsule(painter, QRectF(x, mid - countSize.height() / 2, countSize.width(), countSize.height()),
-            count);
+        Painting::paintCapsule(painter,
+            QRectF(x, mid - countSize.height() / 2, countSize.width(), countSize.height()), count);
     }
 }
 
@@ -461,17 +473,20 @@ void SummaryStrip::paintEvent(QPaintEvent *)
         withOpacity(Theme::cardBackground(), 0.8), Theme::strongBorder(), 0.8);
     const qreal mid = height() / 2.0;
     qreal x = 10;
-    const auto text = [&](const QString &words, const QFont &font, const QColor &color, qreal after) {
-        const qreal width = Painting::textSize(words, font).width();
-        painter.setFont(font);
-        painter.setPen(color);
-        painter.drawText(QRectF(x, 0, width + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, words);
-        x += width + after;
-    };
-    Painting::paintSymbol(painter, QRectF(x, mid - 5, 10, 10), QStringLiteral("calendar"), Theme::accent());
+    const auto text
+        = [&](const QString &words, const QFont &font, const QColor &color, qreal after) {
+              const qreal width = Painting::textSize(words, font).width();
+              painter.setFont(font);
+              painter.setPen(color);
+              painter.drawText(
+                  QRectF(x, 0, width + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, words);
+              x += width + after;
+          };
+    Painting::paintSymbol(
+        painter, QRectF(x, mid - 5, 10, 10), QStringLiteral("calendar"), Theme::accent());
     x += 10 + 4;
-    text(CalendarTexts::summaryTitle(m_viewModel.selectedCalendarYear()), Painting::font(11, QFont::Bold),
-        Theme::textPrimary(), 8);
+    text(CalendarTexts::summaryTitle(m_viewModel.selectedCalendarYear()),
+        Painting::font(11, QFont::Bold), Theme::textPrimary(), 8);
     const QFont small = Painting::font(10);
     const QFont figure = Fonts::monospaced(10, QFont::Bold);
     text(QStringLiteral("·"), Painting::font(12), Theme::textTertiary(), 8);
@@ -516,7 +531,8 @@ QString YearLabel::text() const
 QSize YearLabel::sizeHint() const
 {
     const QFont font = Painting::font(15, QFont::Bold);
-    return QSize(std::max(70, qCeil(Painting::textSize(QStringLiteral("0000 年"), font).width()) + 2),
+    return QSize(
+        std::max(70, qCeil(Painting::textSize(QStringLiteral("0000 年"), font).width()) + 2),
         qCeil(lineHeight(font)));
 }
 

@@ -48,7 +48,8 @@ qreal lineHeight(const QFont &font)
     return QFontMetricsF(font).height();
 }
 
-QAction *addMenuAction(QMenu &menu, const QString &text, const QString &symbol, const QColor &symbolColor)
+QAction *addMenuAction(
+    QMenu &menu, const QString &text, const QString &symbol, const QColor &symbolColor)
 {
     QAction *action = menu.addAction(text);
     if (!symbol.isEmpty()) {
@@ -71,11 +72,14 @@ PaintedButton *manageCategoriesButton(QWidget *parent, std::function<bool()> com
     const qreal textWidth = Painting::textSize(text, font).width();
     const auto isCompact = [compact] { return compact && compact(); };
     auto *button = new PaintedButton(
-        [isCompact, textWidth] { return isCompact() ? QSize(26, 26) : QSize(qCeil(8 + 11 + 4 + textWidth + 8), 26); },
+        [isCompact, textWidth] {
+            return isCompact() ? QSize(26, 26) : QSize(qCeil(8 + 11 + 4 + textWidth + 8), 26);
+        },
         [isCompact, font, text, textWidth](QPainter &painter, const QRectF &rect, bool) {
             paintOutlinedBox(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5));
             const bool symbolOnly = isCompact();
-            const qreal left = symbolOnly ? rect.center().x() - 5.5 : rect.center().x() - (11 + 4 + textWidth) / 2;
+            const qreal left = symbolOnly ? rect.center().x() - 5.5
+                                          : rect.center().x() - (11 + 4 + textWidth) / 2;
             Painting::paintSymbol(painter, QRectF(left, rect.center().y() - 5.5, 11, 11),
                 QStringLiteral("slider.horizontal.3"), Theme::textSecondary());
             if (symbolOnly)

@@ -45,11 +45,12 @@ QColor categoryColor(const CalendarViewModel &viewModel, const QString &category
 qreal lineHeight(const QFont &font);
 
 // A menu entry with a symbol (in symbolColor, else the primary text colour).
-QAction *addMenuAction(QMenu &menu, const QString &text, const QString &symbol,
-    const QColor &symbolColor = QColor());
+QAction *addMenuAction(
+    QMenu &menu, const QString &text, const QString &symbol, const QColor &symbolColor = QColor());
 
 // The outlined box of the page's small buttons: card background, strong border 1 pt, radius 6.
-void paintOutlinedBox(QPainter &painter, const QRectF &rect, qreal radius = 6, qreal borderWidth = 1);
+void paintOutlinedBox(
+    QPainter &painter, const QRectF &rect, qreal radius = 6, qreal borderWidth = 1);
 
 // "分类管理" in that box, 26 high, with its tooltip: the page's header and the event sheet
 // without categories open the category sheet with it. While compact() holds it is a 26 × 26

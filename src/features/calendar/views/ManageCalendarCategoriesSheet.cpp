@@ -30,7 +30,8 @@ namespace {
 class Caption final : public QWidget
 {
 public:
-    Caption(std::function<QString()> text, QFont font, std::function<QColor()> color, QWidget *parent)
+    Caption(
+        std::function<QString()> text, QFont font, std::function<QColor()> color, QWidget *parent)
         : QWidget(parent)
         , m_text(std::move(text))
         , m_font(std::move(font))
@@ -47,7 +48,8 @@ protected:
         QPainter painter(this);
         painter.setFont(m_font);
         painter.setPen(m_color());
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(m_text(), m_font, width()));
+        painter.drawText(
+            rect(), Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(m_text(), m_font, width()));
     }
 
 private:
@@ -56,10 +58,12 @@ private:
     std::function<QColor()> m_color;
 };
 
-PaintedButton *squareButton(QSizeF size, std::function<void(QPainter &, const QRectF &)> paint, QWidget *parent)
+PaintedButton *squareButton(
+    QSizeF size, std::function<void(QPainter &, const QRectF &)> paint, QWidget *parent)
 {
-    return new PaintedButton(size.toSize(), [paint](QPainter &painter, const QRectF &rect, bool) { paint(painter, rect); },
-        parent);
+    return new PaintedButton(
+        size.toSize(),
+        [paint](QPainter &painter, const QRectF &rect, bool) { paint(painter, rect); }, parent);
 }
 
 } // namespace
@@ -67,14 +71,15 @@ PaintedButton *squareButton(QSizeF size, std::function<void(QPainter &, const QR
 // MARK: ManageCalendarCategoriesSheet
 
 ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, QWidget *parent)
-    : SheetModalTemplate({ .title = QStringLiteral("管理事件分类 (%1)")
-                                        .arg(state.viewModel<CalendarViewModel>().calendarCategories().size()),
-                             .icon = QStringLiteral("tag.fill"),
-                             .width = 480,
-                             .height = 540,
-                             .isScrollable = true,
-                             .contentPadding = 20 },
-          parent)
+    : SheetModalTemplate(
+        { .title = QStringLiteral("管理事件分类 (%1)")
+                       .arg(state.viewModel<CalendarViewModel>().calendarCategories().size()),
+            .icon = QStringLiteral("tag.fill"),
+            .width = 480,
+            .height = 540,
+            .isScrollable = true,
+            .contentPadding = 20 },
+        parent)
     , m_viewModel(state.viewModel<CalendarViewModel>())
 {
     auto *content = new QWidget;
@@ -86,12 +91,13 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
     auto *listSection = new QVBoxLayout();
     listSection->setSpacing(8);
     auto *listHeader = new QHBoxLayout();
-    listHeader->addWidget(new Caption([] { return QStringLiteral("当前分类列表 (可通过左侧箭头上下调整次序)"); },
-        Painting::font(12, QFont::Bold), [] { return Theme::textSecondary(); }, content));
+    listHeader->addWidget(
+        new Caption([] { return QStringLiteral("当前分类列表 (可通过左侧箭头上下调整次序)"); },
+            Painting::font(12, QFont::Bold), [] { return Theme::textSecondary(); }, content));
     listHeader->addStretch();
     listHeader->addWidget(new Caption(
-        [this] { return QStringLiteral("共 %1 个").arg(m_viewModel.calendarCategories().size()); }, Painting::font(11),
-        [] { return Theme::textTertiary(); }, content));
+        [this] { return QStringLiteral("共 %1 个").arg(m_viewModel.calendarCategories().size()); },
+        Painting::font(11), [] { return Theme::textTertiary(); }, content));
     listSection->addLayout(listHeader);
     m_rowsHolder = new QWidget(content);
     m_rowsLayout = new QVBoxLayout(m_rowsHolder);
@@ -109,7 +115,8 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
     headingRow->addWidget(m_formHeading, 1);
     const QFont cancelFont = Painting::font(11);
     m_cancelEdit = new PaintedButton(
-        QSize(qCeil(Painting::textSize(QStringLiteral("取消编辑"), cancelFont).width()) + 2, qCeil(lineHeight(cancelFont))),
+        QSize(qCeil(Painting::textSize(QStringLiteral("取消编辑"), cancelFont).width()) + 2,
+            qCeil(lineHeight(cancelFont))),
         [cancelFont](QPainter &painter, const QRectF &rect, bool) {
             painter.setFont(cancelFont);
             painter.setPen(Theme::textSecondary());
@@ -123,7 +130,8 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
     nameBlock->setSpacing(4);
     nameBlock->addWidget(new Caption([] { return QStringLiteral("分类名称"); }, Painting::font(11),
         [] { return Theme::textSecondary(); }, content));
-    auto *nameBox = new RoundedPanel(6, [] { return Theme::cardBackground(); }, [] { return Theme::strongBorder(); }, content);
+    auto *nameBox = new RoundedPanel(
+        6, [] { return Theme::cardBackground(); }, [] { return Theme::strongBorder(); }, content);
     auto *nameRow = new QHBoxLayout(nameBox);
     nameRow->setContentsMargins(7, 7, 7, 7);
     m_name = new QLineEdit(nameBox);
@@ -135,12 +143,13 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
 
     auto *colourBlock = new QVBoxLayout();
     colourBlock->setSpacing(4);
-    colourBlock->addWidget(new Caption([] { return QStringLiteral("标签颜色"); }, Painting::font(11),
-        [] { return Theme::textSecondary(); }, content));
+    colourBlock->addWidget(new Caption([] { return QStringLiteral("标签颜色"); },
+        Painting::font(11), [] { return Theme::textSecondary(); }, content));
     auto *swatchRow = new QHBoxLayout();
     swatchRow->setSpacing(8);
     for (const QString &hex : CalendarCategoryForm::presetColors()) {
-        auto *swatch = squareButton(QSizeF(24, 24),
+        auto *swatch = squareButton(
+            QSizeF(24, 24),
             [this, hex](QPainter &painter, const QRectF &rect) {
                 const QRectF circle = rect.adjusted(1, 1, -1, -1);
                 painter.setPen(Qt::NoPen);
@@ -174,7 +183,8 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
     auto *iconRow = new QHBoxLayout();
     iconRow->setSpacing(8);
     for (const QString &icon : CalendarCategoryForm::presetIcons()) {
-        auto *button = squareButton(QSizeF(28, 28),
+        auto *button = squareButton(
+            QSizeF(28, 28),
             [this, icon](QPainter &painter, const QRectF &rect) {
                 const bool selected = m_form.iconName == icon;
                 Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 6,
@@ -197,21 +207,25 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
     formSection->addLayout(iconBlock);
 
     const QFont saveFont = Painting::font(12, QFont::DemiBold);
-    m_save = new PaintedButton(QSize(200, qCeil(lineHeight(saveFont) + 14)),
+    m_save = new PaintedButton(
+        QSize(200, qCeil(lineHeight(saveFont) + 14)),
         [this, saveFont](QPainter &painter, const QRectF &rect, bool) {
             const bool enabled = CalendarCategoryForm::canSave(m_form);
             const QColor fill = enabled ? Theme::accent() : QColor(0x9E, 0x9E, 0x9E);
             Painting::paintRoundedRect(painter, rect, 6, fill);
-            const QString words = m_form.editingCategory ? QStringLiteral("保存分类修改") : QStringLiteral("确认添加分类");
-            const QString symbol = m_form.editingCategory ? QStringLiteral("checkmark") : QStringLiteral("plus");
+            const QString words = m_form.editingCategory ? QStringLiteral("保存分类修改")
+                                                         : QStringLiteral("确认添加分类");
+            const QString symbol
+                = m_form.editingCategory ? QStringLiteral("checkmark") : QStringLiteral("plus");
             const qreal textWidth = Painting::textSize(words, saveFont).width();
             const qreal left = rect.center().x() - (12 + 5 + textWidth) / 2;
             const QColor ink = Painting::textColorOn(fill);
-            Painting::paintSymbol(painter, QRectF(left, rect.center().y() - 6, 12, 12), symbol, ink, QFont::DemiBold);
+            Painting::paintSymbol(
+                painter, QRectF(left, rect.center().y() - 6, 12, 12), symbol, ink, QFont::DemiBold);
             painter.setFont(saveFont);
             painter.setPen(ink);
-            painter.drawText(QRectF(left + 17, rect.top(), textWidth + 1, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                words);
+            painter.drawText(QRectF(left + 17, rect.top(), textWidth + 1, rect.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, words);
         },
         content);
     m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -220,8 +234,9 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
     stack->addStretch();
     setContent(content);
 
-    auto *footer = new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("完成"), false, false,
-        [this] { close(); }, [this] { close(); });
+    auto *footer = new StandardModalFooter(
+        QStringLiteral("取消"), QStringLiteral("完成"), false, false, [this] { close(); },
+        [this] { close(); });
     footer->cancelButton()->hide();
     setFooter(footer);
     setOnClose([this] { close(); });
@@ -231,7 +246,8 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
         m_save->setEnabled(CalendarCategoryForm::canSave(m_form));
         m_save->update();
     });
-    connect(m_cancelEdit, &QAbstractButton::clicked, this, &ManageCalendarCategoriesSheet::resetForm);
+    connect(
+        m_cancelEdit, &QAbstractButton::clicked, this, &ManageCalendarCategoriesSheet::resetForm);
     connect(m_save, &QAbstractButton::clicked, this, &ManageCalendarCategoriesSheet::saveForm);
     connect(&m_viewModel, &CalendarViewModel::dataChanged, this, [this] {
         rebuildRows();
@@ -243,7 +259,8 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
 
 QList<CalendarCategorySheet::CategoryRow *> ManageCalendarCategoriesSheet::rows() const
 {
-    return m_rowsHolder->findChildren<CalendarCategorySheet::CategoryRow *>(Qt::FindDirectChildrenOnly);
+    return m_rowsHolder->findChildren<CalendarCategorySheet::CategoryRow *>(
+        Qt::FindDirectChildrenOnly);
 }
 
 void ManageCalendarCategoriesSheet::rebuildRows()
@@ -259,11 +276,14 @@ void ManageCalendarCategoriesSheet::rebuildRows()
         const CalendarEventCategory category = categories[i];
         auto *row = new CalendarCategorySheet::CategoryRow(category, i, int(categories.size()),
             m_viewModel.eventCount(category.id), *this, m_rowsHolder);
-        connect(row->upButton(), &QAbstractButton::clicked, this, [this, category] { m_viewModel.moveCategoryUp(category); });
+        connect(row->upButton(), &QAbstractButton::clicked, this,
+            [this, category] { m_viewModel.moveCategoryUp(category); });
         connect(row->downButton(), &QAbstractButton::clicked, this,
             [this, category] { m_viewModel.moveCategoryDown(category); });
-        connect(row->editButton(), &QAbstractButton::clicked, this, [this, category] { startEdit(category); });
-        connect(row->deleteButton(), &QAbstractButton::clicked, this, [this, category] { requestDelete(category); });
+        connect(row->editButton(), &QAbstractButton::clicked, this,
+            [this, category] { startEdit(category); });
+        connect(row->deleteButton(), &QAbstractButton::clicked, this,
+            [this, category] { requestDelete(category); });
         m_rowsLayout->addWidget(row);
     }
 }
@@ -307,11 +327,12 @@ void ManageCalendarCategoriesSheet::requestDelete(const CalendarEventCategory &c
 {
     if (m_deleteAlert)
         m_deleteAlert->deleteLater();
-    m_deleteAlert = new ConfirmationSheet({ .title = QStringLiteral("确认删除分类"),
-                                              .message = CalendarTexts::deleteCategoryMessage(
-                                                  category.name, m_viewModel.eventCount(category.id)),
-                                              .confirmTitle = QStringLiteral("删除") },
-        this);
+    m_deleteAlert
+        = new ConfirmationSheet({ .title = QStringLiteral("确认删除分类"),
+                                    .message = CalendarTexts::deleteCategoryMessage(
+                                        category.name, m_viewModel.eventCount(category.id)),
+                                    .confirmTitle = QStringLiteral("删除") },
+            this);
     connect(m_deleteAlert, &ConfirmationSheet::confirmed, this, [this, category] {
         CalendarCategoryForm::confirmDelete(m_viewModel, m_form, category);
         showForm();
@@ -329,22 +350,26 @@ namespace CalendarCategorySheet {
 
 // MARK: CategoryRow
 
-CategoryRow::CategoryRow(const CalendarEventCategory &category, int position, int count, int eventCount,
-    const ManageCalendarCategoriesSheet &sheet, QWidget *parent)
+CategoryRow::CategoryRow(const CalendarEventCategory &category, int position, int count,
+    int eventCount, const ManageCalendarCategoriesSheet &sheet, QWidget *parent)
     : QWidget(parent)
     , m_category(category)
     , m_position(position)
     , m_eventCount(eventCount)
     , m_sheet(sheet)
 {
-    setFixedHeight(qCeil(7 + std::max<qreal>(26, lineHeight(Painting::font(12, QFont::Medium))) + 7));
+    setFixedHeight(
+        qCeil(7 + std::max<qreal>(26, lineHeight(Painting::font(12, QFont::Medium))) + 7));
     const bool first = position == 0;
     const bool last = position == count - 1;
     const auto arrow = [this](const QString &symbol, bool enabled, const QString &tip) {
-        auto *button = squareButton(QSizeF(18, 12),
+        auto *button = squareButton(
+            QSizeF(18, 12),
             [symbol, enabled](QPainter &painter, const QRectF &rect) {
-                Painting::paintSymbol(painter, QRectF(rect.center().x() - 4.5, rect.center().y() - 4.5, 9, 9), symbol,
-                    enabled ? Theme::textSecondary() : withOpacity(Theme::textTertiary(), 0.4), QFont::Bold);
+                Painting::paintSymbol(painter,
+                    QRectF(rect.center().x() - 4.5, rect.center().y() - 4.5, 9, 9), symbol,
+                    enabled ? Theme::textSecondary() : withOpacity(Theme::textTertiary(), 0.4),
+                    QFont::Bold);
             },
             this);
         button->setEnabled(enabled);
@@ -353,16 +378,19 @@ CategoryRow::CategoryRow(const CalendarEventCategory &category, int position, in
     };
     m_up = arrow(QStringLiteral("chevron.up"), !first, QStringLiteral("上移次序"));
     m_down = arrow(QStringLiteral("chevron.down"), !last, QStringLiteral("下移次序"));
-    m_edit = squareButton(QSizeF(21, 21),
+    m_edit = squareButton(
+        QSizeF(21, 21),
         [this](QPainter &painter, const QRectF &rect) {
             const bool edited = isEdited();
-            Painting::paintRoundedRect(painter, rect, 4, edited ? Theme::accentSoft() : Theme::mutedSurface());
+            Painting::paintRoundedRect(
+                painter, rect, 4, edited ? Theme::accentSoft() : Theme::mutedSurface());
             Painting::paintSymbol(painter, rect.adjusted(5, 5, -5, -5), QStringLiteral("pencil"),
                 edited ? Theme::accent() : Theme::textSecondary());
         },
         this);
     m_edit->setToolTip(QStringLiteral("重命名 / 修改此分类"));
-    m_delete = squareButton(QSizeF(21, 21),
+    m_delete = squareButton(
+        QSizeF(21, 21),
         [](QPainter &painter, const QRectF &rect) {
             Painting::paintRoundedRect(painter, rect, 4, withOpacity(Theme::danger(), 0.08));
             Painting::paintSymbol(painter, rect.adjusted(5, 5, -5, -5), QStringLiteral("trash"),
@@ -406,7 +434,8 @@ void CategoryRow::paintEvent(QPaintEvent *)
     const QFont positionFont = Fonts::monospaced(10, QFont::Bold);
     painter.setFont(positionFont);
     painter.setPen(Theme::textTertiary());
-    painter.drawText(QRectF(x, 0, 16, height()), Qt::AlignLeft | Qt::AlignVCenter, QString::number(m_position + 1));
+    painter.drawText(QRectF(x, 0, 16, height()), Qt::AlignLeft | Qt::AlignVCenter,
+        QString::number(m_position + 1));
     x += 16 + 8;
     const QColor color = colorFromHex(m_category.colorHex);
     painter.setPen(Qt::NoPen);
@@ -420,8 +449,9 @@ void CategoryRow::paintEvent(QPaintEvent *)
     const QString count = countText();
     const qreal countWidth = Painting::textSize(count, countFont).width();
     const qreal limit = m_edit->x() - 8;
-    const qreal nameWidth = std::max<qreal>(0, std::min(Painting::textSize(m_category.name, nameFont).width(),
-                                                   limit - x - 8 - countWidth));
+    const qreal nameWidth = std::max<qreal>(0,
+        std::min(
+            Painting::textSize(m_category.name, nameFont).width(), limit - x - 8 - countWidth));
     painter.setFont(nameFont);
     painter.setPen(edited ? Theme::accent() : Theme::textPrimary());
     painter.drawText(QRectF(x, 0, nameWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -429,7 +459,8 @@ void CategoryRow::paintEvent(QPaintEvent *)
     x += nameWidth + 8;
     painter.setFont(countFont);
     painter.setPen(Theme::textTertiary());
-    painter.drawText(QRectF(x, 0, countWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, count);
+    painter.drawText(
+        QRectF(x, 0, countWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, count);
 }
 
 // MARK: FormHeading
@@ -445,7 +476,8 @@ FormHeading::FormHeading(const ManageCalendarCategoriesSheet &sheet, QWidget *pa
 QString FormHeading::text() const
 {
     const auto &editing = m_sheet.form().editingCategory;
-    return editing ? QStringLiteral("重命名 / 编辑分类: ") + editing->name : QStringLiteral("添加新分类");
+    return editing ? QStringLiteral("重命名 / 编辑分类: ") + editing->name
+                   : QStringLiteral("添加新分类");
 }
 
 void FormHeading::paintEvent(QPaintEvent *)
@@ -454,7 +486,8 @@ void FormHeading::paintEvent(QPaintEvent *)
     const QFont font = Painting::font(12, QFont::Bold);
     painter.setFont(font);
     painter.setPen(m_sheet.form().editingCategory ? Theme::accent() : Theme::textSecondary());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(text(), font, width()));
+    painter.drawText(
+        rect(), Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(text(), font, width()));
 }
 
 } // namespace CalendarCategorySheet

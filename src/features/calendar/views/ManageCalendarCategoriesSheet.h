@@ -2,8 +2,8 @@
 
 #include "features/calendar/CalendarForms.h"
 
-#include "core/ui/SheetModalTemplate.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/SheetModalTemplate.h"
 
 #include <QList>
 #include <QPointer>

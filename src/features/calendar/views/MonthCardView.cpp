@@ -86,8 +86,8 @@ QSize MonthCardView::minimumSizeHint() const
 
 qreal MonthCardView::gridTop() const
 {
-    const qreal content = kHeaderHeight + kSpacing + kWeekdayHeight + kSpacing
-        + kRows * kCellHeight + (kRows - 1) * kRowSpacing;
+    const qreal content = kHeaderHeight + kSpacing + kWeekdayHeight + kSpacing + kRows * kCellHeight
+        + (kRows - 1) * kRowSpacing;
     return (height() - content) / 2 + kHeaderHeight + kSpacing + kWeekdayHeight + kSpacing;
 }
 
@@ -189,7 +189,8 @@ void MonthCardView::paintEvent(QPaintEvent *)
     }
 
     // The weekday row: Saturday and Sunday quieter.
-    const QRectF weekdays(kPadding, top + kHeaderHeight + kSpacing, width() - 2 * kPadding, kWeekdayHeight);
+    const QRectF weekdays(
+        kPadding, top + kHeaderHeight + kSpacing, width() - 2 * kPadding, kWeekdayHeight);
     painter.setFont(Painting::font(9, QFont::Medium));
     for (int i = 0; i < 7; ++i) {
         const QRectF label(weekdays.left() + i * weekdays.width() / 7, weekdays.top(),
@@ -208,7 +209,8 @@ void MonthCardView::paintEvent(QPaintEvent *)
         const QDate day = *cells[i];
         const QString key = CalendarDateKey::key(day);
         const QList<CalendarEvent> events = m_viewModel.eventsOn(key);
-        const auto style = MonthGrid::dayStyle(selectedKey == key, day == today, filtered, !events.isEmpty());
+        const auto style
+            = MonthGrid::dayStyle(selectedKey == key, day == today, filtered, !events.isEmpty());
         const CellLook look = lookOf(style, tint);
         const QRectF cell = cellRect(i);
         Painting::paintRoundedRect(painter, cell.adjusted(0.4, 0.4, -0.4, -0.4), 4, look.background,
@@ -219,8 +221,8 @@ void MonthCardView::paintEvent(QPaintEvent *)
         const qreal blockTop = cell.top() + (cell.height() - numberHeight - 1 - 3) / 2;
         painter.setFont(numberFont);
         painter.setPen(look.number);
-        painter.drawText(QRectF(cell.left(), blockTop - 1, cell.width(), numberHeight + 2), Qt::AlignCenter,
-            QString::number(day.day()));
+        painter.drawText(QRectF(cell.left(), blockTop - 1, cell.width(), numberHeight + 2),
+            Qt::AlignCenter, QString::number(day.day()));
         if (!filtered && !events.isEmpty()) {
             const QStringList ids = MonthGrid::dotCategoryIds(events);
             const qreal dotsWidth = ids.size() * 3 + (ids.size() - 1) * 1.5;

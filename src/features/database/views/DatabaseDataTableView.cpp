@@ -15,8 +15,8 @@
 #include <QBoxLayout>
 #include <QLocale>
 
-EmptyStateView::Look DatabaseDataTableView::placeholderLook(const QString &symbol, const QString &title,
-    const QString &subtitle)
+EmptyStateView::Look DatabaseDataTableView::placeholderLook(
+    const QString &symbol, const QString &title, const QString &subtitle)
 {
     EmptyStateView::Look look;
     look.symbol = symbol;
@@ -116,8 +116,8 @@ UniversalTablePresentation DatabaseDataTableView::presentation()
     return look;
 }
 
-Painting::Capsule DatabaseDataTableView::barButtonCapsule(const QString &symbol, const QString &text,
-    qreal paddingH, bool pressed)
+Painting::Capsule DatabaseDataTableView::barButtonCapsule(
+    const QString &symbol, const QString &text, qreal paddingH, bool pressed)
 {
     Painting::Capsule capsule;
     capsule.symbol = symbol;
@@ -144,7 +144,8 @@ DatabaseDataTableView::DatabaseDataTableView(KeloState &state, QWidget *parent)
     layout->setSpacing(0);
 
     auto *refreshButton = new UniversalTableCapsuleButton([](bool pressed, bool) {
-        return barButtonCapsule(QStringLiteral("arrow.clockwise"), QStringLiteral("刷新数据"), 8, pressed);
+        return barButtonCapsule(
+            QStringLiteral("arrow.clockwise"), QStringLiteral("刷新数据"), 8, pressed);
     });
     refreshButton->setObjectName(QStringLiteral("refreshTableButton"));
     connect(refreshButton, &QAbstractButton::clicked, this,
@@ -163,8 +164,8 @@ DatabaseDataTableView::DatabaseDataTableView(KeloState &state, QWidget *parent)
     // While every row is read, how many are in: the read runs on a worker, the window stays free.
     m_progress = new UniversalTableCapsuleLabel(
         [this] {
-            return Painting::textCapsule(loadAllProgressText(m_viewModel.rowsReadSoFar(),
-                                             m_viewModel.totalRowCount()),
+            return Painting::textCapsule(
+                loadAllProgressText(m_viewModel.rowsReadSoFar(), m_viewModel.totalRowCount()),
                 Painting::font(11), Theme::textSecondary());
         },
         actions);
@@ -193,8 +194,8 @@ DatabaseDataTableView::DatabaseDataTableView(KeloState &state, QWidget *parent)
         }
     });
 
-    m_table = new UniversalDataTableView(std::nullopt, {}, {}, false, true,
-        DatabasePaging::defaultPageSize,
+    m_table = new UniversalDataTableView(
+        std::nullopt, {}, {}, false, true, DatabasePaging::defaultPageSize,
         [this](const QString &message) { m_state.showToast(message); }, actions, this);
     m_table->setDetailTexts(UniversalCellDetailSheet::Texts::databaseBrowser());
     m_table->model().setPresentation(presentation());

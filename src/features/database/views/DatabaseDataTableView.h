@@ -27,10 +27,11 @@ struct Capsule;
 // The rows of the selected table on the universal data table: its top bar (name, counts,
 // load-all or back to pages, refresh, and while a read takes long a spinner, with the rows read so
 // far while every row is loaded), the grid with resizable columns and the footer with the page
-// controls. A table whose rows could not be read shows why in the grid's place. Pages come from the view model: the grid shows the rows it is handed, and
-// turning pages, the page-size menu, load-all and "切回分页" are requests to the view model.
-// Column widths are reset when the table changes and kept across pages and page sizes. Without
-// a table, or without columns, a placeholder says so (the footer stays while a table is selected).
+// controls. A table whose rows could not be read shows why in the grid's place. Pages come from the
+// view model: the grid shows the rows it is handed, and turning pages, the page-size menu, load-all
+// and "切回分页" are requests to the view model. Column widths are reset when the table changes and
+// kept across pages and page sizes. Without a table, or without columns, a placeholder says so (the
+// footer stays while a table is selected).
 class DatabaseDataTableView final : public QWidget
 {
     Q_OBJECT
@@ -43,12 +44,12 @@ public:
     static UniversalTablePresentation presentation();
     // The look of the page's placeholders (no table selected, columns unreadable), in the grid
     // and in the schema.
-    static EmptyStateView::Look placeholderLook(const QString &symbol, const QString &title,
-        const QString &subtitle);
+    static EmptyStateView::Look placeholderLook(
+        const QString &symbol, const QString &title, const QString &subtitle);
     // The bordered capsule of a button in the page's top bars ("刷新数据", "复制建表 DDL"), darker
     // while pressed.
-    static Painting::Capsule barButtonCapsule(const QString &symbol, const QString &text,
-        qreal paddingH, bool pressed);
+    static Painting::Capsule barButtonCapsule(
+        const QString &symbol, const QString &text, qreal paddingH, bool pressed);
     // Reads a cut cell's whole value and hands it to done on the main thread.
     using WholeValueReader = std::function<void(
         qsizetype row, qsizetype column, std::function<void(const std::optional<QString> &)> done)>;

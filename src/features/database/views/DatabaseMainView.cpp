@@ -10,8 +10,8 @@
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/EmptyStateView.h"
-#include "core/ui/Painting.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/UniversalTableCapsule.h"
 #include "core/ui/UniversalTableStyle.h"
@@ -78,22 +78,26 @@ DatabaseMainView::DatabaseMainView(KeloState &state, QWidget *parent)
         [] {
             return EmptyStateView::pageLook(QStringLiteral("cylinder.split.1x2"),
                 QStringLiteral("暂未配置任何 SQLite 数据库来源"),
-                QStringLiteral("您可以添加本地 SQLite 数据库文件（如 ~/Kelo/kelo.sqlite 或其它本地库），\nKelo "
+                QStringLiteral("您可以添加本地 SQLite 数据库文件（如 ~/Kelo/kelo.sqlite "
+                               "或其它本地库），\nKelo "
                                "将以只读安全模式实时解析其中的表结构与数据。"));
         },
         this);
     m_emptyState->setObjectName(QStringLiteral("databaseEmptyState"));
     m_emptyState->setBackground([] { return Theme::panelBackground(); });
     m_emptyState->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto *addFirst = new PaintedButton(QSize(196, 32), [](QPainter &painter, const QRectF &rect, bool) {
-        Painting::paintRoundedRect(painter, rect, 6, Theme::accent(), QColor(), 0);
-        Painting::paintSymbol(painter, QRectF(rect.left() + 16, rect.center().y() - 6, 12, 12),
-            QStringLiteral("plus"), Qt::white, QFont::Bold);
-        painter.setFont(Painting::font(13, QFont::DemiBold));
-        painter.setPen(Qt::white);
-        painter.drawText(rect.adjusted(34, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("立即添加 SQLite 数据库"));
-    }, this);
+    auto *addFirst = new PaintedButton(
+        QSize(196, 32),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            Painting::paintRoundedRect(painter, rect, 6, Theme::accent(), QColor(), 0);
+            Painting::paintSymbol(painter, QRectF(rect.left() + 16, rect.center().y() - 6, 12, 12),
+                QStringLiteral("plus"), Qt::white, QFont::Bold);
+            painter.setFont(Painting::font(13, QFont::DemiBold));
+            painter.setPen(Qt::white);
+            painter.drawText(rect.adjusted(34, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                QStringLiteral("立即添加 SQLite 数据库"));
+        },
+        this);
     addFirst->setObjectName(QStringLiteral("addFirstSourceButton"));
     connect(addFirst, &QAbstractButton::clicked, this,
         [this] { m_viewModel.setAddingDatabaseSourceSheetOpen(true); });
@@ -131,20 +135,25 @@ DatabaseMainView::DatabaseMainView(KeloState &state, QWidget *parent)
     line->addWidget(m_path, 1);
     m_missing = new UniversalTableCapsuleLabel(
         [] {
-            return Painting::textCapsule(
-                QStringLiteral("(文件未找到)"), Painting::font(11, QFont::Medium), Theme::warning());
+            return Painting::textCapsule(QStringLiteral("(文件未找到)"),
+                Painting::font(11, QFont::Medium), Theme::warning());
         },
         m_sourceLine);
     m_missing->setObjectName(QStringLiteral("sourceMissing"));
     line->addWidget(m_missing);
-    m_edit = new PaintedButton(QSize(50, 18), [](QPainter &painter, const QRectF &rect, bool) {
-        Painting::paintRoundedRect(painter, rect, 4, Painting::withOpacity(Theme::accent(), 0.10), QColor(), 0);
-        Painting::paintSymbol(painter, QRectF(rect.left() + 6, rect.center().y() - 5, 10, 10),
-            QStringLiteral("pencil"), Theme::accent());
-        painter.setFont(Painting::font(11, QFont::Medium));
-        painter.setPen(Theme::accent());
-        painter.drawText(rect.adjusted(19, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("编辑"));
-    }, m_sourceLine);
+    m_edit = new PaintedButton(
+        QSize(50, 18),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            Painting::paintRoundedRect(
+                painter, rect, 4, Painting::withOpacity(Theme::accent(), 0.10), QColor(), 0);
+            Painting::paintSymbol(painter, QRectF(rect.left() + 6, rect.center().y() - 5, 10, 10),
+                QStringLiteral("pencil"), Theme::accent());
+            painter.setFont(Painting::font(11, QFont::Medium));
+            painter.setPen(Theme::accent());
+            painter.drawText(rect.adjusted(19, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                QStringLiteral("编辑"));
+        },
+        m_sourceLine);
     m_edit->setObjectName(QStringLiteral("editSourceButton"));
     m_edit->setToolTip(QStringLiteral("修改编辑当前数据库来源配置 (名称、文件路径、标签颜色)"));
     connect(m_edit, &QAbstractButton::clicked, this, [this] {
@@ -155,19 +164,23 @@ DatabaseMainView::DatabaseMainView(KeloState &state, QWidget *parent)
     header->addWidget(m_sourceLine, 1);
     header->addStretch(0);
 
-    m_modeFade = new DatabaseSelectionFade(120, [this] {
-        m_dataMode->update();
-        m_schemaMode->update();
-    }, this);
+    m_modeFade = new DatabaseSelectionFade(
+        120,
+        [this] {
+            m_dataMode->update();
+            m_schemaMode->update();
+        },
+        this);
     m_modeFade->follow(rawValue(m_viewModel.databaseViewMode()));
 
-    auto *modeSwitch = new RoundedPanel(6, [] { return Theme::mutedSurface(); },
-        [] { return Theme::border(); }, m_header);
+    auto *modeSwitch = new RoundedPanel(
+        6, [] { return Theme::mutedSurface(); }, [] { return Theme::border(); }, m_header);
     auto *modes = new QHBoxLayout(modeSwitch);
     modes->setContentsMargins(2, 2, 2, 2);
     modes->setSpacing(2);
     for (DatabaseViewMode mode : { DatabaseViewMode::data, DatabaseViewMode::schema }) {
-        auto *button = new PaintedButton(modeSize(mode),
+        auto *button = new PaintedButton(
+            modeSize(mode),
             [this, mode](QPainter &painter, const QRectF &rect, bool hovered) {
                 const bool selected = m_viewModel.databaseViewMode() == mode;
                 // The selected look moves between the buttons in 0.12 s.
@@ -185,17 +198,20 @@ DatabaseMainView::DatabaseMainView(KeloState &state, QWidget *parent)
                         Painting::withOpacity(Theme::cardBackground(), fill), QColor(), 0);
                 const QColor color = selected || hovered
                     ? Theme::textPrimary()
-                    : DatabaseSelectionFade::mixed(Theme::textSecondary(), Theme::textPrimary(), amount);
+                    : DatabaseSelectionFade::mixed(
+                        Theme::textSecondary(), Theme::textPrimary(), amount);
                 const ModeLook look = modeLook(mode);
-                Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11),
-                    look.symbol, color);
+                Painting::paintSymbol(painter,
+                    QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11), look.symbol, color);
                 painter.setFont(Painting::font(12, selected ? QFont::DemiBold : QFont::Medium));
                 painter.setPen(color);
-                painter.drawText(rect.adjusted(26, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, look.title);
+                painter.drawText(
+                    rect.adjusted(26, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, look.title);
             },
             modeSwitch);
         button->setObjectName(rawValue(mode) + QStringLiteral("ModeButton"));
-        connect(button, &QAbstractButton::clicked, this, [this, mode] { m_viewModel.setDatabaseViewMode(mode); });
+        connect(button, &QAbstractButton::clicked, this,
+            [this, mode] { m_viewModel.setDatabaseViewMode(mode); });
         modes->addWidget(button);
         (mode == DatabaseViewMode::data ? m_dataMode : m_schemaMode) = button;
     }

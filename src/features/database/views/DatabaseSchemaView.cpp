@@ -13,11 +13,11 @@
 
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -64,8 +64,8 @@ public:
     {
         const qreal width = 2 * kRowPadding + kCellWidths[0] + kCellWidths[1] + kCellWidths[2]
             + kCellWidths[3] + kDefaultMinimum;
-        return QSize(int(width),
-            int(kRowHeight * qreal(m_viewModel.selectedTableColumns().size() + 1) + 2));
+        return QSize(
+            int(width), int(kRowHeight * qreal(m_viewModel.selectedTableColumns().size() + 1) + 2));
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -102,8 +102,8 @@ protected:
         const qreal defaultWidth = std::max(kDefaultMinimum,
             width() - 2 * kRowPadding - kCellWidths[0] - kCellWidths[1] - kCellWidths[2]
                 - kCellWidths[3]);
-        const qreal widths[] = { kCellWidths[0], kCellWidths[1], kCellWidths[2], kCellWidths[3],
-            defaultWidth };
+        const qreal widths[]
+            = { kCellWidths[0], kCellWidths[1], kCellWidths[2], kCellWidths[3], defaultWidth };
         auto cells = [&](qreal top) {
             QList<QRectF> rects;
             qreal x = kRowPadding;
@@ -140,12 +140,14 @@ protected:
             const QList<QRectF> row = cells(top);
             painter.setFont(numberFont);
             painter.setPen(Theme::textTertiary());
-            painter.drawText(row[0], Qt::AlignLeft | Qt::AlignVCenter, QLocale().toString(column.cid));
+            painter.drawText(
+                row[0], Qt::AlignLeft | Qt::AlignVCenter, QLocale().toString(column.cid));
 
             painter.setFont(nameFont);
             painter.setPen(Theme::textPrimary());
             const qreal keyRoom = column.isPrimaryKey ? 14 : 0;
-            const QString name = Painting::elided(column.name, nameFont, row[1].width() - 8 - keyRoom);
+            const QString name
+                = Painting::elided(column.name, nameFont, row[1].width() - 8 - keyRoom);
             painter.drawText(row[1], Qt::AlignLeft | Qt::AlignVCenter, name);
             if (column.isPrimaryKey) {
                 const qreal x = row[1].left() + QFontMetricsF(nameFont).horizontalAdvance(name) + 5;
@@ -156,8 +158,8 @@ protected:
             painter.setFont(typeFont);
             painter.setPen(Theme::info());
             painter.drawText(row[2].adjusted(0, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                Painting::elided(DatabaseSchemaView::typeText(column.type), typeFont,
-                    row[2].width() - 8));
+                Painting::elided(
+                    DatabaseSchemaView::typeText(column.type), typeFont, row[2].width() - 8));
 
             const QStringList badges
                 = DatabaseSchemaView::constraintBadges(column.isPrimaryKey, column.notNull);
@@ -171,8 +173,8 @@ protected:
                     Painting::Capsule capsule;
                     capsule.text = badge;
                     capsule.font = Painting::font(9, QFont::Bold);
-                    const QColor color = badge == QLatin1String("NOT NULL") ? Theme::warning()
-                                                                            : Theme::accent();
+                    const QColor color
+                        = badge == QLatin1String("NOT NULL") ? Theme::warning() : Theme::accent();
                     capsule.textColor = color;
                     capsule.fill = Painting::withOpacity(color, 0.12);
                     capsule.padding = QMarginsF(5, 2, 5, 2);
@@ -211,7 +213,8 @@ UniversalTableCapsuleLabel *sectionTitle(const QString &text, QWidget *parent)
 {
     return new UniversalTableCapsuleLabel(
         [text] {
-            return Painting::textCapsule(text, Painting::font(11, QFont::Bold), Theme::textSecondary());
+            return Painting::textCapsule(
+                text, Painting::font(11, QFont::Bold), Theme::textSecondary());
         },
         parent);
 }
@@ -267,19 +270,21 @@ DatabaseSchemaView::DatabaseSchemaView(KeloState &state, QWidget *parent)
     barRow->addWidget(m_title);
     m_count = new UniversalTableCapsuleLabel(
         [this] {
-            return Painting::textCapsule(QStringLiteral("共 %1 个字段定义")
-                                             .arg(QLocale().toString(
-                                                 qint64(m_viewModel.selectedTableColumns().size()))),
+            return Painting::textCapsule(
+                QStringLiteral("共 %1 个字段定义")
+                    .arg(QLocale().toString(qint64(m_viewModel.selectedTableColumns().size()))),
                 Painting::font(11), Theme::textTertiary());
         },
         bar);
     m_count->setObjectName(QStringLiteral("schemaColumnCount"));
     barRow->addWidget(m_count);
     barRow->addStretch(1);
-    m_copy = new UniversalTableCapsuleButton([](bool pressed, bool) {
-        return DatabaseDataTableView::barButtonCapsule(
-            QStringLiteral("doc.on.doc"), QStringLiteral("复制建表 DDL"), 9, pressed);
-    }, bar);
+    m_copy = new UniversalTableCapsuleButton(
+        [](bool pressed, bool) {
+            return DatabaseDataTableView::barButtonCapsule(
+                QStringLiteral("doc.on.doc"), QStringLiteral("复制建表 DDL"), 9, pressed);
+        },
+        bar);
     m_copy->setObjectName(QStringLiteral("copyDDLButton"));
     connect(m_copy, &QAbstractButton::clicked, this, &DatabaseSchemaView::copyDDL);
     barRow->addWidget(m_copy);

@@ -5,8 +5,8 @@
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DividerLine.h"
-#include "core/ui/Painting.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/StandardModalFooter.h"
 #include "core/ui/TextFieldLook.h"
@@ -65,15 +65,18 @@ UniversalTableCapsuleLabel *textLabel(std::function<Painting::Capsule()> maker, 
 
 UniversalTableCapsuleLabel *sectionLabel(const QString &text, QWidget *parent)
 {
-    return textLabel([text] {
-        return Painting::textCapsule(text, Painting::font(12, QFont::Bold), Theme::textSecondary());
-    }, parent);
+    return textLabel(
+        [text] {
+            return Painting::textCapsule(
+                text, Painting::font(12, QFont::Bold), Theme::textSecondary());
+        },
+        parent);
 }
 
 QWidget *fieldFrame(QLineEdit *field, QWidget *parent)
 {
-    auto *frame = new RoundedPanel(6, [] { return Theme::cardBackground(); },
-        [] { return Theme::border(); }, parent);
+    auto *frame = new RoundedPanel(
+        6, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, parent);
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(10, 8, 10, 8);
     field->setParent(frame);
@@ -96,11 +99,13 @@ PaintedButton *rowButton(const QString &symbol, const QString &tooltip,
     std::function<QColor()> symbolColor, std::function<QColor()> fill, QWidget *parent,
     QFont::Weight weight = QFont::DemiBold)
 {
-    auto *button = new PaintedButton(QSize(26, 26),
+    auto *button = new PaintedButton(
+        QSize(26, 26),
         [symbol, symbolColor, fill, weight](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(painter, rect, 4, fill(), QColor(), 0);
-            Painting::paintSymbol(painter, QRectF(rect.center().x() - 5.5, rect.center().y() - 5.5, 11, 11),
-                symbol, symbolColor(), weight);
+            Painting::paintSymbol(painter,
+                QRectF(rect.center().x() - 5.5, rect.center().y() - 5.5, 11, 11), symbol,
+                symbolColor(), weight);
         },
         parent);
     button->setToolTip(tooltip);
@@ -170,32 +175,39 @@ DatabaseSourceForm::DatabaseSourceForm(bool fillsNameFromFile, QWidget *parent)
     TextFieldLook::plain(m_path, UniversalTableStyle::monospaced(12));
     m_path->setPlaceholderText(QStringLiteral("~/Kelo/kelo.sqlite 或绝对路径"));
     pathRow->addWidget(fieldFrame(m_path, this), 1);
-    auto *browse = new PaintedButton(QSize(82, 32), [](QPainter &painter, const QRectF &rect, bool) {
-        Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 6,
-            Theme::contentBackground(), Theme::border(), 1);
-        Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 6, 12, 12),
-            QStringLiteral("folder"), Theme::textPrimary());
-        painter.setFont(Painting::font(12, QFont::Medium));
-        painter.setPen(Theme::textPrimary());
-        painter.drawText(rect.adjusted(26, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("浏览..."));
-    }, this);
+    auto *browse = new PaintedButton(
+        QSize(82, 32),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 6,
+                Theme::contentBackground(), Theme::border(), 1);
+            Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 6, 12, 12),
+                QStringLiteral("folder"), Theme::textPrimary());
+            painter.setFont(Painting::font(12, QFont::Medium));
+            painter.setPen(Theme::textPrimary());
+            painter.drawText(rect.adjusted(26, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                QStringLiteral("浏览..."));
+        },
+        this);
     browse->setObjectName(QStringLiteral("browseButton"));
     connect(browse, &QAbstractButton::clicked, this, &DatabaseSourceForm::browse);
     pathRow->addWidget(browse);
     pathSection->addLayout(pathRow);
-    m_status = textLabel([this] {
-        const bool found = fileExists();
-        Painting::Capsule capsule;
-        capsule.symbol = found ? QStringLiteral("checkmark.circle.fill")
-                               : QStringLiteral("exclamationmark.triangle.fill");
-        capsule.symbolSize = 10;
-        capsule.spacing = 5;
-        capsule.text = found ? QStringLiteral("文件已检测到，可正常连接读取")
-                             : QStringLiteral("提示: 指定路径文件当前不存在，请确认路径是否正确");
-        capsule.font = Painting::font(11);
-        capsule.textColor = found ? Theme::success() : Theme::warning();
-        return capsule;
-    }, this);
+    m_status = textLabel(
+        [this] {
+            const bool found = fileExists();
+            Painting::Capsule capsule;
+            capsule.symbol = found ? QStringLiteral("checkmark.circle.fill")
+                                   : QStringLiteral("exclamationmark.triangle.fill");
+            capsule.symbolSize = 10;
+            capsule.spacing = 5;
+            capsule.text = found
+                ? QStringLiteral("文件已检测到，可正常连接读取")
+                : QStringLiteral("提示: 指定路径文件当前不存在，请确认路径是否正确");
+            capsule.font = Painting::font(11);
+            capsule.textColor = found ? Theme::success() : Theme::warning();
+            return capsule;
+        },
+        this);
     m_status->setObjectName(QStringLiteral("pathStatus"));
     pathSection->addSpacing(2);
     pathSection->addWidget(m_status);
@@ -207,7 +219,8 @@ DatabaseSourceForm::DatabaseSourceForm(bool fillsNameFromFile, QWidget *parent)
     auto *swatchRow = new QHBoxLayout;
     swatchRow->setSpacing(12);
     for (const QString &code : availableColors()) {
-        auto *swatch = new PaintedButton(QSize(26, 26),
+        auto *swatch = new PaintedButton(
+            QSize(26, 26),
             [this, code](QPainter &painter, const QRectF &rect, bool) {
                 const QRectF circle(rect.center().x() - 11, rect.center().y() - 11, 22, 22);
                 painter.setPen(Qt::NoPen);
@@ -244,7 +257,8 @@ QString DatabaseSourceForm::filePath() const
     return m_path->text();
 }
 
-void DatabaseSourceForm::setValues(const QString &name, const QString &filePath, const QString &colorHex)
+void DatabaseSourceForm::setValues(
+    const QString &name, const QString &filePath, const QString &colorHex)
 {
     m_name->setText(name);
     m_path->setText(filePath);
@@ -298,8 +312,8 @@ AddDatabaseSourceSheet::AddDatabaseSourceSheet(KeloState &state, QWidget *parent
 {
     m_form = new DatabaseSourceForm(true);
     setContent(m_form);
-    m_footer = new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("添加数据库"), true,
-        false, {}, [this] { save(); });
+    m_footer = new StandardModalFooter(
+        QStringLiteral("取消"), QStringLiteral("添加数据库"), true, false, {}, [this] { save(); });
     setFooter(m_footer);
     connect(m_form, &DatabaseSourceForm::changed, this,
         [this] { m_footer->setConfirmDisabled(m_form->isSaveDisabled()); });
@@ -339,25 +353,33 @@ EditDatabaseSourceSheet::EditDatabaseSourceSheet(
     auto *removal = new QHBoxLayout;
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(textLabel([] {
-        return Painting::textCapsule(QStringLiteral("移除此数据库"), Painting::font(12, QFont::DemiBold), Theme::danger());
-    }, content));
-    texts->addWidget(textLabel([] {
-        return Painting::textCapsule(QStringLiteral("仅从 Kelo 配置中移除连接，绝不删除磁盘文件"),
-            Painting::font(11), Theme::textTertiary());
-    }, content));
+    texts->addWidget(textLabel(
+        [] {
+            return Painting::textCapsule(QStringLiteral("移除此数据库"),
+                Painting::font(12, QFont::DemiBold), Theme::danger());
+        },
+        content));
+    texts->addWidget(textLabel(
+        [] {
+            return Painting::textCapsule(
+                QStringLiteral("仅从 Kelo 配置中移除连接，绝不删除磁盘文件"), Painting::font(11),
+                Theme::textTertiary());
+        },
+        content));
     removal->addLayout(texts);
     removal->addStretch(1);
-    auto *remove = new UniversalTableCapsuleButton([](bool pressed, bool) {
-        Painting::Capsule capsule;
-        capsule.text = QStringLiteral("移除数据库");
-        capsule.font = Painting::font(12, QFont::Medium);
-        capsule.textColor = Theme::danger();
-        capsule.padding = QMarginsF(10, 5, 10, 5);
-        capsule.radius = 5;
-        capsule.fill = Painting::withOpacity(Theme::danger(), pressed ? 0.16 : 0.08);
-        return capsule;
-    }, content);
+    auto *remove = new UniversalTableCapsuleButton(
+        [](bool pressed, bool) {
+            Painting::Capsule capsule;
+            capsule.text = QStringLiteral("移除数据库");
+            capsule.font = Painting::font(12, QFont::Medium);
+            capsule.textColor = Theme::danger();
+            capsule.padding = QMarginsF(10, 5, 10, 5);
+            capsule.radius = 5;
+            capsule.fill = Painting::withOpacity(Theme::danger(), pressed ? 0.16 : 0.08);
+            return capsule;
+        },
+        content);
     remove->setObjectName(QStringLiteral("removeSourceButton"));
     connect(remove, &QAbstractButton::clicked, this, &EditDatabaseSourceSheet::askToRemove);
     m_remove = remove;
@@ -365,8 +387,8 @@ EditDatabaseSourceSheet::EditDatabaseSourceSheet(
     stack->addLayout(removal);
     setContent(content);
 
-    m_footer = new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("保存修改"), false,
-        false, {}, [this] { save(); });
+    m_footer = new StandardModalFooter(
+        QStringLiteral("取消"), QStringLiteral("保存修改"), false, false, {}, [this] { save(); });
     setFooter(m_footer);
     connect(m_form, &DatabaseSourceForm::changed, this,
         [this] { m_footer->setConfirmDisabled(m_form->isSaveDisabled()); });
@@ -388,7 +410,8 @@ void EditDatabaseSourceSheet::askToRemove()
     auto *confirm = new ConfirmationSheet(
         { QStringLiteral("确定删除该数据库来源吗？"),
             QStringLiteral("删除「") + m_source.name
-                + QStringLiteral("」只会从 Kelo 列表中移除该配置，绝对不会删除您磁盘上的实际 SQLite 文件。"),
+                + QStringLiteral(
+                    "」只会从 Kelo 列表中移除该配置，绝对不会删除您磁盘上的实际 SQLite 文件。"),
             QStringLiteral("确认删除") },
         this);
     confirm->setObjectName(QStringLiteral("removeSourceConfirmation"));
@@ -418,14 +441,18 @@ ManageDatabaseSourcesSheet::ManageDatabaseSourcesSheet(KeloState &state, QWidget
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *info = new RoundedPanel(0, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); },
+    auto *info = new RoundedPanel(
+        0, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); },
         [] { return QColor(); }, content, 0);
     auto *infoRow = new QHBoxLayout(info);
     infoRow->setContentsMargins(20, 8, 20, 8);
     infoRow->setSpacing(6);
-    auto *infoSymbol = textLabel([] {
-        return Painting::symbolCapsule(QStringLiteral("info.circle"), 11, Theme::textSecondary());
-    }, info);
+    auto *infoSymbol = textLabel(
+        [] {
+            return Painting::symbolCapsule(
+                QStringLiteral("info.circle"), 11, Theme::textSecondary());
+        },
+        info);
     auto *symbolColumn = new QVBoxLayout;
     symbolColumn->setContentsMargins(0, 3, 0, 0); // centred on the first line
     symbolColumn->addWidget(infoSymbol);
@@ -433,7 +460,9 @@ ManageDatabaseSourcesSheet::ManageDatabaseSourcesSheet(KeloState &state, QWidget
     infoRow->addLayout(symbolColumn);
     // The whole sentence, on two lines where one is too narrow.
     auto *infoText = new QLabel(
-        QStringLiteral("在此调整顶部 Tab 栏数据库来源的排列顺序、修改编辑配置或移除不再需要的 SQLite 数据源。"), info);
+        QStringLiteral("在此调整顶部 Tab 栏数据库来源的排列顺序、修改编辑配置或移除不再需要的 "
+                       "SQLite 数据源。"),
+        info);
     infoText->setObjectName(QStringLiteral("manageInfoText"));
     infoText->setWordWrap(true);
     infoText->setFont(Painting::font(12));
@@ -449,13 +478,15 @@ ManageDatabaseSourcesSheet::ManageDatabaseSourcesSheet(KeloState &state, QWidget
     m_list = new QVBoxLayout(list);
     m_list->setContentsMargins(20, 20, 20, 20);
     m_list->setSpacing(8);
-    m_empty = textLabel([] {
-        Painting::Capsule capsule;
-        capsule.text = QStringLiteral("暂无数据库来源");
-        capsule.font = Painting::font(13);
-        capsule.textColor = Theme::textTertiary();
-        return capsule;
-    }, list);
+    m_empty = textLabel(
+        [] {
+            Painting::Capsule capsule;
+            capsule.text = QStringLiteral("暂无数据库来源");
+            capsule.font = Painting::font(13);
+            capsule.textColor = Theme::textTertiary();
+            return capsule;
+        },
+        list);
     m_empty->setObjectName(QStringLiteral("manageEmptyState"));
     m_list->addWidget(m_empty, 0, Qt::AlignHCenter);
     m_list->addStretch(1);
@@ -468,28 +499,32 @@ ManageDatabaseSourcesSheet::ManageDatabaseSourcesSheet(KeloState &state, QWidget
     auto *footer = new QWidget;
     auto *footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(0, 0, 0, 0);
-    auto *add = new UniversalTableCapsuleButton([](bool, bool) {
-        Painting::Capsule capsule;
-        capsule.symbol = QStringLiteral("plus");
-        capsule.symbolSize = 12;
-        capsule.spacing = 4;
-        capsule.text = QStringLiteral("添加新数据库");
-        capsule.font = Painting::font(12, QFont::Medium);
-        capsule.textColor = Theme::accent();
-        return capsule;
-    }, footer);
+    auto *add = new UniversalTableCapsuleButton(
+        [](bool, bool) {
+            Painting::Capsule capsule;
+            capsule.symbol = QStringLiteral("plus");
+            capsule.symbolSize = 12;
+            capsule.spacing = 4;
+            capsule.text = QStringLiteral("添加新数据库");
+            capsule.font = Painting::font(12, QFont::Medium);
+            capsule.textColor = Theme::accent();
+            return capsule;
+        },
+        footer);
     add->setObjectName(QStringLiteral("manageAddButton"));
     connect(add, &QAbstractButton::clicked, this,
         [this] { m_viewModel.setAddingDatabaseSourceSheetOpen(true); });
     footerRow->addWidget(add);
-    auto *done = new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("完成"), false, false,
-        {}, [this] { accept(); }, footer);
+    auto *done = new StandardModalFooter(
+        QStringLiteral("取消"), QStringLiteral("完成"), false, false, {}, [this] { accept(); },
+        footer);
     done->cancelButton()->hide();
     done->setObjectName(QStringLiteral("manageDoneFooter"));
     footerRow->addWidget(done, 1);
     setFooter(footer);
 
-    connect(&m_viewModel, &DatabaseViewModel::sourcesChanged, this, [this] { m_refresh.request(); });
+    connect(
+        &m_viewModel, &DatabaseViewModel::sourcesChanged, this, [this] { m_refresh.request(); });
     refresh();
 }
 
@@ -505,43 +540,53 @@ void ManageDatabaseSourcesSheet::refresh()
     const int count = int(sources.size());
     for (int index = 0; index < count; ++index) {
         const DatabaseSource &source = sources[index];
-        auto *row = new RoundedPanel(6, [] { return Theme::cardBackground(); },
-            [] { return Theme::border(); }, list);
+        auto *row = new RoundedPanel(
+            6, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, list);
         row->setObjectName(QStringLiteral("sourceRow"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(12, 9, 12, 9);
         line->setSpacing(12);
-        auto *number = textLabel([index] {
-            return Painting::textCapsule(QStringLiteral("#") + QLocale().toString(index + 1),
-                UniversalTableStyle::monospaced(11, QFont::Bold), Theme::textTertiary());
-        }, row);
+        auto *number = textLabel(
+            [index] {
+                return Painting::textCapsule(QStringLiteral("#") + QLocale().toString(index + 1),
+                    UniversalTableStyle::monospaced(11, QFont::Bold), Theme::textTertiary());
+            },
+            row);
         number->setFixedWidth(24);
         line->addWidget(number);
-        auto *dot = new PaintedButton(QSize(10, 10), [code = source.colorHex](QPainter &painter, const QRectF &rect, bool) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colorFromHex(code));
-            painter.drawEllipse(rect);
-        }, row);
+        auto *dot = new PaintedButton(
+            QSize(10, 10),
+            [code = source.colorHex](QPainter &painter, const QRectF &rect, bool) {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(colorFromHex(code));
+                painter.drawEllipse(rect);
+            },
+            row);
         dot->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(dot);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(3);
         auto *nameLine = new QHBoxLayout;
         nameLine->setSpacing(6);
-        nameLine->addWidget(textLabel([name = source.name] {
-            return Painting::textCapsule(name, Painting::font(13, QFont::Bold), Theme::textPrimary());
-        }, row));
+        nameLine->addWidget(textLabel(
+            [name = source.name] {
+                return Painting::textCapsule(
+                    name, Painting::font(13, QFont::Bold), Theme::textPrimary());
+            },
+            row));
         if (!exists(source.filePath)) {
-            auto *missing = textLabel([] {
-                Painting::Capsule capsule;
-                capsule.text = QStringLiteral("未找到文件");
-                capsule.font = Painting::font(10, QFont::Medium);
-                capsule.textColor = Theme::warning();
-                capsule.fill = Painting::withOpacity(Theme::warning(), 0.12);
-                capsule.padding = QMarginsF(4, 1, 4, 1);
-                capsule.radius = 3;
-                return capsule;
-            }, row);
+            auto *missing = textLabel(
+                [] {
+                    Painting::Capsule capsule;
+                    capsule.text = QStringLiteral("未找到文件");
+                    capsule.font = Painting::font(10, QFont::Medium);
+                    capsule.textColor = Theme::warning();
+                    capsule.fill = Painting::withOpacity(Theme::warning(), 0.12);
+                    capsule.padding = QMarginsF(4, 1, 4, 1);
+                    capsule.radius = 3;
+                    return capsule;
+                },
+                row);
             missing->setObjectName(QStringLiteral("missingMarker"));
             nameLine->addWidget(missing);
         }
@@ -551,33 +596,42 @@ void ManageDatabaseSourcesSheet::refresh()
         texts->addWidget(path);
         line->addLayout(texts, 1);
 
-        auto *up = rowButton(QStringLiteral("arrow.up"), QStringLiteral("向上移动"),
-            [index] { return index < 1 ? Painting::withOpacity(Theme::textTertiary(), 0.4) : Theme::textPrimary(); },
+        auto *up = rowButton(
+            QStringLiteral("arrow.up"), QStringLiteral("向上移动"),
+            [index] {
+                return index < 1 ? Painting::withOpacity(Theme::textTertiary(), 0.4)
+                                 : Theme::textPrimary();
+            },
             [] { return Painting::withOpacity(Qt::black, 0.04); }, row);
         up->setObjectName(QStringLiteral("moveUpButton"));
         up->setEnabled(index > 0);
         connect(up, &QAbstractButton::clicked, this, [this, index] { moveUp(index); });
         line->addWidget(up);
-        auto *down = rowButton(QStringLiteral("arrow.down"), QStringLiteral("向下移动"),
+        auto *down = rowButton(
+            QStringLiteral("arrow.down"), QStringLiteral("向下移动"),
             [index, count] {
-                return index >= count - 1 ? Painting::withOpacity(Theme::textTertiary(), 0.4) : Theme::textPrimary();
+                return index >= count - 1 ? Painting::withOpacity(Theme::textTertiary(), 0.4)
+                                          : Theme::textPrimary();
             },
             [] { return Painting::withOpacity(Qt::black, 0.04); }, row);
         down->setObjectName(QStringLiteral("moveDownButton"));
         down->setEnabled(index < count - 1);
         connect(down, &QAbstractButton::clicked, this, [this, index] { moveDown(index); });
         line->addWidget(down);
-        auto *editButton = rowButton(QStringLiteral("pencil"), QStringLiteral("修改编辑此数据库来源"),
-            [] { return Theme::textPrimary(); }, [] { return Painting::withOpacity(Qt::black, 0.04); }, row);
+        auto *editButton = rowButton(
+            QStringLiteral("pencil"), QStringLiteral("修改编辑此数据库来源"),
+            [] { return Theme::textPrimary(); },
+            [] { return Painting::withOpacity(Qt::black, 0.04); }, row);
         editButton->setObjectName(QStringLiteral("editButton"));
         connect(editButton, &QAbstractButton::clicked, this, [this, index] { edit(index); });
         line->addWidget(editButton);
         auto *separator = new DividerLine(row, Qt::Vertical);
         separator->setFixedHeight(16);
         line->addWidget(separator);
-        auto *remove = rowButton(QStringLiteral("trash"), QStringLiteral("删除此数据库来源"),
-            [] { return Theme::danger(); }, [] { return Painting::withOpacity(Theme::danger(), 0.08); },
-            row, QFont::Normal);
+        auto *remove = rowButton(
+            QStringLiteral("trash"), QStringLiteral("删除此数据库来源"),
+            [] { return Theme::danger(); },
+            [] { return Painting::withOpacity(Theme::danger(), 0.08); }, row, QFont::Normal);
         remove->setObjectName(QStringLiteral("deleteButton"));
         connect(remove, &QAbstractButton::clicked, this, [this, index] { askToRemove(index); });
         line->addWidget(remove);
@@ -616,7 +670,8 @@ void ManageDatabaseSourcesSheet::askToRemove(int index)
     auto *confirm = new ConfirmationSheet(
         { QStringLiteral("确定删除该数据库来源吗？"),
             QStringLiteral("删除「") + source.name
-                + QStringLiteral("」只会从 Kelo 的连接列表中移除该配置，绝对不会删除您磁盘上的实际 SQLite 文件。"),
+                + QStringLiteral("」只会从 Kelo 的连接列表中移除该配置，绝对不会删除您磁盘上的实际 "
+                                 "SQLite 文件。"),
             QStringLiteral("确认删除") },
         this);
     confirm->setObjectName(QStringLiteral("removeSourceConfirmation"));

@@ -94,7 +94,8 @@ class EditDatabaseSourceSheet final : public SheetModalTemplate
     Q_OBJECT
 
 public:
-    EditDatabaseSourceSheet(KeloState &state, const DatabaseSource &source, QWidget *parent = nullptr);
+    EditDatabaseSourceSheet(
+        KeloState &state, const DatabaseSource &source, QWidget *parent = nullptr);
 
     DatabaseSourceForm *form() const { return m_form; }
     StandardModalFooter *buttons() const { return m_footer; }

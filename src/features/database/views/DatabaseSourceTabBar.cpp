@@ -4,8 +4,8 @@
 #include "features/database/views/DatabaseSelectionFade.h"
 
 #include "core/Theme.h"
-#include "core/ui/Painting.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/Painting.h"
 #include "core/ui/TransparentScrollArea.h"
 #include "platform/Symbols.h"
 #include "platform/TildePath.h"
@@ -57,10 +57,13 @@ DatabaseSourceTabBar::DatabaseSourceTabBar(KeloState &state, QWidget *parent)
     row->setContentsMargins(0, 0, 16, 1);
     row->setSpacing(8);
 
-    m_selectionFade = new DatabaseSelectionFade(160, [this] {
-        for (PaintedButton *tab : std::as_const(m_tabs))
-            tab->update();
-    }, this);
+    m_selectionFade = new DatabaseSelectionFade(
+        160,
+        [this] {
+            for (PaintedButton *tab : std::as_const(m_tabs))
+                tab->update();
+        },
+        this);
 
     auto *strip = new QWidget;
     m_scroll = transparentScrollArea(strip, this, ScrollBars::hidden);
@@ -79,7 +82,8 @@ DatabaseSourceTabBar::DatabaseSourceTabBar(KeloState &state, QWidget *parent)
             Painting::paintRoundedRect(painter, shape, 6,
                 Painting::withOpacity(Theme::cardBackground(), hovered ? 0.8 : 1.0),
                 hovered ? Painting::withOpacity(Theme::accent(), 0.5) : Theme::border(), 1);
-            Painting::paintSymbol(painter, QRectF(shape.left() + 11, shape.center().y() - 5.5, 11, 11),
+            Painting::paintSymbol(painter,
+                QRectF(shape.left() + 11, shape.center().y() - 5.5, 11, 11),
                 QStringLiteral("plus.circle.fill"), Theme::accent());
             painter.setFont(Painting::font(13, QFont::DemiBold));
             painter.setPen(hovered ? Theme::accent() : Theme::textPrimary());
@@ -95,45 +99,55 @@ DatabaseSourceTabBar::DatabaseSourceTabBar(KeloState &state, QWidget *parent)
     m_tabsLayout->addStretch(1);
     row->addWidget(m_scroll, 1);
 
-    m_manage = new PaintedButton(QSize(76, 26), [](QPainter &painter, const QRectF &rect, bool) {
-        const QRectF shape = rect.adjusted(0.5, 0.5, -0.5, -0.5);
-        Painting::paintRoundedRect(painter, shape, 5, Theme::cardBackground(), Theme::border(), 1);
-        const QColor color = Theme::textPrimary();
-        Painting::paintSymbol(painter, QRectF(shape.left() + 9, shape.center().y() - 6, 12, 12),
-            QStringLiteral("ellipsis.circle"), color);
-        painter.setFont(Painting::font(12, QFont::Medium));
-        painter.setPen(color);
-        painter.drawText(QRectF(shape.left() + 25, shape.top(), 26, shape.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("管理"));
-        Painting::paintSymbol(painter, QRectF(shape.right() - 18, shape.center().y() - 4.5, 9, 9),
-            QStringLiteral("chevron.down"), color);
-    }, this);
+    m_manage = new PaintedButton(
+        QSize(76, 26),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            const QRectF shape = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+            Painting::paintRoundedRect(
+                painter, shape, 5, Theme::cardBackground(), Theme::border(), 1);
+            const QColor color = Theme::textPrimary();
+            Painting::paintSymbol(painter, QRectF(shape.left() + 9, shape.center().y() - 6, 12, 12),
+                QStringLiteral("ellipsis.circle"), color);
+            painter.setFont(Painting::font(12, QFont::Medium));
+            painter.setPen(color);
+            painter.drawText(QRectF(shape.left() + 25, shape.top(), 26, shape.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("管理"));
+            Painting::paintSymbol(painter,
+                QRectF(shape.right() - 18, shape.center().y() - 4.5, 9, 9),
+                QStringLiteral("chevron.down"), color);
+        },
+        this);
     m_manage->setObjectName(QStringLiteral("manageSourcesMenu"));
     m_manage->setMenuBuilder([this](QMenu &menu) { fillManageMenu(menu); });
     row->addWidget(m_manage);
 
-    m_add = new PaintedButton(QSize(98, 26), [](QPainter &painter, const QRectF &rect, bool) {
-        const QRectF shape = rect.adjusted(1, 0.5, -1, -1.5);
-        Painting::Shadow shadow;
-        shadow.color = Painting::withOpacity(Theme::accent(), 0.25);
-        shadow.blurRadius = 3;
-        shadow.offset = QPointF(0, 1);
-        Painting::paintShadow(painter, shape, 5, shadow);
-        Painting::paintRoundedRect(painter, shape, 5, Theme::accent(), QColor(), 0);
-        Painting::paintSymbol(painter, QRectF(shape.left() + 11, shape.center().y() - 5.5, 11, 11),
-            QStringLiteral("plus"), Qt::white, QFont::Bold);
-        painter.setFont(Painting::font(12, QFont::DemiBold));
-        painter.setPen(Qt::white);
-        painter.drawText(shape.adjusted(27, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("添加数据库"));
-    }, this);
+    m_add = new PaintedButton(
+        QSize(98, 26),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            const QRectF shape = rect.adjusted(1, 0.5, -1, -1.5);
+            Painting::Shadow shadow;
+            shadow.color = Painting::withOpacity(Theme::accent(), 0.25);
+            shadow.blurRadius = 3;
+            shadow.offset = QPointF(0, 1);
+            Painting::paintShadow(painter, shape, 5, shadow);
+            Painting::paintRoundedRect(painter, shape, 5, Theme::accent(), QColor(), 0);
+            Painting::paintSymbol(painter,
+                QRectF(shape.left() + 11, shape.center().y() - 5.5, 11, 11), QStringLiteral("plus"),
+                Qt::white, QFont::Bold);
+            painter.setFont(Painting::font(12, QFont::DemiBold));
+            painter.setPen(Qt::white);
+            painter.drawText(shape.adjusted(27, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                QStringLiteral("添加数据库"));
+        },
+        this);
     m_add->setObjectName(QStringLiteral("addSourceButton"));
     m_add->setToolTip(QStringLiteral("添加新的 SQLite 数据库来源"));
     connect(m_add, &QAbstractButton::clicked, this,
         [this] { m_viewModel.setAddingDatabaseSourceSheetOpen(true); });
     row->addWidget(m_add);
 
-    connect(&m_viewModel, &DatabaseViewModel::sourcesChanged, this, [this] { m_refresh.request(); });
+    connect(
+        &m_viewModel, &DatabaseViewModel::sourcesChanged, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
     refresh();
 }
@@ -146,13 +160,14 @@ void DatabaseSourceTabBar::fillManageMenu(QMenu &menu)
             [this, source] { m_viewModel.setEditingDatabaseSource(*source); });
         menu.addSeparator();
     }
-    menu.addAction(menuIcon(QStringLiteral("list.number")), QStringLiteral("来源管理 (调整排序/删除)..."),
-        this, [this] { m_viewModel.setManagingDatabaseSourcesSheetOpen(true); });
+    menu.addAction(menuIcon(QStringLiteral("list.number")),
+        QStringLiteral("来源管理 (调整排序/删除)..."), this,
+        [this] { m_viewModel.setManagingDatabaseSourcesSheetOpen(true); });
     menu.addAction(menuIcon(QStringLiteral("plus.circle")), QStringLiteral("添加 SQLite 数据库..."),
         this, [this] { m_viewModel.setAddingDatabaseSourceSheetOpen(true); });
     menu.addSeparator();
-    menu.addAction(menuIcon(QStringLiteral("arrow.clockwise")), QStringLiteral("刷新全部来源"), this,
-        [this] {
+    menu.addAction(
+        menuIcon(QStringLiteral("arrow.clockwise")), QStringLiteral("刷新全部来源"), this, [this] {
             m_viewModel.loadDatabaseSources();
             m_state.showToast(QStringLiteral("已刷新数据库列表"));
         });
@@ -178,8 +193,8 @@ void DatabaseSourceTabBar::rebuildTabs()
 {
     QStringList keys;
     for (const DatabaseSource &source : m_viewModel.databaseSources())
-        keys.append(source.id + QLatin1Char('\n') + source.name + QLatin1Char('\n') + source.colorHex
-            + QLatin1Char('\n') + source.filePath);
+        keys.append(source.id + QLatin1Char('\n') + source.name + QLatin1Char('\n')
+            + source.colorHex + QLatin1Char('\n') + source.filePath);
     if (keys == m_tabKeys) {
         for (PaintedButton *tab : std::as_const(m_tabs)) {
             tab->refresh();
@@ -197,7 +212,8 @@ void DatabaseSourceTabBar::rebuildTabs()
         DatabaseSelectionFade *fade = m_selectionFade;
         auto *tab = new PaintedButton(
             [source, selected] {
-                const QSizeF size = labelSize(source.name, !fileExists(source.filePath), selected());
+                const QSizeF size
+                    = labelSize(source.name, !fileExists(source.filePath), selected());
                 return QSize(int(std::ceil(size.width())), int(size.height()));
             },
             [source, selected, fade](QPainter &painter, const QRectF &rect, bool hovered) {
@@ -214,16 +230,21 @@ void DatabaseSourceTabBar::rebuildTabs()
                 }
                 if (amount > 0 || hover > 0)
                     Painting::paintRoundedRect(painter, shape, 6,
-                        Painting::withOpacity(Theme::cardBackground(), std::max(amount, 0.65 * hover)),
+                        Painting::withOpacity(
+                            Theme::cardBackground(), std::max(amount, 0.65 * hover)),
                         Painting::withOpacity(Theme::border(), std::max(amount, 0.6 * hover)), 1);
-                Painting::paintSymbol(painter, QRectF(shape.left() + 11, shape.center().y() - 5.5, 11, 11),
+                Painting::paintSymbol(painter,
+                    QRectF(shape.left() + 11, shape.center().y() - 5.5, 11, 11),
                     QStringLiteral("cylinder.split.1x2.fill"),
-                    DatabaseSelectionFade::mixed(colorFromHex(source.colorHex), Theme::accent(), amount));
+                    DatabaseSelectionFade::mixed(
+                        colorFromHex(source.colorHex), Theme::accent(), amount));
                 const QFont font = Painting::font(13, isSelected ? QFont::DemiBold : QFont::Medium);
                 painter.setFont(font);
-                painter.setPen(isSelected || hovered ? Theme::textPrimary() : Theme::textSecondary());
+                painter.setPen(
+                    isSelected || hovered ? Theme::textPrimary() : Theme::textSecondary());
                 const qreal textWidth = Painting::textSize(source.name, font).width();
-                const QRectF textRect(shape.left() + 28, shape.top(), textWidth + 1, shape.height());
+                const QRectF textRect(
+                    shape.left() + 28, shape.top(), textWidth + 1, shape.height());
                 painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, source.name);
                 if (missing)
                     Painting::paintSymbol(painter,

@@ -8,8 +8,8 @@
 #include "core/ui/ActivitySpinner.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/EmptyStateView.h"
-#include "core/ui/Painting.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
 #include "core/ui/UniversalTableCapsule.h"
@@ -22,11 +22,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
-
 
 namespace {
 
@@ -58,7 +57,8 @@ public:
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         viewport()->setAutoFillBackground(false);
         verticalScrollBar()->setSingleStep(int(rowHeight + rowSpacing));
-        m_fade = new DatabaseSelectionFade(fadeMs, [this] { viewport()->update(); }, this);
+        m_fade = new DatabaseSelectionFade(
+            fadeMs, [this] { viewport()->update(); }, this);
         m_fade->follow(m_selected());
         Painting::repaintOnThemeChange(viewport());
     }
@@ -77,8 +77,8 @@ public:
 
     QRectF rowRect(qsizetype index) const
     {
-        return QRectF(insetH, insetV + qreal(index) * (rowHeight + rowSpacing)
-                - verticalScrollBar()->value(),
+        return QRectF(insetH,
+            insetV + qreal(index) * (rowHeight + rowSpacing) - verticalScrollBar()->value(),
             viewport()->width() - 2 * insetH, rowHeight);
     }
 
@@ -156,7 +156,8 @@ private:
                                                  : 2 * insetV + qreal(m_tables.size()) * rowHeight
                 + qreal(m_tables.size() - 1) * rowSpacing;
         verticalScrollBar()->setPageStep(viewport()->height());
-        verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(content)) - viewport()->height()));
+        verticalScrollBar()->setRange(
+            0, std::max(0, int(std::ceil(content)) - viewport()->height()));
     }
 
     void paintRow(QPainter &painter, const QRectF &rect, const DatabaseTable &table) const
@@ -169,12 +170,15 @@ private:
                 Painting::withOpacity(Theme::border(), amount), 1);
         const QRectF content = rect.adjusted(8, 6, -8, -6);
         Painting::paintSymbol(painter, QRectF(content.left(), content.center().y() - 5.5, 11, 11),
-            QStringLiteral("tablecells"), DatabaseSelectionFade::mixed(Theme::textSecondary(), Theme::accent(), amount));
+            QStringLiteral("tablecells"),
+            DatabaseSelectionFade::mixed(Theme::textSecondary(), Theme::accent(), amount));
         Painting::Capsule count;
         count.text = QLocale().toString(table.rowCount);
         count.font = UniversalTableStyle::monospaced(10, QFont::Medium);
-        count.textColor = DatabaseSelectionFade::mixed(Theme::textTertiary(), Theme::accent(), amount);
-        count.fill = DatabaseSelectionFade::mixed(Theme::mutedSurface(), Painting::withOpacity(Theme::accent(), 0.12), amount);
+        count.textColor
+            = DatabaseSelectionFade::mixed(Theme::textTertiary(), Theme::accent(), amount);
+        count.fill = DatabaseSelectionFade::mixed(
+            Theme::mutedSurface(), Painting::withOpacity(Theme::accent(), 0.12), amount);
         count.padding = QMarginsF(5, 1.5, 5, 1.5);
         const QSizeF countSize = Painting::capsuleSize(count);
         const QRectF countRect(content.right() - countSize.width(),
@@ -184,7 +188,8 @@ private:
         const QRectF nameRect(content.left() + 18, content.top(),
             countRect.left() - 7 - (content.left() + 18), content.height());
         painter.setFont(font);
-        painter.setPen(DatabaseSelectionFade::mixed(Theme::textSecondary(), Theme::textPrimary(), amount));
+        painter.setPen(
+            DatabaseSelectionFade::mixed(Theme::textSecondary(), Theme::textPrimary(), amount));
         painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
             QFontMetricsF(font).elidedText(
                 table.name, Qt::ElideMiddle, std::max<qreal>(0, nameRect.width())));
@@ -227,8 +232,8 @@ DatabaseTableListView::DatabaseTableListView(KeloState &state, QWidget *parent)
     auto *topStack = new QVBoxLayout(top);
     topStack->setContentsMargins(12, 10, 12, 10);
     topStack->setSpacing(8);
-    auto *searchBox = new RoundedPanel(6, [] { return Theme::cardBackground(); },
-        [] { return Theme::border(); }, top);
+    auto *searchBox = new RoundedPanel(
+        6, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, top);
     auto *searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(8, 6, 8, 6);
     searchRow->setSpacing(6);
@@ -244,9 +249,11 @@ DatabaseTableListView::DatabaseTableListView(KeloState &state, QWidget *parent)
     TextFieldLook::plain(m_search, Painting::font(12));
     m_search->setPlaceholderText(QStringLiteral("搜索数据表..."));
     searchRow->addWidget(m_search, 1);
-    auto *clear = new PaintedButton(QSize(11, 11),
+    auto *clear = new PaintedButton(
+        QSize(11, 11),
         [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintSymbol(painter, rect, QStringLiteral("xmark.circle.fill"), Theme::textTertiary());
+            Painting::paintSymbol(
+                painter, rect, QStringLiteral("xmark.circle.fill"), Theme::textTertiary());
         },
         searchBox);
     clear->setObjectName(QStringLiteral("tableSearchClear"));
@@ -259,8 +266,9 @@ DatabaseTableListView::DatabaseTableListView(KeloState &state, QWidget *parent)
     header->setContentsMargins(2, 0, 2, 0);
     m_title = new UniversalTableCapsuleLabel(
         [this] {
-            return Painting::textCapsule(QStringLiteral("数据表 (%1)")
-                                             .arg(QLocale().toString(qint64(m_viewModel.tables().size()))),
+            return Painting::textCapsule(
+                QStringLiteral("数据表 (%1)")
+                    .arg(QLocale().toString(qint64(m_viewModel.tables().size()))),
                 Painting::font(11, QFont::DemiBold), Theme::textSecondary());
         },
         top);
@@ -412,9 +420,8 @@ void DatabaseTableListView::refresh()
     m_rowsView->setVisible(shown == Content::list);
     m_status->setVisible(!statusText().isEmpty());
     static_cast<TableRowsView *>(m_rowsView)
-        ->setTables(shown == Content::list
-                ? filteredTables(m_viewModel.tables(), m_search->text())
-                : QList<DatabaseTable>());
+        ->setTables(shown == Content::list ? filteredTables(m_viewModel.tables(), m_search->text())
+                                           : QList<DatabaseTable>());
     m_title->refresh();
     m_status->refresh();
     m_state->refresh();

@@ -30,7 +30,8 @@ public:
 
     // The tables a search text shows: all while the trimmed text is empty, else those whose
     // lower-cased name contains the lower-cased text as typed (spaces and all).
-    static QList<DatabaseTable> filteredTables(const QList<DatabaseTable> &tables, const QString &search);
+    static QList<DatabaseTable> filteredTables(
+        const QList<DatabaseTable> &tables, const QString &search);
 
     enum class Content { loading, noTables, noMatch, list };
     Content content() const;

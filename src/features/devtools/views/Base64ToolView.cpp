@@ -25,14 +25,24 @@ using namespace DevToolsLook;
 
 namespace {
 
-QColor textPrimary() { return Theme::textPrimary(); }
-QColor textSecondary() { return Theme::textSecondary(); }
-QColor textTertiary() { return Theme::textTertiary(); }
+QColor textPrimary()
+{
+    return Theme::textPrimary();
+}
+QColor textSecondary()
+{
+    return Theme::textSecondary();
+}
+QColor textTertiary()
+{
+    return Theme::textTertiary();
+}
 
 // The encode and decode buttons of the middle column: 82 x 48 with a word, an arrow and a caption.
 PaintedButton *convertButton(bool encode, QWidget *parent)
 {
-    auto *button = new PaintedButton(QSize(82, 48),
+    auto *button = new PaintedButton(
+        QSize(82, 48),
         [encode](QPainter &painter, const QRectF &rect, bool hovered) {
             painter.setRenderHint(QPainter::Antialiasing);
             const QColor accent = Theme::accent();
@@ -42,8 +52,9 @@ PaintedButton *convertButton(bool encode, QWidget *parent)
                 fill = fill.darker(108);
             Painting::paintRoundedRect(painter, rect.adjusted(0, 0, 0, encode ? -2 : 0), 8, fill,
                 encode ? QColor() : Painting::withOpacity(accent, 0.4), encode ? 0 : 1,
-                encode ? Painting::Shadow { Painting::withOpacity(accent, 0.35), 3, QPointF(0, 1.5) }
-                       : Painting::Shadow());
+                encode
+                    ? Painting::Shadow { Painting::withOpacity(accent, 0.35), 3, QPointF(0, 1.5) }
+                    : Painting::Shadow());
             const QFont word = Painting::font(12, QFont::Bold);
             const QFont caption = Painting::font(9.5);
             const QString wordText = encode ? QStringLiteral("编码") : QStringLiteral("解码");
@@ -53,8 +64,9 @@ PaintedButton *convertButton(bool encode, QWidget *parent)
             qreal x = rect.center().x() - rowWidth / 2;
             const QRectF arrow(encode ? x + wordWidth + 4 : x, top + 2, 11, 11);
             const QRectF wordRect(encode ? x : x + 15, top, wordWidth, 16);
-            Painting::paintSymbol(painter, arrow, encode ? QStringLiteral("arrow.right") : QStringLiteral("arrow.left"),
-                text, QFont::Bold);
+            Painting::paintSymbol(painter, arrow,
+                encode ? QStringLiteral("arrow.right") : QStringLiteral("arrow.left"), text,
+                QFont::Bold);
             painter.setFont(word);
             painter.setPen(text);
             painter.drawText(wordRect, Qt::AlignCenter, wordText);
@@ -94,8 +106,10 @@ Base64ToolView::Base64ToolView(KeloState &state, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    const ModeHeader modes = modeHeader({ { QStringLiteral("text.alignleft"), QStringLiteral("文本编解码") },
-                                      { QStringLiteral("photo"), QStringLiteral("图片与 Data URI") } }, 10, this);
+    const ModeHeader modes
+        = modeHeader({ { QStringLiteral("text.alignleft"), QStringLiteral("文本编解码") },
+                         { QStringLiteral("photo"), QStringLiteral("图片与 Data URI") } },
+            10, this);
     RoundedPanel *header = modes.panel;
     QHBoxLayout *headerRow = modes.row;
     m_modeSwitch = modes.modeSwitch;
@@ -104,14 +118,17 @@ Base64ToolView::Base64ToolView(KeloState &state, QWidget *parent)
     auto *options = new QHBoxLayout(m_options);
     options->setContentsMargins(0, 0, 0, 0);
     options->setSpacing(16);
-    m_urlSafe = checkBox(QStringLiteral("URL-Safe 模式"), Painting::font(11.5, QFont::Medium), &textPrimary, m_options);
-    auto *urlSafeNote = label(QStringLiteral("(- 代替 +, _ 代替 /)"), Painting::font(10.5), &textTertiary, m_options);
+    m_urlSafe = checkBox(QStringLiteral("URL-Safe 模式"), Painting::font(11.5, QFont::Medium),
+        &textPrimary, m_options);
+    auto *urlSafeNote = label(
+        QStringLiteral("(- 代替 +, _ 代替 /)"), Painting::font(10.5), &textTertiary, m_options);
     auto *urlSafeRow = new QHBoxLayout;
     urlSafeRow->setSpacing(4);
     urlSafeRow->addWidget(m_urlSafe);
     urlSafeRow->addWidget(urlSafeNote);
     options->addLayout(urlSafeRow);
-    m_sync = checkBox(QStringLiteral("打字时实时同步"), Painting::font(11.5), &textSecondary, m_options);
+    m_sync = checkBox(
+        QStringLiteral("打字时实时同步"), Painting::font(11.5), &textSecondary, m_options);
     options->addWidget(m_sync);
     connect(m_urlSafe, &QCheckBox::toggled, m_model, &Base64ToolModel::setUrlSafe);
     connect(m_sync, &QCheckBox::toggled, m_model, &Base64ToolModel::setRealtimeSync);
@@ -138,8 +155,10 @@ QWidget *Base64ToolView::buildTextMode()
 
     QHBoxLayout *plainHeader = nullptr;
     auto *plainPane = pane(page, &plainHeader);
-    plainHeader->addWidget(dot(7, [] { return Theme::info(); }, plainPane));
-    plainHeader->addWidget(label(QStringLiteral("明文 (Plain Text)"), Painting::font(13, QFont::Bold), &textPrimary, plainPane));
+    plainHeader->addWidget(dot(
+        7, [] { return Theme::info(); }, plainPane));
+    plainHeader->addWidget(label(QStringLiteral("明文 (Plain Text)"),
+        Painting::font(13, QFont::Bold), &textPrimary, plainPane));
     plainHeader->addStretch(1);
     m_plainCount = label(QString(), mono(11), &textTertiary, plainPane);
     plainHeader->addWidget(m_plainCount);
@@ -161,11 +180,10 @@ QWidget *Base64ToolView::buildTextMode()
     plainHeader->addWidget(clearPlain);
     m_plainEditor = new Editor(12.5, plainPane);
     static_cast<QVBoxLayout *>(plainPane->layout())->addWidget(m_plainEditor, 1);
-    connect(m_plainEditor->edit(), &QPlainTextEdit::textChanged, this,
-        [this] {
-            if (!m_refreshing)
-                m_model->setPlainText(m_plainEditor->text());
-        });
+    connect(m_plainEditor->edit(), &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_refreshing)
+            m_model->setPlainText(m_plainEditor->text());
+    });
     row->addWidget(plainPane, 1);
 
     auto *buttons = new QVBoxLayout;
@@ -185,12 +203,16 @@ QWidget *Base64ToolView::buildTextMode()
 
     QHBoxLayout *base64Header = nullptr;
     auto *base64Pane = pane(page, &base64Header);
-    base64Header->addWidget(dot(7, [] { return Theme::accent(); }, base64Pane));
-    base64Header->addWidget(label(QStringLiteral("Base64 密文"), Painting::font(13, QFont::Bold), &textPrimary, base64Pane));
+    base64Header->addWidget(dot(
+        7, [] { return Theme::accent(); }, base64Pane));
+    base64Header->addWidget(label(
+        QStringLiteral("Base64 密文"), Painting::font(13, QFont::Bold), &textPrimary, base64Pane));
     base64Header->addStretch(1);
     m_base64Count = label(QString(), mono(11), &textTertiary, base64Pane);
     base64Header->addWidget(m_base64Count);
-    m_errorLabel = label(QString(), Painting::font(10.5, QFont::DemiBold), [] { return Theme::danger(); }, base64Pane);
+    m_errorLabel = label(
+        QString(), Painting::font(10.5, QFont::DemiBold), [] { return Theme::danger(); },
+        base64Pane);
     base64Header->addWidget(m_errorLabel);
     auto *pasteBase64 = pasteButton(base64Pane);
     connect(pasteBase64, &PaintedButton::clicked, m_model, &Base64ToolModel::pasteBase64);
@@ -208,15 +230,13 @@ QWidget *Base64ToolView::buildTextMode()
     clearBase64->setToolTip(QStringLiteral("清空密文"));
     connect(clearBase64, &PaintedButton::clicked, m_model, &Base64ToolModel::clearBase64);
     base64Header->addWidget(clearBase64);
-    m_base64Editor = new Editor(12.5, base64Pane, [this] {
-        return m_model->decodeErrorMessage() ? Theme::danger() : Theme::strongBorder();
-    });
+    m_base64Editor = new Editor(12.5, base64Pane,
+        [this] { return m_model->decodeErrorMessage() ? Theme::danger() : Theme::strongBorder(); });
     static_cast<QVBoxLayout *>(base64Pane->layout())->addWidget(m_base64Editor, 1);
-    connect(m_base64Editor->edit(), &QPlainTextEdit::textChanged, this,
-        [this] {
-            if (!m_refreshing)
-                m_model->setBase64Text(m_base64Editor->text());
-        });
+    connect(m_base64Editor->edit(), &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_refreshing)
+            m_model->setBase64Text(m_base64Editor->text());
+    });
     row->addWidget(base64Pane, 1);
     return page;
 }
@@ -231,7 +251,8 @@ QWidget *Base64ToolView::buildImageMode()
     // The preview.
     QHBoxLayout *previewHeader = nullptr;
     auto *previewPane = pane(page, &previewHeader, 10);
-    previewHeader->addWidget(label(QStringLiteral("图片预览 (支持拖入图片)"), Painting::font(13, QFont::Bold), &textPrimary, previewPane));
+    previewHeader->addWidget(label(QStringLiteral("图片预览 (支持拖入图片)"),
+        Painting::font(13, QFont::Bold), &textPrimary, previewPane));
     previewHeader->addStretch(1);
     ChipStyle choose;
     choose.symbol = QStringLiteral("photo");
@@ -245,7 +266,8 @@ QWidget *Base64ToolView::buildImageMode()
     choose.fill = [] { return Theme::accentSoft(); };
     auto *chooseButton = chip(choose, previewPane);
     connect(chooseButton, &PaintedButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择本地图片"), QString(), imageFileFilter());
+        const QString path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("选择本地图片"), QString(), imageFileFilter());
         if (!path.isEmpty())
             m_model->chooseImageFile(path);
     });
@@ -256,7 +278,8 @@ QWidget *Base64ToolView::buildImageMode()
             const QRectF shape = rect.adjusted(0.75, 0.75, -0.75, -0.75);
             Painting::paintRoundedRect(painter, shape, 8,
                 Painting::withOpacity(dragging ? Theme::accentSoft() : Theme::mutedSurface(), 0.4));
-            QPen pen(dragging ? Theme::accent() : Theme::strongBorder(), 1.5, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+            QPen pen(dragging ? Theme::accent() : Theme::strongBorder(), 1.5, Qt::CustomDashLine,
+                Qt::FlatCap, Qt::MiterJoin);
             pen.setDashPattern({ 5 / 1.5, 5 / 1.5 });
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
@@ -271,18 +294,21 @@ QWidget *Base64ToolView::buildImageMode()
                     QStringLiteral("photo.badge.plus"), Theme::textTertiary());
                 painter.setFont(prompt);
                 painter.setPen(Theme::textSecondary());
-                painter.drawText(QRectF(rect.left(), top + 52, rect.width(), textHeight), Qt::AlignCenter, text);
+                painter.drawText(
+                    QRectF(rect.left(), top + 52, rect.width(), textHeight), Qt::AlignCenter, text);
                 return;
             }
             // The picture fitted, at most 260 high, above the size row (laid out by widgets).
             const QRectF area = rect.adjusted(12, 12, -12, -12 - 30);
             QSizeF size = image.size();
-            size.scale(QSizeF(area.width(), std::min<qreal>(260, area.height())), Qt::KeepAspectRatio);
+            size.scale(
+                QSizeF(area.width(), std::min<qreal>(260, area.height())), Qt::KeepAspectRatio);
             if (size.width() > image.width())
                 size = image.size();
-            const QRectF target(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2,
-                size.width(), size.height());
-            Painting::paintShadow(painter, target, 6, Painting::Shadow { QColor(0, 0, 0, 26), 4, QPointF(0, 2) });
+            const QRectF target(area.center().x() - size.width() / 2,
+                area.center().y() - size.height() / 2, size.width(), size.height());
+            Painting::paintShadow(
+                painter, target, 6, Painting::Shadow { QColor(0, 0, 0, 26), 4, QPointF(0, 2) });
             QPainterPath clip;
             clip.addRoundedRect(target, 6, 6);
             painter.save();
@@ -319,7 +345,8 @@ QWidget *Base64ToolView::buildImageMode()
     // The data URI.
     QHBoxLayout *uriHeader = nullptr;
     auto *uriPane = pane(page, &uriHeader, 10);
-    uriHeader->addWidget(label(QStringLiteral("Base64 Data URI"), Painting::font(13, QFont::Bold), &textPrimary, uriPane));
+    uriHeader->addWidget(label(
+        QStringLiteral("Base64 Data URI"), Painting::font(13, QFont::Bold), &textPrimary, uriPane));
     uriHeader->addStretch(1);
     m_dataUriCount = label(QString(), mono(11), &textTertiary, uriPane);
     uriHeader->addWidget(m_dataUriCount);
@@ -329,11 +356,10 @@ QWidget *Base64ToolView::buildImageMode()
     m_dataUriEditor = new Editor(11.5, uriPane);
     m_dataUriEditor->edit()->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_dataUriEditor->edit()->setWordWrapMode(QTextOption::WrapAnywhere);
-    connect(m_dataUriEditor->edit(), &QPlainTextEdit::textChanged, this,
-        [this] {
-            if (!m_refreshing)
-                m_model->setImageDataUri(m_dataUriEditor->text());
-        });
+    connect(m_dataUriEditor->edit(), &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_refreshing)
+            m_model->setImageDataUri(m_dataUriEditor->text());
+    });
     static_cast<QVBoxLayout *>(uriPane->layout())->addWidget(m_dataUriEditor, 1);
     auto *copies = new QHBoxLayout;
     copies->setSpacing(8);
@@ -401,11 +427,13 @@ void Base64ToolView::refresh()
     m_copyMarkdown->setEnabled(!uri.isEmpty());
     m_copyHtml->setEnabled(!uri.isEmpty());
     const QImage &image = m_model->selectedImage();
-    m_sizeLabel->parentWidget()->findChild<PaintedButton *>(QStringLiteral("clearImage"))->setVisible(!image.isNull());
+    m_sizeLabel->parentWidget()
+        ->findChild<PaintedButton *>(QStringLiteral("clearImage"))
+        ->setVisible(!image.isNull());
     m_sizeLabel->setVisible(!image.isNull());
     if (!image.isNull()) {
-        m_sizeLabel->setText(QStringLiteral("尺寸: ") + QString::number(image.width()) + QStringLiteral(" × ")
-            + QString::number(image.height()));
+        m_sizeLabel->setText(QStringLiteral("尺寸: ") + QString::number(image.width())
+            + QStringLiteral(" × ") + QString::number(image.height()));
     }
     m_dropArea->update();
 }

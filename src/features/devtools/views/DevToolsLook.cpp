@@ -12,10 +12,10 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QEasingCurve>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -163,7 +163,8 @@ PaintedButton *filledButton(const QString &symbol, const QString &text, qreal fo
     style.padding = padding;
     style.spacing = 4;
     style.radius = 6;
-    style.textColor = textColor ? textColor : ColorRole([] { return Painting::textColorOn(Theme::accent()); });
+    style.textColor
+        = textColor ? textColor : ColorRole([] { return Painting::textColorOn(Theme::accent()); });
     style.fill = fill ? fill : ColorRole([] { return Theme::accent(); });
     return chip(style, parent);
 }
@@ -324,7 +325,8 @@ void Editor::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Painting::paintRoundedRect(painter, QRectF(rect()), 6, Theme::editorBackground(), m_outline(), 1);
+    Painting::paintRoundedRect(
+        painter, QRectF(rect()), 6, Theme::editorBackground(), m_outline(), 1);
 }
 
 // --- fields -----------------------------------------------------------------------------------
@@ -372,11 +374,13 @@ ResultRow::ResultRow(const QString &labelText, qreal labelWidth, QWidget *parent
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(8);
-    auto *name = label(labelText, Painting::font(11), [] { return Theme::textSecondary(); }, this);
+    auto *name = label(
+        labelText, Painting::font(11), [] { return Theme::textSecondary(); }, this);
     name->setFixedWidth(int(labelWidth));
     row->addWidget(name);
     // The value's colour follows the highlight (setValue) and the appearance.
-    m_valueLabel = label(QString(), mono(12, QFont::Medium), [this] { return valueColor(); }, this);
+    m_valueLabel = label(
+        QString(), mono(12, QFont::Medium), [this] { return valueColor(); }, this);
     m_valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_valueLabel, 1);
@@ -513,7 +517,8 @@ QWidget *dot(qreal size, ColorRole color, QWidget *parent)
 ModeHeader modeHeader(QList<ModeSwitch::Segment> segments, int verticalPadding, QWidget *parent)
 {
     ModeHeader header;
-    header.panel = new RoundedPanel(0, [] { return Theme::cardBackground(); }, {}, parent);
+    header.panel = new RoundedPanel(
+        0, [] { return Theme::cardBackground(); }, {}, parent);
     header.row = new QHBoxLayout(header.panel);
     header.row->setContentsMargins(16, verticalPadding, 16, verticalPadding);
     header.row->setSpacing(12);

@@ -67,7 +67,8 @@ PaintedButton *copyChip(QWidget *parent, const QString &word = QStringLiteral("�
 // The paste buttons' label: the clipboard symbol and "粘贴", secondary text on the muted surface.
 PaintedButton *pasteButton(QWidget *parent);
 // A symbol alone (trash, clear) in the tertiary text colour.
-PaintedButton *symbolButton(const QString &symbol, qreal size, QWidget *parent, ColorRole color = {});
+PaintedButton *symbolButton(
+    const QString &symbol, qreal size, QWidget *parent, ColorRole color = {});
 // The small accent pill of quick-fill buttons.
 PaintedButton *quickButton(const QString &text, qreal verticalPadding, QWidget *parent);
 // A filled button: white on the accent (or the given colours).
@@ -127,8 +128,8 @@ private:
 };
 
 // A one-line monospaced field in a rounded box (muted surface or editor background).
-QLineEdit *field(const QString &placeholder, const QFont &font, QWidget *parent,
-    QWidget **box, ColorRole fill, const QString &symbol = QString(), QMargins padding = { 10, 8, 10, 8 },
+QLineEdit *field(const QString &placeholder, const QFont &font, QWidget *parent, QWidget **box,
+    ColorRole fill, const QString &symbol = QString(), QMargins padding = { 10, 8, 10, 8 },
     bool outlined = true);
 // Sets a line edit's text only when it differs (the cursor stays).
 void setFieldText(QLineEdit *edit, const QString &text);

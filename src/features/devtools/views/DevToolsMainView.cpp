@@ -48,7 +48,8 @@ Painting::Capsule tabCapsule(DevToolTab tab, bool selected, bool hovered)
     capsule.textColor = selected ? Theme::accent() : Theme::textPrimary();
     capsule.padding = { 10, 6, 10, 6 };
     capsule.radius = 6;
-    QColor fill = selected ? Theme::accentSoft() : Painting::withOpacity(Theme::mutedSurface(), 0.6);
+    QColor fill
+        = selected ? Theme::accentSoft() : Painting::withOpacity(Theme::mutedSurface(), 0.6);
     if (hovered && !selected)
         fill = Theme::mutedSurface();
     capsule.fill = fill;
@@ -79,7 +80,8 @@ DevToolsMainView::DevToolsMainView(KeloState &state, QWidget *parent)
     titleBlock->setSpacing(2);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(DevToolsLook::label(QStringLiteral("开发工具"), Painting::font(16, QFont::Bold),
+    titleRow->addWidget(DevToolsLook::label(
+        QStringLiteral("开发工具"), Painting::font(16, QFont::Bold),
         [] { return Theme::textPrimary(); }, header));
     DevToolsLook::ChipStyle badge;
     badge.text = QStringLiteral("DevTools");
@@ -94,7 +96,8 @@ DevToolsMainView::DevToolsMainView(KeloState &state, QWidget *parent)
     titleRow->addWidget(badgeView);
     titleRow->addStretch(1);
     titleBlock->addLayout(titleRow);
-    m_description = DevToolsLook::label(QString(), Painting::font(11.5), [] { return Theme::textSecondary(); }, header);
+    m_description = DevToolsLook::label(
+        QString(), Painting::font(11.5), [] { return Theme::textSecondary(); }, header);
     titleBlock->addWidget(m_description);
     headerColumn->addLayout(titleBlock);
 
@@ -104,9 +107,12 @@ DevToolsMainView::DevToolsMainView(KeloState &state, QWidget *parent)
     stripRow->setSpacing(6);
     for (DevToolTab tab : DevToolTabs::all()) {
         auto *button = new PaintedButton(
-            [tab] { return Painting::capsuleSize(tabCapsule(tab, true, false)).toSize() + QSize(1, 1); },
+            [tab] {
+                return Painting::capsuleSize(tabCapsule(tab, true, false)).toSize() + QSize(1, 1);
+            },
             [this, tab](QPainter &painter, const QRectF &rect, bool hovered) {
-                Painting::paintCapsule(painter, rect, tabCapsule(tab, tab == m_selectedTab, hovered));
+                Painting::paintCapsule(
+                    painter, rect, tabCapsule(tab, tab == m_selectedTab, hovered));
             },
             strip);
         button->setCursor(Qt::PointingHandCursor);

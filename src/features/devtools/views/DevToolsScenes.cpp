@@ -47,10 +47,10 @@ template<typename View> View *tool(DevToolsMainView *page, DevToolTab tab)
 
 QStringList names()
 {
-    return { QStringLiteral("base64-error"), QStringLiteral("base64-image"), QStringLiteral("hash-text"),
-        QStringLiteral("hash-file"), QStringLiteral("json"), QStringLiteral("json-error"),
-        QStringLiteral("url-encode"), QStringLiteral("url-parse"), QStringLiteral("uuid"),
-        QStringLiteral("uuid-password") };
+    return { QStringLiteral("base64-error"), QStringLiteral("base64-image"),
+        QStringLiteral("hash-text"), QStringLiteral("hash-file"), QStringLiteral("json"),
+        QStringLiteral("json-error"), QStringLiteral("url-encode"), QStringLiteral("url-parse"),
+        QStringLiteral("uuid"), QStringLiteral("uuid-password") };
 }
 
 // Selects the tool of the scene on the page (a DevToolsMainView) and fills it in.
@@ -66,7 +66,8 @@ void setUp(QWidget *widget, const QString &name)
             view->model().decodeBase64Text();
         } else {
             view->model().setSubMode(1);
-            if (const auto uri = DevToolsService::imageToBase64(samplePicture(), QStringLiteral("image/png")))
+            if (const auto uri
+                = DevToolsService::imageToBase64(samplePicture(), QStringLiteral("image/png")))
                 view->model().setImageDataUri(uri->dataUri);
         }
     } else if (name.startsWith(QLatin1String("hash"))) {
@@ -81,7 +82,8 @@ void setUp(QWidget *widget, const QString &name)
     } else if (name.startsWith(QLatin1String("json"))) {
         auto *view = tool<JsonToolView>(page, DevToolTab::json);
         if (name == QLatin1String("json-error"))
-            view->model().setInputJsonText(JsonToolModel::kSample.chopped(1) + QStringLiteral(",}"));
+            view->model().setInputJsonText(
+                JsonToolModel::kSample.chopped(1) + QStringLiteral(",}"));
     } else if (name.startsWith(QLatin1String("url"))) {
         auto *view = tool<UrlToolView>(page, DevToolTab::url);
         if (name == QLatin1String("url-parse"))

@@ -96,14 +96,16 @@ protected:
             badge.padding = { 6, 2, 6, 2 };
             badge.radius = 4;
             const QSizeF size = Painting::capsuleSize(badge);
-            const QRectF badgeRect(right - size.width(), midY - size.height() / 2, size.width(), size.height());
+            const QRectF badgeRect(
+                right - size.width(), midY - size.height() / 2, size.width(), size.height());
             Painting::paintCapsule(painter, badgeRect, badge);
             right = badgeRect.left() - 10;
         }
         const QFont value = mono(12, QFont::Medium);
         painter.setFont(value);
         painter.setPen(match ? success : Theme::codeText());
-        painter.drawText(QRectF(x, 0, std::max<qreal>(0, right - x), height()), Qt::AlignVCenter | Qt::AlignLeft,
+        painter.drawText(QRectF(x, 0, std::max<qreal>(0, right - x), height()),
+            Qt::AlignVCenter | Qt::AlignLeft,
             Painting::elided(m_row.hashValue, value, std::max<qreal>(0, right - x)));
     }
 
@@ -134,19 +136,23 @@ HashToolView::HashToolView(KeloState &state, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const ModeHeader modes = modeHeader({ { QStringLiteral("text.alignleft"), QStringLiteral("文本 Hash 计算") },
-                                      { QStringLiteral("doc.text"), QStringLiteral("本地文件 Hash 校验") } }, 10, this);
+    const ModeHeader modes
+        = modeHeader({ { QStringLiteral("text.alignleft"), QStringLiteral("文本 Hash 计算") },
+                         { QStringLiteral("doc.text"), QStringLiteral("本地文件 Hash 校验") } },
+            10, this);
     RoundedPanel *header = modes.panel;
     QHBoxLayout *headerRow = modes.row;
     m_modeSwitch = modes.modeSwitch;
     connect(m_modeSwitch, &ModeSwitch::selectedChanged, m_model, &HashToolModel::setSubMode);
     QWidget *compareBox = nullptr;
-    m_compare = field(QStringLiteral("输入待比对校验的 Hash 字符串..."), mono(11.5), header, &compareBox,
-        [] { return Theme::mutedSurface(); }, QStringLiteral("checkmark.shield"), { 8, 4, 8, 4 });
+    m_compare = field(QStringLiteral("输入待比对校验的 Hash 字符串..."), mono(11.5), header,
+        &compareBox, [] { return Theme::mutedSurface(); }, QStringLiteral("checkmark.shield"),
+        { 8, 4, 8, 4 });
     m_compare->setFixedWidth(260);
     m_clearCompare = symbolButton(QStringLiteral("xmark.circle.fill"), 10, compareBox);
     static_cast<QHBoxLayout *>(compareBox->layout())->addWidget(m_clearCompare);
-    connect(m_clearCompare, &PaintedButton::clicked, m_model, [this] { m_model->setTargetCompareHash(QString()); });
+    connect(m_clearCompare, &PaintedButton::clicked, m_model,
+        [this] { m_model->setTargetCompareHash(QString()); });
     connect(m_compare, &QLineEdit::textEdited, m_model, &HashToolModel::setTargetCompareHash);
     headerRow->addWidget(compareBox);
     layout->addWidget(header);
@@ -185,7 +191,8 @@ QWidget *HashToolView::buildTextMode()
         style.textColor = [] { return Theme::accent(); };
         style.fill = [] { return Theme::accentSoft(); };
         auto *chipButton = chip(style, inputCard);
-        connect(chipButton, &PaintedButton::clicked, m_model, [this, sample] { m_model->setInputText(sample); });
+        connect(chipButton, &PaintedButton::clicked, m_model,
+            [this, sample] { m_model->setInputText(sample); });
         header->addWidget(chipButton);
     }
     auto *clear = symbolButton(QStringLiteral("trash"), 11, inputCard);
@@ -197,17 +204,20 @@ QWidget *HashToolView::buildTextMode()
         [] { return Theme::editorBackground(); });
     connect(m_input, &QLineEdit::textEdited, m_model, &HashToolModel::setInputText);
     cardColumn->addWidget(inputBox);
-    auto *keyRow = new RoundedPanel(6, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); }, {}, inputCard);
+    auto *keyRow = new RoundedPanel(
+        6, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); }, {}, inputCard);
     auto *keyLayout = new QHBoxLayout(keyRow);
     keyLayout->setContentsMargins(10, 5, 10, 5);
     keyLayout->setSpacing(8);
-    auto *keyIcon = symbolButton(QStringLiteral("key.fill"), 10, keyRow, [] { return Theme::accent(); });
+    auto *keyIcon
+        = symbolButton(QStringLiteral("key.fill"), 10, keyRow, [] { return Theme::accent(); });
     keyIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     keyLayout->addWidget(keyIcon);
     keyLayout->addWidget(label(QStringLiteral("HMAC 密钥 (可选):"),
         Painting::font(11, QFont::Medium), &hashTextSecondary, keyRow));
     QWidget *keyBox = nullptr;
-    m_key = field(QStringLiteral("为空时不启用 HMAC 签名计算"), mono(11.5), keyRow, &keyBox, {}, QString(), { 0, 0, 0, 0 }, false);
+    m_key = field(QStringLiteral("为空时不启用 HMAC 签名计算"), mono(11.5), keyRow, &keyBox, {},
+        QString(), { 0, 0, 0, 0 }, false);
     connect(m_key, &QLineEdit::textEdited, m_model, &HashToolModel::setHmacKey);
     keyLayout->addWidget(keyBox, 1);
     cardColumn->addWidget(keyRow);
@@ -230,7 +240,8 @@ QWidget *HashToolView::buildFileMode()
     m_fileZone = new FileDropArea(
         [](QPainter &painter, const QRectF &rect, bool dragging) {
             Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 8,
-                dragging ? Painting::withOpacity(Theme::accentSoft(), 0.4) : Theme::cardBackground(),
+                dragging ? Painting::withOpacity(Theme::accentSoft(), 0.4)
+                         : Theme::cardBackground(),
                 dragging ? Theme::accent() : Theme::strongBorder(), 1);
         },
         page);
@@ -254,7 +265,8 @@ QWidget *HashToolView::buildFileMode()
         label(QStringLiteral("采用异步流式读取计算，即使数 GB 大文件也丝滑不卡顿"),
             Painting::font(11), &hashTextSecondary, prompt),
         0, Qt::AlignHCenter);
-    auto *choose = filledButton(QStringLiteral("folder"), QStringLiteral("选择文件"), 12, { 14, 6, 14, 6 }, prompt);
+    auto *choose = filledButton(
+        QStringLiteral("folder"), QStringLiteral("选择文件"), 12, { 14, 6, 14, 6 }, prompt);
     connect(choose, &PaintedButton::clicked, this, &HashToolView::chooseFile);
     promptColumn->addWidget(choose, 0, Qt::AlignHCenter);
     m_fileContent->addWidget(prompt);
@@ -263,7 +275,8 @@ QWidget *HashToolView::buildFileMode()
     auto *fileLayout = new QHBoxLayout(fileRow);
     fileLayout->setContentsMargins(14, 14, 14, 14);
     fileLayout->setSpacing(12);
-    auto *docIcon = symbolButton(QStringLiteral("doc.fill"), 32, fileRow, [] { return Theme::accent(); });
+    auto *docIcon
+        = symbolButton(QStringLiteral("doc.fill"), 32, fileRow, [] { return Theme::accent(); });
     docIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     fileLayout->addWidget(docIcon);
     auto *texts = new QVBoxLayout;
@@ -273,7 +286,8 @@ QWidget *HashToolView::buildFileMode()
     auto *facts = new QHBoxLayout;
     facts->setSpacing(10);
     m_fileSize = label(QString(), mono(11), &hashTextSecondary, fileRow);
-    m_fileDuration = label(QString(), Painting::font(11), [] { return Theme::success(); }, fileRow);
+    m_fileDuration = label(
+        QString(), Painting::font(11), [] { return Theme::success(); }, fileRow);
     facts->addWidget(m_fileSize);
     facts->addWidget(m_fileDuration);
     facts->addStretch(1);
@@ -351,7 +365,8 @@ void HashToolView::refresh()
         qDeleteAll(widgets);
         widgets.clear();
         for (const HashRow &row : rows) {
-            auto *view = new HashRowView(row, [this, row] { return m_model->matches(row); }, layout->parentWidget());
+            auto *view = new HashRowView(
+                row, [this, row] { return m_model->matches(row); }, layout->parentWidget());
             connect(view->copyButton(), &PaintedButton::clicked, m_model,
                 [this, row] { m_model->copyHash(row.hashValue, row.algorithm); });
             layout->insertWidget(insertAt + int(widgets.size()), view);

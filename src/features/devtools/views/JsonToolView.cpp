@@ -40,8 +40,10 @@ PaintedButton *toolButton(const QString &symbol, const QString &text, bool accen
     style.spacing = 4;
     style.padding = { 8, 4, 8, 4 };
     style.radius = 6;
-    style.textColor = accent ? ColorRole([] { return Theme::accent(); }) : ColorRole([] { return Theme::textPrimary(); });
-    style.fill = accent ? ColorRole([] { return Theme::accentSoft(); }) : ColorRole([] { return Theme::mutedSurface(); });
+    style.textColor = accent ? ColorRole([] { return Theme::accent(); })
+                             : ColorRole([] { return Theme::textPrimary(); });
+    style.fill = accent ? ColorRole([] { return Theme::accentSoft(); })
+                        : ColorRole([] { return Theme::mutedSurface(); });
     return chip(style, parent);
 }
 
@@ -57,7 +59,8 @@ JsonToolView::JsonToolView(KeloState &state, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *toolbar = new RoundedPanel(0, [] { return Theme::cardBackground(); }, {}, this);
+    auto *toolbar = new RoundedPanel(
+        0, [] { return Theme::cardBackground(); }, {}, this);
     auto *bar = new QHBoxLayout(toolbar);
     bar->setContentsMargins(16, 10, 16, 10);
     bar->setSpacing(12);
@@ -76,8 +79,10 @@ JsonToolView::JsonToolView(KeloState &state, QWidget *parent)
     });
     indentRow->addWidget(m_indent);
     bar->addLayout(indentRow);
-    auto *format = toolButton(QStringLiteral("text.alignleft"), QStringLiteral("格式化美化"), true, toolbar);
-    auto *minify = toolButton(QStringLiteral("arrow.right.to.line.compact"), QStringLiteral("单行压缩 (Minify)"), false, toolbar);
+    auto *format
+        = toolButton(QStringLiteral("text.alignleft"), QStringLiteral("格式化美化"), true, toolbar);
+    auto *minify = toolButton(QStringLiteral("arrow.right.to.line.compact"),
+        QStringLiteral("单行压缩 (Minify)"), false, toolbar);
     auto *escape = toolButton(QString(), QStringLiteral("转义 (Escape)"), false, toolbar);
     auto *unescape = toolButton(QString(), QStringLiteral("去除转义 (Unescape)"), false, toolbar);
     connect(format, &PaintedButton::clicked, m_model, &JsonToolModel::formatInput);
@@ -122,16 +127,16 @@ JsonToolView::JsonToolView(KeloState &state, QWidget *parent)
     rightHeader->addWidget(label(QStringLiteral("处理结果"), Painting::font(13, QFont::Bold),
         &jsonToolViewTextPrimary, rightCard));
     rightHeader->addStretch(1);
-    m_error = label(QString(), Painting::font(11, QFont::DemiBold), [] { return Theme::danger(); }, rightCard);
+    m_error = label(
+        QString(), Painting::font(11, QFont::DemiBold), [] { return Theme::danger(); }, rightCard);
     m_error->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     rightHeader->addWidget(m_error, 100);
     m_copy = copyChip(rightCard);
     connect(m_copy, &PaintedButton::clicked, m_model, &JsonToolModel::copyOutput);
     rightHeader->addWidget(m_copy);
     right->addLayout(rightHeader);
-    m_output = new Editor(12.5, rightCard, [this] {
-        return m_model->errorMessage() ? Theme::danger() : Theme::strongBorder();
-    });
+    m_output = new Editor(12.5, rightCard,
+        [this] { return m_model->errorMessage() ? Theme::danger() : Theme::strongBorder(); });
     connect(m_output->edit(), &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing)
             m_model->setOutputJsonText(m_output->text());

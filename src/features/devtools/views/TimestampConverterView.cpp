@@ -24,7 +24,10 @@ using namespace DevToolsLook;
 
 namespace {
 
-QColor accent() { return Theme::accent(); }
+QColor accent()
+{
+    return Theme::accent();
+}
 QColor timestampTextPrimary()
 {
     return Theme::textPrimary();
@@ -39,7 +42,8 @@ QColor timestampTextTertiary()
 }
 
 // A header row: symbol and title.
-QHBoxLayout *cardHeader(const QString &symbol, const QString &title, qreal titleSize, QWidget *parent)
+QHBoxLayout *cardHeader(
+    const QString &symbol, const QString &title, qreal titleSize, QWidget *parent)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
@@ -53,12 +57,13 @@ QHBoxLayout *cardHeader(const QString &symbol, const QString &title, qreal title
 }
 
 // A small static capsule (badges).
-PaintedButton *badge(std::function<QString()> text, const QFont &font, ColorRole color, ColorRole fill,
-    QWidget *parent)
+PaintedButton *badge(std::function<QString()> text, const QFont &font, ColorRole color,
+    ColorRole fill, QWidget *parent)
 {
     auto *button = new PaintedButton(
         [text, font] {
-            return Painting::capsuleSize(text(), font, QMarginsF(6, 2, 6, 2)).toSize() + QSize(1, 1);
+            return Painting::capsuleSize(text(), font, QMarginsF(6, 2, 6, 2)).toSize()
+                + QSize(1, 1);
         },
         [text, font, color, fill](QPainter &painter, const QRectF &rect, bool) {
             Painting::Capsule capsule;
@@ -110,7 +115,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(painter, QRectF(rect()), 6, Painting::withOpacity(Theme::mutedSurface(), 0.6));
+        Painting::paintRoundedRect(
+            painter, QRectF(rect()), 6, Painting::withOpacity(Theme::mutedSurface(), 0.6));
     }
 };
 
@@ -118,8 +124,7 @@ protected:
 PaintedButton *durationChip(const TimestampToolModel::Duration &duration, QWidget *parent)
 {
     const QString seconds = QString::number(duration.seconds) + QStringLiteral("s");
-    auto *button = new PaintedButton(
-        [] { return QSize(60, 46); },
+    auto *button = new PaintedButton([] { return QSize(60, 46); },
         [duration, seconds](QPainter &painter, const QRectF &rect, bool hovered) {
             painter.setRenderHint(QPainter::Antialiasing);
             QColor fill = Theme::mutedSurface();
@@ -141,7 +146,8 @@ PaintedButton *durationChip(const TimestampToolModel::Duration &duration, QWidge
                 Qt::AlignCenter, Painting::elided(seconds, bottom, rect.width() - 8));
         },
         parent);
-    button->setToolTip(QStringLiteral("点击复制 ") + QString::number(duration.seconds) + QStringLiteral(" 秒"));
+    button->setToolTip(
+        QStringLiteral("点击复制 ") + QString::number(duration.seconds) + QStringLiteral(" 秒"));
     button->setCursor(Qt::PointingHandCursor);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
@@ -204,7 +210,8 @@ QWidget *TimestampConverterView::buildClockCard()
     auto *card = DevToolsLook::card(this, &column, 12);
     auto *header = new QHBoxLayout;
     header->setSpacing(6);
-    header->addWidget(dot(8, [] { return Theme::success(); }, card));
+    header->addWidget(dot(
+        8, [] { return Theme::success(); }, card));
     header->addWidget(label(QStringLiteral("当前系统时刻 (实时心跳)"),
         Painting::font(13, QFont::Bold), &timestampTextPrimary, card));
     header->addStretch(1);
@@ -230,10 +237,12 @@ QWidget *TimestampConverterView::buildClockCard()
     for (int i = 0; i < 4; ++i) {
         QLabel *value = nullptr;
         PaintedButton *copy = nullptr;
-        auto *tile = new ClockTile(QString::fromLatin1(specs[i].symbol), QString::fromUtf8(specs[i].title), card, &value, &copy);
+        auto *tile = new ClockTile(QString::fromLatin1(specs[i].symbol),
+            QString::fromUtf8(specs[i].title), card, &value, &copy);
         const QString toastLabel = QString::fromUtf8(specs[i].toast);
         // Copies what the tile shows at the click.
-        connect(copy, &PaintedButton::clicked, this, [this, value, toastLabel] { m_model->copy(value->text(), toastLabel); });
+        connect(copy, &PaintedButton::clicked, this,
+            [this, value, toastLabel] { m_model->copy(value->text(), toastLabel); });
         m_clockValues.append(value);
         m_clockCopies.append(copy);
         tiles->addWidget(tile, 1);
@@ -246,12 +255,15 @@ QWidget *TimestampConverterView::buildTimestampCard()
 {
     QVBoxLayout *column = nullptr;
     auto *card = DevToolsLook::card(this, &column, 14);
-    auto *header = cardHeader(QStringLiteral("arrow.right.circle.fill"), QStringLiteral("时间戳 转 日期时间"), 13.5, card);
+    auto *header = cardHeader(QStringLiteral("arrow.right.circle.fill"),
+        QStringLiteral("时间戳 转 日期时间"), 13.5, card);
     header->addStretch(1);
     m_unitBadge = label(QString(), Painting::font(10.5, QFont::DemiBold), &accent, card);
     const auto badgeLook = [badge = m_unitBadge] {
-        badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 4px; padding: 2px 6px; }")
-                                 .arg(Theme::accentSoft().name(QColor::HexArgb), Theme::accent().name(QColor::HexArgb)));
+        badge->setStyleSheet(QStringLiteral(
+            "QLabel { background: %1; color: %2; border-radius: 4px; padding: 2px 6px; }")
+                                 .arg(Theme::accentSoft().name(QColor::HexArgb),
+                                     Theme::accent().name(QColor::HexArgb)));
     };
     badgeLook();
     Painting::onThemeChange(m_unitBadge, badgeLook);
@@ -261,17 +273,22 @@ QWidget *TimestampConverterView::buildTimestampCard()
     auto *input = new QHBoxLayout;
     input->setSpacing(8);
     QWidget *box = nullptr;
-    m_timestampField = field(QStringLiteral("输入 10位秒 或 13位毫秒时间戳..."), mono(13), card, &box,
+    m_timestampField = field(
+        QStringLiteral("输入 10位秒 或 13位毫秒时间戳..."), mono(13), card, &box,
         [] { return Theme::mutedSurface(); }, QStringLiteral("number"));
     m_clearTimestamp = symbolButton(QStringLiteral("xmark.circle.fill"), 12, box);
     static_cast<QHBoxLayout *>(box->layout())->addWidget(m_clearTimestamp);
-    connect(m_clearTimestamp, &PaintedButton::clicked, this, [this] { m_model->setInputTimestampText(QString()); });
-    connect(m_timestampField, &QLineEdit::textEdited, m_model, &TimestampToolModel::setInputTimestampText);
+    connect(m_clearTimestamp, &PaintedButton::clicked, this,
+        [this] { m_model->setInputTimestampText(QString()); });
+    connect(m_timestampField, &QLineEdit::textEdited, m_model,
+        &TimestampToolModel::setInputTimestampText);
     input->addWidget(box, 1);
     m_nowSeconds = quickButton(QStringLiteral("此刻(秒)"), 7, card);
     m_nowMilliseconds = quickButton(QStringLiteral("此刻(毫秒)"), 7, card);
-    connect(m_nowSeconds, &PaintedButton::clicked, m_model, &TimestampToolModel::fillCurrentSeconds);
-    connect(m_nowMilliseconds, &PaintedButton::clicked, m_model, &TimestampToolModel::fillCurrentMilliseconds);
+    connect(
+        m_nowSeconds, &PaintedButton::clicked, m_model, &TimestampToolModel::fillCurrentSeconds);
+    connect(m_nowMilliseconds, &PaintedButton::clicked, m_model,
+        &TimestampToolModel::fillCurrentMilliseconds);
     input->addWidget(m_nowSeconds);
     input->addWidget(m_nowMilliseconds);
     column->addLayout(input);
@@ -281,7 +298,8 @@ QWidget *TimestampConverterView::buildTimestampCard()
     auto *rows = new QVBoxLayout(m_rowsBox);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
-    for (const auto &label : { "本地时间", "带毫秒时间", "UTC 时间", "ISO 8601", "相对时间", "周与日期" }) {
+    for (const auto &label :
+        { "本地时间", "带毫秒时间", "UTC 时间", "ISO 8601", "相对时间", "周与日期" }) {
         auto *row = new ResultRow(QString::fromUtf8(label), 100, m_rowsBox);
         connect(row->copyButton(), &PaintedButton::clicked, this,
             [this, row, name = QString::fromUtf8(label)] { m_model->copy(row->value(), name); });
@@ -308,10 +326,14 @@ QWidget *TimestampConverterView::buildDateCard()
 {
     QVBoxLayout *column = nullptr;
     auto *card = DevToolsLook::card(this, &column, 14);
-    auto *header = cardHeader(QStringLiteral("arrow.left.circle.fill"), QStringLiteral("日期时间 转 时间戳"), 13.5, card);
+    auto *header = cardHeader(
+        QStringLiteral("arrow.left.circle.fill"), QStringLiteral("日期时间 转 时间戳"), 13.5, card);
     header->addStretch(1);
-    m_dateMode = new ModeSwitch({ { QString(), QStringLiteral("控件选择") }, { QString(), QStringLiteral("文本输入") } }, 0, card);
-    connect(m_dateMode, &ModeSwitch::selectedChanged, m_model, [this](int index) { m_model->setUseManualTextForDate(index == 1); });
+    m_dateMode = new ModeSwitch(
+        { { QString(), QStringLiteral("控件选择") }, { QString(), QStringLiteral("文本输入") } }, 0,
+        card);
+    connect(m_dateMode, &ModeSwitch::selectedChanged, m_model,
+        [this](int index) { m_model->setUseManualTextForDate(index == 1); });
     header->addWidget(m_dateMode);
     column->addLayout(header);
 
@@ -327,10 +349,12 @@ QWidget *TimestampConverterView::buildDateCard()
     m_datePicker->setDateTimeRange(QDateTime(QDate(100, 1, 1), QTime(0, 0)),
         QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)));
     m_datePicker->setFont(Painting::font(12.5));
-    m_datePicker->setDateTime(QDateTime::fromMSecsSinceEpoch(qint64(std::floor(m_model->selectedDate() * 1000.0))));
+    m_datePicker->setDateTime(
+        QDateTime::fromMSecsSinceEpoch(qint64(std::floor(m_model->selectedDate() * 1000.0))));
     connect(m_datePicker, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &value) {
         const double current = m_model->selectedDate();
-        const QDateTime shown = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(current * 1000.0)));
+        const QDateTime shown
+            = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(current * 1000.0)));
         if (shown.date() == value.date() && shown.time().hour() == value.time().hour()
             && shown.time().minute() == value.time().minute())
             return;
@@ -348,7 +372,8 @@ QWidget *TimestampConverterView::buildDateCard()
     textRow->setContentsMargins(0, 0, 0, 0);
     textRow->setSpacing(8);
     QWidget *box = nullptr;
-    m_dateField = field(QStringLiteral("如 2026-10-19 12:00:00"), mono(13), textPage, &box,
+    m_dateField = field(
+        QStringLiteral("如 2026-10-19 12:00:00"), mono(13), textPage, &box,
         [] { return Theme::mutedSurface(); }, QStringLiteral("pencil"));
     connect(m_dateField, &QLineEdit::textEdited, m_model, &TimestampToolModel::setInputDateText);
     textRow->addWidget(box, 1);
@@ -357,16 +382,20 @@ QWidget *TimestampConverterView::buildDateCard()
     textRow->addWidget(typeNow);
     m_dateInput->addWidget(textPage);
     column->addWidget(m_dateInput);
-    m_dateError = label(QString(), Painting::font(10.5, QFont::DemiBold), [] { return Theme::danger(); }, card);
+    m_dateError = label(
+        QString(), Painting::font(10.5, QFont::DemiBold), [] { return Theme::danger(); }, card);
     m_dateError->setWordWrap(true);
     m_dateError->hide();
     column->addWidget(m_dateError);
     column->addWidget(new DividerLine([] { return Theme::strongBorder(); }, card));
 
-    for (const auto &labelText : { "秒级时间戳 (10位)", "毫秒级时间戳 (13位)", "微秒级 (16位)", "对应本地标准时间", "对应 UTC 国际时间" }) {
+    for (const auto &labelText : { "秒级时间戳 (10位)", "毫秒级时间戳 (13位)", "微秒级 (16位)",
+             "对应本地标准时间", "对应 UTC 国际时间" }) {
         auto *row = new ResultRow(QString::fromUtf8(labelText), 100, card);
         connect(row->copyButton(), &PaintedButton::clicked, this,
-            [this, row, name = QString::fromUtf8(labelText)] { m_model->copy(row->value(), name); });
+            [this, row, name = QString::fromUtf8(labelText)] {
+                m_model->copy(row->value(), name);
+            });
         m_dateRows.append(row);
         column->addWidget(row);
     }
@@ -377,12 +406,14 @@ QWidget *TimestampConverterView::buildDurationsCard()
 {
     QVBoxLayout *column = nullptr;
     auto *card = DevToolsLook::card(this, &column, 10);
-    column->addLayout(cardHeader(QStringLiteral("info.circle.fill"), QStringLiteral("常用时长秒数速查 (点击直接复制)"), 12, card));
+    column->addLayout(cardHeader(QStringLiteral("info.circle.fill"),
+        QStringLiteral("常用时长秒数速查 (点击直接复制)"), 12, card));
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     for (const auto &duration : TimestampToolModel::commonDurations()) {
         auto *chip = durationChip(duration, card);
-        connect(chip, &PaintedButton::clicked, this, [this, duration] { m_model->copyDuration(duration); });
+        connect(chip, &PaintedButton::clicked, this,
+            [this, duration] { m_model->copyDuration(duration); });
         m_durationChips.append(chip);
         row->addWidget(chip, 1);
     }

@@ -44,7 +44,8 @@ QLabel *title(const QString &text, QWidget *parent)
 
 PaintedButton *swapButton(QWidget *parent)
 {
-    auto *button = new PaintedButton(QSize(36, 48),
+    auto *button = new PaintedButton(
+        QSize(36, 48),
         [](QPainter &painter, const QRectF &rect, bool hovered) {
             painter.setRenderHint(QPainter::Antialiasing);
             QColor fill = Theme::accentSoft();
@@ -55,7 +56,8 @@ PaintedButton *swapButton(QWidget *parent)
                 QStringLiteral("arrow.left.arrow.right"), Theme::accent(), QFont::Bold);
             painter.setFont(Painting::font(10));
             painter.setPen(Theme::accent());
-            painter.drawText(QRectF(rect.left(), rect.top() + 26, rect.width(), 14), Qt::AlignCenter, QStringLiteral("互换"));
+            painter.drawText(QRectF(rect.left(), rect.top() + 26, rect.width(), 14),
+                Qt::AlignCenter, QStringLiteral("互换"));
         },
         parent);
     button->setToolTip(QStringLiteral("互换两端"));
@@ -66,7 +68,8 @@ PaintedButton *swapButton(QWidget *parent)
 // A component card: the label above the value ("-" when empty).
 QWidget *componentCard(const QString &name, const QString &value, QWidget *parent)
 {
-    auto *panel = new RoundedPanel(6, [] { return Theme::mutedSurface(); }, {}, parent);
+    auto *panel = new RoundedPanel(
+        6, [] { return Theme::mutedSurface(); }, {}, parent);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(10, 6, 10, 6);
     column->setSpacing(2);
@@ -75,7 +78,8 @@ QWidget *componentCard(const QString &name, const QString &value, QWidget *paren
         mono(12, QFont::DemiBold), &urlTextPrimary, panel);
     valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(valueLabel);
-    panel->setProperty("componentText", name + QStringLiteral(": ") + (value.isEmpty() ? QStringLiteral("-") : value));
+    panel->setProperty("componentText",
+        name + QStringLiteral(": ") + (value.isEmpty() ? QStringLiteral("-") : value));
     return panel;
 }
 
@@ -90,8 +94,10 @@ UrlToolView::UrlToolView(KeloState &state, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const ModeHeader modes = modeHeader({ { QStringLiteral("link"), QStringLiteral("URL 编解码") },
-                                      { QStringLiteral("list.bullet.indent"), QStringLiteral("Query 参数结构拆解") } }, 8, this);
+    const ModeHeader modes = modeHeader(
+        { { QStringLiteral("link"), QStringLiteral("URL 编解码") },
+            { QStringLiteral("list.bullet.indent"), QStringLiteral("Query 参数结构拆解") } },
+        8, this);
     RoundedPanel *header = modes.panel;
     QHBoxLayout *headerRow = modes.row;
     m_modeSwitch = modes.modeSwitch;
@@ -178,7 +184,8 @@ QWidget *UrlToolView::buildParseMode()
     inputHeader->addWidget(paste);
     input->addLayout(inputHeader);
     QWidget *box = nullptr;
-    m_parseField = field(QStringLiteral("https://..."), mono(12.5), inputCard, &box, [] { return Theme::editorBackground(); });
+    m_parseField = field(QStringLiteral("https://..."), mono(12.5), inputCard, &box,
+        [] { return Theme::editorBackground(); });
     connect(m_parseField, &QLineEdit::textEdited, m_model, &UrlToolModel::setInputUrlForParse);
     input->addWidget(box);
     column->addWidget(inputCard);
@@ -187,7 +194,8 @@ QWidget *UrlToolView::buildParseMode()
     m_resultColumn = new QVBoxLayout(resultContent);
     m_resultColumn->setContentsMargins(14, 14, 14, 14);
     m_resultColumn->setSpacing(12);
-    auto *frame = new RoundedPanel(8, [] { return Theme::cardBackground(); }, [] { return Theme::strongBorder(); }, page);
+    auto *frame = new RoundedPanel(
+        8, [] { return Theme::cardBackground(); }, [] { return Theme::strongBorder(); }, page);
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(1, 1, 1, 1);
     frameLayout->addWidget(scrollArea(resultContent, frame));
@@ -202,7 +210,8 @@ QStringList UrlToolView::componentTexts() const
     QStringList texts;
     for (QWidget *widget : m_parseWidgets) {
         for (QObject *child : widget->children()) {
-            if (auto *panel = qobject_cast<QWidget *>(child); panel && panel->property("componentText").isValid())
+            if (auto *panel = qobject_cast<QWidget *>(child);
+                panel && panel->property("componentText").isValid())
                 texts.append(panel->property("componentText").toString());
         }
     }
@@ -277,11 +286,13 @@ void UrlToolView::refreshParse()
         m_parseWidgets.append(none);
     }
     for (const auto &item : result->queryParams) {
-        auto *row = new RoundedPanel(6, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.4); }, {}, host);
+        auto *row = new RoundedPanel(
+            6, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.4); }, {}, host);
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(10, 7, 10, 7);
         rowLayout->setSpacing(10);
-        auto *key = label(item.key, mono(12, QFont::Bold), [] { return Theme::accent(); }, row);
+        auto *key = label(
+            item.key, mono(12, QFont::Bold), [] { return Theme::accent(); }, row);
         key->setFixedWidth(140);
         key->setWordWrap(true);
         rowLayout->addWidget(key);

@@ -12,8 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QScrollArea>
 #include <QPainter>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QSlider>
 #include <QStackedWidget>
@@ -62,8 +62,10 @@ UuidToolView::UuidToolView(KeloState &state, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const ModeHeader modes = modeHeader({ { QStringLiteral("number.square"), QStringLiteral("UUID 生成器 (v4)") },
-                                      { QStringLiteral("key"), QStringLiteral("安全随机密码 / Token") } }, 8, this);
+    const ModeHeader modes
+        = modeHeader({ { QStringLiteral("number.square"), QStringLiteral("UUID 生成器 (v4)") },
+                         { QStringLiteral("key"), QStringLiteral("安全随机密码 / Token") } },
+            8, this);
     RoundedPanel *header = modes.panel;
     m_modeSwitch = modes.modeSwitch;
     connect(m_modeSwitch, &ModeSwitch::selectedChanged, m_model, &UuidToolModel::setSubMode);
@@ -97,7 +99,8 @@ QWidget *UuidToolView::buildUuidPanel()
         m_count->addItem(QString::number(count) + QStringLiteral(" 个"), count);
     m_count->setFixedWidth(80);
     m_count->setFont(Painting::font(12));
-    connect(m_count, &QComboBox::activated, this, [this](int index) { m_model->setUuidCount(m_count->itemData(index).toInt()); });
+    connect(m_count, &QComboBox::activated, this,
+        [this](int index) { m_model->setUuidCount(m_count->itemData(index).toInt()); });
     countRow->addWidget(m_count);
     row->addLayout(countRow);
     m_upper
@@ -109,11 +112,13 @@ QWidget *UuidToolView::buildUuidPanel()
     row->addWidget(m_upper);
     row->addWidget(m_hyphens);
     row->addStretch(1);
-    auto *regenerate = filledButton(QStringLiteral("arrow.clockwise"), QStringLiteral("重新生成"), 11.5, { 10, 5, 10, 5 }, settingsCard);
+    auto *regenerate = filledButton(QStringLiteral("arrow.clockwise"), QStringLiteral("重新生成"),
+        11.5, { 10, 5, 10, 5 }, settingsCard);
     connect(regenerate, &PaintedButton::clicked, m_model, &UuidToolModel::generateUUIDs);
     row->addWidget(regenerate);
-    m_copyAll = filledButton(QStringLiteral("doc.on.doc"), QStringLiteral("复制全部"), 11.5, { 10, 5, 10, 5 }, settingsCard,
-        [] { return Theme::accent(); }, [] { return Theme::accentSoft(); });
+    m_copyAll = filledButton(
+        QStringLiteral("doc.on.doc"), QStringLiteral("复制全部"), 11.5, { 10, 5, 10, 5 },
+        settingsCard, [] { return Theme::accent(); }, [] { return Theme::accentSoft(); });
     connect(m_copyAll, &PaintedButton::clicked, m_model, &UuidToolModel::copyAllUUIDs);
     row->addWidget(m_copyAll);
     settings->addLayout(row);
@@ -152,17 +157,19 @@ QWidget *UuidToolView::buildPasswordPanel()
     sliderRow->addWidget(m_length);
     lengthRow->addLayout(sliderRow);
     lengthRow->addStretch(1);
-    auto *generate = filledButton(QStringLiteral("arrow.clockwise"), QStringLiteral("生成新密码"), 12, { 12, 6, 12, 6 }, settingsCard);
+    auto *generate = filledButton(QStringLiteral("arrow.clockwise"), QStringLiteral("生成新密码"),
+        12, { 12, 6, 12, 6 }, settingsCard);
     connect(generate, &PaintedButton::clicked, m_model, &UuidToolModel::generatePassword);
     lengthRow->addWidget(generate);
     settings->addLayout(lengthRow);
     settings->addWidget(new DividerLine([] { return Theme::strongBorder(); }, settingsCard));
     auto *classes = new QHBoxLayout;
     classes->setSpacing(18);
-    const QStringList names { QStringLiteral("大写字母 (A-Z)"), QStringLiteral("小写字母 (a-z)"), QStringLiteral("数字 (0-9)"),
-        QStringLiteral("特殊符号 (!@#$...)") };
-    void (UuidToolModel::*setters[])(bool) = { &UuidToolModel::setIncludeUpper, &UuidToolModel::setIncludeLower,
-        &UuidToolModel::setIncludeNumbers, &UuidToolModel::setIncludeSymbols };
+    const QStringList names { QStringLiteral("大写字母 (A-Z)"), QStringLiteral("小写字母 (a-z)"),
+        QStringLiteral("数字 (0-9)"), QStringLiteral("特殊符号 (!@#$...)") };
+    void (UuidToolModel::*setters[])(bool)
+        = { &UuidToolModel::setIncludeUpper, &UuidToolModel::setIncludeLower,
+              &UuidToolModel::setIncludeNumbers, &UuidToolModel::setIncludeSymbols };
     for (int i = 0; i < 4; ++i) {
         auto *box = checkBox(names[i], Painting::font(12), &uuidTextPrimary, settingsCard);
         connect(box, &QCheckBox::toggled, m_model, setters[i]);
@@ -175,7 +182,8 @@ QWidget *UuidToolView::buildPasswordPanel()
 
     QVBoxLayout *result = nullptr;
     auto *resultCard = card(page, &result, 16, 16);
-    auto *passwordBox = new RoundedPanel(8, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.5); }, {}, resultCard);
+    auto *passwordBox = new RoundedPanel(
+        8, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.5); }, {}, resultCard);
     auto *passwordLayout = new QVBoxLayout(passwordBox);
     passwordLayout->setContentsMargins(20, 20, 20, 20);
     m_password = label(QString(), mono(20, QFont::Bold), &uuidTextPrimary, passwordBox);
@@ -191,7 +199,8 @@ QWidget *UuidToolView::buildPasswordPanel()
     m_strength = label(QString(), Painting::font(11.5, QFont::Bold), &uuidTextPrimary, resultCard);
     strengthRow->addWidget(m_strength);
     strengthRow->addStretch(1);
-    auto *copy = filledButton(QStringLiteral("doc.on.doc"), QStringLiteral("复制密码"), 12, { 14, 6, 14, 6 }, resultCard,
+    auto *copy = filledButton(
+        QStringLiteral("doc.on.doc"), QStringLiteral("复制密码"), 12, { 14, 6, 14, 6 }, resultCard,
         [] { return Theme::accent(); }, [] { return Theme::accentSoft(); });
     connect(copy, &PaintedButton::clicked, m_model, &UuidToolModel::copyPassword);
     strengthRow->addWidget(copy);
@@ -226,7 +235,9 @@ void UuidToolView::refresh()
         QWidget *host = m_list->parentWidget();
         for (int i = 0; i < m_shownUuids.size(); ++i) {
             const QString uuid = m_shownUuids[i];
-            auto *row = new RoundedPanel(6, [] { return Theme::cardBackground(); }, [] { return Theme::strongBorder(); }, host);
+            auto *row = new RoundedPanel(
+                6, [] { return Theme::cardBackground(); }, [] { return Theme::strongBorder(); },
+                host);
             auto *rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(12, 8, 12, 8);
             rowLayout->setSpacing(12);
@@ -238,19 +249,23 @@ void UuidToolView::refresh()
             text->setTextInteractionFlags(Qt::TextSelectableByMouse);
             rowLayout->addWidget(text, 1);
             auto *copy = copyChip(row);
-            connect(copy, &PaintedButton::clicked, m_model, [this, uuid] { m_model->copyUUID(uuid); });
+            connect(
+                copy, &PaintedButton::clicked, m_model, [this, uuid] { m_model->copyUUID(uuid); });
             rowLayout->addWidget(copy);
             m_list->insertWidget(i, row);
             m_rows.append(row);
         }
     }
-    m_lengthLabel->setText(QStringLiteral("字符长度: ") + QString::number(m_model->passwordOptions().length));
+    m_lengthLabel->setText(
+        QStringLiteral("字符长度: ") + QString::number(m_model->passwordOptions().length));
     m_password->setText(m_model->generatedPassword());
     const auto strength = m_model->passwordStrength();
     const QColor color = strengthColor(strength.level);
     m_strength->setText(strength.label);
-    m_strength->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 4px; padding: 2px 6px; }")
-                                  .arg(color.name(QColor::HexArgb), Painting::withOpacity(color, 0.12).name(QColor::HexArgb)));
+    m_strength->setStyleSheet(QStringLiteral(
+        "QLabel { color: %1; background: %2; border-radius: 4px; padding: 2px 6px; }")
+                                  .arg(color.name(QColor::HexArgb),
+                                      Painting::withOpacity(color, 0.12).name(QColor::HexArgb)));
 }
 
 void UuidToolView::showEvent(QShowEvent *event)

@@ -55,11 +55,15 @@ DownloadBreadcrumbBar::DownloadBreadcrumbBar(KeloState &state, QWidget *parent)
         this);
     m_up->setObjectName(QStringLiteral("breadcrumbUp"));
     m_up->setToolTip(QStringLiteral("返回上一级文件夹"));
-    connect(m_up, &QAbstractButton::clicked, this, [this] { m_viewModel.navigateToParentFolder(); });
+    connect(
+        m_up, &QAbstractButton::clicked, this, [this] { m_viewModel.navigateToParentFolder(); });
     row->addWidget(m_up);
-    auto *divider = new PaintedButton(QSize(1, 14), [](QPainter &painter, const QRectF &rect, bool) {
-        painter.fillRect(rect, Theme::border());
-    }, this);
+    auto *divider = new PaintedButton(
+        QSize(1, 14),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            painter.fillRect(rect, Theme::border());
+        },
+        this);
     divider->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(divider);
 
@@ -88,7 +92,8 @@ DownloadBreadcrumbBar::DownloadBreadcrumbBar(KeloState &state, QWidget *parent)
         this);
     m_root->setObjectName(QStringLiteral("breadcrumbRoot"));
     m_root->setToolTip(QStringLiteral("一键返回下载根目录"));
-    connect(m_root, &QAbstractButton::clicked, this, [this] { m_viewModel.navigateToRootFolder(); });
+    connect(
+        m_root, &QAbstractButton::clicked, this, [this] { m_viewModel.navigateToRootFolder(); });
     row->addWidget(m_root);
 
     m_fileManager = PaintedButton::forCapsule(
@@ -103,7 +108,8 @@ DownloadBreadcrumbBar::DownloadBreadcrumbBar(KeloState &state, QWidget *parent)
         this);
     m_fileManager->setObjectName(QStringLiteral("breadcrumbFileManager"));
     m_fileManager->setToolTip(QStringLiteral("在文件管理器中打开当前文件夹"));
-    connect(m_fileManager, &QAbstractButton::clicked, this, [this] { m_viewModel.openFolderInFinder(); });
+    connect(m_fileManager, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.openFolderInFinder(); });
     row->addWidget(m_fileManager);
 
     setFixedHeight(6 + 7 + 26);
@@ -170,8 +176,9 @@ void DownloadBreadcrumbBar::refresh()
         m_pathRow->insertWidget(at++, segment);
         m_path.append(segment);
         if (!item.isCurrent) {
-            PaintedButton *chevron = symbolItem(QStringLiteral("chevron.right"), 8,
-                [] { return Theme::textTertiary(); }, QFont::DemiBold, content);
+            PaintedButton *chevron = symbolItem(
+                QStringLiteral("chevron.right"), 8, [] { return Theme::textTertiary(); },
+                QFont::DemiBold, content);
             chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
             chevron->setObjectName(QStringLiteral("breadcrumbSeparator"));
             m_pathRow->insertWidget(at++, chevron);
@@ -184,5 +191,6 @@ void DownloadBreadcrumbBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Painting::withOpacity(Theme::contentBackground(), 0.85));
-    painter.fillRect(QRectF(0, height() - 1, width(), 1), Painting::withOpacity(Theme::border(), 0.6));
+    painter.fillRect(
+        QRectF(0, height() - 1, width(), 1), Painting::withOpacity(Theme::border(), 0.6));
 }

@@ -27,14 +27,16 @@ DownloadCategoryFilterBar::DownloadCategoryFilterBar(KeloState &state, QWidget *
     strip.row->setContentsMargins(16, 8, 16, 8);
     strip.row->setSpacing(8);
     for (DownloadCategory category : DownloadEnums::allCases<DownloadCategory>()) {
-        auto *chip = new PaintedButton([this, category] { return chipLook(category).size().toSize(); },
-            [this, category](QPainter &painter, const QRectF &rect, bool) {
-                chipLook(category).paint(painter, rect);
-            },
-            strip.row->parentWidget());
+        auto *chip
+            = new PaintedButton([this, category] { return chipLook(category).size().toSize(); },
+                [this, category](QPainter &painter, const QRectF &rect, bool) {
+                    chipLook(category).paint(painter, rect);
+                },
+                strip.row->parentWidget());
         chip->setObjectName(QStringLiteral("category_") + DownloadEnums::rawValue(category));
         connect(chip, &QAbstractButton::clicked, this, [this, chip, category] {
-            CrossFade::animate(chip, [this, category] { m_viewModel.setSelectedDownloadCategory(category); });
+            CrossFade::animate(
+                chip, [this, category] { m_viewModel.setSelectedDownloadCategory(category); });
         });
         strip.row->addWidget(chip);
         m_chips.append(chip);

@@ -50,8 +50,8 @@ void DownloadChipLook::paint(QPainter &painter, const QRectF &rect) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF shape = rect.adjusted(outlineWidth / 2, outlineWidth / 2, -outlineWidth / 2,
-        -outlineWidth / 2);
+    const QRectF shape
+        = rect.adjusted(outlineWidth / 2, outlineWidth / 2, -outlineWidth / 2, -outlineWidth / 2);
     Painting::paintRoundedRect(painter, shape, radius, fill, outline, outlineWidth);
     qreal x = rect.left() + paddingH;
     const qreal middle = rect.center().y();
@@ -74,15 +74,17 @@ void DownloadChipLook::paint(QPainter &painter, const QRectF &rect) const
     if (!badge.isEmpty()) {
         const QSizeF box = badgeSize(*this);
         const QRectF badgeRect(x, middle - box.height() / 2, box.width(), box.height());
-        Painting::paintRoundedRect(painter, badgeRect, std::min<qreal>(8, box.height() / 2), badgeFill);
+        Painting::paintRoundedRect(
+            painter, badgeRect, std::min<qreal>(8, box.height() / 2), badgeFill);
         painter.setFont(badgeFont);
         painter.setPen(badgeText);
         painter.drawText(badgeRect, Qt::AlignCenter, badge);
         x += box.width() + spacing;
     }
     if (!trailingSymbol.isEmpty()) {
-        Painting::paintSymbol(painter, QRectF(x, middle - trailingSize / 2, trailingSize, trailingSize),
-            trailingSymbol, trailingColor.isValid() ? trailingColor : foreground);
+        Painting::paintSymbol(painter,
+            QRectF(x, middle - trailingSize / 2, trailingSize, trailingSize), trailingSymbol,
+            trailingColor.isValid() ? trailingColor : foreground);
     }
     painter.restore();
 }

@@ -31,7 +31,6 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
-
 namespace {
 
 using Paint = std::function<void(QPainter &, const QRectF &)>;
@@ -94,9 +93,12 @@ PaintedButton *labelButton(const QString &symbol, const QString &text, QFont fon
     qreal verticalInset, std::function<QColor()> foreground, Paint fill, QWidget *parent)
 {
     const QSizeF textSize = Painting::textSize(text, font);
-    const int height = int(std::ceil(std::max(textSize.height(), qreal(font.pixelSize())) + 2 * verticalInset));
-    auto *button = new PaintedButton(QSize(int(textSize.width() + 40), height),
-        [symbol, text, font, spacing, foreground, fill](QPainter &painter, const QRectF &rect, bool) {
+    const int height
+        = int(std::ceil(std::max(textSize.height(), qreal(font.pixelSize())) + 2 * verticalInset));
+    auto *button = new PaintedButton(
+        QSize(int(textSize.width() + 40), height),
+        [symbol, text, font, spacing, foreground, fill](
+            QPainter &painter, const QRectF &rect, bool) {
             painter.setRenderHint(QPainter::Antialiasing);
             fill(painter, rect);
             const qreal symbolSize = font.pixelSize();
@@ -134,31 +136,36 @@ Paint gradientFill(const char *from, const char *to)
     };
 }
 
-PaintedButton *solidButton(const QString &symbol, const QString &text, const char *color, QWidget *parent)
+PaintedButton *solidButton(
+    const QString &symbol, const QString &text, const char *color, QWidget *parent)
 {
-    return labelButton(symbol, text, Painting::font(12, QFont::DemiBold), 5, 8,
-        [] { return QColor(Qt::white); }, solidFill([c = hex(color)] { return c; }), parent);
+    return labelButton(
+        symbol, text, Painting::font(12, QFont::DemiBold), 5, 8, [] { return QColor(Qt::white); },
+        solidFill([c = hex(color)] { return c; }), parent);
 }
 
 PaintedButton *gradientButton(
     const QString &symbol, const QString &text, const char *from, const char *to, QWidget *parent)
 {
-    return labelButton(symbol, text, Painting::font(12, QFont::DemiBold), 5, 8,
-        [] { return QColor(Qt::white); }, gradientFill(from, to), parent);
+    return labelButton(
+        symbol, text, Painting::font(12, QFont::DemiBold), 5, 8, [] { return QColor(Qt::white); },
+        gradientFill(from, to), parent);
 }
 
 PaintedButton *accentButton(const QString &symbol, const QString &text, qreal size, qreal inset,
     qreal spacing, QWidget *parent)
 {
-    return labelButton(symbol, text, Painting::font(size, QFont::DemiBold), spacing, inset,
+    return labelButton(
+        symbol, text, Painting::font(size, QFont::DemiBold), spacing, inset,
         [] { return QColor(Qt::white); }, solidFill([] { return Theme::accent(); }), parent);
 }
 
-PaintedButton *secondaryButton(const QString &symbol, const QString &text, qreal size,
-    QFont::Weight weight, QWidget *parent)
+PaintedButton *secondaryButton(
+    const QString &symbol, const QString &text, qreal size, QFont::Weight weight, QWidget *parent)
 {
-    return labelButton(symbol, text, Painting::font(size, weight), 4, 7,
-        [] { return Theme::textPrimary(); }, solidFill([] { return Theme::mutedSurface(); }), parent);
+    return labelButton(
+        symbol, text, Painting::font(size, weight), 4, 7, [] { return Theme::textPrimary(); },
+        solidFill([] { return Theme::mutedSurface(); }), parent);
 }
 
 // At most maxLines lines of text wrapped to width, the last cut with an ellipsis.
@@ -190,15 +197,18 @@ QStringList wrappedLines(const QString &text, const QFont &font, qreal width, in
 }
 
 // The snippet box: monospaced lines on the muted fill.
-QWidget *snippetBox(const QString &text, qreal fontSize, qreal lineSpacing, int maxLines, QWidget *parent)
+QWidget *snippetBox(
+    const QString &text, qreal fontSize, qreal lineSpacing, int maxLines, QWidget *parent)
 {
     const QFont font = Fonts::monospaced(int(fontSize));
     const qreal lineHeight = QFontMetricsF(font).height() + lineSpacing;
     const QStringList lines = wrappedLines(text, font, 320 - 32 - 16, maxLines);
     const int height = int(std::ceil(lines.size() * lineHeight + 16));
-    return new Block(height,
+    return new Block(
+        height,
         [lines, font, lineHeight](QPainter &painter, const QRectF &rect) {
-            Painting::paintRoundedRect(painter, rect, 6, Painting::withOpacity(Theme::mutedSurface(), 0.7));
+            Painting::paintRoundedRect(
+                painter, rect, 6, Painting::withOpacity(Theme::mutedSurface(), 0.7));
             painter.setFont(font);
             painter.setPen(Theme::textPrimary());
             qreal y = rect.top() + 8;
@@ -229,7 +239,8 @@ QWidget *spinnerArea(int height, QWidget *parent)
 class ImagePreviewArea final : public QWidget
 {
 public:
-    ImagePreviewArea(QImage image, std::function<void()> open, std::function<void(QMenu &)> menu, QWidget *parent)
+    ImagePreviewArea(QImage image, std::function<void()> open, std::function<void(QMenu &)> menu,
+        QWidget *parent)
         : QWidget(parent)
         , m_image(std::move(image))
         , m_open(std::move(open))
@@ -252,14 +263,15 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        Painting::paintRoundedRect(painter, QRectF(rect()), 8, Painting::withOpacity(Theme::mutedSurface(), 0.5));
+        Painting::paintRoundedRect(
+            painter, QRectF(rect()), 8, Painting::withOpacity(Theme::mutedSurface(), 0.5));
         if (m_image.isNull())
             return;
         const QRectF room = QRectF(rect()).adjusted(6, 6, -6, -6);
         QSizeF size = m_image.deviceIndependentSize();
         size.scale(QSizeF(room.width(), std::min<qreal>(168, room.height())), Qt::KeepAspectRatio);
-        const QRectF target(room.center().x() - size.width() / 2, room.center().y() - size.height() / 2,
-            size.width(), size.height());
+        const QRectF target(room.center().x() - size.width() / 2,
+            room.center().y() - size.height() / 2, size.width(), size.height());
         QPainterPath clip;
         clip.addRoundedRect(target, 6, 6);
         painter.setClipPath(clip);
@@ -281,7 +293,8 @@ private:
 
 QIcon menuIcon(const QMenu &menu, const QString &symbol)
 {
-    return QIcon(Symbols::pixmap(symbol, 16, menu.palette().color(QPalette::Text), QFont::Normal, 2));
+    return QIcon(
+        Symbols::pixmap(symbol, 16, menu.palette().color(QPalette::Text), QFont::Normal, 2));
 }
 
 } // namespace
@@ -302,11 +315,16 @@ DownloadDetailDrawerView::DownloadDetailDrawerView(
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 12, 16, 12);
     headerRow->setSpacing(8);
-    headerRow->addWidget(new Block(20, [](QPainter &painter, const QRectF &rect) {
-        painter.setFont(Painting::font(13, QFont::Bold));
-        painter.setPen(Theme::textPrimary());
-        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("文件属性与预览"));
-    }, header), 1);
+    headerRow->addWidget(new Block(
+                             20,
+                             [](QPainter &painter, const QRectF &rect) {
+                                 painter.setFont(Painting::font(13, QFont::Bold));
+                                 painter.setPen(Theme::textPrimary());
+                                 painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
+                                     QStringLiteral("文件属性与预览"));
+                             },
+                             header),
+        1);
     auto *close = new CloseButton(header);
     connect(close, &QAbstractButton::clicked, this, [this] {
         if (m_onClose)
@@ -314,9 +332,9 @@ DownloadDetailDrawerView::DownloadDetailDrawerView(
     });
     headerRow->addWidget(close);
     column->addWidget(header);
-    column->addWidget(new Block(1, [](QPainter &painter, const QRectF &rect) {
-        painter.fillRect(rect, Theme::border());
-    }, this));
+    column->addWidget(new Block(
+        1, [](QPainter &painter, const QRectF &rect) { painter.fillRect(rect, Theme::border()); },
+        this));
 
     m_content = new QWidget;
     m_contentLayout = new QVBoxLayout(m_content);
@@ -324,9 +342,9 @@ DownloadDetailDrawerView::DownloadDetailDrawerView(
     m_contentLayout->setSpacing(0);
     QScrollArea *scroll = transparentScrollArea(m_content, this);
     column->addWidget(scroll, 1);
-    column->addWidget(new Block(1, [](QPainter &painter, const QRectF &rect) {
-        painter.fillRect(rect, Theme::border());
-    }, this));
+    column->addWidget(new Block(
+        1, [](QPainter &painter, const QRectF &rect) { painter.fillRect(rect, Theme::border()); },
+        this));
     m_actions = new Box([] { return Theme::toolbarBackground(); }, 0, this);
     m_actionsLayout = new QVBoxLayout(m_actions);
     m_actionsLayout->setContentsMargins(14, 14, 14, 14);
@@ -350,16 +368,17 @@ void DownloadDetailDrawerView::loadPreviewData()
     const QPointer<DownloadDetailDrawerView> self(this);
     if (m_item.category == DownloadCategory::images) {
         ++m_loads;
-        DownloadManagerService::loadThumbnail(m_item.path(), 720, this, [self, id](const QImage &image) {
-            if (!self)
-                return;
-            --self->m_loads;
-            // A load for an entry the drawer no longer shows is dropped.
-            if (self->m_item.id != id)
-                return;
-            self->m_thumbnail = image;
-            self->rebuild();
-        });
+        DownloadManagerService::loadThumbnail(
+            m_item.path(), 720, this, [self, id](const QImage &image) {
+                if (!self)
+                    return;
+                --self->m_loads;
+                // A load for an entry the drawer no longer shows is dropped.
+                if (self->m_item.id != id)
+                    return;
+                self->m_thumbnail = image;
+                self->rebuild();
+            });
         return;
     }
     if (m_item.isDirectory || !m_item.isTextFile())
@@ -389,7 +408,8 @@ QList<std::pair<QString, QString>> DownloadDetailDrawerView::attributes() const
             m_item.isDirectory ? QStringLiteral("文件夹") : DownloadEnums::title(m_item.category) },
         { QStringLiteral("文件大小"), m_item.formattedSize() },
         { QStringLiteral("修改时间"), m_item.formattedDate() },
-        { QStringLiteral("创建时间"), m_item.creationDate.toString(QStringLiteral("yyyy-MM-dd HH:mm")) },
+        { QStringLiteral("创建时间"),
+            m_item.creationDate.toString(QStringLiteral("yyyy-MM-dd HH:mm")) },
     };
 }
 
@@ -470,11 +490,13 @@ void DownloadDetailDrawerView::rebuild()
     switch (card) {
     case DownloadDrawerCard::json:
         header = HeaderLook { "curlybraces", "D97706", "curlybraces", "F59E0B", "D97706",
-            "以专业美观的树状大纲、表格网格与格式化源码查看此 JSON 文件", DownloadItemAction::previewJson };
+            "以专业美观的树状大纲、表格网格与格式化源码查看此 JSON 文件",
+            DownloadItemAction::previewJson };
         break;
     case DownloadDrawerCard::spreadsheet:
         header = HeaderLook { nullptr, nullptr, "tablecells.fill", "2E7D32", nullptr,
-            "查看表格网格结构，支持列宽调整、分页与单元格 JSON 格式化", DownloadItemAction::previewSpreadsheet };
+            "查看表格网格结构，支持列宽调整、分页与单元格 JSON 格式化",
+            DownloadItemAction::previewSpreadsheet };
         break;
     case DownloadDrawerCard::audio:
         header = HeaderLook { "music.note", "2E7D32", "play.circle.fill", "2E7D32", nullptr,
@@ -490,15 +512,17 @@ void DownloadDetailDrawerView::rebuild()
         break;
     case DownloadDrawerCard::epub:
         header = HeaderLook { "books.vertical.fill", "8E24AA", "book.fill", "AB47BC", "8E24AA",
-            "快速在应用内原生高清晰度阅读 EPUB 电子书并查看多级目录", DownloadItemAction::previewEpub };
+            "快速在应用内原生高清晰度阅读 EPUB 电子书并查看多级目录",
+            DownloadItemAction::previewEpub };
         break;
     case DownloadDrawerCard::word:
         header = HeaderLook { "doc.text.fill", "2B579A", "doc.text.fill", "2B579A", "185ABD",
             "在应用内阅读 Word 文档", DownloadItemAction::previewDoc };
         break;
     case DownloadDrawerCard::presentation:
-        header = HeaderLook { "rectangle.on.rectangle.angled", "D24726", "rectangle.on.rectangle.angled",
-            "D24726", "C43E1C", "在应用内预览 PPT 演示文稿", DownloadItemAction::previewPpt };
+        header = HeaderLook { "rectangle.on.rectangle.angled", "D24726",
+            "rectangle.on.rectangle.angled", "D24726", "C43E1C", "在应用内预览 PPT 演示文稿",
+            DownloadItemAction::previewPpt };
         break;
     default:
         break;
@@ -507,31 +531,39 @@ void DownloadDetailDrawerView::rebuild()
         const HeaderLook look = *header;
         const QString name = m_item.name;
         const QIcon fileIcon = FileIcons::icon(m_item.path(), false);
-        cardLayout->addWidget(new Block(64, [look, name, subtitle, fileIcon](QPainter &painter, const QRectF &rect) {
-            Painting::paintRoundedRect(painter, rect, 6, Painting::withOpacity(Theme::mutedSurface(), 0.6));
-            const QRectF icon(rect.left() + 10, rect.center().y() - 22, 44, 44);
-            if (look.symbol) {
-                const QColor color = hex(look.color);
-                Painting::paintRoundedRect(painter, icon, 6, Painting::withOpacity(color, 0.12));
-                Painting::paintSymbol(painter, QRectF(icon.center() - QPointF(10, 10), QSizeF(20, 20)),
-                    QString::fromLatin1(look.symbol), color,
-                    QLatin1String(look.symbol) == QLatin1String("curlybraces") ? QFont::Bold : QFont::Normal);
-            } else {
-                fileIcon.paint(&painter, icon.toRect());
-            }
-            const qreal left = icon.right() + 8;
-            const QFont nameFont = Painting::font(12, QFont::Bold);
-            const QFont subtitleFont = Painting::font(10);
-            painter.setFont(nameFont);
-            painter.setPen(Theme::textPrimary());
-            const qreal room = rect.right() - 10 - left;
-            painter.drawText(QRectF(left, rect.center().y() - 17, room, 17), Qt::AlignLeft | Qt::AlignVCenter,
-                Painting::elided(name, nameFont, room));
-            painter.setFont(subtitleFont);
-            painter.setPen(Theme::textSecondary());
-            painter.drawText(QRectF(left, rect.center().y() + 3, room, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                Painting::elided(subtitle, subtitleFont, room));
-        }, cardColumn));
+        cardLayout->addWidget(new Block(
+            64,
+            [look, name, subtitle, fileIcon](QPainter &painter, const QRectF &rect) {
+                Painting::paintRoundedRect(
+                    painter, rect, 6, Painting::withOpacity(Theme::mutedSurface(), 0.6));
+                const QRectF icon(rect.left() + 10, rect.center().y() - 22, 44, 44);
+                if (look.symbol) {
+                    const QColor color = hex(look.color);
+                    Painting::paintRoundedRect(
+                        painter, icon, 6, Painting::withOpacity(color, 0.12));
+                    Painting::paintSymbol(painter,
+                        QRectF(icon.center() - QPointF(10, 10), QSizeF(20, 20)),
+                        QString::fromLatin1(look.symbol), color,
+                        QLatin1String(look.symbol) == QLatin1String("curlybraces") ? QFont::Bold
+                                                                                   : QFont::Normal);
+                } else {
+                    fileIcon.paint(&painter, icon.toRect());
+                }
+                const qreal left = icon.right() + 8;
+                const QFont nameFont = Painting::font(12, QFont::Bold);
+                const QFont subtitleFont = Painting::font(10);
+                painter.setFont(nameFont);
+                painter.setPen(Theme::textPrimary());
+                const qreal room = rect.right() - 10 - left;
+                painter.drawText(QRectF(left, rect.center().y() - 17, room, 17),
+                    Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(name, nameFont, room));
+                painter.setFont(subtitleFont);
+                painter.setPen(Theme::textSecondary());
+                painter.drawText(QRectF(left, rect.center().y() + 3, room, 14),
+                    Qt::AlignLeft | Qt::AlignVCenter,
+                    Painting::elided(subtitle, subtitleFont, room));
+            },
+            cardColumn));
         if (card == DownloadDrawerCard::json) {
             if (m_isSnippetLoading)
                 cardLayout->addWidget(spinnerArea(60, cardColumn));
@@ -540,23 +572,29 @@ void DownloadDetailDrawerView::rebuild()
         }
         const QString text = texts.first();
         PaintedButton *button = look.to
-            ? gradientButton(QString::fromLatin1(look.buttonSymbol), text, look.from, look.to, cardColumn)
+            ? gradientButton(
+                QString::fromLatin1(look.buttonSymbol), text, look.from, look.to, cardColumn)
             : solidButton(QString::fromLatin1(look.buttonSymbol), text, look.from, cardColumn);
         button->setToolTip(QString::fromUtf8(look.tooltip));
         connect(button, &QAbstractButton::clicked, this, perform(look.action));
         cardLayout->addWidget(keep(button, text));
     } else if (card == DownloadDrawerCard::text) {
         cardLayout->setSpacing(6);
-        cardLayout->addWidget(new Block(16, [](QPainter &painter, const QRectF &rect) {
-            painter.setFont(Painting::font(11, QFont::DemiBold));
-            painter.setPen(Theme::textSecondary());
-            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("文本内容速览"));
-        }, cardColumn));
+        cardLayout->addWidget(new Block(
+            16,
+            [](QPainter &painter, const QRectF &rect) {
+                painter.setFont(Painting::font(11, QFont::DemiBold));
+                painter.setPen(Theme::textSecondary());
+                painter.drawText(
+                    rect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("文本内容速览"));
+            },
+            cardColumn));
         if (m_isSnippetLoading)
             cardLayout->addWidget(spinnerArea(80, cardColumn));
         else
-            cardLayout->addWidget(snippetBox(
-                m_snippet.isEmpty() ? QStringLiteral("（文件为空）") : m_snippet, 11, 3, 8, cardColumn));
+            cardLayout->addWidget(
+                snippetBox(m_snippet.isEmpty() ? QStringLiteral("（文件为空）") : m_snippet, 11, 3,
+                    8, cardColumn));
         PaintedButton *button = accentButton(
             QStringLiteral("doc.text.magnifyingglass"), texts.first(), 12, 8, 5, cardColumn);
         connect(button, &QAbstractButton::clicked, this, perform(DownloadItemAction::previewText));
@@ -568,17 +606,21 @@ void DownloadDetailDrawerView::rebuild()
             [self, perform](QMenu &menu) {
                 if (!self)
                     return;
-                QObject::connect(menu.addAction(menuIcon(menu, QStringLiteral("pencil.tip.crop.circle")),
-                                     QStringLiteral("编辑图片")),
+                QObject::connect(
+                    menu.addAction(menuIcon(menu, QStringLiteral("pencil.tip.crop.circle")),
+                        QStringLiteral("编辑图片")),
                     &QAction::triggered, self, perform(DownloadItemAction::editImage));
                 menu.addSeparator();
-                QObject::connect(menu.addAction(menuIcon(menu, QStringLiteral("arrow.up.left.and.arrow.down.right")),
-                                     QStringLiteral("大图全屏预览")),
+                QObject::connect(
+                    menu.addAction(
+                        menuIcon(menu, QStringLiteral("arrow.up.left.and.arrow.down.right")),
+                        QStringLiteral("大图全屏预览")),
                     &QAction::triggered, self, perform(DownloadItemAction::previewImage));
                 QObject::connect(menu.addAction(menuIcon(menu, QStringLiteral("folder")),
                                      QStringLiteral("在文件管理器中显示")),
                     &QAction::triggered, self, perform(DownloadItemAction::reveal));
-                QObject::connect(menu.addAction(menuIcon(menu, QStringLiteral("link")), QStringLiteral("复制路径")),
+                QObject::connect(menu.addAction(menuIcon(menu, QStringLiteral("link")),
+                                     QStringLiteral("复制路径")),
                     &QAction::triggered, self, [self] {
                         if (self)
                             self->copyPath();
@@ -588,10 +630,13 @@ void DownloadDetailDrawerView::rebuild()
         cardLayout->addWidget(area);
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
-        PaintedButton *preview = secondaryButton(
-            QStringLiteral("arrow.up.left.and.arrow.down.right"), texts.at(0), 11, QFont::DemiBold, cardColumn);
-        connect(preview, &QAbstractButton::clicked, this, perform(DownloadItemAction::previewImage));
-        PaintedButton *edit = accentButton(QStringLiteral("pencil.tip.crop.circle"), texts.at(1), 11, 7, 4, cardColumn);
+        PaintedButton *preview
+            = secondaryButton(QStringLiteral("arrow.up.left.and.arrow.down.right"), texts.at(0), 11,
+                QFont::DemiBold, cardColumn);
+        connect(
+            preview, &QAbstractButton::clicked, this, perform(DownloadItemAction::previewImage));
+        PaintedButton *edit = accentButton(
+            QStringLiteral("pencil.tip.crop.circle"), texts.at(1), 11, 7, 4, cardColumn);
         connect(edit, &QAbstractButton::clicked, this, perform(DownloadItemAction::editImage));
         row->addWidget(keep(preview, texts.at(0)));
         row->addWidget(keep(edit, texts.at(1)));
@@ -599,32 +644,44 @@ void DownloadDetailDrawerView::rebuild()
     } else {
         // Folder and binary: the file's icon, a line and a button on a muted box.
         const bool folder = card == DownloadDrawerCard::folder;
-        auto *box = new Box([] { return Painting::withOpacity(Theme::mutedSurface(), 0.5); }, 8, cardColumn);
+        auto *box = new Box(
+            [] { return Painting::withOpacity(Theme::mutedSurface(), 0.5); }, 8, cardColumn);
         auto *boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(folder ? 14 : 0, folder ? 14 : 16, folder ? 14 : 0, folder ? 14 : 16);
+        boxLayout->setContentsMargins(
+            folder ? 14 : 0, folder ? 14 : 16, folder ? 14 : 0, folder ? 14 : 16);
         boxLayout->setSpacing(folder ? 12 : 10);
         const QIcon icon = FileIcons::icon(m_item.path(), m_item.isDirectory);
-        boxLayout->addWidget(new Block(56, [icon](QPainter &painter, const QRectF &rect) {
-            icon.paint(&painter, QRectF(rect.center().x() - 28, rect.top(), 56, 56).toRect());
-        }, box));
-        boxLayout->addWidget(new Block(16, [subtitle](QPainter &painter, const QRectF &rect) {
-            painter.setFont(Painting::font(11, QFont::DemiBold));
-            painter.setPen(Theme::textSecondary());
-            painter.drawText(rect, Qt::AlignCenter, subtitle);
-        }, box));
+        boxLayout->addWidget(new Block(
+            56,
+            [icon](QPainter &painter, const QRectF &rect) {
+                icon.paint(&painter, QRectF(rect.center().x() - 28, rect.top(), 56, 56).toRect());
+            },
+            box));
+        boxLayout->addWidget(new Block(
+            16,
+            [subtitle](QPainter &painter, const QRectF &rect) {
+                painter.setFont(Painting::font(11, QFont::DemiBold));
+                painter.setPen(Theme::textSecondary());
+                painter.drawText(rect, Qt::AlignCenter, subtitle);
+            },
+            box));
         PaintedButton *button = nullptr;
         if (folder) {
-            button = solidButton(QStringLiteral("arrow.right.circle.fill"), texts.first(), "0288D1", box);
+            button = solidButton(
+                QStringLiteral("arrow.right.circle.fill"), texts.first(), "0288D1", box);
             button->setToolTip(QStringLiteral("在应用内深入浏览该文件夹内容"));
-            connect(button, &QAbstractButton::clicked, this, perform(DownloadItemAction::enterFolder));
+            connect(
+                button, &QAbstractButton::clicked, this, perform(DownloadItemAction::enterFolder));
             boxLayout->addWidget(keep(button, texts.first()));
         } else {
-            button = labelButton(QStringLiteral("memorychip"), texts.first(), Painting::font(11, QFont::DemiBold),
-                5, 6, [] { return Theme::accent(); },
+            button = labelButton(
+                QStringLiteral("memorychip"), texts.first(), Painting::font(11, QFont::DemiBold), 5,
+                6, [] { return Theme::accent(); },
                 solidFill([] { return Painting::withOpacity(Theme::accent(), 0.12); }), box);
             button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             button->setToolTip(QStringLiteral("以十六进制/二进制格式分析此文件内容"));
-            connect(button, &QAbstractButton::clicked, this, perform(DownloadItemAction::previewBinary));
+            connect(button, &QAbstractButton::clicked, this,
+                perform(DownloadItemAction::previewBinary));
             boxLayout->addWidget(keep(button, texts.first()), 0, Qt::AlignHCenter);
         }
         cardLayout->addWidget(box);
@@ -637,72 +694,94 @@ void DownloadDetailDrawerView::rebuild()
     attributesLayout->setContentsMargins(12, 12, 12, 12);
     attributesLayout->setSpacing(10);
     for (const auto &[label, value] : attributes()) {
-        attributesLayout->addWidget(new Block(15, [label, value](QPainter &painter, const QRectF &rect) {
-            const QFont labelFont = Painting::font(11);
-            const QFont valueFont = Painting::font(11, QFont::Medium);
-            painter.setFont(labelFont);
-            painter.setPen(Theme::textSecondary());
-            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, label);
-            const qreal labelWidth = Painting::textSize(label, labelFont).width() + 12;
-            painter.setFont(valueFont);
-            painter.setPen(Theme::textPrimary());
-            painter.drawText(rect.adjusted(labelWidth, 0, 0, 0), Qt::AlignRight | Qt::AlignVCenter,
-                Painting::elided(value, valueFont, rect.width() - labelWidth));
-        }, attributesBox));
+        attributesLayout->addWidget(new Block(
+            15,
+            [label, value](QPainter &painter, const QRectF &rect) {
+                const QFont labelFont = Painting::font(11);
+                const QFont valueFont = Painting::font(11, QFont::Medium);
+                painter.setFont(labelFont);
+                painter.setPen(Theme::textSecondary());
+                painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, label);
+                const qreal labelWidth = Painting::textSize(label, labelFont).width() + 12;
+                painter.setFont(valueFont);
+                painter.setPen(Theme::textPrimary());
+                painter.drawText(rect.adjusted(labelWidth, 0, 0, 0),
+                    Qt::AlignRight | Qt::AlignVCenter,
+                    Painting::elided(value, valueFont, rect.width() - labelWidth));
+            },
+            attributesBox));
     }
     auto *pathRow = new QHBoxLayout;
-    pathRow->addWidget(new Block(15, [](QPainter &painter, const QRectF &rect) {
-        painter.setFont(Painting::font(11));
-        painter.setPen(Theme::textSecondary());
-        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("存放路径"));
-    }, attributesBox), 1);
+    pathRow->addWidget(new Block(
+                           15,
+                           [](QPainter &painter, const QRectF &rect) {
+                               painter.setFont(Painting::font(11));
+                               painter.setPen(Theme::textSecondary());
+                               painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
+                                   QStringLiteral("存放路径"));
+                           },
+                           attributesBox),
+        1);
     PaintedButton *copy = PaintedButton::forCapsule(
-        [] { return Painting::textCapsule(QStringLiteral("复制路径"), Painting::font(10, QFont::Medium), Theme::accent()); },
+        [] {
+            return Painting::textCapsule(
+                QStringLiteral("复制路径"), Painting::font(10, QFont::Medium), Theme::accent());
+        },
         attributesBox);
     connect(copy, &QAbstractButton::clicked, this, &DownloadDetailDrawerView::copyPath);
     pathRow->addWidget(keep(copy, QStringLiteral("复制路径")));
     attributesLayout->addLayout(pathRow);
     const QString path = m_item.path();
-    attributesLayout->addWidget(new Block(40, [path](QPainter &painter, const QRectF &rect) {
-        Painting::paintRoundedRect(painter, rect, 4, Painting::withOpacity(Theme::mutedSurface(), 0.6));
-        const QFont font = Fonts::monospaced(10);
-        painter.setFont(font);
-        painter.setPen(Theme::textTertiary());
-        const QRectF text = rect.adjusted(6, 6, -6, -6);
-        // Two lines at most: the path cut in the middle when longer.
-        const QFontMetricsF metrics(font);
-        const QStringList lines = wrappedLines(path, font, text.width(), 3);
-        if (lines.size() <= 2) {
-            painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
-        } else {
-            const QString first = metrics.elidedText(path, Qt::ElideMiddle, text.width() * 2 - metrics.averageCharWidth() * 2);
-            const QStringList cut = wrappedLines(first, font, text.width(), 2);
-            painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, cut.join(QLatin1Char('\n')));
-        }
-    }, attributesBox));
+    attributesLayout->addWidget(new Block(
+        40,
+        [path](QPainter &painter, const QRectF &rect) {
+            Painting::paintRoundedRect(
+                painter, rect, 4, Painting::withOpacity(Theme::mutedSurface(), 0.6));
+            const QFont font = Fonts::monospaced(10);
+            painter.setFont(font);
+            painter.setPen(Theme::textTertiary());
+            const QRectF text = rect.adjusted(6, 6, -6, -6);
+            // Two lines at most: the path cut in the middle when longer.
+            const QFontMetricsF metrics(font);
+            const QStringList lines = wrappedLines(path, font, text.width(), 3);
+            if (lines.size() <= 2) {
+                painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+            } else {
+                const QString first = metrics.elidedText(
+                    path, Qt::ElideMiddle, text.width() * 2 - metrics.averageCharWidth() * 2);
+                const QStringList cut = wrappedLines(first, font, text.width(), 2);
+                painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, cut.join(QLatin1Char('\n')));
+            }
+        },
+        attributesBox));
     contentLayout->addWidget(attributesBox);
     contentLayout->addStretch(1);
 
     // The action bar.
     auto *first = new QHBoxLayout;
     first->setSpacing(8);
-    PaintedButton *open = secondaryButton(QStringLiteral("arrow.up.forward.app"), QStringLiteral("打开"), 12, QFont::Medium, actions);
+    PaintedButton *open = secondaryButton(
+        QStringLiteral("arrow.up.forward.app"), QStringLiteral("打开"), 12, QFont::Medium, actions);
     connect(open, &QAbstractButton::clicked, this, perform(DownloadItemAction::open));
-    PaintedButton *reveal = secondaryButton(QStringLiteral("folder"), QStringLiteral("文件管理器定位"), 12, QFont::Medium, actions);
+    PaintedButton *reveal = secondaryButton(
+        QStringLiteral("folder"), QStringLiteral("文件管理器定位"), 12, QFont::Medium, actions);
     connect(reveal, &QAbstractButton::clicked, this, perform(DownloadItemAction::reveal));
     first->addWidget(keep(open, QStringLiteral("打开")));
     first->addWidget(keep(reveal, QStringLiteral("文件管理器定位")));
     actionsLayout->addLayout(first);
     if (!m_item.isDirectory) {
-        PaintedButton *binary = labelButton(QStringLiteral("memorychip"), QStringLiteral("查看二进制 (Hex)"),
+        PaintedButton *binary = labelButton(
+            QStringLiteral("memorychip"), QStringLiteral("查看二进制 (Hex)"),
             Painting::font(11, QFont::Medium), 4, 6, [] { return Theme::textPrimary(); },
             solidFill([] { return Painting::withOpacity(Theme::mutedSurface(), 0.8); }), actions);
-        connect(binary, &QAbstractButton::clicked, this, perform(DownloadItemAction::previewBinary));
+        connect(
+            binary, &QAbstractButton::clicked, this, perform(DownloadItemAction::previewBinary));
         actionsLayout->addWidget(keep(binary, QStringLiteral("查看二进制 (Hex)")));
     }
-    PaintedButton *trash = labelButton(QStringLiteral("trash"), QStringLiteral("移至回收站"), Painting::font(11), 4, 5,
+    PaintedButton *trash = labelButton(
+        QStringLiteral("trash"), QStringLiteral("移至回收站"), Painting::font(11), 4, 5,
         [] { return Painting::withOpacity(DownloadsLook::systemRed(), 0.85); },
-        [](QPainter &, const QRectF &) { }, actions);
+        [](QPainter &, const QRectF &) {}, actions);
     connect(trash, &QAbstractButton::clicked, this, perform(DownloadItemAction::trash));
     actionsLayout->addWidget(keep(trash, QStringLiteral("移至回收站")));
 }

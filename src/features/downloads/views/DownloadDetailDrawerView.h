@@ -25,7 +25,8 @@ public:
     static constexpr int kWidth = 320;
     static constexpr qint64 kSnippetBytes = 15000;
 
-    DownloadDetailDrawerView(KeloState &state, std::function<void()> onClose, QWidget *parent = nullptr);
+    DownloadDetailDrawerView(
+        KeloState &state, std::function<void()> onClose, QWidget *parent = nullptr);
 
     // Shows item; another entry than before starts its load step.
     void setItem(const DownloadItem &item);

@@ -72,8 +72,8 @@ void DownloadFileGridView::refresh()
         updateScrollRange();
     }
     layoutCards();
-    m_tracker->update(folderKey(), m_viewModel.currentFolderTargetOffsetY(),
-        m_viewModel.isDownloadsLoading());
+    m_tracker->update(
+        folderKey(), m_viewModel.currentFolderTargetOffsetY(), m_viewModel.isDownloadsLoading());
     const std::optional<QString> &target = m_viewModel.scrollTargetItemID();
     if (target && target != m_lastScrollTarget) {
         // At once, and again on the next turn once the new listing is laid out.

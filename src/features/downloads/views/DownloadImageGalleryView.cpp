@@ -31,20 +31,22 @@ namespace {
 constexpr int kMaxIdleImageCards = 48;
 
 // A painted line of the tool strip (a divider or a symbol), taking no clicks.
-PaintedButton *stripPiece(QSize size, std::function<void(QPainter &, const QRectF &)> paint, QWidget *parent)
+PaintedButton *stripPiece(
+    QSize size, std::function<void(QPainter &, const QRectF &)> paint, QWidget *parent)
 {
-    auto *piece = new PaintedButton(size, [paint](QPainter &painter, const QRectF &rect, bool) {
-        paint(painter, rect);
-    }, parent);
+    auto *piece = new PaintedButton(
+        size, [paint](QPainter &painter, const QRectF &rect, bool) { paint(painter, rect); },
+        parent);
     piece->setAttribute(Qt::WA_TransparentForMouseEvents);
     return piece;
 }
 
 PaintedButton *divider(QWidget *parent)
 {
-    return stripPiece(QSize(1, 14), [](QPainter &painter, const QRectF &rect) {
-        painter.fillRect(rect, Theme::border());
-    }, parent);
+    return stripPiece(
+        QSize(1, 14),
+        [](QPainter &painter, const QRectF &rect) { painter.fillRect(rect, Theme::border()); },
+        parent);
 }
 
 } // namespace
@@ -85,10 +87,11 @@ void DownloadGalleryGrid::refreshStates()
 
 void DownloadGalleryGrid::updateScrollRange()
 {
-    const GalleryLayout::Grid g = GalleryLayout::grid(
-        viewport()->width(), m_cardSize, ImageGalleryCard::cardHeight(m_cardSize), int(m_items.size()));
+    const GalleryLayout::Grid g = GalleryLayout::grid(viewport()->width(), m_cardSize,
+        ImageGalleryCard::cardHeight(m_cardSize), int(m_items.size()));
     verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(g.contentHeight)) - viewport()->height()));
+    verticalScrollBar()->setRange(
+        0, std::max(0, int(std::ceil(g.contentHeight)) - viewport()->height()));
 }
 
 void DownloadGalleryGrid::resizeEvent(QResizeEvent *event)
@@ -122,11 +125,12 @@ void DownloadGalleryGrid::applyState(ImageGalleryCard *card, const DownloadItem 
 
 void DownloadGalleryGrid::layoutCards()
 {
-    const GalleryLayout::Grid g = GalleryLayout::grid(
-        viewport()->width(), m_cardSize, ImageGalleryCard::cardHeight(m_cardSize), int(m_items.size()));
+    const GalleryLayout::Grid g = GalleryLayout::grid(viewport()->width(), m_cardSize,
+        ImageGalleryCard::cardHeight(m_cardSize), int(m_items.size()));
     const int top = verticalScrollBar()->value();
     const int height = viewport()->height();
-    const auto [first, last] = GalleryLayout::visibleRange(g, top - height / 2.0, top + height * 1.5);
+    const auto [first, last]
+        = GalleryLayout::visibleRange(g, top - height / 2.0, top + height * 1.5);
     QHash<QString, ImageGalleryCard *> kept;
     for (int i = first; i < last; ++i) {
         if (ImageGalleryCard *card = m_cards.take(m_items.at(i).id))
@@ -232,7 +236,8 @@ DownloadImageGalleryView::DownloadImageGalleryView(KeloState &state, QWidget *pa
             Painting::Capsule look;
             look.text = on ? QStringLiteral("退出多选") : QStringLiteral("批量多选");
             look.font = Painting::font(11, on ? QFont::DemiBold : QFont::Medium);
-            look.symbol = on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle");
+            look.symbol
+                = on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle");
             look.symbolSize = 11;
             look.spacing = 4;
             look.padding = QMarginsF(8, 3, 8, 3);
@@ -249,7 +254,10 @@ DownloadImageGalleryView::DownloadImageGalleryView(KeloState &state, QWidget *pa
     row->addWidget(m_modeButton);
     row->addWidget(divider(strip));
     m_count = PaintedButton::forCapsule(
-        [this] { return Painting::textCapsule(countText(), Fonts::monospaced(11, QFont::Medium), Theme::textSecondary()); },
+        [this] {
+            return Painting::textCapsule(
+                countText(), Fonts::monospaced(11, QFont::Medium), Theme::textSecondary());
+        },
         strip);
     m_count->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_count);
@@ -259,9 +267,12 @@ DownloadImageGalleryView::DownloadImageGalleryView(KeloState &state, QWidget *pa
     auto *sizeRow = new QHBoxLayout(size);
     sizeRow->setContentsMargins(0, 0, 0, 0);
     sizeRow->setSpacing(6);
-    sizeRow->addWidget(stripPiece(QSize(10, 10), [](QPainter &painter, const QRectF &rect) {
-        Painting::paintSymbol(painter, rect, QStringLiteral("photo"), Theme::textTertiary());
-    }, size));
+    sizeRow->addWidget(stripPiece(
+        QSize(10, 10),
+        [](QPainter &painter, const QRectF &rect) {
+            Painting::paintSymbol(painter, rect, QStringLiteral("photo"), Theme::textTertiary());
+        },
+        size));
     m_slider = new QSlider(Qt::Horizontal, size);
     m_slider->setRange(11, 26);
     m_slider->setSingleStep(1);
@@ -271,15 +282,22 @@ DownloadImageGalleryView::DownloadImageGalleryView(KeloState &state, QWidget *pa
     connect(m_slider, &QSlider::valueChanged, this,
         [this](int value) { m_viewModel.setDownloadThumbnailSize(value * 10.0); });
     sizeRow->addWidget(m_slider);
-    sizeRow->addWidget(stripPiece(QSize(12, 12), [](QPainter &painter, const QRectF &rect) {
-        Painting::paintSymbol(painter, rect, QStringLiteral("photo.fill"), Theme::textTertiary());
-    }, size));
+    sizeRow->addWidget(stripPiece(
+        QSize(12, 12),
+        [](QPainter &painter, const QRectF &rect) {
+            Painting::paintSymbol(
+                painter, rect, QStringLiteral("photo.fill"), Theme::textTertiary());
+        },
+        size));
     row->addWidget(size);
     column->addWidget(strip);
-    column->addWidget(stripPiece(QSize(1, 1), [](QPainter &painter, const QRectF &rect) {
-        painter.fillRect(rect, Theme::border());
-    }, this));
-    column->itemAt(column->count() - 1)->widget()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    column->addWidget(stripPiece(
+        QSize(1, 1),
+        [](QPainter &painter, const QRectF &rect) { painter.fillRect(rect, Theme::border()); },
+        this));
+    column->itemAt(column->count() - 1)
+        ->widget()
+        ->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     m_stack = new QStackedLayout;
     m_loading = new QWidget(this);
@@ -305,7 +323,8 @@ DownloadImageGalleryView::DownloadImageGalleryView(KeloState &state, QWidget *pa
             look.titleFont = Painting::font(15, QFont::DemiBold);
             look.titleColor = Theme::textPrimary();
             look.titleSpacing = 14;
-            look.subtitle = QStringLiteral("当前浏览目录中没有图片，或者关键词和格式筛选下无匹配图片。");
+            look.subtitle
+                = QStringLiteral("当前浏览目录中没有图片，或者关键词和格式筛选下无匹配图片。");
             look.subtitleFont = Painting::font(12);
             look.subtitleColor = Theme::textSecondary();
             look.subtitleFit = EmptyStateView::Look::Fit::wrap;
@@ -316,8 +335,8 @@ DownloadImageGalleryView::DownloadImageGalleryView(KeloState &state, QWidget *pa
     m_empty->setBackground([] { return Theme::panelBackground(); });
     m_reset = PaintedButton::forCapsule(
         [] {
-            Painting::Capsule look = Painting::textCapsule(
-                QStringLiteral("重置格式与搜索筛选"), Painting::font(12, QFont::Medium), Theme::accent());
+            Painting::Capsule look = Painting::textCapsule(QStringLiteral("重置格式与搜索筛选"),
+                Painting::font(12, QFont::Medium), Theme::accent());
             look.padding = QMarginsF(12, 6, 12, 6);
             look.radius = 6;
             look.fill = Theme::accentSoft();
@@ -339,18 +358,22 @@ DownloadImageGalleryView::DownloadImageGalleryView(KeloState &state, QWidget *pa
     m_grid->setSelection(&m_selection);
     connect(m_grid, &DownloadGalleryGrid::cardMade, this, [this](ImageGalleryCard *card) {
         // Each handler reads the card's entry when it runs: the card may show another one later.
-        connect(card, &ImageGalleryCard::tapRequested, this, [this, card] { tap(card->item(), false); });
+        connect(card, &ImageGalleryCard::tapRequested, this,
+            [this, card] { tap(card->item(), false); });
         connect(card, &ImageGalleryCard::toggleRequested, this,
             [this, card] { toggleFromCard(card->item(), card->state().isSelected); });
-        connect(card, &ImageGalleryCard::shiftRequested, this, [this, card] { shiftSelect(card->item()); });
-        connect(card, &ImageGalleryCard::actionRequested, this, [this, card](DownloadItemAction action) {
-            const DownloadItem item = card->item();
-            perform(action, item, card->state().isSelected);
-        });
+        connect(card, &ImageGalleryCard::shiftRequested, this,
+            [this, card] { shiftSelect(card->item()); });
+        connect(card, &ImageGalleryCard::actionRequested, this,
+            [this, card](DownloadItemAction action) {
+                const DownloadItem item = card->item();
+                perform(action, item, card->state().isSelected);
+            });
     });
-    m_bar = new DownloadSendBar({ QStringLiteral("将选中的图片发送到批量处理工坊（格式转换、压缩、尺寸调整等）"),
-                                    QStringLiteral("将选中的图片发送到多图拼接工坊（长图拼接、横向排版、网格拼图）"),
-                                    QStringLiteral("将选中的图片发送到图片转PDF工具（自动过滤不支持的文件格式）") },
+    m_bar = new DownloadSendBar(
+        { QStringLiteral("将选中的图片发送到批量处理工坊（格式转换、压缩、尺寸调整等）"),
+            QStringLiteral("将选中的图片发送到多图拼接工坊（长图拼接、横向排版、网格拼图）"),
+            QStringLiteral("将选中的图片发送到图片转PDF工具（自动过滤不支持的文件格式）") },
         m_gridArea);
     connect(m_bar, &DownloadSendBar::sendRequested, this, &DownloadImageGalleryView::sendFromBar);
     connect(m_bar, &DownloadSendBar::clearRequested, this, [this] {
@@ -378,13 +401,15 @@ PaintedButton *DownloadImageGalleryView::formatChip(const QString &format) const
 QString DownloadImageGalleryView::selectAllText() const
 {
     const QList<QUrl> urls = shown();
-    return m_selection.isAllSelected(urls) ? QStringLiteral("取消全选")
-                                           : QStringLiteral("全选 (") + QString::number(urls.size()) + QLatin1Char(')');
+    return m_selection.isAllSelected(urls)
+        ? QStringLiteral("取消全选")
+        : QStringLiteral("全选 (") + QString::number(urls.size()) + QLatin1Char(')');
 }
 
 QString DownloadImageGalleryView::countText() const
 {
-    return QStringLiteral("共 ") + QString::number(m_viewModel.galleryImageFiles().size()) + QStringLiteral(" 张图片");
+    return QStringLiteral("共 ") + QString::number(m_viewModel.galleryImageFiles().size())
+        + QStringLiteral(" 张图片");
 }
 
 bool DownloadImageGalleryView::isLoadingShown() const
@@ -448,18 +473,21 @@ void DownloadImageGalleryView::send(DownloadItemAction action, const QList<QUrl>
 
 void DownloadImageGalleryView::sendFromBar(DownloadItemAction action)
 {
-    const QList<QUrl> urls = DownloadGallery::send(m_selection, action, std::nullopt, false, shown());
+    const QList<QUrl> urls
+        = DownloadGallery::send(m_selection, action, std::nullopt, false, shown());
     selectionChanged();
     send(action, urls);
 }
 
-void DownloadImageGalleryView::perform(DownloadItemAction action, const DownloadItem &item, bool cardSelected)
+void DownloadImageGalleryView::perform(
+    DownloadItemAction action, const DownloadItem &item, bool cardSelected)
 {
     switch (action) {
     case DownloadItemAction::sendToBatch:
     case DownloadItemAction::sendToStitch:
     case DownloadItemAction::sendToImageToPdf: {
-        const QList<QUrl> urls = DownloadGallery::send(m_selection, action, item.url, cardSelected, shown());
+        const QList<QUrl> urls
+            = DownloadGallery::send(m_selection, action, item.url, cardSelected, shown());
         selectionChanged();
         send(action, urls);
         return;
@@ -482,7 +510,8 @@ void DownloadImageGalleryView::selectionChanged()
     m_grid->refreshStates();
     const int count = m_selection.selectedCount();
     if (count > 0)
-        m_bar->setCountText(QStringLiteral("已选 ") + QString::number(count) + QStringLiteral(" 张"));
+        m_bar->setCountText(
+            QStringLiteral("已选 ") + QString::number(count) + QStringLiteral(" 张"));
     m_bar->setShown(count > 0, isVisible());
 }
 

@@ -148,7 +148,8 @@ void sendSelection(KeloState &state, DownloadItemAction action)
 {
     const DownloadsViewModel &vm = state.viewModel<DownloadsViewModel>();
     send(state, action,
-        DownloadItemActions::selectedInListing(vm.filteredDownloadFiles(), vm.selectedDownloadURLs()));
+        DownloadItemActions::selectedInListing(
+            vm.filteredDownloadFiles(), vm.selectedDownloadURLs()));
 }
 
 } // namespace DownloadItemBinding

@@ -34,12 +34,14 @@ double nowSeconds()
 
 QColor kindColor(const DownloadKindButton &button)
 {
-    return button.colorHex.isEmpty() ? Theme::accent() : QColor(QStringLiteral("#") + button.colorHex);
+    return button.colorHex.isEmpty() ? Theme::accent()
+                                     : QColor(QStringLiteral("#") + button.colorHex);
 }
 
 QFont kindFont(const DownloadKindButton &button)
 {
-    return button.monospaced ? Fonts::monospaced(10, QFont::DemiBold) : Painting::font(10, QFont::DemiBold);
+    return button.monospaced ? Fonts::monospaced(10, QFont::DemiBold)
+                             : Painting::font(10, QFont::DemiBold);
 }
 
 } // namespace
@@ -101,8 +103,8 @@ QRectF DownloadItemRow::kindButtonRect() const
 {
     const QSizeF size = kindButtonSize();
     const QRectF strip = stripRect();
-    return QRectF(strip.right() - size.width(), strip.center().y() - size.height() / 2, size.width(),
-        size.height());
+    return QRectF(strip.right() - size.width(), strip.center().y() - size.height() / 2,
+        size.width(), size.height());
 }
 
 QRectF DownloadItemRow::quickButtonRect(int index) const
@@ -237,10 +239,12 @@ void DownloadItemRow::paintEvent(QPaintEvent *)
     const QRectF slot = checkboxRect();
     if (showsCheckbox()) {
         Painting::paintSymbol(painter, slot,
-            m_state.isMultiSelected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+            m_state.isMultiSelected ? QStringLiteral("checkmark.circle.fill")
+                                    : QStringLiteral("circle"),
             m_state.isMultiSelected ? Theme::accent() : Theme::textTertiary(), QFont::Bold);
     } else {
-        FileIcons::icon(m_state.item.path(), m_state.item.isDirectory).paint(&painter, slot.toRect());
+        FileIcons::icon(m_state.item.path(), m_state.item.isDirectory)
+            .paint(&painter, slot.toRect());
     }
 
     // Date and size columns.
@@ -262,14 +266,16 @@ void DownloadItemRow::paintEvent(QPaintEvent *)
     const QSizeF tagSize(tagText.width() + 8, tagText.height() + 2);
     const qreal nameLeft = slot.right() + 8;
     const qreal nameRoom = std::max<qreal>(0, date.left() - kGap - nameLeft - 8 - tagSize.width());
-    const QString name = QFontMetricsF(nameFont).elidedText(m_state.item.name, Qt::ElideMiddle, nameRoom);
+    const QString name
+        = QFontMetricsF(nameFont).elidedText(m_state.item.name, Qt::ElideMiddle, nameRoom);
     const qreal nameWidth = std::min(nameRoom, Painting::textSize(name, nameFont).width());
     painter.setFont(nameFont);
     painter.setPen(marked ? Theme::accent() : Theme::textPrimary());
-    painter.drawText(QRectF(nameLeft, 0, nameWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, name);
+    painter.drawText(
+        QRectF(nameLeft, 0, nameWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, name);
     const QColor categoryColor = DownloadEnums::color(m_state.item.category);
-    const QRectF tagRect(nameLeft + nameWidth + 8, (height() - tagSize.height()) / 2, tagSize.width(),
-        tagSize.height());
+    const QRectF tagRect(nameLeft + nameWidth + 8, (height() - tagSize.height()) / 2,
+        tagSize.width(), tagSize.height());
     Painting::paintRoundedRect(painter, tagRect, 3, Painting::withOpacity(categoryColor, 0.12));
     painter.setFont(tagFont);
     painter.setPen(categoryColor);
@@ -280,11 +286,13 @@ void DownloadItemRow::paintEvent(QPaintEvent *)
         const QList<DownloadActionEntry> quick = DownloadItemActions::rowQuickActions();
         for (int i = 0; i < quick.size(); ++i) {
             const QRectF button = quickButtonRect(i);
-            Painting::paintRoundedRect(painter, button, 4, Painting::withOpacity(Theme::mutedSurface(), 0.5));
+            Painting::paintRoundedRect(
+                painter, button, 4, Painting::withOpacity(Theme::mutedSurface(), 0.5));
             const QColor color = quick.at(i).isDestructive
                 ? Painting::withOpacity(DownloadsLook::systemRed(), 0.8)
                 : Theme::textSecondary();
-            Painting::paintSymbol(painter, button.adjusted(4.5, 4.5, -4.5, -4.5), quick.at(i).symbol, color);
+            Painting::paintSymbol(
+                painter, button.adjusted(4.5, 4.5, -4.5, -4.5), quick.at(i).symbol, color);
         }
     }
     if (const auto kind = DownloadItemActions::rowKindButton(m_state.item)) {
@@ -296,6 +304,7 @@ void DownloadItemRow::paintEvent(QPaintEvent *)
             kind->symbol, color, QFont::DemiBold);
         painter.setFont(kindFont(*kind));
         painter.setPen(color);
-        painter.drawText(button.adjusted(18, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, kind->text);
+        painter.drawText(
+            button.adjusted(18, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, kind->text);
     }
 }

@@ -75,13 +75,17 @@ protected:
         painter.setPen(Theme::textTertiary());
         const qreal row = 8;
         const qreal h = 18;
-        painter.drawText(QRectF(16 + 18 + 8, row, 200, h), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("名称"));
+        painter.drawText(QRectF(16 + 18 + 8, row, 200, h), Qt::AlignLeft | Qt::AlignVCenter,
+            QStringLiteral("名称"));
         const qreal strip = width() - 16 - 140;
         const qreal size = strip - 12 - 80;
         const qreal date = size - 12 - 130;
-        painter.drawText(QRectF(date, row, 130, h), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("修改时间"));
-        painter.drawText(QRectF(size, row, 80, h), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("大小"));
-        painter.drawText(QRectF(strip, row, 140, h), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("操作"));
+        painter.drawText(QRectF(date, row, 130, h), Qt::AlignRight | Qt::AlignVCenter,
+            QStringLiteral("修改时间"));
+        painter.drawText(
+            QRectF(size, row, 80, h), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("大小"));
+        painter.drawText(
+            QRectF(strip, row, 140, h), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("操作"));
     }
 
 private:
@@ -280,7 +284,8 @@ DownloadListView::DownloadListView(KeloState &state, QWidget *parent)
         [this] {
             const bool root = m_viewModel.isAtRootFolder();
             EmptyStateView::Look look;
-            look.symbol = root ? QStringLiteral("tray") : QStringLiteral("folder.badge.questionmark");
+            look.symbol
+                = root ? QStringLiteral("tray") : QStringLiteral("folder.badge.questionmark");
             look.symbolSize = 44;
             look.symbolColor = Theme::textTertiary();
             look.symbolSpacing = 14;
@@ -290,7 +295,8 @@ DownloadListView::DownloadListView(KeloState &state, QWidget *parent)
             look.titleSpacing = 14;
             look.subtitle = root
                 ? QStringLiteral("当前筛选条件下没有文件，您可以尝试切换分类或清除搜索关键词。")
-                : QStringLiteral("当前文件夹内没有任何文件或匹配项目，您可以返回上一级或返回根目录。");
+                : QStringLiteral(
+                    "当前文件夹内没有任何文件或匹配项目，您可以返回上一级或返回根目录。");
             look.subtitleFont = Painting::font(12);
             look.subtitleColor = Theme::textSecondary();
             look.subtitleFit = EmptyStateView::Look::Fit::wrap;
@@ -303,14 +309,17 @@ DownloadListView::DownloadListView(KeloState &state, QWidget *parent)
     auto *buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(10);
-    PaintedButton *up = emptyStateButton(QStringLiteral("chevron.backward"), QStringLiteral("返回上一级"),
+    PaintedButton *up = emptyStateButton(
+        QStringLiteral("chevron.backward"), QStringLiteral("返回上一级"),
         [] { return Theme::accent(); }, [] { return Theme::accentSoft(); }, buttons);
     connect(up, &QAbstractButton::clicked, this, [this] { m_viewModel.navigateToParentFolder(); });
-    PaintedButton *root = emptyStateButton(QStringLiteral("arrow.uturn.backward"), QStringLiteral("返回根目录"),
+    PaintedButton *root = emptyStateButton(
+        QStringLiteral("arrow.uturn.backward"), QStringLiteral("返回根目录"),
         [] { return Theme::textPrimary(); }, [] { return Theme::mutedSurface(); }, buttons);
     connect(root, &QAbstractButton::clicked, this, [this] { m_viewModel.navigateToRootFolder(); });
-    PaintedButton *reset = emptyStateButton(QString(), QStringLiteral("重置所有筛选"),
-        [] { return Theme::accent(); }, [] { return Theme::accentSoft(); }, buttons);
+    PaintedButton *reset = emptyStateButton(
+        QString(), QStringLiteral("重置所有筛选"), [] { return Theme::accent(); },
+        [] { return Theme::accentSoft(); }, buttons);
     connect(reset, &QAbstractButton::clicked, this, [this] {
         m_viewModel.setDownloadSearchText(QString());
         m_viewModel.setSelectedDownloadCategory(DownloadCategory::all);
@@ -325,7 +334,8 @@ DownloadListView::DownloadListView(KeloState &state, QWidget *parent)
     row->addLayout(column, 1);
 
     m_drawer = new DownloadDetailDrawerView(state, [this] { closeDrawer(); });
-    m_slide = new PanelSlide(m_drawer, DownloadDetailDrawerView::kWidth, PanelSlide::Edge::trailing, this);
+    m_slide = new PanelSlide(
+        m_drawer, DownloadDetailDrawerView::kWidth, PanelSlide::Edge::trailing, this);
     m_slide->setDuration(150);
     m_slide->setOpen(false, false);
     row->addWidget(m_slide);
@@ -356,7 +366,8 @@ std::optional<DownloadListView::SelectAll> DownloadListView::selectAll() const
     if (all)
         return SelectAll { QStringLiteral("checkmark.square.fill"), QStringLiteral("取消全选") };
     if (!selected.isEmpty())
-        return SelectAll { QStringLiteral("minus.square.fill"), QStringLiteral("全选当前筛选列表") };
+        return SelectAll { QStringLiteral("minus.square.fill"),
+            QStringLiteral("全选当前筛选列表") };
     return SelectAll { QStringLiteral("square"), QStringLiteral("全选当前筛选列表") };
 }
 

@@ -20,9 +20,12 @@ constexpr int kShadow = 10;
 
 QWidget *barDivider(QWidget *parent)
 {
-    auto *line = new PaintedButton(QSize(1, 14), [](QPainter &painter, const QRectF &rect, bool) {
-        painter.fillRect(rect, Painting::withOpacity(Qt::white, 0.3));
-    }, parent);
+    auto *line = new PaintedButton(
+        QSize(1, 14),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            painter.fillRect(rect, Painting::withOpacity(Qt::white, 0.3));
+        },
+        parent);
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
     return line;
 }
@@ -41,7 +44,8 @@ DownloadSendBar::DownloadSendBar(const QStringList &tooltips, QWidget *area)
     row->setSpacing(12);
     m_count = PaintedButton::forCapsule(
         [this] {
-            Painting::Capsule look = Painting::textCapsule(m_countText, Painting::font(12, QFont::Bold), Qt::white);
+            Painting::Capsule look
+                = Painting::textCapsule(m_countText, Painting::font(12, QFont::Bold), Qt::white);
             look.symbol = QStringLiteral("checkmark.circle.fill");
             look.symbolSize = 14;
             look.symbolColor = Theme::accent();
@@ -63,14 +67,16 @@ DownloadSendBar::DownloadSendBar(const QStringList &tooltips, QWidget *area)
     const Send sends[] = {
         { DownloadItemAction::sendToBatch, "square.grid.3x3.fill.square", "发往批量处理",
             [] { return Painting::withOpacity(Qt::white, 0.18); } },
-        { DownloadItemAction::sendToStitch, "rectangle.split.2x2", "发往图片拼接", [] { return Theme::accent(); } },
+        { DownloadItemAction::sendToStitch, "rectangle.split.2x2", "发往图片拼接",
+            [] { return Theme::accent(); } },
         { DownloadItemAction::sendToImageToPdf, "doc.richtext", "发往图片转PDF",
             [] { return Painting::withOpacity(DownloadsLook::systemPurple(), 0.85); } },
     };
     for (int i = 0; i < 3; ++i) {
         const Send &send = sends[i];
         PaintedButton *button = PaintedButton::forCapsule(
-            [symbol = QString::fromLatin1(send.symbol), title = QString::fromUtf8(send.title), fill = send.fill] {
+            [symbol = QString::fromLatin1(send.symbol), title = QString::fromUtf8(send.title),
+                fill = send.fill] {
                 Painting::Capsule look;
                 look.text = title;
                 look.font = Painting::font(12, QFont::DemiBold);
@@ -85,19 +91,23 @@ DownloadSendBar::DownloadSendBar(const QStringList &tooltips, QWidget *area)
             },
             this);
         button->setToolTip(tooltips.value(i));
-        connect(button, &QAbstractButton::clicked, this, [this, action = send.action] { emit sendRequested(action); });
+        connect(button, &QAbstractButton::clicked, this,
+            [this, action = send.action] { emit sendRequested(action); });
         row->addWidget(button);
         m_sends.append(button);
     }
     row->addWidget(barDivider(this));
-    m_clear = new PaintedButton(QSize(22, 22), [](QPainter &painter, const QRectF &rect, bool) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Painting::withOpacity(Qt::white, 0.15));
-        painter.drawEllipse(rect);
-        Painting::paintSymbol(painter, rect.adjusted(6, 6, -6, -6), QStringLiteral("xmark"),
-            Painting::withOpacity(Qt::white, 0.8), QFont::Bold);
-    }, this);
+    m_clear = new PaintedButton(
+        QSize(22, 22),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Painting::withOpacity(Qt::white, 0.15));
+            painter.drawEllipse(rect);
+            Painting::paintSymbol(painter, rect.adjusted(6, 6, -6, -6), QStringLiteral("xmark"),
+                Painting::withOpacity(Qt::white, 0.8), QFont::Bold);
+        },
+        this);
     m_clear->setToolTip(QStringLiteral("取消所有选中"));
     connect(m_clear, &QAbstractButton::clicked, this, &DownloadSendBar::clearRequested);
     row->addWidget(m_clear);
@@ -196,6 +206,7 @@ void DownloadSendBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF capsule = QRectF(rect()).adjusted(kShadow, kShadow - 4, -kShadow, -kShadow - 4);
-    Painting::paintRoundedRect(painter, capsule, capsule.height() / 2, Painting::withOpacity(Qt::black, 0.85),
-        QColor(), 0, { Painting::withOpacity(Qt::black, 0.35), 10, QPointF(0, 4) });
+    Painting::paintRoundedRect(painter, capsule, capsule.height() / 2,
+        Painting::withOpacity(Qt::black, 0.85), QColor(), 0,
+        { Painting::withOpacity(Qt::black, 0.35), 10, QPointF(0, 4) });
 }

@@ -24,7 +24,8 @@ public:
         if (event->type() != QEvent::Wheel)
             return false;
         const auto *wheel = static_cast<QWheelEvent *>(event);
-        const QPoint delta = wheel->pixelDelta().isNull() ? wheel->angleDelta() / 4 : wheel->pixelDelta();
+        const QPoint delta
+            = wheel->pixelDelta().isNull() ? wheel->angleDelta() / 4 : wheel->pixelDelta();
         const int step = delta.x() != 0 ? delta.x() : delta.y();
         QScrollBar *bar = m_area->horizontalScrollBar();
         bar->setValue(bar->value() - step);

@@ -35,13 +35,15 @@ DownloadChipLook plainChip()
 PaintedButton *chipButton(std::function<DownloadChipLook()> look, QWidget *parent)
 {
     return new PaintedButton([look] { return look().size().toSize(); },
-        [look](QPainter &painter, const QRectF &rect, bool) { look().paint(painter, rect); }, parent);
+        [look](QPainter &painter, const QRectF &rect, bool) { look().paint(painter, rect); },
+        parent);
 }
 
 // A square 26 × 26 button in the chip's fill and outline with a symbol.
 PaintedButton *squareButton(std::function<void(QPainter &, const QRectF &)> symbol, QWidget *parent)
 {
-    return new PaintedButton(QSize(26, 26),
+    return new PaintedButton(
+        QSize(26, 26),
         [symbol](QPainter &painter, const QRectF &rect, bool) {
             painter.setRenderHint(QPainter::Antialiasing);
             Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 5,
@@ -53,9 +55,12 @@ PaintedButton *squareButton(std::function<void(QPainter &, const QRectF &)> symb
 
 QWidget *divider(QWidget *parent)
 {
-    auto *line = new PaintedButton(QSize(1, 18), [](QPainter &painter, const QRectF &rect, bool) {
-        painter.fillRect(rect, Theme::border());
-    }, parent);
+    auto *line = new PaintedButton(
+        QSize(1, 18),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            painter.fillRect(rect, Theme::border());
+        },
+        parent);
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
     return line;
 }
@@ -65,12 +70,14 @@ void addCheckedItem(QMenu &menu, const QString &title, bool current, std::functi
     QAction *action = menu.addAction(title);
     action->setCheckable(true);
     action->setChecked(current);
-    QObject::connect(action, &QAction::triggered, &menu, [choose = std::move(choose)] { choose(); });
+    QObject::connect(
+        action, &QAction::triggered, &menu, [choose = std::move(choose)] { choose(); });
 }
 
 QIcon menuIcon(const QMenu &menu, const QString &symbol)
 {
-    return QIcon(Symbols::pixmap(symbol, 16, menu.palette().color(QPalette::Text), QFont::Normal, 2));
+    return QIcon(
+        Symbols::pixmap(symbol, 16, menu.palette().color(QPalette::Text), QFont::Normal, 2));
 }
 
 } // namespace
@@ -133,8 +140,8 @@ DownloadToolbarView::DownloadToolbarView(KeloState &state, QWidget *parent)
             Painting::Capsule capsule;
             capsule.text = on ? QStringLiteral("退出多选") : QStringLiteral("多选");
             capsule.font = Painting::font(11, on ? QFont::DemiBold : QFont::Medium);
-            capsule.symbol = on ? QStringLiteral("checkmark.circle.fill")
-                                : QStringLiteral("checkmark.circle");
+            capsule.symbol
+                = on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle");
             capsule.symbolSize = 11;
             capsule.spacing = 4;
             capsule.padding = QMarginsF(8, 5, 8, 5);
@@ -145,7 +152,8 @@ DownloadToolbarView::DownloadToolbarView(KeloState &state, QWidget *parent)
         },
         this);
     m_selectionSwitch->setObjectName(QStringLiteral("selectionSwitch"));
-    connect(m_selectionSwitch, &QAbstractButton::clicked, this, &DownloadToolbarView::toggleSelection);
+    connect(
+        m_selectionSwitch, &QAbstractButton::clicked, this, &DownloadToolbarView::toggleSelection);
     row->addWidget(m_selectionSwitch);
     row->addWidget(divider(this));
 
@@ -156,18 +164,26 @@ DownloadToolbarView::DownloadToolbarView(KeloState &state, QWidget *parent)
     auto *search = new QHBoxLayout(m_searchBox);
     search->setContentsMargins(10, 5, 10, 5);
     search->setSpacing(6);
-    auto *magnifier = new PaintedButton(QSize(11, 11), [](QPainter &painter, const QRectF &rect, bool) {
-        Painting::paintSymbol(painter, rect, QStringLiteral("magnifyingglass"), Theme::textTertiary());
-    }, m_searchBox);
+    auto *magnifier = new PaintedButton(
+        QSize(11, 11),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            Painting::paintSymbol(
+                painter, rect, QStringLiteral("magnifyingglass"), Theme::textTertiary());
+        },
+        m_searchBox);
     magnifier->setAttribute(Qt::WA_TransparentForMouseEvents);
     search->addWidget(magnifier);
     m_search = new QLineEdit(m_searchBox);
     TextFieldLook::plain(m_search, Painting::font(12));
     m_search->setPlaceholderText(QStringLiteral("搜索下载文件名、格式..."));
     search->addWidget(m_search, 1);
-    m_clearSearch = new PaintedButton(QSize(11, 11), [](QPainter &painter, const QRectF &rect, bool) {
-        Painting::paintSymbol(painter, rect, QStringLiteral("xmark.circle.fill"), Theme::textTertiary());
-    }, m_searchBox);
+    m_clearSearch = new PaintedButton(
+        QSize(11, 11),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            Painting::paintSymbol(
+                painter, rect, QStringLiteral("xmark.circle.fill"), Theme::textTertiary());
+        },
+        m_searchBox);
     search->addWidget(m_clearSearch);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (text != m_viewModel.downloadSearchText())
@@ -188,13 +204,17 @@ DownloadToolbarView::DownloadToolbarView(KeloState &state, QWidget *parent)
                 option == m_viewModel.downloadSortOption(),
                 [this, option] { m_viewModel.setDownloadSortOption(option); });
     });
-    m_direction = squareButton([this](QPainter &painter, const QRectF &rect) {
-        Painting::paintSymbol(painter, QRectF(rect.center() - QPointF(5.5, 5.5), QSizeF(11, 11)),
-            directionSymbol(), Theme::accent(), QFont::Bold);
-    }, this);
+    m_direction = squareButton(
+        [this](QPainter &painter, const QRectF &rect) {
+            Painting::paintSymbol(painter,
+                QRectF(rect.center() - QPointF(5.5, 5.5), QSizeF(11, 11)), directionSymbol(),
+                Theme::accent(), QFont::Bold);
+        },
+        this);
     m_direction->setObjectName(QStringLiteral("sortDirection"));
     connect(m_direction, &QAbstractButton::clicked, this, [this] {
-        m_viewModel.setDownloadSortOrder(m_viewModel.downloadSortOrder() == DownloadSortOrder::descending
+        m_viewModel.setDownloadSortOrder(
+            m_viewModel.downloadSortOrder() == DownloadSortOrder::descending
                 ? DownloadSortOrder::ascending
                 : DownloadSortOrder::descending);
     });
@@ -233,14 +253,16 @@ DownloadToolbarView::DownloadToolbarView(KeloState &state, QWidget *parent)
     });
     row->addWidget(m_folder);
 
-    m_refresh = squareButton([this](QPainter &painter, const QRectF &rect) {
-        painter.save();
-        painter.translate(rect.center());
-        painter.rotate(m_refreshAngle);
-        Painting::paintSymbol(painter, QRectF(-6, -6, 12, 12), QStringLiteral("arrow.clockwise"),
-            Theme::textSecondary(), QFont::Medium);
-        painter.restore();
-    }, this);
+    m_refresh = squareButton(
+        [this](QPainter &painter, const QRectF &rect) {
+            painter.save();
+            painter.translate(rect.center());
+            painter.rotate(m_refreshAngle);
+            Painting::paintSymbol(painter, QRectF(-6, -6, 12, 12),
+                QStringLiteral("arrow.clockwise"), Theme::textSecondary(), QFont::Medium);
+            painter.restore();
+        },
+        this);
     m_refresh->setObjectName(QStringLiteral("refreshButton"));
     m_refresh->setToolTip(QStringLiteral("刷新下载文件夹"));
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { m_viewModel.loadDownloads(); });
@@ -332,8 +354,9 @@ void DownloadToolbarView::refresh()
     for (PaintedButton *button : std::as_const(m_modeButtons))
         button->refresh();
     m_selectionSwitch->setVisible(m_viewModel.downloadViewMode() != DownloadViewMode::imageGallery);
-    m_selectionSwitch->setToolTip(m_viewModel.isSelectionMode() ? QStringLiteral("退出批量多选模式")
-                                                                : QStringLiteral("开启批量多选模式"));
+    m_selectionSwitch->setToolTip(m_viewModel.isSelectionMode()
+            ? QStringLiteral("退出批量多选模式")
+            : QStringLiteral("开启批量多选模式"));
     m_selectionSwitch->refresh();
     if (m_search->text() != m_viewModel.downloadSearchText())
         m_search->setText(m_viewModel.downloadSearchText());
@@ -367,6 +390,7 @@ void DownloadToolbarView::paintEvent(QPaintEvent *)
     }
     // The search box's ground and outline.
     painter.setRenderHint(QPainter::Antialiasing);
-    Painting::paintRoundedRect(painter, QRectF(m_searchBox->geometry()).adjusted(0.25, 0.25, -0.25, -0.25),
-        6, Painting::withOpacity(Theme::mutedSurface(), 0.6), Theme::border(), 0.5);
+    Painting::paintRoundedRect(painter,
+        QRectF(m_searchBox->geometry()).adjusted(0.25, 0.25, -0.25, -0.25), 6,
+        Painting::withOpacity(Theme::mutedSurface(), 0.6), Theme::border(), 0.5);
 }

@@ -90,7 +90,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(rect(), QColor::fromRgbF(0.96f, 0.96f, 0.96f));
         const QRectF symbol(width() / 2.0 - 22, height() / 2.0 - 40, 44, 44);
-        Painting::paintSymbol(painter, symbol, QStringLiteral("doc.text"), QColor(0x8A, 0x8A, 0x8A));
+        Painting::paintSymbol(
+            painter, symbol, QStringLiteral("doc.text"), QColor(0x8A, 0x8A, 0x8A));
         const QFont font = Painting::font(13, QFont::DemiBold);
         painter.setFont(font);
         painter.setPen(QColor(0x44, 0x44, 0x44));
@@ -128,8 +129,8 @@ protected:
     {
         const QRect card = cardRect();
         const QSize close = m_closeButton->sizeHint();
-        m_closeButton->setGeometry(card.right() - 12 - close.width(), card.top() + 10, close.width(),
-            close.height());
+        m_closeButton->setGeometry(
+            card.right() - 12 - close.width(), card.top() + 10, close.width(), close.height());
         m_document->setGeometry(card.adjusted(16, 48, -16, -16));
     }
     void paintEvent(QPaintEvent *) override
@@ -144,8 +145,8 @@ protected:
         painter.setFont(font);
         painter.setPen(Theme::textPrimary());
         const QRectF title(card.left() + 20, card.top() + 10, card.width() - 80, 28);
-        painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-            Painting::elided(m_name, font, title.width()));
+        painter.drawText(
+            title, Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(m_name, font, title.width()));
     }
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -216,9 +217,12 @@ DownloadsMainView::DownloadsMainView(KeloState &state, QWidget *parent)
     contentLayout->addWidget(m_modeView);
     column->addWidget(m_content, 1);
 
-    auto *divider = new PaintedButton(QSize(1, 1), [](QPainter &painter, const QRectF &rect, bool) {
-        painter.fillRect(rect, Theme::border());
-    }, this);
+    auto *divider = new PaintedButton(
+        QSize(1, 1),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            painter.fillRect(rect, Theme::border());
+        },
+        this);
     divider->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     divider->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(divider);
@@ -241,8 +245,8 @@ DownloadsMainView::DownloadsMainView(KeloState &state, QWidget *parent)
     figures->setSpacing(8);
     m_statusCount = textItem(
         [this] {
-            return Painting::textCapsule(statusCount(), Fonts::monospaced(11, QFont::Medium),
-                Theme::textSecondary());
+            return Painting::textCapsule(
+                statusCount(), Fonts::monospaced(11, QFont::Medium), Theme::textSecondary());
         },
         m_status);
     m_statusSize = textItem(
@@ -271,7 +275,8 @@ DownloadsMainView::DownloadsMainView(KeloState &state, QWidget *parent)
         },
         m_status);
     m_statusOpen->setObjectName(QStringLiteral("statusFileManager"));
-    connect(m_statusOpen, &QAbstractButton::clicked, this, [this] { m_viewModel.openFolderInFinder(); });
+    connect(m_statusOpen, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.openFolderInFinder(); });
     figures->addWidget(m_statusCount);
     figures->addWidget(m_statusSize);
     figures->addWidget(m_statusOpen);
@@ -280,13 +285,15 @@ DownloadsMainView::DownloadsMainView(KeloState &state, QWidget *parent)
 
     // The selection bar, floating over the content.
     const QString filtered = QStringLiteral("（自动过滤不支持的文件格式）");
-    m_selectionBar = new DownloadSendBar({ QStringLiteral("将选中的图片发送到批量处理工坊") + filtered,
-                                             QStringLiteral("将选中的图片发送到多图拼接工坊") + filtered,
-                                             QStringLiteral("将选中的图片发送到图片转PDF工具") + filtered },
-        m_content);
+    m_selectionBar
+        = new DownloadSendBar({ QStringLiteral("将选中的图片发送到批量处理工坊") + filtered,
+                                  QStringLiteral("将选中的图片发送到多图拼接工坊") + filtered,
+                                  QStringLiteral("将选中的图片发送到图片转PDF工具") + filtered },
+            m_content);
     connect(m_selectionBar, &DownloadSendBar::sendRequested, this,
         [this](DownloadItemAction send) { DownloadItemBinding::sendSelection(m_state, send); });
-    connect(m_selectionBar, &DownloadSendBar::clearRequested, this, [this] { m_viewModel.clearSelection(); });
+    connect(m_selectionBar, &DownloadSendBar::clearRequested, this,
+        [this] { m_viewModel.clearSelection(); });
 
     Painting::repaintOnThemeChange(this);
     connect(&m_viewModel, &DownloadsViewModel::changed, this, &DownloadsMainView::refresh);
@@ -367,7 +374,8 @@ void DownloadsMainView::updateSelectionBar()
     const bool show = m_viewModel.downloadViewMode() != DownloadViewMode::imageGallery && count > 0;
     // A bar on its way out keeps the count it showed.
     if (show)
-        m_selectionBar->setCountText(QStringLiteral("已选 ") + QString::number(count) + QStringLiteral(" 个文件"));
+        m_selectionBar->setCountText(
+            QStringLiteral("已选 ") + QString::number(count) + QStringLiteral(" 个文件"));
     m_selectionBar->setShown(show, isVisible());
 }
 
@@ -377,7 +385,8 @@ void DownloadsMainView::updatePreviews()
         const DownloadPreviewModal modal = kPageModals[i];
         const bool open = m_viewModel.isPreviewOpen(modal);
         const std::optional<DownloadItem> &item = m_viewModel.previewItem(modal);
-        const bool same = m_previewLayers[i] && item && m_previewItems[i] && item->id == m_previewItems[i]->id;
+        const bool same
+            = m_previewLayers[i] && item && m_previewItems[i] && item->id == m_previewItems[i]->id;
         if (open && item && same)
             continue;
         if (m_previewLayers[i]) {

@@ -21,8 +21,8 @@ void writeFile(const QString &path, const QByteArray &content, int ageHours)
         return;
     file.write(content);
     file.flush();
-    file.setFileTime(QDateTime::currentDateTime().addSecs(-ageHours * 3600),
-        QFileDevice::FileModificationTime);
+    file.setFileTime(
+        QDateTime::currentDateTime().addSecs(-ageHours * 3600), QFileDevice::FileModificationTime);
 }
 
 void writeImage(const QString &path, const QColor &from, const QColor &to, int ageHours)
@@ -67,21 +67,32 @@ void writeSampleFiles(const QString &folder)
 {
     QDir().mkpath(folder + QStringLiteral("/项目资料/设计稿/终稿"));
     QDir().mkpath(folder + QStringLiteral("/项目资料/会议纪要"));
-    writeImage(folder + QStringLiteral("/海边日落.png"), QColor(255, 149, 0), QColor(175, 82, 222), 2);
-    writeImage(folder + QStringLiteral("/山间晨雾.jpg"), QColor(52, 199, 89), QColor(0, 122, 255), 5);
-    writeImage(folder + QStringLiteral("/城市夜景.png"), QColor(20, 30, 80), QColor(255, 45, 85), 30);
-    writeImage(folder + QStringLiteral("/screenshot-0412.png"), QColor(230, 230, 235), QColor(140, 140, 160), 80);
+    writeImage(
+        folder + QStringLiteral("/海边日落.png"), QColor(255, 149, 0), QColor(175, 82, 222), 2);
+    writeImage(
+        folder + QStringLiteral("/山间晨雾.jpg"), QColor(52, 199, 89), QColor(0, 122, 255), 5);
+    writeImage(
+        folder + QStringLiteral("/城市夜景.png"), QColor(20, 30, 80), QColor(255, 45, 85), 30);
+    writeImage(folder + QStringLiteral("/screenshot-0412.png"), QColor(230, 230, 235),
+        QColor(140, 140, 160), 80);
     writePdf(folder + QStringLiteral("/季度报告.pdf"));
     writeFile(folder + QStringLiteral("/会议记录.txt"),
         QStringLiteral("周会记录\n1. 下载管理页面的网格视图\n2. 图片批量处理\n").toUtf8(), 26);
     writeFile(folder + QStringLiteral("/config.json"),
-        "{\n  \"name\": \"kelo\",\n  \"version\": \"1.0.0\",\n  \"features\": [\"downloads\", \"memos\"]\n}\n", 50);
+        "{\n  \"name\": \"kelo\",\n  \"version\": \"1.0.0\",\n  \"features\": [\"downloads\", "
+        "\"memos\"]\n}\n",
+        50);
     writeFile(folder + QStringLiteral("/销售数据.csv"),
-        QStringLiteral("月份,销售额,增长\n一月,12000,3%\n二月,13500,12%\n三月,15800,17%\n").toUtf8(), 200);
+        QStringLiteral("月份,销售额,增长\n一月,12000,3%\n二月,13500,12%\n三月,15800,17%\n")
+            .toUtf8(),
+        200);
     // An empty zip archive: its end-of-directory record alone.
-    writeFile(folder + QStringLiteral("/素材包.zip"), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), 400);
-    writeImage(sampleFolder(folder) + QStringLiteral("/首页草图.png"), QColor(90, 200, 250), QColor(88, 86, 214), 3);
-    writeFile(sampleFolder(folder) + QStringLiteral("/设计说明.md"), "# 设计说明\n\n配色与排版。\n", 4);
+    writeFile(folder + QStringLiteral("/素材包.zip"),
+        QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'), 400);
+    writeImage(sampleFolder(folder) + QStringLiteral("/首页草图.png"), QColor(90, 200, 250),
+        QColor(88, 86, 214), 3);
+    writeFile(
+        sampleFolder(folder) + QStringLiteral("/设计说明.md"), "# 设计说明\n\n配色与排版。\n", 4);
     writeFile(folder + QStringLiteral("/项目资料/会议纪要/纪要.txt"), "纪要\n", 10);
 }
 
@@ -102,7 +113,7 @@ void setUp(KeloState &state, const QString &name)
     }
     if (name == QLatin1String("list") || name == QLatin1String("drawer-image")) {
         const QString shown = name == QLatin1String("list") ? QStringLiteral("会议记录.txt")
-                                                           : QStringLiteral("海边日落.png");
+                                                            : QStringLiteral("海边日落.png");
         vm.setDownloadViewMode(DownloadViewMode::list);
         for (const DownloadItem &item : vm.filteredDownloadFiles()) {
             if (item.name == shown)

@@ -88,13 +88,14 @@ void FileGridCard::loadThumbnail()
         return;
     const QString id = m_state.item.id;
     const QPointer<FileGridCard> self(this);
-    DownloadManagerService::loadThumbnail(m_state.item.path(), 360, this, [self, id](const QImage &image) {
-        // A card reused for another entry meanwhile keeps its own picture.
-        if (!self || self->m_state.item.id != id || image.isNull())
-            return;
-        self->m_thumbnail = image;
-        self->update();
-    });
+    DownloadManagerService::loadThumbnail(
+        m_state.item.path(), 360, this, [self, id](const QImage &image) {
+            // A card reused for another entry meanwhile keeps its own picture.
+            if (!self || self->m_state.item.id != id || image.isNull())
+                return;
+            self->m_thumbnail = image;
+            self->update();
+        });
 }
 
 void FileGridCard::click(double now, bool shift)
@@ -171,8 +172,8 @@ QRectF FileGridCard::checkboxRect() const
 QRectF FileGridCard::quickButtonRect(int index) const
 {
     const QList<DownloadActionEntry> buttons = DownloadItemActions::quickActions(m_state.item);
-    const qreal width = 2 * kQuickInset + buttons.size() * kQuickButton
-        + (buttons.size() - 1) * kQuickSpacing;
+    const qreal width
+        = 2 * kQuickInset + buttons.size() * kQuickButton + (buttons.size() - 1) * kQuickSpacing;
     const QRectF base = baseRect();
     const qreal left = base.right() - width + kQuickInset;
     return QRectF(left + index * (kQuickButton + kQuickSpacing), base.top() + kQuickInset,
@@ -286,7 +287,8 @@ void FileGridCard::paintEvent(QPaintEvent *)
         painter.restore();
     } else {
         const QRectF icon(base.center().x() - 22, base.center().y() - 22, 44, 44);
-        FileIcons::icon(m_state.item.path(), m_state.item.isDirectory).paint(&painter, icon.toRect());
+        FileIcons::icon(m_state.item.path(), m_state.item.isDirectory)
+            .paint(&painter, icon.toRect());
     }
 
     if (showsCheckbox()) {
@@ -313,7 +315,8 @@ void FileGridCard::paintEvent(QPaintEvent *)
                                .adjusted(-kQuickInset, -kQuickInset, kQuickInset, kQuickInset);
         Painting::paintRoundedRect(painter, bar, 4, Painting::withOpacity(Qt::black, 0.6));
         for (int i = 0; i < buttons.size(); ++i) {
-            const QColor color = buttons.at(i).isDestructive ? DownloadsLook::systemRed() : QColor(Qt::white);
+            const QColor color
+                = buttons.at(i).isDestructive ? DownloadsLook::systemRed() : QColor(Qt::white);
             Painting::paintSymbol(painter, quickButtonRect(i).adjusted(3, 3, -3, -3),
                 buttons.at(i).symbol, color, QFont::Bold);
         }
@@ -327,11 +330,12 @@ void FileGridCard::paintEvent(QPaintEvent *)
     qreal y = base.bottom() + 6;
     const qreal lineHeight = QFontMetricsF(nameFont).height();
     for (const QString &line : nameLines(m_state.item.name, nameFont, 110)) {
-        painter.drawText(QRectF(textLeft, y, 110, lineHeight), Qt::AlignHCenter | Qt::AlignTop, line);
+        painter.drawText(
+            QRectF(textLeft, y, 110, lineHeight), Qt::AlignHCenter | Qt::AlignTop, line);
         y += lineHeight;
     }
     painter.setFont(Fonts::monospaced(10));
     painter.setPen(Theme::textSecondary());
-    painter.drawText(QRectF(textLeft, base.bottom() + 6 + 28 + 6, 110, 13), Qt::AlignHCenter | Qt::AlignTop,
-        m_state.item.formattedSize());
+    painter.drawText(QRectF(textLeft, base.bottom() + 6 + 28 + 6, 110, 13),
+        Qt::AlignHCenter | Qt::AlignTop, m_state.item.formattedSize());
 }

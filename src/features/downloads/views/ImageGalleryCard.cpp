@@ -43,7 +43,8 @@ void ImageGalleryCard::setState(const State &state)
     const bool another = state.item.id != m_state.item.id;
     const bool resized = state.cardSize != m_state.cardSize;
     m_state = state;
-    resize(int(std::ceil(state.cardSize)) + 2 * kMargin, int(std::ceil(cardHeight(state.cardSize))) + 2 * kMargin);
+    resize(int(std::ceil(state.cardSize)) + 2 * kMargin,
+        int(std::ceil(cardHeight(state.cardSize))) + 2 * kMargin);
     if (another)
         m_thumbnail = QImage();
     // The old picture stays until the new one arrives.
@@ -58,13 +59,14 @@ void ImageGalleryCard::loadThumbnail()
     const QString id = m_state.item.id;
     const int edge = m_requestedEdge;
     const QPointer<ImageGalleryCard> self(this);
-    DownloadManagerService::loadThumbnail(m_state.item.path(), edge, this, [self, id, edge](const QImage &image) {
-        if (!self || self->m_state.item.id != id || self->m_requestedEdge != edge)
-            return;
-        if (!image.isNull())
-            self->m_thumbnail = image;
-        self->update();
-    });
+    DownloadManagerService::loadThumbnail(
+        m_state.item.path(), edge, this, [self, id, edge](const QImage &image) {
+            if (!self || self->m_state.item.id != id || self->m_requestedEdge != edge)
+                return;
+            if (!image.isNull())
+                self->m_thumbnail = image;
+            self->update();
+        });
 }
 
 QRectF ImageGalleryCard::thumbnailRect() const
@@ -147,7 +149,8 @@ void ImageGalleryCard::mouseMoveEvent(QMouseEvent *event)
     const QPointF at = event->position();
     QString tip;
     if (showsCheckbox() && checkboxRect().contains(at)) {
-        tip = m_state.isSelected ? QStringLiteral("取消选择") : QStringLiteral("选择图片 (按住 Shift 可范围多选)");
+        tip = m_state.isSelected ? QStringLiteral("取消选择")
+                                 : QStringLiteral("选择图片 (按住 Shift 可范围多选)");
     } else if (showsHoverBar()) {
         const QList<DownloadActionEntry> bar = DownloadGallery::cardHoverBar();
         for (int i = 0; i < bar.size(); ++i) {
@@ -233,10 +236,12 @@ void ImageGalleryCard::paintEvent(QPaintEvent *)
     painter.setClipPath(clip);
     if (!m_thumbnail.isNull()) {
         const QSizeF image = m_thumbnail.deviceIndependentSize();
-        const qreal scale = std::max(thumb.width() / image.width(), thumb.height() / image.height());
+        const qreal scale
+            = std::max(thumb.width() / image.width(), thumb.height() / image.height());
         const QSizeF drawn = image * scale;
-        painter.drawImage(QRectF(thumb.center().x() - drawn.width() / 2, thumb.center().y() - drawn.height() / 2,
-                              drawn.width(), drawn.height()),
+        painter.drawImage(
+            QRectF(thumb.center().x() - drawn.width() / 2, thumb.center().y() - drawn.height() / 2,
+                drawn.width(), drawn.height()),
             m_thumbnail);
     } else {
         painter.fillRect(thumb, Painting::withOpacity(Theme::mutedSurface(), 0.6));
@@ -259,25 +264,28 @@ void ImageGalleryCard::paintEvent(QPaintEvent *)
     if (showsHoverBar()) {
         const GalleryLayout::ActionBar bar = GalleryLayout::actionBar(5, m_state.cardSize);
         const QRectF first = hoverButtonRect(0);
-        const QRectF capsule(first.left() - bar.horizontalPadding, first.top() - bar.verticalPadding, bar.width,
-            bar.height);
+        const QRectF capsule(first.left() - bar.horizontalPadding,
+            first.top() - bar.verticalPadding, bar.width, bar.height);
         GalleryCardPainting::paintActionBar(painter, capsule);
         const QList<DownloadActionEntry> buttons = DownloadGallery::cardHoverBar();
         for (int i = 0; i < buttons.size(); ++i)
-            GalleryCardPainting::paintActionButton(painter, hoverButtonRect(i), buttons.at(i).symbol, bar.icon,
+            GalleryCardPainting::paintActionButton(painter, hoverButtonRect(i),
+                buttons.at(i).symbol, bar.icon,
                 buttons.at(i).isDestructive ? DownloadsLook::systemRed() : QColor(Qt::white));
     }
     painter.restore();
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(border, borderWidth));
-    painter.drawRoundedRect(thumb.adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2), 8, 8);
+    painter.drawRoundedRect(
+        thumb.adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2), 8, 8);
 
     // The name, the size and the date.
     const QFont nameFont = Painting::font(11, QFont::Medium);
     const qreal infoTop = thumb.bottom() + 6;
     painter.setFont(nameFont);
     painter.setPen(Theme::textPrimary());
-    painter.drawText(QRectF(thumb.left(), infoTop, thumb.width(), 15), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(thumb.left(), infoTop, thumb.width(), 15),
+        Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetricsF(nameFont).elidedText(m_state.item.name, Qt::ElideMiddle, thumb.width()));
     painter.setFont(Fonts::monospaced(10));
     painter.setPen(Theme::textSecondary());

@@ -38,8 +38,8 @@ QColor toneColor(Tone tone)
     return Theme::textSecondary();
 }
 
-QLabel *label(const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent,
-    bool wraps = false)
+QLabel *label(const QString &text, const QFont &font, std::function<QColor()> color,
+    QWidget *parent, bool wraps = false)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(font);
@@ -89,7 +89,8 @@ private:
 class Frame final : public QWidget
 {
 public:
-    Frame(qreal radius, std::function<QColor()> fill, std::function<QColor()> border, QWidget *parent)
+    Frame(
+        qreal radius, std::function<QColor()> fill, std::function<QColor()> border, QWidget *parent)
         : QWidget(parent)
         , m_radius(radius)
         , m_fill(std::move(fill))
@@ -170,14 +171,16 @@ QHBoxLayout *cardHeader(const QString &symbol, const QString &title, QWidget *ca
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addWidget(new Painted(QSize(16, 16),
+    row->addWidget(new Painted(
+                       QSize(16, 16),
                        [symbol](QPainter &painter, const QRectF &rect) {
-                           Painting::paintSymbol(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), symbol,
-                               Theme::accent());
+                           Painting::paintSymbol(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5),
+                               symbol, Theme::accent());
                        },
                        card),
         0, Qt::AlignVCenter);
-    row->addWidget(label(title, Painting::font(14, QFont::Bold), [] { return Theme::textPrimary(); }, card));
+    row->addWidget(label(
+        title, Painting::font(14, QFont::Bold), [] { return Theme::textPrimary(); }, card));
     row->addStretch(1);
     return row;
 }
@@ -185,7 +188,8 @@ QHBoxLayout *cardHeader(const QString &symbol, const QString &title, QWidget *ca
 // A check row's mark: green when passed, else orange.
 QWidget *checkMark(bool passed, QWidget *parent)
 {
-    return new Painted(QSize(14, 18),
+    return new Painted(
+        QSize(14, 18),
         [passed](QPainter &painter, const QRectF &rect) {
             Painting::paintSymbol(painter, QRectF(rect.left(), rect.top() + 3, 13, 13),
                 passed ? QStringLiteral("checkmark.circle.fill")
@@ -198,7 +202,8 @@ QWidget *checkMark(bool passed, QWidget *parent)
 // A path row: the label in a 100-point column, the value on one line shortened in the middle.
 QWidget *pathRow(const PathRow &row, QWidget *parent)
 {
-    return new Painted(QSize(0, 18),
+    return new Painted(
+        QSize(0, 18),
         [row](QPainter &painter, const QRectF &rect) {
             const QFont labelFont = Painting::font(11, QFont::Medium);
             painter.setFont(labelFont);
@@ -230,8 +235,11 @@ QWidget *badgeLabel(const QString &text, QWidget *parent)
         return capsule;
     };
     const QSizeF size = Painting::capsuleSize(look());
-    return new Painted(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))),
-        [look](QPainter &painter, const QRectF &rect) { Painting::paintCapsule(painter, rect, look()); },
+    return new Painted(
+        QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))),
+        [look](QPainter &painter, const QRectF &rect) {
+            Painting::paintCapsule(painter, rect, look());
+        },
         parent);
 }
 
@@ -245,7 +253,8 @@ BrowserExtensionSettingsSection::BrowserExtensionSettingsSection(QWidget *parent
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     rebuild();
-    connect(&m_service, &BrowserExtensionService::changed, this, &BrowserExtensionSettingsSection::rebuild);
+    connect(&m_service, &BrowserExtensionService::changed, this,
+        &BrowserExtensionSettingsSection::rebuild);
 }
 
 QAbstractButton *BrowserExtensionSettingsSection::button(const QString &objectName) const
@@ -294,8 +303,8 @@ QWidget *BrowserExtensionSettingsSection::statusCard(QWidget *parent)
     SettingsCard *card = sectionCard(parent);
     card->setObjectName(QStringLiteral("extensionStatusCard"));
 
-    QHBoxLayout *header = cardHeader(QStringLiteral("puzzlepiece.extension.fill"),
-        QStringLiteral("浏览器助手状态"), card);
+    QHBoxLayout *header = cardHeader(
+        QStringLiteral("puzzlepiece.extension.fill"), QStringLiteral("浏览器助手状态"), card);
     PaintedButton *recheck = smallActionButton(QStringLiteral("arrow.clockwise"), 11,
         QStringLiteral("重新检测"), QFont::Medium, 4, 6, card);
     recheck->setObjectName(QStringLiteral("extensionRecheckButton"));
@@ -306,14 +315,16 @@ QWidget *BrowserExtensionSettingsSection::statusCard(QWidget *parent)
     // The status box: the overall state in its colour.
     const OverallState state = overallState(status);
     const auto color = [tone = state.tone] { return toneColor(tone); };
-    auto *box = new Frame(8, [color] { return Painting::withOpacity(color(), 0.08); },
+    auto *box = new Frame(
+        8, [color] { return Painting::withOpacity(color(), 0.08); },
         [color] { return Painting::withOpacity(color(), 0.2); }, card);
     box->setObjectName(QStringLiteral("extensionStatusBox"));
     box->setProperty("tone", toneName(state.tone));
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(14, 12, 14, 12);
     boxRow->setSpacing(12);
-    boxRow->addWidget(new Painted(QSize(10, 10),
+    boxRow->addWidget(new Painted(
+                          QSize(10, 10),
                           [color](QPainter &painter, const QRectF &rect) {
                               painter.setPen(Qt::NoPen);
                               painter.setBrush(color());
@@ -323,8 +334,11 @@ QWidget *BrowserExtensionSettingsSection::statusCard(QWidget *parent)
         0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(label(state.title, Painting::font(13, QFont::DemiBold), [] { return Theme::textPrimary(); }, box));
-    texts->addWidget(label(state.subtitle, Painting::font(11), [] { return Theme::textSecondary(); }, box, true));
+    texts->addWidget(label(
+        state.title, Painting::font(13, QFont::DemiBold), [] { return Theme::textPrimary(); },
+        box));
+    texts->addWidget(label(
+        state.subtitle, Painting::font(11), [] { return Theme::textSecondary(); }, box, true));
     boxRow->addLayout(texts, 1);
     if (m_service.isDeploying()) {
         auto *spinner = new ActivitySpinner(0.8, box);
@@ -332,8 +346,8 @@ QWidget *BrowserExtensionSettingsSection::statusCard(QWidget *parent)
         boxRow->addWidget(spinner, 0, Qt::AlignVCenter);
     }
     card->column()->addWidget(box);
-    card->column()->addWidget(new DividerLine(
-        [] { return Painting::withOpacity(Theme::strongBorder(), 0.6); }, card));
+    card->column()->addWidget(
+        new DividerLine([] { return Painting::withOpacity(Theme::strongBorder(), 0.6); }, card));
 
     // The four checks; the browser row carries its own detail colour and button.
     const QList<CheckRow> rows = checkRows(status, now, zone);
@@ -348,7 +362,9 @@ QWidget *BrowserExtensionSettingsSection::statusCard(QWidget *parent)
         row->addWidget(checkMark(check.passed, card), 0, Qt::AlignTop);
         auto *column = new QVBoxLayout;
         column->setSpacing(2);
-        column->addWidget(label(check.title, Painting::font(12, QFont::DemiBold), [] { return Theme::textPrimary(); }, card));
+        column->addWidget(label(
+            check.title, Painting::font(12, QFont::DemiBold), [] { return Theme::textPrimary(); },
+            card));
         QLabel *value = label(check.value, Painting::font(11),
             isBrowserRow ? std::function<QColor()>([tone = loaded.tone] { return toneColor(tone); })
                          : std::function<QColor()>([] { return Theme::textSecondary(); }),
@@ -362,8 +378,10 @@ QWidget *BrowserExtensionSettingsSection::statusCard(QWidget *parent)
                 action = smallActionButton(QStringLiteral("arrow.counterclockwise"), 10,
                     QStringLiteral("重置检测"), QFont::Normal, 3, 5, card);
                 action->setObjectName(QStringLiteral("extensionResetButton"));
-                action->setToolTip(QStringLiteral("清除探活缓存与手动点亮标记，重新由浏览器握手判定"));
-                connect(action, &QAbstractButton::clicked, this, [this] { m_service.resetDetection(); });
+                action->setToolTip(
+                    QStringLiteral("清除探活缓存与手动点亮标记，重新由浏览器握手判定"));
+                connect(action, &QAbstractButton::clicked, this,
+                    [this] { m_service.resetDetection(); });
             } else {
                 action = PaintedButton::forCapsule(
                     [] {
@@ -392,10 +410,12 @@ QWidget *BrowserExtensionSettingsSection::statusCard(QWidget *parent)
     card->column()->addLayout(checks);
 
     for (const Message &message : messages(m_service.lastMessage(), m_service.lastErrorMessage())) {
-        QLabel *line = label(message.text, Painting::font(11),
-            [tone = message.tone] { return toneColor(tone); }, card, true);
-        line->setObjectName(message.tone == Tone::green ? QStringLiteral("extensionLastMessage")
-                                                        : QStringLiteral("extensionLastErrorMessage"));
+        QLabel *line = label(
+            message.text, Painting::font(11), [tone = message.tone] { return toneColor(tone); },
+            card, true);
+        line->setObjectName(message.tone == Tone::green
+                ? QStringLiteral("extensionLastMessage")
+                : QStringLiteral("extensionLastErrorMessage"));
         line->setContentsMargins(0, 4, 0, 0);
         card->column()->addWidget(line);
     }
@@ -406,8 +426,10 @@ QWidget *BrowserExtensionSettingsSection::installWizardCard(QWidget *parent)
 {
     SettingsCard *card = sectionCard(parent);
     card->setObjectName(QStringLiteral("extensionWizardCard"));
-    QHBoxLayout *header = cardHeader(QStringLiteral("arrow.down.doc.fill"), QStringLiteral("一键安装与加载向导"), card);
-    header->addWidget(label(QStringLiteral("无需配置 Python 或终端命令"), Painting::font(11),
+    QHBoxLayout *header = cardHeader(
+        QStringLiteral("arrow.down.doc.fill"), QStringLiteral("一键安装与加载向导"), card);
+    header->addWidget(label(
+        QStringLiteral("无需配置 Python 或终端命令"), Painting::font(11),
         [] { return Theme::textTertiary(); }, card));
     card->column()->addLayout(header);
 
@@ -415,7 +437,8 @@ QWidget *BrowserExtensionSettingsSection::installWizardCard(QWidget *parent)
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
         const QString digit = QString::number(step.step);
-        row->addWidget(new Painted(QSize(20, 20),
+        row->addWidget(new Painted(
+                           QSize(20, 20),
                            [digit](QPainter &painter, const QRectF &rect) {
                                painter.setPen(Qt::NoPen);
                                painter.setBrush(Theme::accent());
@@ -428,18 +451,23 @@ QWidget *BrowserExtensionSettingsSection::installWizardCard(QWidget *parent)
             0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(3);
-        texts->addWidget(label(step.title, Painting::font(12, QFont::DemiBold), [] { return Theme::textPrimary(); }, card));
-        texts->addWidget(label(step.detail, Painting::font(11), [] { return Theme::textSecondary(); }, card, true));
+        texts->addWidget(label(
+            step.title, Painting::font(12, QFont::DemiBold), [] { return Theme::textPrimary(); },
+            card));
+        texts->addWidget(label(
+            step.detail, Painting::font(11), [] { return Theme::textSecondary(); }, card, true));
         row->addLayout(texts, 1);
         PaintedButton *button = stepButton(step, card);
         button->setObjectName(QStringLiteral("extensionStepButton%1").arg(step.step));
         button->setProperty("filled", step.filled);
         switch (step.step) {
         case 1:
-            connect(button, &QAbstractButton::clicked, this, [this] { m_service.deployAndRegister(); });
+            connect(
+                button, &QAbstractButton::clicked, this, [this] { m_service.deployAndRegister(); });
             break;
         case 2:
-            connect(button, &QAbstractButton::clicked, this, [this] { m_service.revealExtensionFolder(); });
+            connect(button, &QAbstractButton::clicked, this,
+                [this] { m_service.revealExtensionFolder(); });
             break;
         default:
             connect(button, &QAbstractButton::clicked, this, [this] { m_service.openBrowser(); });
@@ -455,15 +483,16 @@ QWidget *BrowserExtensionSettingsSection::diagnosticsCard(QWidget *parent)
 {
     SettingsCard *card = sectionCard(parent);
     card->setObjectName(QStringLiteral("extensionDiagnosticsCard"));
-    card->column()->addLayout(
-        cardHeader(QStringLiteral("wrench.and.screwdriver.fill"), QStringLiteral("通信诊断与测试"), card));
+    card->column()->addLayout(cardHeader(
+        QStringLiteral("wrench.and.screwdriver.fill"), QStringLiteral("通信诊断与测试"), card));
 
     auto *testRow = new QHBoxLayout;
     testRow->setSpacing(10);
     const bool testing = m_isTesting;
     auto *test = new PaintedButton(
         [] {
-            const QSizeF text = Painting::textSize(QStringLiteral("发送一条测试剪藏记录"), Painting::font(12, QFont::Medium));
+            const QSizeF text = Painting::textSize(
+                QStringLiteral("发送一条测试剪藏记录"), Painting::font(12, QFont::Medium));
             return QSize(int(std::ceil(12 + 12 + 6 + text.width() + 12)), 28);
         },
         [testing](QPainter &painter, const QRectF &rect, bool) {
@@ -489,7 +518,8 @@ QWidget *BrowserExtensionSettingsSection::diagnosticsCard(QWidget *parent)
     connect(test, &QAbstractButton::clicked, this, &BrowserExtensionSettingsSection::sendTestClip);
     testRow->addWidget(test);
     if (m_testResultText) {
-        QLabel *result = label(*m_testResultText, Painting::font(11), [] { return Theme::textSecondary(); }, card);
+        QLabel *result = label(
+            *m_testResultText, Painting::font(11), [] { return Theme::textSecondary(); }, card);
         result->setObjectName(QStringLiteral("extensionTestResult"));
         testRow->addWidget(result, 1);
     } else {
@@ -509,19 +539,23 @@ QWidget *BrowserExtensionSettingsSection::tipsCard(QWidget *parent)
 {
     SettingsCard *card = sectionCard(parent);
     card->setObjectName(QStringLiteral("extensionTipsCard"));
-    card->column()->addLayout(cardHeader(QStringLiteral("sparkles"), QStringLiteral("剪藏核心功能与使用技巧"), card));
+    card->column()->addLayout(
+        cardHeader(QStringLiteral("sparkles"), QStringLiteral("剪藏核心功能与使用技巧"), card));
     for (const Tip &tip : tips()) {
-        auto *tile = new Frame(8, [] { return Theme::mutedSurface(); },
+        auto *tile = new Frame(
+            8, [] { return Theme::mutedSurface(); },
             [] { return Painting::withOpacity(Theme::strongBorder(), 0.3); }, card);
         auto *row = new QHBoxLayout(tile);
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(12);
         const QString icon = tip.icon;
-        row->addWidget(new Painted(QSize(32, 32),
+        row->addWidget(new Painted(
+                           QSize(32, 32),
                            [icon](QPainter &painter, const QRectF &rect) {
                                Painting::paintRoundedRect(painter, rect, 8, Theme::accentSoft());
                                Painting::paintSymbol(painter,
-                                   QRectF(rect.center() - QPointF(7, 7), QSizeF(14, 14)), icon, Theme::accent());
+                                   QRectF(rect.center() - QPointF(7, 7), QSizeF(14, 14)), icon,
+                                   Theme::accent());
                            },
                            tile),
             0, Qt::AlignTop);
@@ -529,11 +563,14 @@ QWidget *BrowserExtensionSettingsSection::tipsCard(QWidget *parent)
         texts->setSpacing(4);
         auto *titleRow = new QHBoxLayout;
         titleRow->setSpacing(6);
-        titleRow->addWidget(label(tip.title, Painting::font(13, QFont::DemiBold), [] { return Theme::textPrimary(); }, tile));
+        titleRow->addWidget(label(
+            tip.title, Painting::font(13, QFont::DemiBold), [] { return Theme::textPrimary(); },
+            tile));
         titleRow->addWidget(badgeLabel(tip.badge, tile), 0, Qt::AlignVCenter);
         titleRow->addStretch(1);
         texts->addLayout(titleRow);
-        texts->addWidget(label(tip.text, Painting::font(11), [] { return Theme::textSecondary(); }, tile, true));
+        texts->addWidget(label(
+            tip.text, Painting::font(11), [] { return Theme::textSecondary(); }, tile, true));
         row->addLayout(texts, 1);
         card->column()->addWidget(tile);
     }

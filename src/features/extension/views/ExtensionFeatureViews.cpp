@@ -8,8 +8,10 @@ namespace ExtensionFeatureViews {
 Feature feature()
 {
     Feature feature { std::nullopt, ExtensionFeature::model() };
-    feature.settingsSections = { { QStringLiteral("browserExtension"),
-        [](KeloState &, QWidget *parent) -> QWidget * { return new BrowserExtensionSettingsSection(parent); } } };
+    feature.settingsSections
+        = { { QStringLiteral("browserExtension"), [](KeloState &, QWidget *parent) -> QWidget * {
+                 return new BrowserExtensionSettingsSection(parent);
+             } } };
     return feature;
 }
 

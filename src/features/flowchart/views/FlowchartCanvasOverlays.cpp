@@ -66,7 +66,7 @@ FlowchartConnectBanner::FlowchartConnectBanner(FlowchartViewModel &viewModel, QW
 QString FlowchartConnectBanner::prompt() const
 {
     return m_viewModel.connectSourceNodeId() ? QStringLiteral("🎯 请点击目标图元建立连接")
-                                            : QStringLiteral("🎯 请点击起始图元");
+                                             : QStringLiteral("🎯 请点击起始图元");
 }
 
 QSize FlowchartConnectBanner::sizeHint() const
@@ -85,18 +85,19 @@ void FlowchartConnectBanner::refresh()
 
 void FlowchartConnectBanner::resizeEvent(QResizeEvent *)
 {
-    m_cancel->move(width() - kShadowRoom - 14 - m_cancel->width(),
-        (height() - m_cancel->height()) / 2);
+    m_cancel->move(
+        width() - kShadowRoom - 14 - m_cancel->width(), (height() - m_cancel->height()) / 2);
 }
 
 void FlowchartConnectBanner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(kShadowRoom, kShadowRoom, -kShadowRoom, -kShadowRoom);
+    const QRectF card
+        = QRectF(rect()).adjusted(kShadowRoom, kShadowRoom, -kShadowRoom, -kShadowRoom);
     const qreal radius = card.height() / 2;
-    paintCard(painter, card, radius, 1.0, Theme::accent(), 1.5,
-        { Theme::shadow(), 8, QPointF(0, 3) });
+    paintCard(
+        painter, card, radius, 1.0, Theme::accent(), 1.5, { Theme::shadow(), 8, QPointF(0, 3) });
     double x = card.left() + 14;
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::accent());

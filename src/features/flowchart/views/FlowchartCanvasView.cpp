@@ -51,24 +51,29 @@ FlowchartCanvasView::FlowchartCanvasView(FlowchartViewModel &viewModel, QWidget 
     setMinimumSize(200, 200);
 
     m_banner = new FlowchartConnectBanner(viewModel, this);
-    m_zoomPanel = new DiagramZoomControl([this] { return m_viewModel.scale(); },
-        &FlowchartCanvas::zoomPercentText, this);
+    m_zoomPanel = new DiagramZoomControl(
+        [this] { return m_viewModel.scale(); }, &FlowchartCanvas::zoomPercentText, this);
     m_zoomPanel->zoomOutButton()->setObjectName(QStringLiteral("zoomOut"));
     m_zoomPanel->zoomInButton()->setObjectName(QStringLiteral("zoomIn"));
     m_zoomPanel->percentButton()->setObjectName(QStringLiteral("zoomReset"));
     m_zoomPanel->centreButton()->setObjectName(QStringLiteral("zoomCentre"));
     m_zoomPanel->centreButton()->setToolTip(QStringLiteral("视口居中当前内容"));
-    m_hints = new ShortcutHintsBar({ { QStringLiteral("快速连线"), QStringLiteral("点两图元即连") },
-                                       { QStringLiteral("手柄拖线"), QStringLiteral("整块磁吸") },
-                                       { QStringLiteral("双击"), QStringLiteral("编辑文字") },
-                                       { shortcutText(Qt::Key_Delete), QStringLiteral("删除") },
-                                       { shortcutText(Qt::CTRL | Qt::Key_Z), QStringLiteral("撤销") },
-                                       { shortcutText(Qt::CTRL | Qt::Key_S), QStringLiteral("保存") } },
-        this);
-    connect(m_zoomPanel->zoomOutButton(), &QAbstractButton::clicked, this, &FlowchartCanvasView::zoomOutStep);
-    connect(m_zoomPanel->zoomInButton(), &QAbstractButton::clicked, this, &FlowchartCanvasView::zoomInStep);
-    connect(m_zoomPanel->percentButton(), &QAbstractButton::clicked, this, &FlowchartCanvasView::resetZoomAnimated);
-    connect(m_zoomPanel->centreButton(), &QAbstractButton::clicked, this, &FlowchartCanvasView::centreOnContent);
+    m_hints
+        = new ShortcutHintsBar({ { QStringLiteral("快速连线"), QStringLiteral("点两图元即连") },
+                                   { QStringLiteral("手柄拖线"), QStringLiteral("整块磁吸") },
+                                   { QStringLiteral("双击"), QStringLiteral("编辑文字") },
+                                   { shortcutText(Qt::Key_Delete), QStringLiteral("删除") },
+                                   { shortcutText(Qt::CTRL | Qt::Key_Z), QStringLiteral("撤销") },
+                                   { shortcutText(Qt::CTRL | Qt::Key_S), QStringLiteral("保存") } },
+            this);
+    connect(m_zoomPanel->zoomOutButton(), &QAbstractButton::clicked, this,
+        &FlowchartCanvasView::zoomOutStep);
+    connect(m_zoomPanel->zoomInButton(), &QAbstractButton::clicked, this,
+        &FlowchartCanvasView::zoomInStep);
+    connect(m_zoomPanel->percentButton(), &QAbstractButton::clicked, this,
+        &FlowchartCanvasView::resetZoomAnimated);
+    connect(m_zoomPanel->centreButton(), &QAbstractButton::clicked, this,
+        &FlowchartCanvasView::centreOnContent);
 
     m_editor = new QLineEdit(this);
     m_editor->setObjectName(QStringLiteral("flowchartInlineEditor"));
@@ -85,7 +90,10 @@ FlowchartCanvasView::FlowchartCanvasView(FlowchartViewModel &viewModel, QWidget 
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); syncEditor(); });
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this] {
+        update();
+        syncEditor();
+    });
     connect(m_animation, &QVariantAnimation::finished, this, [this] {
         m_shownScale = m_viewModel.scale();
         m_shownOffset = m_viewModel.offset();
@@ -98,13 +106,14 @@ FlowchartCanvasView::FlowchartCanvasView(FlowchartViewModel &viewModel, QWidget 
     m_toolbarAnimation->setEasingCurve(QEasingCurve::OutCubic);
     m_toolbarAnimation->setStartValue(0.0);
     m_toolbarAnimation->setEndValue(1.0);
-    connect(m_toolbarAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        const double t = value.toDouble();
-        if (m_toolbarNodeId)
-            m_toolbarAmount = t;
-        m_leavingAmount = m_leavingFrom * (1 - t);
-        update();
-    });
+    connect(
+        m_toolbarAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            const double t = value.toDouble();
+            if (m_toolbarNodeId)
+                m_toolbarAmount = t;
+            m_leavingAmount = m_leavingFrom * (1 - t);
+            update();
+        });
     connect(m_toolbarAnimation, &QVariantAnimation::finished, this, [this] {
         m_toolbarAmount = 1;
         m_leavingToolbar.reset();
@@ -117,12 +126,13 @@ FlowchartCanvasView::FlowchartCanvasView(FlowchartViewModel &viewModel, QWidget 
     m_hoverAnimation->setEasingCurve(QEasingCurve::InOutQuad);
     m_hoverAnimation->setStartValue(0.0);
     m_hoverAnimation->setEndValue(1.0);
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        const double t = value.toDouble();
-        m_hoverAmount = m_hoverFrom + (1 - m_hoverFrom) * t;
-        m_fadingHoverAmount = m_fadingHoverFrom * (1 - t);
-        update();
-    });
+    connect(
+        m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            const double t = value.toDouble();
+            m_hoverAmount = m_hoverFrom + (1 - m_hoverFrom) * t;
+            m_fadingHoverAmount = m_fadingHoverFrom * (1 - t);
+            update();
+        });
     connect(m_hoverAnimation, &QVariantAnimation::finished, this, [this] {
         m_hoverAmount = 1;
         m_fadingHoverNodeId.reset();
@@ -135,10 +145,11 @@ FlowchartCanvasView::FlowchartCanvasView(FlowchartViewModel &viewModel, QWidget 
     m_selectionAnimation->setEasingCurve(QEasingCurve::OutQuad);
     m_selectionAnimation->setStartValue(1.0);
     m_selectionAnimation->setEndValue(0.0);
-    connect(m_selectionAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_fadingSelectionAmount = value.toDouble();
-        update();
-    });
+    connect(m_selectionAnimation, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant &value) {
+            m_fadingSelectionAmount = value.toDouble();
+            update();
+        });
     connect(m_selectionAnimation, &QVariantAnimation::finished, this, [this] {
         m_fadingSelectionNodeId.reset();
         m_fadingSelectionAmount = 0;
@@ -148,7 +159,8 @@ FlowchartCanvasView::FlowchartCanvasView(FlowchartViewModel &viewModel, QWidget 
     m_shownScale = viewModel.scale();
     m_shownOffset = viewModel.offset();
     connect(&viewModel, &FlowchartViewModel::changed, this, [this] { m_refresh.request(); });
-    connect(&viewModel, &FlowchartViewModel::viewportChanged, this, &FlowchartCanvasView::onViewportChanged);
+    connect(&viewModel, &FlowchartViewModel::viewportChanged, this,
+        &FlowchartCanvasView::onViewportChanged);
     connect(&viewModel, &FlowchartViewModel::viewportCentred, this, [this] {
         // The new values are set but not yet published: ease from what is shown.
         animateViewport(m_shownScale, m_shownOffset, FlowchartCanvas::centerAnimationMs);
@@ -183,7 +195,8 @@ FlowchartCanvas::Scene FlowchartCanvasView::scene() const
     scene.fadingSelectionNodeId = m_fadingSelectionNodeId;
     scene.fadingSelectionAmount = m_fadingSelectionAmount;
     // A toolbar not yet taken in by updateQuickToolbar starts from nothing.
-    const std::optional<QString> toolbar = scene.showsQuickToolbar() ? scene.selectedNodeId : std::nullopt;
+    const std::optional<QString> toolbar
+        = scene.showsQuickToolbar() ? scene.selectedNodeId : std::nullopt;
     scene.quickToolbarAmount = toolbar == m_toolbarNodeId ? m_toolbarAmount : 0;
     return scene;
 }
@@ -191,7 +204,8 @@ FlowchartCanvas::Scene FlowchartCanvasView::scene() const
 void FlowchartCanvasView::updateQuickToolbar()
 {
     const FlowchartCanvas::Scene now = FlowchartCanvas::sceneOf(m_viewModel);
-    const std::optional<QString> shown = now.showsQuickToolbar() ? now.selectedNodeId : std::nullopt;
+    const std::optional<QString> shown
+        = now.showsQuickToolbar() ? now.selectedNodeId : std::nullopt;
     if (shown == m_toolbarNodeId) {
         if (shown)
             m_toolbarNode = *now.node(*shown); // where it goes out from, if it does
@@ -211,7 +225,8 @@ void FlowchartCanvasView::updateQuickToolbar()
 
 void FlowchartCanvasView::finishAnimations()
 {
-    for (QVariantAnimation *animation : { m_toolbarAnimation, m_hoverAnimation, m_selectionAnimation }) {
+    for (QVariantAnimation *animation :
+        { m_toolbarAnimation, m_hoverAnimation, m_selectionAnimation }) {
         if (animation->state() == QAbstractAnimation::Running)
             animation->setCurrentTime(animation->duration());
     }
@@ -324,13 +339,14 @@ void FlowchartCanvasView::centreOnContent()
 
 void FlowchartCanvasView::layoutOverlays()
 {
-    // As on the mind-map canvas: the controls' widgets (shadows included) kOverlayInset from the corners.
+    // As on the mind-map canvas: the controls' widgets (shadows included) kOverlayInset from the
+    // corners.
     const QSize zoom = m_zoomPanel->sizeHint();
     m_zoomPanel->setGeometry(width() - kOverlayInset - zoom.width(),
         height() - kOverlayInset - zoom.height(), zoom.width(), zoom.height());
     const QSize hints = m_hints->sizeHint();
-    m_hints->setGeometry(kOverlayInset, height() - kOverlayInset - hints.height(), hints.width(),
-        hints.height());
+    m_hints->setGeometry(
+        kOverlayInset, height() - kOverlayInset - hints.height(), hints.width(), hints.height());
     // The hints give way to the zoom panel on a narrow canvas.
     m_hints->setVisible(m_hints->geometry().right() + 8 < m_zoomPanel->geometry().left());
     const QSize banner = m_banner->sizeHint();
@@ -543,8 +559,9 @@ void FlowchartCanvasView::finishNodeClick(const QString &nodeId)
         && now - m_lastClickTime < FlowchartCanvas::doubleClickSeconds - 1e-9;
     if (isDouble) {
         const std::optional<FlowchartNode> node = [&]() -> std::optional<FlowchartNode> {
-            if (const FlowchartNode *found
-                = m_viewModel.selectedDocument() ? m_viewModel.selectedDocument()->node(nodeId) : nullptr)
+            if (const FlowchartNode *found = m_viewModel.selectedDocument()
+                    ? m_viewModel.selectedDocument()->node(nodeId)
+                    : nullptr)
                 return *found;
             return std::nullopt;
         }();
@@ -616,7 +633,8 @@ void FlowchartCanvasView::mouseReleaseEvent(QMouseEvent *event)
     }
     case Gesture::handle: {
         const QString id = m_pressHit.id;
-        if (!m_anchorDragStarted) { // a press on a handle that never became a drag: the node's click
+        if (!m_anchorDragStarted) { // a press on a handle that never became a drag: the node's
+                                    // click
             if (m_viewModel.isConnectMode())
                 m_viewModel.handleConnectClick(id);
             else
@@ -703,7 +721,8 @@ void FlowchartCanvasView::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
-    const double k = precise ? FlowchartCanvas::preciseZoomFactor : FlowchartCanvas::wheelZoomFactor;
+    const double k
+        = precise ? FlowchartCanvas::preciseZoomFactor : FlowchartCanvas::wheelZoomFactor;
     zoomTo(m_viewModel.scale() * (1 + d * k), event->position());
     event->accept();
 }

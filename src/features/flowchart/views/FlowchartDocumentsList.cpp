@@ -16,7 +16,7 @@ FlowchartDocumentsList::FlowchartDocumentsList(FlowchartViewModel &viewModel, QW
                               .searchPlaceholder = QStringLiteral("搜索流程图..."),
                               .renamePlaceholder = QStringLiteral("图表名称"),
                               .emptySymbol = QStringLiteral("doc.text.magnifyingglass") },
-          parent, Placement::panelTab)
+        parent, Placement::panelTab)
     , m_viewModel(viewModel)
 {
     connect(newButton(), &QAbstractButton::clicked, this,
@@ -24,9 +24,12 @@ FlowchartDocumentsList::FlowchartDocumentsList(FlowchartViewModel &viewModel, QW
     searchField()->setClearable(false);
     connect(searchField(), &DocumentSearchField::textEdited, this,
         [this](const QString &text) { m_viewModel.setDocumentSearchText(text); });
-    connect(&m_viewModel, &FlowchartViewModel::documentsChanged, this, [this] { requestRefresh(); });
-    connect(&m_viewModel, &FlowchartViewModel::panelsChanged, this, [this] { refreshIfSearchChanged(); });
-    connect(&m_viewModel, &FlowchartViewModel::documentChanged, this, [this] { showOpenDocument(); });
+    connect(
+        &m_viewModel, &FlowchartViewModel::documentsChanged, this, [this] { requestRefresh(); });
+    connect(&m_viewModel, &FlowchartViewModel::panelsChanged, this,
+        [this] { refreshIfSearchChanged(); });
+    connect(
+        &m_viewModel, &FlowchartViewModel::documentChanged, this, [this] { showOpenDocument(); });
     refresh();
 }
 
@@ -67,7 +70,8 @@ QList<DocumentListSidebar::Entry> FlowchartDocumentsList::shownEntries() const
         auto dot = dots.constFind(document.themeId);
         if (dot == dots.cend()) {
             dot = dots.insert(document.themeId,
-                colorFromHex(FlowchartPalette::defaultLineColorHex(flowchartThemeOrDefault(document.themeId))));
+                colorFromHex(FlowchartPalette::defaultLineColorHex(
+                    flowchartThemeOrDefault(document.themeId))));
         }
         Entry &entry = entries.emplace_back();
         entry.id = document.id;
@@ -106,7 +110,8 @@ QMenu *FlowchartDocumentsList::buildMenu(const QString &id, QWidget *parent)
     auto *menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(QStringLiteral("重命名"), this, [this, id] { startRename(id); });
-    menu->addAction(QStringLiteral("制作副本"), this, [this, id] { m_viewModel.duplicateDocument(id); });
+    menu->addAction(
+        QStringLiteral("制作副本"), this, [this, id] { m_viewModel.duplicateDocument(id); });
     menu->addSeparator();
     menu->addAction(
         QStringLiteral("删除流程图"), this, [this, id] { m_viewModel.deleteDocument(id); });

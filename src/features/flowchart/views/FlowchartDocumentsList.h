@@ -8,7 +8,8 @@ class FlowchartViewModel;
 
 // The "文档列表" tab of the flowchart sidebar: "全部流程图" with "新建", the search box, and one
 // row per stored chart that matches the search ("暂无流程图" when there is none, "未找到匹配流程图"
-// when none matches). A click opens a chart; the context menu renames it in place, copies it or deletes it.
+// when none matches). A click opens a chart; the context menu renames it in place, copies it or
+// deletes it.
 class FlowchartDocumentsList final : public DocumentListSidebar
 {
     Q_OBJECT

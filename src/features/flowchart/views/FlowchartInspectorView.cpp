@@ -62,20 +62,22 @@ QLabel *themedLabel(const QString &text, qreal size, QFont::Weight weight,
 
 QLabel *sectionLabel(const QString &text, QWidget *parent)
 {
-    return themedLabel(text.toUpper(), 11, QFont::Bold, [] { return Theme::textTertiary(); }, parent);
+    return themedLabel(
+        text.toUpper(), 11, QFont::Bold, [] { return Theme::textTertiary(); }, parent);
 }
 
 QLabel *caption(const QString &text, QWidget *parent)
 {
-    return themedLabel(text, 11, QFont::DemiBold, [] { return Theme::textSecondary(); }, parent);
+    return themedLabel(
+        text, 11, QFont::DemiBold, [] { return Theme::textSecondary(); }, parent);
 }
 
 // A plain field on a card with a strong border, as the panel's two text fields look.
 QLineEdit *cardField(const QString &placeholder, qreal fontSize, QFont::Weight weight,
     QMargins padding, QWidget *parent, QWidget **card)
 {
-    auto *panel = new RoundedPanel(6, [] { return Theme::cardBackground(); },
-        [] { return Theme::strongBorder(); }, parent, 1);
+    auto *panel = new RoundedPanel(
+        6, [] { return Theme::cardBackground(); }, [] { return Theme::strongBorder(); }, parent, 1);
     auto *layout = new QHBoxLayout(panel);
     layout->setContentsMargins(padding);
     auto *field = new QLineEdit(panel);
@@ -91,7 +93,8 @@ PaintedButton *deleteButton(const QString &text, QWidget *parent)
 {
     const QFont font = Painting::font(12);
     const int height = int(Painting::textSize(text, font).height()) + 12;
-    return stretchingPaintedButton(height,
+    return stretchingPaintedButton(
+        height,
         [text, font](QPainter &painter, const QRectF &rect, bool hovered) {
             QPainterPath path;
             path.addRoundedRect(rect, 6, 6);
@@ -205,7 +208,8 @@ void FlowchartInspectorView::build()
         auto *layout = new QVBoxLayout(m_empty);
         layout->setContentsMargins(0, 10, 0, 0);
         layout->setSpacing(8);
-        auto *icon = stretchingPaintedButton(26,
+        auto *icon = stretchingPaintedButton(
+            26,
             [](QPainter &painter, const QRectF &rect, bool) {
                 Painting::paintSymbol(painter, QRectF(rect.center().x() - 12, rect.top(), 24, 24),
                     QStringLiteral("cursorarrow.rays"), Theme::textTertiary());
@@ -214,7 +218,8 @@ void FlowchartInspectorView::build()
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         icon->setCursor(Qt::ArrowCursor);
         layout->addWidget(icon);
-        auto *text = themedLabel(QStringLiteral("请在画布中选中图元或连线"), 12, QFont::Normal,
+        auto *text = themedLabel(
+            QStringLiteral("请在画布中选中图元或连线"), 12, QFont::Normal,
             [] { return Theme::textTertiary(); }, m_empty);
         text->setAlignment(Qt::AlignCenter);
         layout->addWidget(text);
@@ -233,8 +238,8 @@ void FlowchartInspectorView::build()
         layout->addWidget(row(m_nodeSection, 6, &header));
         header->addWidget(sectionLabel(QStringLiteral("选中图元"), m_nodeSection));
         header->addStretch();
-        m_shapeName = themedLabel(QString(), 11, QFont::DemiBold, [] { return Theme::accent(); },
-            m_nodeSection);
+        m_shapeName = themedLabel(
+            QString(), 11, QFont::DemiBold, [] { return Theme::accent(); }, m_nodeSection);
         header->addWidget(m_shapeName);
         QWidget *card = nullptr;
         m_nodeText = cardField(QStringLiteral("图元文字说明"), 13, QFont::Medium,
@@ -247,7 +252,8 @@ void FlowchartInspectorView::build()
                 m_nodeTimer.start();
             }
         });
-        connect(m_nodeText, &QLineEdit::returnPressed, this, &FlowchartInspectorView::commitPendingEdits);
+        connect(m_nodeText, &QLineEdit::returnPressed, this,
+            &FlowchartInspectorView::commitPendingEdits);
         m_nodeText->installEventFilter(this);
 
         const auto swatchRow = [&](const QString &title, const QStringList &colors, bool fill) {
@@ -259,7 +265,8 @@ void FlowchartInspectorView::build()
             QHBoxLayout *swatches = nullptr;
             groupLayout->addWidget(row(group, 6, &swatches));
             for (const QString &hex : colors) {
-                auto *swatch = new PaintedButton(QSize(22, 22),
+                auto *swatch = new PaintedButton(
+                    QSize(22, 22),
                     [this, hex, fill](QPainter &painter, const QRectF &rect, bool) {
                         const QRectF circle(rect.center() - QPointF(10, 10), QSizeF(20, 20));
                         painter.setPen(Qt::NoPen);
@@ -280,7 +287,8 @@ void FlowchartInspectorView::build()
                         }
                     },
                     group);
-                swatch->setObjectName((fill ? QStringLiteral("fill:") : QStringLiteral("stroke:")) + hex);
+                swatch->setObjectName(
+                    (fill ? QStringLiteral("fill:") : QStringLiteral("stroke:")) + hex);
                 connect(swatch, &QAbstractButton::clicked, this, [this, hex, fill] {
                     commitPendingEdits();
                     if (const auto node = m_viewModel.selectedNode()) {
@@ -335,7 +343,8 @@ void FlowchartInspectorView::build()
                 m_edgeTimer.start();
             }
         });
-        connect(m_edgeLabel, &QLineEdit::returnPressed, this, &FlowchartInspectorView::commitPendingEdits);
+        connect(m_edgeLabel, &QLineEdit::returnPressed, this,
+            &FlowchartInspectorView::commitPendingEdits);
         m_edgeLabel->installEventFilter(this);
         QHBoxLayout *chips = nullptr;
         labelLayout->addWidget(row(labelGroup, 5, &chips));
@@ -347,8 +356,8 @@ void FlowchartInspectorView::build()
                 [this, chipText, font](QPainter &painter, const QRectF &rect, bool) {
                     const std::optional<FlowchartEdge> edge = m_viewModel.selectedEdge();
                     const bool chosen = edge && edge->label == chipText;
-                    Painting::paintRoundedRect(painter, rect, 4,
-                        chosen ? Theme::accent() : Theme::toolbarBackground());
+                    Painting::paintRoundedRect(
+                        painter, rect, 4, chosen ? Theme::accent() : Theme::toolbarBackground());
                     painter.setFont(font);
                     painter.setPen(chosen ? QColor(Qt::white) : Theme::textSecondary());
                     painter.drawText(rect, Qt::AlignCenter, chipText);
@@ -378,8 +387,8 @@ void FlowchartInspectorView::build()
             auto *columnLayout = new QVBoxLayout(column);
             columnLayout->setContentsMargins(0, 0, 0, 0);
             columnLayout->setSpacing(3);
-            columnLayout->addWidget(themedLabel(title, 10, QFont::Normal,
-                [] { return Theme::textTertiary(); }, column));
+            columnLayout->addWidget(themedLabel(
+                title, 10, QFont::Normal, [] { return Theme::textTertiary(); }, column));
             auto *menu = new QComboBox(column);
             for (const FlowchartAnchor anchor : allFlowchartAnchors())
                 menu->addItem(anchorText(anchor), int(anchor));
@@ -401,7 +410,8 @@ void FlowchartInspectorView::build()
             return menu;
         };
         m_fromAnchor = anchorMenu(QStringLiteral("起点端点"), true);
-        auto *reverse = new PaintedButton(QSize(26, 40),
+        auto *reverse = new PaintedButton(
+            QSize(26, 40),
             [](QPainter &painter, const QRectF &rect, bool) {
                 const QRectF box(rect.left(), rect.bottom() - 26, 26, 26);
                 Painting::paintRoundedRect(painter, box, 6, Theme::accentSoft());
@@ -427,15 +437,17 @@ void FlowchartInspectorView::build()
         styleLayout->addWidget(caption(QStringLiteral("连线风格"), styleGroup));
         QHBoxLayout *segments = nullptr;
         auto *segmentRow = row(styleGroup, 0, &segments);
-        segments->addWidget(themedLabel(QStringLiteral("风格"), 12, QFont::Normal,
-            [] { return Theme::textPrimary(); }, segmentRow));
+        segments->addWidget(themedLabel(
+            QStringLiteral("风格"), 12, QFont::Normal, [] { return Theme::textPrimary(); },
+            segmentRow));
         segments->addSpacing(8);
         const QList<FlowchartLineStyle> styles = allFlowchartLineStyles();
         for (qsizetype i = 0; i < styles.size(); ++i) {
             const FlowchartLineStyle style = styles.at(i);
             const QString text = lineStyleText(style);
             const QFont font = Painting::font(11, QFont::Medium);
-            auto *segment = stretchingPaintedButton(24,
+            auto *segment = stretchingPaintedButton(
+                24,
                 [this, style, text, font, first = i == 0, last = i + 1 == styles.size()](
                     QPainter &painter, const QRectF &rect, bool) {
                     const std::optional<FlowchartEdge> edge = m_viewModel.selectedEdge();
@@ -446,7 +458,8 @@ void FlowchartInspectorView::build()
                     painter.setBrush(Qt::NoBrush);
                     painter.drawRect(box);
                     painter.setFont(font);
-                    painter.setPen(chosen ? Painting::textColorOn(Theme::accent()) : Theme::textPrimary());
+                    painter.setPen(
+                        chosen ? Painting::textColorOn(Theme::accent()) : Theme::textPrimary());
                     painter.drawText(rect, Qt::AlignCenter, text);
                 },
                 segmentRow);
@@ -488,13 +501,16 @@ void FlowchartInspectorView::build()
         for (const FlowchartThemeType theme : allFlowchartThemeTypes()) {
             const QString name = displayName(theme);
             const int height = int(Painting::textSize(name, Painting::font(12)).height()) + 14;
-            auto *button = stretchingPaintedButton(height,
+            auto *button = stretchingPaintedButton(
+                height,
                 [this, theme, name](QPainter &painter, const QRectF &rect, bool) {
                     const bool current = m_viewModel.currentTheme() == theme;
                     const QRectF box = rect.adjusted(0.5, 0.5, -0.5, -0.5);
                     Painting::paintRoundedRect(painter, box, 6,
                         current ? Theme::mutedSurface() : Theme::cardBackground(),
-                        current ? Painting::withOpacity(Theme::accent(), 0.4) : Theme::strongBorder(), 1);
+                        current ? Painting::withOpacity(Theme::accent(), 0.4)
+                                : Theme::strongBorder(),
+                        1);
                     painter.setPen(Qt::NoPen);
                     painter.setBrush(colorFromHex(FlowchartPalette::swatchColorHex(theme)));
                     painter.drawEllipse(QPointF(box.left() + 10 + 7, box.center().y()), 7, 7);

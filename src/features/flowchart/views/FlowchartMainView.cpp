@@ -21,8 +21,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -42,22 +42,26 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
                                                                         : QStringLiteral("png") },
             std::move(chosen));
     };
-    m_viewModel.onChooseSavePath = [this](const QString &name, std::function<void(const QString &)> chosen) {
-        requestPath(name, QStringLiteral("PNG (*.png)"), std::move(chosen));
-    };
+    m_viewModel.onChooseSavePath
+        = [this](const QString &name, std::function<void(const QString &)> chosen) {
+              requestPath(name, QStringLiteral("PNG (*.png)"), std::move(chosen));
+          };
 
     auto *root = new QHBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     m_sidebar = new FlowchartSidebarView(m_viewModel, this);
-    m_sidebarSlide = new PanelSlide(m_sidebar, FlowchartSidebarView::panelWidth, PanelSlide::Edge::leading, this);
+    m_sidebarSlide = new PanelSlide(
+        m_sidebar, FlowchartSidebarView::panelWidth, PanelSlide::Edge::leading, this);
     root->addWidget(m_sidebarSlide);
 
     auto *middle = new QVBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
-    m_toolbar = new FlowchartToolbarView(m_viewModel,
-        [this](const QString &name, const QString &filter, std::function<void(const QString &)> chosen) {
+    m_toolbar = new FlowchartToolbarView(
+        m_viewModel,
+        [this](const QString &name, const QString &filter,
+            std::function<void(const QString &)> chosen) {
             requestPath(name, filter, std::move(chosen));
         },
         this);
@@ -80,20 +84,23 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     Painting::followThemeColor(title, [] { return Theme::textPrimary(); });
     headerLayout->addWidget(title);
     headerLayout->addStretch();
-    auto *close = new PaintedButton(QSize(20, 20),
+    auto *close = new PaintedButton(
+        QSize(20, 20),
         [](QPainter &painter, const QRectF &rect, bool hovered) {
             if (hovered)
                 Painting::paintRoundedRect(painter, rect, 5, Theme::hoverBackground());
-            Painting::paintSymbol(painter, rect.adjusted(4.5, 4.5, -4.5, -4.5), QStringLiteral("xmark"),
-                Theme::textTertiary());
+            Painting::paintSymbol(painter, rect.adjusted(4.5, 4.5, -4.5, -4.5),
+                QStringLiteral("xmark"), Theme::textTertiary());
         },
         header);
     close->setObjectName(QStringLiteral("closeInspector"));
-    connect(close, &QAbstractButton::clicked, this, [this] { m_viewModel.setInspectorOpen(false); });
+    connect(
+        close, &QAbstractButton::clicked, this, [this] { m_viewModel.setInspectorOpen(false); });
     headerLayout->addWidget(close);
     m_inspector = new FlowchartInspectorView(m_viewModel, panel);
     panel->setContent(m_inspector);
-    m_inspectorSlide = new PanelSlide(m_inspectorPanel, inspectorWidth, PanelSlide::Edge::trailing, this);
+    m_inspectorSlide
+        = new PanelSlide(m_inspectorPanel, inspectorWidth, PanelSlide::Edge::trailing, this);
     work->addWidget(m_inspectorSlide);
 
     // In place of the canvas and the inspector while no chart is open.
@@ -123,9 +130,12 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     middle->addWidget(m_emptyState, 1);
     root->addLayout(middle, 1);
 
-    connect(&m_viewModel, &FlowchartViewModel::panelsChanged, this, [this] { m_refresh.request(); });
-    connect(&m_viewModel, &FlowchartViewModel::documentChanged, this, [this] { m_refresh.request(); });
-    connect(&m_viewModel, &FlowchartViewModel::documentsChanged, this, [this] { m_refresh.request(); });
+    connect(
+        &m_viewModel, &FlowchartViewModel::panelsChanged, this, [this] { m_refresh.request(); });
+    connect(
+        &m_viewModel, &FlowchartViewModel::documentChanged, this, [this] { m_refresh.request(); });
+    connect(
+        &m_viewModel, &FlowchartViewModel::documentsChanged, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
     refreshPanels();
     m_viewModel.loadDocumentsWhenNeeded();

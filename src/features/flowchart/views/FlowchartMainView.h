@@ -70,7 +70,8 @@ private:
     // A key of the page's window (PageKeyMonitor): whether the page took it.
     bool handleKey(QKeyEvent *event);
     void refreshPanels();
-    void requestPath(const QString &name, const QString &filter, std::function<void(const QString &)> chosen);
+    void requestPath(
+        const QString &name, const QString &filter, std::function<void(const QString &)> chosen);
 
     FlowchartViewModel &m_viewModel;
     CoalescedWork m_refresh;

@@ -61,27 +61,32 @@ FlowchartSidebarView::FlowchartSidebarView(FlowchartViewModel &viewModel, QWidge
     auto *tabLayout = new QHBoxLayout(tabBar);
     tabLayout->setContentsMargins(10, 10, 10, 8);
     tabLayout->setSpacing(4);
-    for (const FlowchartSidebarTab tab : { FlowchartSidebarTab::documents, FlowchartSidebarTab::shapes }) {
+    for (const FlowchartSidebarTab tab :
+        { FlowchartSidebarTab::documents, FlowchartSidebarTab::shapes }) {
         const QString title = tabTitle(tab);
         const QFont font = Painting::font(12, QFont::DemiBold);
         const QSizeF size = Painting::textSize(title, font);
         auto *button = new PaintedButton(
-            QSize(int(std::ceil(10 + 11 + 5 + size.width() + 10)), int(std::ceil(size.height() + 12))),
+            QSize(int(std::ceil(10 + 11 + 5 + size.width() + 10)),
+                int(std::ceil(size.height() + 12))),
             [this, tab, title, size](QPainter &painter, const QRectF &rect, bool) {
                 const bool current = shownTab() == tab;
                 if (current)
                     Painting::paintRoundedRect(painter, rect, 6, Theme::accentSoft());
                 const QColor color = current ? Theme::accent() : Theme::textSecondary();
-                Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11),
-                    tabSymbol(tab), color);
+                Painting::paintSymbol(painter,
+                    QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11), tabSymbol(tab),
+                    color);
                 painter.setFont(Painting::font(12, current ? QFont::DemiBold : QFont::Medium));
                 painter.setPen(color);
-                painter.drawText(QRectF(rect.left() + 26, rect.top(), size.width() + 2, rect.height()),
+                painter.drawText(
+                    QRectF(rect.left() + 26, rect.top(), size.width() + 2, rect.height()),
                     Qt::AlignVCenter | Qt::AlignLeft, title);
             },
             tabBar);
         button->setObjectName(QStringLiteral("tab:") + rawValue(tab));
-        connect(button, &QAbstractButton::clicked, this, [this, tab] { m_viewModel.setSidebarTab(tab); });
+        connect(button, &QAbstractButton::clicked, this,
+            [this, tab] { m_viewModel.setSidebarTab(tab); });
         m_tabs.append(button);
         tabLayout->addWidget(button);
     }
@@ -119,7 +124,8 @@ QWidget *FlowchartSidebarView::buildShapesTab()
         const QString name = displayName(shape);
         const QFont font = Painting::font(11, QFont::Medium);
         const double textHeight = Painting::textSize(name, font).height();
-        auto *cell = stretchingPaintedButton(int(std::ceil(10 + 32 + 6 + textHeight + 10)),
+        auto *cell = stretchingPaintedButton(
+            int(std::ceil(10 + 32 + 6 + textHeight + 10)),
             [shape, name, font, textHeight](QPainter &painter, const QRectF &rect, bool hovered) {
                 Q_UNUSED(hovered);
                 Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 8,
@@ -133,13 +139,15 @@ QWidget *FlowchartSidebarView::buildShapesTab()
                 painter.strokePath(path, pen);
                 painter.setFont(font);
                 painter.setPen(Theme::textPrimary());
-                painter.drawText(QRectF(rect.left() + 4, preview.bottom() + 6, rect.width() - 8, textHeight),
+                painter.drawText(
+                    QRectF(rect.left() + 4, preview.bottom() + 6, rect.width() - 8, textHeight),
                     Qt::AlignCenter, Painting::elided(name, font, rect.width() - 8));
             },
             content);
         cell->setObjectName(QStringLiteral("shape:") + rawValue(shape));
         cell->setToolTip(QStringLiteral("添加「") + name + QStringLiteral("」"));
-        connect(cell, &QAbstractButton::clicked, this, [this, shape] { m_viewModel.addNode(shape); });
+        connect(
+            cell, &QAbstractButton::clicked, this, [this, shape] { m_viewModel.addNode(shape); });
         grid->addWidget(cell, int(i / 2), int(i % 2));
     }
     layout->addLayout(grid);
@@ -149,7 +157,8 @@ QWidget *FlowchartSidebarView::buildShapesTab()
 
 FlowchartSidebarTab FlowchartSidebarView::shownTab() const
 {
-    return m_viewModel.selectedDocument() ? m_viewModel.sidebarTab() : FlowchartSidebarTab::documents;
+    return m_viewModel.selectedDocument() ? m_viewModel.sidebarTab()
+                                          : FlowchartSidebarTab::documents;
 }
 
 void FlowchartSidebarView::refresh()

@@ -42,24 +42,26 @@ QColor mixed(const QColor &from, const QColor &to, double amount)
 
 // A toggle pill: symbol and text, accent on the soft accent when on, the off colour on the
 // toolbar background when off; amount() (0...1) is how far it shows "on", for a change that eases.
-PaintedButton *togglePill(const QString &symbol, QFont::Weight symbolWeight,
-    const QString &text, qreal textSize, std::function<double()> amount, std::function<QColor()> off,
-    QWidget *parent)
+PaintedButton *togglePill(const QString &symbol, QFont::Weight symbolWeight, const QString &text,
+    qreal textSize, std::function<double()> amount, std::function<QColor()> off, QWidget *parent)
 {
     const QFont font = Painting::font(textSize, QFont::Medium);
     const QSizeF size = Painting::textSize(text, font);
-    return new PaintedButton(QSize(ceilOf(8 + 11 + 4 + size.width() + 8), ceilOf(size.height() + 8)),
+    return new PaintedButton(
+        QSize(ceilOf(8 + 11 + 4 + size.width() + 8), ceilOf(size.height() + 8)),
         [=](QPainter &painter, const QRectF &rect, bool) {
             const double on = amount();
             Painting::paintRoundedRect(painter, rect, 6, Theme::toolbarBackground());
             if (on > 0)
-                Painting::paintRoundedRect(painter, rect, 6, Painting::withOpacity(Theme::accentSoft(), on));
+                Painting::paintRoundedRect(
+                    painter, rect, 6, Painting::withOpacity(Theme::accentSoft(), on));
             const QColor color = mixed(off(), Theme::accent(), on);
             Painting::paintSymbol(painter, QRectF(rect.left() + 8, rect.center().y() - 5.5, 11, 11),
                 symbol, color, symbolWeight);
             painter.setFont(font);
             painter.setPen(color);
-            painter.drawText(QRectF(rect.left() + 8 + 11 + 4, rect.top(), size.width() + 1, rect.height()),
+            painter.drawText(
+                QRectF(rect.left() + 8 + 11 + 4, rect.top(), size.width() + 1, rect.height()),
                 Qt::AlignVCenter | Qt::AlignLeft, text);
         },
         parent);
@@ -69,11 +71,13 @@ PaintedButton *togglePill(const QString &symbol, QFont::Weight symbolWeight,
 // off, accent on the soft accent when on; amount() as for the pill.
 PaintedButton *sidebarToggle(std::function<double()> amount, QWidget *parent)
 {
-    return new PaintedButton(QSize(28, 28),
+    return new PaintedButton(
+        QSize(28, 28),
         [amount](QPainter &painter, const QRectF &rect, bool) {
             const double on = amount();
             if (on > 0)
-                Painting::paintRoundedRect(painter, rect, 6, Painting::withOpacity(Theme::accentSoft(), on));
+                Painting::paintRoundedRect(
+                    painter, rect, 6, Painting::withOpacity(Theme::accentSoft(), on));
             const QRectF icon(rect.center() - QPointF(6.5, 6.5), QSizeF(13, 13));
             Painting::paintSymbol(painter, icon, QStringLiteral("sidebar.left"),
                 mixed(Theme::textSecondary(), Theme::accent(), on), QFont::DemiBold);
@@ -131,8 +135,10 @@ FlowchartToolbarView::FlowchartToolbarView(
     layout->addWidget(DiagramToolbar::divider(18, this));
     auto *history = new QHBoxLayout;
     history->setSpacing(2);
-    auto *undo = DiagramToolbar::iconButton(QStringLiteral("arrow.uturn.backward"), 12, QFont::Normal, {}, this);
-    auto *redo = DiagramToolbar::iconButton(QStringLiteral("arrow.uturn.forward"), 12, QFont::Normal, {}, this);
+    auto *undo = DiagramToolbar::iconButton(
+        QStringLiteral("arrow.uturn.backward"), 12, QFont::Normal, {}, this);
+    auto *redo = DiagramToolbar::iconButton(
+        QStringLiteral("arrow.uturn.forward"), 12, QFont::Normal, {}, this);
     undo->setToolTip(withShortcut(QStringLiteral("撤销"), Qt::CTRL | Qt::Key_Z));
     redo->setToolTip(withShortcut(QStringLiteral("重做"), Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     undo->setObjectName(QStringLiteral("undo"));
@@ -144,8 +150,10 @@ FlowchartToolbarView::FlowchartToolbarView(
     layout->addLayout(history);
     layout->addWidget(DiagramToolbar::divider(18, this));
 
-    m_snap = togglePill(QStringLiteral("square.grid.3x3"), QFont::Normal, QStringLiteral("吸附"), 11,
-        [this] { return m_viewModel.snapToGrid() ? 1.0 : 0.0; }, [] { return Theme::textTertiary(); }, this);
+    m_snap = togglePill(
+        QStringLiteral("square.grid.3x3"), QFont::Normal, QStringLiteral("吸附"), 11,
+        [this] { return m_viewModel.snapToGrid() ? 1.0 : 0.0; },
+        [] { return Theme::textTertiary(); }, this);
     m_snap->setObjectName(QStringLiteral("snapToggle"));
     m_snap->setToolTip(QStringLiteral("网格对齐吸附开关"));
     connect(m_snap, &QAbstractButton::clicked, this,
@@ -158,7 +166,7 @@ FlowchartToolbarView::FlowchartToolbarView(
     m_saveStatus = new SaveStatusView([this] { return m_viewModel.hasUnsavedChanges(); },
         [this] {
             return m_viewModel.hasUnsavedChanges() ? QStringLiteral("未保存更改")
-                                                  : m_viewModel.lastSavedTimeString();
+                                                   : m_viewModel.lastSavedTimeString();
         },
         this);
     m_saveStatus->setObjectName(QStringLiteral("saveStatus"));
@@ -168,7 +176,8 @@ FlowchartToolbarView::FlowchartToolbarView(
     trailing->addWidget(m_saveStatus);
 
     {
-        auto *save = DiagramToolbar::chip(QStringLiteral("tray.and.arrow.down"), QStringLiteral("保存"), {}, this);
+        auto *save = DiagramToolbar::chip(
+            QStringLiteral("tray.and.arrow.down"), QStringLiteral("保存"), {}, this);
         save->setObjectName(QStringLiteral("save"));
         save->setToolTip(withShortcut(QStringLiteral("立即保存流程图"), Qt::CTRL | Qt::Key_S));
         connect(save, &QAbstractButton::clicked, this, [this] { m_viewModel.saveDocument(false); });
@@ -176,8 +185,12 @@ FlowchartToolbarView::FlowchartToolbarView(
         m_chartOnly.append(save);
     }
 
-    m_themeButton = DiagramToolbar::menuButton(QStringLiteral("paintpalette.fill"),
-        [this] { return colorFromHex(FlowchartPalette::swatchColorHex(m_viewModel.currentTheme())); }, QStringLiteral("主题"), this);
+    m_themeButton = DiagramToolbar::menuButton(
+        QStringLiteral("paintpalette.fill"),
+        [this] {
+            return colorFromHex(FlowchartPalette::swatchColorHex(m_viewModel.currentTheme()));
+        },
+        QStringLiteral("主题"), this);
     m_themeButton->setObjectName(QStringLiteral("themeMenu"));
     m_themeButton->setToolTip(QStringLiteral("选择流程图主题与线条配色"));
     m_themeMenu = new QMenu(this);
@@ -185,11 +198,13 @@ FlowchartToolbarView::FlowchartToolbarView(
         QAction *action = m_themeMenu->addAction(displayName(theme));
         action->setCheckable(true);
         action->setData(int(theme));
-        connect(action, &QAction::triggered, this, [this, theme] { m_viewModel.switchTheme(theme); });
+        connect(
+            action, &QAction::triggered, this, [this, theme] { m_viewModel.switchTheme(theme); });
     }
     connect(m_themeMenu, &QMenu::aboutToShow, this, [this] {
         for (QAction *action : m_themeMenu->actions())
-            action->setChecked(FlowchartThemeType(action->data().toInt()) == m_viewModel.currentTheme());
+            action->setChecked(
+                FlowchartThemeType(action->data().toInt()) == m_viewModel.currentTheme());
     });
     connect(m_themeButton, &QAbstractButton::clicked, this, [this] {
         m_themeMenu->popup(m_themeButton->mapToGlobal(QPoint(0, m_themeButton->height() + 4)));
@@ -205,7 +220,8 @@ FlowchartToolbarView::FlowchartToolbarView(
         QAction *item = m_exportMenu->addAction(title, this, action);
         item->setData(symbol);
     };
-    entry(QStringLiteral("导出为图片 (.png)"), QStringLiteral("photo"), [this] { m_viewModel.exportPNG(); });
+    entry(QStringLiteral("导出为图片 (.png)"), QStringLiteral("photo"),
+        [this] { m_viewModel.exportPNG(); });
     entry(QStringLiteral("复制图片到剪贴板"), QStringLiteral("doc.on.doc"),
         [this] { m_viewModel.copyImageToPasteboard(); });
     m_exportMenu->addSeparator();
@@ -217,8 +233,8 @@ FlowchartToolbarView::FlowchartToolbarView(
     connect(m_exportMenu, &QMenu::aboutToShow, this, [this] {
         for (QAction *item : m_exportMenu->actions()) {
             if (!item->isSeparator())
-                item->setIcon(QIcon(Symbols::pixmap(item->data().toString(), 16, Theme::textPrimary(), QFont::Normal,
-                    devicePixelRatioF())));
+                item->setIcon(QIcon(Symbols::pixmap(item->data().toString(), 16,
+                    Theme::textPrimary(), QFont::Normal, devicePixelRatioF())));
         }
     });
     connect(exportButton, &QAbstractButton::clicked, this, [this, exportButton] {
@@ -229,7 +245,8 @@ FlowchartToolbarView::FlowchartToolbarView(
     trailing->addSpacing(2);
     trailing->addWidget(DiagramToolbar::divider(16, this));
     trailing->addSpacing(2);
-    m_inspectorToggle = togglePill(QStringLiteral("sidebar.right"), QFont::DemiBold, QStringLiteral("面板"), 12,
+    m_inspectorToggle = togglePill(
+        QStringLiteral("sidebar.right"), QFont::DemiBold, QStringLiteral("面板"), 12,
         [this] { return m_inspectorAmount; }, [] { return Theme::textPrimary(); }, this);
     m_inspectorToggle->setObjectName(QStringLiteral("inspectorToggle"));
     connect(m_inspectorToggle, &QAbstractButton::clicked, this,
@@ -238,14 +255,15 @@ FlowchartToolbarView::FlowchartToolbarView(
     layout->addLayout(trailing);
 
     // An eased toggle moves from where it was toward its animation's target.
-    const auto follow = [](QVariantAnimation *animation, double &amount, const double &from, QWidget *button) {
-        QObject::connect(animation, &QVariantAnimation::valueChanged, button,
-            [animation, &amount, &from, button](const QVariant &value) {
-                const double to = animation->property("target").toDouble();
-                amount = from + (to - from) * value.toDouble();
-                button->update();
-            });
-    };
+    const auto follow
+        = [](QVariantAnimation *animation, double &amount, const double &from, QWidget *button) {
+              QObject::connect(animation, &QVariantAnimation::valueChanged, button,
+                  [animation, &amount, &from, button](const QVariant &value) {
+                      const double to = animation->property("target").toDouble();
+                      amount = from + (to - from) * value.toDouble();
+                      button->update();
+                  });
+          };
     follow(m_sidebarAnimation, m_sidebarAmount, m_sidebarFrom, m_sidebarToggle);
     follow(m_inspectorAnimation, m_inspectorAmount, m_inspectorFrom, m_inspectorToggle);
 
@@ -263,9 +281,10 @@ void FlowchartToolbarView::refresh()
         widget->setVisible(open);
     // The panel toggles ease into their new colours as their panels slide.
     followFlag(m_viewModel.isSidebarOpen(), m_sidebarAmount, m_sidebarFrom, m_sidebarAnimation);
-    followFlag(m_viewModel.isInspectorOpen(), m_inspectorAmount, m_inspectorFrom, m_inspectorAnimation);
-    m_sidebarToggle->setToolTip(
-        m_viewModel.isSidebarOpen() ? QStringLiteral("收起左侧面板") : QStringLiteral("展开左侧面板"));
+    followFlag(
+        m_viewModel.isInspectorOpen(), m_inspectorAmount, m_inspectorFrom, m_inspectorAnimation);
+    m_sidebarToggle->setToolTip(m_viewModel.isSidebarOpen() ? QStringLiteral("收起左侧面板")
+                                                            : QStringLiteral("展开左侧面板"));
     m_inspectorToggle->setToolTip(m_viewModel.isInspectorOpen() ? QStringLiteral("收起属性检查器")
                                                                 : QStringLiteral("展开属性检查器"));
     for (QWidget *widget : std::as_const(m_repaintOnChange))
@@ -273,11 +292,13 @@ void FlowchartToolbarView::refresh()
     m_saveStatus->refresh();
 }
 
-void FlowchartToolbarView::followFlag(bool on, double &amount, double &from, QVariantAnimation *animation)
+void FlowchartToolbarView::followFlag(
+    bool on, double &amount, double &from, QVariantAnimation *animation)
 {
     const double target = on ? 1 : 0;
     const bool running = animation->state() == QAbstractAnimation::Running;
-    if ((running && animation->property("target").toDouble() == target) || (!running && amount == target))
+    if ((running && animation->property("target").toDouble() == target)
+        || (!running && amount == target))
         return;
     from = amount;
     animation->setProperty("target", target);

@@ -30,8 +30,8 @@ public:
     using SavePathRequest = std::function<void(const QString &suggestedName, const QString &filter,
         std::function<void(const QString &)> chosen)>;
 
-    FlowchartToolbarView(FlowchartViewModel &viewModel, SavePathRequest requestPath,
-        QWidget *parent = nullptr);
+    FlowchartToolbarView(
+        FlowchartViewModel &viewModel, SavePathRequest requestPath, QWidget *parent = nullptr);
 
     // The open chart's title: Escape in its field leaves the title, and the field closes
     // untouched when another chart opens.

@@ -148,7 +148,8 @@ const AnnotationElement &annotationOf(EditorToolType tool)
     return s_stage->viewModel().annotations().first();
 }
 
-void openPopover(EditorToolType tool, AnnotationToolbarItem::Kind control, AnnotationPopover::Kind kind)
+void openPopover(
+    EditorToolType tool, AnnotationToolbarItem::Kind control, AnnotationPopover::Kind kind)
 {
     s_stage->viewModel().selectAnnotation(annotationOf(tool).id);
     // The toolbar is placed on the next turn of the event loop.
@@ -198,7 +199,8 @@ void setUp(const QString &name)
     else if (name == QLatin1String("text-editor"))
         openEditor(EditorToolType::text, QPointF(200, 180), QStringLiteral("注意这里"));
     else if (name == QLatin1String("textbox-editor"))
-        openEditor(EditorToolType::textBox, QPointF(470, 250), QStringLiteral("第一行说明\n第二行补充"));
+        openEditor(
+            EditorToolType::textBox, QPointF(470, 250), QStringLiteral("第一行说明\n第二行补充"));
 }
 
 QWidget *subject()
@@ -208,7 +210,8 @@ QWidget *subject()
     QPixmap picture = s_stage->grab();
     if (s_popover && s_popover->isVisible()) {
         QPainter p(&picture);
-        p.drawPixmap(s_popover->mapToGlobal(QPoint()) - s_stage->mapToGlobal(QPoint()), s_popover->grab());
+        p.drawPixmap(
+            s_popover->mapToGlobal(QPoint()) - s_stage->mapToGlobal(QPoint()), s_popover->grab());
     }
     s_picture = std::make_unique<QLabel>();
     s_picture->setPixmap(picture);

@@ -29,8 +29,8 @@ AnnotationCanvasView::AnnotationCanvasView(ImageToolsViewModel &viewModel, QWidg
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(false);
     connect(&viewModel, &ImageToolsViewModel::changed, this, [this] { m_refresh.request(); });
-    connect(m_controller, &AnnotationCanvasController::changed, this,
-        [this] { m_refresh.request(); });
+    connect(
+        m_controller, &AnnotationCanvasController::changed, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
     m_toolbar = new AnnotationFloatingToolbar(this);
     m_toolbar->hide();
@@ -213,7 +213,8 @@ void AnnotationCanvasView::placePopovers(bool toolbarShown)
 void AnnotationCanvasView::perform(const CanvasAction &action, QWidget *)
 {
     m_controller->perform(action);
-    // A popover opens or closes at once, not a turn later, so the click that asked is its presenter.
+    // A popover opens or closes at once, not a turn later, so the click that asked is its
+    // presenter.
     placePopovers(m_controller->isToolbarVisible());
 }
 

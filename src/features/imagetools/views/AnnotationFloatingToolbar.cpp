@@ -125,11 +125,13 @@ void paintChip(QPainter &p, const QRectF &rect, const ChipLook &look, const Item
     if (look.background.isValid())
         Painting::paintRoundedRect(p, rect, 3, look.background);
     const QSizeF size = chipSize(look);
-    qreal x = look.fixed.isEmpty() ? rect.left() + look.padding.left()
-                                   : rect.center().x() - Painting::textSize(look.text, look.font).width() / 2;
+    qreal x = look.fixed.isEmpty()
+        ? rect.left() + look.padding.left()
+        : rect.center().x() - Painting::textSize(look.text, look.font).width() / 2;
     const qreal mid = rect.center().y();
     if (!look.swatch.isEmpty()) {
-        const QRectF swatch(x, mid - look.swatch.height() / 2, look.swatch.width(), look.swatch.height());
+        const QRectF swatch(
+            x, mid - look.swatch.height() / 2, look.swatch.width(), look.swatch.height());
         paintSwatch(p, swatch, item, item.kind == Kind::textBackground ? 0.4 : 0.8);
         x += look.swatch.width() + look.spacing;
     }
@@ -340,12 +342,14 @@ QWidget *AnnotationFloatingToolbar::makeControl(int index)
 void AnnotationFloatingToolbar::centreOn(QPointF point, qreal boundsWidth)
 {
     const QMarginsF shadow = Painting::shadowMargins(kShadow);
-    const QSizeF card = QSizeF(size()) - QSizeF(shadow.left() + shadow.right(), shadow.top() + shadow.bottom());
+    const QSizeF card
+        = QSizeF(size()) - QSizeF(shadow.left() + shadow.right(), shadow.top() + shadow.bottom());
     qreal left = point.x() - card.width() / 2;
     // A bar wider than the room the position keeps for it is pulled back inside the canvas.
     if (card.width() <= boundsWidth)
         left = std::clamp(left, 0.0, boundsWidth - card.width());
-    move(int(std::round(left - shadow.left())), int(std::round(point.y() - card.height() / 2 - shadow.top())));
+    move(int(std::round(left - shadow.left())),
+        int(std::round(point.y() - card.height() / 2 - shadow.top())));
 }
 
 void AnnotationFloatingToolbar::paintEvent(QPaintEvent *)
@@ -353,5 +357,6 @@ void AnnotationFloatingToolbar::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).marginsRemoved(Painting::shadowMargins(kShadow));
-    Painting::paintRoundedRect(p, card, kRadius, QColor::fromRgbF(0, 0, 0, 0.88f), QColor(), 0, kShadow);
+    Painting::paintRoundedRect(
+        p, card, kRadius, QColor::fromRgbF(0, 0, 0, 0.88f), QColor(), 0, kShadow);
 }

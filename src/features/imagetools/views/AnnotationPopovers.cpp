@@ -131,11 +131,13 @@ public:
         header->addStretch(1);
         header->addWidget(chip(
             [this] {
-                return PopoverChip { m_model.hasBorder ? QStringLiteral("开") : QStringLiteral("关"),
+                return PopoverChip { m_model.hasBorder ? QStringLiteral("开")
+                                                       : QStringLiteral("关"),
                     m_model.hasBorder, m_model.borderToggle, QString(), QString() };
             },
             9.5, QMarginsF(5, 2, 5, 2)));
-        m_borderValue = label(10.5, QFont::Bold,
+        m_borderValue = label(
+            10.5, QFont::Bold,
             [this] { return m_model.hasBorder ? Theme::accent() : Theme::textTertiary(); }, true);
         header->addWidget(m_borderValue);
         border->addLayout(header);
@@ -166,13 +168,13 @@ public:
         rows->addLayout(width);
         auto *widthChips = flow(4);
         for (int i = 0; i < 7; ++i)
-            widthChips->addWidget(chip([this, i] { return m_model.widthChips.value(i); }, 9.5,
-                QMarginsF(5, 2.5, 5, 2.5)));
+            widthChips->addWidget(chip(
+                [this, i] { return m_model.widthChips.value(i); }, 9.5, QMarginsF(5, 2.5, 5, 2.5)));
         rows->addWidget(widthChips->parentWidget());
         auto *styles = flow(5);
         for (int i = 0; i < 3; ++i)
-            styles->addWidget(chip([this, i] { return m_model.lineStyleChips.value(i); }, 9.5,
-                QMarginsF(6, 3, 6, 3)));
+            styles->addWidget(chip(
+                [this, i] { return m_model.lineStyleChips.value(i); }, 9.5, QMarginsF(6, 3, 6, 3)));
         rows->addWidget(styles->parentWidget());
         auto *corners = flow(4);
         m_cornerRow = corners->parentWidget();
@@ -195,7 +197,8 @@ public:
         fillTitle->setText(QStringLiteral("填充颜色与透明度"));
         fillHeader->addWidget(fillTitle);
         fillHeader->addStretch(1);
-        m_fillValue = label(10.5, QFont::Bold,
+        m_fillValue = label(
+            10.5, QFont::Bold,
             [this] { return m_model.fillShown ? Theme::accent() : Theme::textTertiary(); }, true);
         fillHeader->addWidget(m_fillValue);
         fill->addLayout(fillHeader);
@@ -233,8 +236,8 @@ public:
         grid->setVerticalSpacing(5);
         grid->setHorizontalSpacing(8);
         for (int i = 0; i < 10; ++i)
-            grid->addWidget(preset([this, i] { return m_model.presets.value(i); }, 9, false), i / 2,
-                i % 2);
+            grid->addWidget(
+                preset([this, i] { return m_model.presets.value(i); }, 9, false), i / 2, i % 2);
         presets->addLayout(grid);
         m_column->addLayout(presets);
     }
@@ -283,7 +286,8 @@ public:
         title->setText(QStringLiteral("字体与排版预置"));
         header->addWidget(title);
         header->addStretch(1);
-        m_header = label(11, QFont::Bold, [] { return Theme::accent(); }, true);
+        m_header = label(
+            11, QFont::Bold, [] { return Theme::accent(); }, true);
         header->addWidget(m_header);
         m_column->addLayout(header);
 
@@ -328,9 +332,9 @@ public:
         weight->addWidget(caption(QStringLiteral("字体粗细")));
         auto *weights = flow(4);
         for (int i = 0; i < 4; ++i)
-            weights->addWidget(chip([this, i] { return m_model.weightChips.value(i); }, 9.5,
-                QMarginsF(6, 3, 6, 3), false,
-                [i] { return fontWeight(allAnnotationFontWeights().at(i)); }));
+            weights->addWidget(
+                chip([this, i] { return m_model.weightChips.value(i); }, 9.5, QMarginsF(6, 3, 6, 3),
+                    false, [i] { return fontWeight(allAnnotationFontWeights().at(i)); }));
         weight->addWidget(weights->parentWidget());
         m_column->addLayout(weight);
         m_column->addWidget(divider());
@@ -341,8 +345,8 @@ public:
         presetGrid->setVerticalSpacing(5);
         presetGrid->setHorizontalSpacing(8);
         for (int i = 0; i < 8; ++i)
-            presetGrid->addWidget(preset([this, i] { return m_model.presets.value(i); }, 10, true),
-                i / 2, i % 2);
+            presetGrid->addWidget(
+                preset([this, i] { return m_model.presets.value(i); }, 10, true), i / 2, i % 2);
         presets->addLayout(presetGrid);
         m_column->addLayout(presets);
     }
@@ -370,13 +374,18 @@ public:
         : AnnotationPopover(Kind::censor, 230, parent)
     {
         auto *header = row(6);
-        header->addWidget(new SwatchView(QSize(14, 10), 2,
-            [this] { return SwatchView::Look { m_model.color, false }; }, this));
+        header->addWidget(new SwatchView(
+            QSize(14, 10), 2,
+            [this] {
+                return SwatchView::Look { m_model.color, false };
+            },
+            this));
         QLabel *title = label(11.5, QFont::Bold, [] { return Theme::textPrimary(); });
         title->setText(QStringLiteral("遮条颜色设置"));
         header->addWidget(title);
         header->addStretch(1);
-        header->addWidget(colourWell([this] { return m_model.color; }, Op::setSelectedColor, 20, QString()));
+        header->addWidget(
+            colourWell([this] { return m_model.color; }, Op::setSelectedColor, 20, QString()));
         m_column->addLayout(header);
         m_column->addWidget(divider());
 
@@ -394,7 +403,8 @@ public:
         edge->addStretch(1);
         edge->addWidget(chip(
             [this] {
-                return PopoverChip { m_model.edgeTitle, false, m_model.edgeClick, QString(), QString() };
+                return PopoverChip { m_model.edgeTitle, false, m_model.edgeClick, QString(),
+                    QString() };
             },
             10, QMarginsF(6, 2.5, 6, 2.5)));
         m_column->addLayout(edge);
@@ -424,7 +434,8 @@ private:
                 p.drawText(QRectF(square.right() + 7, rect.top(), rect.width() - 60, rect.height()),
                     Qt::AlignLeft | Qt::AlignVCenter, row.name);
                 if (row.selected)
-                    Painting::paintSymbol(p, QRectF(rect.right() - 16, rect.center().y() - 4.5, 9, 9),
+                    Painting::paintSymbol(p,
+                        QRectF(rect.right() - 16, rect.center().y() - 4.5, 9, 9),
                         QStringLiteral("checkmark"), Theme::accent(), QFont::Bold);
             },
             this);
@@ -447,7 +458,8 @@ public:
         : AnnotationPopover(Kind::background, 260, parent)
     {
         auto *header = row(6);
-        header->addWidget(new SwatchView(QSize(16, 16), 3,
+        header->addWidget(new SwatchView(
+            QSize(16, 16), 3,
             [this] {
                 QColor fill = m_model.color;
                 if (m_model.slashed)
@@ -461,7 +473,8 @@ public:
         title->setText(QStringLiteral("文字底衬样式"));
         header->addWidget(title);
         header->addStretch(1);
-        m_state = label(10, QFont::Normal, [] { return Theme::textSecondary(); }, true);
+        m_state = label(
+            10, QFont::Normal, [] { return Theme::textSecondary(); }, true);
         header->addWidget(m_state);
         m_column->addLayout(header);
         m_column->addWidget(divider());
@@ -470,8 +483,8 @@ public:
         opacity->addWidget(caption(QStringLiteral("透明度设置")));
         auto *chips = flow(4);
         for (int i = 0; i < 5; ++i)
-            chips->addWidget(chip([this, i] { return m_model.opacityChips.value(i); }, 9.5,
-                QMarginsF(4, 3, 4, 3)));
+            chips->addWidget(chip(
+                [this, i] { return m_model.opacityChips.value(i); }, 9.5, QMarginsF(4, 3, 4, 3)));
         opacity->addWidget(chips->parentWidget());
         auto *sliderRow = row(8);
         sliderRow->addWidget(new SymbolView([] { return QStringLiteral("circle.dotted"); }, 10,
@@ -589,8 +602,7 @@ QAbstractButton *AnnotationPopover::chip(std::function<PopoverChip()> get, qreal
         const PopoverChip c = get();
         Painting::Capsule capsule;
         capsule.text = c.label;
-        const QFont::Weight w
-            = weight ? weight() : (c.selected ? QFont::Bold : QFont::Normal);
+        const QFont::Weight w = weight ? weight() : (c.selected ? QFont::Bold : QFont::Normal);
         capsule.font = Painting::font(fontSize, w);
         capsule.padding = padding;
         capsule.symbol = c.icon;
@@ -607,12 +619,14 @@ QAbstractButton *AnnotationPopover::chip(std::function<PopoverChip()> get, qreal
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(get().help);
-    connect(button, &QAbstractButton::clicked, this, [this, get] { emit actionRequested(get().click); });
+    connect(button, &QAbstractButton::clicked, this,
+        [this, get] { emit actionRequested(get().click); });
     registerButton(button, [get] { return get().label; });
     return button;
 }
 
-QAbstractButton *AnnotationPopover::swatch(std::function<PopoverSwatch()> get, int diameter, bool grows)
+QAbstractButton *AnnotationPopover::swatch(
+    std::function<PopoverSwatch()> get, int diameter, bool grows)
 {
     const int side = diameter + 4;
     auto *button = new PaintedButton(
@@ -642,12 +656,14 @@ QAbstractButton *AnnotationPopover::swatch(std::function<PopoverSwatch()> get, i
     else if (first.click.op == Op::setShapeFillColor)
         prefix = QStringLiteral("填充颜色：");
     button->setToolTip(prefix + first.name);
-    connect(button, &QAbstractButton::clicked, this, [this, get] { emit actionRequested(get().click); });
+    connect(button, &QAbstractButton::clicked, this,
+        [this, get] { emit actionRequested(get().click); });
     registerButton(button, [get] { return get().name; });
     return button;
 }
 
-QAbstractButton *AnnotationPopover::preset(std::function<PopoverPreset()> get, int square, bool themedOutline)
+QAbstractButton *AnnotationPopover::preset(
+    std::function<PopoverPreset()> get, int square, bool themedOutline)
 {
     auto *button = new PaintedButton(
         [get] {
@@ -663,18 +679,20 @@ QAbstractButton *AnnotationPopover::preset(std::function<PopoverPreset()> get, i
                 ? Painting::withOpacity(preset.color, preset.fillOpacity)
                 : QColor(Qt::transparent);
             const QColor outline = themedOutline ? Theme::border() : preset.color;
-            Painting::paintRoundedRect(p, box, 2, fill, preset.outlineWidth > 0 ? outline : QColor(),
-                preset.outlineWidth);
+            Painting::paintRoundedRect(
+                p, box, 2, fill, preset.outlineWidth > 0 ? outline : QColor(), preset.outlineWidth);
             p.setFont(Painting::font(10));
             p.setPen(Theme::textPrimary());
-            p.drawText(QRectF(box.right() + 5, rect.top(), rect.width() - square - 17, rect.height()),
+            p.drawText(
+                QRectF(box.right() + 5, rect.top(), rect.width() - square - 17, rect.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, preset.label);
         },
         this);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QAbstractButton::clicked, this, [this, get] { emit actionRequested(get().click); });
+    connect(button, &QAbstractButton::clicked, this,
+        [this, get] { emit actionRequested(get().click); });
     registerButton(button, [get] { return get().label; });
     return button;
 }

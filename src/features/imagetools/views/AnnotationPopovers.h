@@ -43,12 +43,12 @@ protected:
         bool fillWidth = false, std::function<QFont::Weight()> weight = {});
     QAbstractButton *swatch(std::function<PopoverSwatch()> get, int diameter, bool grows = false);
     QAbstractButton *preset(std::function<PopoverPreset()> get, int square, bool themedOutline);
-    QAbstractButton *colourWell(std::function<QColor()> get, CanvasAction::Op op, int size,
-        const QString &help);
+    QAbstractButton *colourWell(
+        std::function<QColor()> get, CanvasAction::Op op, int size, const QString &help);
     QSlider *slider(int minimum, int maximum, std::function<void(int)> changed);
     QLabel *caption(const QString &text);
-    QLabel *label(qreal size, QFont::Weight weight, std::function<QColor()> colour,
-        bool monospaced = false);
+    QLabel *label(
+        qreal size, QFont::Weight weight, std::function<QColor()> colour, bool monospaced = false);
     QWidget *divider();
     FlowLayout *flow(int spacing);
     void registerButton(QAbstractButton *button, std::function<QString()> label);

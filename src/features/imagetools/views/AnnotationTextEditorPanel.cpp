@@ -63,7 +63,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(p, QRectF(rect()), 5, Theme::mutedSurface(), Theme::accent(), 1.2);
+        Painting::paintRoundedRect(
+            p, QRectF(rect()), 5, Theme::mutedSurface(), Theme::accent(), 1.2);
     }
 };
 

@@ -20,7 +20,8 @@ CropPanel::CropPanel(EditorStudioState &state, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 6, 16, 6);
     layout->setSpacing(12);
-    layout->addWidget(textLabel(QStringLiteral("裁切与比例："), editorFont(11.5, QFont::Bold),
+    layout->addWidget(textLabel(
+        QStringLiteral("裁切与比例："), editorFont(11.5, QFont::Bold),
         [] { return Theme::textPrimary(); }, this));
 
     auto *ratios = new QHBoxLayout;
@@ -51,8 +52,7 @@ CropPanel::CropPanel(EditorStudioState &state, QWidget *parent)
                           const QString &name, std::function<void()> run) {
         PaintedButton *b = button(
             [symbol] {
-                Painting::Capsule capsule
-                    = iconCapsule(symbol, 13, Theme::textSecondary());
+                Painting::Capsule capsule = iconCapsule(symbol, 13, Theme::textSecondary());
                 capsule.padding = QMarginsF(2, 2, 2, 2);
                 return capsule;
             },

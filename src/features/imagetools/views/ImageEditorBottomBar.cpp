@@ -37,9 +37,9 @@ ImageEditorBottomBar::ImageEditorBottomBar(EditorStudioState &state, QWidget *pa
     info->addWidget(size);
     PaintedButton *count = dynamicText(
         [model] {
-            Painting::Capsule capsule = Painting::textCapsule(
-                R::annotationCountText(model->annotations().size()), editorFont(10.5, QFont::Normal, true),
-                Theme::accent());
+            Painting::Capsule capsule
+                = Painting::textCapsule(R::annotationCountText(model->annotations().size()),
+                    editorFont(10.5, QFont::Normal, true), Theme::accent());
             capsule.padding = QMarginsF(5, 1, 5, 1);
             capsule.radius = 3;
             capsule.fill = Theme::accentSoft();
@@ -53,20 +53,20 @@ ImageEditorBottomBar::ImageEditorBottomBar(EditorStudioState &state, QWidget *pa
 
     auto *zoom = new QHBoxLayout;
     zoom->setSpacing(6);
-    const auto symbolButton = [this](const QString &symbol, const QString &name,
-                                  std::function<void()> run) {
-        PaintedButton *b = button(
-            [symbol] { return iconCapsule(symbol, 13, Theme::textSecondary()); },
-            std::move(run), this);
-        b->setObjectName(name);
-        return b;
-    };
+    const auto symbolButton
+        = [this](const QString &symbol, const QString &name, std::function<void()> run) {
+              PaintedButton *b
+                  = button([symbol] { return iconCapsule(symbol, 13, Theme::textSecondary()); },
+                      std::move(run), this);
+              b->setObjectName(name);
+              return b;
+          };
     zoom->addWidget(symbolButton(QStringLiteral("minus.magnifyingglass"), QStringLiteral("zoomOut"),
         [studio] { studio->zoomOut(); }));
     PaintedButton *percent = dynamicText(
         [model] {
-            return Painting::textCapsule(
-                R::zoomText(model->zoomScale()), editorFont(11, QFont::Normal, true), Theme::textSecondary());
+            return Painting::textCapsule(R::zoomText(model->zoomScale()),
+                editorFont(11, QFont::Normal, true), Theme::textSecondary());
         },
         this);
     percent->setObjectName(QStringLiteral("zoomText"));
@@ -76,8 +76,8 @@ ImageEditorBottomBar::ImageEditorBottomBar(EditorStudioState &state, QWidget *pa
         [studio] { studio->zoomIn(); }));
     PaintedButton *reset = button(
         [] {
-            Painting::Capsule capsule
-                = Painting::textCapsule(QStringLiteral("还原"), editorFont(10.5), Theme::textSecondary());
+            Painting::Capsule capsule = Painting::textCapsule(
+                QStringLiteral("还原"), editorFont(10.5), Theme::textSecondary());
             capsule.padding = QMarginsF(4, 0, 4, 0);
             return capsule;
         },
@@ -91,7 +91,8 @@ ImageEditorBottomBar::ImageEditorBottomBar(EditorStudioState &state, QWidget *pa
     actions->setSpacing(10);
     PaintedButton *change = button(
         [] {
-            return Painting::textCapsule(QStringLiteral("更换图片"), editorFont(12), Theme::textSecondary());
+            return Painting::textCapsule(
+                QStringLiteral("更换图片"), editorFont(12), Theme::textSecondary());
         },
         [studio] { studio->changeImage(); }, this);
     change->setObjectName(QStringLiteral("changeImage"));
@@ -120,7 +121,8 @@ ImageEditorBottomBar::ImageEditorBottomBar(EditorStudioState &state, QWidget *pa
             capsule.symbol = QStringLiteral("doc.on.doc.fill");
             capsule.symbolSize = 11;
             capsule.spacing = 5;
-            capsule.text = withShortcut(QStringLiteral("复制到剪贴板"), QKeySequence(Qt::CTRL | Qt::Key_C));
+            capsule.text
+                = withShortcut(QStringLiteral("复制到剪贴板"), QKeySequence(Qt::CTRL | Qt::Key_C));
             capsule.font = editorFont(12, QFont::Bold);
             capsule.padding = QMarginsF(12, 5.5, 12, 5.5);
             capsule.radius = 5;

@@ -104,8 +104,8 @@ PaintedButton *colorWell(std::function<QColor()> shown, std::function<void(const
             for (int i = 0; i < 4; ++i)
                 for (int j = 0; j < 4; ++j)
                     if ((i + j) % 2)
-                        painter.fillRect(QRectF(inner.left() + i * cell, inner.top() + j * cell,
-                                             cell, cell),
+                        painter.fillRect(
+                            QRectF(inner.left() + i * cell, inner.top() + j * cell, cell, cell),
                             QColor(0xcc, 0xcc, 0xcc));
             painter.fillRect(inner, shown());
             painter.restore();
@@ -189,15 +189,14 @@ PaintedButton *presetCell(const QString &name, qreal side,
                 int(std::ceil(std::max(text.height(), side) + 8)));
         },
         [nameFont, name, side, paintSwatch](QPainter &painter, const QRectF &rect, bool hovered) {
-            Painting::paintRoundedRect(painter, rect, 4,
-                hovered ? Theme::hoverBackground() : Theme::mutedSurface());
+            Painting::paintRoundedRect(
+                painter, rect, 4, hovered ? Theme::hoverBackground() : Theme::mutedSurface());
             const QRectF swatchRect(rect.left() + 6, rect.center().y() - side / 2, side, side);
             paintSwatch(painter, swatchRect);
             painter.setFont(nameFont);
             painter.setPen(Theme::textPrimary());
-            painter.drawText(
-                QRectF(swatchRect.right() + 5, rect.top(), rect.right() - swatchRect.right() - 11,
-                    rect.height()),
+            painter.drawText(QRectF(swatchRect.right() + 5, rect.top(),
+                                 rect.right() - swatchRect.right() - 11, rect.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, name);
         },
         parent);
@@ -206,8 +205,8 @@ PaintedButton *presetCell(const QString &name, qreal side,
     return b;
 }
 
-PaintedButton *miniSwitch(std::function<bool()> isOn, std::function<void(bool)> toggled,
-    QWidget *parent)
+PaintedButton *miniSwitch(
+    std::function<bool()> isOn, std::function<void(bool)> toggled, QWidget *parent)
 {
     auto *b = new PaintedButton(
         QSize(26, 15),
@@ -241,8 +240,8 @@ QWidget *verticalDivider(qreal height, qreal padding, QWidget *parent)
     auto *divider = new PaintedButton(
         QSize(w, h),
         [](QPainter &painter, const QRectF &rect, bool) {
-            painter.fillRect(QRectF(rect.center().x() - 0.5, rect.top(), 1, rect.height()),
-                Theme::border());
+            painter.fillRect(
+                QRectF(rect.center().x() - 0.5, rect.top(), 1, rect.height()), Theme::border());
         },
         parent);
     divider->setAttribute(Qt::WA_TransparentForMouseEvents);

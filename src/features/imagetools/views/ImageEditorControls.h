@@ -73,8 +73,8 @@ void showSliderValue(QSlider *slider, double value, double step);
 // A fixed-size widget painting a symbol (a letter when text is set) in a colour.
 QWidget *symbolLabel(const QString &symbol, qreal size, std::function<QColor()> color,
     QWidget *parent, QFont::Weight weight = QFont::Normal);
-QLabel *textLabel(const QString &text, const QFont &font, std::function<QColor()> color,
-    QWidget *parent);
+QLabel *textLabel(
+    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent);
 
 // A preset cell: a swatch painted by paintSwatch in a square of side, the name, on the muted
 // surface with radius 4; it fills the width it is given.
@@ -83,8 +83,8 @@ PaintedButton *presetCell(const QString &name, qreal side,
     QWidget *parent);
 
 // The mini switch: a 26 × 15 track, the accent while on, with a white knob.
-PaintedButton *miniSwitch(std::function<bool()> isOn, std::function<void(bool)> toggled,
-    QWidget *parent);
+PaintedButton *miniSwitch(
+    std::function<bool()> isOn, std::function<void(bool)> toggled, QWidget *parent);
 
 // A painted text (no presses) whose look is read at paint time.
 PaintedButton *dynamicText(std::function<Painting::Capsule()> look, QWidget *parent);

@@ -39,12 +39,14 @@ QVBoxLayout *column(int spacing)
 
 QWidget *caption(const QString &text, QWidget *parent)
 {
-    return textLabel(text, editorFont(10, QFont::Medium), [] { return Theme::textTertiary(); }, parent);
+    return textLabel(
+        text, editorFont(10, QFont::Medium), [] { return Theme::textTertiary(); }, parent);
 }
 
 QWidget *title(const QString &text, QWidget *parent)
 {
-    return textLabel(text, editorFont(11.5, QFont::Bold), [] { return Theme::textPrimary(); }, parent);
+    return textLabel(
+        text, editorFont(11.5, QFont::Bold), [] { return Theme::textPrimary(); }, parent);
 }
 
 // The rounded swatch of a preset cell.
@@ -90,7 +92,8 @@ ImageEditorBorderPopover::ImageEditorBorderPopover(EditorStudioState &state, QWi
         [style] {
             const R::EffectiveStyle s = style();
             return Painting::textCapsule(R::borderValueText(s.hasBorder, s.strokeWidth),
-                editorFont(10.5, QFont::Bold, true), s.hasBorder ? Theme::accent() : Theme::textTertiary());
+                editorFont(10.5, QFont::Bold, true),
+                s.hasBorder ? Theme::accent() : Theme::textTertiary());
         },
         this);
     borderValue->setObjectName(QStringLiteral("borderValue"));
@@ -104,11 +107,13 @@ ImageEditorBorderPopover::ImageEditorBorderPopover(EditorStudioState &state, QWi
     auto *widthRow = row(8);
     widthRow->addWidget(symbolLabel(
         QStringLiteral("line.diagonal"), 9, [] { return Theme::textTertiary(); }, m_borderBlocks));
-    m_widthSlider = slider(1, 24, 0.5, [model](double v) { model->setStrokeWidth(v); }, m_borderBlocks);
+    m_widthSlider = slider(
+        1, 24, 0.5, [model](double v) { model->setStrokeWidth(v); }, m_borderBlocks);
     m_widthSlider->setObjectName(QStringLiteral("widthSlider"));
     widthRow->addWidget(m_widthSlider, 1);
-    widthRow->addWidget(symbolLabel(QStringLiteral("line.diagonal"), 13,
-        [] { return Theme::textTertiary(); }, m_borderBlocks, QFont::Black));
+    widthRow->addWidget(symbolLabel(
+        QStringLiteral("line.diagonal"), 13, [] { return Theme::textTertiary(); }, m_borderBlocks,
+        QFont::Black));
     widthBlock->addLayout(widthRow);
     auto *widthChips = row(4);
     for (const R::WidthChip &chip : R::widthChips()) {
@@ -117,7 +122,8 @@ ImageEditorBorderPopover::ImageEditorBorderPopover(EditorStudioState &state, QWi
                 ChipLook look;
                 look.text = chip.label;
                 look.monospaced = true;
-                return chipCapsule(look, R::isWidthChipHighlighted(chip.value, style().strokeWidth));
+                return chipCapsule(
+                    look, R::isWidthChipHighlighted(chip.value, style().strokeWidth));
             },
             [model, chip] { model->setStrokeWidth(chip.value); }, m_borderBlocks);
         b->setObjectName(QStringLiteral("widthChip:") + chip.label);
@@ -160,7 +166,8 @@ ImageEditorBorderPopover::ImageEditorBorderPopover(EditorStudioState &state, QWi
     }
     blocks->addWidget(cornerBox);
     border->addWidget(m_borderBlocks);
-    m_hiddenNote = textLabel(QStringLiteral("当前已隐藏边框描边，呈现为纯填充色块"), editorFont(9.5),
+    m_hiddenNote = textLabel(
+        QStringLiteral("当前已隐藏边框描边，呈现为纯填充色块"), editorFont(9.5),
         [] { return Theme::textTertiary(); }, this);
     border->addWidget(m_hiddenNote);
     layout->addLayout(border);
@@ -176,7 +183,8 @@ ImageEditorBorderPopover::ImageEditorBorderPopover(EditorStudioState &state, QWi
     PaintedButton *fillValue = dynamicText(
         [style] {
             const double opacity = style().fillOpacity;
-            return Painting::textCapsule(R::fillValueText(opacity), editorFont(10.5, QFont::Bold, true),
+            return Painting::textCapsule(R::fillValueText(opacity),
+                editorFont(10.5, QFont::Bold, true),
                 opacity > 0.01 ? Theme::accent() : Theme::textTertiary());
         },
         this);
@@ -206,8 +214,8 @@ ImageEditorBorderPopover::ImageEditorBorderPopover(EditorStudioState &state, QWi
     auto *opacityRow = row(8);
     opacityRow->addWidget(symbolLabel(
         QStringLiteral("circle.dotted"), 9, [] { return Theme::textTertiary(); }, this));
-    m_opacitySlider
-        = slider(0, 100, 1, [model](double v) { model->setShapeFillOpacity(v / 100); }, this);
+    m_opacitySlider = slider(
+        0, 100, 1, [model](double v) { model->setShapeFillOpacity(v / 100); }, this);
     m_opacitySlider->setObjectName(QStringLiteral("opacitySlider"));
     opacityRow->addWidget(m_opacitySlider, 1);
     opacityRow->addWidget(symbolLabel(
@@ -245,8 +253,9 @@ ImageEditorBorderPopover::ImageEditorBorderPopover(EditorStudioState &state, QWi
         PaintedButton *cell = presetCell(
             displayName(preset), 9,
             [values](QPainter &painter, const QRectF &rect) {
-                paintPresetSwatch(painter, rect, Painting::withOpacity(values.color, values.fillOpacity),
-                    values.color, values.hasBorder ? 1 : 0);
+                paintPresetSwatch(painter, rect,
+                    Painting::withOpacity(values.color, values.fillOpacity), values.color,
+                    values.hasBorder ? 1 : 0);
             },
             [model, preset] { model->applyBorderPreset(preset); }, this);
         cell->setObjectName(QStringLiteral("borderPreset:") + rawValue(preset));
@@ -305,13 +314,14 @@ ImageEditorFontPopover::ImageEditorFontPopover(EditorStudioState &state, QWidget
 
     auto *sizes = column(4);
     auto *sliderRow = row(8);
-    sliderRow->addWidget(
-        symbolLabel(QStringLiteral("A"), 9, [] { return Theme::textTertiary(); }, this, QFont::Bold));
-    m_sizeSlider = slider(8, 100, 1, [studio](double v) { studio->changeFontSize(v); }, this);
+    sliderRow->addWidget(symbolLabel(
+        QStringLiteral("A"), 9, [] { return Theme::textTertiary(); }, this, QFont::Bold));
+    m_sizeSlider = slider(
+        8, 100, 1, [studio](double v) { studio->changeFontSize(v); }, this);
     m_sizeSlider->setObjectName(QStringLiteral("fontSizeSlider"));
     sliderRow->addWidget(m_sizeSlider, 1);
-    sliderRow->addWidget(
-        symbolLabel(QStringLiteral("A"), 15, [] { return Theme::textTertiary(); }, this, QFont::Bold));
+    sliderRow->addWidget(symbolLabel(
+        QStringLiteral("A"), 15, [] { return Theme::textTertiary(); }, this, QFont::Bold));
     sizes->addLayout(sliderRow);
     auto *presetRow = row(3);
     for (int preset : R::fontSizePresets()) {

@@ -130,7 +130,8 @@ public:
         tip->addStretch(1);
         tip->addWidget(symbolLabel(
             QStringLiteral("lightbulb.fill"), 11, [] { return Theme::warning(); }, this));
-        tip->addWidget(textLabel(kTip, editorFont(11.5), [] { return Theme::textTertiary(); }, this));
+        tip->addWidget(textLabel(
+            kTip, editorFont(11.5), [] { return Theme::textTertiary(); }, this));
         tip->addStretch(1);
         outer->addLayout(tip);
         outer->addStretch(1);

@@ -10,9 +10,9 @@
 #include "core/Theme.h"
 
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -57,7 +57,8 @@ QSize launcherSize(const LauncherLook &look)
 
 void paintLauncher(QPainter &painter, const QRectF &rect, const LauncherLook &look)
 {
-    Painting::paintRoundedRect(painter, rect, 4, look.open ? Theme::accentSoft() : Theme::mutedSurface(),
+    Painting::paintRoundedRect(painter, rect, 4,
+        look.open ? Theme::accentSoft() : Theme::mutedSurface(),
         look.open ? Theme::accent() : QColor(), look.open ? 1 : 0);
     qreal x = rect.left() + kLauncherPadH;
     const qreal cy = rect.center().y();
@@ -92,7 +93,8 @@ void paintLauncher(QPainter &painter, const QRectF &rect, const LauncherLook &lo
 PaintedButton *launcher(std::function<LauncherLook()> look, QWidget *parent)
 {
     return new PaintedButton([look] { return launcherSize(look()); },
-        [look](QPainter &painter, const QRectF &rect, bool) { paintLauncher(painter, rect, look()); },
+        [look](
+            QPainter &painter, const QRectF &rect, bool) { paintLauncher(painter, rect, look()); },
         parent);
 }
 
@@ -188,7 +190,8 @@ ImageEditorToolbar::ImageEditorToolbar(EditorStudioState &state, QWidget *parent
             look.swatchOpacity = label.swatchOpacity;
             look.swatchBorder = Theme::border();
             look.text = label.text;
-            look.font = label.monospaced ? editorFont(11, QFont::Normal, true) : editorFont(11, QFont::Medium);
+            look.font = label.monospaced ? editorFont(11, QFont::Normal, true)
+                                         : editorFont(11, QFont::Medium);
             look.open = studio->isShowingToolbarBorderPopover();
             look.foreground = Theme::textPrimary();
             return look;
@@ -210,45 +213,49 @@ ImageEditorToolbar::ImageEditorToolbar(EditorStudioState &state, QWidget *parent
     layout->addWidget(m_borderLauncher);
     layout->addWidget(verticalDivider(18, 4, this));
 
-    m_fontLauncher = launcher([model, studio] {
-        LauncherLook look;
-        look.symbol = QStringLiteral("textformat.size");
-        look.text = R::fontLauncherText(
-            R::effectiveStyle(*model).fontFamily, R::displayedFontSize(*model));
-        look.font = editorFont(11, QFont::Normal, true);
-        look.open = studio->isShowingToolbarFontPopover();
-        look.foreground = Theme::textPrimary();
-        return look;
-    }, this);
+    m_fontLauncher = launcher(
+        [model, studio] {
+            LauncherLook look;
+            look.symbol = QStringLiteral("textformat.size");
+            look.text = R::fontLauncherText(
+                R::effectiveStyle(*model).fontFamily, R::displayedFontSize(*model));
+            look.font = editorFont(11, QFont::Normal, true);
+            look.open = studio->isShowingToolbarFontPopover();
+            look.foreground = Theme::textPrimary();
+            return look;
+        },
+        this);
     m_fontLauncher->setObjectName(QStringLiteral("fontLauncher"));
     m_fontLauncher->setToolTip(
         QStringLiteral("字体与字号设置：自由拖动调节字号大小、字体家族、字重与精选排版预置"));
-    connect(m_fontLauncher, &QAbstractButton::clicked, this, [studio] {
-        studio->setShowingToolbarFontPopover(!studio->isShowingToolbarFontPopover());
-    });
+    connect(m_fontLauncher, &QAbstractButton::clicked, this,
+        [studio] { studio->setShowingToolbarFontPopover(!studio->isShowingToolbarFontPopover()); });
     layout->addWidget(m_fontLauncher);
 
     m_textBackgroundDivider = verticalDivider(18, 4, this);
     layout->addWidget(m_textBackgroundDivider);
-    m_textBackground = launcher([model] {
-        const R::EffectiveStyle style = R::effectiveStyle(*model);
-        LauncherLook look;
-        look.swatch = true;
-        look.symbolSize = 12;
-        look.crossed = R::isTextBackgroundAbsent(style.textBgOpacity);
-        look.swatchColor = style.textBgColor;
-        look.swatchOpacity = style.textBgOpacity;
-        look.swatchBorder = Theme::border();
-        look.text = R::textBackgroundLabel(style.textBgOpacity);
-        look.font = editorFont(11, QFont::Normal, true);
-        look.foreground = Theme::textSecondary();
-        look.chevron = false;
-        look.spacing = 4;
-        return look;
-    }, this);
+    m_textBackground = launcher(
+        [model] {
+            const R::EffectiveStyle style = R::effectiveStyle(*model);
+            LauncherLook look;
+            look.swatch = true;
+            look.symbolSize = 12;
+            look.crossed = R::isTextBackgroundAbsent(style.textBgOpacity);
+            look.swatchColor = style.textBgColor;
+            look.swatchOpacity = style.textBgOpacity;
+            look.swatchBorder = Theme::border();
+            look.text = R::textBackgroundLabel(style.textBgOpacity);
+            look.font = editorFont(11, QFont::Normal, true);
+            look.foreground = Theme::textSecondary();
+            look.chevron = false;
+            look.spacing = 4;
+            return look;
+        },
+        this);
     m_textBackground->setObjectName(QStringLiteral("textBackgroundLauncher"));
     m_textBackground->setToolTip(QStringLiteral("自定义文字背景底衬颜色与透明度"));
-    m_textBackground->setMenuBuilder([studio](QMenu &menu) { fillTextBackgroundMenu(menu, *studio); });
+    m_textBackground->setMenuBuilder(
+        [studio](QMenu &menu) { fillTextBackgroundMenu(menu, *studio); });
     layout->addWidget(m_textBackground);
 
     m_actions = new QWidget(this);
@@ -343,8 +350,8 @@ void ImageEditorToolbar::fillTextBackgroundMenu(QMenu &menu, EditorStudioState &
     menu.addSeparator();
     menu.addAction(QStringLiteral("设为无底衬 (0%)"), &menu,
         [studio] { studio->changeTextBackgroundOpacity(0); });
-    menu.addAction(QStringLiteral("恢复默认半透黑 (65%)"), &menu,
-        [studio] { studio->resetTextBackground(); });
+    menu.addAction(
+        QStringLiteral("恢复默认半透黑 (65%)"), &menu, [studio] { studio->resetTextBackground(); });
 }
 
 void ImageEditorToolbar::resizeEvent(QResizeEvent *event)
@@ -361,8 +368,8 @@ void ImageEditorToolbar::arrange(bool force)
     const int styles = m_styles->sizeHint().width();
     const int actions = m_actions->sizeHint().width();
     const int stacked = tools + 6 + styles + 6 + actions <= room ? 0
-        : tools + 6 + styles <= room                              ? 1
-                                                                  : 2;
+        : tools + 6 + styles <= room                             ? 1
+                                                                 : 2;
     if (stacked == m_stacked && !force)
         return;
     m_stacked = stacked;

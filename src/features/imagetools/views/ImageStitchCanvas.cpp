@@ -169,8 +169,8 @@ void ImageStitchCanvas::paintBackdrop(
         cells.fillRect(QRectF(kCell, kCell, kCell, kCell), white);
         return made;
     }();
-    const QRectF board = QRectF(image.left(), image.top(), columns * kCell, rows * kCell)
-                             .intersected(exposed);
+    const QRectF board
+        = QRectF(image.left(), image.top(), columns * kCell, rows * kCell).intersected(exposed);
     if (board.isEmpty())
         return;
     QBrush brush(tile);

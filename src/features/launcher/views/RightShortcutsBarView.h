@@ -17,9 +17,9 @@ class ShortcutItemRow;
 
 // The shortcuts bar at the right edge of the memos page, 220 points wide: the header with its add
 // button (which asks for the add sheet), then the application shortcuts and the folder shortcuts
-// in two groups, or a hint when there are none (once they were read). A row opens its target on a click and deletes its
-// shortcut from its delete button. Rows are kept by id across reloads, so a row under the pointer
-// keeps its hover look.
+// in two groups, or a hint when there are none (once they were read). A row opens its target on a
+// click and deletes its shortcut from its delete button. Rows are kept by id across reloads, so a
+// row under the pointer keeps its hover look.
 class RightShortcutsBarView final : public QWidget
 {
     Q_OBJECT

@@ -141,7 +141,8 @@ int MemoBodyTextView::naturalWidth(const QString &text)
     const QFontMetricsF metrics(bodyFont());
     qreal widest = 0;
     for (const QStringView line : QStringView(text).split(u'\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line.left(kNaturalWidthLength).toString()));
+        widest = std::max(
+            widest, metrics.horizontalAdvance(line.left(kNaturalWidthLength).toString()));
     return qCeil(widest) + 2;
 }
 
@@ -164,8 +165,8 @@ int MemoBodyTextView::heightForWidth(int width) const
     // A long text is laid out once, by the view itself, when the width is the view's own.
     const bool ownWidth = m_text.size() > kDeferredLength && width == viewport()->width()
         && qFuzzyCompare(document()->textWidth(), qreal(width));
-    const int height = ownWidth ? qCeil(document()->size().height())
-                                : measureHeight(m_shown, width);
+    const int height
+        = ownWidth ? qCeil(document()->size().height()) : measureHeight(m_shown, width);
     m_heights.insert(width, height);
     return height;
 }

@@ -230,8 +230,7 @@ QRectF MemoImageGalleryCard::actionBarRect() const
     const qsizetype count = actionBarActions().size();
     if (count == 0)
         return {};
-    const GalleryLayout::ActionBar metrics
-        = GalleryLayout::actionBar(int(count), m_cardSize);
+    const GalleryLayout::ActionBar metrics = GalleryLayout::actionBar(int(count), m_cardSize);
     const QRectF square = squareRect();
     const qreal slide = (1 - m_hoverProgress) * 12;
     return QRectF(square.center().x() - metrics.width / 2,

@@ -1,6 +1,5 @@
 #include "features/memos/views/MemoImageGalleryView.h"
 
-#include "state/KeloState.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
@@ -13,6 +12,7 @@
 #include "features/memos/views/MemoGalleryGridView.h"
 #include "features/memos/views/MemoIconButton.h"
 #include "features/memos/views/MemoTextLabel.h"
+#include "state/KeloState.h"
 
 #include <QBoxLayout>
 #include <QGuiApplication>

@@ -1,6 +1,5 @@
 #include "features/memos/views/MemoImagePreviewModal.h"
 
-#include "state/KeloState.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
@@ -11,6 +10,7 @@
 #include "features/memos/views/MemoCapsuleButton.h"
 #include "features/memos/views/MemoIconButton.h"
 #include "platform/Symbols.h"
+#include "state/KeloState.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -439,7 +439,8 @@ MemoSubSidebarView::MemoSubSidebarView(KeloState &state, MemoImageListing &image
 
     // The statistics are counted off the main thread when the memos change, not on every
     // keystroke of a draft; a new count redraws the totals and the heatmap.
-    connect(&m_viewModel, &MemosViewModel::memosChanged, this, &MemoSubSidebarView::scheduleRefresh);
+    connect(
+        &m_viewModel, &MemosViewModel::memosChanged, this, &MemoSubSidebarView::scheduleRefresh);
     connect(&m_viewModel.statistics(), &MemoStatisticsModel::changed, this, [this] {
         m_statisticsDirty = true;
         scheduleRefresh();

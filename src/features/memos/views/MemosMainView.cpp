@@ -1,6 +1,5 @@
 #include "features/memos/views/MemosMainView.h"
 
-#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/EditableTextField.h"
 #include "core/ui/EmptyStateView.h"
@@ -16,6 +15,7 @@
 #include "features/memos/views/MemoStreamView.h"
 #include "features/memos/views/MemoSubSidebarView.h"
 #include "features/memos/views/MemosHeaderBar.h"
+#include "state/KeloState.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -14,8 +14,8 @@
 #include <QInputDevice>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QVariantAnimation>
@@ -44,7 +44,8 @@ qreal springProgress(qreal fraction)
     const double omega = 2 * M_PI / kSpringResponse;
     const double damped = omega * std::sqrt(1 - kSpringDamping * kSpringDamping);
     const double decay = std::exp(-kSpringDamping * omega * t);
-    return 1 - decay * (std::cos(damped * t) + kSpringDamping * omega / damped * std::sin(damped * t));
+    return 1
+        - decay * (std::cos(damped * t) + kSpringDamping * omega / damped * std::sin(damped * t));
 }
 
 bool isHoverTarget(MindMapCanvasTarget target)
@@ -95,7 +96,8 @@ MindMapCanvasView::MindMapCanvasView(MindMapViewModel &viewModel, QWidget *paren
     });
     m_plusSpring = new QVariantAnimation(this);
     m_plusSpring->setDuration(kSpringMs);
-    // A custom curve is made by setCustomType alone: QEasingCurve(Custom) is refused with a warning.
+    // A custom curve is made by setCustomType alone: QEasingCurve(Custom) is refused with a
+    // warning.
     QEasingCurve spring;
     spring.setCustomType(&springProgress);
     m_plusSpring->setEasingCurve(spring);
@@ -108,8 +110,8 @@ MindMapCanvasView::MindMapCanvasView(MindMapViewModel &viewModel, QWidget *paren
         update();
     });
 
-    m_zoom = new DiagramZoomControl([this] { return m_viewModel.scale(); },
-        &MindMapViewport::percentText, this);
+    m_zoom = new DiagramZoomControl(
+        [this] { return m_viewModel.scale(); }, &MindMapViewport::percentText, this);
     connect(m_zoom->zoomOutButton(), &QAbstractButton::clicked, this,
         [this] { m_viewModel.setScale(MindMapViewport::zoomedOut(m_viewModel.scale())); });
     connect(m_zoom->zoomInButton(), &QAbstractButton::clicked, this,
@@ -119,12 +121,13 @@ MindMapCanvasView::MindMapCanvasView(MindMapViewModel &viewModel, QWidget *paren
     connect(m_zoom->centreButton(), &QAbstractButton::clicked, this,
         [this] { animateViewport([this] { m_viewModel.resetViewport(); }, kCentreMs); });
 
-    m_hints = new ShortcutHintsBar({ { shortcutText(Qt::Key_Tab), QStringLiteral("子节点") },
-                                       { shortcutText(Qt::Key_Return), QStringLiteral("兄弟节点") },
-                                       { shortcutText(Qt::Key_Delete), QStringLiteral("删除") },
-                                       { shortcutText(Qt::Key_Space), QStringLiteral("重命名") },
-                                       { shortcutText(Qt::CTRL | Qt::Key_S), QStringLiteral("保存") } },
-        this);
+    m_hints
+        = new ShortcutHintsBar({ { shortcutText(Qt::Key_Tab), QStringLiteral("子节点") },
+                                   { shortcutText(Qt::Key_Return), QStringLiteral("兄弟节点") },
+                                   { shortcutText(Qt::Key_Delete), QStringLiteral("删除") },
+                                   { shortcutText(Qt::Key_Space), QStringLiteral("重命名") },
+                                   { shortcutText(Qt::CTRL | Qt::Key_S), QStringLiteral("保存") } },
+            this);
 
     m_editor = new QLineEdit(this);
     m_editor->setAlignment(Qt::AlignCenter);
@@ -198,8 +201,8 @@ void MindMapCanvasView::placeControls()
     // The zoom control at the bottom right, the hints at the bottom left: side by side where
     // both fit, else the hints a row higher, and none where they do not fit at all.
     const QSize zoom = m_zoom->sizeHint();
-    const QRect zoomFrame(QPoint(width() - kControlInset - zoom.width(),
-                              height() - kControlInset - zoom.height()),
+    const QRect zoomFrame(
+        QPoint(width() - kControlInset - zoom.width(), height() - kControlInset - zoom.height()),
         zoom);
     m_zoom->setGeometry(zoomFrame);
     const QSize hints = m_hints->sizeHint();
@@ -210,7 +213,8 @@ void MindMapCanvasView::placeControls()
     m_hints->setGeometry(hintsFrame);
     m_hints->setVisible(hintsFit);
     // The action bar stays above them.
-    const int controlsTop = hintsFit ? std::min(hintsFrame.top(), zoomFrame.top()) : zoomFrame.top();
+    const int controlsTop
+        = hintsFit ? std::min(hintsFrame.top(), zoomFrame.top()) : zoomFrame.top();
     m_overlayArea = QRectF(0, 0, width(), std::max(0, controlsTop));
 }
 
@@ -240,8 +244,8 @@ void MindMapCanvasView::syncEditor()
     m_editor->setFont(font);
     m_editor->setPalette(TextFieldLook::palette(
         m_editor->palette(), node->depth <= 0 ? QColor(Qt::white) : Theme::textPrimary()));
-    m_editor->setGeometry(QRectF(frame.center().x() - width / 2, frame.center().y() - height / 2.0,
-                              width, height)
+    m_editor->setGeometry(
+        QRectF(frame.center().x() - width / 2, frame.center().y() - height / 2.0, width, height)
             .toAlignedRect());
     if (m_editor->text() != m_viewModel.editingNodeText())
         m_editor->setText(m_viewModel.editingNodeText());

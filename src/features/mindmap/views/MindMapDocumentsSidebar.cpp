@@ -18,7 +18,7 @@ MindMapDocumentsSidebar::MindMapDocumentsSidebar(MindMapViewModel &viewModel, QW
                               .searchPlaceholder = QStringLiteral("搜索导图..."),
                               .renamePlaceholder = QStringLiteral("导图名称"),
                               .emptySymbol = QStringLiteral("doc.text.magnifyingglass") },
-          parent)
+        parent)
     , m_viewModel(viewModel)
 {
     connect(newButton(), &QAbstractButton::clicked, this,
@@ -26,7 +26,8 @@ MindMapDocumentsSidebar::MindMapDocumentsSidebar(MindMapViewModel &viewModel, QW
     connect(searchField(), &DocumentSearchField::textEdited, this,
         [this](const QString &text) { m_viewModel.setDocumentSearchText(text); });
     connect(&m_viewModel, &MindMapViewModel::documentsChanged, this, [this] { requestRefresh(); });
-    connect(&m_viewModel, &MindMapViewModel::panelsChanged, this, [this] { refreshIfSearchChanged(); });
+    connect(
+        &m_viewModel, &MindMapViewModel::panelsChanged, this, [this] { refreshIfSearchChanged(); });
     connect(&m_viewModel, &MindMapViewModel::documentChanged, this, [this] { showOpenDocument(); });
     refresh();
 }
@@ -66,7 +67,8 @@ QList<DocumentListSidebar::Entry> MindMapDocumentsSidebar::shownEntries() const
     for (const MindMapDocument &document : shown) {
         auto dot = dots.constFind(document.themeId);
         if (dot == dots.cend())
-            dot = dots.insert(document.themeId, colorFromHex(MindMapTheme::rootColorHex(document.theme())));
+            dot = dots.insert(
+                document.themeId, colorFromHex(MindMapTheme::rootColorHex(document.theme())));
         Entry &entry = entries.emplace_back();
         entry.id = document.id;
         entry.name = document.title;
@@ -118,8 +120,8 @@ QMenu *MindMapDocumentsSidebar::buildMenu(const QString &id, QWidget *parent)
                 *menu, QStringLiteral("复制 Markdown 大纲"), QStringLiteral("doc.on.clipboard")),
         &QAction::triggered, this, [this, id] { copyOutline(id); });
     menu->addSeparator();
-    connect(addMindMapMenuAction(*menu, QStringLiteral("删除导图"), QStringLiteral("trash"), false,
-                Theme::danger()),
+    connect(addMindMapMenuAction(
+                *menu, QStringLiteral("删除导图"), QStringLiteral("trash"), false, Theme::danger()),
         &QAction::triggered, this, [this, id] { m_viewModel.deleteDocument(id); });
     return menu;
 }
@@ -129,5 +131,6 @@ void MindMapDocumentsSidebar::copyOutline(const QString &id)
     selectDocument(id);
     QApplication::clipboard()->setText(m_viewModel.markdownOutline());
     if (m_viewModel.onShowToast)
-        m_viewModel.onShowToast(QStringLiteral("已复制导图 Markdown 大纲至剪贴板"), ToastKind::success);
+        m_viewModel.onShowToast(
+            QStringLiteral("已复制导图 Markdown 大纲至剪贴板"), ToastKind::success);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/mindmap/MindMapDocument.h"
 #include "core/ui/DocumentListSidebar.h"
+#include "features/mindmap/MindMapDocument.h"
 
 #include <QList>
 

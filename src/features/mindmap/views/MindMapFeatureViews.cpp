@@ -5,8 +5,8 @@
 #include "features/mindmap/views/MindMapImportSheet.h"
 #include "features/mindmap/views/MindMapMainView.h"
 
-#include "state/KeloState.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "state/KeloState.h"
 
 namespace MindMapFeatureViews {
 
@@ -16,8 +16,9 @@ Feature::Sheet importSheet()
 {
     return {
         [](const KeloState &state) {
-            return state.viewModel<MindMapViewModel>().isImportSheetOpen() ? QStringLiteral("import")
-                                                                           : QString();
+            return state.viewModel<MindMapViewModel>().isImportSheetOpen()
+                ? QStringLiteral("import")
+                : QString();
         },
         [](KeloState &state, QWidget *parent) -> QDialog * {
             return new MindMapImportSheet(state.viewModel<MindMapViewModel>(), parent);

@@ -35,8 +35,8 @@ QLabel *blockLabel(const QString &text, QWidget *parent)
 
 RoundedPanel *editorCard(QWidget *field, const QMargins &padding, QWidget *parent)
 {
-    auto *card = new RoundedPanel(6, [] { return Theme::editorBackground(); },
-        [] { return Theme::strongBorder(); }, parent);
+    auto *card = new RoundedPanel(
+        6, [] { return Theme::editorBackground(); }, [] { return Theme::strongBorder(); }, parent);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(padding);
     layout->addWidget(field);
@@ -66,7 +66,7 @@ MindMapImportSheet::MindMapImportSheet(MindMapViewModel &viewModel, QWidget *par
                              .height = 500,
                              .isScrollable = false,
                              .contentPadding = 20 },
-          parent)
+        parent)
     , m_viewModel(viewModel)
 {
     auto *content = new QWidget(this);
@@ -86,7 +86,8 @@ MindMapImportSheet::MindMapImportSheet(MindMapViewModel &viewModel, QWidget *par
     auto *outlineBlock = new QVBoxLayout;
     outlineBlock->setSpacing(6);
     auto *outlineHeader = new QHBoxLayout;
-    outlineHeader->addWidget(blockLabel(QStringLiteral("Markdown 大纲内容 (支持 - 列表层级)"), content));
+    outlineHeader->addWidget(
+        blockLabel(QStringLiteral("Markdown 大纲内容 (支持 - 列表层级)"), content));
     outlineHeader->addStretch(1);
     m_paste = new PaintedButton(
         [] {
@@ -113,8 +114,8 @@ MindMapImportSheet::MindMapImportSheet(MindMapViewModel &viewModel, QWidget *par
     column->addStretch(1);
     setContent(content);
 
-    m_footer = new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("立即生成导图"), false,
-        false, {}, [this] { generate(); });
+    m_footer = new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("立即生成导图"),
+        false, false, {}, [this] { generate(); });
     // Return in the name field does nothing: the sheet has no default button.
     if (QPushButton *confirm = m_footer->confirmButton())
         confirm->setDefault(false);

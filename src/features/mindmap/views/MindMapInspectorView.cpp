@@ -35,8 +35,8 @@ QLabel *sectionLabel(const QString &text, QWidget *parent)
 // A field on a card: the card's rounded fill and strong border, the field inside its padding.
 RoundedPanel *fieldCard(QWidget *field, const QMargins &padding, QWidget *parent)
 {
-    auto *card = new RoundedPanel(6, [] { return Theme::cardBackground(); },
-        [] { return Theme::strongBorder(); }, parent);
+    auto *card = new RoundedPanel(
+        6, [] { return Theme::cardBackground(); }, [] { return Theme::strongBorder(); }, parent);
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(padding);
     layout->addWidget(field);
@@ -112,7 +112,8 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
     connect(m_title, &QLineEdit::returnPressed, this, [this] {
         // Return ends the edit: the field shows the title as stored ("分支主题" for none).
         commitTitle();
-        if (const std::optional<MindMapNode> node = m_viewModel.selectedNode(); node && node->id == m_nodeId)
+        if (const std::optional<MindMapNode> node = m_viewModel.selectedNode();
+            node && node->id == m_nodeId)
             m_title->setText(node->title);
     });
     m_title->installEventFilter(this);
@@ -126,10 +127,11 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
     // so the row never runs wider than the panel, with or without its scroll bar.
     auto *swatchRow = new QHBoxLayout;
     swatchRow->setSpacing(0);
-    m_reset = new PaintedButton(QSize(kSwatchFrame, kSwatchFrame),
+    m_reset = new PaintedButton(
+        QSize(kSwatchFrame, kSwatchFrame),
         [](QPainter &painter, const QRectF &rect, bool) {
-            const QRectF circle(rect.center() - QPointF(kSwatch / 2.0, kSwatch / 2.0),
-                QSizeF(kSwatch, kSwatch));
+            const QRectF circle(
+                rect.center() - QPointF(kSwatch / 2.0, kSwatch / 2.0), QSizeF(kSwatch, kSwatch));
             painter.setPen(QPen(Theme::strongBorder(), 1.5));
             painter.setBrush(Qt::white);
             painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
@@ -145,7 +147,8 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
     swatchRow->addWidget(m_reset);
     for (const QString &hex : presetColors()) {
         swatchRow->addStretch(1);
-        auto *swatch = new PaintedButton(QSize(kSwatchFrame, kSwatchFrame),
+        auto *swatch = new PaintedButton(
+            QSize(kSwatchFrame, kSwatchFrame),
             [this, hex](QPainter &painter, const QRectF &rect, bool) {
                 const QRectF circle(rect.center() - QPointF(kSwatch / 2.0, kSwatch / 2.0),
                     QSizeF(kSwatch, kSwatch));
@@ -230,13 +233,16 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
         auto *row = new PaintedButton(
             [] {
                 return QSize(200,
-                    int(std::ceil(Painting::textSize(QStringLiteral("主"), Fonts::font(12)).height())) + 14);
+                    int(std::ceil(
+                        Painting::textSize(QStringLiteral("主"), Fonts::font(12)).height()))
+                        + 14);
             },
             [this, theme](QPainter &painter, const QRectF &rect, bool) {
                 const bool current = m_viewModel.currentTheme() == theme;
                 Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 6,
                     current ? Theme::mutedSurface() : Theme::cardBackground(),
-                    current ? Painting::withOpacity(Theme::accent(), 0.4) : Theme::strongBorder(), 1);
+                    current ? Painting::withOpacity(Theme::accent(), 0.4) : Theme::strongBorder(),
+                    1);
                 qreal x = rect.left() + 10;
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(colorFromHex(MindMapTheme::rootColorHex(theme)));

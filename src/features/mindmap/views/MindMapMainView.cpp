@@ -7,16 +7,16 @@
 #include "features/mindmap/views/MindMapOutlineView.h"
 #include "features/mindmap/views/MindMapToolbarView.h"
 
-#include "state/KeloState.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/EditableTextField.h"
 #include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/Painting.h"
 #include "core/ui/PanelSlide.h"
 #include "core/ui/SaveFileDialog.h"
 #include "core/ui/SidePanelFrame.h"
-#include "core/ui/Painting.h"
+#include "state/KeloState.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,7 +77,8 @@ MindMapMainView::MindMapMainView(KeloState &state, QWidget *parent)
     row->setSpacing(0);
 
     m_sidebar = new MindMapDocumentsSidebar(m_viewModel, this);
-    m_sidebarSlide = new PanelSlide(m_sidebar, MindMapDocumentsSidebar::width, PanelSlide::Edge::leading, this);
+    m_sidebarSlide = new PanelSlide(
+        m_sidebar, MindMapDocumentsSidebar::width, PanelSlide::Edge::leading, this);
     row->addWidget(m_sidebarSlide);
 
     auto *main = new QWidget(this);
@@ -116,13 +117,16 @@ MindMapMainView::MindMapMainView(KeloState &state, QWidget *parent)
         m_tabs.append(tab);
     }
     headerRow->addStretch(1);
-    m_close = new PaintedButton(QSize(22, 22),
+    m_close = new PaintedButton(
+        QSize(22, 22),
         [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintSymbol(painter, QRectF(rect.center() - QPointF(5.5, 5.5), QSizeF(11, 11)),
-                QStringLiteral("xmark"), Theme::textTertiary());
+            Painting::paintSymbol(painter,
+                QRectF(rect.center() - QPointF(5.5, 5.5), QSizeF(11, 11)), QStringLiteral("xmark"),
+                Theme::textTertiary());
         },
         header);
-    connect(m_close, &QAbstractButton::clicked, this, [this] { m_viewModel.setInspectorOpen(false); });
+    connect(
+        m_close, &QAbstractButton::clicked, this, [this] { m_viewModel.setInspectorOpen(false); });
     headerRow->addWidget(m_close);
     m_panelStack = new QStackedWidget(m_panel);
     m_inspector = new MindMapInspectorView(m_viewModel, m_panelStack);
@@ -142,11 +146,10 @@ MindMapMainView::MindMapMainView(KeloState &state, QWidget *parent)
         = [this](const QString &name, std::function<void(const QString &)> chosen) {
               chooseSavePath(name, QStringLiteral("PNG (*.png)"), std::move(chosen));
           };
-    m_toolbar->setSavePathRequest(
-        [this](const QString &name, const QString &filter,
-            std::function<void(const QString &)> chosen) {
-            chooseSavePath(name, filter, std::move(chosen));
-        });
+    m_toolbar->setSavePathRequest([this](const QString &name, const QString &filter,
+                                      std::function<void(const QString &)> chosen) {
+        chooseSavePath(name, filter, std::move(chosen));
+    });
 
     connect(&m_viewModel, &MindMapViewModel::changed, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
@@ -190,8 +193,8 @@ void MindMapMainView::finishAnimations()
     m_canvas->finishAnimations();
 }
 
-void MindMapMainView::chooseSavePath(
-    const QString &suggestedName, const QString &filter, std::function<void(const QString &)> chosen)
+void MindMapMainView::chooseSavePath(const QString &suggestedName, const QString &filter,
+    std::function<void(const QString &)> chosen)
 {
     if (m_saveDialog)
         m_saveDialog->close();
@@ -239,12 +242,13 @@ bool MindMapMainView::handleKey(QKeyEvent *event)
         return true;
     }
     const std::optional<QString> selected = m_viewModel.selectedNodeId();
-    QTimer::singleShot(0, this,
-        [this, action = decision.action, selected] { runKeyAction(action, selected); });
+    QTimer::singleShot(
+        0, this, [this, action = decision.action, selected] { runKeyAction(action, selected); });
     return true;
 }
 
-void MindMapMainView::runKeyAction(MindMapKeyAction action, const std::optional<QString> &selectedId)
+void MindMapMainView::runKeyAction(
+    MindMapKeyAction action, const std::optional<QString> &selectedId)
 {
     switch (action) {
     case MindMapKeyAction::none:

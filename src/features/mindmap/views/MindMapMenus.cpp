@@ -7,8 +7,8 @@
 #include <QIcon>
 #include <QMenu>
 
-QAction *addMindMapMenuAction(
-    QMenu &menu, const QString &text, const QString &symbol, bool checked, const QColor &symbolColor)
+QAction *addMindMapMenuAction(QMenu &menu, const QString &text, const QString &symbol, bool checked,
+    const QColor &symbolColor)
 {
     QAction *action = menu.addAction(text);
     if (!symbol.isEmpty())

@@ -148,8 +148,8 @@ void MindMapOutlineView::paintList(QPainter &painter, const QRect &exposed) cons
         const QRectF add = addRect(i);
         const qreal titleLeft = marker.right() + kInner;
         const bool notes = item.notes && !item.notes->isEmpty();
-        const qreal room = std::max<qreal>(
-            0, add.left() - kInner - titleLeft - (notes ? kNotes + kInner : 0));
+        const qreal room
+            = std::max<qreal>(0, add.left() - kInner - titleLeft - (notes ? kNotes + kInner : 0));
         const QFont font = rowFont(item.depth);
         const QString title = Painting::elided(
             item.title.isEmpty() ? QStringLiteral("未命名主题") : item.title, font, room);
@@ -160,7 +160,8 @@ void MindMapOutlineView::paintList(QPainter &painter, const QRect &exposed) cons
             Qt::AlignLeft | Qt::AlignVCenter, title);
         if (notes)
             Painting::paintSymbol(painter,
-                QRectF(titleLeft + titleWidth + kInner, row.center().y() - kNotes / 2, kNotes, kNotes),
+                QRectF(
+                    titleLeft + titleWidth + kInner, row.center().y() - kNotes / 2, kNotes, kNotes),
                 QStringLiteral("note.text"), Theme::accent());
         Painting::paintSymbol(painter, add.adjusted(3.5, 3.5, -3.5, -3.5), QStringLiteral("plus"),
             Theme::textTertiary());

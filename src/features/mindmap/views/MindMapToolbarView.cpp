@@ -20,7 +20,9 @@ MindMapToolbarView::MindMapToolbarView(MindMapViewModel &viewModel, QWidget *par
         {
             .isListOpen = [&viewModel] { return viewModel.isDocumentsSidebarOpen(); },
             .toggleList =
-                [&viewModel] { viewModel.setDocumentsSidebarOpen(!viewModel.isDocumentsSidebarOpen()); },
+                [&viewModel] {
+                    viewModel.setDocumentsSidebarOpen(!viewModel.isDocumentsSidebarOpen());
+                },
             .current = [&viewModel]() -> std::optional<DiagramTitleEditor::Document> {
                 const std::optional<MindMapDocument> &document = viewModel.selectedDocument();
                 if (!document)
@@ -29,7 +31,8 @@ MindMapToolbarView::MindMapToolbarView(MindMapViewModel &viewModel, QWidget *par
             },
             .titleToolTip = QStringLiteral("点击重命名导图"),
             .titlePlaceholder = QStringLiteral("导图名称"),
-            .rename = [&viewModel](const QString &title) { viewModel.renameCurrentDocument(title); },
+            .rename
+            = [&viewModel](const QString &title) { viewModel.renameCurrentDocument(title); },
             .undoToolTip = withShortcut(QStringLiteral("撤销"), Qt::CTRL | Qt::Key_Z),
             .redoToolTip = withShortcut(QStringLiteral("重做"), Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
             .undo = [&viewModel] { viewModel.undo(); },
@@ -59,16 +62,19 @@ MindMapToolbarView::MindMapToolbarView(MindMapViewModel &viewModel, QWidget *par
         [this] { m_viewModel.saveCurrentDocument(false); });
     right->addWidget(m_save);
 
-    m_themeMenu = DiagramToolbar::menuButton(QStringLiteral("paintpalette.fill"),
+    m_themeMenu = DiagramToolbar::menuButton(
+        QStringLiteral("paintpalette.fill"),
         [this] { return colorFromHex(MindMapTheme::rootColorHex(m_viewModel.currentTheme())); },
         QStringLiteral("主题"), this);
     m_themeMenu->setToolTip(QStringLiteral("选择思维导图主题风格"));
     m_themeMenu->setMenuBuilder([this](QMenu &menu) { buildThemeMenu(menu); });
     right->addWidget(m_themeMenu);
 
-    m_import = DiagramToolbar::chip(QStringLiteral("arrow.down.doc"), QStringLiteral("导入"), {}, this);
+    m_import
+        = DiagramToolbar::chip(QStringLiteral("arrow.down.doc"), QStringLiteral("导入"), {}, this);
     m_import->setToolTip(QStringLiteral("导入 Markdown 大纲文件或文本"));
-    connect(m_import, &QAbstractButton::clicked, this, [this] { m_viewModel.setImportSheetOpen(true); });
+    connect(m_import, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.setImportSheetOpen(true); });
     right->addWidget(m_import);
 
     m_exportMenu = DiagramToolbar::menuButton(
@@ -81,7 +87,8 @@ MindMapToolbarView::MindMapToolbarView(MindMapViewModel &viewModel, QWidget *par
     right->addWidget(DiagramToolbar::divider(16, this));
     right->addSpacing(2);
 
-    m_panelToggle = DiagramToolbar::chip(QStringLiteral("sidebar.right"), QStringLiteral("面板"),
+    m_panelToggle = DiagramToolbar::chip(
+        QStringLiteral("sidebar.right"), QStringLiteral("面板"),
         [this] { return m_viewModel.isInspectorOpen(); }, this);
     connect(m_panelToggle, &QAbstractButton::clicked, this,
         [this] { m_viewModel.setInspectorOpen(!m_viewModel.isInspectorOpen()); });
@@ -113,22 +120,25 @@ void MindMapToolbarView::buildThemeMenu(QMenu &menu)
     for (MindMapThemeType theme : allMindMapThemeTypes()) {
         QAction *action = addMindMapMenuAction(
             menu, MindMapTheme::displayName(theme), QString(), theme == current);
-        connect(action, &QAction::triggered, this, [this, theme] { m_viewModel.applyTheme(theme); });
+        connect(
+            action, &QAction::triggered, this, [this, theme] { m_viewModel.applyTheme(theme); });
     }
 }
 
 void MindMapToolbarView::buildExportMenu(QMenu &menu)
 {
-    connect(addMindMapMenuAction(menu, QStringLiteral("导出为图片 (.png)"), QStringLiteral("photo")),
+    connect(
+        addMindMapMenuAction(menu, QStringLiteral("导出为图片 (.png)"), QStringLiteral("photo")),
         &QAction::triggered, this, [this] { m_viewModel.exportPNG(); });
-    connect(addMindMapMenuAction(menu, QStringLiteral("复制图片到剪贴板"), QStringLiteral("doc.on.doc")),
+    connect(addMindMapMenuAction(
+                menu, QStringLiteral("复制图片到剪贴板"), QStringLiteral("doc.on.doc")),
         &QAction::triggered, this, [this] { m_viewModel.copyImageToClipboard(); });
     menu.addSeparator();
-    connect(addMindMapMenuAction(
-                menu, QStringLiteral("复制 Markdown 大纲到剪贴板"), QStringLiteral("doc.on.clipboard")),
+    connect(addMindMapMenuAction(menu, QStringLiteral("复制 Markdown 大纲到剪贴板"),
+                QStringLiteral("doc.on.clipboard")),
         &QAction::triggered, this, &MindMapToolbarView::copyOutline);
-    connect(addMindMapMenuAction(
-                menu, QStringLiteral("导出为 Markdown 文件 (.md)"), QStringLiteral("arrow.down.doc")),
+    connect(addMindMapMenuAction(menu, QStringLiteral("导出为 Markdown 文件 (.md)"),
+                QStringLiteral("arrow.down.doc")),
         &QAction::triggered, this, &MindMapToolbarView::exportMarkdownFile);
     connect(addMindMapMenuAction(
                 menu, QStringLiteral("导出为 JSON 文件 (.json)"), QStringLiteral("curlybraces")),
@@ -139,7 +149,8 @@ void MindMapToolbarView::copyOutline()
 {
     QApplication::clipboard()->setText(m_viewModel.markdownOutline());
     if (m_viewModel.onShowToast)
-        m_viewModel.onShowToast(QStringLiteral("已复制导图 Markdown 大纲至剪贴板"), ToastKind::success);
+        m_viewModel.onShowToast(
+            QStringLiteral("已复制导图 Markdown 大纲至剪贴板"), ToastKind::success);
 }
 
 void MindMapToolbarView::exportMarkdownFile()
@@ -159,7 +170,8 @@ void MindMapToolbarView::exportTextFile(bool json)
         json ? MindMapViewModel::TextExportKind::json : MindMapViewModel::TextExportKind::markdown);
     if (!exported || !m_savePath)
         return;
-    const QString filter = json ? QStringLiteral("JSON (*.json)") : QStringLiteral("Markdown (*.md *.txt)");
+    const QString filter
+        = json ? QStringLiteral("JSON (*.json)") : QStringLiteral("Markdown (*.md *.txt)");
     m_savePath(exported->suggestedFileName, filter,
         [viewModel = &m_viewModel, exported = *exported](
             const QString &path) { viewModel->exportTextFile(exported, path); });

@@ -189,8 +189,8 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
             const qreal nameWidth = Painting::textSize(name, nameFont).width();
             painter.setFont(nameFont);
             painter.setPen(Theme::textPrimary());
-            painter.drawText(
-                QRectF(13 + 8, 0, nameRoom + 1, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
+            painter.drawText(QRectF(13 + 8, 0, nameRoom + 1, rect.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, name);
             const QRectF capsule(13 + 8 + nameWidth + 8, rect.center().y() - badgeHeight / 2,
                 badgeWidth, badgeHeight);
             Painting::paintRoundedRect(painter, capsule, std::min<qreal>(12, badgeHeight / 2),

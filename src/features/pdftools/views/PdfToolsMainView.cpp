@@ -9,8 +9,8 @@
 
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
-#include "core/ui/PdfPasswordSheet.h"
 #include "core/ui/Painting.h"
+#include "core/ui/PdfPasswordSheet.h"
 #include "state/KeloState.h"
 
 #include <QMouseEvent>

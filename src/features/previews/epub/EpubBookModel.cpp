@@ -4,8 +4,8 @@
 
 size_t qHash(const EpubChapter &chapter, size_t seed)
 {
-    return qHashMulti(seed, chapter.id, chapter.title, chapter.href, chapter.filePath,
-        chapter.orderIndex);
+    return qHashMulti(
+        seed, chapter.id, chapter.title, chapter.href, chapter.filePath, chapter.orderIndex);
 }
 
 namespace {

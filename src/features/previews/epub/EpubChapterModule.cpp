@@ -43,9 +43,9 @@ void *openModule()
 const Functions *functions()
 {
     static void *const module = openModule();
-    static const auto *const table = module
-        ? static_cast<const Functions *>(SharedLibrary::entry(module, entryName, "EpubChapterModule"))
-        : nullptr;
+    static const auto *const table = module ? static_cast<const Functions *>(SharedLibrary::entry(
+                                         module, entryName, "EpubChapterModule"))
+                                            : nullptr;
     return table;
 }
 

@@ -55,5 +55,6 @@ public:
     // A link of the page to another document of the book was clicked: the view does not follow
     // it, the reader shows that document (and anchor) as its own. Links that leave the book do
     // nothing; links within the document scroll the page.
-    std::function<void(const QString &filePath, const std::optional<QString> &anchor)> onLinkActivated;
+    std::function<void(const QString &filePath, const std::optional<QString> &anchor)>
+        onLinkActivated;
 };

@@ -133,8 +133,7 @@ public:
     explicit RequestFilter(std::function<void(const QUrl &)> blocked, QObject *parent)
         : QWebEngineUrlRequestInterceptor(parent)
         , m_blocked(std::move(blocked))
-    {
-    }
+    { }
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
@@ -153,11 +152,11 @@ private:
 class BookPage final : public QWebEnginePage
 {
 public:
-    BookPage(QWebEngineProfile *profile, std::function<void(const QUrl &)> linkClicked, QObject *parent)
+    BookPage(
+        QWebEngineProfile *profile, std::function<void(const QUrl &)> linkClicked, QObject *parent)
         : QWebEnginePage(profile, parent)
         , m_linkClicked(std::move(linkClicked))
-    {
-    }
+    { }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
@@ -184,7 +183,8 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         m_view = new QWebEngineView(this);
-        m_page = new BookPage(shared.profile, [this](const QUrl &url) { followLink(url); }, m_view);
+        m_page = new BookPage(
+            shared.profile, [this](const QUrl &url) { followLink(url); }, m_view);
         m_filter = new RequestFilter(
             [this](const QUrl &url) {
                 // Reported after the engine's call returns.
@@ -276,8 +276,8 @@ private:
     // document's tree is ready, before its images load.
     void applyStyle()
     {
-        const QString source = EpubChapterScripts::styleScript(
-            m_shown.theme, m_shown.fontSize, m_shown.fontFamily);
+        const QString source
+            = EpubChapterScripts::styleScript(m_shown.theme, m_shown.fontSize, m_shown.fontFamily);
         if (source == m_styleSource)
             return;
         m_styleSource = source;
@@ -314,14 +314,15 @@ private:
     {
         if (token != m_drawingToken || !isVisible())
             return;
-        evaluate(QStringLiteral("window.keloDrawn === %1").arg(token), [this, token](const QVariant &drawn) {
-            if (m_closing || token != m_drawingToken)
-                return;
-            if (drawn.toBool())
-                m_drawn = true;
-            else
-                QTimer::singleShot(16, this, [this, token] { checkDrawn(token); });
-        });
+        evaluate(QStringLiteral("window.keloDrawn === %1").arg(token),
+            [this, token](const QVariant &drawn) {
+                if (m_closing || token != m_drawingToken)
+                    return;
+                if (drawn.toBool())
+                    m_drawn = true;
+                else
+                    QTimer::singleShot(16, this, [this, token] { checkDrawn(token); });
+            });
     }
 
     void finishLoad(bool ok)
@@ -374,7 +375,8 @@ private:
             return;
         QMenu menu(this);
         QAction *copy = menu.addAction(QStringLiteral("复制"));
-        connect(copy, &QAction::triggered, this, [this] { m_page->triggerAction(QWebEnginePage::Copy); });
+        connect(copy, &QAction::triggered, this,
+            [this] { m_page->triggerAction(QWebEnginePage::Copy); });
         menu.exec(m_view->mapToGlobal(position));
     }
 

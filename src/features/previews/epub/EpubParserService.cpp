@@ -69,8 +69,9 @@ void markOpened(const QString &folder)
 // Keeps the most recently opened unpack folders; the one just made stays in any case.
 void pruneCache(const QString &cacheFolder, const QString &keep)
 {
-    QFileInfoList folders = QDir(cacheFolder).entryInfoList(
-        { QStringLiteral("epub_*") }, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
+    QFileInfoList folders = QDir(cacheFolder)
+                                .entryInfoList({ QStringLiteral("epub_*") },
+                                    QDir::Dirs | QDir::NoDotAndDotDot, QDir::Time);
     folders.erase(std::remove_if(folders.begin(), folders.end(),
                       [](const QFileInfo &info) {
                           return info.fileName().contains(QLatin1String(".partial"));
@@ -270,8 +271,11 @@ std::variant<QString, Error> locatePackageDocument(const QString &root)
     QDirIterator walk(root, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (walk.hasNext()) {
         const QString path = walk.next();
-        if (QDir(root).relativeFilePath(path).split(QLatin1Char('/')).constFirst().startsWith(
-                QLatin1Char('.')))
+        if (QDir(root)
+                .relativeFilePath(path)
+                .split(QLatin1Char('/'))
+                .constFirst()
+                .startsWith(QLatin1Char('.')))
             continue;
         if (walk.fileInfo().suffix().toLower() == QLatin1String("opf"))
             packages.append(path);
@@ -713,8 +717,8 @@ QList<EpubTocItem> parseTableOfContents(
     if (!ncx || !bookFileExists(*ncx, root)) {
         ncx.reset();
         QStringList found;
-        QDirIterator walk(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-            QDirIterator::Subdirectories);
+        QDirIterator walk(
+            root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (walk.hasNext()) {
             const QString path = walk.next();
             if (walk.fileInfo().suffix().toLower() == QLatin1String("ncx"))
@@ -770,8 +774,8 @@ QList<EpubChapter> fallbackChapters(const Manifest &manifest, const QString &roo
     QCollator collator(system.language() == QLocale::C ? QLocale(QLocale::English) : system);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(documents.begin(), documents.end(),
-        [&](const ManifestItem &a, const ManifestItem &b) {
+    std::stable_sort(
+        documents.begin(), documents.end(), [&](const ManifestItem &a, const ManifestItem &b) {
             return collator.compare(a.href, b.href) < 0;
         });
     QList<EpubChapter> chapters;
@@ -792,9 +796,8 @@ QString extractChapterTitle(const QString &path, const QString &defaultTitle, co
     if (!file.open(QIODevice::ReadOnly))
         return defaultTitle;
     const QByteArray head = file.read(8192);
-    const QString text
-        = TextEncodingDetector::decodeAllowingCutTail(head, TextEncoding::utf8())
-              .value_or(QString::fromLatin1(head));
+    const QString text = TextEncodingDetector::decodeAllowingCutTail(head, TextEncoding::utf8())
+                             .value_or(QString::fromLatin1(head));
     for (const char *heading : { "h1", "h2" }) {
         const QString title = cleanMarkupText(
             firstElementMarkup(text, QLatin1StringView(heading)).value_or(QString()));

@@ -3,8 +3,7 @@
 #include <QFileInfo>
 #include <QtMath>
 
-EpubReaderSession::EpubReaderSession(
-    std::optional<PreviewFile> item, Hooks hooks, QObject *parent)
+EpubReaderSession::EpubReaderSession(std::optional<PreviewFile> item, Hooks hooks, QObject *parent)
     : QObject(parent)
     , m_item(std::move(item))
     , m_hooks(std::move(hooks))
@@ -128,7 +127,8 @@ void EpubReaderSession::followLink(const QString &filePath, const std::optional<
     m_directViewingPath = filePath;
     for (int i = 0; i < chapters.size(); ++i) {
         if (chapters[i].filePath == filePath
-            || (!target.isEmpty() && QFileInfo(chapters[i].filePath).canonicalFilePath() == target)) {
+            || (!target.isEmpty()
+                && QFileInfo(chapters[i].filePath).canonicalFilePath() == target)) {
             m_currentChapterIndex = i;
             m_directViewingPath.reset();
             break;
@@ -191,7 +191,9 @@ QString EpubReaderSession::chapterCounter() const
 {
     if (!m_book || m_book->chapters.isEmpty())
         return {};
-    return QStringLiteral("第 %1 / %2 章").arg(m_currentChapterIndex + 1).arg(m_book->chapters.size());
+    return QStringLiteral("第 %1 / %2 章")
+        .arg(m_currentChapterIndex + 1)
+        .arg(m_book->chapters.size());
 }
 
 QString EpubReaderSession::footerCounter() const

@@ -68,11 +68,26 @@ std::optional<EpubReaderTheme> fromId(const QString &id)
     return std::nullopt;
 }
 
-QString id(EpubReaderTheme theme) { return QString::fromLatin1(row(theme).id); }
-QString displayName(EpubReaderTheme theme) { return QString::fromUtf8(row(theme).name); }
-QString cssBackground(EpubReaderTheme theme) { return QString::fromLatin1(row(theme).background); }
-QString cssForeground(EpubReaderTheme theme) { return QString::fromLatin1(row(theme).foreground); }
-QString cssLink(EpubReaderTheme theme) { return QString::fromLatin1(row(theme).link); }
+QString id(EpubReaderTheme theme)
+{
+    return QString::fromLatin1(row(theme).id);
+}
+QString displayName(EpubReaderTheme theme)
+{
+    return QString::fromUtf8(row(theme).name);
+}
+QString cssBackground(EpubReaderTheme theme)
+{
+    return QString::fromLatin1(row(theme).background);
+}
+QString cssForeground(EpubReaderTheme theme)
+{
+    return QString::fromLatin1(row(theme).foreground);
+}
+QString cssLink(EpubReaderTheme theme)
+{
+    return QString::fromLatin1(row(theme).link);
+}
 
 } // namespace EpubReaderThemes
 
@@ -94,8 +109,17 @@ std::optional<EpubFontFamily> fromId(const QString &id)
     return std::nullopt;
 }
 
-QString id(EpubFontFamily family) { return QString::fromLatin1(row(family).id); }
-QString displayName(EpubFontFamily family) { return QString::fromUtf8(row(family).name); }
-QString cssFontStack(EpubFontFamily family) { return QString::fromLatin1(row(family).stack); }
+QString id(EpubFontFamily family)
+{
+    return QString::fromLatin1(row(family).id);
+}
+QString displayName(EpubFontFamily family)
+{
+    return QString::fromUtf8(row(family).name);
+}
+QString cssFontStack(EpubFontFamily family)
+{
+    return QString::fromLatin1(row(family).stack);
+}
 
 } // namespace EpubFontFamilies

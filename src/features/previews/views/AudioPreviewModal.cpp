@@ -30,7 +30,8 @@ const QColor kGreen(0x2E, 0x7D, 0x32);
 const QColor kDarkGreen(0x1B, 0x5E, 0x20);
 
 // The bar heights while playing, one table per pulse.
-constexpr qreal kPulseHeights[16] = { 10, 18, 24, 14, 20, 8, 22, 16, 12, 24, 18, 10, 20, 14, 22, 8 };
+constexpr qreal kPulseHeights[16]
+    = { 10, 18, 24, 14, 20, 8, 22, 16, 12, 24, 18, 10, 20, 14, 22, 8 };
 constexpr qreal kRestHeights[16] = { 16, 10, 14, 22, 8, 18, 12, 24, 20, 10, 14, 22, 8, 18, 12, 16 };
 
 QColor grey(qreal white)
@@ -112,8 +113,8 @@ protected:
         const qreal baseline = centre.y() + 75 + 16 + 24;
         for (int i = 0; i < 16; ++i) {
             const qreal barHeightNow = barHeight(i);
-            const QRectF bar(centre.x() - barsWidth / 2 + i * 7, baseline - barHeightNow, 3,
-                barHeightNow);
+            const QRectF bar(
+                centre.x() - barsWidth / 2 + i * 7, baseline - barHeightNow, 3, barHeightNow);
             QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
             fill.setColorAt(0, Theme::accent());
             fill.setColorAt(1, kGreen);
@@ -144,8 +145,8 @@ private:
 };
 
 AudioPreviewModal::AudioPreviewModal(KeloState &state, QWidget *parent)
-    : AudioPreviewModal(state,
-          std::make_unique<AudioPreviewController>(&MediaModule::createPlayback), parent)
+    : AudioPreviewModal(
+        state, std::make_unique<AudioPreviewController>(&MediaModule::createPlayback), parent)
 { }
 
 AudioPreviewModal::AudioPreviewModal(
@@ -216,7 +217,8 @@ QWidget *AudioPreviewModal::makeHeader()
     row->setSpacing(8);
     auto *badge = PaintedButton::forCapsule(
         [] {
-            Painting::Capsule capsule = Painting::symbolCapsule(QStringLiteral("music.note"), 14, kGreen);
+            Painting::Capsule capsule
+                = Painting::symbolCapsule(QStringLiteral("music.note"), 14, kGreen);
             capsule.padding = QMarginsF(5, 5, 5, 5);
             capsule.fill = Painting::withOpacity(kGreen, 0.12);
             return capsule;
@@ -227,17 +229,19 @@ QWidget *AudioPreviewModal::makeHeader()
     const std::optional<PreviewFile> item = m_previews.previewingAudioItem();
     if (item) {
         QLabel *name = PreviewPieces::label(
-            item->name, Painting::font(13, QFont::DemiBold), [] { return Theme::textPrimary(); }, header);
+            item->name, Painting::font(13, QFont::DemiBold), [] { return Theme::textPrimary(); },
+            header);
         name->setMinimumWidth(40);
         row->addWidget(name, 1);
-        row->addWidget(PreviewPieces::label(item->fileExtension.toUpper() + QStringLiteral(" · ")
-                + item->formattedSize(),
+        row->addWidget(PreviewPieces::label(
+            item->fileExtension.toUpper() + QStringLiteral(" · ") + item->formattedSize(),
             Painting::font(10, QFont::Bold), [] { return kGreen; }, header));
     } else {
         row->addStretch(1);
     }
-    PaintedButton *open = PreviewPieces::mutedButton(QStringLiteral("arrow.up.forward.app"),
-        QStringLiteral("外部打开"), 11, 3, [] { return Theme::textPrimary(); }, header);
+    PaintedButton *open = PreviewPieces::mutedButton(
+        QStringLiteral("arrow.up.forward.app"), QStringLiteral("外部打开"), 11, 3,
+        [] { return Theme::textPrimary(); }, header);
     open->setToolTip(QStringLiteral("使用系统默认音乐播放器打开"));
     connect(open, &PaintedButton::clicked, this, [this] {
         if (const std::optional<PreviewFile> item = m_previews.previewingAudioItem())
@@ -316,12 +320,14 @@ QWidget *AudioPreviewModal::makeBody()
     };
     PaintedButton *back = roundButton(QStringLiteral("gobackward.10"));
     back->setToolTip(QStringLiteral("快退 10 秒"));
-    connect(back, &PaintedButton::clicked, m_controller.get(), &AudioPreviewController::skipBackward);
+    connect(
+        back, &PaintedButton::clicked, m_controller.get(), &AudioPreviewController::skipBackward);
     row->addWidget(back);
     row->addWidget(m_playback->play());
     PaintedButton *forward = roundButton(QStringLiteral("goforward.10"));
     forward->setToolTip(QStringLiteral("快进 10 秒"));
-    connect(forward, &PaintedButton::clicked, m_controller.get(), &AudioPreviewController::skipForward);
+    connect(
+        forward, &PaintedButton::clicked, m_controller.get(), &AudioPreviewController::skipForward);
     row->addWidget(forward);
     row->addStretch(1);
     row->addWidget(m_playback->mute());
@@ -342,7 +348,7 @@ void AudioPreviewModal::refresh()
     m_errorLabel->setText(m_controller->errorMessage());
     m_errorRow->setVisible(!m_controller->errorMessage().isEmpty());
     m_loop->setToolTip(m_controller->isLooping() ? QStringLiteral("单曲循环：开")
-                                                  : QStringLiteral("单曲循环：关"));
+                                                 : QStringLiteral("单曲循环：关"));
     m_loop->refresh();
     m_stage->update();
 }

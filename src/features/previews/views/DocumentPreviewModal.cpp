@@ -39,8 +39,8 @@ QLinearGradient badgeGradient(const QRectF &rect, const DocumentPreviewModal::Lo
     return gradient;
 }
 
-void paintGradientRect(QPainter &painter, const QRectF &rect, qreal radius,
-    const DocumentPreviewModal::Look &look)
+void paintGradientRect(
+    QPainter &painter, const QRectF &rect, qreal radius, const DocumentPreviewModal::Look &look)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -79,9 +79,8 @@ DocumentPreviewModal::Look DocumentPreviewModal::documentLook()
 DocumentPreviewModal::Look DocumentPreviewModal::presentationLook()
 {
     return { PreviewKind::presentation, colorFromHex(QStringLiteral("D24726")),
-        colorFromHex(QStringLiteral("C43E1C")),
-        QStringLiteral("rectangle.on.rectangle.angled"), 13, QStringLiteral("PPT 演示文稿预览"),
-        QStringLiteral("拷贝此演示文稿在磁盘上的完整绝对路径"),
+        colorFromHex(QStringLiteral("C43E1C")), QStringLiteral("rectangle.on.rectangle.angled"), 13,
+        QStringLiteral("PPT 演示文稿预览"), QStringLiteral("拷贝此演示文稿在磁盘上的完整绝对路径"),
         QStringLiteral("PPT 演示文稿不存在或已被移动") };
 }
 
@@ -148,7 +147,8 @@ QWidget *DocumentPreviewModal::makeHeader()
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);
     const Look look = m_look;
-    auto *icon = new PaintedButton(QSize(28, 28),
+    auto *icon = new PaintedButton(
+        QSize(28, 28),
         [look](QPainter &painter, const QRectF &rect, bool) {
             paintGradientRect(painter, rect, 6, look);
             Painting::paintSymbol(painter,
@@ -165,7 +165,8 @@ QWidget *DocumentPreviewModal::makeHeader()
         auto *title = new QHBoxLayout;
         title->setSpacing(6);
         QLabel *name = PreviewPieces::label(
-            file->name, Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, header);
+            file->name, Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); },
+            header);
         name->setToolTip(file->path);
         // Cut to what room is left, never pushing the buttons off.
         name->setMinimumWidth(40);
@@ -201,7 +202,8 @@ QWidget *DocumentPreviewModal::makeHeader()
         m_copy = PaintedButton::forCapsule(
             [this] {
                 Painting::Capsule capsule;
-                capsule.symbol = m_isCopied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc");
+                capsule.symbol
+                    = m_isCopied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc");
                 capsule.symbolSize = 11;
                 capsule.text = m_isCopied ? QStringLiteral("已复制") : QStringLiteral("复制路径");
                 capsule.font = Painting::font(11, QFont::Medium);
@@ -242,8 +244,9 @@ QWidget *DocumentPreviewModal::makeHeader()
         buttons->addWidget(open);
         row->addLayout(buttons);
     } else {
-        row->addWidget(PreviewPieces::label(m_look.untitled, Painting::font(13, QFont::Bold),
-            [] { return Theme::textPrimary(); }, header));
+        row->addWidget(PreviewPieces::label(
+            m_look.untitled, Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); },
+            header));
         row->addStretch(1);
     }
     auto *close = new CloseButton(header);
@@ -264,16 +267,19 @@ QWidget *DocumentPreviewModal::makeBody()
     notice->setContentsMargins(32, 0, 32, 0);
     notice->setSpacing(12);
     notice->addStretch(1);
-    notice->addWidget(PreviewPieces::symbol(QStringLiteral("exclamationmark.triangle"), 36,
+    notice->addWidget(PreviewPieces::symbol(
+                          QStringLiteral("exclamationmark.triangle"), 36,
                           [] { return Theme::warning(); }, m_missing),
         0, Qt::AlignCenter);
-    QLabel *message = PreviewPieces::label(m_look.missingMessage, Painting::font(14, QFont::DemiBold),
+    QLabel *message = PreviewPieces::label(
+        m_look.missingMessage, Painting::font(14, QFont::DemiBold),
         [] { return Theme::textPrimary(); }, m_missing);
     message->setAlignment(Qt::AlignCenter);
     notice->addWidget(message);
     if (const std::optional<PreviewFile> file = item()) {
-        QLabel *path = PreviewPieces::label(file->path, PreviewPieces::monospaced(11),
-            [] { return Theme::textSecondary(); }, m_missing);
+        QLabel *path = PreviewPieces::label(
+            file->path, PreviewPieces::monospaced(11), [] { return Theme::textSecondary(); },
+            m_missing);
         path->setAlignment(Qt::AlignCenter);
         path->setWordWrap(true);
         // At most two lines.

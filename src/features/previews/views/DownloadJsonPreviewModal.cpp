@@ -19,7 +19,6 @@
 #include "core/ui/UniversalDataTableView.h"
 
 #include <QFontMetricsF>
-#include <QtMath>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +30,7 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -87,16 +87,17 @@ QWidget *divider(QWidget *parent)
 Painting::Capsule plainChip(const QString &symbol, const QString &text, const QColor &color,
     const QColor &fill, qreal radius, QMarginsF padding, QFont::Weight weight = QFont::Medium)
 {
-    Painting::Capsule capsule = PreviewPieces::chip(
-        symbol, text, 9, Painting::font(11, weight), color, fill, radius);
+    Painting::Capsule capsule
+        = PreviewPieces::chip(symbol, text, 9, Painting::font(11, weight), color, fill, radius);
     capsule.padding = padding;
     return capsule;
 }
 
-QLabel *monoLabel(const QString &text, qreal size, QFont::Weight weight, std::function<QColor()> color,
-    QWidget *parent)
+QLabel *monoLabel(const QString &text, qreal size, QFont::Weight weight,
+    std::function<QColor()> color, QWidget *parent)
 {
-    return PreviewPieces::label(text, PreviewPieces::monospaced(size, weight), std::move(color), parent);
+    return PreviewPieces::label(
+        text, PreviewPieces::monospaced(size, weight), std::move(color), parent);
 }
 
 } // namespace
@@ -157,13 +158,16 @@ QWidget *DownloadJsonPreviewModal::makeHeader()
         title->setSpacing(6);
         // One line, whole up to 220 points, then shortened at its end.
         const QFont nameFont = Painting::font(13, QFont::Bold);
-        QLabel *name = PreviewPieces::label(QFontMetricsF(nameFont).elidedText(item->name, Qt::ElideRight, 220),
-            nameFont, [] { return Theme::textPrimary(); }, header);
+        QLabel *name = PreviewPieces::label(
+            QFontMetricsF(nameFont).elidedText(item->name, Qt::ElideRight, 220), nameFont,
+            [] { return Theme::textPrimary(); }, header);
         name->setToolTip(item->name);
         title->addWidget(name);
         const QFont badgeFont = PreviewPieces::monospaced(10, QFont::Bold);
-        const QSizeF badgeSize = Painting::capsuleSize(QStringLiteral("JSON"), badgeFont, QMarginsF(5, 1.5, 5, 1.5));
-        auto *badge = new PaintedButton(badgeSize.toSize() + QSize(1, 1),
+        const QSizeF badgeSize
+            = Painting::capsuleSize(QStringLiteral("JSON"), badgeFont, QMarginsF(5, 1.5, 5, 1.5));
+        auto *badge = new PaintedButton(
+            badgeSize.toSize() + QSize(1, 1),
             [badgeFont](QPainter &painter, const QRectF &rect, bool) {
                 QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
                 gradient.setColorAt(0, QColor(0xF5, 0x9E, 0x0B));
@@ -179,7 +183,8 @@ QWidget *DownloadJsonPreviewModal::makeHeader()
             header);
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         title->addWidget(badge, 0, Qt::AlignVCenter);
-        m_rootType = monoLabel(QString(), 10, QFont::Medium, [] { return Theme::textSecondary(); }, header);
+        m_rootType = monoLabel(
+            QString(), 10, QFont::Medium, [] { return Theme::textSecondary(); }, header);
         m_rootType->setContentsMargins(5, 1, 5, 1);
         m_rootType->setAutoFillBackground(true);
         Painting::onThemeChange(m_rootType, [label = m_rootType] {
@@ -190,8 +195,9 @@ QWidget *DownloadJsonPreviewModal::makeHeader()
         title->addWidget(m_rootType, 0, Qt::AlignVCenter);
         title->addStretch(1);
         texts->addLayout(title);
-        texts->addWidget(PreviewPieces::label(QStringLiteral("大小: ") + item->formattedSize()
-                + QStringLiteral(" · 修改时间: ") + item->formattedDate(),
+        texts->addWidget(PreviewPieces::label(
+            QStringLiteral("大小: ") + item->formattedSize() + QStringLiteral(" · 修改时间: ")
+                + item->formattedDate(),
             Painting::font(10), [] { return Theme::textTertiary(); }, header));
         row->addLayout(texts, 1);
     } else {
@@ -199,7 +205,8 @@ QWidget *DownloadJsonPreviewModal::makeHeader()
     }
 
     // The mode picker: one segment per mode on a muted track.
-    auto *picker = new Band([] { return Painting::withOpacity(Theme::mutedSurface(), 0.8); }, header);
+    auto *picker
+        = new Band([] { return Painting::withOpacity(Theme::mutedSurface(), 0.8); }, header);
     auto *segments = new QHBoxLayout(picker);
     segments->setContentsMargins(2, 2, 2, 2);
     segments->setSpacing(2);
@@ -234,10 +241,13 @@ QWidget *DownloadJsonPreviewModal::makeHeader()
                 QSizeF size = Painting::capsuleSize(capsule());
                 const QString badge = badgeText();
                 if (!badge.isEmpty())
-                    size.rwidth() += 4 + Painting::capsuleSize(badge, badgeFont, QMarginsF(4, 0.5, 4, 0.5)).width();
+                    size.rwidth() += 4
+                        + Painting::capsuleSize(badge, badgeFont, QMarginsF(4, 0.5, 4, 0.5))
+                              .width();
                 return QSize(qCeil(size.width()), qCeil(size.height()));
             },
-            [this, capsule, badgeText, badgeFont, mode](QPainter &painter, const QRectF &rect, bool) {
+            [this, capsule, badgeText, badgeFont, mode](
+                QPainter &painter, const QRectF &rect, bool) {
                 Painting::Capsule look = capsule();
                 const QString badge = badgeText();
                 if (badge.isEmpty()) {
@@ -245,25 +255,30 @@ QWidget *DownloadJsonPreviewModal::makeHeader()
                     return;
                 }
                 const bool selected = m_session->viewMode() == mode;
-                const QSizeF badgeSize = Painting::capsuleSize(badge, badgeFont, QMarginsF(4, 0.5, 4, 0.5));
+                const QSizeF badgeSize
+                    = Painting::capsuleSize(badge, badgeFont, QMarginsF(4, 0.5, 4, 0.5));
                 Painting::paintRoundedRect(painter, rect, look.radius, look.fill);
                 Painting::Capsule inner = look;
                 inner.fill = QColor();
                 inner.padding.setRight(0);
                 Painting::paintCapsule(painter,
                     rect.adjusted(0, 0, -(look.padding.right() + 4 + badgeSize.width()), 0), inner);
-                Painting::Capsule count = Painting::textCapsule(badge, badgeFont,
-                    selected ? QColor(Qt::white) : Theme::accent());
+                Painting::Capsule count = Painting::textCapsule(
+                    badge, badgeFont, selected ? QColor(Qt::white) : Theme::accent());
                 count.padding = QMarginsF(4, 0.5, 4, 0.5);
                 count.radius = 8;
                 count.fill = selected ? Theme::accent() : Theme::accentSoft();
                 const QRectF badgeRect(rect.right() - look.padding.right() - badgeSize.width(),
-                    rect.center().y() - badgeSize.height() / 2, badgeSize.width(), badgeSize.height());
+                    rect.center().y() - badgeSize.height() / 2, badgeSize.width(),
+                    badgeSize.height());
                 Painting::paintCapsule(painter, badgeRect, count);
             },
             picker);
         connect(segment, &PaintedButton::clicked, this, [this, segment, mode] {
-            CrossFade::animate(segment, [this, mode] { m_session->selectViewMode(mode); refresh(); });
+            CrossFade::animate(segment, [this, mode] {
+                m_session->selectViewMode(mode);
+                refresh();
+            });
         });
         segments->addWidget(segment);
         m_modeSegments.append(segment);
@@ -274,7 +289,8 @@ QWidget *DownloadJsonPreviewModal::makeHeader()
 
     m_copyButton = PaintedButton::forCapsule(
         [this] {
-            return plainChip(m_session->isCopied() ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
+            return plainChip(
+                m_session->isCopied() ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
                 m_session->isCopied() ? QStringLiteral("已复制") : QStringLiteral("复制"),
                 Theme::textPrimary(), Theme::mutedSurface(), 5, QMarginsF(8, 4, 8, 4));
         },
@@ -291,7 +307,8 @@ QWidget *DownloadJsonPreviewModal::makeHeader()
             },
             header);
         reveal->setToolTip(QStringLiteral("在文件管理器中显示"));
-        connect(reveal, &PaintedButton::clicked, this, [this, file = *item] { m_previews.revealInFinder(file); });
+        connect(reveal, &PaintedButton::clicked, this,
+            [this, file = *item] { m_previews.revealInFinder(file); });
         row->addWidget(reveal);
         auto *open = PaintedButton::forCapsule(
             [] {
@@ -300,7 +317,8 @@ QWidget *DownloadJsonPreviewModal::makeHeader()
             },
             header);
         open->setToolTip(QStringLiteral("使用外部默认编辑器 (如 VS Code) 打开"));
-        connect(open, &PaintedButton::clicked, this, [this, file = *item] { m_previews.openInDefaultApp(file); });
+        connect(open, &PaintedButton::clicked, this,
+            [this, file = *item] { m_previews.openInDefaultApp(file); });
         row->addWidget(open);
     }
     auto *closeButton = new CloseButton(header);
@@ -319,8 +337,9 @@ QWidget *DownloadJsonPreviewModal::makeToolbar()
     m_statsToolbar = new QWidget;
     auto *stats = new QHBoxLayout(m_statsToolbar);
     stats->setContentsMargins(16, 7, 16, 7);
-    stats->addWidget(PreviewPieces::label(QStringLiteral("JSON 数据结构与全量字段透视看板"),
-        Painting::font(11, QFont::Medium), [] { return Theme::textSecondary(); }, m_statsToolbar));
+    stats->addWidget(PreviewPieces::label(
+        QStringLiteral("JSON 数据结构与全量字段透视看板"), Painting::font(11, QFont::Medium),
+        [] { return Theme::textSecondary(); }, m_statsToolbar));
     stats->addStretch(1);
     for (QWidget *page : { m_treeToolbar, m_codeToolbar, m_tableToolbar, m_statsToolbar })
         m_toolbarStack->addWidget(page);
@@ -347,14 +366,16 @@ QWidget *DownloadJsonPreviewModal::makeTreeToolbar()
             [this] { m_session->setAllExpanded(true); }, true },
         { "全部折叠", "arrow.up.left.and.arrow.down.right", "收起所有对象与数组节点，仅保留顶层",
             [this] { m_session->setAllExpanded(false); }, true },
-        { "展开至2层", "", "仅展开到第二层子节点", [this] { m_session->expandToSecondLevel(); }, false },
+        { "展开至2层", "", "仅展开到第二层子节点", [this] { m_session->expandToSecondLevel(); },
+            false },
     };
     for (const Action &action : actions) {
         auto *button = PaintedButton::forCapsule(
             [label = QString::fromUtf8(action.label), symbol = QString::fromLatin1(action.symbol),
                 primary = action.primary] {
-                return plainChip(symbol, label, primary ? Theme::textPrimary() : Theme::textSecondary(),
-                    Theme::mutedSurface(), 4, QMarginsF(7, 3.5, 7, 3.5));
+                return plainChip(symbol, label,
+                    primary ? Theme::textPrimary() : Theme::textSecondary(), Theme::mutedSurface(),
+                    4, QMarginsF(7, 3.5, 7, 3.5));
             },
             bar);
         button->setToolTip(QString::fromUtf8(action.tip));
@@ -362,7 +383,8 @@ QWidget *DownloadJsonPreviewModal::makeTreeToolbar()
         row->addWidget(button);
     }
     row->addStretch(1);
-    m_matchLabel = PreviewPieces::label(QString(), Painting::font(11, QFont::DemiBold),
+    m_matchLabel = PreviewPieces::label(
+        QString(), Painting::font(11, QFont::DemiBold),
         [this] { return m_session->matchCount() > 0 ? Theme::accent() : Theme::warning(); }, bar);
     row->addWidget(m_matchLabel);
 
@@ -381,11 +403,14 @@ QWidget *DownloadJsonPreviewModal::makeTreeToolbar()
     m_search->setFixedWidth(130);
     m_search->setStyleSheet(QStringLiteral("background: transparent;"));
     Painting::followThemeColor(m_search, [] { return Theme::textPrimary(); }, { QPalette::Text });
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) { m_session->setSearchText(text); });
+    connect(m_search, &QLineEdit::textEdited, this,
+        [this](const QString &text) { m_session->setSearchText(text); });
     search->addWidget(m_search);
-    auto *clear = new PaintedButton(QSize(10, 10),
+    auto *clear = new PaintedButton(
+        QSize(10, 10),
         [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintSymbol(painter, rect, QStringLiteral("xmark.circle.fill"), Theme::textTertiary());
+            Painting::paintSymbol(
+                painter, rect, QStringLiteral("xmark.circle.fill"), Theme::textTertiary());
         },
         m_searchBox);
     connect(clear, &PaintedButton::clicked, this, [this] { m_session->clearSearch(); });
@@ -402,7 +427,8 @@ QWidget *DownloadJsonPreviewModal::makeCodeToolbar()
     row->setContentsMargins(16, 7, 16, 7);
     row->setSpacing(8);
     // The indentation picker: a pop-up of two widths, 100 wide.
-    m_indentPicker = new PaintedButton(QSize(100, 22),
+    m_indentPicker = new PaintedButton(
+        QSize(100, 22),
         [this](QPainter &painter, const QRectF &rect, bool hovered) {
             Painting::paintRoundedRect(painter, rect, 5,
                 hovered ? Theme::hoverBackground() : Theme::cardBackground(), Theme::border(), 1);
@@ -434,7 +460,8 @@ QWidget *DownloadJsonPreviewModal::makeCodeToolbar()
     };
     const Action actions[] = {
         { "text.alignleft", "美化对齐", &JsonPreviewSession::reformatCodeText, 0 },
-        { "arrow.right.to.line.compact", "压缩单行 (Minify)", &JsonPreviewSession::minifyCodeText, 1 },
+        { "arrow.right.to.line.compact", "压缩单行 (Minify)", &JsonPreviewSession::minifyCodeText,
+            1 },
         { "", "转义 (Escape)", &JsonPreviewSession::escapeCodeText, 2 },
         { "", "去除转义", &JsonPreviewSession::unescapeCodeText, 2 },
     };
@@ -445,11 +472,13 @@ QWidget *DownloadJsonPreviewModal::makeCodeToolbar()
                 const QColor color = look == 0 ? Theme::accent()
                     : look == 1                ? Theme::textPrimary()
                                                : Theme::textSecondary();
-                return plainChip(symbol, label, color, look == 0 ? Theme::accentSoft() : Theme::mutedSurface(), 4,
+                return plainChip(symbol, label, color,
+                    look == 0 ? Theme::accentSoft() : Theme::mutedSurface(), 4,
                     QMarginsF(8, 3.5, 8, 3.5), look == 2 ? QFont::Normal : QFont::Medium);
             },
             bar);
-        connect(button, &PaintedButton::clicked, this, [this, run = action.run] { (m_session->*run)(); });
+        connect(button, &PaintedButton::clicked, this,
+            [this, run = action.run] { (m_session->*run)(); });
         row->addWidget(button);
     }
     row->addStretch(1);
@@ -458,22 +487,23 @@ QWidget *DownloadJsonPreviewModal::makeCodeToolbar()
         auto *box = PaintedButton::forCapsule(
             [this, label, read] {
                 const bool on = (m_session->*read)();
-                Painting::Capsule capsule = plainChip(on ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"),
-                    label, Theme::textPrimary(), QColor(), 0, QMarginsF(2, 2, 2, 2), QFont::Normal);
+                Painting::Capsule capsule = plainChip(
+                    on ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"), label,
+                    Theme::textPrimary(), QColor(), 0, QMarginsF(2, 2, 2, 2), QFont::Normal);
                 capsule.symbolSize = 11;
                 capsule.symbolColor = on ? Theme::accent() : Theme::textTertiary();
                 capsule.spacing = 4;
                 return capsule;
             },
             bar);
-        connect(box, &PaintedButton::clicked, this, [this, read, write] {
-            (m_session->*write)(!(m_session->*read)());
-        });
+        connect(box, &PaintedButton::clicked, this,
+            [this, read, write] { (m_session->*write)(!(m_session->*read)()); });
         m_repaintOnChange.append(box);
         row->addWidget(box);
         return box;
     };
-    m_wrapBox = checkBox(QStringLiteral("换行"), &JsonPreviewSession::isSoftWrap, &JsonPreviewSession::setSoftWrap);
+    m_wrapBox = checkBox(
+        QStringLiteral("换行"), &JsonPreviewSession::isSoftWrap, &JsonPreviewSession::setSoftWrap);
     m_numbersBox = checkBox(QStringLiteral("行号"), &JsonPreviewSession::showLineNumbers,
         &JsonPreviewSession::setShowLineNumbers);
     return bar;
@@ -517,7 +547,8 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     loading->setSpacing(12);
     loading->addStretch(1);
     loading->addWidget(new ActivitySpinner(1, m_loading), 0, Qt::AlignHCenter);
-    loading->addWidget(PreviewPieces::label(QStringLiteral("正在智能解析 JSON 结构..."), Painting::font(12),
+    loading->addWidget(PreviewPieces::label(
+                           QStringLiteral("正在智能解析 JSON 结构..."), Painting::font(12),
                            [] { return Theme::textSecondary(); }, m_loading),
         0, Qt::AlignHCenter);
     loading->addStretch(1);
@@ -527,19 +558,23 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     auto *error = new QVBoxLayout(m_error);
     error->setSpacing(14);
     error->addStretch(1);
-    error->addWidget(PreviewPieces::symbol(QStringLiteral("exclamationmark.octagon.fill"), 40,
+    error->addWidget(PreviewPieces::symbol(
+                         QStringLiteral("exclamationmark.octagon.fill"), 40,
                          [] { return Theme::danger(); }, m_error),
         0, Qt::AlignHCenter);
-    error->addWidget(PreviewPieces::label(QStringLiteral("JSON 语法解析失败"), Painting::font(14, QFont::Bold),
+    error->addWidget(PreviewPieces::label(
+                         QStringLiteral("JSON 语法解析失败"), Painting::font(14, QFont::Bold),
                          [] { return Theme::textPrimary(); }, m_error),
         0, Qt::AlignHCenter);
-    m_errorMessage = monoLabel(QString(), 11.5, QFont::Normal, [] { return Theme::danger(); }, m_error);
+    m_errorMessage = monoLabel(
+        QString(), 11.5, QFont::Normal, [] { return Theme::danger(); }, m_error);
     m_errorMessage->setWordWrap(true);
     m_errorMessage->setContentsMargins(10, 10, 10, 10);
     m_errorMessage->setAttribute(Qt::WA_StyledBackground);
     const auto errorLook = [label = m_errorMessage] {
-        label->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;")
-                                 .arg(Painting::withOpacity(Theme::danger(), 0.08).name(QColor::HexArgb)));
+        label->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 6px;")
+                .arg(Painting::withOpacity(Theme::danger(), 0.08).name(QColor::HexArgb)));
     };
     errorLook();
     Painting::onThemeChange(m_errorMessage, errorLook);
@@ -549,12 +584,15 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     buttons->addStretch(1);
     auto *toCode = PaintedButton::forCapsule(
         [] {
-            return plainChip(QString(), QStringLiteral("切换到源码模式查看"), Theme::accent(), Theme::accentSoft(), 6,
-                QMarginsF(12, 6, 12, 6));
+            return plainChip(QString(), QStringLiteral("切换到源码模式查看"), Theme::accent(),
+                Theme::accentSoft(), 6, QMarginsF(12, 6, 12, 6));
         },
         m_error);
     connect(toCode, &PaintedButton::clicked, this, [this, toCode] {
-        CrossFade::animate(toCode, [this] { m_session->switchToCodeMode(); refresh(); });
+        CrossFade::animate(toCode, [this] {
+            m_session->switchToCodeMode();
+            refresh();
+        });
     });
     buttons->addWidget(toCode);
     auto *openOutside = PaintedButton::forCapsule(
@@ -609,11 +647,13 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     auto *treeEmpty = new QVBoxLayout(m_treeEmpty);
     treeEmpty->setSpacing(12);
     treeEmpty->addStretch(1);
-    treeEmpty->addWidget(PreviewPieces::symbol(QStringLiteral("doc.text.magnifyingglass"), 36,
+    treeEmpty->addWidget(PreviewPieces::symbol(
+                             QStringLiteral("doc.text.magnifyingglass"), 36,
                              [] { return Theme::textTertiary(); }, m_treeEmpty),
         0, Qt::AlignHCenter);
-    m_treeEmptyMessage = PreviewPieces::label(QString(), Painting::font(13, QFont::Medium),
-        [] { return Theme::textSecondary(); }, m_treeEmpty);
+    m_treeEmptyMessage = PreviewPieces::label(
+        QString(), Painting::font(13, QFont::Medium), [] { return Theme::textSecondary(); },
+        m_treeEmpty);
     treeEmpty->addWidget(m_treeEmptyMessage, 0, Qt::AlignHCenter);
     auto *clearSearch = PaintedButton::forCapsule(
         [] {
@@ -631,7 +671,8 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     m_bodyStack->addWidget(m_viewer);
 
     QPointer<KeloState> state(&m_state);
-    m_table = new UniversalDataTableView(std::nullopt, {}, {}, true, true, 50,
+    m_table = new UniversalDataTableView(
+        std::nullopt, {}, {}, true, true, 50,
         [state](const QString &message) {
             if (state)
                 state->showToast(message);
@@ -643,7 +684,8 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     auto *tableEmpty = new QVBoxLayout(m_tableEmpty);
     tableEmpty->setSpacing(14);
     tableEmpty->addStretch(1);
-    tableEmpty->addWidget(PreviewPieces::symbol(QStringLiteral("tablecells.badge.ellipsis"), 40,
+    tableEmpty->addWidget(PreviewPieces::symbol(
+                              QStringLiteral("tablecells.badge.ellipsis"), 40,
                               [] { return Theme::textTertiary(); }, m_tableEmpty),
         0, Qt::AlignHCenter);
     tableEmpty->addWidget(
@@ -671,7 +713,10 @@ QWidget *DownloadJsonPreviewModal::makeBody()
         },
         m_tableEmpty);
     connect(backToTree, &PaintedButton::clicked, this, [this, backToTree] {
-        CrossFade::animate(backToTree, [this] { m_session->selectViewMode(JsonPreviewViewMode::tree); refresh(); });
+        CrossFade::animate(backToTree, [this] {
+            m_session->selectViewMode(JsonPreviewViewMode::tree);
+            refresh();
+        });
     });
     tableEmpty->addWidget(backToTree, 0, Qt::AlignHCenter);
     tableEmpty->addStretch(1);
@@ -710,10 +755,11 @@ QWidget *DownloadJsonPreviewModal::makeFooter()
     pathLabel->onClick = [this] { m_session->copyFooterPath(); };
     m_footerPath = pathLabel;
     path->addWidget(pathLabel);
-    auto *copy = new PaintedButton(QSize(12, 12),
+    auto *copy = new PaintedButton(
+        QSize(12, 12),
         [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintSymbol(painter, rect.adjusted(1.5, 1.5, -1.5, -1.5), QStringLiteral("doc.on.doc"),
-                Theme::textTertiary());
+            Painting::paintSymbol(painter, rect.adjusted(1.5, 1.5, -1.5, -1.5),
+                QStringLiteral("doc.on.doc"), Theme::textTertiary());
         },
         footer);
     copy->setToolTip(QStringLiteral("复制此路径"));
@@ -724,14 +770,17 @@ QWidget *DownloadJsonPreviewModal::makeFooter()
     row->addLayout(path, 1);
     auto *figures = new QHBoxLayout;
     figures->setSpacing(8);
-    m_footerNodes = monoLabel(QString(), 10.5, QFont::Normal, [] { return Theme::textSecondary(); }, footer);
-    m_footerDepth = monoLabel(QString(), 10.5, QFont::Normal, [] { return Theme::textSecondary(); }, footer);
+    m_footerNodes = monoLabel(
+        QString(), 10.5, QFont::Normal, [] { return Theme::textSecondary(); }, footer);
+    m_footerDepth = monoLabel(
+        QString(), 10.5, QFont::Normal, [] { return Theme::textSecondary(); }, footer);
     figures->addWidget(m_footerNodes);
     figures->addWidget(m_footerDepth);
     auto *bar = new Band([] { return Theme::border(); }, footer);
     bar->setFixedSize(1, 10);
     figures->addWidget(bar, 0, Qt::AlignVCenter);
-    figures->addWidget(monoLabel(QStringLiteral("格式: UTF-8 JSON"), 10.5, QFont::Medium,
+    figures->addWidget(monoLabel(
+        QStringLiteral("格式: UTF-8 JSON"), 10.5, QFont::Medium,
         [] { return Theme::textTertiary(); }, footer));
     row->addLayout(figures);
     return footer;
@@ -750,7 +799,8 @@ void DownloadJsonPreviewModal::rebuildTableChips()
                 Painting::Capsule capsule;
                 capsule.symbol = QStringLiteral("tablecells");
                 capsule.symbolSize = 10;
-                capsule.text = name + QStringLiteral(" (") + QString::number(rows) + QStringLiteral("行)");
+                capsule.text
+                    = name + QStringLiteral(" (") + QString::number(rows) + QStringLiteral("行)");
                 capsule.font = Painting::font(11, selected ? QFont::Bold : QFont::Medium);
                 capsule.spacing = 4;
                 capsule.padding = QMarginsF(8, 3.5, 8, 3.5);
@@ -783,10 +833,12 @@ void DownloadJsonPreviewModal::rebuildStatistics()
         box->setAttribute(Qt::WA_StyledBackground);
         const auto look = [box, fill, border] {
             box->setObjectName(QStringLiteral("statsPanel"));
-            box->setStyleSheet(QStringLiteral("QWidget#statsPanel { background: %1; border-radius: 8px; %2 }")
-                                   .arg(fill().name(QColor::HexArgb),
-                                       border ? QStringLiteral("border: 1px solid %1;").arg(border().name(QColor::HexArgb))
-                                              : QString()));
+            box->setStyleSheet(
+                QStringLiteral("QWidget#statsPanel { background: %1; border-radius: 8px; %2 }")
+                    .arg(fill().name(QColor::HexArgb),
+                        border ? QStringLiteral("border: 1px solid %1;")
+                                     .arg(border().name(QColor::HexArgb))
+                               : QString()));
         };
         look();
         Painting::onThemeChange(box, look);
@@ -804,7 +856,8 @@ void DownloadJsonPreviewModal::rebuildStatistics()
         QString value;
     };
     const Card cardList[] = {
-        { "总节点数", "circle.grid.3x3.fill", [] { return Theme::accent(); }, QString::number(figures.totalNodes) },
+        { "总节点数", "circle.grid.3x3.fill", [] { return Theme::accent(); },
+            QString::number(figures.totalNodes) },
         { "最大嵌套深度", "arrow.down.right.and.arrow.up.left", [] { return kObjectColor; },
             QString::number(figures.maxDepth) + QStringLiteral(" 层") },
         { "根节点类型", "cube.transparent", [] { return kArrayColor; }, figures.rootType },
@@ -813,17 +866,21 @@ void DownloadJsonPreviewModal::rebuildStatistics()
     };
     int position = 0;
     for (const Card &card : cardList) {
-        QWidget *box = panel([] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); }, nullptr);
+        QWidget *box
+            = panel([] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); }, nullptr);
         auto *lines = new QVBoxLayout(box);
         lines->setContentsMargins(12, 12, 12, 12);
         lines->setSpacing(6);
         auto *top = new QHBoxLayout;
-        top->addWidget(PreviewPieces::label(QString::fromUtf8(card.title), Painting::font(11),
+        top->addWidget(PreviewPieces::label(
+            QString::fromUtf8(card.title), Painting::font(11),
             [] { return Theme::textSecondary(); }, box));
         top->addStretch(1);
-        top->addWidget(PreviewPieces::symbol(QString::fromLatin1(card.symbol), 13, card.color, box));
+        top->addWidget(
+            PreviewPieces::symbol(QString::fromLatin1(card.symbol), 13, card.color, box));
         lines->addLayout(top);
-        QLabel *value = monoLabel(card.value, 18, QFont::Bold, [] { return Theme::textPrimary(); }, box);
+        QLabel *value = monoLabel(
+            card.value, 18, QFont::Bold, [] { return Theme::textPrimary(); }, box);
         value->setWordWrap(true);
         lines->addWidget(value);
         cards->addWidget(box, 0, position);
@@ -833,11 +890,13 @@ void DownloadJsonPreviewModal::rebuildStatistics()
     column->addLayout(cards);
 
     // The type distribution.
-    QWidget *types = panel([] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); }, nullptr);
+    QWidget *types
+        = panel([] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); }, nullptr);
     auto *typesColumn = new QVBoxLayout(types);
     typesColumn->setContentsMargins(14, 14, 14, 14);
     typesColumn->setSpacing(12);
-    typesColumn->addWidget(PreviewPieces::label(QStringLiteral("字段类型占比与数量"), Painting::font(13, QFont::Bold),
+    typesColumn->addWidget(PreviewPieces::label(
+        QStringLiteral("字段类型占比与数量"), Painting::font(13, QFont::Bold),
         [] { return Theme::textPrimary(); }, types));
     auto *cells = new QHBoxLayout;
     cells->setSpacing(12);
@@ -856,14 +915,16 @@ void DownloadJsonPreviewModal::rebuildStatistics()
         { "空值 (Null)", [] { return Theme::textTertiary(); }, figures.nullCount },
     };
     for (const Cell &cell : cellList) {
-        QWidget *box = panel([] { return Theme::cardBackground(); }, [] { return Theme::border(); });
+        QWidget *box
+            = panel([] { return Theme::cardBackground(); }, [] { return Theme::border(); });
         box->setStyleSheet(box->styleSheet().replace(QStringLiteral("8px"), QStringLiteral("6px")));
         auto *lines = new QVBoxLayout(box);
         lines->setContentsMargins(10, 6, 10, 6);
         lines->setSpacing(4);
         auto *top = new QHBoxLayout;
         top->setSpacing(4);
-        auto *dot = new PaintedButton(QSize(6, 6),
+        auto *dot = new PaintedButton(
+            QSize(6, 6),
             [color = cell.dot](QPainter &painter, const QRectF &rect, bool) {
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setPen(Qt::NoPen);
@@ -873,10 +934,13 @@ void DownloadJsonPreviewModal::rebuildStatistics()
             box);
         dot->setAttribute(Qt::WA_TransparentForMouseEvents);
         top->addWidget(dot, 0, Qt::AlignVCenter);
-        top->addWidget(PreviewPieces::label(QString::fromUtf8(cell.label), Painting::font(10),
+        top->addWidget(PreviewPieces::label(
+            QString::fromUtf8(cell.label), Painting::font(10),
             [] { return Theme::textSecondary(); }, box));
         lines->addLayout(top);
-        lines->addWidget(monoLabel(QString::number(cell.count), 14, QFont::Bold, [] { return Theme::textPrimary(); }, box));
+        lines->addWidget(monoLabel(
+            QString::number(cell.count), 14, QFont::Bold, [] { return Theme::textPrimary(); },
+            box));
         cells->addWidget(box);
     }
     cells->addStretch(1);
@@ -885,13 +949,14 @@ void DownloadJsonPreviewModal::rebuildStatistics()
 
     // The root keys as chips that wrap.
     if (!figures.topKeys.isEmpty()) {
-        QWidget *keys = panel([] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); }, nullptr);
+        QWidget *keys
+            = panel([] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); }, nullptr);
         auto *keysColumn = new QVBoxLayout(keys);
         keysColumn->setContentsMargins(14, 14, 14, 14);
         keysColumn->setSpacing(10);
         keysColumn->addWidget(PreviewPieces::label(
-            QStringLiteral("顶层根属性字段 (%1 个)").arg(figures.topKeys.size()), Painting::font(13, QFont::Bold),
-            [] { return Theme::textPrimary(); }, keys));
+            QStringLiteral("顶层根属性字段 (%1 个)").arg(figures.topKeys.size()),
+            Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, keys));
         auto *flow = new FlowLayout(8);
         for (const QString &key : figures.topKeys) {
             auto *chip = PaintedButton::forCapsule(
@@ -928,15 +993,17 @@ void DownloadJsonPreviewModal::rebuildStatistics()
         lines->setSpacing(8);
         auto *first = new QHBoxLayout;
         first->setSpacing(6);
-        first->addWidget(PreviewPieces::symbol(QStringLiteral("checkmark.circle.fill"), 13,
-            [] { return kStringColor; }, notice));
-        first->addWidget(PreviewPieces::label(QStringLiteral("已成功识别出 %1 组结构化表格数据").arg(tables.size()),
+        first->addWidget(PreviewPieces::symbol(
+            QStringLiteral("checkmark.circle.fill"), 13, [] { return kStringColor; }, notice));
+        first->addWidget(PreviewPieces::label(
+            QStringLiteral("已成功识别出 %1 组结构化表格数据").arg(tables.size()),
             Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, notice));
         first->addStretch(1);
         auto *go = PaintedButton::forCapsule(
             [] {
-                Painting::Capsule capsule = Painting::textCapsule(
-                    QStringLiteral("前往表格视图查看"), Painting::font(11.5, QFont::DemiBold), Theme::accent());
+                Painting::Capsule capsule
+                    = Painting::textCapsule(QStringLiteral("前往表格视图查看"),
+                        Painting::font(11.5, QFont::DemiBold), Theme::accent());
                 capsule.padding = QMarginsF(8, 3, 8, 3);
                 capsule.radius = 5;
                 capsule.fill = Theme::cardBackground();
@@ -946,15 +1013,20 @@ void DownloadJsonPreviewModal::rebuildStatistics()
             },
             notice);
         connect(go, &PaintedButton::clicked, this, [this, go] {
-            CrossFade::animate(go, [this] { m_session->selectViewMode(JsonPreviewViewMode::table); refresh(); });
+            CrossFade::animate(go, [this] {
+                m_session->selectViewMode(JsonPreviewViewMode::table);
+                refresh();
+            });
         });
         first->addWidget(go);
         lines->addLayout(first);
         QStringList entries;
         for (const UniversalTableData &table : tables)
-            entries.append(table.name + QStringLiteral(" (") + QString::number(table.rows.size()) + QStringLiteral("行)"));
-        QLabel *fields = PreviewPieces::label(QStringLiteral("包含字段：") + entries.join(QStringLiteral("、")),
-            Painting::font(11), [] { return Theme::textSecondary(); }, notice);
+            entries.append(table.name + QStringLiteral(" (") + QString::number(table.rows.size())
+                + QStringLiteral("行)"));
+        QLabel *fields = PreviewPieces::label(
+            QStringLiteral("包含字段：") + entries.join(QStringLiteral("、")), Painting::font(11),
+            [] { return Theme::textSecondary(); }, notice);
         fields->setWordWrap(true);
         lines->addWidget(fields);
         column->addWidget(notice);
@@ -987,10 +1059,18 @@ void DownloadJsonPreviewModal::refresh()
 
     // Toolbar of the mode.
     switch (session.viewMode()) {
-    case JsonPreviewViewMode::tree: m_toolbarStack->setCurrentWidget(m_treeToolbar); break;
-    case JsonPreviewViewMode::code: m_toolbarStack->setCurrentWidget(m_codeToolbar); break;
-    case JsonPreviewViewMode::table: m_toolbarStack->setCurrentWidget(m_tableToolbar); break;
-    case JsonPreviewViewMode::stats: m_toolbarStack->setCurrentWidget(m_statsToolbar); break;
+    case JsonPreviewViewMode::tree:
+        m_toolbarStack->setCurrentWidget(m_treeToolbar);
+        break;
+    case JsonPreviewViewMode::code:
+        m_toolbarStack->setCurrentWidget(m_codeToolbar);
+        break;
+    case JsonPreviewViewMode::table:
+        m_toolbarStack->setCurrentWidget(m_tableToolbar);
+        break;
+    case JsonPreviewViewMode::stats:
+        m_toolbarStack->setCurrentWidget(m_statsToolbar);
+        break;
     }
     const bool searching = !session.searchText().isEmpty();
     if (m_search->text() != session.searchText())
@@ -1000,13 +1080,16 @@ void DownloadJsonPreviewModal::refresh()
     m_matchLabel->setText(session.matchText());
     Painting::followThemeColor(m_matchLabel,
         [this] { return m_session->matchCount() > 0 ? Theme::accent() : Theme::warning(); });
-    m_searchBox->setStyleSheet(QStringLiteral("QWidget#jsonSearch { background: %1; border-radius: 5px; border: 1px solid %2; }")
-                                   .arg(Theme::mutedSurface().name(QColor::HexArgb),
-                                       searching ? Painting::withOpacity(Theme::accent(), 0.5).name(QColor::HexArgb)
-                                                 : QStringLiteral("transparent")));
+    m_searchBox->setStyleSheet(
+        QStringLiteral(
+            "QWidget#jsonSearch { background: %1; border-radius: 5px; border: 1px solid %2; }")
+            .arg(Theme::mutedSurface().name(QColor::HexArgb),
+                searching ? Painting::withOpacity(Theme::accent(), 0.5).name(QColor::HexArgb)
+                          : QStringLiteral("transparent")));
 
     const QList<UniversalTableData> &tables = session.extractedTables();
-    if (m_chipsBuiltFor != static_cast<const void *>(tables.constData()) || m_chips.size() != tables.size()) {
+    if (m_chipsBuiltFor != static_cast<const void *>(tables.constData())
+        || m_chips.size() != tables.size()) {
         rebuildTableChips();
         m_chipsBuiltFor = tables.constData();
     }
@@ -1044,15 +1127,16 @@ void DownloadJsonPreviewModal::refresh()
         // At most 520 wide, as high as its wrapped lines (an aligned item gets no height for its
         // width from the layout).
         const int width = std::min(520,
-            QFontMetrics(m_errorMessage->font()).horizontalAdvance(*message) + margins.left() + margins.right() + 2);
+            QFontMetrics(m_errorMessage->font()).horizontalAdvance(*message) + margins.left()
+                + margins.right() + 2);
         m_errorMessage->setFixedSize(width, m_errorMessage->heightForWidth(width));
         m_errorOpen->setVisible(m_previews.previewingJsonItem().has_value());
         m_bodyStack->setCurrentWidget(m_error);
     } else if (session.viewMode() == JsonPreviewViewMode::tree) {
         if (session.flattenedRows().empty()) {
-            m_treeEmptyMessage->setText(searching
-                    ? QStringLiteral("未找到与 \"") + session.searchText() + QStringLiteral("\" 匹配的键或值")
-                    : QStringLiteral("暂无可见节点"));
+            m_treeEmptyMessage->setText(searching ? QStringLiteral("未找到与 \"")
+                        + session.searchText() + QStringLiteral("\" 匹配的键或值")
+                                                  : QStringLiteral("暂无可见节点"));
             m_treeEmptyClear->setVisible(searching);
             m_bodyStack->setCurrentWidget(m_treeEmpty);
         } else {
@@ -1070,7 +1154,8 @@ void DownloadJsonPreviewModal::refresh()
             m_bodyStack->setCurrentWidget(m_tableEmpty);
         }
     } else {
-        if (m_statsBuiltFor != static_cast<const void *>(session.rootNode()) || !m_statsContent->layout()) {
+        if (m_statsBuiltFor != static_cast<const void *>(session.rootNode())
+            || !m_statsContent->layout()) {
             m_statsBuiltFor = session.rootNode();
             rebuildStatistics();
         }

@@ -107,27 +107,31 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(14, 14, 14, 14);
         column->setSpacing(14);
-        column->addWidget(PreviewPieces::label(QStringLiteral("阅读与排版偏好"),
-            Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, this));
+        column->addWidget(PreviewPieces::label(
+            QStringLiteral("阅读与排版偏好"), Painting::font(13, QFont::Bold),
+            [] { return Theme::textPrimary(); }, this));
         column->addWidget(readerDivider(this));
 
         auto *sizeGroup = new QVBoxLayout;
         sizeGroup->setSpacing(6);
         auto *sizeRow = new QHBoxLayout;
-        sizeRow->addWidget(PreviewPieces::label(QStringLiteral("字号大小"), Painting::font(12),
-            [] { return Theme::textSecondary(); }, this));
+        sizeRow->addWidget(PreviewPieces::label(
+            QStringLiteral("字号大小"), Painting::font(12), [] { return Theme::textSecondary(); },
+            this));
         sizeRow->addStretch(1);
-        m_sizeText = PreviewPieces::label(session.fontSizeText(), monoFont(11, QFont::DemiBold),
+        m_sizeText = PreviewPieces::label(
+            session.fontSizeText(), monoFont(11, QFont::DemiBold),
             [] { return Theme::textPrimary(); }, this);
         sizeRow->addWidget(m_sizeText);
         sizeGroup->addLayout(sizeRow);
         auto *sliderRow = new QHBoxLayout;
         sliderRow->setSpacing(8);
         const auto stepButton = [this](const QString &text, qreal size) {
-            auto *button = new PaintedButton(QSize(32, 26),
+            auto *button = new PaintedButton(
+                QSize(32, 26),
                 [text, size](QPainter &painter, const QRectF &rect, bool) {
-                    Painting::Capsule capsule
-                        = Painting::textCapsule(text, Painting::font(size, QFont::Bold), Theme::textPrimary());
+                    Painting::Capsule capsule = Painting::textCapsule(
+                        text, Painting::font(size, QFont::Bold), Theme::textPrimary());
                     capsule.fill = Theme::mutedSurface();
                     capsule.radius = 4;
                     Painting::paintCapsule(painter, rect, capsule);
@@ -139,8 +143,8 @@ public:
         connect(smaller, &PaintedButton::clicked, this, [this] { m_session.decreaseFontSize(); });
         sliderRow->addWidget(smaller);
         m_slider = new QSlider(Qt::Horizontal, this);
-        m_slider->setRange(int(EpubReaderSession::minimumFontSize),
-            int(EpubReaderSession::maximumFontSize));
+        m_slider->setRange(
+            int(EpubReaderSession::minimumFontSize), int(EpubReaderSession::maximumFontSize));
         m_slider->setSingleStep(1);
         m_slider->setPageStep(1);
         m_slider->setValue(int(session.fontSize()));
@@ -155,8 +159,9 @@ public:
 
         auto *themeGroup = new QVBoxLayout;
         themeGroup->setSpacing(6);
-        themeGroup->addWidget(PreviewPieces::label(QStringLiteral("页面配色"), Painting::font(12),
-            [] { return Theme::textSecondary(); }, this));
+        themeGroup->addWidget(PreviewPieces::label(
+            QStringLiteral("页面配色"), Painting::font(12), [] { return Theme::textSecondary(); },
+            this));
         // Two rows of two: the four names do not fit the card's width side by side.
         auto *swatches = new QGridLayout;
         swatches->setSpacing(8);
@@ -191,15 +196,15 @@ public:
 
         auto *fontGroup = new QVBoxLayout;
         fontGroup->setSpacing(6);
-        fontGroup->addWidget(PreviewPieces::label(QStringLiteral("字体系列"), Painting::font(12),
-            [] { return Theme::textSecondary(); }, this));
+        fontGroup->addWidget(PreviewPieces::label(
+            QStringLiteral("字体系列"), Painting::font(12), [] { return Theme::textSecondary(); },
+            this));
         m_fonts = new QComboBox(this);
         for (const EpubFontFamily family : EpubFontFamilies::all())
             m_fonts->addItem(EpubFontFamilies::displayName(family), int(family));
         m_fonts->setCurrentIndex(int(session.fontFamily()));
-        connect(m_fonts, &QComboBox::currentIndexChanged, this, [this](int index) {
-            m_session.setFontFamily(EpubFontFamilies::all().value(index));
-        });
+        connect(m_fonts, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_session.setFontFamily(EpubFontFamilies::all().value(index)); });
         fontGroup->addWidget(m_fonts);
         column->addLayout(fontGroup);
 
@@ -280,7 +285,8 @@ QWidget *EpubReaderModal::makeHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(10);
-    auto *icon = new PaintedButton(QSize(24, 24),
+    auto *icon = new PaintedButton(
+        QSize(24, 24),
         [](QPainter &painter, const QRectF &rect, bool) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
@@ -299,7 +305,8 @@ QWidget *EpubReaderModal::makeHeader()
         texts->setSpacing(2);
         auto *titleRow = new QHBoxLayout;
         titleRow->setSpacing(6);
-        m_title = PreviewPieces::label(m_session->headerTitle(), Painting::font(13, QFont::Bold),
+        m_title = PreviewPieces::label(
+            m_session->headerTitle(), Painting::font(13, QFont::Bold),
             [] { return Theme::textPrimary(); }, header);
         m_title->setMinimumWidth(40);
         titleRow->addWidget(m_title, 0);
@@ -315,7 +322,8 @@ QWidget *EpubReaderModal::makeHeader()
         titleRow->addWidget(m_badge, 0, Qt::AlignVCenter);
         m_counter = PaintedButton::forCapsule(
             [this] {
-                return chipLook(m_session->chapterCounter(), Theme::textSecondary(), Theme::mutedSurface());
+                return chipLook(
+                    m_session->chapterCounter(), Theme::textSecondary(), Theme::mutedSurface());
             },
             header);
         m_counter->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -357,13 +365,15 @@ QWidget *EpubReaderModal::makeHeader()
     connect(m_sidebarButton, &PaintedButton::clicked, this, [this] { m_session->toggleSidebar(); });
     row->addWidget(m_sidebarButton);
 
-    m_settingsButton = PreviewPieces::mutedButton(QStringLiteral("textformat.size"),
-        QStringLiteral("排版与主题"), 11, 4, [] { return Theme::textPrimary(); }, header);
+    m_settingsButton = PreviewPieces::mutedButton(
+        QStringLiteral("textformat.size"), QStringLiteral("排版与主题"), 11, 4,
+        [] { return Theme::textPrimary(); }, header);
     connect(m_settingsButton, &PaintedButton::clicked, this, [this] { openSettings(); });
     row->addWidget(m_settingsButton);
 
-    PaintedButton *open = PreviewPieces::mutedButton(QStringLiteral("arrow.up.forward.app"),
-        QStringLiteral("外部打开"), 11, 3, [] { return Theme::textPrimary(); }, header);
+    PaintedButton *open = PreviewPieces::mutedButton(
+        QStringLiteral("arrow.up.forward.app"), QStringLiteral("外部打开"), 11, 3,
+        [] { return Theme::textPrimary(); }, header);
     open->setToolTip(QStringLiteral("使用系统默认阅读器打开"));
     connect(open, &PaintedButton::clicked, this, [this] {
         if (const auto file = m_session->item())
@@ -403,9 +413,10 @@ QWidget *EpubReaderModal::makeBody()
     loading->setSpacing(14);
     loading->addStretch(1);
     loading->addWidget(new ActivitySpinner(1.1, m_loading), 0, Qt::AlignHCenter);
-    loading->addWidget(PreviewPieces::label(QStringLiteral("正在智能解压与高保真解析 EPUB 电子书..."),
-                           Painting::font(13, QFont::Medium), [] { return Theme::textSecondary(); },
-                           m_loading),
+    loading->addWidget(
+        PreviewPieces::label(
+            QStringLiteral("正在智能解压与高保真解析 EPUB 电子书..."),
+            Painting::font(13, QFont::Medium), [] { return Theme::textSecondary(); }, m_loading),
         0, Qt::AlignHCenter);
     loading->addWidget(PreviewPieces::label(
                            QStringLiteral("支持 EPUB 2/3、多级目录大纲与相对排版样式自动还原"),
@@ -418,11 +429,13 @@ QWidget *EpubReaderModal::makeBody()
     auto *error = new QVBoxLayout(m_error);
     error->setSpacing(12);
     error->addStretch(1);
-    error->addWidget(PreviewPieces::symbol(QStringLiteral("exclamationmark.triangle.fill"), 36,
+    error->addWidget(PreviewPieces::symbol(
+                         QStringLiteral("exclamationmark.triangle.fill"), 36,
                          [] { return Theme::warning(); }, m_error),
         0, Qt::AlignHCenter);
-    error->addWidget(PreviewPieces::label(QStringLiteral("EPUB 解析提示"),
-                         Painting::font(14, QFont::Bold), [] { return Theme::textPrimary(); }, m_error),
+    error->addWidget(PreviewPieces::label(
+                         QStringLiteral("EPUB 解析提示"), Painting::font(14, QFont::Bold),
+                         [] { return Theme::textPrimary(); }, m_error),
         0, Qt::AlignHCenter);
     m_errorMessage = PreviewPieces::label(
         QString(), Painting::font(12), [] { return Theme::textSecondary(); }, m_error);
@@ -448,8 +461,9 @@ QWidget *EpubReaderModal::makeBody()
     if (m_session->item()) {
         auto *openButton = PaintedButton::forCapsule(
             [] {
-                Painting::Capsule capsule = Painting::textCapsule(QStringLiteral("用系统默认程序打开"),
-                    Painting::font(12, QFont::Medium), Theme::textPrimary());
+                Painting::Capsule capsule
+                    = Painting::textCapsule(QStringLiteral("用系统默认程序打开"),
+                        Painting::font(12, QFont::Medium), Theme::textPrimary());
                 capsule.padding = QMarginsF(14, 6, 14, 6);
                 capsule.radius = 6;
                 capsule.fill = Theme::mutedSurface();
@@ -524,31 +538,31 @@ void EpubReaderModal::rebuildSidebar()
         reader.setAutoTransform(true);
         const QImage cover = reader.read();
         if (!cover.isNull()) {
-            auto *block = new FilledWidget(
-                [] { return withAlpha(Theme::mutedSurface(), 0.5); }, rows);
+            auto *block
+                = new FilledWidget([] { return withAlpha(Theme::mutedSurface(), 0.5); }, rows);
             auto *line = new QHBoxLayout(block);
             line->setContentsMargins(10, 10, 10, 10);
             line->setSpacing(10);
             auto *image = new QLabel(block);
             image->setFixedSize(52, 72);
             image->setAlignment(Qt::AlignCenter);
-            image->setPixmap(QPixmap::fromImage(
-                cover.scaled(QSize(52, 72) * devicePixelRatioF(), Qt::KeepAspectRatio,
-                    Qt::SmoothTransformation))
-                    .scaled(52, 72, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            image->setPixmap(QPixmap::fromImage(cover.scaled(QSize(52, 72) * devicePixelRatioF(),
+                                                    Qt::KeepAspectRatio, Qt::SmoothTransformation))
+                                 .scaled(52, 72, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             line->addWidget(image);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(3);
-            QLabel *title = PreviewPieces::label(book->title, Painting::font(12, QFont::Bold),
-                [] { return Theme::textPrimary(); }, block);
+            QLabel *title = PreviewPieces::label(
+                book->title, Painting::font(12, QFont::Bold), [] { return Theme::textPrimary(); },
+                block);
             title->setWordWrap(true);
             texts->addWidget(title);
             texts->addWidget(PreviewPieces::label(
                 book->author.isEmpty() ? QStringLiteral("未知作者") : book->author,
                 Painting::font(11), [] { return Theme::textSecondary(); }, block));
             texts->addWidget(PreviewPieces::label(
-                QStringLiteral("共 %1 章节").arg(book->chapters.size()), monoFont(10, QFont::Normal),
-                [] { return Theme::textTertiary(); }, block));
+                QStringLiteral("共 %1 章节").arg(book->chapters.size()),
+                monoFont(10, QFont::Normal), [] { return Theme::textTertiary(); }, block));
             texts->addStretch(1);
             line->addLayout(texts, 1);
             m_sidebarRows->addWidget(block);
@@ -556,11 +570,13 @@ void EpubReaderModal::rebuildSidebar()
         }
     }
 
-    auto *heading = new FilledWidget([] { return withAlpha(Theme::contentBackground(), 0.4); }, rows);
+    auto *heading
+        = new FilledWidget([] { return withAlpha(Theme::contentBackground(), 0.4); }, rows);
     auto *headingRow = new QHBoxLayout(heading);
     headingRow->setContentsMargins(12, 6, 12, 6);
-    headingRow->addWidget(PreviewPieces::label(QStringLiteral("目录大纲 (%1)").arg(book->tocItems.size()),
-        Painting::font(11, QFont::Bold), [] { return Theme::textSecondary(); }, heading));
+    headingRow->addWidget(PreviewPieces::label(
+        QStringLiteral("目录大纲 (%1)").arg(book->tocItems.size()), Painting::font(11, QFont::Bold),
+        [] { return Theme::textSecondary(); }, heading));
     headingRow->addStretch(1);
     m_sidebarRows->addWidget(heading);
     m_sidebarRows->addWidget(readerDivider(rows));
@@ -573,8 +589,8 @@ void EpubReaderModal::rebuildSidebar()
         const auto look = [this, entry] {
             const bool active = m_session->isTocItemActive(entry);
             Painting::Capsule capsule;
-            capsule.symbol = entry.children.isEmpty() ? QStringLiteral("doc.text")
-                                                      : QStringLiteral("folder");
+            capsule.symbol
+                = entry.children.isEmpty() ? QStringLiteral("doc.text") : QStringLiteral("folder");
             capsule.symbolSize = 10;
             capsule.symbolColor = active ? kEpubColor : Theme::textTertiary();
             capsule.spacing = 6;
@@ -584,12 +600,14 @@ void EpubReaderModal::rebuildSidebar()
             return capsule;
         };
         auto *row = new PaintedButton(
-            [look] { return QSize(120, int(std::ceil(Painting::capsuleSize(look()).height())) + 12); },
+            [look] {
+                return QSize(120, int(std::ceil(Painting::capsuleSize(look()).height())) + 12);
+            },
             [this, entry, look](QPainter &painter, const QRectF &rect, bool hovered) {
                 const bool active = m_session->isTocItemActive(entry);
                 const QColor fill = active ? withAlpha(kEpubColor, 0.14)
-                    : hovered             ? withAlpha(Theme::mutedSurface(), 0.8)
-                                          : QColor(Qt::transparent);
+                    : hovered              ? withAlpha(Theme::mutedSurface(), 0.8)
+                                           : QColor(Qt::transparent);
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(fill);
@@ -604,7 +622,8 @@ void EpubReaderModal::rebuildSidebar()
             list);
         row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         row->setToolTip(entry.title);
-        connect(row, &PaintedButton::clicked, this, [this, entry] { m_session->selectTocItem(entry); });
+        connect(
+            row, &PaintedButton::clicked, this, [this, entry] { m_session->selectTocItem(entry); });
         listColumn->addWidget(row);
     }
     m_sidebarRows->addWidget(list);
@@ -623,13 +642,13 @@ QWidget *EpubReaderModal::makeFooter()
         file->addWidget(PreviewPieces::symbol(
             QStringLiteral("book.closed"), 11, [] { return Theme::textTertiary(); }, footer));
         file->addWidget(PreviewPieces::label(
-            item->name, monoFont(11, QFont::Normal), [] { return Theme::textSecondary(); }, footer));
+            item->name, monoFont(11, QFont::Normal), [] { return Theme::textSecondary(); },
+            footer));
         row->addLayout(file);
         PaintedButton *reveal = PreviewPieces::revealButton(
             Painting::font(11), [] { return Theme::textSecondary(); }, footer);
-        connect(reveal, &PaintedButton::clicked, this, [this, file = *item] {
-            m_previews.revealInFinder(file);
-        });
+        connect(reveal, &PaintedButton::clicked, this,
+            [this, file = *item] { m_previews.revealInFinder(file); });
         row->addWidget(reveal);
     }
     row->addStretch(1);
@@ -644,7 +663,8 @@ QWidget *EpubReaderModal::makeFooter()
                 const bool enabled = forward ? m_session->canGoToNextChapter()
                                              : m_session->canGoToPreviousChapter();
                 Painting::Capsule capsule;
-                capsule.symbol = forward ? QStringLiteral("chevron.right") : QStringLiteral("chevron.left");
+                capsule.symbol
+                    = forward ? QStringLiteral("chevron.right") : QStringLiteral("chevron.left");
                 capsule.symbolSize = 10;
                 capsule.spacing = 3;
                 capsule.text = forward ? QStringLiteral("下一章") : QStringLiteral("上一章");
@@ -669,7 +689,8 @@ QWidget *EpubReaderModal::makeFooter()
     m_previous = stepButton(false);
     controls->addWidget(m_previous);
     m_footerCounter = PreviewPieces::label(
-        QString(), monoFont(11, QFont::DemiBold), [] { return Theme::textSecondary(); }, m_chapterControls);
+        QString(), monoFont(11, QFont::DemiBold), [] { return Theme::textSecondary(); },
+        m_chapterControls);
     m_footerCounter->setMinimumWidth(46);
     m_footerCounter->setAlignment(Qt::AlignCenter);
     controls->addWidget(m_footerCounter);
@@ -745,10 +766,10 @@ void EpubReaderModal::refreshChapterPane()
         m_chapterModuleMissing = !m_chapterView;
         if (m_chapterView) {
             m_pane->layout()->addWidget(m_chapterView->widget());
-            m_chapterView->onLinkActivated
-                = [session = m_session](const QString &filePath, const std::optional<QString> &anchor) {
-                      session->followLink(filePath, anchor);
-                  };
+            m_chapterView->onLinkActivated = [session = m_session](const QString &filePath,
+                                                 const std::optional<QString> &anchor) {
+                session->followLink(filePath, anchor);
+            };
         }
     }
     const bool webShown = shown && book && m_chapterView;
@@ -769,15 +790,17 @@ void EpubReaderModal::refreshChapterPane()
         }
     } else {
         QPalette palette = m_paneText->palette();
-        palette.setColor(QPalette::WindowText, colorFromHex(EpubReaderThemes::cssForeground(theme)));
+        palette.setColor(
+            QPalette::WindowText, colorFromHex(EpubReaderThemes::cssForeground(theme)));
         m_paneText->setPalette(palette);
         m_paneText->setFont(Painting::font(m_session->fontSize() * 0.75));
         if (!shown) {
             m_paneText->setText(QStringLiteral("暂无章节内容"));
         } else {
             const auto chapter = m_session->currentChapter();
-            m_paneText->setText((chapter && !m_session->directViewingPath() ? chapter->title
-                                                                            : QFileInfo(*shown).fileName())
+            m_paneText->setText(
+                (chapter && !m_session->directViewingPath() ? chapter->title
+                                                            : QFileInfo(*shown).fileName())
                 + QStringLiteral("\n\n章节视图需要 QtWebEngine 模块，当前未安装"));
         }
     }

@@ -54,14 +54,16 @@ protected:
 
 QLabel *whiteLabel(const QString &text, const QFont &font, qreal opacity, QWidget *parent)
 {
-    return PreviewPieces::label(text, font, [opacity] { return white(opacity); }, parent);
+    return PreviewPieces::label(
+        text, font, [opacity] { return white(opacity); }, parent);
 }
 
 // A square or wide button of a symbol or a short text on white at fillOpacity.
 PaintedButton *glassButton(const QString &symbol, const QString &text, QSize size, qreal radius,
     qreal fillOpacity, QWidget *parent)
 {
-    return new PaintedButton(size,
+    return new PaintedButton(
+        size,
         [symbol, text, radius, fillOpacity](QPainter &painter, const QRectF &rect, bool hovered) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
@@ -82,8 +84,8 @@ PaintedButton *glassButton(const QString &symbol, const QString &text, QSize siz
 }
 
 // An action of the bottom bar: symbol and text at 12 in color on white at fillOpacity.
-PaintedButton *actionButton(const QString &symbol, const QString &text, QColor color,
-    qreal fillOpacity, QWidget *parent)
+PaintedButton *actionButton(
+    const QString &symbol, const QString &text, QColor color, qreal fillOpacity, QWidget *parent)
 {
     return PaintedButton::forCapsule(
         [symbol, text, color, fillOpacity] {
@@ -125,10 +127,10 @@ public:
         const QImage &image = m_session.image();
         if (image.isNull() || width() <= 0 || height() <= 0)
             return {};
-        const QSizeF fitted = QSizeF(image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio)
-            * m_session.zoom();
-        return QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
-            fitted);
+        const QSizeF fitted
+            = QSizeF(image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio) * m_session.zoom();
+        return QRectF(
+            QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
     }
 
 protected:
@@ -174,13 +176,13 @@ public:
         menu.addAction(menuIcon(QStringLiteral("pencil.tip.crop.circle")),
             QStringLiteral("编辑图片"), &m_modal, [this] { m_modal.openInEditor(); });
         menu.addSeparator();
-        menu.addAction(menuIcon(QStringLiteral("doc.on.doc")), QStringLiteral("复制图片"),
-            &m_modal, [this] {
+        menu.addAction(
+            menuIcon(QStringLiteral("doc.on.doc")), QStringLiteral("复制图片"), &m_modal, [this] {
                 if (m_modal.m_item)
                     m_modal.m_previews.copyFileToPasteboard(*m_modal.m_item);
             });
-        menu.addAction(menuIcon(QStringLiteral("folder")),
-            QStringLiteral("在文件管理器中显示"), &m_modal, [this] {
+        menu.addAction(menuIcon(QStringLiteral("folder")), QStringLiteral("在文件管理器中显示"),
+            &m_modal, [this] {
                 if (m_modal.m_item)
                     m_modal.m_previews.revealInFinder(*m_modal.m_item);
             });
@@ -370,7 +372,8 @@ QWidget *ImagePreviewModal::makeHeader()
     zoom->addWidget(actual);
     row->addLayout(zoom);
 
-    PaintedButton *close = glassButton(QStringLiteral("xmark"), QString(), QSize(28, 28), 14, 0.2, header);
+    PaintedButton *close
+        = glassButton(QStringLiteral("xmark"), QString(), QSize(28, 28), 14, 0.2, header);
     close->setToolTip(QStringLiteral("关闭"));
     connect(close, &PaintedButton::clicked, this, [this] { closePreview(); });
     row->addWidget(close);
@@ -398,9 +401,9 @@ QWidget *ImagePreviewModal::makeRegion()
     auto *errorLayout = new QVBoxLayout(error);
     errorLayout->setSpacing(10);
     errorLayout->addStretch(1);
-    errorLayout->addWidget(
-        PreviewPieces::symbol(QStringLiteral("photo"), 36, [] { return white(0.5); }, error), 0,
-        Qt::AlignCenter);
+    errorLayout->addWidget(PreviewPieces::symbol(
+                               QStringLiteral("photo"), 36, [] { return white(0.5); }, error),
+        0, Qt::AlignCenter);
     m_errorLabel = whiteLabel(QString(), Painting::font(13), 0.8, error);
     m_errorLabel->setAlignment(Qt::AlignCenter);
     errorLayout->addWidget(m_errorLabel);
@@ -420,20 +423,23 @@ QWidget *ImagePreviewModal::makeRegion()
 
     // The steps lie over the picture, whatever is shown.
     const auto step = [region](const QString &symbol) {
-        return new PaintedButton(QSize(44, 64),
+        return new PaintedButton(
+            QSize(44, 64),
             [symbol](QPainter &painter, const QRectF &rect, bool hovered) {
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(Painting::withOpacity(Qt::black, hovered ? 0.6 : 0.45));
                 painter.drawRoundedRect(rect, 8, 8);
-                Painting::paintSymbol(painter, QRectF(rect.center() - QPointF(10, 10), QSizeF(20, 20)),
-                    symbol, Qt::white, QFont::Bold);
+                Painting::paintSymbol(painter,
+                    QRectF(rect.center() - QPointF(10, 10), QSizeF(20, 20)), symbol, Qt::white,
+                    QFont::Bold);
             },
             region);
     };
     m_previous = step(QStringLiteral("chevron.left"));
     m_previous->setToolTip(QStringLiteral("上一张 (←)"));
-    connect(m_previous, &PaintedButton::clicked, &m_previews, &PreviewsViewModel::showPreviousGalleryImage);
+    connect(m_previous, &PaintedButton::clicked, &m_previews,
+        &PreviewsViewModel::showPreviousGalleryImage);
     m_next = step(QStringLiteral("chevron.right"));
     m_next->setToolTip(QStringLiteral("下一张 (→)"));
     connect(m_next, &PaintedButton::clicked, &m_previews, &PreviewsViewModel::showNextGalleryImage);
@@ -457,7 +463,8 @@ QWidget *ImagePreviewModal::makeActionBar()
     auto *actions = new QHBoxLayout(m_actions);
     actions->setContentsMargins(0, 0, 0, 0);
     actions->setSpacing(12);
-    m_copy = actionButton(QStringLiteral("doc.on.doc"), QStringLiteral("复制图片"), Qt::white, 0.2, m_actions);
+    m_copy = actionButton(
+        QStringLiteral("doc.on.doc"), QStringLiteral("复制图片"), Qt::white, 0.2, m_actions);
     m_copy->setToolTip(QStringLiteral("复制此图片文件，可在文件管理器中粘贴"));
     connect(m_copy, &PaintedButton::clicked, this, [this] {
         if (m_item)
@@ -472,8 +479,8 @@ QWidget *ImagePreviewModal::makeActionBar()
             m_previews.revealInFinder(*m_item);
     });
     actions->addWidget(reveal);
-    PaintedButton *open = actionButton(
-        QStringLiteral("arrow.up.forward.app"), QStringLiteral("系统打开"), Qt::white, 0.2, m_actions);
+    PaintedButton *open = actionButton(QStringLiteral("arrow.up.forward.app"),
+        QStringLiteral("系统打开"), Qt::white, 0.2, m_actions);
     open->setToolTip(QStringLiteral("使用默认的图片查看器打开"));
     connect(open, &PaintedButton::clicked, this, [this] {
         if (m_item)
@@ -516,7 +523,8 @@ void ImagePreviewModal::refresh()
     m_errorLabel->setText(m_session->errorMessage());
     const bool hasItem = m_item.has_value();
     m_name->setText(hasItem ? m_item->name : QString());
-    m_name->setMaximumWidth(hasItem ? m_name->fontMetrics().horizontalAdvance(m_item->name) + 2 : 0);
+    m_name->setMaximumWidth(
+        hasItem ? m_name->fontMetrics().horizontalAdvance(m_item->name) + 2 : 0);
     m_counter->setVisible(hasItem);
     m_counter->refresh();
     m_resolution->setText(m_session->resolutionText());

@@ -39,9 +39,12 @@ bool isIndexKey(const QString &key)
 QString symbolOf(JsonTreeListView::CopyButton button)
 {
     switch (button) {
-    case JsonTreeListView::CopyButton::path: return QStringLiteral("arrow.triangle.branch");
-    case JsonTreeListView::CopyButton::value: return QStringLiteral("doc.on.clipboard");
-    case JsonTreeListView::CopyButton::subtree: return QStringLiteral("curlybraces");
+    case JsonTreeListView::CopyButton::path:
+        return QStringLiteral("arrow.triangle.branch");
+    case JsonTreeListView::CopyButton::value:
+        return QStringLiteral("doc.on.clipboard");
+    case JsonTreeListView::CopyButton::subtree:
+        return QStringLiteral("curlybraces");
     }
     return {};
 }
@@ -49,9 +52,12 @@ QString symbolOf(JsonTreeListView::CopyButton button)
 QString tipOf(JsonTreeListView::CopyButton button)
 {
     switch (button) {
-    case JsonTreeListView::CopyButton::path: return QStringLiteral("复制 JSONPath 路径");
-    case JsonTreeListView::CopyButton::value: return QStringLiteral("复制节点值");
-    case JsonTreeListView::CopyButton::subtree: return QStringLiteral("复制此分支的完整 JSON");
+    case JsonTreeListView::CopyButton::path:
+        return QStringLiteral("复制 JSONPath 路径");
+    case JsonTreeListView::CopyButton::value:
+        return QStringLiteral("复制节点值");
+    case JsonTreeListView::CopyButton::subtree:
+        return QStringLiteral("复制此分支的完整 JSON");
     }
     return {};
 }
@@ -70,8 +76,8 @@ qreal drawText(QPainter &painter, qreal x, const QRectF &row, const QString &tex
     }
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(QRectF(x, row.top(), width + 1, row.height()), Qt::AlignVCenter | Qt::AlignLeft,
-        shown);
+    painter.drawText(
+        QRectF(x, row.top(), width + 1, row.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
     return x + width;
 }
 
@@ -99,7 +105,8 @@ void JsonTreeListView::refresh()
 
 void JsonTreeListView::updateScrollRange()
 {
-    const qint64 content = qint64(m_session.flattenedRows().size()) * rowHeight + 2 * verticalPadding;
+    const qint64 content
+        = qint64(m_session.flattenedRows().size()) * rowHeight + 2 * verticalPadding;
     const int page = viewport()->height();
     verticalScrollBar()->setPageStep(page);
     verticalScrollBar()->setRange(0, int(std::max<qint64>(0, content - page)));
@@ -131,11 +138,11 @@ QList<std::pair<JsonTreeListView::CopyButton, QRectF>> JsonTreeListView::copyBut
         kinds.append(CopyButton::value);
     kinds.append(CopyButton::subtree);
     const QRectF line = rowRect(row);
-    qreal x = line.right() - sidePadding - kGroupPaddingH
-        - kinds.size() * kButtonSide - (kinds.size() - 1) * kButtonSpacing;
+    qreal x = line.right() - sidePadding - kGroupPaddingH - kinds.size() * kButtonSide
+        - (kinds.size() - 1) * kButtonSpacing;
     for (const CopyButton kind : kinds) {
-        buttons.append({ kind,
-            QRectF(x, line.center().y() - kButtonSide / 2.0, kButtonSide, kButtonSide) });
+        buttons.append(
+            { kind, QRectF(x, line.center().y() - kButtonSide / 2.0, kButtonSide, kButtonSide) });
         x += kButtonSide + kButtonSpacing;
     }
     return buttons;
@@ -224,8 +231,8 @@ void JsonTreeListView::paintRow(QPainter &painter, qsizetype row)
         if (isIndexKey(*node.key))
             x = drawText(painter, x, rect, *node.key, keyFont, Theme::textTertiary(), right);
         else
-            x = drawText(painter, x, rect, QLatin1Char('"') + *node.key + QLatin1Char('"'),
-                keyFont, kKeyColor, right);
+            x = drawText(painter, x, rect, QLatin1Char('"') + *node.key + QLatin1Char('"'), keyFont,
+                kKeyColor, right);
         x = drawText(painter, x + 2, rect, QStringLiteral(":"), mono(11.5, QFont::Bold),
                 Theme::textTertiary(), right)
             + 4;
@@ -239,8 +246,8 @@ void JsonTreeListView::paintRow(QPainter &painter, qsizetype row)
                 mono(11.5, QFont::Bold), Theme::textSecondary(), right);
         } else {
             const QColor color = *jsonNodeTypeColor(node.type);
-            Painting::Capsule badge = Painting::textCapsule(
-                node.summaryText(), mono(10.5, QFont::Medium), color);
+            Painting::Capsule badge
+                = Painting::textCapsule(node.summaryText(), mono(10.5, QFont::Medium), color);
             badge.padding = QMarginsF(5, 1, 5, 1);
             badge.radius = 4;
             badge.fill = Painting::withOpacity(color, 0.12);
@@ -269,12 +276,13 @@ void JsonTreeListView::paintRow(QPainter &painter, qsizetype row)
     }
 
     if (showsButtons && !buttons.isEmpty()) {
-        const QRectF group = QRectF(buttons.first().second.topLeft(), buttons.last().second.bottomRight())
-                                 .adjusted(-kGroupPaddingH, -kGroupPaddingV, kGroupPaddingH, kGroupPaddingV);
+        const QRectF group
+            = QRectF(buttons.first().second.topLeft(), buttons.last().second.bottomRight())
+                  .adjusted(-kGroupPaddingH, -kGroupPaddingV, kGroupPaddingH, kGroupPaddingV);
         Painting::paintRoundedRect(painter, group, 4, Theme::mutedSurface());
         for (const auto &[kind, area] : buttons)
-            Painting::paintSymbol(painter, area.adjusted(2, 2, -2, -2), symbolOf(kind),
-                Theme::textSecondary());
+            Painting::paintSymbol(
+                painter, area.adjusted(2, 2, -2, -2), symbolOf(kind), Theme::textSecondary());
     }
 }
 
@@ -328,12 +336,13 @@ void JsonTreeListView::contextMenuEvent(QContextMenuEvent *event)
         return;
     const JsonViewerNode *node = m_session.flattenedRows().at(size_t(row)).node;
     QMenu menu(this);
-    menu.addAction(QStringLiteral("复制 JSONPath 路径"), this,
-        [this, row] { copy(CopyButton::path, row); });
+    menu.addAction(
+        QStringLiteral("复制 JSONPath 路径"), this, [this, row] { copy(CopyButton::path, row); });
     if (!node->isContainer())
-        menu.addAction(QStringLiteral("复制字段值"), this, [this, row] { copy(CopyButton::value, row); });
-    menu.addAction(QStringLiteral("复制此分支 JSON"), this,
-        [this, row] { copy(CopyButton::subtree, row); });
+        menu.addAction(
+            QStringLiteral("复制字段值"), this, [this, row] { copy(CopyButton::value, row); });
+    menu.addAction(
+        QStringLiteral("复制此分支 JSON"), this, [this, row] { copy(CopyButton::subtree, row); });
     menu.exec(event->globalPos());
 }
 
@@ -343,9 +352,15 @@ void JsonTreeListView::copy(CopyButton button, qsizetype row)
         return;
     const JsonViewerNode &node = *m_session.flattenedRows().at(size_t(row)).node;
     switch (button) {
-    case CopyButton::path: m_session.copyPath(node); break;
-    case CopyButton::value: m_session.copyValue(node); break;
-    case CopyButton::subtree: m_session.copySubtree(node); break;
+    case CopyButton::path:
+        m_session.copyPath(node);
+        break;
+    case CopyButton::value:
+        m_session.copyValue(node);
+        break;
+    case CopyButton::subtree:
+        m_session.copySubtree(node);
+        break;
     }
 }
 

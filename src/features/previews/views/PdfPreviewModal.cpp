@@ -11,9 +11,9 @@
 #include "core/ui/ActivitySpinner.h"
 #include "core/ui/CloseButton.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/Painting.h"
 #include "core/ui/PdfPagesView.h"
 #include "core/ui/PdfPasswordSheet.h"
-#include "core/ui/Painting.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -72,13 +72,15 @@ QWidget *PdfPreviewModal::makeHeader()
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(10);
     const QColor pdfRed = colorFromHex(QStringLiteral("D32F2F"));
-    auto *icon = new PaintedButton(QSize(24, 24),
+    auto *icon = new PaintedButton(
+        QSize(24, 24),
         [pdfRed](QPainter &painter, const QRectF &rect, bool) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
             painter.setBrush(Painting::withOpacity(pdfRed, 0.12));
             painter.drawEllipse(rect);
-            Painting::paintSymbol(painter, QRectF(rect.center() - QPointF(6.5, 6.5), QSizeF(13, 13)),
+            Painting::paintSymbol(painter,
+                QRectF(rect.center() - QPointF(6.5, 6.5), QSizeF(13, 13)),
                 QStringLiteral("doc.richtext.fill"), pdfRed, QFont::DemiBold);
         },
         header);
@@ -90,7 +92,8 @@ QWidget *PdfPreviewModal::makeHeader()
         auto *title = new QVBoxLayout;
         title->setSpacing(2);
         QLabel *name = PreviewPieces::label(
-            item->name, Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, header);
+            item->name, Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); },
+            header);
         name->setMinimumWidth(40);
         title->addWidget(name);
         auto *badges = new QHBoxLayout;
@@ -116,7 +119,8 @@ QWidget *PdfPreviewModal::makeHeader()
             capsule.fill = Theme::mutedSurface();
             return capsule;
         };
-        m_pageIndicator = badge([this, secondaryBadge] { return secondaryBadge(pageIndicatorText()); });
+        m_pageIndicator
+            = badge([this, secondaryBadge] { return secondaryBadge(pageIndicatorText()); });
         badges->addWidget(m_pageIndicator);
         const QString size = item->formattedSize();
         badges->addWidget(badge([secondaryBadge, size] { return secondaryBadge(size); }));
@@ -130,7 +134,8 @@ QWidget *PdfPreviewModal::makeHeader()
     // Small square buttons on the muted surface; never disabled (at the first or last page they
     // leave the page where it is).
     const auto square = [header](const QString &symbol, qreal side, const QString &tip) {
-        auto *button = new PaintedButton(QSize(24, 24),
+        auto *button = new PaintedButton(
+            QSize(24, 24),
             [symbol, side](QPainter &painter, const QRectF &rect, bool hovered) {
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setPen(Qt::NoPen);
@@ -151,14 +156,15 @@ QWidget *PdfPreviewModal::makeHeader()
         [this] { showPage(m_session->currentPage() - 1); });
     pages->addWidget(m_previous);
     m_next = square(QStringLiteral("chevron.down"), 10, QStringLiteral("下一页"));
-    connect(m_next, &PaintedButton::clicked, this,
-        [this] { showPage(m_session->currentPage() + 1); });
+    connect(
+        m_next, &PaintedButton::clicked, this, [this] { showPage(m_session->currentPage() + 1); });
     pages->addWidget(m_next);
     row->addLayout(pages);
 
     auto *zoom = new QHBoxLayout;
     zoom->setSpacing(2);
-    PaintedButton *zoomOut = square(QStringLiteral("minus.magnifyingglass"), 11, QStringLiteral("缩小"));
+    PaintedButton *zoomOut
+        = square(QStringLiteral("minus.magnifyingglass"), 11, QStringLiteral("缩小"));
     connect(zoomOut, &PaintedButton::clicked, m_session, &PdfPreviewSession::zoomOut);
     zoom->addWidget(zoomOut);
     PaintedButton *fit = PaintedButton::forCapsule(
@@ -174,7 +180,8 @@ QWidget *PdfPreviewModal::makeHeader()
     fit->setToolTip(QStringLiteral("自适应视口宽度"));
     connect(fit, &PaintedButton::clicked, m_session, &PdfPreviewSession::fitToWidth);
     zoom->addWidget(fit);
-    PaintedButton *zoomIn = square(QStringLiteral("plus.magnifyingglass"), 11, QStringLiteral("放大"));
+    PaintedButton *zoomIn
+        = square(QStringLiteral("plus.magnifyingglass"), 11, QStringLiteral("放大"));
     connect(zoomIn, &PaintedButton::clicked, m_session, &PdfPreviewSession::zoomIn);
     zoom->addWidget(zoomIn);
     row->addLayout(zoom);
@@ -210,7 +217,9 @@ QString PdfPreviewModal::pageIndicatorText() const
 {
     if (m_session->pageCount() < 1)
         return {};
-    return QStringLiteral("第 %1 / %2 页").arg(m_session->currentPage() + 1).arg(m_session->pageCount());
+    return QStringLiteral("第 %1 / %2 页")
+        .arg(m_session->currentPage() + 1)
+        .arg(m_session->pageCount());
 }
 
 QWidget *PdfPreviewModal::makeFooter()
@@ -231,7 +240,8 @@ QWidget *PdfPreviewModal::makeBody()
     loadingLayout->addStretch(1);
     loadingLayout->addWidget(new ActivitySpinner(1.5, loading), 0, Qt::AlignCenter);
     loadingLayout->addSpacing(12);
-    QLabel *loadingText = PreviewPieces::label(QStringLiteral("正在加载 PDF 文档..."), Painting::font(12),
+    QLabel *loadingText = PreviewPieces::label(
+        QStringLiteral("正在加载 PDF 文档..."), Painting::font(12),
         [] { return Theme::textSecondary(); }, loading);
     loadingText->setAlignment(Qt::AlignCenter);
     loadingLayout->addWidget(loadingText);
@@ -241,23 +251,26 @@ QWidget *PdfPreviewModal::makeBody()
     auto *error = new QWidget(body);
     auto *errorLayout = new QVBoxLayout(error);
     errorLayout->addStretch(1);
-    errorLayout->addWidget(PreviewPieces::symbol(QStringLiteral("exclamationmark.triangle"), 36,
-                               [] { return Theme::warning(); }, error),
+    errorLayout->addWidget(
+        PreviewPieces::symbol(
+            QStringLiteral("exclamationmark.triangle"), 36, [] { return Theme::warning(); }, error),
         0, Qt::AlignCenter);
     m_errorLabel = PreviewPieces::label(
         QString(), Painting::font(13), [] { return Theme::textSecondary(); }, error);
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setAlignment(Qt::AlignCenter);
     errorLayout->addWidget(m_errorLabel);
-    PaintedButton *openOutside = PreviewPieces::mutedButton(QStringLiteral("arrow.up.forward.app"),
-        QStringLiteral("外部打开"), 12, 4, [] { return Theme::textSecondary(); }, error);
+    PaintedButton *openOutside = PreviewPieces::mutedButton(
+        QStringLiteral("arrow.up.forward.app"), QStringLiteral("外部打开"), 12, 4,
+        [] { return Theme::textSecondary(); }, error);
     connect(openOutside, &PaintedButton::clicked, this, [this] {
         if (const std::optional<PreviewFile> file = item())
             m_previews.openInDefaultApp(*file);
     });
     errorLayout->addWidget(openOutside, 0, Qt::AlignCenter);
-    m_passwordButton = PreviewPieces::mutedButton(QStringLiteral("lock.fill"),
-        QStringLiteral("输入密码"), 12, 4, [] { return Theme::textSecondary(); }, error);
+    m_passwordButton = PreviewPieces::mutedButton(
+        QStringLiteral("lock.fill"), QStringLiteral("输入密码"), 12, 4,
+        [] { return Theme::textSecondary(); }, error);
     connect(m_passwordButton, &PaintedButton::clicked, this, [this] { askForPassword(); });
     errorLayout->addWidget(m_passwordButton, 0, Qt::AlignCenter);
     errorLayout->addStretch(1);

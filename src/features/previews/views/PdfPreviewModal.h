@@ -22,11 +22,11 @@ class QStackedLayout;
 
 // The PDF preview over the window: the pages in one continuous column on a light grey ground,
 // fitted to the width until zoomed (×1.25 steps within 0.25–4.0); a header with the name, the
-// "PDF", page ("第 3 / 12 页") and size badges, previous and next page, zoom out, "自适应", zoom in,
-// "外部打开" and close; a footer with the path and "文件管理器中显示". While the document opens a
-// spinner shows; a file that cannot be opened shows the reason and "外部打开". A protected file asks
-// for its password in a sheet ("密码错误" after a wrong one); given up, the body says the file is
-// protected and offers "输入密码" to ask again. Escape closes it.
+// "PDF", page ("第 3 / 12 页") and size badges, previous and next page, zoom out, "自适应", zoom
+// in, "外部打开" and close; a footer with the path and "文件管理器中显示". While the document opens
+// a spinner shows; a file that cannot be opened shows the reason and "外部打开". A protected file
+// asks for its password in a sheet ("密码错误" after a wrong one); given up, the body says the file
+// is protected and offers "输入密码" to ask again. Escape closes it.
 class PdfPreviewModal final : public QWidget
 {
     Q_OBJECT

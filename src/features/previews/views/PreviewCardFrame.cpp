@@ -58,8 +58,8 @@ protected:
         painter.setClipPath(clip);
         const auto band = [&](int index, const std::function<QColor()> &color) {
             if (color)
-                painter.fillRect(part(index)->geometry().adjusted(-1, index == 0 ? -1 : 0, 1,
-                                     index == 4 ? 1 : 0),
+                painter.fillRect(part(index)->geometry().adjusted(
+                                     -1, index == 0 ? -1 : 0, 1, index == 4 ? 1 : 0),
                     color());
         };
         band(0, m_style.headerBackground);
@@ -140,6 +140,7 @@ void PreviewCardFrame::paintEvent(QPaintEvent *)
 void PreviewCardFrame::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (!m_card->geometry().contains(event->position().toPoint()) && event->button() == Qt::LeftButton)
+    if (!m_card->geometry().contains(event->position().toPoint())
+        && event->button() == Qt::LeftButton)
         emit backdropClicked();
 }

@@ -51,8 +51,8 @@ private:
 
 } // namespace
 
-QLabel *label(const QString &text, const QFont &font, std::function<QColor()> color,
-    QWidget *parent)
+QLabel *label(
+    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(font);
@@ -127,7 +127,8 @@ void PathLabel::setPath(const QString &path)
 QSize PathLabel::sizeHint() const
 {
     const QMargins margins = contentsMargins();
-    return QSize(qCeil(QFontMetricsF(font()).horizontalAdvance(m_path)) + margins.left() + margins.right() + 1,
+    return QSize(qCeil(QFontMetricsF(font()).horizontalAdvance(m_path)) + margins.left()
+            + margins.right() + 1,
         QLabel::sizeHint().height());
 }
 
@@ -149,8 +150,8 @@ void PathLabel::mousePressEvent(QMouseEvent *event)
     QLabel::mousePressEvent(event);
 }
 
-PathLabel *pathLabel(const QString &path, const QFont &font, std::function<QColor()> color,
-    QWidget *parent)
+PathLabel *pathLabel(
+    const QString &path, const QFont &font, std::function<QColor()> color, QWidget *parent)
 {
     auto *label = new PathLabel(path, parent);
     label->setToolTip(path);

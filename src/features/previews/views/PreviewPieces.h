@@ -22,8 +22,8 @@ class QWidget;
 namespace PreviewPieces {
 
 // A label in font whose text colour follows color() through theme changes.
-QLabel *label(const QString &text, const QFont &font, std::function<QColor()> color,
-    QWidget *parent);
+QLabel *label(
+    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent);
 
 // The file's icon as the desktop shows it, side points square.
 QLabel *fileIcon(const QString &path, int side, QWidget *parent);
@@ -59,8 +59,8 @@ private:
 };
 
 // A path label in font and color(), with the whole path as its tooltip.
-PathLabel *pathLabel(const QString &path, const QFont &font, std::function<QColor()> color,
-    QWidget *parent);
+PathLabel *pathLabel(
+    const QString &path, const QFont &font, std::function<QColor()> color, QWidget *parent);
 
 // How a preview's footer shows its file.
 struct PathFooterLook

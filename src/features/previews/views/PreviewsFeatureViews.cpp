@@ -51,8 +51,8 @@ Feature feature()
             DownloadJsonPreviewModal::zOrder },
         { [](const KeloState &state) {
              const auto &previews = state.viewModel<PreviewsViewModel>();
-             return presentation(previews.isSpreadsheetPreviewModalOpen(),
-                 previews.previewingSpreadsheetItem());
+             return presentation(
+                 previews.isSpreadsheetPreviewModalOpen(), previews.previewingSpreadsheetItem());
          },
             [](KeloState &state, QWidget *parent) -> QWidget * {
                 return new SpreadsheetPreviewModal(state, parent);
@@ -101,7 +101,8 @@ Feature feature()
             ImagePreviewModal::zOrder },
         { [](const KeloState &state) {
              const auto &previews = state.viewModel<PreviewsViewModel>();
-             return presentation(previews.isAudioPreviewModalOpen(), previews.previewingAudioItem());
+             return presentation(
+                 previews.isAudioPreviewModalOpen(), previews.previewingAudioItem());
          },
             [](KeloState &state, QWidget *parent) -> QWidget * {
                 return new AudioPreviewModal(state, parent);
@@ -109,7 +110,8 @@ Feature feature()
             AudioPreviewModal::zOrder },
         { [](const KeloState &state) {
              const auto &previews = state.viewModel<PreviewsViewModel>();
-             return presentation(previews.isVideoPreviewModalOpen(), previews.previewingVideoItem());
+             return presentation(
+                 previews.isVideoPreviewModalOpen(), previews.previewingVideoItem());
          },
             [](KeloState &state, QWidget *parent) -> QWidget * {
                 return new VideoPreviewModal(state, parent);

@@ -15,11 +15,11 @@
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QPointer>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QKeyEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -80,7 +80,8 @@ QWidget *SpreadsheetPreviewModal::makeHeader()
         auto *nameRow = new QHBoxLayout;
         nameRow->setSpacing(6);
         QLabel *name = PreviewPieces::label(
-            item->name, Painting::font(14, QFont::Bold), [] { return Theme::textPrimary(); }, header);
+            item->name, Painting::font(14, QFont::Bold), [] { return Theme::textPrimary(); },
+            header);
         name->setMinimumWidth(40);
         nameRow->addWidget(name, 0);
         const bool isCsv = item->fileExtension.toLower() == QLatin1String("csv");
@@ -102,8 +103,9 @@ QWidget *SpreadsheetPreviewModal::makeHeader()
         nameRow->addWidget(badge, 0, Qt::AlignVCenter);
         nameRow->addStretch(1);
         texts->addLayout(nameRow);
-        texts->addWidget(PreviewPieces::label(QStringLiteral("大小: ") + item->formattedSize()
-                + QStringLiteral(" · 修改时间: ") + item->formattedDate(),
+        texts->addWidget(PreviewPieces::label(
+            QStringLiteral("大小: ") + item->formattedSize() + QStringLiteral(" · 修改时间: ")
+                + item->formattedDate(),
             Painting::font(10), [] { return Theme::textTertiary(); }, header));
         titleRow->addLayout(texts, 1);
     } else {
@@ -113,19 +115,19 @@ QWidget *SpreadsheetPreviewModal::makeHeader()
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     if (item) {
-        PaintedButton *reveal = PreviewPieces::mutedButton(QStringLiteral("folder"),
-            QStringLiteral("文件管理器"), 11, 4, [] { return Theme::textSecondary(); }, header);
+        PaintedButton *reveal = PreviewPieces::mutedButton(
+            QStringLiteral("folder"), QStringLiteral("文件管理器"), 11, 4,
+            [] { return Theme::textSecondary(); }, header);
         reveal->setToolTip(QStringLiteral("在文件管理器中显示"));
-        connect(reveal, &PaintedButton::clicked, this, [this, file = *item] {
-            m_previews.revealInFinder(file);
-        });
+        connect(reveal, &PaintedButton::clicked, this,
+            [this, file = *item] { m_previews.revealInFinder(file); });
         buttons->addWidget(reveal);
-        PaintedButton *open = PreviewPieces::mutedButton(QStringLiteral("arrow.up.forward.square"),
-            QStringLiteral("外部打开"), 11, 4, [] { return Theme::textSecondary(); }, header);
+        PaintedButton *open = PreviewPieces::mutedButton(
+            QStringLiteral("arrow.up.forward.square"), QStringLiteral("外部打开"), 11, 4,
+            [] { return Theme::textSecondary(); }, header);
         open->setToolTip(QStringLiteral("使用系统默认程序 (如 LibreOffice Calc 或 Excel) 打开"));
-        connect(open, &PaintedButton::clicked, this, [this, file = *item] {
-            m_previews.openInDefaultApp(file);
-        });
+        connect(open, &PaintedButton::clicked, this,
+            [this, file = *item] { m_previews.openInDefaultApp(file); });
         buttons->addWidget(open);
     }
     auto *closeButton = new CloseButton(header);
@@ -161,8 +163,10 @@ QWidget *SpreadsheetPreviewModal::makeBody()
     loading->setSpacing(12);
     loading->addStretch(1);
     loading->addWidget(new ActivitySpinner(0.9, m_loading), 0, Qt::AlignHCenter);
-    loading->addWidget(PreviewPieces::label(QStringLiteral("正在读取并解析电子表格结构..."),
-                           Painting::font(12, QFont::Medium), [] { return Theme::textSecondary(); }, m_loading),
+    loading->addWidget(
+        PreviewPieces::label(
+            QStringLiteral("正在读取并解析电子表格结构..."), Painting::font(12, QFont::Medium),
+            [] { return Theme::textSecondary(); }, m_loading),
         0, Qt::AlignHCenter);
     loading->addStretch(1);
     m_bodyStack->addWidget(m_loading);
@@ -171,14 +175,16 @@ QWidget *SpreadsheetPreviewModal::makeBody()
     auto *error = new QVBoxLayout(m_error);
     error->setSpacing(12);
     error->addStretch(1);
-    error->addWidget(PreviewPieces::symbol(QStringLiteral("exclamationmark.triangle"), 32,
+    error->addWidget(PreviewPieces::symbol(
+                         QStringLiteral("exclamationmark.triangle"), 32,
                          [] { return Theme::warning(); }, m_error),
         0, Qt::AlignHCenter);
-    error->addWidget(PreviewPieces::label(QStringLiteral("电子表格解析失败"),
-                         Painting::font(14, QFont::DemiBold), [] { return Theme::textPrimary(); }, m_error),
+    error->addWidget(PreviewPieces::label(
+                         QStringLiteral("电子表格解析失败"), Painting::font(14, QFont::DemiBold),
+                         [] { return Theme::textPrimary(); }, m_error),
         0, Qt::AlignHCenter);
-    m_errorMessage
-        = PreviewPieces::label(QString(), Painting::font(12), [] { return Theme::textSecondary(); }, m_error);
+    m_errorMessage = PreviewPieces::label(
+        QString(), Painting::font(12), [] { return Theme::textSecondary(); }, m_error);
     m_errorMessage->setAlignment(Qt::AlignCenter);
     m_errorMessage->setWordWrap(true);
     m_errorMessage->setContentsMargins(40, 0, 40, 0);
@@ -208,7 +214,8 @@ QWidget *SpreadsheetPreviewModal::makeBody()
     m_bodyStack->addWidget(m_error);
 
     QPointer<KeloState> state(&m_state);
-    m_table = new UniversalDataTableView(std::nullopt, {}, {}, true, true, 50,
+    m_table = new UniversalDataTableView(
+        std::nullopt, {}, {}, true, true, 50,
         [state](const QString &message) {
             if (state)
                 state->showToast(message);
@@ -244,14 +251,17 @@ QWidget *SpreadsheetPreviewModal::makeFooter()
     if (const auto item = m_previews.previewingSpreadsheetItem()) {
         auto *path = new QHBoxLayout;
         path->setSpacing(4);
-        path->addWidget(
-            PreviewPieces::symbol(QStringLiteral("folder"), 10, [] { return Theme::textTertiary(); }, footer));
-        path->addWidget(PreviewPieces::pathLabel(item->path, mono, [] { return Theme::textTertiary(); }, footer), 1);
+        path->addWidget(PreviewPieces::symbol(
+            QStringLiteral("folder"), 10, [] { return Theme::textTertiary(); }, footer));
+        path->addWidget(PreviewPieces::pathLabel(
+                            item->path, mono, [] { return Theme::textTertiary(); }, footer),
+            1);
         row->addLayout(path, 1);
     } else {
         row->addStretch(1);
     }
-    m_summary = PreviewPieces::label(QString(), mono, [] { return Theme::textSecondary(); }, footer);
+    m_summary = PreviewPieces::label(
+        QString(), mono, [] { return Theme::textSecondary(); }, footer);
     row->addWidget(m_summary);
     return footer;
 }
@@ -274,8 +284,8 @@ void SpreadsheetPreviewModal::rebuildTabs()
                 Painting::Capsule capsule;
                 capsule.symbol = QStringLiteral("tablecells");
                 capsule.symbolSize = 10;
-                capsule.text = name + QStringLiteral(" (") + QString::number(rows)
-                    + QStringLiteral("行)");
+                capsule.text
+                    = name + QStringLiteral(" (") + QString::number(rows) + QStringLiteral("行)");
                 capsule.font = Painting::font(11, selected ? QFont::Bold : QFont::Medium);
                 capsule.spacing = 4;
                 capsule.padding = QMarginsF(10, 4, 10, 4);

@@ -63,8 +63,8 @@ TextPreviewModal::TextPreviewModal(KeloState &state, QWidget *parent)
     connect(m_frame, &PreviewCardFrame::backdropClicked, this,
         [this] { m_previews.closeTextPreview(); });
     PreviewPieces::closeOnEscape(this, [this] { m_previews.closeTextPreview(); });
-    connect(&m_previews, &PreviewsViewModel::textPreviewChanged, this,
-        [this] { m_refresh.request(); });
+    connect(
+        &m_previews, &PreviewsViewModel::textPreviewChanged, this, [this] { m_refresh.request(); });
     connect(m_viewer, &SublimeTextViewer::totalLinesDetected, this, [this](qint64 lines) {
         m_detectedLineCount = lines;
         m_refresh.request();
@@ -139,8 +139,8 @@ QString TextPreviewModal::currentLineCountText() const
 }
 
 PaintedButton *TextPreviewModal::toggle(bool TextPreviewModal::*flag, const QString &onSymbol,
-    const QString &onTitle, const QString &offSymbol, const QString &offTitle,
-    const QString &onTip, const QString &offTip, QWidget *parent)
+    const QString &onTitle, const QString &offSymbol, const QString &offTitle, const QString &onTip,
+    const QString &offTip, QWidget *parent)
 {
     auto *button = PaintedButton::forCapsule(
         [this, flag, onSymbol, onTitle, offSymbol, offTitle] {
@@ -182,7 +182,8 @@ QWidget *TextPreviewModal::makeHeader()
     if (item) {
         row->addWidget(PreviewPieces::fileIcon(item->path, 22, header));
         QLabel *name = PreviewPieces::label(
-            item->name, Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, header);
+            item->name, Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); },
+            header);
         name->setMinimumWidth(30);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(name, 1);
@@ -229,19 +230,22 @@ QWidget *TextPreviewModal::makeHeader()
 
     auto *jumps = new QHBoxLayout;
     jumps->setSpacing(2);
-    const auto jump = [&](const QString &symbol, const QString &tip, void (TextPreviewModal::*action)()) {
-        auto *button = new PaintedButton(QSize(22, 22),
-            [symbol](QPainter &painter, const QRectF &rect, bool) {
-                Painting::paintRoundedRect(painter, rect, 4, Theme::mutedSurface());
-                Painting::paintSymbol(painter, rect.adjusted(6, 6, -6, -6), symbol,
-                    Theme::textSecondary(), QFont::DemiBold);
-            },
-            header);
-        button->setToolTip(tip);
-        connect(button, &PaintedButton::clicked, this, action);
-        jumps->addWidget(button);
-    };
-    jump(QStringLiteral("arrow.up.to.line"), QStringLiteral("直达顶部"), &TextPreviewModal::scrollToTop);
+    const auto jump
+        = [&](const QString &symbol, const QString &tip, void (TextPreviewModal::*action)()) {
+              auto *button = new PaintedButton(
+                  QSize(22, 22),
+                  [symbol](QPainter &painter, const QRectF &rect, bool) {
+                      Painting::paintRoundedRect(painter, rect, 4, Theme::mutedSurface());
+                      Painting::paintSymbol(painter, rect.adjusted(6, 6, -6, -6), symbol,
+                          Theme::textSecondary(), QFont::DemiBold);
+                  },
+                  header);
+              button->setToolTip(tip);
+              connect(button, &PaintedButton::clicked, this, action);
+              jumps->addWidget(button);
+          };
+    jump(QStringLiteral("arrow.up.to.line"), QStringLiteral("直达顶部"),
+        &TextPreviewModal::scrollToTop);
     jump(QStringLiteral("arrow.down.to.line"), QStringLiteral("直达末尾"),
         &TextPreviewModal::scrollToBottom);
     row->addLayout(jumps);
@@ -256,7 +260,8 @@ QWidget *TextPreviewModal::makeHeader()
             Mode mode;
             const char *symbol;
             const char *title;
-        } segments[] = { { Mode::preview, "eye", "渲染视图" }, { Mode::code, "curlybraces", "纯文本/源码" } };
+        } segments[] = { { Mode::preview, "eye", "渲染视图" },
+            { Mode::code, "curlybraces", "纯文本/源码" } };
         for (const auto &segment : segments) {
             auto *button = PaintedButton::forCapsule(
                 [this, mode = segment.mode, symbol = QString::fromLatin1(segment.symbol),
@@ -284,13 +289,13 @@ QWidget *TextPreviewModal::makeHeader()
         modes->setAttribute(Qt::WA_StyledBackground);
         modes->setAutoFillBackground(false);
         Painting::onThemeChange(modes, [modes] {
-            modes->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;")
-                                     .arg(Painting::withOpacity(Theme::mutedSurface(), 0.7)
-                                              .name(QColor::HexArgb)));
+            modes->setStyleSheet(
+                QStringLiteral("background: %1; border-radius: 6px;")
+                    .arg(Painting::withOpacity(Theme::mutedSurface(), 0.7).name(QColor::HexArgb)));
         });
-        modes->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px;")
-                                 .arg(Painting::withOpacity(Theme::mutedSurface(), 0.7)
-                                          .name(QColor::HexArgb)));
+        modes->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 6px;")
+                .arg(Painting::withOpacity(Theme::mutedSurface(), 0.7).name(QColor::HexArgb)));
         row->addWidget(modes);
     }
 
@@ -299,8 +304,8 @@ QWidget *TextPreviewModal::makeHeader()
     auto *searchRow = new QHBoxLayout(searchBox);
     searchRow->setContentsMargins(6, 3, 6, 3);
     searchRow->setSpacing(4);
-    searchRow->addWidget(
-        PreviewPieces::symbol(QStringLiteral("magnifyingglass"), 10, [] { return Theme::textTertiary(); }, searchBox));
+    searchRow->addWidget(PreviewPieces::symbol(
+        QStringLiteral("magnifyingglass"), 10, [] { return Theme::textTertiary(); }, searchBox));
     m_search = new QLineEdit(searchBox);
     m_search->setFrame(false);
     m_search->setPlaceholderText(QStringLiteral("查找..."));
@@ -309,17 +314,20 @@ QWidget *TextPreviewModal::makeHeader()
     m_search->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_search->setStyleSheet(QStringLiteral("background: transparent;"));
     searchRow->addWidget(m_search);
-    auto *clear = new PaintedButton(QSize(10, 10),
+    auto *clear = new PaintedButton(
+        QSize(10, 10),
         [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintSymbol(painter, rect, QStringLiteral("xmark.circle.fill"), Theme::textTertiary());
+            Painting::paintSymbol(
+                painter, rect, QStringLiteral("xmark.circle.fill"), Theme::textTertiary());
         },
         searchBox);
     connect(clear, &PaintedButton::clicked, this, [this] { setSearchKeyword(QString()); });
     m_clearSearch = clear;
     searchRow->addWidget(clear);
     const auto searchLook = [searchBox] {
-        searchBox->setStyleSheet(QStringLiteral("QWidget#previewSearch { background: %1; border-radius: 5px; }")
-                                     .arg(Theme::mutedSurface().name(QColor::HexArgb)));
+        searchBox->setStyleSheet(
+            QStringLiteral("QWidget#previewSearch { background: %1; border-radius: 5px; }")
+                .arg(Theme::mutedSurface().name(QColor::HexArgb)));
     };
     searchBox->setObjectName(QStringLiteral("previewSearch"));
     searchLook();
@@ -335,18 +343,19 @@ QWidget *TextPreviewModal::makeHeader()
         return button;
     };
     m_copyButton = headerButton([this] {
-        Painting::Capsule capsule = chip(m_isCopied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
-            m_isCopied ? QStringLiteral("已复制") : QStringLiteral("复制"), 11,
-            Painting::font(11, QFont::Medium), Theme::textPrimary(), Theme::mutedSurface(), 5);
+        Painting::Capsule capsule
+            = chip(m_isCopied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
+                m_isCopied ? QStringLiteral("已复制") : QStringLiteral("复制"), 11,
+                Painting::font(11, QFont::Medium), Theme::textPrimary(), Theme::mutedSurface(), 5);
         capsule.padding = QMarginsF(7, 4, 7, 4);
         return capsule;
     });
     connect(m_copyButton, &PaintedButton::clicked, this, &TextPreviewModal::copyAll);
     m_repaintOnChange.append(m_copyButton);
     PaintedButton *open = headerButton([] {
-        Painting::Capsule capsule = chip(QStringLiteral("arrow.up.forward.app"),
-            QStringLiteral("外部打开"), 11, Painting::font(11, QFont::Medium),
-            Theme::textPrimary(), Theme::mutedSurface(), 5);
+        Painting::Capsule capsule
+            = chip(QStringLiteral("arrow.up.forward.app"), QStringLiteral("外部打开"), 11,
+                Painting::font(11, QFont::Medium), Theme::textPrimary(), Theme::mutedSurface(), 5);
         capsule.padding = QMarginsF(7, 4, 7, 4);
         return capsule;
     });
@@ -370,8 +379,9 @@ QWidget *TextPreviewModal::makeBody()
     loading->setSpacing(12);
     loading->addStretch(1);
     loading->addWidget(new ActivitySpinner(1, m_loading), 0, Qt::AlignHCenter);
-    loading->addWidget(PreviewPieces::label(QStringLiteral("正在读取文本全文..."),
-                           Painting::font(12), [] { return Theme::textSecondary(); }, m_loading),
+    loading->addWidget(PreviewPieces::label(
+                           QStringLiteral("正在读取文本全文..."), Painting::font(12),
+                           [] { return Theme::textSecondary(); }, m_loading),
         0, Qt::AlignHCenter);
     loading->addStretch(1);
     m_bodyStack->addWidget(m_loading);
@@ -402,8 +412,9 @@ QWidget *TextPreviewModal::makeStatusBar()
 
     auto *notice = PaintedButton::forCapsule(
         [] {
-            return chip({}, QStringLiteral("大文件已极速预览"), 0, Painting::font(10, QFont::DemiBold),
-                Theme::warning(), Painting::withOpacity(Theme::warning(), 0.12));
+            return chip({}, QStringLiteral("大文件已极速预览"), 0,
+                Painting::font(10, QFont::DemiBold), Theme::warning(),
+                Painting::withOpacity(Theme::warning(), 0.12));
         },
         bar);
     notice->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -412,9 +423,9 @@ QWidget *TextPreviewModal::makeStatusBar()
 
     m_encodingButton = PaintedButton::forCapsule(
         [this] {
-            Painting::Capsule capsule = chip(QStringLiteral("character.book.closed"),
-                m_previews.previewingTextEncoding(), 9,
-                monospaced(10, QFont::DemiBold), Theme::accent(), Theme::accentSoft());
+            Painting::Capsule capsule
+                = chip(QStringLiteral("character.book.closed"), m_previews.previewingTextEncoding(),
+                    9, monospaced(10, QFont::DemiBold), Theme::accent(), Theme::accentSoft());
             return capsule;
         },
         bar);
@@ -459,9 +470,8 @@ QWidget *TextPreviewModal::makeStatusBar()
     PaintedButton *reveal = PreviewPieces::revealButton(
         Painting::font(11), [] { return Theme::accent(); }, bar);
     reveal->setToolTip(QStringLiteral("在文件管理器中显示此文件"));
-    connect(reveal, &PaintedButton::clicked, this, [this, file = *item] {
-        m_previews.revealInFinder(file);
-    });
+    connect(reveal, &PaintedButton::clicked, this,
+        [this, file = *item] { m_previews.revealInFinder(file); });
     row->addWidget(reveal);
     return bar;
 }
@@ -510,7 +520,8 @@ void TextPreviewModal::refresh()
         button->refresh();
         button->update();
         if (button->property("onTip").isValid()) {
-            const bool on = button->property("flagIsWrap").toBool() ? m_isSoftWrap : m_showLineNumbers;
+            const bool on
+                = button->property("flagIsWrap").toBool() ? m_isSoftWrap : m_showLineNumbers;
             button->setToolTip(button->property(on ? "onTip" : "offTip").toString());
         }
     }

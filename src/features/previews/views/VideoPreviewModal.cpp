@@ -100,20 +100,23 @@ QWidget *VideoPreviewModal::makeHeader()
     row->addWidget(badge);
     const std::optional<PreviewFile> item = m_previews.previewingVideoItem();
     if (item) {
-        QLabel *name = PreviewPieces::label(item->name, Painting::font(13, QFont::DemiBold),
-            [] { return Theme::textPrimary(); }, header);
+        QLabel *name = PreviewPieces::label(
+            item->name, Painting::font(13, QFont::DemiBold), [] { return Theme::textPrimary(); },
+            header);
         name->setMinimumWidth(40);
         row->addWidget(name, 1);
-        row->addWidget(PreviewPieces::label(item->fileExtension.toUpper(),
-            PreviewPieces::monospaced(10, QFont::Bold), [] { return kBlue; }, header));
-        row->addWidget(PreviewPieces::label(item->formattedSize(),
-            PreviewPieces::monospaced(10, QFont::DemiBold), [] { return Theme::textSecondary(); },
-            header));
+        row->addWidget(PreviewPieces::label(
+            item->fileExtension.toUpper(), PreviewPieces::monospaced(10, QFont::Bold),
+            [] { return kBlue; }, header));
+        row->addWidget(PreviewPieces::label(
+            item->formattedSize(), PreviewPieces::monospaced(10, QFont::DemiBold),
+            [] { return Theme::textSecondary(); }, header));
     } else {
         row->addStretch(1);
     }
-    PaintedButton *open = PreviewPieces::mutedButton(QStringLiteral("arrow.up.forward.app"),
-        QStringLiteral("外部打开"), 11, 3, [] { return Theme::textPrimary(); }, header);
+    PaintedButton *open = PreviewPieces::mutedButton(
+        QStringLiteral("arrow.up.forward.app"), QStringLiteral("外部打开"), 11, 3,
+        [] { return Theme::textPrimary(); }, header);
     open->setToolTip(QStringLiteral("使用系统默认播放器打开"));
     connect(open, &PaintedButton::clicked, this, [this] {
         if (const std::optional<PreviewFile> item = m_previews.previewingVideoItem())
@@ -147,8 +150,9 @@ QWidget *VideoPreviewModal::makeBody()
         QString(), Painting::font(13), [] { return QColor(Qt::white); }, error);
     m_errorLabel->setAlignment(Qt::AlignCenter);
     errorLayout->addWidget(m_errorLabel);
-    PaintedButton *openOutside = PreviewPieces::mutedButton(QStringLiteral("arrow.up.forward.app"),
-        QStringLiteral("外部打开"), 12, 4, [] { return Theme::textSecondary(); }, error);
+    PaintedButton *openOutside = PreviewPieces::mutedButton(
+        QStringLiteral("arrow.up.forward.app"), QStringLiteral("外部打开"), 12, 4,
+        [] { return Theme::textSecondary(); }, error);
     connect(openOutside, &PaintedButton::clicked, this, [this] {
         if (const std::optional<PreviewFile> item = m_previews.previewingVideoItem())
             m_previews.openInDefaultApp(*item);
@@ -158,8 +162,9 @@ QWidget *VideoPreviewModal::makeBody()
     screen->addWidget(error);
     // Until the first picture, black with a line of text rather than an empty view, which may
     // show what lies beneath the window for the seconds the decoder takes to start.
-    m_loadingLabel = PreviewPieces::label(QStringLiteral("正在加载视频..."), Painting::font(13),
-        [] { return QColor(Qt::white); }, m_screen);
+    m_loadingLabel = PreviewPieces::label(
+        QStringLiteral("正在加载视频..."), Painting::font(13), [] { return QColor(Qt::white); },
+        m_screen);
     m_loadingLabel->setAlignment(Qt::AlignCenter);
     screen->addWidget(m_loadingLabel);
     if (m_view)
@@ -180,8 +185,8 @@ QWidget *VideoPreviewModal::makeBody()
     row->addWidget(m_playback->volume());
     m_fullScreen = PaintedButton::forCapsule(
         [] {
-            return Painting::symbolCapsule(QStringLiteral("arrow.up.left.and.arrow.down.right"), 14,
-                Theme::textSecondary());
+            return Painting::symbolCapsule(
+                QStringLiteral("arrow.up.left.and.arrow.down.right"), 14, Theme::textSecondary());
         },
         controls);
     m_fullScreen->setToolTip(QStringLiteral("全屏"));

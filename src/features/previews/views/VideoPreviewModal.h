@@ -17,10 +17,10 @@ class VideoPlayback;
 
 // The video preview over the window: an 860 × 580 card with the name, the extension and the
 // size, open and close; the picture (whole frame, aspect kept, on black) with controls of our
-// own under it (until the first picture shows, "正在加载视频..." on black): play or pause, the seek slider (seeking when let go) with the position and the
-// length, mute, the volume and full screen; and a footer with the path and reveal. It starts
-// playing at once, and pauses and lets the player go when closed or hidden. A file that cannot be
-// played shows "无法播放此视频" with "外部打开".
+// own under it (until the first picture shows, "正在加载视频..." on black): play or pause, the seek
+// slider (seeking when let go) with the position and the length, mute, the volume and full screen;
+// and a footer with the path and reveal. It starts playing at once, and pauses and lets the player
+// go when closed or hidden. A file that cannot be played shows "无法播放此视频" with "外部打开".
 class VideoPreviewModal final : public QWidget
 {
     Q_OBJECT

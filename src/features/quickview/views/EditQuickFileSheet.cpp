@@ -45,13 +45,13 @@ EditQuickFileSheet::EditQuickFileSheet(
     row->setContentsMargins(0, 2, 0, 0);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    const auto label = [removeRow](const QString &text, const QFont &font,
-                           std::function<QColor()> colour) {
-        auto *widget = new QLabel(text, removeRow);
-        widget->setFont(font);
-        Painting::followThemeColor(widget, std::move(colour));
-        return widget;
-    };
+    const auto label
+        = [removeRow](const QString &text, const QFont &font, std::function<QColor()> colour) {
+              auto *widget = new QLabel(text, removeRow);
+              widget->setFont(font);
+              Painting::followThemeColor(widget, std::move(colour));
+              return widget;
+          };
     texts->addWidget(label(QStringLiteral("移除此快捷文件"), Painting::font(12, QFont::DemiBold),
         [] { return Theme::danger(); }));
     texts->addWidget(label(QStringLiteral("仅从 Kelo 列表中清除该条目，绝不删除磁盘文件"),
@@ -105,7 +105,8 @@ ConfirmationSheet *EditQuickFileSheet::askToRemove()
     m_question = new ConfirmationSheet(
         { .title = QStringLiteral("确定移除该快捷文件吗？"),
             .message = QStringLiteral("移除「") + m_file.name
-                + QStringLiteral("」只会从 Kelo 列表中清除该条目，绝对不会删除您磁盘上的实际文件。"),
+                + QStringLiteral(
+                    "」只会从 Kelo 列表中清除该条目，绝对不会删除您磁盘上的实际文件。"),
             .confirmTitle = QStringLiteral("确认移除") },
         this);
     connect(m_question, &ConfirmationSheet::confirmed, this, [this] { removeQuickFile(); });

@@ -57,11 +57,13 @@ private:
 PaintedButton *rowIconButton(const QString &symbol, bool semibold,
     std::function<QColor()> foreground, std::function<QColor()> background, QWidget *parent)
 {
-    auto *button = new PaintedButton(QSize(26, 26),
+    auto *button = new PaintedButton(
+        QSize(26, 26),
         [symbol, semibold, foreground, background](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(painter, rect, 4, background());
-            Painting::paintSymbol(painter, QRectF(rect.center() - QPointF(5.5, 5.5), QSizeF(11, 11)),
-                symbol, foreground(), semibold ? QFont::DemiBold : QFont::Normal);
+            Painting::paintSymbol(painter,
+                QRectF(rect.center() - QPointF(5.5, 5.5), QSizeF(11, 11)), symbol, foreground(),
+                semibold ? QFont::DemiBold : QFont::Normal);
         },
         parent);
     button->setCursor(Qt::PointingHandCursor);
@@ -94,10 +96,12 @@ ManageQuickFilesSheet::ManageQuickFilesSheet(KeloState &state, QWidget *parent)
     stack->setSpacing(0);
     const QString info = QStringLiteral(
         "在此调整顶部 Tab 栏快捷文件的排列顺序、修改编辑配置或移除不再需要的快速查看条目。");
-    // The note wraps within the sheet's width (20 pt on each side, the symbol and its gap on the left).
+    // The note wraps within the sheet's width (20 pt on each side, the symbol and its gap on the
+    // left).
     constexpr qreal infoWidth = 540 - 37 - 20;
     const QSizeF infoSize = Painting::wrappedTextSize(info, Painting::font(12), infoWidth);
-    stack->addWidget(new PaintedText(QSize(540, qCeil(infoSize.height()) + 16),
+    stack->addWidget(new PaintedText(
+        QSize(540, qCeil(infoSize.height()) + 16),
         [info, infoSize](QPainter &painter, const QRectF &rect) {
             painter.fillRect(rect, Painting::withOpacity(Theme::mutedSurface(), 0.6));
             Painting::paintSymbol(painter, QRectF(20, rect.center().y() - 5.5, 11, 11),
@@ -113,7 +117,8 @@ ManageQuickFilesSheet::ManageQuickFilesSheet(KeloState &state, QWidget *parent)
     m_list = new QVBoxLayout(listHolder);
     m_list->setContentsMargins(20, 20, 20, 20);
     m_list->setSpacing(8);
-    m_emptyState = new PaintedText(QSize(200, 40 + 28 + 8 + 20),
+    m_emptyState = new PaintedText(
+        QSize(200, 40 + 28 + 8 + 20),
         [](QPainter &painter, const QRectF &rect) {
             Painting::paintSymbol(painter, QRectF(rect.center().x() - 14, 40, 28, 28),
                 QStringLiteral("doc.text"), Theme::textTertiary());
@@ -148,8 +153,9 @@ ManageQuickFilesSheet::ManageQuickFilesSheet(KeloState &state, QWidget *parent)
     footerRow->addWidget(m_add);
     footerRow->addStretch();
     // "完成" is the prominent default button (Return); there is nothing to cancel.
-    auto *done = new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("完成"), false,
-        false, {}, [this] { accept(); }, footer);
+    auto *done = new StandardModalFooter(
+        QStringLiteral("取消"), QStringLiteral("完成"), false, false, {}, [this] { accept(); },
+        footer);
     done->cancelButton()->hide();
     footerRow->addWidget(done);
     setFooter(footer);
@@ -183,13 +189,14 @@ void ManageQuickFilesSheet::rebuildRows()
     const qsizetype last = m_shown.size() - 1;
     for (qsizetype i = 0; i < m_shown.size(); ++i) {
         const QuickFileSource file = m_shown[i];
-        auto *rowWidget = new RoundedPanel(6, [] { return Theme::cardBackground(); },
-            [] { return Theme::border(); }, nullptr);
+        auto *rowWidget = new RoundedPanel(
+            6, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, nullptr);
         auto *row = new QHBoxLayout(rowWidget);
         row->setContentsMargins(12, 9, 12, 9);
         row->setSpacing(12);
         const QString position = QStringLiteral("#%1").arg(i + 1);
-        auto *number = new PaintedText(QSize(24, 16),
+        auto *number = new PaintedText(
+            QSize(24, 16),
             [position](QPainter &painter, const QRectF &rect) {
                 painter.setFont(Fonts::monospaced(11, QFont::Bold));
                 painter.setPen(Theme::textTertiary());
@@ -199,8 +206,10 @@ void ManageQuickFilesSheet::rebuildRows()
         number->setFixedWidth(24);
         row->addWidget(number);
         const QFont badgeFont = Painting::font(10, QFont::Bold);
-        const QSizeF badgeSize = Painting::capsuleSize(file.category, badgeFont, QMarginsF(6, 2, 6, 2));
-        auto *badge = new PaintedText(QSize(qCeil(badgeSize.width()), qCeil(badgeSize.height())),
+        const QSizeF badgeSize
+            = Painting::capsuleSize(file.category, badgeFont, QMarginsF(6, 2, 6, 2));
+        auto *badge = new PaintedText(
+            QSize(qCeil(badgeSize.width()), qCeil(badgeSize.height())),
             [file, badgeFont](QPainter &painter, const QRectF &rect) {
                 Painting::Capsule capsule;
                 capsule.text = file.category;
@@ -232,9 +241,10 @@ void ManageQuickFilesSheet::rebuildRows()
             rowWidget);
         nameRow->addWidget(name);
         const QFont missingFont = Painting::font(10, QFont::Medium);
-        const QSizeF missingSize
-            = Painting::capsuleSize(QStringLiteral("未找到文件"), missingFont, QMarginsF(4, 1, 4, 1));
-        auto *missing = new PaintedText(QSize(qCeil(missingSize.width()), qCeil(missingSize.height())),
+        const QSizeF missingSize = Painting::capsuleSize(
+            QStringLiteral("未找到文件"), missingFont, QMarginsF(4, 1, 4, 1));
+        auto *missing = new PaintedText(
+            QSize(qCeil(missingSize.width()), qCeil(missingSize.height())),
             [missingFont](QPainter &painter, const QRectF &rect) {
                 Painting::Capsule capsule;
                 capsule.text = QStringLiteral("未找到文件");
@@ -251,7 +261,8 @@ void ManageQuickFilesSheet::rebuildRows()
         nameRow->addStretch();
         texts->addLayout(nameRow);
         const QFont pathFont = Fonts::monospaced(11);
-        auto *path = new PaintedText(QSize(100, qCeil(Painting::textSize(file.filePath, pathFont).height())),
+        auto *path = new PaintedText(
+            QSize(100, qCeil(Painting::textSize(file.filePath, pathFont).height())),
             [file, pathFont](QPainter &painter, const QRectF &rect) {
                 painter.setFont(pathFont);
                 painter.setPen(Theme::textSecondary());
@@ -267,23 +278,28 @@ void ManageQuickFilesSheet::rebuildRows()
         buttons.missingBadge = missing;
         const bool first = i == 0;
         const bool lastRow = i == last;
-        buttons.reveal = rowIconButton(QStringLiteral("folder"), false,
-            [] { return Theme::textSecondary(); }, faint, rowWidget);
+        buttons.reveal = rowIconButton(
+            QStringLiteral("folder"), false, [] { return Theme::textSecondary(); }, faint,
+            rowWidget);
         buttons.reveal->setToolTip(QStringLiteral("在文件管理器中定位该文件"));
         connect(buttons.reveal, &QAbstractButton::clicked, this, [this, path = file.filePath] {
             m_viewModel.revealInFileManager(path);
             if (m_viewModel.onShowToast)
                 m_viewModel.onShowToast(QStringLiteral("已在文件管理器中定位该文件"));
         });
-        buttons.up = rowIconButton(QStringLiteral("arrow.up"), true,
+        buttons.up = rowIconButton(
+            QStringLiteral("arrow.up"), true,
             [first] {
-                return first ? Painting::withOpacity(Theme::textTertiary(), 0.4) : Theme::textPrimary();
+                return first ? Painting::withOpacity(Theme::textTertiary(), 0.4)
+                             : Theme::textPrimary();
             },
             faint, rowWidget);
         buttons.up->setToolTip(QStringLiteral("向上移动"));
         buttons.up->setEnabled(!first);
-        connect(buttons.up, &QAbstractButton::clicked, this, [this, i] { m_viewModel.moveQuickFileUp(i); });
-        buttons.down = rowIconButton(QStringLiteral("arrow.down"), true,
+        connect(buttons.up, &QAbstractButton::clicked, this,
+            [this, i] { m_viewModel.moveQuickFileUp(i); });
+        buttons.down = rowIconButton(
+            QStringLiteral("arrow.down"), true,
             [lastRow] {
                 return lastRow ? Painting::withOpacity(Theme::textTertiary(), 0.4)
                                : Theme::textPrimary();
@@ -293,14 +309,17 @@ void ManageQuickFilesSheet::rebuildRows()
         buttons.down->setEnabled(!lastRow);
         connect(buttons.down, &QAbstractButton::clicked, this,
             [this, i] { m_viewModel.moveQuickFileDown(i); });
-        buttons.edit = rowIconButton(QStringLiteral("pencil"), true,
-            [] { return Theme::textPrimary(); }, faint, rowWidget);
+        buttons.edit = rowIconButton(
+            QStringLiteral("pencil"), true, [] { return Theme::textPrimary(); }, faint, rowWidget);
         buttons.edit->setToolTip(QStringLiteral("修改编辑此快捷文件配置"));
-        connect(buttons.edit, &QAbstractButton::clicked, this, [this, file] { openEditSheet(file); });
-        buttons.remove = rowIconButton(QStringLiteral("trash"), false, [] { return Theme::danger(); },
+        connect(
+            buttons.edit, &QAbstractButton::clicked, this, [this, file] { openEditSheet(file); });
+        buttons.remove = rowIconButton(
+            QStringLiteral("trash"), false, [] { return Theme::danger(); },
             [] { return Painting::withOpacity(Theme::danger(), 0.08); }, rowWidget);
         buttons.remove->setToolTip(QStringLiteral("从列表中移除该文件"));
-        connect(buttons.remove, &QAbstractButton::clicked, this, [this, file] { askToRemove(file); });
+        connect(
+            buttons.remove, &QAbstractButton::clicked, this, [this, file] { askToRemove(file); });
         auto *actions = new QHBoxLayout;
         actions->setSpacing(6);
         actions->addWidget(buttons.reveal);
@@ -325,7 +344,8 @@ ConfirmationSheet *ManageQuickFilesSheet::askToRemove(const QuickFileSource &fil
     m_question = new ConfirmationSheet(
         { .title = QStringLiteral("确定移除该快捷文件吗？"),
             .message = QStringLiteral("移除「") + file.name
-                + QStringLiteral("」只会从 Kelo 的快捷列表中清除该条目，绝对不会删除您磁盘上的实际文件。"),
+                + QStringLiteral(
+                    "」只会从 Kelo 的快捷列表中清除该条目，绝对不会删除您磁盘上的实际文件。"),
             .confirmTitle = QStringLiteral("确认移除") },
         this);
     connect(m_question, &ConfirmationSheet::confirmed, this,

@@ -286,7 +286,8 @@ QWidget *QuickFileContentView::buildHeader()
         [this] {
             const auto file = m_viewModel.selectedQuickFile();
             const QString path = file ? file->filePath : QString();
-            return tintedBadge(QuickViewRules::documentBadge(path), Fonts::monospaced(10, QFont::Bold),
+            return tintedBadge(QuickViewRules::documentBadge(path),
+                Fonts::monospaced(10, QFont::Bold),
                 colorFromHex(QuickViewRules::documentColorHex(QuickViewRules::documentKind(path))));
         },
         m_facts);
@@ -323,18 +324,20 @@ QWidget *QuickFileContentView::buildHeader()
     facts->addWidget(m_lineBadge);
     m_truncationNote = new CapsuleLabel(
         [this] {
-            return tintedBadge(truncationNoteText(), Painting::font(10, QFont::Medium), Theme::warning());
+            return tintedBadge(
+                truncationNoteText(), Painting::font(10, QFont::Medium), Theme::warning());
         },
         m_facts);
     facts->addWidget(m_truncationNote);
     m_replacementNote = new CapsuleLabel(
         [this] {
-            return tintedBadge(QuickViewRules::replacementNoteText(m_viewModel.selectedFileReplacements()),
+            return tintedBadge(
+                QuickViewRules::replacementNoteText(m_viewModel.selectedFileReplacements()),
                 Painting::font(10, QFont::Medium), Theme::warning());
         },
         m_facts);
-    m_replacementNote->setToolTip(
-        QStringLiteral("文件中有按当前编码无法解码的字节，已显示为替换字符 \uFFFD；可点击编码切换"));
+    m_replacementNote->setToolTip(QStringLiteral(
+        "文件中有按当前编码无法解码的字节，已显示为替换字符 \uFFFD；可点击编码切换"));
     facts->addWidget(m_replacementNote);
 
     m_editButton = QuickViewLook::chipButton(
@@ -351,8 +354,7 @@ QWidget *QuickFileContentView::buildHeader()
             return look;
         },
         m_facts);
-    m_editButton->setToolTip(
-        QStringLiteral("修改编辑此快捷文件配置 (名称、路径、分类与标签色彩)"));
+    m_editButton->setToolTip(QStringLiteral("修改编辑此快捷文件配置 (名称、路径、分类与标签色彩)"));
     connect(m_editButton, &QAbstractButton::clicked, this, [this] {
         if (const auto file = m_viewModel.selectedQuickFile())
             m_viewModel.setEditingQuickFile(*file);
@@ -369,11 +371,13 @@ QWidget *QuickFileContentView::buildHeader()
         [this] {
             const bool on = m_viewModel.isSoftWrap();
             return toggleChip(on,
-                on ? QStringLiteral("text.wrap") : QStringLiteral("arrow.left.and.right.text.vertical"),
+                on ? QStringLiteral("text.wrap")
+                   : QStringLiteral("arrow.left.and.right.text.vertical"),
                 on ? QStringLiteral("强制换行：开") : QStringLiteral("强制换行：关"));
         },
         m_toolbar);
-    connect(m_softWrapChip, &QAbstractButton::clicked, this, [this] { m_viewModel.toggleSoftWrap(); });
+    connect(
+        m_softWrapChip, &QAbstractButton::clicked, this, [this] { m_viewModel.toggleSoftWrap(); });
     m_lineNumbersChip = QuickViewLook::chipButton(
         [this] {
             const bool on = m_viewModel.isShowLineNumbers();
@@ -386,25 +390,26 @@ QWidget *QuickFileContentView::buildHeader()
         [this] { m_viewModel.toggleLineNumbers(); });
     m_revealChip = QuickViewLook::chipButton(
         [] {
-            return actionChip(QStringLiteral("folder"), QStringLiteral("定位"), Theme::textPrimary());
+            return actionChip(
+                QStringLiteral("folder"), QStringLiteral("定位"), Theme::textPrimary());
         },
         m_toolbar);
     m_revealChip->setToolTip(QStringLiteral("在文件管理器中定位选中此文件"));
     connect(m_revealChip, &QAbstractButton::clicked, this, [this] { revealSelectedFile(); });
     m_searchButton = QuickViewLook::chipButton(
         [this] {
-            return m_isSearchVisible
-                ? iconButton(QStringLiteral("magnifyingglass"), Theme::accent(), Theme::accentSoft())
-                : iconButton(QStringLiteral("magnifyingglass"), Theme::textSecondary(),
-                      Theme::cardBackground());
+            return m_isSearchVisible ? iconButton(
+                       QStringLiteral("magnifyingglass"), Theme::accent(), Theme::accentSoft())
+                                     : iconButton(QStringLiteral("magnifyingglass"),
+                                         Theme::textSecondary(), Theme::cardBackground());
         },
         m_toolbar);
     m_searchButton->setToolTip(QStringLiteral("在当前纯文本文件中搜索内容"));
     connect(m_searchButton, &QAbstractButton::clicked, this, [this] { toggleSearchBar(); });
     m_refreshButton = QuickViewLook::chipButton(
         [] {
-            return iconButton(QStringLiteral("arrow.clockwise"), Theme::textSecondary(),
-                Theme::cardBackground());
+            return iconButton(
+                QStringLiteral("arrow.clockwise"), Theme::textSecondary(), Theme::cardBackground());
         },
         m_toolbar);
     m_refreshButton->setToolTip(
@@ -419,9 +424,10 @@ QWidget *QuickFileContentView::buildHeader()
         m_toolbar);
     m_copyChip->setToolTip(QStringLiteral("复制全部文本到剪贴板"));
     connect(m_copyChip, &QAbstractButton::clicked, this, [this] { copyAllContent(); });
-    for (QWidget *button : { static_cast<QWidget *>(m_softWrapChip), static_cast<QWidget *>(m_lineNumbersChip),
-             static_cast<QWidget *>(m_revealChip), static_cast<QWidget *>(m_searchButton),
-             static_cast<QWidget *>(m_refreshButton), static_cast<QWidget *>(m_copyChip) })
+    for (QWidget *button :
+        { static_cast<QWidget *>(m_softWrapChip), static_cast<QWidget *>(m_lineNumbersChip),
+            static_cast<QWidget *>(m_revealChip), static_cast<QWidget *>(m_searchButton),
+            static_cast<QWidget *>(m_refreshButton), static_cast<QWidget *>(m_copyChip) })
         tools->addWidget(button);
     row->addWidget(m_toolbar);
     return m_header;
@@ -493,25 +499,27 @@ QWidget *QuickFileContentView::buildContentArea()
     loading->addStretch();
     m_states->addWidget(m_loading);
 
-    m_missing = new EmptyStateView([this] {
-        EmptyStateView::Look look;
-        look.symbol = QStringLiteral("exclamationmark.triangle");
-        look.symbolSize = 38;
-        look.symbolColor = Theme::warning();
-        look.symbolSpacing = 14;
-        look.title = QStringLiteral("文件未找到");
-        look.titleFont = Painting::font(15, QFont::DemiBold);
-        look.titleColor = Theme::textPrimary();
-        look.titleSpacing = 14;
-        const auto file = m_viewModel.selectedQuickFile();
-        look.subtitle = QStringLiteral("指定路径在当前文件系统中不存在:\n")
-            + (file ? TildePath::expand(file->filePath) : QString());
-        look.subtitleFont = Fonts::monospaced(12);
-        look.subtitleColor = Theme::textSecondary();
-        look.subtitleFit = EmptyStateView::Look::Fit::wrap;
-        look.subtitleInset = 40;
-        return look;
-    }, m_states);
+    m_missing = new EmptyStateView(
+        [this] {
+            EmptyStateView::Look look;
+            look.symbol = QStringLiteral("exclamationmark.triangle");
+            look.symbolSize = 38;
+            look.symbolColor = Theme::warning();
+            look.symbolSpacing = 14;
+            look.title = QStringLiteral("文件未找到");
+            look.titleFont = Painting::font(15, QFont::DemiBold);
+            look.titleColor = Theme::textPrimary();
+            look.titleSpacing = 14;
+            const auto file = m_viewModel.selectedQuickFile();
+            look.subtitle = QStringLiteral("指定路径在当前文件系统中不存在:\n")
+                + (file ? TildePath::expand(file->filePath) : QString());
+            look.subtitleFont = Fonts::monospaced(12);
+            look.subtitleColor = Theme::textSecondary();
+            look.subtitleFit = EmptyStateView::Look::Fit::wrap;
+            look.subtitleInset = 40;
+            return look;
+        },
+        m_states);
     m_missing->setBackground([] { return Theme::cardBackground(); });
     auto *openFolder = QuickViewLook::chipButton(
         [] {
@@ -535,16 +543,18 @@ QWidget *QuickFileContentView::buildContentArea()
     m_preview = new DocumentPreviewView(m_states);
     m_states->addWidget(m_preview);
 
-    m_empty = new EmptyStateView([] {
-        EmptyStateView::Look look;
-        look.symbol = QStringLiteral("doc.plaintext");
-        look.symbolSize = 34;
-        look.symbolColor = Theme::textTertiary();
-        look.title = QStringLiteral("文件内容为空");
-        look.titleFont = Painting::font(14, QFont::DemiBold);
-        look.titleColor = Theme::textSecondary();
-        return look;
-    }, m_states);
+    m_empty = new EmptyStateView(
+        [] {
+            EmptyStateView::Look look;
+            look.symbol = QStringLiteral("doc.plaintext");
+            look.symbolSize = 34;
+            look.symbolColor = Theme::textTertiary();
+            look.title = QStringLiteral("文件内容为空");
+            look.titleFont = Painting::font(14, QFont::DemiBold);
+            look.titleColor = Theme::textSecondary();
+            return look;
+        },
+        m_states);
     m_empty->setBackground([] { return Theme::cardBackground(); });
     m_states->addWidget(m_empty);
 
@@ -564,7 +574,8 @@ QWidget *QuickFileContentView::buildContentArea()
         [] { return jumpButton(QStringLiteral("arrow.up.to.line"), QStringLiteral("到行首")); },
         m_jumpBar);
     m_jumpTop->setToolTip(QStringLiteral("快速滚动到文件行首 (第 1 行)"));
-    connect(m_jumpTop, &QAbstractButton::clicked, this, [this] { m_viewModel.requestScrollToTop(); });
+    connect(
+        m_jumpTop, &QAbstractButton::clicked, this, [this] { m_viewModel.requestScrollToTop(); });
     auto *divider = new DividerLine(m_jumpBar, Qt::Vertical);
     divider->setFixedHeight(16);
     m_jumpBottom = QuickViewLook::chipButton(
@@ -628,15 +639,17 @@ void QuickFileContentView::refreshHeader()
     auto *path = static_cast<MiddleElidedLabel *>(m_pathLabel);
     path->setText(file->filePath);
     path->setToolTip(TildePath::expand(file->filePath));
-    const bool isText = QuickViewRules::documentKind(file->filePath)
-        == QuickViewRules::DocumentKind::text;
+    const bool isText
+        = QuickViewRules::documentKind(file->filePath) == QuickViewRules::DocumentKind::text;
     m_kindBadge->setVisible(!isText);
     m_encodingMenu->setVisible(isText);
     m_lineBadge->setVisible(isText);
-    m_truncationNote->setVisible(isText && m_viewModel.isSelectedFileTruncated() && !m_viewModel.isQuickFileLoading());
-    m_replacementNote->setVisible(isText && !m_viewModel.isQuickFileLoading()
-        && m_viewModel.selectedFileReplacements() > 0);
-    for (QWidget *label : { m_sizeBadge, m_kindBadge, m_lineBadge, m_replacementNote, m_truncationNote })
+    m_truncationNote->setVisible(
+        isText && m_viewModel.isSelectedFileTruncated() && !m_viewModel.isQuickFileLoading());
+    m_replacementNote->setVisible(
+        isText && !m_viewModel.isQuickFileLoading() && m_viewModel.selectedFileReplacements() > 0);
+    for (QWidget *label :
+        { m_sizeBadge, m_kindBadge, m_lineBadge, m_replacementNote, m_truncationNote })
         static_cast<CapsuleLabel *>(label)->refresh();
     m_encodingMenu->refresh();
     const bool wrap = m_viewModel.isSoftWrap();

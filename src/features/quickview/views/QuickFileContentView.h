@@ -73,7 +73,8 @@ public:
     QWidget *searchBar() const { return m_searchBar; }
     QLineEdit *searchField() const { return m_searchField; }
     PaintedButton *searchClearButton() const { return m_searchClear; }
-    // The search's state beside the field: "正在搜索 45%", "3 / 120", "未找到"; empty for no search.
+    // The search's state beside the field: "正在搜索 45%", "3 / 120", "未找到"; empty for no
+    // search.
     QString searchStatusText() const;
     // Enter and Shift+Enter in the field.
     void findNext();

@@ -42,7 +42,8 @@ const QStringList &QuickFileFormView::availableColors()
     return colours;
 }
 
-QuickFileFormView::QuickFileFormView(const QuickFileForm &initial, bool guessOnBrowse, QWidget *parent)
+QuickFileFormView::QuickFileFormView(
+    const QuickFileForm &initial, bool guessOnBrowse, QWidget *parent)
     : QWidget(parent)
     , m_guessOnBrowse(guessOnBrowse)
     , m_color(initial.colorHex)
@@ -79,8 +80,8 @@ QuickFileFormView::QuickFileFormView(const QuickFileForm &initial, bool guessOnB
     m_folderNote->setFont(Painting::font(11, QFont::Medium));
     Painting::followThemeColor(m_folderNote, [] { return Theme::warning(); });
     pathStack->addWidget(m_folderNote);
-    stack->addWidget(section(this, QStringLiteral("文件系统路径 (支持日志、配置、文本等任意格式)"),
-        pathBlock));
+    stack->addWidget(
+        section(this, QStringLiteral("文件系统路径 (支持日志、配置、文本等任意格式)"), pathBlock));
 
     auto *choices = new QWidget(this);
     auto *choiceRow = new QHBoxLayout(choices);

@@ -161,8 +161,8 @@ bool QuickFileTabItemView::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         if (isMissing() && help->pos().x() >= width() - kTabPadding.right() - kMissingMark - 4) {
-            QToolTip::showText(help->globalPos(),
-                QStringLiteral("指定文件不存在: ") + m_file.filePath, this);
+            QToolTip::showText(
+                help->globalPos(), QStringLiteral("指定文件不存在: ") + m_file.filePath, this);
         } else {
             QToolTip::hideText();
         }
@@ -187,8 +187,8 @@ QMenu *QuickFileTabItemView::buildContextMenu(QWidget *parent)
     }
     if (m_actions.onDelete) {
         menu->addSeparator();
-        connect(QuickViewLook::addMenuAction(*menu, QStringLiteral("移除此文件"),
-                    QStringLiteral("trash"), Theme::danger()),
+        connect(QuickViewLook::addMenuAction(
+                    *menu, QStringLiteral("移除此文件"), QStringLiteral("trash"), Theme::danger()),
             &QAction::triggered, this, [action = m_actions.onDelete] { action(); });
     }
     return menu;

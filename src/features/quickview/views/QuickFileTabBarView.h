@@ -32,8 +32,8 @@ public:
         std::function<void()> onReveal;
     };
 
-    QuickFileTabItemView(const QuickFileSource &file, bool isSelected, Actions actions,
-        QWidget *parent = nullptr);
+    QuickFileTabItemView(
+        const QuickFileSource &file, bool isSelected, Actions actions, QWidget *parent = nullptr);
 
     const QuickFileSource &file() const { return m_file; }
     void setFile(const QuickFileSource &file, bool isSelected);

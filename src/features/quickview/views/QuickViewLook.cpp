@@ -69,11 +69,13 @@ PaintedButton *manageMenuButton(QWidget *parent)
 {
     auto *button = new PaintedButton(
         [] {
-            const QSizeF text = Painting::textSize(QStringLiteral("管理"), Painting::font(12, QFont::Medium));
+            const QSizeF text
+                = Painting::textSize(QStringLiteral("管理"), Painting::font(12, QFont::Medium));
             return QSize(qCeil(9 + 12 + 4 + text.width() + 4 + 9 + 9), qCeil(text.height() + 10));
         },
         [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintRoundedRect(painter, rect, 5, Theme::cardBackground(), Theme::border(), 1);
+            Painting::paintRoundedRect(
+                painter, rect, 5, Theme::cardBackground(), Theme::border(), 1);
             const QColor colour = Theme::textPrimary();
             qreal x = rect.left() + 9;
             const qreal centre = rect.center().y();
@@ -87,8 +89,8 @@ PaintedButton *manageMenuButton(QWidget *parent)
             painter.drawText(QRectF(x, rect.top(), width + 1, rect.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("管理"));
             x += width + 4;
-            Painting::paintSymbol(painter, QRectF(x, centre - 4.5, 9, 9),
-                QStringLiteral("chevron.down"), colour);
+            Painting::paintSymbol(
+                painter, QRectF(x, centre - 4.5, 9, 9), QStringLiteral("chevron.down"), colour);
         },
         parent);
     button->setCursor(Qt::PointingHandCursor);

@@ -28,13 +28,15 @@ QuickViewMainView::QuickViewMainView(KeloState &state, QWidget *parent)
     m_stack = new QStackedWidget(this);
     m_content = new QuickFileContentView(state, m_stack);
     m_stack->addWidget(m_content);
-    m_empty = new EmptyStateView([] {
-        return EmptyStateView::pageLook(QStringLiteral("doc.text.magnifyingglass"),
-            QStringLiteral("暂未添加任何快捷查看文件"),
-            QStringLiteral(
-                "您可以将位于各个目录的运行日志（如 app.log）、环境配置（如 .env）、Docker 脚本等添加进来，\n"
-                "Kelo 支持一键在文件管理器中定位、快速滚动到行首与行尾。"));
-    }, m_stack);
+    m_empty = new EmptyStateView(
+        [] {
+            return EmptyStateView::pageLook(QStringLiteral("doc.text.magnifyingglass"),
+                QStringLiteral("暂未添加任何快捷查看文件"),
+                QStringLiteral("您可以将位于各个目录的运行日志（如 app.log）、环境配置（如 "
+                               ".env）、Docker 脚本等添加进来，\n"
+                               "Kelo 支持一键在文件管理器中定位、快速滚动到行首与行尾。"));
+        },
+        m_stack);
     m_empty->setBackground([] { return Theme::panelBackground(); });
     auto *add = QuickViewLook::chipButton(
         [] {
@@ -65,8 +67,8 @@ QuickViewMainView::QuickViewMainView(KeloState &state, QWidget *parent)
 void QuickViewMainView::refresh()
 {
     m_refresh.cancel();
-    m_stack->setCurrentWidget(m_viewModel.quickFiles().isEmpty() ? static_cast<QWidget *>(m_empty)
-                                                                 : m_content);
+    m_stack->setCurrentWidget(
+        m_viewModel.quickFiles().isEmpty() ? static_cast<QWidget *>(m_empty) : m_content);
 }
 
 bool QuickViewMainView::isEmptyStateShown() const

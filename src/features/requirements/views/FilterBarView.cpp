@@ -20,10 +20,14 @@ namespace {
 QString groupingSymbol(IssueGroupingMode mode)
 {
     switch (mode) {
-    case IssueGroupingMode::category: return QStringLiteral("folder.badge.gearshape");
-    case IssueGroupingMode::status: return QStringLiteral("square.grid.2x2");
-    case IssueGroupingMode::priority: return QStringLiteral("flag.2.crossed");
-    case IssueGroupingMode::flat: return QStringLiteral("line.3.horizontal");
+    case IssueGroupingMode::category:
+        return QStringLiteral("folder.badge.gearshape");
+    case IssueGroupingMode::status:
+        return QStringLiteral("square.grid.2x2");
+    case IssueGroupingMode::priority:
+        return QStringLiteral("flag.2.crossed");
+    case IssueGroupingMode::flat:
+        return QStringLiteral("line.3.horizontal");
     }
     return {};
 }
@@ -31,10 +35,14 @@ QString groupingSymbol(IssueGroupingMode mode)
 QString groupingTitle(IssueGroupingMode mode)
 {
     switch (mode) {
-    case IssueGroupingMode::category: return QStringLiteral("按分类层级");
-    case IssueGroupingMode::status: return QStringLiteral("按状态分组");
-    case IssueGroupingMode::priority: return QStringLiteral("按优先级");
-    case IssueGroupingMode::flat: return QStringLiteral("平铺列表");
+    case IssueGroupingMode::category:
+        return QStringLiteral("按分类层级");
+    case IssueGroupingMode::status:
+        return QStringLiteral("按状态分组");
+    case IssueGroupingMode::priority:
+        return QStringLiteral("按优先级");
+    case IssueGroupingMode::flat:
+        return QStringLiteral("平铺列表");
     }
     return {};
 }
@@ -92,7 +100,8 @@ FilterBarView::FilterBarView(RequirementsViewModel &viewModel, QWidget *parent)
         this);
     m_grouping->setMenuBuilder([this](QMenu &menu) {
         for (IssueGroupingMode mode : allIssueGroupingModes()) {
-            QAction *action = menu.addAction(menuIcon(menu, groupingSymbol(mode)), groupingTitle(mode));
+            QAction *action
+                = menu.addAction(menuIcon(menu, groupingSymbol(mode)), groupingTitle(mode));
             connect(action, &QAction::triggered, this,
                 [this, mode] { m_viewModel.setGroupingMode(mode); });
         }
@@ -102,8 +111,8 @@ FilterBarView::FilterBarView(RequirementsViewModel &viewModel, QWidget *parent)
         [this] {
             if (const auto status = m_viewModel.statusFilter())
                 return activeChip(iconName(*status), color(*status), statusChipText());
-            return plainChip(QStringLiteral("circle.grid.2x1.fill"), Theme::textSecondary(),
-                statusChipText());
+            return plainChip(
+                QStringLiteral("circle.grid.2x1.fill"), Theme::textSecondary(), statusChipText());
         },
         this);
     m_status->setMenuBuilder([this](QMenu &menu) {
@@ -169,7 +178,8 @@ FilterBarView::FilterBarView(RequirementsViewModel &viewModel, QWidget *parent)
     auto *searchLayout = new QHBoxLayout(m_searchBox);
     searchLayout->setContentsMargins(8, 5, 8, 5);
     searchLayout->setSpacing(6);
-    auto *magnifier = new PaintedButton(QSize(12, 12),
+    auto *magnifier = new PaintedButton(
+        QSize(12, 12),
         [](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintSymbol(painter, rect, QStringLiteral("magnifyingglass"),
                 Theme::textSecondary(), QFont::Medium);
@@ -181,10 +191,11 @@ FilterBarView::FilterBarView(RequirementsViewModel &viewModel, QWidget *parent)
     TextFieldLook::plain(m_search, Painting::font(12));
     m_search->setPlaceholderText(QStringLiteral("搜索需求标题、详情..."));
     m_search->setFixedWidth(170);
-    m_clearSearch = new PaintedButton(QSize(12, 12),
+    m_clearSearch = new PaintedButton(
+        QSize(12, 12),
         [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintSymbol(painter, rect, QStringLiteral("xmark.circle.fill"),
-                Theme::textSecondary());
+            Painting::paintSymbol(
+                painter, rect, QStringLiteral("xmark.circle.fill"), Theme::textSecondary());
         },
         m_searchBox);
     searchLayout->addWidget(magnifier);
@@ -203,8 +214,7 @@ FilterBarView::FilterBarView(RequirementsViewModel &viewModel, QWidget *parent)
 
     m_count = new PaintedButton(
         [this] {
-            return Painting::textSize(countText(), Fonts::monospaced(11, QFont::Medium))
-                .toSize()
+            return Painting::textSize(countText(), Fonts::monospaced(11, QFont::Medium)).toSize()
                 + QSize(1, 0);
         },
         [this](QPainter &painter, const QRectF &rect, bool) {

@@ -72,11 +72,13 @@ protected:
         if (x + titleWidth + 8 + dotWidth + 8 + badgeWidth <= width()) {
             painter.setFont(titleFont);
             painter.setPen(Theme::textPrimary());
-            painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignVCenter, QStringLiteral("任务详情"));
+            painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignVCenter,
+                QStringLiteral("任务详情"));
             x += titleWidth + 8;
             painter.setFont(Painting::font(13));
             painter.setPen(Theme::textTertiary());
-            painter.drawText(QRectF(x, 0, dotWidth + 1, height()), Qt::AlignVCenter, QStringLiteral("•"));
+            painter.drawText(
+                QRectF(x, 0, dotWidth + 1, height()), Qt::AlignVCenter, QStringLiteral("•"));
             x += dotWidth + 8;
         }
         const QRectF badge(x, centreY - (idSize.height() + 4) / 2, badgeWidth, idSize.height() + 4);
@@ -90,8 +92,8 @@ private:
     const Issue *m_issue;
 };
 
-RequirementsChip propertyChip(const QString &symbol, qreal symbolSize, const QColor &symbolColor,
-    const QString &text)
+RequirementsChip propertyChip(
+    const QString &symbol, qreal symbolSize, const QColor &symbolColor, const QString &text)
 {
     RequirementsChip chip;
     chip.symbol = symbol;
@@ -121,7 +123,8 @@ PaintedButton *drawerChipButton(std::function<RequirementsChip()> chip, QWidget 
 // A caption of the properties card: symbol and text in 82 points.
 QWidget *caption(const QString &symbol, qreal symbolSize, const QString &text, QWidget *parent)
 {
-    auto *widget = new PaintedButton(QSize(kCaptionWidth, 18),
+    auto *widget = new PaintedButton(
+        QSize(kCaptionWidth, 18),
         [symbol, symbolSize, text](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintSymbol(painter,
                 QRectF(rect.left() + (14 - symbolSize) / 2, rect.center().y() - symbolSize / 2,
@@ -129,7 +132,8 @@ QWidget *caption(const QString &symbol, qreal symbolSize, const QString &text, Q
                 symbol, Theme::textSecondary());
             painter.setFont(Painting::font(12));
             painter.setPen(Theme::textSecondary());
-            painter.drawText(rect.adjusted(14 + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+            painter.drawText(
+                rect.adjusted(14 + 6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         },
         parent);
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -242,12 +246,13 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     fieldLayout->addWidget(m_titleField);
     titleEdit->addWidget(fieldBox);
     titleLayout->addWidget(m_titleEditBox);
-    connect(m_titleField, &QLineEdit::textEdited, this, [this](const QString &text) { m_title = text; });
+    connect(m_titleField, &QLineEdit::textEdited, this,
+        [this](const QString &text) { m_title = text; });
     column->addWidget(titleSection);
 
     // Properties card.
-    m_card = new RoundedPanel(8, [] { return Theme::contentBackground(); },
-        [] { return Theme::border(); }, m_column);
+    m_card = new RoundedPanel(
+        8, [] { return Theme::contentBackground(); }, [] { return Theme::border(); }, m_column);
     auto *card = new QVBoxLayout(m_card);
     card->setContentsMargins(14, 14, 14, 14);
     card->setSpacing(9);
@@ -265,7 +270,8 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
         return rowWidget;
     };
     const auto divider = [this, card] {
-        auto *line = new DividerLine([] { return Painting::withOpacity(Theme::border(), 0.6); }, m_card);
+        auto *line
+            = new DividerLine([] { return Painting::withOpacity(Theme::border(), 0.6); }, m_card);
         card->addWidget(line);
         return line;
     };
@@ -352,10 +358,12 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     m_copyButton = new PaintedButton(
         [] {
             const QSizeF text = Painting::textSize(QStringLiteral("复制原文"), Painting::font(10));
-            return QSize(int(std::ceil(6 + 10 + 3 + text.width() + 6)), int(std::ceil(text.height() + 4)));
+            return QSize(
+                int(std::ceil(6 + 10 + 3 + text.width() + 6)), int(std::ceil(text.height() + 4)));
         },
         [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintRoundedRect(painter, rect, 4, Painting::withOpacity(Theme::mutedSurface(), 0.7));
+            Painting::paintRoundedRect(
+                painter, rect, 4, Painting::withOpacity(Theme::mutedSurface(), 0.7));
             Painting::paintSymbol(painter, QRectF(rect.left() + 6, rect.center().y() - 5, 10, 10),
                 QStringLiteral("doc.on.doc"), Theme::textSecondary());
             painter.setFont(Painting::font(10));
@@ -428,14 +436,16 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     connect(m_deleteButton, &QAbstractButton::clicked, this, &IssueDetailDrawer::requestDelete);
     m_saveButton = new PaintedButton(
         [] {
-            const QSizeF text
-                = Painting::textSize(QStringLiteral("保存更改"), Painting::font(12, QFont::DemiBold));
-            return QSize(int(std::ceil(16 + 11 + 4 + text.width() + 16)), int(std::ceil(text.height() + 14)));
+            const QSizeF text = Painting::textSize(
+                QStringLiteral("保存更改"), Painting::font(12, QFont::DemiBold));
+            return QSize(int(std::ceil(16 + 11 + 4 + text.width() + 16)),
+                int(std::ceil(text.height() + 14)));
         },
         [](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(painter, rect, 5, Theme::accent());
             const QColor text = Painting::textColorOn(Theme::accent());
-            Painting::paintSymbol(painter, QRectF(rect.left() + 16, rect.center().y() - 5.5, 11, 11),
+            Painting::paintSymbol(painter,
+                QRectF(rect.left() + 16, rect.center().y() - 5.5, 11, 11),
                 QStringLiteral("checkmark"), text, QFont::Bold);
             painter.setFont(Painting::font(12, QFont::DemiBold));
             painter.setPen(text);
@@ -449,7 +459,8 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     footerLayout->addWidget(m_saveButton);
     column->addWidget(footer);
 
-    connect(&m_viewModel, &RequirementsViewModel::dataChanged, this, &IssueDetailDrawer::refreshCard);
+    connect(
+        &m_viewModel, &RequirementsViewModel::dataChanged, this, &IssueDetailDrawer::refreshCard);
     Painting::repaintOnThemeChange(this);
     applyWidth();
     refreshMode();
@@ -648,7 +659,8 @@ bool IssueDetailDrawer::saveChanges()
     edited.status = m_status;
     edited.priority = m_priority;
     edited.categoryId = m_categoryId.isEmpty() ? std::nullopt : std::optional(m_categoryId);
-    edited.subcategoryId = m_subcategoryId.isEmpty() ? std::nullopt : std::optional(m_subcategoryId);
+    edited.subcategoryId
+        = m_subcategoryId.isEmpty() ? std::nullopt : std::optional(m_subcategoryId);
     KeloState &state = m_state;
     if (!m_viewModel.updateIssue(edited))
         return false; // the view model said why; the edits stay

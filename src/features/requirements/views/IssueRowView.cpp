@@ -54,7 +54,8 @@ IssueRowView::IssueRowView(RequirementsViewModel &viewModel, QWidget *parent)
         const Issue issue = m_row.issue;
         m_viewModel.updateIssueStatus(issue, status);
     });
-    m_more = new PaintedButton(QSize(int(kMoreWidth), 20),
+    m_more = new PaintedButton(
+        QSize(int(kMoreWidth), 20),
         [this](QPainter &painter, const QRectF &rect, bool) {
             painter.setOpacity(m_hovered ? 1.0 : 0.3);
             Painting::paintSymbol(painter,
@@ -66,15 +67,15 @@ IssueRowView::IssueRowView(RequirementsViewModel &viewModel, QWidget *parent)
     m_more->setMenuBuilder([this](QMenu &menu) {
         const QColor iconColor = menu.palette().color(QPalette::Text);
         const Issue issue = m_row.issue;
-        QAction *open = menu.addAction(
-            QIcon(Symbols::pixmap(QStringLiteral("pencil"), 16, iconColor)),
-            QStringLiteral("查看详情与编辑"));
-        connect(open, &QAction::triggered, this,
-            [this, issue] { m_viewModel.openIssueDetail(issue); });
+        QAction *open
+            = menu.addAction(QIcon(Symbols::pixmap(QStringLiteral("pencil"), 16, iconColor)),
+                QStringLiteral("查看详情与编辑"));
+        connect(
+            open, &QAction::triggered, this, [this, issue] { m_viewModel.openIssueDetail(issue); });
         menu.addSeparator();
-        QAction *remove = menu.addAction(
-            QIcon(Symbols::pixmap(QStringLiteral("trash"), 16, Theme::danger())),
-            QStringLiteral("删除需求"));
+        QAction *remove
+            = menu.addAction(QIcon(Symbols::pixmap(QStringLiteral("trash"), 16, Theme::danger())),
+                QStringLiteral("删除需求"));
         connect(remove, &QAction::triggered, this,
             [this, issue] { m_viewModel.setIssuePendingDeletion(issue); });
     });
@@ -166,7 +167,8 @@ void IssueRowView::paintEvent(QPaintEvent *)
     const qreal idX = kPaddingH + kPriorityWidth + kSpacing;
     const QSizeF idText = Painting::textSize(m_row.issue.identifier, idFont);
     const qreal chipWidth = std::min(kIdentifierWidth, idText.width() + 12);
-    const QRectF chip(idX, height() / 2.0 - (idText.height() + 4) / 2, chipWidth, idText.height() + 4);
+    const QRectF chip(
+        idX, height() / 2.0 - (idText.height() + 4) / 2, chipWidth, idText.height() + 4);
     Painting::paintRoundedRect(painter, chip, 4, QColor(0, 0, 0, 10));
     painter.setFont(idFont);
     painter.setPen(Theme::codeText());

@@ -26,7 +26,10 @@ public:
     PaintedButton *moreButton() const { return m_more; }
     QRectF titleRect() const;
     QRectF identifierRect() const;
-    QString identifierToolTip() const { return QStringLiteral("需求编号: ") + m_row.issue.identifier; }
+    QString identifierToolTip() const
+    {
+        return QStringLiteral("需求编号: ") + m_row.issue.identifier;
+    }
 
     // The colours the row draws with now.
     QColor backgroundColor() const;

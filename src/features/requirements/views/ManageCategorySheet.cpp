@@ -59,7 +59,7 @@ ManageCategorySheet::ManageCategorySheet(KeloState &state, QWidget *parent)
                              .height = 520,
                              .isScrollable = false,
                              .contentPadding = 0 },
-          parent)
+        parent)
     , m_state(state)
     , m_viewModel(state.viewModel<RequirementsViewModel>())
 {
@@ -70,12 +70,13 @@ ManageCategorySheet::ManageCategorySheet(KeloState &state, QWidget *parent)
     layout->setSpacing(0);
 
     // Project row.
-    auto *projectRow = new RoundedPanel(0, [] { return Theme::contentBackground(); },
-        [] { return QColor(); }, content);
+    auto *projectRow = new RoundedPanel(
+        0, [] { return Theme::contentBackground(); }, [] { return QColor(); }, content);
     auto *projectLayout = new QHBoxLayout(projectRow);
     projectLayout->setContentsMargins(20, 10, 20, 10);
-    projectLayout->addWidget(RequirementsForm::label(QStringLiteral("目标项目:"),
-        Painting::font(12, QFont::DemiBold), [] { return Theme::textSecondary(); }, projectRow));
+    projectLayout->addWidget(RequirementsForm::label(
+        QStringLiteral("目标项目:"), Painting::font(12, QFont::DemiBold),
+        [] { return Theme::textSecondary(); }, projectRow));
     m_project = RequirementsForm::picker(projectRow);
     m_project->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_project->setFixedWidth(220);
@@ -83,13 +84,15 @@ ManageCategorySheet::ManageCategorySheet(KeloState &state, QWidget *parent)
     // No project to hold categories: say so and offer to make one, in the picker's place.
     m_noProject = RequirementsForm::noProjectNote(
         QStringLiteral("分类须归属于一个项目"), &m_newProject, projectRow);
-    connect(m_newProject, &QAbstractButton::clicked, this, [this] { m_viewModel.setNewProjectSheetOpen(true); });
+    connect(m_newProject, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.setNewProjectSheetOpen(true); });
     projectLayout->addWidget(m_noProject);
     projectLayout->addStretch(1);
     layout->addWidget(projectRow);
 
     // Help strip.
-    auto *help = new RoundedPanel(0, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); },
+    auto *help = new RoundedPanel(
+        0, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); },
         [] { return QColor(); }, content);
     auto *helpLayout = new QHBoxLayout(help);
     helpLayout->setContentsMargins(20, 6, 20, 6);
@@ -98,9 +101,10 @@ ManageCategorySheet::ManageCategorySheet(KeloState &state, QWidget *parent)
         { QStringLiteral("info.circle"), 12, 11, 0, QFont::Normal,
             [] { return Theme::textSecondary(); }, [] { return QColor(); } },
         QString(), help));
-    helpLayout->addWidget(RequirementsForm::label(
-                              QStringLiteral("支持新增、删除与重新命名分类。点击编辑图标或双击名称可直接修改。"),
-                              Painting::font(11), [] { return Theme::textSecondary(); }, help),
+    helpLayout->addWidget(
+        RequirementsForm::label(
+            QStringLiteral("支持新增、删除与重新命名分类。点击编辑图标或双击名称可直接修改。"),
+            Painting::font(11), [] { return Theme::textSecondary(); }, help),
         1);
     layout->addWidget(help);
 
@@ -114,19 +118,21 @@ ManageCategorySheet::ManageCategorySheet(KeloState &state, QWidget *parent)
     m_level->setFixedWidth(190);
     m_level->setToolTip(QStringLiteral("层级"));
     formLayout->addWidget(m_level);
-    formLayout->addWidget(RequirementsForm::outlinedLineEdit(QStringLiteral("新分类名称..."),
-                              Painting::font(12), 6, 6, 5, [] { return Theme::strongBorder(); },
-                              &m_name, form),
+    formLayout->addWidget(RequirementsForm::outlinedLineEdit(
+                              QStringLiteral("新分类名称..."), Painting::font(12), 6, 6, 5,
+                              [] { return Theme::strongBorder(); }, &m_name, form),
         1);
     m_name->installEventFilter(this);
     m_add = new PaintedButton(
         [] {
-            const QSizeF text = Painting::textSize(QStringLiteral("添加"), Painting::font(12, QFont::DemiBold));
+            const QSizeF text
+                = Painting::textSize(QStringLiteral("添加"), Painting::font(12, QFont::DemiBold));
             return QSize(int(std::ceil(text.width() + 24)), int(std::ceil(text.height() + 10)));
         },
         [this](QPainter &painter, const QRectF &rect, bool) {
             const bool enabled = m_add && m_add->isEnabled();
-            Painting::paintRoundedRect(painter, rect, 5, enabled ? Theme::accent() : Theme::textTertiary());
+            Painting::paintRoundedRect(
+                painter, rect, 5, enabled ? Theme::accent() : Theme::textTertiary());
             painter.setFont(Painting::font(12, QFont::DemiBold));
             painter.setPen(Qt::white);
             painter.drawText(rect, Qt::AlignCenter, QStringLiteral("添加"));
@@ -152,8 +158,8 @@ ManageCategorySheet::ManageCategorySheet(KeloState &state, QWidget *parent)
 
     // "完成" is the prominent default button (Return); there is nothing to cancel, so the
     // footer's cancel stays hidden and Escape still dismisses the sheet.
-    auto *footer = new StandardModalFooter(QString(), QStringLiteral("完成"), false, false, {},
-        [this] { accept(); }, this);
+    auto *footer = new StandardModalFooter(
+        QString(), QStringLiteral("完成"), false, false, {}, [this] { accept(); }, this);
     footer->cancelButton()->hide();
     m_done = footer->confirmButton();
     setFooter(footer);
@@ -244,7 +250,8 @@ void ManageCategorySheet::fillLevels()
     m_level->clear();
     m_level->addItem(QStringLiteral("+ 添加一级分类"), QString());
     for (const IssueCategory &category : projectCategories())
-        m_level->addItem(QStringLiteral("在 [") + category.name + QStringLiteral("] 下加子分类"), category.id);
+        m_level->addItem(
+            QStringLiteral("在 [") + category.name + QStringLiteral("] 下加子分类"), category.id);
     const int index = m_level->findData(current);
     m_level->setCurrentIndex(index < 0 ? 0 : index);
 }
@@ -343,7 +350,8 @@ QString ManageCategorySheet::deleteMessage(const std::optional<IssueCategory> &c
         return QStringLiteral("此操作不可恢复。");
     if (!category->parentId)
         return QStringLiteral("删除一级分类「") + category->name
-            + QStringLiteral("」将同时删除其下属的所有子分类，原属于该分类的需求将被重置为未分类。");
+            + QStringLiteral(
+                "」将同时删除其下属的所有子分类，原属于该分类的需求将被重置为未分类。");
     return QStringLiteral("删除子分类「") + category->name
         + QStringLiteral("」后，原属于该子分类的需求将被移至所属一级分类下。");
 }
@@ -395,7 +403,8 @@ bool ManageCategorySheet::eventFilter(QObject *watched, QEvent *event)
     return SheetModalTemplate::eventFilter(watched, event);
 }
 
-QWidget *ManageCategorySheet::categoryRow(const IssueCategory &category, bool subcategory, QWidget *parent)
+QWidget *ManageCategorySheet::categoryRow(
+    const IssueCategory &category, bool subcategory, QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
@@ -416,13 +425,14 @@ QWidget *ManageCategorySheet::categoryRow(const IssueCategory &category, bool su
 
     if (m_editingId == category.id) {
         QLineEdit *field = nullptr;
-        auto *box = new RoundedPanel(4, [] { return Theme::cardBackground(); },
-            [] { return Theme::accent(); }, row, 1.5);
+        auto *box = new RoundedPanel(
+            4, [] { return Theme::cardBackground(); }, [] { return Theme::accent(); }, row, 1.5);
         auto *boxLayout = new QHBoxLayout(box);
         boxLayout->setContentsMargins(6, subcategory ? 2 : 3, 6, subcategory ? 2 : 3);
         field = new QLineEdit(box);
         TextFieldLook::plain(field, font);
-        field->setPlaceholderText(subcategory ? QStringLiteral("子分类名称") : QStringLiteral("分类名称"));
+        field->setPlaceholderText(
+            subcategory ? QStringLiteral("子分类名称") : QStringLiteral("分类名称"));
         field->setText(m_editingName);
         field->installEventFilter(this);
         boxLayout->addWidget(field);
@@ -432,7 +442,8 @@ QWidget *ManageCategorySheet::categoryRow(const IssueCategory &category, bool su
             { QStringLiteral("checkmark"), renameSide, renameGlyph, radius, QFont::Bold,
                 [] { return QColor(Qt::white); },
                 [field] {
-                    return field->text().trimmed().isEmpty() ? Theme::textTertiary() : Theme::success();
+                    return field->text().trimmed().isEmpty() ? Theme::textTertiary()
+                                                             : Theme::success();
                 } },
             withShortcut(QStringLiteral("保存重命名"), Qt::Key_Return), row);
         save->setEnabled(!field->text().trimmed().isEmpty());
@@ -455,8 +466,8 @@ QWidget *ManageCategorySheet::categoryRow(const IssueCategory &category, bool su
     auto *name = new NameLabel([this, category] { startRename(category); }, row);
     name->setText(category.name);
     name->setFont(font);
-    Painting::followThemeColor(
-        name, [subcategory] { return subcategory ? Theme::textSecondary() : Theme::textPrimary(); });
+    Painting::followThemeColor(name,
+        [subcategory] { return subcategory ? Theme::textSecondary() : Theme::textPrimary(); });
     layout->addWidget(name);
     layout->addStretch(1);
     m_nameLabels.insert(category.id, name);
@@ -469,8 +480,10 @@ QWidget *ManageCategorySheet::categoryRow(const IssueCategory &category, bool su
     connect(rename, &QAbstractButton::clicked, this, [this, category] { startRename(category); });
     auto *remove = RequirementsForm::iconButton(
         { QStringLiteral("trash"), renameSide, actionGlyph, radius, QFont::Normal,
-            [] { return Theme::danger(); }, [] { return Painting::withOpacity(Theme::danger(), 0.08); } },
-        subcategory ? QStringLiteral("删除子分类 (需要二次确认)") : QStringLiteral("删除分类 (需要二次确认)"),
+            [] { return Theme::danger(); },
+            [] { return Painting::withOpacity(Theme::danger(), 0.08); } },
+        subcategory ? QStringLiteral("删除子分类 (需要二次确认)")
+                    : QStringLiteral("删除分类 (需要二次确认)"),
         row);
     connect(remove, &QAbstractButton::clicked, this, [this, category] { requestDelete(category); });
     m_renameButtons.insert(category.id, rename);
@@ -497,8 +510,9 @@ void ManageCategorySheet::rebuildList()
     const QList<IssueCategory> categories = projectCategories();
     m_empty->setVisible(categories.isEmpty());
     for (const IssueCategory &category : categories) {
-        auto *card = new RoundedPanel(6, [] { return Theme::cardBackground(); },
-            [] { return Theme::strongBorder(); }, m_list);
+        auto *card = new RoundedPanel(
+            6, [] { return Theme::cardBackground(); }, [] { return Theme::strongBorder(); },
+            m_list);
         auto *cardLayout = new QVBoxLayout(card);
         cardLayout->setContentsMargins(10, 10, 10, 10);
         cardLayout->setSpacing(6);

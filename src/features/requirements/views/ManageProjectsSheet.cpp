@@ -30,14 +30,15 @@ QColor projectsBlackAt(qreal opacity)
 } // namespace
 
 ManageProjectsSheet::ManageProjectsSheet(KeloState &state, QWidget *parent)
-    : SheetModalTemplate({ .title = QStringLiteral("项目管理 (%1)")
-                                        .arg(state.viewModel<RequirementsViewModel>().projects().size()),
-                             .icon = QStringLiteral("list.number"),
-                             .width = 520,
-                             .height = 500,
-                             .isScrollable = false,
-                             .contentPadding = 0 },
-          parent)
+    : SheetModalTemplate(
+        { .title = QStringLiteral("项目管理 (%1)")
+                       .arg(state.viewModel<RequirementsViewModel>().projects().size()),
+            .icon = QStringLiteral("list.number"),
+            .width = 520,
+            .height = 500,
+            .isScrollable = false,
+            .contentPadding = 0 },
+        parent)
     , m_viewModel(state.viewModel<RequirementsViewModel>())
 {
     auto *content = new QWidget(this);
@@ -46,18 +47,21 @@ ManageProjectsSheet::ManageProjectsSheet(KeloState &state, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *help = new RoundedPanel(0, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); },
+    auto *help = new RoundedPanel(
+        0, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); },
         [] { return QColor(); }, content);
     auto *helpLayout = new QHBoxLayout(help);
     helpLayout->setContentsMargins(20, 8, 20, 8);
     helpLayout->setSpacing(6);
     helpLayout->addWidget(RequirementsForm::iconButton(
-        { QStringLiteral("info.circle"), 12, 11, 0, QFont::Normal, [] { return Theme::textSecondary(); },
-            [] { return QColor(); } },
+        { QStringLiteral("info.circle"), 12, 11, 0, QFont::Normal,
+            [] { return Theme::textSecondary(); }, [] { return QColor(); } },
         QString(), help));
-    helpLayout->addWidget(RequirementsForm::label(
-        QStringLiteral("在此调整顶部 Tab 栏项目的排列顺序，或移除不再需要的开发模块。"),
-        Painting::font(12), [] { return Theme::textSecondary(); }, help), 1);
+    helpLayout->addWidget(
+        RequirementsForm::label(
+            QStringLiteral("在此调整顶部 Tab 栏项目的排列顺序，或移除不再需要的开发模块。"),
+            Painting::font(12), [] { return Theme::textSecondary(); }, help),
+        1);
     layout->addWidget(help);
 
     const RequirementsForm::SheetList list = RequirementsForm::sheetList(
@@ -74,7 +78,8 @@ ManageProjectsSheet::ManageProjectsSheet(KeloState &state, QWidget *parent)
     footerLayout->setContentsMargins(0, 0, 0, 0);
     m_add = new PaintedButton(
         [] {
-            const QSizeF text = Painting::textSize(QStringLiteral("添加新项目"), Painting::font(12, QFont::Medium));
+            const QSizeF text = Painting::textSize(
+                QStringLiteral("添加新项目"), Painting::font(12, QFont::Medium));
             return QSize(int(std::ceil(12 + 4 + text.width())), int(std::ceil(text.height() + 6)));
         },
         [](QPainter &painter, const QRectF &rect, bool) {
@@ -86,11 +91,12 @@ ManageProjectsSheet::ManageProjectsSheet(KeloState &state, QWidget *parent)
                 QStringLiteral("添加新项目"));
         },
         footer);
-    connect(m_add, &QAbstractButton::clicked, this, [this] { m_viewModel.setNewProjectSheetOpen(true); });
+    connect(m_add, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.setNewProjectSheetOpen(true); });
     // "完成" is the prominent default button (Return); there is nothing to cancel, so the
     // footer's cancel stays hidden and Escape still dismisses the sheet.
-    auto *done = new StandardModalFooter(QString(), QStringLiteral("完成"), false, false, {},
-        [this] { accept(); }, footer);
+    auto *done = new StandardModalFooter(
+        QString(), QStringLiteral("完成"), false, false, {}, [this] { accept(); }, footer);
     done->cancelButton()->hide();
     m_done = done->confirmButton();
     footerLayout->addWidget(m_add);
@@ -129,8 +135,9 @@ void ManageProjectsSheet::rebuild()
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(12, 9, 12, 9);
         rowLayout->setSpacing(12);
-        QLabel *position = RequirementsForm::label(QStringLiteral("#%1").arg(index + 1),
-            Fonts::monospaced(11, QFont::Bold), [] { return Theme::textTertiary(); }, row);
+        QLabel *position = RequirementsForm::label(
+            QStringLiteral("#%1").arg(index + 1), Fonts::monospaced(11, QFont::Bold),
+            [] { return Theme::textTertiary(); }, row);
         position->setFixedWidth(24);
         rowLayout->addWidget(position);
         const QString key = project.key;
@@ -149,11 +156,12 @@ void ManageProjectsSheet::rebuild()
             row));
         auto *names = new QVBoxLayout;
         names->setSpacing(2);
-        names->addWidget(RequirementsForm::label(project.name, Painting::font(13, QFont::Bold),
-            [] { return Theme::textPrimary(); }, row));
+        names->addWidget(RequirementsForm::label(
+            project.name, Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); },
+            row));
         if (!project.description.isEmpty()) {
-            QLabel *description = RequirementsForm::label(QString(), Painting::font(11),
-                [] { return Theme::textSecondary(); }, row);
+            QLabel *description = RequirementsForm::label(
+                QString(), Painting::font(11), [] { return Theme::textSecondary(); }, row);
             description->setText(Painting::elided(project.description, Painting::font(11), 240));
             description->setToolTip(project.description);
             names->addWidget(description);
@@ -172,7 +180,8 @@ void ManageProjectsSheet::rebuild()
                 [] { return projectsBlackAt(0.04); } },
             QStringLiteral("向上移动"), row);
         buttons.up->setEnabled(canUp);
-        connect(buttons.up, &QAbstractButton::clicked, this, [this, index] { m_viewModel.moveProjectUp(index); });
+        connect(buttons.up, &QAbstractButton::clicked, this,
+            [this, index] { m_viewModel.moveProjectUp(index); });
         buttons.down = RequirementsForm::iconButton(
             { QStringLiteral("arrow.down"), 26, 11, 4, QFont::DemiBold,
                 [canDown] {
@@ -182,12 +191,14 @@ void ManageProjectsSheet::rebuild()
                 [] { return projectsBlackAt(0.04); } },
             QStringLiteral("向下移动"), row);
         buttons.down->setEnabled(canDown);
-        connect(buttons.down, &QAbstractButton::clicked, this, [this, index] { m_viewModel.moveProjectDown(index); });
+        connect(buttons.down, &QAbstractButton::clicked, this,
+            [this, index] { m_viewModel.moveProjectDown(index); });
         buttons.remove = RequirementsForm::iconButton(
             { QStringLiteral("trash"), 26, 11, 4, QFont::Normal, [] { return Theme::danger(); },
                 [] { return Painting::withOpacity(Theme::danger(), 0.08); } },
             QStringLiteral("删除此项目"), row);
-        connect(buttons.remove, &QAbstractButton::clicked, this, [this, project] { requestDelete(project); });
+        connect(buttons.remove, &QAbstractButton::clicked, this,
+            [this, project] { requestDelete(project); });
         auto *separator = new DividerLine(row, Qt::Vertical);
         separator->setFixedHeight(16);
         auto *controls = new QHBoxLayout;

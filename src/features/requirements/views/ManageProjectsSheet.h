@@ -14,9 +14,9 @@ class QPushButton;
 class QVBoxLayout;
 class RequirementsViewModel;
 
-// "项目管理 (n)" (the window presents it anew when the number changes): every project with its position, key badge, name and description, moved up or
-// down (stored at once) or deleted after a confirmation; "添加新项目" opens the new-project sheet
-// above this one, "完成" closes.
+// "项目管理 (n)" (the window presents it anew when the number changes): every project with its
+// position, key badge, name and description, moved up or down (stored at once) or deleted after a
+// confirmation; "添加新项目" opens the new-project sheet above this one, "完成" closes.
 class ManageProjectsSheet final : public SheetModalTemplate
 {
     Q_OBJECT

@@ -43,7 +43,7 @@ NewIssueSheet::NewIssueSheet(KeloState &state, QWidget *parent)
                              .height = 520,
                              .isScrollable = true,
                              .contentPadding = 20 },
-          parent)
+        parent)
     , m_state(state)
     , m_viewModel(state.viewModel<RequirementsViewModel>())
 {
@@ -60,12 +60,15 @@ NewIssueSheet::NewIssueSheet(KeloState &state, QWidget *parent)
     auto *noProject = new QHBoxLayout(m_noProjectRow);
     noProject->setContentsMargins(0, 0, 0, 0);
     noProject->setSpacing(10);
-    QLabel *noProjectLabel = RequirementsForm::fieldLabel(QStringLiteral("所属项目"), m_noProjectRow);
+    QLabel *noProjectLabel
+        = RequirementsForm::fieldLabel(QStringLiteral("所属项目"), m_noProjectRow);
     noProjectLabel->setFixedWidth(80);
     noProject->addWidget(noProjectLabel);
     noProject->addWidget(RequirementsForm::noProjectNote(
-        QStringLiteral("需求须归属于一个项目"), &m_newProject, m_noProjectRow), 1);
-    connect(m_newProject, &QAbstractButton::clicked, this, [this] { m_viewModel.setNewProjectSheetOpen(true); });
+                             QStringLiteral("需求须归属于一个项目"), &m_newProject, m_noProjectRow),
+        1);
+    connect(m_newProject, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.setNewProjectSheetOpen(true); });
     layout->addWidget(m_noProjectRow);
 
     m_category = RequirementsForm::picker(content);
@@ -79,8 +82,9 @@ NewIssueSheet::NewIssueSheet(KeloState &state, QWidget *parent)
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->setSpacing(6);
     titleLayout->addWidget(RequirementsForm::fieldLabel(QStringLiteral("需求标题"), titleGroup));
-    titleLayout->addWidget(RequirementsForm::outlinedLineEdit(QStringLiteral("简要阐述此需求目标..."),
-        Painting::font(13), 10, 8, 6, [] { return Theme::border(); }, &m_title, titleGroup));
+    titleLayout->addWidget(RequirementsForm::outlinedLineEdit(
+        QStringLiteral("简要阐述此需求目标..."), Painting::font(13), 10, 8, 6,
+        [] { return Theme::border(); }, &m_title, titleGroup));
     layout->addWidget(titleGroup);
 
     auto *statusRow = new QWidget(content);
@@ -109,8 +113,8 @@ NewIssueSheet::NewIssueSheet(KeloState &state, QWidget *parent)
     auto *descriptionLayout = new QVBoxLayout(descriptionGroup);
     descriptionLayout->setContentsMargins(0, 0, 0, 0);
     descriptionLayout->setSpacing(6);
-    descriptionLayout->addWidget(
-        RequirementsForm::fieldLabel(QStringLiteral("需求详细描述 (支持 Markdown)"), descriptionGroup));
+    descriptionLayout->addWidget(RequirementsForm::fieldLabel(
+        QStringLiteral("需求详细描述 (支持 Markdown)"), descriptionGroup));
     auto *editorBox = RoundedPanel::card(6, descriptionGroup);
     auto *editorLayout = new QVBoxLayout(editorBox);
     editorLayout->setContentsMargins(8, 8, 8, 8);
@@ -127,8 +131,9 @@ NewIssueSheet::NewIssueSheet(KeloState &state, QWidget *parent)
     layout->addStretch(1);
     setContent(content);
 
-    m_footer = new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("创建需求"), true, false,
-        {}, [this] { create(); }, this);
+    m_footer = new StandardModalFooter(
+        QStringLiteral("取消"), QStringLiteral("创建需求"), true, false, {}, [this] { create(); },
+        this);
     setFooter(m_footer);
 
     // The board's project, else the first one.
@@ -141,7 +146,8 @@ NewIssueSheet::NewIssueSheet(KeloState &state, QWidget *parent)
     connect(m_category, &QComboBox::currentIndexChanged, this, [this] { fillSubcategories(); });
     connect(m_title, &QLineEdit::textChanged, this, [this] { refreshConfirm(); });
     // A project made meanwhile (the project sheet opened from here) is offered and chosen.
-    connect(&m_viewModel, &RequirementsViewModel::dataChanged, this, &NewIssueSheet::refreshProjects);
+    connect(
+        &m_viewModel, &RequirementsViewModel::dataChanged, this, &NewIssueSheet::refreshProjects);
     refreshConfirm();
 }
 
@@ -245,13 +251,14 @@ void NewIssueSheet::fillSubcategories()
 
 void NewIssueSheet::refreshConfirm()
 {
-    m_footer->setConfirmDisabled(
-        RequirementsViewModel::trimmedFormText(m_title->text()).isEmpty() || selectedProjectId().isEmpty());
+    m_footer->setConfirmDisabled(RequirementsViewModel::trimmedFormText(m_title->text()).isEmpty()
+        || selectedProjectId().isEmpty());
 }
 
 bool NewIssueSheet::create()
 {
-    if (RequirementsViewModel::trimmedFormText(m_title->text()).isEmpty() || selectedProjectId().isEmpty())
+    if (RequirementsViewModel::trimmedFormText(m_title->text()).isEmpty()
+        || selectedProjectId().isEmpty())
         return false;
     const QString category = selectedCategoryId();
     const QString subcategory = selectedSubcategoryId();

@@ -31,7 +31,7 @@ NewProjectSheet::NewProjectSheet(KeloState &state, QWidget *parent)
                              .height = 480,
                              .isScrollable = true,
                              .contentPadding = 20 },
-          parent)
+        parent)
     , m_viewModel(state.viewModel<RequirementsViewModel>())
 {
     auto *content = new QWidget(this);
@@ -68,7 +68,8 @@ NewProjectSheet::NewProjectSheet(KeloState &state, QWidget *parent)
     swatches->setContentsMargins(0, 0, 0, 0);
     swatches->setSpacing(12);
     for (const QString &hex : availableColors()) {
-        auto *swatch = new PaintedButton(QSize(22, 22),
+        auto *swatch = new PaintedButton(
+            QSize(22, 22),
             [this, hex](QPainter &painter, const QRectF &rect, bool) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(colorFromHex(hex));
@@ -90,8 +91,9 @@ NewProjectSheet::NewProjectSheet(KeloState &state, QWidget *parent)
     layout->addStretch(1);
     setContent(content);
 
-    m_footer = new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("创建项目"), true,
-        false, {}, [this] { create(); }, this);
+    m_footer = new StandardModalFooter(
+        QStringLiteral("取消"), QStringLiteral("创建项目"), true, false, {}, [this] { create(); },
+        this);
     setFooter(m_footer);
     for (QLineEdit *field : { m_key, m_name })
         connect(field, &QLineEdit::textChanged, this,

@@ -90,7 +90,8 @@ void PriorityBadge::openMenu()
     for (IssuePriority priority : allIssuePriorities()) {
         QAction *action = m_menu->addAction(title(priority));
         action->setData(rawValue(priority));
-        connect(action, &QAction::triggered, this, [this, priority] { emit prioritySelected(priority); });
+        connect(action, &QAction::triggered, this,
+            [this, priority] { emit prioritySelected(priority); });
     }
     m_menu->popup(mapToGlobal(QPoint(0, height() + 2)));
 }

@@ -18,7 +18,7 @@ class PriorityBadge final : public QWidget
 
 public:
     explicit PriorityBadge(IssuePriority priority = IssuePriority::none, bool selectable = false,
-                           QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     IssuePriority priority() const { return m_priority; }
     void setPriority(IssuePriority priority);

@@ -34,7 +34,8 @@ QFont nameFont(bool selected)
     return Painting::font(13, selected ? QFont::DemiBold : QFont::Medium);
 }
 
-RequirementsChip menuChip(const QString &symbol, qreal symbolSize, const QString &text, qreal paddingH)
+RequirementsChip menuChip(
+    const QString &symbol, qreal symbolSize, const QString &text, qreal paddingH)
 {
     RequirementsChip chip;
     chip.symbol = symbol;
@@ -92,8 +93,10 @@ QSize ProjectTabItemView::sizeHint() const
 {
     const QSizeF key = Painting::textSize(m_key, keyFont());
     const qreal name = std::min(kNameMaxWidth, Painting::textSize(m_name, nameFont(true)).width());
-    const qreal height = std::max(key.height() + 3, Painting::textSize(m_name, nameFont(true)).height());
-    return QSize(int(std::ceil(11 + key.width() + 10 + 7 + name + 11)), int(std::ceil(height + 12)));
+    const qreal height
+        = std::max(key.height() + 3, Painting::textSize(m_name, nameFont(true)).height());
+    return QSize(
+        int(std::ceil(11 + key.width() + 10 + 7 + name + 11)), int(std::ceil(height + 12)));
 }
 
 void ProjectTabItemView::paintEvent(QPaintEvent *)
@@ -124,7 +127,8 @@ void ProjectTabItemView::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(m_selected || isHovered() ? Theme::textPrimary() : Theme::textSecondary());
     painter.drawText(QRectF(nameX, box.top(), room + 1, box.height()),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Painting::elided(m_name, font, room));
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        Painting::elided(m_name, font, room));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -156,11 +160,12 @@ ProjectTabBarView::ProjectTabBarView(
     const auto projectListChip = [] {
         return menuChip(QStringLiteral("list.bullet.rectangle"), 11, QStringLiteral("项目清单"), 8);
     };
-    m_projectList = new PaintedButton([projectListChip] { return projectListChip().size().toSize(); },
-        [projectListChip](QPainter &painter, const QRectF &rect, bool) {
-            projectListChip().paint(painter, rect);
-        },
-        cluster);
+    m_projectList
+        = new PaintedButton([projectListChip] { return projectListChip().size().toSize(); },
+            [projectListChip](QPainter &painter, const QRectF &rect, bool) {
+                projectListChip().paint(painter, rect);
+            },
+            cluster);
     m_projectList->setToolTip(QStringLiteral("查看并一键切换全部项目列表"));
     m_projectList->setMenuBuilder([this](QMenu &menu) {
         QAction *all = menu.addAction(QStringLiteral("全部需求 (ALL)"));
@@ -180,7 +185,8 @@ ProjectTabBarView::ProjectTabBarView(
     const auto manageChip
         = [] { return menuChip(QStringLiteral("ellipsis.circle"), 12, QStringLiteral("管理"), 9); };
     m_manage = new PaintedButton([manageChip] { return manageChip().size().toSize(); },
-        [manageChip](QPainter &painter, const QRectF &rect, bool) { manageChip().paint(painter, rect); },
+        [manageChip](
+            QPainter &painter, const QRectF &rect, bool) { manageChip().paint(painter, rect); },
         cluster);
     m_manage->setMenuBuilder([this](QMenu &menu) {
         connect(menu.addAction(menuIcon(menu, QStringLiteral("list.number")),
@@ -203,8 +209,8 @@ ProjectTabBarView::ProjectTabBarView(
 
     m_newIssue = new PaintedButton(
         [] {
-            const QSizeF text
-                = Painting::textSize(QStringLiteral("新建需求"), Painting::font(12, QFont::DemiBold));
+            const QSizeF text = Painting::textSize(
+                QStringLiteral("新建需求"), Painting::font(12, QFont::DemiBold));
             return QSize(int(std::ceil(11 + 11 + 5 + text.width() + 11)),
                 int(std::ceil(text.height() + 10 + 4)));
         },
@@ -212,11 +218,11 @@ ProjectTabBarView::ProjectTabBarView(
             const QRectF box = rect.adjusted(0, 1, 0, -3);
             const QColor fill = hovered ? Theme::accent().lighter(108) : Theme::accent();
             Painting::paintRoundedRect(painter, box, 5, fill, QColor(), 0,
-                Painting::Shadow { Painting::withOpacity(Theme::accent(), 0.25), 3, QPointF(0, 1) });
+                Painting::Shadow {
+                    Painting::withOpacity(Theme::accent(), 0.25), 3, QPointF(0, 1) });
             const QColor text = Painting::textColorOn(Theme::accent());
-            Painting::paintSymbol(painter,
-                QRectF(box.left() + 11, box.center().y() - 5.5, 11, 11), QStringLiteral("plus"),
-                text, QFont::Bold);
+            Painting::paintSymbol(painter, QRectF(box.left() + 11, box.center().y() - 5.5, 11, 11),
+                QStringLiteral("plus"), text, QFont::Bold);
             painter.setFont(Painting::font(12, QFont::DemiBold));
             painter.setPen(text);
             painter.drawText(box.adjusted(11 + 11 + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
@@ -235,9 +241,8 @@ ProjectTabBarView::ProjectTabBarView(
     m_scroll = new QVariantAnimation(this);
     m_scroll->setDuration(200);
     m_scroll->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(m_scroll, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_strip->horizontalScrollBar()->setValue(value.toInt());
-    });
+    connect(m_scroll, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant &value) { m_strip->horizontalScrollBar()->setValue(value.toInt()); });
 
     connect(&m_viewModel, &RequirementsViewModel::dataChanged, this, [this] {
         rebuildTabs();
@@ -305,7 +310,8 @@ void ProjectTabBarView::scrollToSelected(bool animated)
         m_stripContent->layout()->activate();
         const int target = tab->geometry().center().x() - m_strip->viewport()->width() / 2;
         QScrollBar *bar = m_strip->horizontalScrollBar();
-        const int clamped = std::clamp(target, bar->minimum(), std::max(bar->minimum(), bar->maximum()));
+        const int clamped
+            = std::clamp(target, bar->minimum(), std::max(bar->minimum(), bar->maximum()));
         m_scroll->stop();
         if (animated) {
             m_scroll->setStartValue(bar->value());

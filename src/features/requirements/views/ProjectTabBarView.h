@@ -52,7 +52,8 @@ class ProjectTabBarView final : public QWidget
     Q_OBJECT
 
 public:
-    ProjectTabBarView(KeloState &state, RequirementsViewModel &viewModel, QWidget *parent = nullptr);
+    ProjectTabBarView(
+        KeloState &state, RequirementsViewModel &viewModel, QWidget *parent = nullptr);
 
     QList<ProjectTabItemView *> tabs() const { return m_tabs; }
     PaintedButton *projectListButton() const { return m_projectList; }

@@ -58,7 +58,8 @@ QRect RequirementsBoardView::rowRect(int index) const
         left = RequirementsRowItem::leadingInset(row.level);
         right = width - RequirementsRowItem::kTrailingInset;
     }
-    return QRect(left, m_tops[index], std::max(0, right - left), BoardRowWidget::rowHeight(row.kind));
+    return QRect(
+        left, m_tops[index], std::max(0, right - left), BoardRowWidget::rowHeight(row.kind));
 }
 
 BoardRowWidget *RequirementsBoardView::takeWidget(Kind kind)
@@ -68,17 +69,25 @@ BoardRowWidget *RequirementsBoardView::takeWidget(Kind kind)
         return idle.takeLast();
     BoardRowWidget *widget = nullptr;
     switch (kind) {
-    case Kind::categoryHeader: widget = new CategoryHeaderRowView(m_viewModel, viewport()); break;
+    case Kind::categoryHeader:
+        widget = new CategoryHeaderRowView(m_viewModel, viewport());
+        break;
     case Kind::subcategoryHeader:
         widget = new SubcategoryHeaderRowView(m_viewModel, viewport());
         break;
     case Kind::uncategorizedHeader:
         widget = new UncategorizedHeaderRowView(m_viewModel, viewport());
         break;
-    case Kind::subcategoryEmpty: widget = new SubcategoryEmptyRowView(viewport()); break;
-    case Kind::issueRow: widget = new IssueRowView(m_viewModel, viewport()); break;
+    case Kind::subcategoryEmpty:
+        widget = new SubcategoryEmptyRowView(viewport());
+        break;
+    case Kind::issueRow:
+        widget = new IssueRowView(m_viewModel, viewport());
+        break;
     case Kind::statusHeader:
-    case Kind::priorityHeader: widget = new GroupHeaderRowView(viewport()); break;
+    case Kind::priorityHeader:
+        widget = new GroupHeaderRowView(viewport());
+        break;
     }
     ++m_created;
     return widget;

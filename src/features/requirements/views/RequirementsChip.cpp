@@ -39,9 +39,8 @@ void RequirementsChip::paint(QPainter &painter, const QRectF &rect) const
     qreal x = rect.left() + paddingH;
     const qreal centreY = rect.center().y();
     if (!symbol.isEmpty()) {
-        Painting::paintSymbol(painter,
-            QRectF(x, centreY - symbolSize / 2, symbolSize, symbolSize), symbol,
-            symbolColor.isValid() ? symbolColor : foreground);
+        Painting::paintSymbol(painter, QRectF(x, centreY - symbolSize / 2, symbolSize, symbolSize),
+            symbol, symbolColor.isValid() ? symbolColor : foreground);
         x += symbolSize + spacing;
     }
     const qreal trailingRoom = trailingSymbol.isEmpty() ? 0 : trailingSize + spacing;

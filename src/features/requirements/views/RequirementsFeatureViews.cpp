@@ -48,7 +48,8 @@ Feature::Sheet flagSheet(bool (RequirementsViewModel::*isOpen)() const,
 // The project sheet's title counts the projects: another number presents it anew.
 QString projectCountKey(const KeloState &state)
 {
-    return QStringLiteral("open-%1").arg(state.viewModel<RequirementsViewModel>().projects().size());
+    return QStringLiteral("open-%1").arg(
+        state.viewModel<RequirementsViewModel>().projects().size());
 }
 
 } // namespace

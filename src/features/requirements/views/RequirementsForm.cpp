@@ -19,8 +19,8 @@
 
 namespace RequirementsForm {
 
-QLabel *label(const QString &text, const QFont &font, std::function<QColor()> color,
-    QWidget *parent)
+QLabel *label(
+    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(font);
@@ -30,15 +30,15 @@ QLabel *label(const QString &text, const QFont &font, std::function<QColor()> co
 
 QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
-    return label(text, Painting::font(12, QFont::Bold), [] { return Theme::textSecondary(); }, parent);
+    return label(
+        text, Painting::font(12, QFont::Bold), [] { return Theme::textSecondary(); }, parent);
 }
 
-QWidget *outlinedLineEdit(const QString &placeholder, const QFont &font, int paddingH,
-    int paddingV, qreal radius, std::function<QColor()> outline, QLineEdit **field,
-    QWidget *parent)
+QWidget *outlinedLineEdit(const QString &placeholder, const QFont &font, int paddingH, int paddingV,
+    qreal radius, std::function<QColor()> outline, QLineEdit **field, QWidget *parent)
 {
-    auto *box = new RoundedPanel(radius, [] { return Theme::cardBackground(); }, std::move(outline),
-        parent);
+    auto *box = new RoundedPanel(
+        radius, [] { return Theme::cardBackground(); }, std::move(outline), parent);
     auto *layout = new QHBoxLayout(box);
     layout->setContentsMargins(paddingH, paddingV, paddingH, paddingV);
     auto *edit = new QLineEdit(box);
@@ -89,7 +89,8 @@ QList<IssueCategory> categoriesOf(const QList<IssueCategory> &categories, const 
 
 PaintedButton *iconButton(const IconTile &tile, const QString &toolTip, QWidget *parent)
 {
-    auto *button = new PaintedButton(QSize(int(tile.side), int(tile.side)),
+    auto *button = new PaintedButton(
+        QSize(int(tile.side), int(tile.side)),
         [tile](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(painter, rect, tile.radius, tile.fill());
             QRectF glyph(0, 0, tile.glyph, tile.glyph);
@@ -107,23 +108,28 @@ QWidget *noProjectNote(const QString &toolTip, PaintedButton **button, QWidget *
     auto *layout = new QHBoxLayout(note);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addWidget(label(QStringLiteral("请先新建项目"), Painting::font(12),
-        [] { return Theme::textSecondary(); }, note));
+    layout->addWidget(label(
+        QStringLiteral("请先新建项目"), Painting::font(12), [] { return Theme::textSecondary(); },
+        note));
     const QString text = QStringLiteral("新建项目");
     const QFont font = Painting::font(12, QFont::DemiBold);
     *button = new PaintedButton(
         [text, font] {
             const QSizeF size = Painting::textSize(text, font);
-            return QSize(int(std::ceil(10 + 11 + 5 + size.width() + 10)), int(std::ceil(size.height() + 10)));
+            return QSize(int(std::ceil(10 + 11 + 5 + size.width() + 10)),
+                int(std::ceil(size.height() + 10)));
         },
         [text, font](QPainter &painter, const QRectF &rect, bool hovered) {
-            Painting::paintRoundedRect(painter, rect, 5, hovered ? Theme::accent().lighter(108) : Theme::accent());
+            Painting::paintRoundedRect(
+                painter, rect, 5, hovered ? Theme::accent().lighter(108) : Theme::accent());
             const QColor ink = Painting::textColorOn(Theme::accent());
-            Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11),
-                QStringLiteral("plus"), ink, QFont::DemiBold);
+            Painting::paintSymbol(painter,
+                QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11), QStringLiteral("plus"),
+                ink, QFont::DemiBold);
             painter.setFont(font);
             painter.setPen(ink);
-            painter.drawText(rect.adjusted(10 + 11 + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+            painter.drawText(
+                rect.adjusted(10 + 11 + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         },
         note);
     (*button)->setToolTip(toolTip);

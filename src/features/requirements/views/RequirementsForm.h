@@ -24,15 +24,14 @@ class QWidget;
 namespace RequirementsForm {
 
 // A text in the font whose colour follows the theme.
-QLabel *label(const QString &text, const QFont &font, std::function<QColor()> color,
-    QWidget *parent);
+QLabel *label(
+    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent);
 // The 12-point bold label above or beside a field.
 QLabel *fieldLabel(const QString &text, QWidget *parent);
 
 // A frameless line edit in an outlined rounded box; the box is returned, the edit through field.
-QWidget *outlinedLineEdit(const QString &placeholder, const QFont &font, int paddingH,
-    int paddingV, qreal radius, std::function<QColor()> outline, QLineEdit **field,
-    QWidget *parent);
+QWidget *outlinedLineEdit(const QString &placeholder, const QFont &font, int paddingH, int paddingV,
+    qreal radius, std::function<QColor()> outline, QLineEdit **field, QWidget *parent);
 
 // A menu picker whose items carry their value as data.
 QComboBox *picker(QWidget *parent);

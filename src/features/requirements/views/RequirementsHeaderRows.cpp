@@ -89,13 +89,19 @@ constexpr qreal kGroupBottom = 4;
 int BoardRowWidget::rowHeight(RequirementsRowItem::Kind kind)
 {
     switch (kind) {
-    case Kind::categoryHeader: return 36;
-    case Kind::subcategoryHeader: return 24;
-    case Kind::subcategoryEmpty: return 24;
-    case Kind::uncategorizedHeader: return 36;
-    case Kind::issueRow: return 37;
+    case Kind::categoryHeader:
+        return 36;
+    case Kind::subcategoryHeader:
+        return 24;
+    case Kind::subcategoryEmpty:
+        return 24;
+    case Kind::uncategorizedHeader:
+        return 36;
+    case Kind::issueRow:
+        return 37;
     case Kind::statusHeader:
-    case Kind::priorityHeader: return 38;
+    case Kind::priorityHeader:
+        return 38;
     }
     return 36;
 }
@@ -138,8 +144,8 @@ QRectF CategoryHeaderRowView::collapseButtonRect() const
 {
     const qreal nameWidth
         = Painting::textSize(m_row.category().name, nameFont(14, QFont::Bold)).width();
-    return QRectF(16, kCategoryTop, 14 + 6 + 13 + 6 + nameWidth,
-        height() - kCategoryTop - kCategoryBottom);
+    return QRectF(
+        16, kCategoryTop, 14 + 6 + 13 + 6 + nameWidth, height() - kCategoryTop - kCategoryBottom);
 }
 
 QRectF CategoryHeaderRowView::addButtonRect() const
@@ -156,7 +162,8 @@ QRectF CategoryHeaderRowView::progressFillRect() const
 {
     const QRectF collapse = collapseButtonRect();
     const qreal countWidth
-        = Painting::textSize(countText(m_row.done, m_row.total), monoFont(11, QFont::Medium)).width();
+        = Painting::textSize(countText(m_row.done, m_row.total), monoFont(11, QFont::Medium))
+              .width();
     const qreal x = collapse.right() + 8 + 4 + countWidth + 6;
     const qreal progress = m_row.total < 1 ? 0.0 : qreal(m_row.done) / m_row.total;
     const qreal centreY = contentCentre(*this, kCategoryTop, kCategoryBottom);
@@ -288,12 +295,13 @@ void UncategorizedHeaderRowView::toggleCollapsed()
 
 QRectF UncategorizedHeaderRowView::collapseButtonRect() const
 {
-    const qreal title = Painting::textSize(QStringLiteral("未分类需求 (Uncategorized)"),
-        nameFont(13, QFont::Bold)).width();
-    const qreal count = Painting::textSize(
-        QStringLiteral("(%1)").arg(m_row.count), monoFont(11)).width();
-    return QRectF(16, kGroupTop, 14 + 6 + 12 + 6 + title + 6 + count,
-        height() - kGroupTop - kGroupBottom);
+    const qreal title = Painting::textSize(
+        QStringLiteral("未分类需求 (Uncategorized)"), nameFont(13, QFont::Bold))
+                            .width();
+    const qreal count
+        = Painting::textSize(QStringLiteral("(%1)").arg(m_row.count), monoFont(11)).width();
+    return QRectF(
+        16, kGroupTop, 14 + 6 + 12 + 6 + title + 6 + count, height() - kGroupTop - kGroupBottom);
 }
 
 void UncategorizedHeaderRowView::paintEvent(QPaintEvent *)

@@ -68,9 +68,10 @@ RequirementsMainView::RequirementsMainView(KeloState &state, QWidget *parent)
     m_empty->setInsets(80);
     m_emptyButton = new PaintedButton(
         [] {
-            const QSizeF text
-                = Painting::textSize(QStringLiteral("新建需求"), Painting::font(12, QFont::DemiBold));
-            return QSize(int(std::ceil(14 + 12 + 6 + text.width() + 14)), int(std::ceil(text.height() + 12)));
+            const QSizeF text = Painting::textSize(
+                QStringLiteral("新建需求"), Painting::font(12, QFont::DemiBold));
+            return QSize(int(std::ceil(14 + 12 + 6 + text.width() + 14)),
+                int(std::ceil(text.height() + 12)));
         },
         [](QPainter &painter, const QRectF &rect, bool hovered) {
             const QColor fill = hovered ? Theme::accent().lighter(108) : Theme::accent();
@@ -129,10 +130,13 @@ void RequirementsMainView::showEvent(QShowEvent *event)
     if (!m_drawerWaitsForLayout)
         return;
     // After the layout request that showing the page posted, so the page has its size.
-    QMetaObject::invokeMethod(this, [this] {
-        m_drawerWaitsForLayout = false;
-        refreshDrawer();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_drawerWaitsForLayout = false;
+            refreshDrawer();
+        },
+        Qt::QueuedConnection);
 }
 
 RequirementsMainView::~RequirementsMainView() = default;

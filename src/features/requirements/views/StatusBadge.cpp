@@ -78,7 +78,7 @@ void StatusBadge::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QSize size = badgeSize(m_status);
     const QRectF box((width() - size.width()) / 2.0, (height() - size.height()) / 2.0, size.width(),
-                     size.height());
+        size.height());
     paintBadge(painter, box, m_status);
 }
 
@@ -111,7 +111,8 @@ void StatusBadge::openMenu()
     const QColor iconColor = m_menu->palette().color(QPalette::Text);
     const qreal ratio = devicePixelRatioF();
     for (IssueStatus status : allIssueStatuses()) {
-        const QIcon icon(Symbols::pixmap(iconName(status), kMenuIconSide, iconColor, QFont::Normal, ratio));
+        const QIcon icon(
+            Symbols::pixmap(iconName(status), kMenuIconSide, iconColor, QFont::Normal, ratio));
         QAction *action = m_menu->addAction(icon, title(status));
         action->setData(rawValue(status));
         connect(action, &QAction::triggered, this, [this, status] { emit statusSelected(status); });

@@ -17,8 +17,8 @@ class StatusBadge final : public QWidget
     Q_OBJECT
 
 public:
-    explicit StatusBadge(IssueStatus status = IssueStatus::todo, bool selectable = false,
-                         QWidget *parent = nullptr);
+    explicit StatusBadge(
+        IssueStatus status = IssueStatus::todo, bool selectable = false, QWidget *parent = nullptr);
 
     IssueStatus status() const { return m_status; }
     void setStatus(IssueStatus status);

@@ -10,7 +10,7 @@ struct ServiceStatusLook
 {
     QString symbol;
     QString text;
-    QColor color;      // the badge's text and symbol
+    QColor color; // the badge's text and symbol
     QColor background; // the badge's fill
     QColor dot;
     QColor halo; // invalid: none

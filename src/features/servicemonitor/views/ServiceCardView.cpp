@@ -34,10 +34,22 @@ constexpr qreal kHalo = 14;
 constexpr qreal kInfoGap = 24;
 constexpr qreal kActionRowGap = 8;
 
-QFont nameFont() { return Painting::font(15, QFont::Bold); }
-QFont descriptionFont() { return Painting::font(12); }
-QFont infoLabelFont() { return Painting::font(10, QFont::Bold); }
-QFont infoValueFont() { return Painting::font(11, QFont::Medium); }
+QFont nameFont()
+{
+    return Painting::font(15, QFont::Bold);
+}
+QFont descriptionFont()
+{
+    return Painting::font(12);
+}
+QFont infoLabelFont()
+{
+    return Painting::font(10, QFont::Bold);
+}
+QFont infoValueFont()
+{
+    return Painting::font(11, QFont::Medium);
+}
 QFont monoValueFont()
 {
     QFont font = Fonts::monospaced(11);
@@ -50,7 +62,8 @@ qreal lineHeight(const QFont &font)
     return std::ceil(QFontMetricsF(font).height());
 }
 
-Painting::Capsule tag(const QString &text, const QFont &font, const QColor &color, const QColor &fill)
+Painting::Capsule tag(
+    const QString &text, const QFont &font, const QColor &color, const QColor &fill)
 {
     Painting::Capsule capsule;
     capsule.text = text;
@@ -98,7 +111,8 @@ Painting::Capsule statusBadge(ServiceRunStatus status)
 enum class ButtonLook { primary, secondary, link, remove };
 
 Painting::Capsule buttonCapsule(ButtonLook look, const QString &symbol, const QString &text,
-    bool hovered, bool enabled, QColor tint = QColor(), QMarginsF insets = QMarginsF(9, 5.5, 9, 5.5))
+    bool hovered, bool enabled, QColor tint = QColor(),
+    QMarginsF insets = QMarginsF(9, 5.5, 9, 5.5))
 {
     Painting::Capsule capsule;
     capsule.symbol = symbol;
@@ -131,7 +145,8 @@ Painting::Capsule buttonCapsule(ButtonLook look, const QString &symbol, const QS
     case ButtonLook::remove:
         capsule.padding = QMarginsF(8, 5, 8, 5);
         capsule.textColor = hovered ? Theme::danger() : Theme::textTertiary();
-        capsule.fill = hovered ? Painting::withOpacity(Theme::danger(), 0.08) : QColor(Qt::transparent);
+        capsule.fill
+            = hovered ? Painting::withOpacity(Theme::danger(), 0.08) : QColor(Qt::transparent);
         capsule.border = hovered ? Painting::withOpacity(Theme::danger(), 0.3)
                                  : Painting::withOpacity(Theme::border(), 0.6);
         capsule.borderWidth = 1;
@@ -173,7 +188,8 @@ struct InfoColumn
 QList<InfoColumn> infoColumns(const MonitoredService &service)
 {
     return {
-        { QStringLiteral("进程 PID"), service.pid ? QString::number(*service.pid) : QStringLiteral("-") },
+        { QStringLiteral("进程 PID"),
+            service.pid ? QString::number(*service.pid) : QStringLiteral("-") },
         { QStringLiteral("运行时长"), service.uptimeText() },
         { QStringLiteral("启动命令"), service.launchCommand, true },
         { QStringLiteral("工作目录"), service.workingDirectory, true },
@@ -203,42 +219,58 @@ ServiceCardView::ServiceCardView(KeloState &state, const MonitoredService &servi
     auto &viewModel = m_state.viewModel<ServiceMonitorViewModel>();
     const auto busy = [&viewModel] { return viewModel.isServiceOperating(); };
 
-    m_stop = capsuleButton([](bool hovered, bool enabled) {
-        return buttonCapsule(ButtonLook::primary, QStringLiteral("stop.fill"),
-            QStringLiteral("停止服务"), hovered, enabled, Theme::danger());
-    }, this);
-    m_restart = capsuleButton([](bool hovered, bool enabled) {
-        Painting::Capsule capsule = buttonCapsule(ButtonLook::secondary,
-            QStringLiteral("arrow.clockwise"), QStringLiteral("重启"), hovered, enabled, QColor(),
-            QMarginsF(10, 6, 10, 6));
-        capsule.symbolSize = 10;
-        capsule.font = Painting::font(12, QFont::Medium);
-        return capsule;
-    }, this);
-    m_start = capsuleButton([](bool hovered, bool enabled) {
-        return buttonCapsule(ButtonLook::primary, QStringLiteral("play.fill"),
-            QStringLiteral("启动服务"), hovered, enabled, Theme::accent());
-    }, this);
-    m_visit = capsuleButton([this](bool hovered, bool enabled) {
-        return buttonCapsule(ButtonLook::link, QStringLiteral("globe"),
-            QStringLiteral("访问服务 (:%1)").arg(m_service.port.value_or(0)), hovered, enabled);
-    }, this);
-    m_logs = capsuleButton([](bool hovered, bool enabled) {
-        return buttonCapsule(ButtonLook::secondary, QStringLiteral("terminal"),
-            QStringLiteral("运行日志"), hovered, enabled);
-    }, this);
-    m_folder = capsuleButton([](bool hovered, bool enabled) {
-        return buttonCapsule(ButtonLook::secondary, QStringLiteral("folder"),
-            QStringLiteral("项目目录"), hovered, enabled);
-    }, this);
-    m_edit = capsuleButton([](bool hovered, bool enabled) {
-        return buttonCapsule(ButtonLook::secondary, QStringLiteral("pencil"), QStringLiteral("编辑"),
-            hovered, enabled);
-    }, this);
-    m_delete = capsuleButton([](bool hovered, bool enabled) {
-        return buttonCapsule(ButtonLook::remove, QStringLiteral("trash"), QStringLiteral("删除"),
-            hovered, enabled);
-    }, this);
+    m_stop = capsuleButton(
+        [](bool hovered, bool enabled) {
+            return buttonCapsule(ButtonLook::primary, QStringLiteral("stop.fill"),
+                QStringLiteral("停止服务"), hovered, enabled, Theme::danger());
+        },
+        this);
+    m_restart = capsuleButton(
+        [](bool hovered, bool enabled) {
+            Painting::Capsule capsule
+                = buttonCapsule(ButtonLook::secondary, QStringLiteral("arrow.clockwise"),
+                    QStringLiteral("重启"), hovered, enabled, QColor(), QMarginsF(10, 6, 10, 6));
+            capsule.symbolSize = 10;
+            capsule.font = Painting::font(12, QFont::Medium);
+            return capsule;
+        },
+        this);
+    m_start = capsuleButton(
+        [](bool hovered, bool enabled) {
+            return buttonCapsule(ButtonLook::primary, QStringLiteral("play.fill"),
+                QStringLiteral("启动服务"), hovered, enabled, Theme::accent());
+        },
+        this);
+    m_visit = capsuleButton(
+        [this](bool hovered, bool enabled) {
+            return buttonCapsule(ButtonLook::link, QStringLiteral("globe"),
+                QStringLiteral("访问服务 (:%1)").arg(m_service.port.value_or(0)), hovered, enabled);
+        },
+        this);
+    m_logs = capsuleButton(
+        [](bool hovered, bool enabled) {
+            return buttonCapsule(ButtonLook::secondary, QStringLiteral("terminal"),
+                QStringLiteral("运行日志"), hovered, enabled);
+        },
+        this);
+    m_folder = capsuleButton(
+        [](bool hovered, bool enabled) {
+            return buttonCapsule(ButtonLook::secondary, QStringLiteral("folder"),
+                QStringLiteral("项目目录"), hovered, enabled);
+        },
+        this);
+    m_edit = capsuleButton(
+        [](bool hovered, bool enabled) {
+            return buttonCapsule(ButtonLook::secondary, QStringLiteral("pencil"),
+                QStringLiteral("编辑"), hovered, enabled);
+        },
+        this);
+    m_delete = capsuleButton(
+        [](bool hovered, bool enabled) {
+            return buttonCapsule(ButtonLook::remove, QStringLiteral("trash"),
+                QStringLiteral("删除"), hovered, enabled);
+        },
+        this);
     m_logs->setToolTip(QStringLiteral("查看后台服务标准输出与报错日志"));
     m_folder->setToolTip(QStringLiteral("在文件管理器中打开该服务的源码工作目录"));
     m_edit->setToolTip(QStringLiteral("编辑此服务的名称、路径、启动命令与端口配置"));
@@ -281,7 +313,8 @@ void ServiceCardView::refresh()
     m_restart->setVisible(running);
     m_start->setVisible(!running);
     m_visit->setVisible(running && m_service.port);
-    m_visit->setToolTip(QStringLiteral("在浏览器中打开 ") + m_service.localURL().value_or(QString()));
+    m_visit->setToolTip(
+        QStringLiteral("在浏览器中打开 ") + m_service.localURL().value_or(QString()));
     for (PaintedButton *button : { m_stop, m_restart, m_start })
         button->setEnabled(!busy);
     m_visit->refresh();
@@ -296,11 +329,12 @@ ServiceCardView::Layout ServiceCardView::layoutFor(qreal width) const
     const qreal inner = std::max<qreal>(width - 2 * kPadding, 80);
     const QSizeF badge = Painting::capsuleSize(statusBadge(m_service.status));
     const qreal titleWidth = std::max<qreal>(inner - kDot - 2 * kHeaderGap - badge.width(), 40);
-    const qreal nameLine = std::max(lineHeight(nameFont()),
-        Painting::capsuleSize(categoryTag(m_service)).height());
+    const qreal nameLine
+        = std::max(lineHeight(nameFont()), Painting::capsuleSize(categoryTag(m_service)).height());
     if (!m_service.description.isEmpty()) {
         const qreal wrapped
-            = Painting::wrappedTextSize(m_service.description, descriptionFont(), titleWidth).height();
+            = Painting::wrappedTextSize(m_service.description, descriptionFont(), titleWidth)
+                  .height();
         layout.descriptionHeight = std::min(wrapped, 2 * lineHeight(descriptionFont()));
     }
     const qreal headerHeight = std::max(badge.height(),
@@ -310,8 +344,7 @@ ServiceCardView::Layout ServiceCardView::layoutFor(qreal width) const
     y += headerHeight + kSpacing;
     layout.firstDivider = y;
     y += 1 + kSpacing;
-    const qreal infoHeight
-        = 2 + lineHeight(infoLabelFont()) + 3 + lineHeight(monoValueFont()) + 2;
+    const qreal infoHeight = 2 + lineHeight(infoLabelFont()) + 3 + lineHeight(monoValueFont()) + 2;
     layout.info = QRectF(kPadding, y, inner, infoHeight);
     y += infoHeight + kSpacing;
     layout.secondDivider = y;
@@ -348,7 +381,8 @@ void ServiceCardView::resizeEvent(QResizeEvent *event)
     placeButtons();
 }
 
-int ServiceCardView::flowActions(qreal width, const std::function<void(PaintedButton *, QPointF)> &place) const
+int ServiceCardView::flowActions(
+    qreal width, const std::function<void(PaintedButton *, QPointF)> &place) const
 {
     // The actions in one row, removal at its right end; a card too narrow for them wraps them
     // onto more rows rather than letting them overlap, removal still ending the last row.
@@ -356,8 +390,8 @@ int ServiceCardView::flowActions(qreal width, const std::function<void(PaintedBu
     {
         PaintedButton *button;
         qreal gapAfter;
-    } actions[] = { { m_stop, 10 }, { m_restart, 10 }, { m_start, 10 }, { m_visit, 8 }, { m_logs, 8 },
-        { m_folder, 8 }, { m_edit, 8 } };
+    } actions[] = { { m_stop, 10 }, { m_restart, 10 }, { m_start, 10 }, { m_visit, 8 },
+        { m_logs, 8 }, { m_folder, 8 }, { m_edit, 8 } };
     const qreal deleteWidth = m_delete->sizeHint().width();
     int row = 0;
     qreal x = 0;
@@ -385,9 +419,11 @@ void ServiceCardView::placeButtons()
     const Layout layout = layoutFor(width());
     flowActions(layout.actions.width(), [&layout](PaintedButton *button, QPointF slot) {
         const QSize size = button->sizeHint();
-        const qreal rowTop = layout.actions.top() + slot.y() * (layout.actionRowHeight + kActionRowGap);
+        const qreal rowTop
+            = layout.actions.top() + slot.y() * (layout.actionRowHeight + kActionRowGap);
         button->setGeometry(int(layout.actions.left() + slot.x()),
-            int(rowTop + (layout.actionRowHeight - size.height()) / 2.0), size.width(), size.height());
+            int(rowTop + (layout.actionRowHeight - size.height()) / 2.0), size.width(),
+            size.height());
     });
 }
 
@@ -426,7 +462,8 @@ void ServiceCardView::paintEvent(QPaintEvent *)
         = m_service.port ? std::optional(portTag(m_service)) : std::nullopt;
     const qreal portWidth = port ? Painting::capsuleSize(*port).width() + 8 : 0;
     const qreal nameLine = std::max(lineHeight(nameFont()), categorySize.height());
-    const qreal nameRoom = std::max<qreal>(titleRight - titleLeft - 8 - categorySize.width() - portWidth, 20);
+    const qreal nameRoom
+        = std::max<qreal>(titleRight - titleLeft - 8 - categorySize.width() - portWidth, 20);
     const QString name = Painting::elided(m_service.name, nameFont(), nameRoom);
     const qreal nameWidth = std::min(Painting::textSize(name, nameFont()).width(), nameRoom);
     painter.setFont(nameFont());
@@ -445,8 +482,8 @@ void ServiceCardView::paintEvent(QPaintEvent *)
     }
     if (layout.descriptionHeight > 0) {
         painter.save();
-        const QRectF descriptionRect(
-            titleLeft, header.top() + nameLine + 4, titleRight - titleLeft, layout.descriptionHeight);
+        const QRectF descriptionRect(titleLeft, header.top() + nameLine + 4, titleRight - titleLeft,
+            layout.descriptionHeight);
         painter.setClipRect(descriptionRect);
         Painting::paintWrappedText(painter, descriptionRect, m_service.description,
             descriptionFont(), Theme::textSecondary());
@@ -468,23 +505,25 @@ void ServiceCardView::paintEvent(QPaintEvent *)
     qreal fixedWidth = 0;
     for (int i = 0; i < 2; ++i)
         fixedWidth += std::max(Painting::textSize(columns[i].label, infoLabelFont()).width(),
-                          Painting::textSize(columns[i].value, infoValueFont()).width() + 16);
+            Painting::textSize(columns[i].value, infoValueFont()).width() + 16);
     const qreal shared = std::max<qreal>((room - fixedWidth - 3 * kInfoGap) / 2, 60);
     for (int i = 0; i < columns.size(); ++i) {
         const InfoColumn &column = columns[i];
         const QFont valueFont = column.monospaced ? monoValueFont() : infoValueFont();
         const qreal columnWidth = i < 2
             ? std::max(Painting::textSize(column.label, infoLabelFont()).width(),
-                  Painting::textSize(column.value, infoValueFont()).width() + 16)
+                Painting::textSize(column.value, infoValueFont()).width() + 16)
             : std::min(shared, Painting::textSize(column.value, valueFont).width() + 2);
-        const qreal width = std::max(columnWidth, Painting::textSize(column.label, infoLabelFont()).width());
+        const qreal width
+            = std::max(columnWidth, Painting::textSize(column.label, infoLabelFont()).width());
         painter.setFont(infoLabelFont());
         painter.setPen(Theme::textTertiary());
         painter.drawText(QRectF(columnLeft, columnTop, width, labelHeight),
             Qt::AlignLeft | Qt::AlignVCenter, column.label);
         painter.setFont(valueFont);
         painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(columnLeft, columnTop + labelHeight + 3, width, lineHeight(valueFont)),
+        painter.drawText(
+            QRectF(columnLeft, columnTop + labelHeight + 3, width, lineHeight(valueFont)),
             Qt::AlignLeft | Qt::AlignVCenter,
             Painting::elided(column.value, valueFont, width, Qt::ElideMiddle));
         columnLeft += width + kInfoGap;
@@ -502,13 +541,13 @@ void ServiceCardView::fillMenu(QMenu &menu)
 {
     const bool running = m_service.status == ServiceRunStatus::running;
     if (running) {
-        menu.addAction(menuIcon(QStringLiteral("arrow.clockwise")), QStringLiteral("重启服务"), this,
-            &ServiceCardView::restart);
+        menu.addAction(menuIcon(QStringLiteral("arrow.clockwise")), QStringLiteral("重启服务"),
+            this, &ServiceCardView::restart);
         menu.addAction(menuIcon(QStringLiteral("stop.fill")), QStringLiteral("停止服务"), this,
             &ServiceCardView::stop);
         if (m_service.port)
-            menu.addAction(menuIcon(QStringLiteral("globe")), QStringLiteral("在浏览器中打开"), this,
-                &ServiceCardView::visit);
+            menu.addAction(menuIcon(QStringLiteral("globe")), QStringLiteral("在浏览器中打开"),
+                this, &ServiceCardView::visit);
     } else {
         menu.addAction(menuIcon(QStringLiteral("play.fill")), QStringLiteral("启动服务"), this,
             &ServiceCardView::start);
@@ -595,9 +634,9 @@ void ServiceCardView::edit()
 
 void ServiceCardView::askToDelete()
 {
-    auto *sheet = new ConfirmationSheet({ QStringLiteral("确定删除该监控服务吗？"),
-                                            ServiceCardLook::deleteMessage(m_service),
-                                            QStringLiteral("确认删除") },
+    auto *sheet = new ConfirmationSheet(
+        { QStringLiteral("确定删除该监控服务吗？"), ServiceCardLook::deleteMessage(m_service),
+            QStringLiteral("确认删除") },
         window());
     const QString id = m_service.id;
     connect(sheet, &ConfirmationSheet::confirmed, this,

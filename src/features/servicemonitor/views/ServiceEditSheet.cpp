@@ -28,10 +28,17 @@ bool isRunning(const std::optional<MonitoredService> &service)
 SheetModalTemplate::Options optionsFor(const std::optional<MonitoredService> &editing)
 {
     if (!editing)
-        return { .title = QStringLiteral("添加后台监控服务"), .icon = QStringLiteral("cpu.fill"),
-            .width = 540, .height = 540, .isScrollable = true, .contentPadding = 20 };
-    return { .title = QStringLiteral("编辑后台监控服务"), .icon = QStringLiteral("pencil.circle.fill"),
-        .width = 540, .height = isRunning(editing) ? 600 : 560, .isScrollable = true,
+        return { .title = QStringLiteral("添加后台监控服务"),
+            .icon = QStringLiteral("cpu.fill"),
+            .width = 540,
+            .height = 540,
+            .isScrollable = true,
+            .contentPadding = 20 };
+    return { .title = QStringLiteral("编辑后台监控服务"),
+        .icon = QStringLiteral("pencil.circle.fill"),
+        .width = 540,
+        .height = isRunning(editing) ? 600 : 560,
+        .isScrollable = true,
         .contentPadding = 20 };
 }
 
@@ -48,7 +55,9 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
-        return int(std::ceil(Painting::wrappedTextSize(text(), Painting::font(11.5), width - 20 - 21).height() + 16));
+        return int(std::ceil(
+            Painting::wrappedTextSize(text(), Painting::font(11.5), width - 20 - 21).height()
+            + 16));
     }
     QSize sizeHint() const override { return QSize(500, heightForWidth(500)); }
 
@@ -57,9 +66,10 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(painter, QRectF(rect()), 6, Painting::withOpacity(Theme::warning(), 0.1));
-        Painting::paintSymbol(painter, QRectF(10, 9, 13, 13), QStringLiteral("exclamationmark.circle"),
-            Theme::warning());
+        Painting::paintRoundedRect(
+            painter, QRectF(rect()), 6, Painting::withOpacity(Theme::warning(), 0.1));
+        Painting::paintSymbol(painter, QRectF(10, 9, 13, 13),
+            QStringLiteral("exclamationmark.circle"), Theme::warning());
         Painting::paintWrappedText(painter, QRectF(31, 8, width() - 41, height() - 16), text(),
             Painting::font(11.5), Theme::textSecondary());
     }
@@ -67,7 +77,8 @@ protected:
 private:
     static QString text()
     {
-        return QStringLiteral("该服务当前正处于运行中。更新配置后建议在面板中点击「重启」，以便让最新的命令或端口生效。");
+        return QStringLiteral("该服务当前正处于运行中。更新配置后建议在面板中点击「重启」，以便让最"
+                              "新的命令或端口生效。");
     }
 };
 
@@ -85,7 +96,8 @@ ServiceEditSheet::ServiceEditSheet(
     stack->setSpacing(14);
     if (isRunning(m_editing))
         stack->addWidget(new RunningHint(content));
-    m_form = new ServiceFormView(m_editing ? ServiceForm::from(*m_editing) : ServiceForm(), !m_editing, content);
+    m_form = new ServiceFormView(
+        m_editing ? ServiceForm::from(*m_editing) : ServiceForm(), !m_editing, content);
     stack->addWidget(m_form);
     if (m_editing) {
         auto *divider = new QWidget(content);
@@ -99,23 +111,26 @@ ServiceEditSheet::ServiceEditSheet(
         auto *title = new QLabel(QStringLiteral("移除此监控服务"), content);
         title->setFont(Painting::font(12, QFont::DemiBold));
         Painting::followThemeColor(title, [] { return Theme::danger(); });
-        auto *subtitle = new QLabel(QStringLiteral("从监控列表中移除，并安全退出正在运行的进程"), content);
+        auto *subtitle
+            = new QLabel(QStringLiteral("从监控列表中移除，并安全退出正在运行的进程"), content);
         subtitle->setFont(Painting::font(11));
         Painting::followThemeColor(subtitle, [] { return Theme::textTertiary(); });
         texts->addWidget(title);
         texts->addWidget(subtitle);
         row->addLayout(texts);
         row->addStretch(1);
-        auto *remove = PaintedButton::forCapsule([] {
-            Painting::Capsule capsule;
-            capsule.text = QStringLiteral("移除服务");
-            capsule.font = Painting::font(12, QFont::Medium);
-            capsule.padding = QMarginsF(10, 5, 10, 5);
-            capsule.radius = 5;
-            capsule.textColor = Theme::danger();
-            capsule.fill = Painting::withOpacity(Theme::danger(), 0.08);
-            return capsule;
-        }, content);
+        auto *remove = PaintedButton::forCapsule(
+            [] {
+                Painting::Capsule capsule;
+                capsule.text = QStringLiteral("移除服务");
+                capsule.font = Painting::font(12, QFont::Medium);
+                capsule.padding = QMarginsF(10, 5, 10, 5);
+                capsule.radius = 5;
+                capsule.textColor = Theme::danger();
+                capsule.fill = Painting::withOpacity(Theme::danger(), 0.08);
+                return capsule;
+            },
+            content);
         connect(remove, &QAbstractButton::clicked, this, &ServiceEditSheet::askToRemove);
         row->addWidget(remove);
         stack->addLayout(row);
@@ -135,9 +150,8 @@ void ServiceEditSheet::confirm()
     const ServiceForm form = m_form->form();
     if (!form.canConfirm())
         return;
-    const bool written = m_editing
-        ? m_viewModel.updateService(form.applied(*m_editing))
-        : m_viewModel.addService(form.applied(MonitoredService()));
+    const bool written = m_editing ? m_viewModel.updateService(form.applied(*m_editing))
+                                   : m_viewModel.addService(form.applied(MonitoredService()));
     if (written)
         accept();
 }
@@ -146,9 +160,9 @@ void ServiceEditSheet::askToRemove()
 {
     if (!m_editing)
         return;
-    auto *sheet = new ConfirmationSheet({ QStringLiteral("确定删除该监控服务吗？"),
-                                            ServiceCardLook::deleteMessage(*m_editing),
-                                            QStringLiteral("确认删除") },
+    auto *sheet = new ConfirmationSheet(
+        { QStringLiteral("确定删除该监控服务吗？"), ServiceCardLook::deleteMessage(*m_editing),
+            QStringLiteral("确认删除") },
         this);
     const QString id = m_editing->id;
     connect(sheet, &ConfirmationSheet::confirmed, this, [this, id] {

@@ -19,7 +19,8 @@ class ServiceEditSheet final : public SheetModalTemplate
     Q_OBJECT
 
 public:
-    ServiceEditSheet(KeloState &state, std::optional<MonitoredService> editing, QWidget *parent = nullptr);
+    ServiceEditSheet(
+        KeloState &state, std::optional<MonitoredService> editing, QWidget *parent = nullptr);
 
     ServiceFormView *form() const { return m_form; }
     StandardModalFooter *buttons() const { return m_buttons; }

@@ -39,7 +39,8 @@ QLineEdit *field(const QString &placeholder, const QString &text, bool monospace
 
 } // namespace
 
-ServiceFormView::ServiceFormView(const ServiceForm &initial, bool fillNameFromFolder, QWidget *parent)
+ServiceFormView::ServiceFormView(
+    const ServiceForm &initial, bool fillNameFromFolder, QWidget *parent)
     : QWidget(parent)
     , m_fillNameFromFolder(fillNameFromFolder)
     , m_color(initial.colorHex)
@@ -48,9 +49,12 @@ ServiceFormView::ServiceFormView(const ServiceForm &initial, bool fillNameFromFo
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(14);
 
-    m_name = field(QStringLiteral("如 本地 HTTP 调试服务、WebDAV 探活服务..."), initial.name, false);
-    stack->addWidget(group(this, QStringLiteral("服务显示名称"), FormPieces::formFieldFrame(m_name, nullptr)));
-    m_description = field(QStringLiteral("简要阐述此微服务的职责定位..."), initial.description, false);
+    m_name
+        = field(QStringLiteral("如 本地 HTTP 调试服务、WebDAV 探活服务..."), initial.name, false);
+    stack->addWidget(
+        group(this, QStringLiteral("服务显示名称"), FormPieces::formFieldFrame(m_name, nullptr)));
+    m_description
+        = field(QStringLiteral("简要阐述此微服务的职责定位..."), initial.description, false);
     stack->addWidget(group(this, QStringLiteral("服务职责与用途阐述"),
         FormPieces::formFieldFrame(m_description, nullptr)));
 
@@ -85,9 +89,12 @@ ServiceFormView::ServiceFormView(const ServiceForm &initial, bool fillNameFromFo
     m_portHint->setFont(Painting::font(11, QFont::Medium));
     Painting::followThemeColor(m_portHint, [] { return Theme::warning(); });
     portStack->addWidget(m_portHint);
-    choiceRow->addWidget(group(choices, QStringLiteral("监听本地端口 (可选)"), portBlock), 0, Qt::AlignTop);
-    m_category = new FormPieces::TextPicker(ServiceForm::availableCategories(), initial.category, nullptr);
-    choiceRow->addWidget(group(choices, QStringLiteral("所属架构分组"), m_category), 0, Qt::AlignTop);
+    choiceRow->addWidget(
+        group(choices, QStringLiteral("监听本地端口 (可选)"), portBlock), 0, Qt::AlignTop);
+    m_category
+        = new FormPieces::TextPicker(ServiceForm::availableCategories(), initial.category, nullptr);
+    choiceRow->addWidget(
+        group(choices, QStringLiteral("所属架构分组"), m_category), 0, Qt::AlignTop);
     choiceRow->addStretch(1);
     stack->addWidget(choices);
 
@@ -96,7 +103,8 @@ ServiceFormView::ServiceFormView(const ServiceForm &initial, bool fillNameFromFo
     swatchRow->setContentsMargins(0, 0, 0, 0);
     swatchRow->setSpacing(12);
     for (const QString &hex : ServiceForm::availableColors()) {
-        auto *swatch = new FormPieces::ColorSwatch(hex, [this, hex] { return m_color == hex; }, swatches, 22);
+        auto *swatch = new FormPieces::ColorSwatch(
+            hex, [this, hex] { return m_color == hex; }, swatches, 22);
         connect(swatch, &QAbstractButton::clicked, this, [this, hex] { setSelectedColor(hex); });
         swatchRow->addWidget(swatch);
         m_swatches.append(swatch);

@@ -52,6 +52,7 @@ protected:
         QPlainTextEdit::resizeEvent(event);
         m_numbers->setGeometry(0, 0, kLogsPadding + kNumberColumn, height());
     }
+
 private:
     class Numbers final : public QWidget
     {
@@ -121,15 +122,16 @@ protected:
         painter.fillRect(rect(), Theme::chromeBackground());
         const QColor secondary = Theme::chromeSecondaryText();
         qreal y = 80;
-        Painting::paintSymbol(painter, QRectF(width() / 2.0 - 13, y, 26, 26), QStringLiteral("terminal"),
-            Painting::withOpacity(secondary, 0.5));
+        Painting::paintSymbol(painter, QRectF(width() / 2.0 - 13, y, 26, 26),
+            QStringLiteral("terminal"), Painting::withOpacity(secondary, 0.5));
         y += 26 + 8;
         const auto line = [&](const QString &text, qreal size, const QColor &color) {
             const QFont font = Painting::font(size);
             const qreal height = Painting::textSize(text, font).height();
             painter.setFont(font);
             painter.setPen(color);
-            painter.drawText(QRectF(0, y, width(), height), Qt::AlignHCenter | Qt::AlignVCenter, text);
+            painter.drawText(
+                QRectF(0, y, width(), height), Qt::AlignHCenter | Qt::AlignVCenter, text);
             y += height + 8;
         };
         line(QStringLiteral("暂无控制台日志输出"), 12, secondary);
@@ -141,28 +143,34 @@ protected:
 PaintedButton *footerButton(const QString &symbol, const QString &text, bool secondaryText,
     qreal horizontal, qreal vertical, QWidget *parent)
 {
-    return PaintedButton::forCapsule([=] {
-        Painting::Capsule capsule;
-        capsule.symbol = symbol;
-        capsule.symbolSize = 12;
-        capsule.spacing = 4;
-        capsule.text = text;
-        capsule.font = Painting::font(12, QFont::Medium);
-        capsule.padding = QMarginsF(horizontal, vertical, horizontal, vertical);
-        capsule.radius = 5;
-        capsule.textColor = secondaryText ? Theme::textSecondary() : Theme::textPrimary();
-        capsule.fill = Theme::cardBackground();
-        capsule.border = Theme::border();
-        capsule.borderWidth = 1;
-        return capsule;
-    }, parent);
+    return PaintedButton::forCapsule(
+        [=] {
+            Painting::Capsule capsule;
+            capsule.symbol = symbol;
+            capsule.symbolSize = 12;
+            capsule.spacing = 4;
+            capsule.text = text;
+            capsule.font = Painting::font(12, QFont::Medium);
+            capsule.padding = QMarginsF(horizontal, vertical, horizontal, vertical);
+            capsule.radius = 5;
+            capsule.textColor = secondaryText ? Theme::textSecondary() : Theme::textPrimary();
+            capsule.fill = Theme::cardBackground();
+            capsule.border = Theme::border();
+            capsule.borderWidth = 1;
+            return capsule;
+        },
+        parent);
 }
 
 } // namespace
 
 ServiceLogsSheet::ServiceLogsSheet(KeloState &state, QWidget *parent)
-    : SheetModalTemplate({ .title = QString(), .icon = QStringLiteral("terminal.fill"), .width = 680,
-                             .height = 520, .isScrollable = false, .contentPadding = 0 },
+    : SheetModalTemplate({ .title = QString(),
+                             .icon = QStringLiteral("terminal.fill"),
+                             .width = 680,
+                             .height = 520,
+                             .isScrollable = false,
+                             .contentPadding = 0 },
         parent)
     , m_state(state)
     , m_viewModel(state.viewModel<ServiceMonitorViewModel>())
@@ -179,9 +187,11 @@ ServiceLogsSheet::ServiceLogsSheet(KeloState &state, QWidget *parent)
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    auto *refreshButton = footerButton(QStringLiteral("arrow.clockwise"), QStringLiteral("刷新输出"), false, 10, 5, footer);
+    auto *refreshButton = footerButton(
+        QStringLiteral("arrow.clockwise"), QStringLiteral("刷新输出"), false, 10, 5, footer);
     m_clear = footerButton(QStringLiteral("trash"), QStringLiteral("清空"), true, 10, 5, footer);
-    auto *copy = footerButton(QStringLiteral("doc.on.doc"), QStringLiteral("复制日志"), false, 12, 5.5, footer);
+    auto *copy = footerButton(
+        QStringLiteral("doc.on.doc"), QStringLiteral("复制日志"), false, 12, 5.5, footer);
     auto *done = new QPushButton(QStringLiteral("完成"), footer);
     done->setDefault(true);
     done->setAutoDefault(true);
@@ -192,7 +202,8 @@ ServiceLogsSheet::ServiceLogsSheet(KeloState &state, QWidget *parent)
     row->addWidget(done);
     setFooter(footer);
 
-    connect(refreshButton, &QAbstractButton::clicked, this, [this] { m_viewModel.refreshServiceLogs(); });
+    connect(refreshButton, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.refreshServiceLogs(); });
     connect(m_clear, &QAbstractButton::clicked, this, &ServiceLogsSheet::clearAll);
     connect(copy, &QAbstractButton::clicked, this, &ServiceLogsSheet::copyAll);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
@@ -212,8 +223,9 @@ void ServiceLogsSheet::refresh()
 {
     const auto &service = m_viewModel.activeLogService();
     const QStringList &lines = m_viewModel.selectedServiceLogs();
-    setTitle((service ? service->name : QStringLiteral("服务")) + QStringLiteral(" - 运行输出日志 (")
-        + QString::number(lines.size()) + QStringLiteral(" 行)"));
+    setTitle((service ? service->name : QStringLiteral("服务"))
+        + QStringLiteral(" - 运行输出日志 (") + QString::number(lines.size())
+        + QStringLiteral(" 行)"));
     m_clear->setVisible(service.has_value());
     if (lines != m_shown) {
         const int scroll = m_console->verticalScrollBar()->value();

@@ -29,7 +29,8 @@ Feature::Sheet addSheet()
 {
     return {
         [](const KeloState &state) {
-            return viewModelOf(state).isAddingServiceSheetOpen() ? QStringLiteral("add") : QString();
+            return viewModelOf(state).isAddingServiceSheetOpen() ? QStringLiteral("add")
+                                                                 : QString();
         },
         [](KeloState &state, QWidget *parent) -> QDialog * {
             return new ServiceEditSheet(state, std::nullopt, parent);
@@ -59,7 +60,8 @@ Feature::Sheet logsSheet()
 {
     return {
         [](const KeloState &state) {
-            return viewModelOf(state).isShowingServiceLogsSheet() ? QStringLiteral("logs") : QString();
+            return viewModelOf(state).isShowingServiceLogsSheet() ? QStringLiteral("logs")
+                                                                  : QString();
         },
         [](KeloState &state, QWidget *parent) -> QDialog * {
             return new ServiceLogsSheet(state, parent);

@@ -21,8 +21,9 @@
 namespace {
 
 constexpr qreal kNoteText = 11;
-const char kNote[] = "Kelo 支持端口实时侦听与进程 PID 状态检测。无论服务是通过本工具启动，还是在终端"
-                     "外部命令行启动，Kelo 均能自动识别状态并支持一键中止。";
+const char kNote[]
+    = "Kelo 支持端口实时侦听与进程 PID 状态检测。无论服务是通过本工具启动，还是在终端"
+      "外部命令行启动，Kelo 均能自动识别状态并支持一键中止。";
 
 int countOf(const QList<MonitoredService> &services, ServiceRunStatus status)
 {
@@ -72,8 +73,8 @@ protected:
         const qreal titleWidth = Painting::textSize(title, titleFont).width();
         painter.setFont(titleFont);
         painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
-            title);
+        painter.drawText(
+            QRectF(x, 0, titleWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, title);
         x += titleWidth + 8;
         const QList<MonitoredService> &services = m_viewModel.monitoredServices();
         const Painting::Capsule running = countBadge(
@@ -82,7 +83,8 @@ protected:
             countOf(services, ServiceRunStatus::stopped), QStringLiteral("已停止"), false);
         for (const Painting::Capsule &badge : { running, stopped }) {
             const QSizeF size = Painting::capsuleSize(badge);
-            Painting::paintCapsule(painter, QRectF(QPointF(x, middle - size.height() / 2), size), badge);
+            Painting::paintCapsule(
+                painter, QRectF(QPointF(x, middle - size.height() / 2), size), badge);
             x += size.width() + 6;
         }
     }
@@ -105,9 +107,9 @@ public:
     int heightForWidth(int width) const override
     {
         const qreal textWidth = std::max<qreal>(width - 24 - 11 - 8, 40);
-        return int(std::ceil(
-            Painting::wrappedTextSize(QString::fromUtf8(kNote), Painting::font(kNoteText), textWidth)
-                .height()
+        return int(std::ceil(Painting::wrappedTextSize(
+                                 QString::fromUtf8(kNote), Painting::font(kNoteText), textWidth)
+                                 .height()
             + 24));
     }
     QSize sizeHint() const override { return QSize(600, heightForWidth(600)); }
@@ -121,7 +123,8 @@ protected:
             painter, QRectF(rect()), 6, Painting::withOpacity(Theme::mutedSurface(), 0.5));
         const qreal textLeft = 12 + 11 + 8;
         const QRectF textRect(textLeft, 12, width() - textLeft - 12, height() - 24);
-        const qreal firstLine = Painting::textSize(QStringLiteral("K"), Painting::font(kNoteText)).height();
+        const qreal firstLine
+            = Painting::textSize(QStringLiteral("K"), Painting::font(kNoteText)).height();
         Painting::paintSymbol(painter, QRectF(12, 12 + (firstLine - 11) / 2, 11, 11),
             QStringLiteral("info.circle"), Theme::textTertiary());
         Painting::paintWrappedText(painter, textRect, QString::fromUtf8(kNote),
@@ -204,16 +207,19 @@ ServicesMainView::ServicesMainView(KeloState &state, QWidget *parent)
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(20, 20, 20, 20);
     m_column->setSpacing(14);
-    m_empty = new EmptyStateView([] {
-        EmptyStateView::Look look = EmptyStateView::pageLook(QStringLiteral("cpu"),
-            QStringLiteral("暂未注册任何监控服务"),
-            QStringLiteral("点击上方「添加监控服务」按钮，即可为您的项目注册后端或前端微服务并实现一键启停。"));
-        look.symbolSpacing = 14;
-        look.titleSpacing = 14;
-        look.titleFont = Painting::font(15, QFont::DemiBold);
-        look.subtitleFont = Painting::font(12);
-        return look;
-    }, content);
+    m_empty = new EmptyStateView(
+        [] {
+            EmptyStateView::Look look = EmptyStateView::pageLook(QStringLiteral("cpu"),
+                QStringLiteral("暂未注册任何监控服务"),
+                QStringLiteral("点击上方「添加监控服务」按钮，即可为您的项目注册后端或前端微服务并"
+                               "实现一键启停。"));
+            look.symbolSpacing = 14;
+            look.titleSpacing = 14;
+            look.titleFont = Painting::font(15, QFont::DemiBold);
+            look.subtitleFont = Painting::font(12);
+            return look;
+        },
+        content);
     m_empty->setInsets(60, 60);
     m_column->addWidget(m_empty);
     auto *note = new ServicesNote(content);

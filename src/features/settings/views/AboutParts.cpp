@@ -57,7 +57,8 @@ void FooterLinkButton::paintEvent(QPaintEvent *)
     }
     painter.setFont(titleFont());
     painter.setPen(hovered ? Theme::textPrimary() : Theme::textSecondary());
-    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, m_title);
+    painter.drawText(
+        QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, m_title);
 }
 
 OtherWorkCard::OtherWorkCard(const AboutTexts::OtherWork &work, QWidget *parent)
@@ -111,8 +112,8 @@ void OtherWorkCard::paintEvent(QPaintEvent *)
         asset.paint(&painter, icon.toRect());
         painter.restore();
     } else {
-        Painting::paintSymbol(painter, icon.adjusted(11, 11, -11, -11), QStringLiteral("app.fill"),
-            Theme::accent());
+        Painting::paintSymbol(
+            painter, icon.adjusted(11, 11, -11, -11), QStringLiteral("app.fill"), Theme::accent());
     }
     Painting::paintRoundedRect(painter, icon, 10, QColor(), QColor(255, 255, 255, 77), 0.8);
 
@@ -128,7 +129,8 @@ void OtherWorkCard::paintEvent(QPaintEvent *)
     Painting::paintCapsule(painter, QRectF(QPointF(right - getSize.width(), 10), getSize), get);
     painter.setFont(Painting::font(12, QFont::Bold));
     painter.setPen(Theme::textPrimary());
-    painter.drawText(QRectF(x, 10, right - getSize.width() - 6 - x, 18), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(x, 10, right - getSize.width() - 6 - x, 18),
+        Qt::AlignLeft | Qt::AlignVCenter,
         Painting::elided(m_work.name, painter.font(), right - getSize.width() - 6 - x));
     painter.setFont(Painting::font(10, QFont::Medium));
     painter.setPen(Painting::withOpacity(Theme::accent(), 0.9));
@@ -139,8 +141,8 @@ void OtherWorkCard::paintEvent(QPaintEvent *)
     const qreal lineHeight = Painting::textSize(QStringLiteral("国"), descFont).height();
     painter.save();
     painter.setClipRect(QRectF(x, 46, right - x, lineHeight * 2 + 1));
-    Painting::paintWrappedText(
-        painter, QRectF(x, 46, right - x, lineHeight * 2), m_work.desc, descFont, Theme::textSecondary());
+    Painting::paintWrappedText(painter, QRectF(x, 46, right - x, lineHeight * 2), m_work.desc,
+        descFont, Theme::textSecondary());
     painter.restore();
 }
 
@@ -192,8 +194,8 @@ void AboutIconButton::paintEvent(QPaintEvent *)
     painter.translate(icon.center());
     painter.scale(shown, shown);
     painter.translate(-icon.center());
-    Painting::paintShadow(painter, icon, 17,
-        { Painting::withOpacity(Theme::accent(), 0.28), 10, QPointF(0, 4) });
+    Painting::paintShadow(
+        painter, icon, 17, { Painting::withOpacity(Theme::accent(), 0.28), 10, QPointF(0, 4) });
     QPainterPath shape;
     shape.addRoundedRect(icon, 17, 17);
     const QIcon appIcon = QApplication::windowIcon();

@@ -1,9 +1,9 @@
 #include "features/settings/views/AboutSection.h"
 
+#include "core/ui/SettingsCard.h"
 #include "features/settings/AboutTexts.h"
 #include "features/settings/views/AboutParts.h"
 #include "features/settings/views/LegalDocumentSheet.h"
-#include "core/ui/SettingsCard.h"
 
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
@@ -17,8 +17,8 @@
 
 namespace {
 
-QLabel *themedLabel(const QString &text, const QFont &font, std::function<QColor()> color,
-    QWidget *parent)
+QLabel *themedLabel(
+    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(font);
@@ -62,22 +62,28 @@ protected:
         painter.save();
         painter.setClipRect(QRectF(shield.left(), shield.center().y(), 12, 6));
         painter.setOpacity(0.6);
-        Painting::paintSymbol(painter, shield, QStringLiteral("lock.shield.fill"), SettingsColors::mint());
+        Painting::paintSymbol(
+            painter, shield, QStringLiteral("lock.shield.fill"), SettingsColors::mint());
         painter.restore();
         x += 12 + 6;
         painter.setFont(titleFont());
         painter.setPen(Painting::withOpacity(Theme::textPrimary(), 0.88));
         const qreal titleWidth = Painting::textSize(kTitle(), titleFont()).width();
-        painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, kTitle());
+        painter.drawText(
+            QRectF(x, 0, titleWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, kTitle());
         x += titleWidth + 6;
         painter.setFont(lineFont());
         painter.setPen(Theme::textSecondary());
-        painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, kLine());
+        painter.drawText(
+            QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, kLine());
     }
 
 private:
     static QString kTitle() { return QStringLiteral("100% 离线与隐私保护"); }
-    static QString kLine() { return QStringLiteral("· 所有数据均保存在本地电脑，绝不上报任何隐私"); }
+    static QString kLine()
+    {
+        return QStringLiteral("· 所有数据均保存在本地电脑，绝不上报任何隐私");
+    }
     static QFont titleFont() { return Painting::font(11, QFont::DemiBold); }
     static QFont lineFont() { return Painting::font(11); }
 };
@@ -108,8 +114,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF capsule = QRectF(rect()).adjusted(8, 4, -8, -10);
-        Painting::paintShadow(painter, capsule, capsule.height() / 2,
-            { QColor(0, 0, 0, 46), 8, QPointF(0, 3) });
+        Painting::paintShadow(
+            painter, capsule, capsule.height() / 2, { QColor(0, 0, 0, 46), 8, QPointF(0, 3) });
         painter.setPen(QPen(QColor(255, 255, 255, 89), 0.8));
         painter.setBrush(Painting::withOpacity(Theme::cardBackground(), 0.92));
         painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
@@ -118,8 +124,8 @@ protected:
             QStringLiteral("checkmark.circle.fill"), SettingsColors::green());
         painter.setFont(font());
         painter.setPen(Theme::textPrimary());
-        painter.drawText(capsule.adjusted(14 + 14 + 6, 0, -14, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            m_message);
+        painter.drawText(
+            capsule.adjusted(14 + 14 + 6, 0, -14, 0), Qt::AlignLeft | Qt::AlignVCenter, m_message);
     }
 
 private:
@@ -171,11 +177,13 @@ AboutSection::AboutSection(
     headerLayout->addWidget(m_iconButton, 0, Qt::AlignHCenter);
     QFont nameFont = Painting::font(20, QFont::Bold);
     headerLayout->addWidget(
-        themedLabel(QStringLiteral("Kelo"), nameFont, [] { return Theme::textPrimary(); }, header), 0,
-        Qt::AlignHCenter);
+        themedLabel(
+            QStringLiteral("Kelo"), nameFont, [] { return Theme::textPrimary(); }, header),
+        0, Qt::AlignHCenter);
     QFont versionFont = Painting::font(11);
     versionFont.setFamilies({ QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace") });
-    QLabel *version = themedLabel(AboutTexts::versionLine(), versionFont,
+    QLabel *version = themedLabel(
+        AboutTexts::versionLine(), versionFont,
         [] { return Painting::withOpacity(Theme::textSecondary(), 0.8); }, header);
     version->setObjectName(QStringLiteral("aboutVersion"));
     headerLayout->addWidget(version, 0, Qt::AlignHCenter);
@@ -190,10 +198,12 @@ AboutSection::AboutSection(
     worksLayout->setContentsMargins(16, 16, 16, 19);
     worksLayout->setSpacing(14);
     auto *worksHeading = new QHBoxLayout;
-    worksHeading->addWidget(themedLabel(QStringLiteral("我的其它作品"), Painting::font(13, QFont::DemiBold),
+    worksHeading->addWidget(themedLabel(
+        QStringLiteral("我的其它作品"), Painting::font(13, QFont::DemiBold),
         [] { return Theme::textPrimary(); }, m_otherWorksCard));
     worksHeading->addStretch(1);
-    worksHeading->addWidget(themedLabel(QStringLiteral("官方发布"), Painting::font(11),
+    worksHeading->addWidget(themedLabel(
+        QStringLiteral("官方发布"), Painting::font(11),
         [] { return Painting::withOpacity(Theme::textSecondary(), 0.7); }, m_otherWorksCard));
     worksLayout->addLayout(worksHeading);
     auto *grid = new QGridLayout;
@@ -213,12 +223,15 @@ AboutSection::AboutSection(
     links->setContentsMargins(6, 2, 6, 2);
     links->setSpacing(3);
     links->addStretch(1);
-    m_agreementLink = new FooterLinkButton(QStringLiteral("用户协议"), QStringLiteral("doc.text.fill"),
-        SettingsColors::blue(), [this] { openDocument(QStringLiteral("agreement")); }, footer);
-    m_privacyLink = new FooterLinkButton(QStringLiteral("隐私政策"), QStringLiteral("hand.raised.fill"),
-        SettingsColors::green(), [this] { openDocument(QStringLiteral("privacy")); }, footer);
+    m_agreementLink = new FooterLinkButton(
+        QStringLiteral("用户协议"), QStringLiteral("doc.text.fill"), SettingsColors::blue(),
+        [this] { openDocument(QStringLiteral("agreement")); }, footer);
+    m_privacyLink = new FooterLinkButton(
+        QStringLiteral("隐私政策"), QStringLiteral("hand.raised.fill"), SettingsColors::green(),
+        [this] { openDocument(QStringLiteral("privacy")); }, footer);
     links->addWidget(m_agreementLink);
-    links->addWidget(themedLabel(QStringLiteral("·"), Painting::font(11, QFont::Bold),
+    links->addWidget(themedLabel(
+        QStringLiteral("·"), Painting::font(11, QFont::Bold),
         [] { return Painting::withOpacity(Theme::textTertiary(), 0.5); }, footer));
     links->addWidget(m_privacyLink);
     links->addStretch(1);
@@ -226,8 +239,9 @@ AboutSection::AboutSection(
     auto *makerLines = new QVBoxLayout;
     makerLines->setSpacing(4);
     for (const QString &line : AboutTexts::makerLines()) {
-        makerLines->addWidget(themedLabel(line, Painting::font(10),
-                                  [] { return Theme::textTertiary(); }, footer),
+        makerLines->addWidget(
+            themedLabel(
+                line, Painting::font(10), [] { return Theme::textTertiary(); }, footer),
             0, Qt::AlignHCenter);
     }
     footerLayout->addLayout(makerLines);

@@ -50,7 +50,8 @@ QAbstractButton *modeButton(AppearanceMode mode, QWidget *parent)
             Painting::paintRoundedRect(painter, box, 8,
                 selected ? Theme::accent() : Theme::mutedSurface(),
                 selected ? Theme::accent() : Theme::strongBorder(), 1);
-            const QColor tint = selected ? Painting::textColorOn(Theme::accent()) : Theme::textPrimary();
+            const QColor tint
+                = selected ? Painting::textColorOn(Theme::accent()) : Theme::textPrimary();
             const QString label = rawValue(mode);
             const QFont labelFont = font();
             const qreal textWidth = Painting::textSize(label, labelFont).width();
@@ -74,7 +75,8 @@ QAbstractButton *modeButton(AppearanceMode mode, QWidget *parent)
 
 } // namespace
 
-MiniPaletteDot::MiniPaletteDot(std::function<QColor()> color, const QString &tooltip, QWidget *parent)
+MiniPaletteDot::MiniPaletteDot(
+    std::function<QColor()> color, const QString &tooltip, QWidget *parent)
     : QWidget(parent)
     , m_color(std::move(color))
 {
@@ -103,7 +105,8 @@ ThemeCardRow::ThemeCardRow(AppThemeType theme, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Painting::repaintOnThemeChange(this);
-    const QList<AppearanceChoices::PaletteSample> samples = AppearanceChoices::paletteSamples(theme);
+    const QList<AppearanceChoices::PaletteSample> samples
+        = AppearanceChoices::paletteSamples(theme);
     for (qsizetype i = 0; i < samples.size(); ++i) {
         m_dots.append(new MiniPaletteDot(
             [theme, i] { return AppearanceChoices::paletteSamples(theme).at(i).color; },
@@ -172,8 +175,8 @@ void ThemeCardRow::paintEvent(QPaintEvent *)
 
     const QRectF mark(width() - kRowPaddingX - 20, height() / 2.0 - 10, 20, 20);
     if (selected) {
-        Painting::paintSymbol(painter, mark.adjusted(1, 1, -1, -1),
-            QStringLiteral("checkmark.circle.fill"), own);
+        Painting::paintSymbol(
+            painter, mark.adjusted(1, 1, -1, -1), QStringLiteral("checkmark.circle.fill"), own);
     } else {
         painter.setPen(QPen(Theme::strongBorder(), 1.5));
         painter.setBrush(Qt::NoBrush);
@@ -190,8 +193,9 @@ AppearanceSettingsSection::AppearanceSettingsSection(QWidget *parent)
     layout->setSpacing(20);
 
     auto *modeCard = new SettingsCard({}, this);
-    modeCard->column()->addWidget(new SettingsCardHeader(QStringLiteral("circle.righthalf.filled"),
-        QStringLiteral("外观模式 (日间 / 夜间)"), [this] { return modeNote(); }, modeCard));
+    modeCard->column()->addWidget(new SettingsCardHeader(
+        QStringLiteral("circle.righthalf.filled"), QStringLiteral("外观模式 (日间 / 夜间)"),
+        [this] { return modeNote(); }, modeCard));
     auto *modeRow = new QHBoxLayout;
     modeRow->setSpacing(12);
     for (AppearanceMode mode : allAppearanceModes()) {
@@ -203,7 +207,8 @@ AppearanceSettingsSection::AppearanceSettingsSection(QWidget *parent)
     layout->addWidget(modeCard);
 
     auto *paletteCard = new SettingsCard({}, this);
-    paletteCard->column()->addWidget(new SettingsCardHeader(QStringLiteral("paintpalette.fill"),
+    paletteCard->column()->addWidget(new SettingsCardHeader(
+        QStringLiteral("paintpalette.fill"),
         QStringLiteral("主题色谱选择 (每套均自带日夜双模式适配)"),
         [] { return QStringLiteral("实时自适应渲染"); }, paletteCard));
     auto *rows = new QVBoxLayout;

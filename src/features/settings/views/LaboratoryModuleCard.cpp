@@ -107,11 +107,13 @@ LaboratoryModuleCard::LaboratoryModuleCard(const Laboratory::Card &card, QWidget
     heading->addWidget(description);
     row->addLayout(heading, 1);
 
-    m_seedButton = pill(QStringLiteral("plus.circle.fill"), QStringLiteral("生成数据"), 10,
+    m_seedButton = pill(
+        QStringLiteral("plus.circle.fill"), QStringLiteral("生成数据"), 10,
         [] { return Theme::accentSoft(); }, [] { return Theme::accent(); }, this);
     m_seedButton->setObjectName(QStringLiteral("laboratorySeedButton"));
-    m_clearButton = pill(QStringLiteral("trash"), QStringLiteral("清空"), 9,
-        [] { return Theme::mutedSurface(); }, [] { return Theme::textSecondary(); }, this);
+    m_clearButton = pill(
+        QStringLiteral("trash"), QStringLiteral("清空"), 9, [] { return Theme::mutedSurface(); },
+        [] { return Theme::textSecondary(); }, this);
     m_clearButton->setObjectName(QStringLiteral("laboratoryClearButton"));
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);

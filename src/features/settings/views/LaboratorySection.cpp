@@ -81,10 +81,10 @@ private:
     std::function<Painting::Capsule()> m_look;
 };
 
-Glyph *symbolGlyph(const QString &symbol, qreal size, std::function<QColor()> color, QWidget *parent)
+Glyph *symbolGlyph(
+    const QString &symbol, qreal size, std::function<QColor()> color, QWidget *parent)
 {
-    return new Glyph(
-        [=] { return Painting::symbolCapsule(symbol, size, color()); }, parent);
+    return new Glyph([=] { return Painting::symbolCapsule(symbol, size, color()); }, parent);
 }
 
 // A block heading: the symbol in the accent and the bold title.
@@ -164,7 +164,8 @@ LaboratorySection::LaboratorySection(
 
 QWidget *LaboratorySection::makeHeaderCard()
 {
-    auto *card = new LabCard(12, [] { return Painting::withOpacity(Theme::accent(), 0.25); }, this);
+    auto *card = new LabCard(
+        12, [] { return Painting::withOpacity(Theme::accent(), 0.25); }, this);
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
     auto *tile = new Glyph(
@@ -218,22 +219,24 @@ QWidget *LaboratorySection::makeHeaderCard()
 
 QWidget *LaboratorySection::makeAllModulesCard()
 {
-    auto *card = new LabCard(14, [] { return Theme::strongBorder(); }, this);
-    card->column()->addLayout(heading(QStringLiteral("bolt.horizontal.fill"), 14,
-        [] { return Theme::accent(); }, QStringLiteral("全量数据快捷调度"), card));
+    auto *card = new LabCard(
+        14, [] { return Theme::strongBorder(); }, this);
+    card->column()->addLayout(heading(
+        QStringLiteral("bolt.horizontal.fill"), 14, [] { return Theme::accent(); },
+        QStringLiteral("全量数据快捷调度"), card));
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
-    m_seedAllButton = actionButton(QStringLiteral("sparkles"),
-        QStringLiteral("一键初始化所有模块测试数据"), QFont::DemiBold, 14,
-        [] { return Theme::accent(); }, [] { return QColor(Qt::white); }, nullptr, card);
+    m_seedAllButton = actionButton(
+        QStringLiteral("sparkles"), QStringLiteral("一键初始化所有模块测试数据"), QFont::DemiBold,
+        14, [] { return Theme::accent(); }, [] { return QColor(Qt::white); }, nullptr, card);
     m_seedAllButton->setObjectName(QStringLiteral("laboratorySeedAllButton"));
     connect(m_seedAllButton, &QAbstractButton::clicked, this, &LaboratorySection::seedAllModules);
-    m_clearAllButton = actionButton(QStringLiteral("trash.fill"), QStringLiteral("清空所有模块数据"),
-        QFont::Medium, 12, [] { return red(0.12); }, [] { return red(); }, nullptr, card);
+    m_clearAllButton = actionButton(
+        QStringLiteral("trash.fill"), QStringLiteral("清空所有模块数据"), QFont::Medium, 12,
+        [] { return red(0.12); }, [] { return red(); }, nullptr, card);
     m_clearAllButton->setObjectName(QStringLiteral("laboratoryClearAllButton"));
-    connect(m_clearAllButton, &QAbstractButton::clicked, this, [this] {
-        confirm(Laboratory::clearAllConfirmation(), [this] { clearAllModules(); });
-    });
+    connect(m_clearAllButton, &QAbstractButton::clicked, this,
+        [this] { confirm(Laboratory::clearAllConfirmation(), [this] { clearAllModules(); }); });
     row->addWidget(m_seedAllButton);
     row->addWidget(m_clearAllButton);
     row->addStretch(1);
@@ -247,8 +250,9 @@ QWidget *LaboratorySection::makeModuleBlock()
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    QHBoxLayout *title = heading(QStringLiteral("square.grid.2x2.fill"), 14,
-        [] { return Theme::accent(); }, QStringLiteral("分模块测试数据管理"), block);
+    QHBoxLayout *title = heading(
+        QStringLiteral("square.grid.2x2.fill"), 14, [] { return Theme::accent(); },
+        QStringLiteral("分模块测试数据管理"), block);
     title->addWidget(laboratorySectionThemedLabel(
         QStringLiteral("点击即可独立生成或清空指定模块"), Painting::font(11),
         [] { return Theme::textSecondary(); }, block));
@@ -266,7 +270,7 @@ QWidget *LaboratorySection::makeModuleBlock()
                 [this, card = view->card()] {
                     // Busy until the clear has ended, also when it waits for a feature.
                     auto busy = std::make_shared<BusyCursor>();
-                    m_laboratory.clear(card, [busy] { });
+                    m_laboratory.clear(card, [busy] {});
                 });
         });
         cards->addWidget(view);
@@ -278,9 +282,11 @@ QWidget *LaboratorySection::makeModuleBlock()
 
 QWidget *LaboratorySection::makeStateCard()
 {
-    auto *card = new LabCard(12, [] { return Theme::strongBorder(); }, this);
-    card->column()->addLayout(heading(QStringLiteral("power"), 13, [] { return red(0.85); },
-        QStringLiteral("实验室状态管理"), card));
+    auto *card = new LabCard(
+        12, [] { return Theme::strongBorder(); }, this);
+    card->column()->addLayout(heading(
+        QStringLiteral("power"), 13, [] { return red(0.85); }, QStringLiteral("实验室状态管理"),
+        card));
     auto *row = new QHBoxLayout;
     row->setSpacing(14);
     auto *texts = new QVBoxLayout;
@@ -295,9 +301,9 @@ QWidget *LaboratorySection::makeStateCard()
     hint->setWordWrap(true);
     texts->addWidget(hint);
     row->addLayout(texts, 1);
-    m_closeButton = actionButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("关闭实验室"),
-        QFont::DemiBold, 14, [] { return red(0.12); }, [] { return red(); },
-        [] { return red(0.28); }, card);
+    m_closeButton = actionButton(
+        QStringLiteral("xmark.circle.fill"), QStringLiteral("关闭实验室"), QFont::DemiBold, 14,
+        [] { return red(0.12); }, [] { return red(); }, [] { return red(0.28); }, card);
     m_closeButton->setObjectName(QStringLiteral("laboratoryCloseButton"));
     connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
         if (m_onClose)
@@ -322,11 +328,10 @@ void LaboratorySection::seedAllModules()
 void LaboratorySection::clearAllModules()
 {
     auto busy = std::make_shared<BusyCursor>();
-    m_laboratory.clearAll([busy] { });
+    m_laboratory.clearAll([busy] {});
 }
 
-void LaboratorySection::confirm(
-    const Laboratory::Confirmation &texts, std::function<void()> action)
+void LaboratorySection::confirm(const Laboratory::Confirmation &texts, std::function<void()> action)
 {
     if (m_confirmation)
         m_confirmation->close();

@@ -7,10 +7,15 @@
 
 #include <QTextBrowser>
 
-LegalDocumentSheet::LegalDocumentSheet(const QString &title, const QString &fileName, QWidget *parent)
-    : SheetModalTemplate({ .title = title, .icon = QString(), .width = 580, .height = 500,
-                             .isScrollable = false, .contentPadding = 0 },
-          parent)
+LegalDocumentSheet::LegalDocumentSheet(
+    const QString &title, const QString &fileName, QWidget *parent)
+    : SheetModalTemplate({ .title = title,
+                             .icon = QString(),
+                             .width = 580,
+                             .height = 500,
+                             .isScrollable = false,
+                             .contentPadding = 0 },
+        parent)
     , m_fileName(fileName)
 {
     setObjectName(QStringLiteral("legalDocumentSheet_") + fileName);
@@ -40,7 +45,8 @@ void LegalDocumentSheet::load()
     // The rules also inside the page: the text browser then applies them to the headings too.
     QString html = LegalDocuments::html(m_fileName);
     html.replace(QStringLiteral("</head>"),
-        QStringLiteral("<style>") + LegalDocuments::styleSheet(dark) + QStringLiteral("</style></head>"));
+        QStringLiteral("<style>") + LegalDocuments::styleSheet(dark)
+            + QStringLiteral("</style></head>"));
     m_browser->setHtml(html);
     QPalette palette = m_browser->palette();
     palette.setColor(QPalette::Text, QColor(dark ? "#E4E4E8" : "#2D261E"));

@@ -32,12 +32,14 @@ constexpr qreal kDividerIndent = 78;
 QFont monospaced(qreal size, QFont::Weight weight)
 {
     QFont font = Painting::font(size, weight);
-    font.setFamilies({ QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("monospace") });
+    font.setFamilies({ QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono CJK SC"),
+        QStringLiteral("monospace") });
     font.setStyleHint(QFont::Monospace);
     return font;
 }
 
-QLabel *label(const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
+QLabel *label(
+    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(font);
@@ -50,7 +52,8 @@ QLabel *label(const QString &text, const QFont &font, std::function<QColor()> co
 class Painted final : public QWidget
 {
 public:
-    Painted(std::function<QSize()> size, std::function<void(QPainter &, const QRectF &)> paint, QWidget *parent)
+    Painted(std::function<QSize()> size, std::function<void(QPainter &, const QRectF &)> paint,
+        QWidget *parent)
         : QWidget(parent)
         , m_size(std::move(size))
         , m_paint(std::move(paint))
@@ -81,7 +84,8 @@ QSize wholeCapsuleSize(const Painting::Capsule &capsule)
     return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
 }
 
-PaintedButton *headerButton(const QString &symbol, const QString &text, std::function<QColor()> color, QWidget *parent)
+PaintedButton *headerButton(
+    const QString &symbol, const QString &text, std::function<QColor()> color, QWidget *parent)
 {
     return PaintedButton::forCapsule(
         [=] {
@@ -104,13 +108,16 @@ PaintedButton *moveButton(const QString &symbol, const QString &tooltip, QWidget
 {
     // The look reads the button's own enabled state, so it is filled in once the button exists.
     auto self = std::make_shared<QPointer<QWidget>>();
-    auto *button = new PaintedButton(QSize(22, 22),
+    auto *button = new PaintedButton(
+        QSize(22, 22),
         [symbol, self](QPainter &painter, const QRectF &rect, bool) {
             const bool enabled = *self && (*self)->isEnabled();
-            Painting::paintRoundedRect(painter, rect, 5, Painting::withOpacity(Theme::mutedSurface(), 0.6));
-            const QColor color = enabled ? Theme::textSecondary() : Painting::withOpacity(Theme::textTertiary(), 0.3);
-            Painting::paintSymbol(painter, QRectF(rect.center() - QPointF(5, 5), QSizeF(10, 10)), symbol, color,
-                QFont::DemiBold);
+            Painting::paintRoundedRect(
+                painter, rect, 5, Painting::withOpacity(Theme::mutedSurface(), 0.6));
+            const QColor color = enabled ? Theme::textSecondary()
+                                         : Painting::withOpacity(Theme::textTertiary(), 0.3);
+            Painting::paintSymbol(painter, QRectF(rect.center() - QPointF(5, 5), QSizeF(10, 10)),
+                symbol, color, QFont::DemiBold);
         },
         parent);
     *self = button;
@@ -143,11 +150,13 @@ NavConfigSection::NavConfigSection(KeloState &state, QWidget *parent)
     texts->setSpacing(4);
     auto *titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    titleLine->addWidget(label(QStringLiteral("左侧功能入口管理"), Painting::font(15, QFont::Bold),
+    titleLine->addWidget(label(
+        QStringLiteral("左侧功能入口管理"), Painting::font(15, QFont::Bold),
         [] { return Theme::textPrimary(); }, header));
     const auto badgeLook = [this] {
         Painting::Capsule capsule;
-        capsule.text = NavConfigRules::enabledBadge(m_state.orderedNavSections().size(), m_state.navSectionsOrder().size());
+        capsule.text = NavConfigRules::enabledBadge(
+            m_state.orderedNavSections().size(), m_state.navSectionsOrder().size());
         capsule.font = monospaced(11, QFont::DemiBold);
         capsule.padding = QMarginsF(7, 2.5, 7, 2.5);
         capsule.radius = 6;
@@ -156,21 +165,28 @@ NavConfigSection::NavConfigSection(KeloState &state, QWidget *parent)
         return capsule;
     };
     m_badge = new Painted([badgeLook] { return wholeCapsuleSize(badgeLook()); },
-        [badgeLook](QPainter &painter, const QRectF &rect) { Painting::paintCapsule(painter, rect, badgeLook()); }, header);
+        [badgeLook](QPainter &painter, const QRectF &rect) {
+            Painting::paintCapsule(painter, rect, badgeLook());
+        },
+        header);
     m_badge->setObjectName(QStringLiteral("navConfigBadge"));
     titleLine->addWidget(m_badge);
     titleLine->addStretch(1);
     texts->addLayout(titleLine);
-    QLabel *note = label(QStringLiteral("按需开启或隐藏左侧功能入口，直接拖动条目可调整侧边栏的展示次序。至少需保留 1 项开启。"),
+    QLabel *note = label(
+        QStringLiteral("按需开启或隐藏左侧功能入口，直接拖动条目可调整侧边栏的展示次序。至少需保留 "
+                       "1 项开启。"),
         Painting::font(12), [] { return Theme::textSecondary(); }, header);
     note->setWordWrap(true);
     texts->addWidget(note);
     headerRow->addLayout(texts, 1);
-    PaintedButton *showAll = headerButton(QStringLiteral("checkmark.circle"), QStringLiteral("全部开启"),
+    PaintedButton *showAll = headerButton(
+        QStringLiteral("checkmark.circle"), QStringLiteral("全部开启"),
         [] { return Theme::textPrimary(); }, header);
     showAll->setObjectName(QStringLiteral("navConfigShowAll"));
     connect(showAll, &QAbstractButton::clicked, this, [this] { m_state.showAllNavSections(); });
-    PaintedButton *reset = headerButton(QStringLiteral("arrow.counterclockwise"), QStringLiteral("恢复默认"),
+    PaintedButton *reset = headerButton(
+        QStringLiteral("arrow.counterclockwise"), QStringLiteral("恢复默认"),
         [] { return Theme::textSecondary(); }, header);
     reset->setObjectName(QStringLiteral("navConfigReset"));
     connect(reset, &QAbstractButton::clicked, this, [this] { m_state.resetNavSections(); });
@@ -189,7 +205,8 @@ NavConfigSection::NavConfigSection(KeloState &state, QWidget *parent)
     searchRow->setSpacing(8);
     searchRow->addWidget(new Painted([] { return QSize(14, 14); },
         [](QPainter &painter, const QRectF &rect) {
-            Painting::paintSymbol(painter, rect.adjusted(1, 1, -1, -1), QStringLiteral("magnifyingglass"), Theme::textTertiary());
+            Painting::paintSymbol(painter, rect.adjusted(1, 1, -1, -1),
+                QStringLiteral("magnifyingglass"), Theme::textTertiary());
         },
         searchCard));
     m_search = new QLineEdit(searchCard);
@@ -200,9 +217,11 @@ NavConfigSection::NavConfigSection(KeloState &state, QWidget *parent)
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     Painting::followThemeColor(m_search, [] { return Theme::textPrimary(); });
     searchRow->addWidget(m_search, 1);
-    auto *clear = new PaintedButton(QSize(14, 14),
+    auto *clear = new PaintedButton(
+        QSize(14, 14),
         [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintSymbol(painter, rect.adjusted(1, 1, -1, -1), QStringLiteral("xmark.circle.fill"), Theme::textTertiary());
+            Painting::paintSymbol(painter, rect.adjusted(1, 1, -1, -1),
+                QStringLiteral("xmark.circle.fill"), Theme::textTertiary());
         },
         searchCard);
     clear->setObjectName(QStringLiteral("navConfigClearSearch"));
@@ -223,25 +242,31 @@ NavConfigSection::NavConfigSection(KeloState &state, QWidget *parent)
     listHeader->setSpacing(8);
     listHeader->addWidget(new Painted([] { return QSize(14, 14); },
         [](QPainter &painter, const QRectF &rect) {
-            Painting::paintSymbol(painter, rect.adjusted(1, 1, -1, -1), QStringLiteral("line.3.horizontal"), Theme::accent(),
-                QFont::DemiBold);
+            Painting::paintSymbol(painter, rect.adjusted(1, 1, -1, -1),
+                QStringLiteral("line.3.horizontal"), Theme::accent(), QFont::DemiBold);
         },
         list));
-    listHeader->addWidget(label(QStringLiteral("全部功能入口排序与显隐"), Painting::font(13, QFont::Bold),
+    listHeader->addWidget(label(
+        QStringLiteral("全部功能入口排序与显隐"), Painting::font(13, QFont::Bold),
         [] { return Theme::textPrimary(); }, list));
-    m_count = label(QString(), Painting::font(11), [] { return Theme::textTertiary(); }, list);
+    m_count = label(
+        QString(), Painting::font(11), [] { return Theme::textTertiary(); }, list);
     m_count->setObjectName(QStringLiteral("navConfigCount"));
     listHeader->addWidget(m_count);
     listHeader->addStretch(1);
-    m_searchNote = label(QStringLiteral("当前处于搜索状态，清空搜索后可自由拖动调整全局次序"), Painting::font(11),
+    m_searchNote = label(
+        QStringLiteral("当前处于搜索状态，清空搜索后可自由拖动调整全局次序"), Painting::font(11),
         [] { return Theme::textSecondary(); }, list);
     listHeader->addWidget(m_searchNote);
     const QString hint = QStringLiteral("鼠标按住条目可直接拖拽调整上下次序");
     m_dragHint = new Painted(
-        [hint] { return QSize(int(std::ceil(15 + Painting::textSize(hint, Painting::font(11)).width())) + 1, 16); },
+        [hint] {
+            return QSize(
+                int(std::ceil(15 + Painting::textSize(hint, Painting::font(11)).width())) + 1, 16);
+        },
         [hint](QPainter &painter, const QRectF &rect) {
-            Painting::paintSymbol(painter, QRectF(0, rect.center().y() - 5.5, 11, 11), QStringLiteral("hand.draw"),
-                Theme::textTertiary());
+            Painting::paintSymbol(painter, QRectF(0, rect.center().y() - 5.5, 11, 11),
+                QStringLiteral("hand.draw"), Theme::textTertiary());
             painter.setFont(Painting::font(11));
             painter.setPen(Theme::textTertiary());
             painter.drawText(rect.adjusted(15, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, hint);
@@ -296,7 +321,8 @@ void NavConfigSection::refresh()
 {
     // The rows live as long as the section and are only put in order, shown or hidden: a drop
     // changes the order while the drag that made it is still running in one of them.
-    const QList<NavSection> shown = NavConfigRules::filteredSections(m_state.navSectionsOrder(), searchText());
+    const QList<NavSection> shown
+        = NavConfigRules::filteredSections(m_state.navSectionsOrder(), searchText());
     while (m_rowsLayout->count() > 0)
         m_rowsLayout->takeAt(0);
     for (NavConfigRow *row : std::as_const(m_rows)) {
@@ -414,8 +440,10 @@ NavConfigRow::NavConfigRow(NavConfigSection &owner, NavSection section, QWidget 
     row->addStretch(1);
     m_up = moveButton(QStringLiteral("chevron.up"), QStringLiteral("向上移动"), this);
     m_down = moveButton(QStringLiteral("chevron.down"), QStringLiteral("向下移动"), this);
-    connect(m_up, &QAbstractButton::clicked, this, [this] { m_owner.state().moveNavSectionUp(m_section); });
-    connect(m_down, &QAbstractButton::clicked, this, [this] { m_owner.state().moveNavSectionDown(m_section); });
+    connect(m_up, &QAbstractButton::clicked, this,
+        [this] { m_owner.state().moveNavSectionUp(m_section); });
+    connect(m_down, &QAbstractButton::clicked, this,
+        [this] { m_owner.state().moveNavSectionDown(m_section); });
     row->addWidget(m_up);
     row->addWidget(m_down);
     row->addSpacing(4 + 12);
@@ -463,14 +491,17 @@ void NavConfigRow::paintEvent(QPaintEvent *)
     const bool visible = m_owner.state().visibleNavSectionIds().contains(rawValue(m_section));
     const QRectF box = QRectF(rect()).adjusted(4, 1, -4, -1);
     if (dragged)
-        Painting::paintRoundedRect(painter, box, 6, Painting::withOpacity(Theme::accentSoft(), 0.4));
+        Painting::paintRoundedRect(
+            painter, box, 6, Painting::withOpacity(Theme::accentSoft(), 0.4));
     else if (hovered)
         Painting::paintRoundedRect(painter, box, 6, Theme::hoverBackground());
 
     const qreal middle = height() / 2.0;
     qreal x = 16;
-    Painting::paintSymbol(painter, QRectF(x, middle - 6, 14, 12), QStringLiteral("line.3.horizontal"),
-        hovered || dragged ? Theme::accent() : Painting::withOpacity(Theme::textTertiary(), 0.7), QFont::DemiBold);
+    Painting::paintSymbol(painter, QRectF(x, middle - 6, 14, 12),
+        QStringLiteral("line.3.horizontal"),
+        hovered || dragged ? Theme::accent() : Painting::withOpacity(Theme::textTertiary(), 0.7),
+        QFont::DemiBold);
     x += 14 + 8;
     painter.setFont(monospaced(11, QFont::Bold));
     painter.setPen(Theme::textTertiary());
@@ -481,8 +512,8 @@ void NavConfigRow::paintEvent(QPaintEvent *)
     const QRectF tile(x, middle - 16, 32, 32);
     Painting::paintRoundedRect(painter, tile, 8,
         visible ? Theme::accentSoft() : Painting::withOpacity(Theme::mutedSurface(), 0.6));
-    Painting::paintSymbol(painter, QRectF(tile.center() - QPointF(6.5, 6.5), QSizeF(13, 13)), iconName(m_section),
-        visible ? Theme::accent() : Theme::textTertiary(), QFont::DemiBold);
+    Painting::paintSymbol(painter, QRectF(tile.center() - QPointF(6.5, 6.5), QSizeF(13, 13)),
+        iconName(m_section), visible ? Theme::accent() : Theme::textTertiary(), QFont::DemiBold);
     x += 32 + 12;
 
     const qreal textRight = m_up->geometry().left() - 12;
@@ -491,7 +522,8 @@ void NavConfigRow::paintEvent(QPaintEvent *)
     painter.setFont(titleFont);
     painter.setPen(visible ? Theme::textPrimary() : Theme::textTertiary());
     const qreal titleWidth = Painting::textSize(titleText, titleFont).width();
-    painter.drawText(QRectF(x, middle - 18, titleWidth + 2, 18), Qt::AlignLeft | Qt::AlignVCenter, titleText);
+    painter.drawText(
+        QRectF(x, middle - 18, titleWidth + 2, 18), Qt::AlignLeft | Qt::AlignVCenter, titleText);
     if (!visible) {
         Painting::Capsule badge;
         badge.text = QStringLiteral("已隐藏");
@@ -501,13 +533,15 @@ void NavConfigRow::paintEvent(QPaintEvent *)
         badge.textColor = Theme::textTertiary();
         badge.fill = Theme::mutedSurface();
         const QSizeF size = Painting::capsuleSize(badge);
-        Painting::paintCapsule(painter, QRectF(QPointF(x + titleWidth + 6, middle - 9 - size.height() / 2), size), badge);
+        Painting::paintCapsule(painter,
+            QRectF(QPointF(x + titleWidth + 6, middle - 9 - size.height() / 2), size), badge);
     }
     const QFont descriptionFont = Painting::font(11);
     painter.setFont(descriptionFont);
     painter.setPen(Theme::textSecondary());
     painter.drawText(QRectF(x, middle + 1, textRight - x, 16), Qt::AlignLeft | Qt::AlignVCenter,
-        Painting::elided(description(m_section), descriptionFont, std::max<qreal>(0, textRight - x)));
+        Painting::elided(
+            description(m_section), descriptionFont, std::max<qreal>(0, textRight - x)));
 
     // Where a dragged row lands: a line with a dot above or below this row.
     if (m_owner.dropTargetSection() == m_section) {
@@ -544,7 +578,8 @@ void NavConfigRow::mousePressEvent(QMouseEvent *event)
 void NavConfigRow::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_pressed || !(event->buttons() & Qt::LeftButton)
-        || (event->position().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance())
+        || (event->position().toPoint() - m_pressPosition).manhattanLength()
+            < QApplication::startDragDistance())
         return;
     m_pressed = false;
     if (m_owner.isSearching())

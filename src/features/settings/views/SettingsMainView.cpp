@@ -1,5 +1,5 @@
-#include "features/settings/views/LaboratorySection.h"
 #include "features/settings/views/SettingsMainView.h"
+#include "features/settings/views/LaboratorySection.h"
 
 #include "features/settings/SettingsPageModel.h"
 #include "features/settings/views/AboutSection.h"
@@ -48,8 +48,8 @@ protected:
             QStringLiteral("gearshape.fill"), Theme::accent());
         painter.setFont(font());
         painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(22, 0, width() - 22, height()), Qt::AlignLeft | Qt::AlignVCenter,
-            kTitle());
+        painter.drawText(
+            QRectF(22, 0, width() - 22, height()), Qt::AlignLeft | Qt::AlignVCenter, kTitle());
     }
 
 private:
@@ -101,7 +101,8 @@ SettingsMainView::SettingsMainView(KeloState &state, QWidget *parent)
     headerLayout->setContentsMargins(20, 10, 20, 10);
     headerLayout->addWidget(new SettingsTitle(header));
     headerLayout->addStretch(1);
-    m_tabBar = new RoundedPanel(8, [] { return Theme::mutedSurface(); }, {}, header);
+    m_tabBar = new RoundedPanel(
+        8, [] { return Theme::mutedSurface(); }, {}, header);
     m_tabBar->setObjectName(QStringLiteral("settingsTabBar"));
     m_tabLayout = new QHBoxLayout(m_tabBar);
     m_tabLayout->setContentsMargins(3, 3, 3, 3);
@@ -160,7 +161,8 @@ void SettingsMainView::rebuildTabs()
         m_tabButtons.clear();
         for (SettingsTab tab : tabs) {
             auto *button = new SettingsTabButton(tab, false, m_tabBar);
-            connect(button, &QAbstractButton::clicked, this, [this, tab] { m_model->selectTab(tab); });
+            connect(
+                button, &QAbstractButton::clicked, this, [this, tab] { m_model->selectTab(tab); });
             m_tabLayout->addWidget(button);
             m_tabButtons.append(button);
         }
@@ -193,7 +195,8 @@ QWidget *SettingsMainView::makeSection(SettingsTab tab)
     case SettingsTab::about:
         return new AboutSection([this] { m_model->unlockLaboratory(); }, nullptr);
     case SettingsTab::laboratory:
-        return new LaboratorySection(m_state, [this] { m_model->closeLaboratory(); }, nullptr);
+        return new LaboratorySection(
+            m_state, [this] { m_model->closeLaboratory(); }, nullptr);
     case SettingsTab::navConfig:
         return new NavConfigSection(m_state, nullptr);
     case SettingsTab::browserExtension:

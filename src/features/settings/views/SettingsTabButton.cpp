@@ -59,7 +59,8 @@ QFont SettingsTabButton::titleFont() const
 QSize SettingsTabButton::sizeHint() const
 {
     const QSizeF text = Painting::textSize(title(m_tab), titleFont());
-    return QSize(int(std::ceil(kPaddingX * 2 + kSymbolSize + kSpacing + text.width())), int(kHeight));
+    return QSize(
+        int(std::ceil(kPaddingX * 2 + kSymbolSize + kSpacing + text.width())), int(kHeight));
 }
 
 void SettingsTabButton::paintEvent(QPaintEvent *)

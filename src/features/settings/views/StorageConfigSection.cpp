@@ -1,7 +1,7 @@
 #include "features/settings/views/StorageConfigSection.h"
 
-#include "features/settings/StorageSummary.h"
 #include "core/ui/SettingsCard.h"
+#include "features/settings/StorageSummary.h"
 
 #include "core/DatabaseManager.h"
 #include "core/Theme.h"
@@ -119,7 +119,8 @@ StorageConfigSection::StorageConfigSection(KeloState &state, QWidget *parent, co
     auto *storageCard = new SettingsCard(look, this);
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    auto *headerTitle = new PaintedStrip(22,
+    auto *headerTitle = new PaintedStrip(
+        22,
         [](QPainter &painter, const QRectF &rect) {
             Painting::paintSymbol(painter, QRectF(0, rect.center().y() - 8, 16, 16),
                 QStringLiteral("internaldrive.fill"), Theme::accent());
@@ -159,11 +160,12 @@ StorageConfigSection::StorageConfigSection(KeloState &state, QWidget *parent, co
         [this](QPainter &painter, const QRectF &rect) {
             painter.setFont(storageConfigSectionMonospaced(11));
             painter.setPen(Theme::textSecondary());
-            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("主根目录：~/Kelo/"));
+            painter.drawText(
+                rect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("主根目录：~/Kelo/"));
             painter.setFont(storageConfigSectionMonospaced(11, QFont::Bold));
             painter.setPen(Theme::accent());
-            painter.drawText(rect, Qt::AlignRight | Qt::AlignVCenter,
-                QStringLiteral("当前占用: ") + sizeText());
+            painter.drawText(
+                rect, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("当前占用: ") + sizeText());
         },
         storageCard);
     m_infoRow->setObjectName(QStringLiteral("storageInfoRow"));
@@ -185,9 +187,11 @@ StorageConfigSection::StorageConfigSection(KeloState &state, QWidget *parent, co
         row->setSpacing(8);
         const QString symbol = statement.symbol;
         const QColor color(statement.colorHex);
-        auto *icon = new PaintedStrip(20,
+        auto *icon = new PaintedStrip(
+            20,
             [symbol, color](QPainter &painter, const QRectF &rect) {
-                Painting::paintSymbol(painter, QRectF(rect.center().x() - 7, 2, 14, 14), symbol, color);
+                Painting::paintSymbol(
+                    painter, QRectF(rect.center().x() - 7, 2, 14, 14), symbol, color);
             },
             statementsCard);
         icon->setFixedWidth(20);
@@ -232,7 +236,8 @@ void StorageConfigSection::showEvent(QShowEvent *event)
 void StorageConfigSection::measure()
 {
     const QString path = folder();
-    m_walks.run(this, [path] { return DatabaseManager::storageSizeOf(path); },
+    m_walks.run(
+        this, [path] { return DatabaseManager::storageSizeOf(path); },
         [this](qint64 size) {
             m_size = size;
             s_lastSize = size;

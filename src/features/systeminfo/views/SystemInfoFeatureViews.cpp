@@ -21,8 +21,8 @@ std::optional<SidebarBadge> badge(const KeloState &state)
 
 Feature feature()
 {
-    return { NavSection::systemInfo, SystemInfoFeature::model(),
-        &SystemReportOpening::makePage, &badge };
+    return { NavSection::systemInfo, SystemInfoFeature::model(), &SystemReportOpening::makePage,
+        &badge };
 }
 
 } // namespace SystemInfoFeatureViews

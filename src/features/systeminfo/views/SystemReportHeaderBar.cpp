@@ -57,7 +57,8 @@ public:
         const QSizeF chip = Painting::capsuleSize(kChip, monoChip(), QMarginsF(6, 1.5, 6, 1.5));
         const QSizeF machine
             = Painting::textSize(m_machineLine, Painting::font(HeaderBarMetrics::machineSize));
-        const qreal textWidth = std::max(title.width() + 8 + chip.width(), std::min<qreal>(machine.width(), 360));
+        const qreal textWidth
+            = std::max(title.width() + 8 + chip.width(), std::min<qreal>(machine.width(), 360));
         const qreal height
             = std::max(std::max(title.height(), chip.height()) + 2 + machine.height(),
                 HeaderBarMetrics::badgeSide);
@@ -98,7 +99,8 @@ protected:
         const qreal top = (height() - lineHeight - 2 - machineSize.height()) / 2;
         painter.setFont(title);
         painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(x, top, titleSize.width() + 1, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, kTitle);
+        painter.drawText(QRectF(x, top, titleSize.width() + 1, lineHeight),
+            Qt::AlignLeft | Qt::AlignVCenter, kTitle);
         Painting::Capsule chip;
         chip.text = kChip;
         chip.font = monoChip();
@@ -107,12 +109,14 @@ protected:
         chip.textColor = Theme::textTertiary();
         chip.fill = Theme::mutedSurface();
         Painting::paintCapsule(painter,
-            QRectF(QPointF(x + titleSize.width() + 8, top + (lineHeight - chipSize.height()) / 2), chipSize), chip);
+            QRectF(QPointF(x + titleSize.width() + 8, top + (lineHeight - chipSize.height()) / 2),
+                chipSize),
+            chip);
         painter.setFont(machine);
         painter.setPen(Theme::textSecondary());
         const qreal available = width() - x;
-        painter.drawText(QRectF(x, top + lineHeight + 2, available, machineSize.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            Painting::elided(m_machineLine, machine, available));
+        painter.drawText(QRectF(x, top + lineHeight + 2, available, machineSize.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(m_machineLine, machine, available));
     }
 
 private:
@@ -141,8 +145,8 @@ protected:
         Painting::paintRoundedRect(painter, rect(), HeaderBarMetrics::controlRadius,
             Theme::cardBackground(), Theme::border(), 1);
         const qreal side = 12;
-        Painting::paintSymbol(painter, QRectF(10, (height() - side) / 2, side, side), QStringLiteral("magnifyingglass"),
-            Theme::textTertiary());
+        Painting::paintSymbol(painter, QRectF(10, (height() - side) / 2, side, side),
+            QStringLiteral("magnifyingglass"), Theme::textTertiary());
     }
 };
 
@@ -176,10 +180,14 @@ SystemReportHeaderBar::SystemReportHeaderBar(QWidget *parent)
     TextFieldLook::plain(m_search, Painting::font(HeaderBarMetrics::fieldSize));
     m_search->setPlaceholderText(QStringLiteral("搜索任何参数、UUID、IP、核心..."));
     field->addWidget(m_search, 1);
-    m_clear = new PaintedButton(QSize(11, 11), [](QPainter &painter, const QRectF &rect, bool) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintSymbol(painter, rect, QStringLiteral("xmark.circle.fill"), Theme::textTertiary());
-    }, frame);
+    m_clear = new PaintedButton(
+        QSize(11, 11),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            Painting::paintSymbol(
+                painter, rect, QStringLiteral("xmark.circle.fill"), Theme::textTertiary());
+        },
+        frame);
     m_clear->setCursor(Qt::PointingHandCursor);
     m_clear->hide();
     field->addWidget(m_clear);
@@ -190,21 +198,23 @@ SystemReportHeaderBar::SystemReportHeaderBar(QWidget *parent)
     });
     connect(m_clear, &QAbstractButton::clicked, this, [this] { m_search->clear(); });
 
-    m_copy = PaintedButton::forCapsule([] {
-        Painting::Capsule capsule;
-        capsule.text = QStringLiteral("导出 Markdown 报告");
-        capsule.font = Painting::font(11.5, QFont::Medium);
-        capsule.symbol = QStringLiteral("doc.on.doc");
-        capsule.symbolSize = 11;
-        capsule.spacing = 5;
-        capsule.padding = QMarginsF(10, 6, 10, 6);
-        capsule.radius = HeaderBarMetrics::controlRadius;
-        capsule.textColor = Theme::textPrimary();
-        capsule.fill = Theme::cardBackground();
-        capsule.border = Theme::border();
-        capsule.borderWidth = 1;
-        return capsule;
-    }, this);
+    m_copy = PaintedButton::forCapsule(
+        [] {
+            Painting::Capsule capsule;
+            capsule.text = QStringLiteral("导出 Markdown 报告");
+            capsule.font = Painting::font(11.5, QFont::Medium);
+            capsule.symbol = QStringLiteral("doc.on.doc");
+            capsule.symbolSize = 11;
+            capsule.spacing = 5;
+            capsule.padding = QMarginsF(10, 6, 10, 6);
+            capsule.radius = HeaderBarMetrics::controlRadius;
+            capsule.textColor = Theme::textPrimary();
+            capsule.fill = Theme::cardBackground();
+            capsule.border = Theme::border();
+            capsule.borderWidth = 1;
+            return capsule;
+        },
+        this);
     m_copy->setToolTip(QStringLiteral("将全部硬件与系统参数复制为 Markdown 格式"));
     m_copy->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_copy, 0, Qt::AlignVCenter);
@@ -218,8 +228,8 @@ SystemReportHeaderBar::SystemReportHeaderBar(QWidget *parent)
             painter.save();
             painter.translate(rect.center());
             painter.rotate(m_angle);
-            Painting::paintSymbol(painter, QRectF(-side / 2, -side / 2, side, side), QStringLiteral("arrow.clockwise"),
-                Theme::textSecondary(), QFont::DemiBold);
+            Painting::paintSymbol(painter, QRectF(-side / 2, -side / 2, side, side),
+                QStringLiteral("arrow.clockwise"), Theme::textSecondary(), QFont::DemiBold);
             painter.restore();
         },
         this);
@@ -228,16 +238,18 @@ SystemReportHeaderBar::SystemReportHeaderBar(QWidget *parent)
     row->addWidget(m_resample, 0, Qt::AlignVCenter);
     connect(m_resample, &QAbstractButton::clicked, this, &SystemReportHeaderBar::resampleRequested);
 
-    m_done = PaintedButton::forCapsule([] {
-        Painting::Capsule capsule;
-        capsule.text = QStringLiteral("完成");
-        capsule.font = Painting::font(12, QFont::DemiBold);
-        capsule.padding = QMarginsF(14, 6, 14, 6);
-        capsule.radius = HeaderBarMetrics::controlRadius;
-        capsule.textColor = Qt::white;
-        capsule.fill = SystemReportLook::blue();
-        return capsule;
-    }, this);
+    m_done = PaintedButton::forCapsule(
+        [] {
+            Painting::Capsule capsule;
+            capsule.text = QStringLiteral("完成");
+            capsule.font = Painting::font(12, QFont::DemiBold);
+            capsule.padding = QMarginsF(14, 6, 14, 6);
+            capsule.radius = HeaderBarMetrics::controlRadius;
+            capsule.textColor = Qt::white;
+            capsule.fill = SystemReportLook::blue();
+            return capsule;
+        },
+        this);
     m_done->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_done, 0, Qt::AlignVCenter);
     connect(m_done, &QAbstractButton::clicked, this, &SystemReportHeaderBar::doneRequested);

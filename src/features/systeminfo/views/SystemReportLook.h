@@ -36,7 +36,8 @@ inline QFont font(qreal size, QFont::Weight weight = QFont::Normal, bool monospa
 }
 
 // The badge text in its colour (the accent without one) on the same colour at 12 %.
-inline Painting::Capsule badge(const QString &text, const std::optional<QColor> &color, qreal paddingH)
+inline Painting::Capsule badge(
+    const QString &text, const std::optional<QColor> &color, qreal paddingH)
 {
     const QColor tint = color.value_or(Theme::accent());
     Painting::Capsule capsule;

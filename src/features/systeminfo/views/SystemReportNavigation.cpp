@@ -108,8 +108,8 @@ void SystemReportNavigation::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Theme::contentBackground());
     for (ReportCategory category : allReportCategories()) {
         const int count = m_counts.value(int(category));
-        const SystemReportSheetState::NavigationRow row
-            = SystemReportSheetState::navigationRow(category, m_selected, m_hovered, m_searchText, count);
+        const SystemReportSheetState::NavigationRow row = SystemReportSheetState::navigationRow(
+            category, m_selected, m_hovered, m_searchText, count);
         const QRectF area = rowRect(category);
         if (row.isSelected)
             Painting::paintRoundedRect(
@@ -125,7 +125,8 @@ void SystemReportNavigation::paintEvent(QPaintEvent *)
         Painting::paintRoundedRect(painter, tile, NavigationMetrics::tileRadius,
             Painting::withOpacity(tint, row.iconOpacity));
         const qreal icon = NavigationMetrics::iconSide;
-        Painting::paintSymbol(painter, QRectF(tile.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
+        Painting::paintSymbol(painter,
+            QRectF(tile.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
             iconName(category), tint, QFont::DemiBold);
 
         qreal right = area.right() - NavigationMetrics::rowPaddingH;
@@ -137,7 +138,8 @@ void SystemReportNavigation::paintEvent(QPaintEvent *)
             capsule.textColor = Qt::white;
             capsule.fill = SystemReportLook::blue();
             const QSizeF size = Painting::capsuleSize(capsule);
-            Painting::paintCapsule(painter, QRectF(QPointF(right - size.width(), area.center().y() - size.height() / 2), size),
+            Painting::paintCapsule(painter,
+                QRectF(QPointF(right - size.width(), area.center().y() - size.height() / 2), size),
                 capsule);
             right -= size.width() + 4;
         } else if (row.showsDot) {
@@ -152,8 +154,10 @@ void SystemReportNavigation::paintEvent(QPaintEvent *)
             NavigationMetrics::titleSize, row.isSelected ? QFont::Bold : QFont::Medium);
         const qreal left = tile.right() + NavigationMetrics::gap;
         painter.setFont(font);
-        painter.setPen(row.isSelected || row.isHovered ? Theme::textPrimary() : Theme::textSecondary());
-        painter.drawText(QRectF(left, area.top(), right - left, area.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.setPen(
+            row.isSelected || row.isHovered ? Theme::textPrimary() : Theme::textSecondary());
+        painter.drawText(QRectF(left, area.top(), right - left, area.height()),
+            Qt::AlignLeft | Qt::AlignVCenter,
             Painting::elided(title(category), font, right - left));
     }
 }

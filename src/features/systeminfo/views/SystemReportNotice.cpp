@@ -18,7 +18,7 @@ struct NoticeMetrics
     static constexpr qreal textSize = 12;
     static constexpr qreal radius = 8;
     static constexpr qreal bottom = 24;
-    static constexpr int inMs = 300;  // the spring of 0.3 s
+    static constexpr int inMs = 300; // the spring of 0.3 s
     static constexpr int outMs = 200; // ease-out of 0.2 s
 };
 
@@ -91,7 +91,8 @@ void SystemReportNotice::place()
         = parentWidget()->height() - NoticeMetrics::bottom - (size.height() - margins.bottom());
     const qreal hidden = parentWidget()->height();
     const qreal y = hidden + (rest - hidden) * m_shown;
-    setGeometry(int((parentWidget()->width() - size.width()) / 2), int(std::round(y)), size.width(), size.height());
+    setGeometry(int((parentWidget()->width() - size.width()) / 2), int(std::round(y)), size.width(),
+        size.height());
 }
 
 void SystemReportNotice::paintEvent(QPaintEvent *)
@@ -105,8 +106,8 @@ void SystemReportNotice::paintEvent(QPaintEvent *)
         Theme::border(), 1, shadow());
     const qreal x = card.left() + NoticeMetrics::paddingH;
     const qreal s = NoticeMetrics::symbol;
-    Painting::paintSymbol(painter, QRectF(x, card.center().y() - s / 2, s, s), QStringLiteral("checkmark.circle.fill"),
-        SystemReportLook::green());
+    Painting::paintSymbol(painter, QRectF(x, card.center().y() - s / 2, s, s),
+        QStringLiteral("checkmark.circle.fill"), SystemReportLook::green());
     const QFont font = Painting::font(NoticeMetrics::textSize, QFont::Medium);
     painter.setFont(font);
     painter.setPen(Theme::textPrimary());

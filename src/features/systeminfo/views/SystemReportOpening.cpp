@@ -12,10 +12,12 @@ namespace SystemReportOpening {
 QWidget *makePage(KeloState &state, QWidget *parent)
 {
     auto *page = new SystemInfoMainView(state, parent);
-    QObject::connect(page, &SystemInfoMainView::reportRequested, page, [page, &state](ReportCategory category) {
-        SystemReportSheet::present(
-            DetailedSystemReportService::keptBy(state.viewModel<SystemMonitorService>()), category, page);
-    });
+    QObject::connect(
+        page, &SystemInfoMainView::reportRequested, page, [page, &state](ReportCategory category) {
+            SystemReportSheet::present(
+                DetailedSystemReportService::keptBy(state.viewModel<SystemMonitorService>()),
+                category, page);
+        });
     return page;
 }
 

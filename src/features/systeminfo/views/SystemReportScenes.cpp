@@ -31,7 +31,8 @@ void setUp(KeloState &state, QWidget *widget, const QString &name)
     if (!page)
         return;
     page->openReport(ReportCategory::hardware);
-    const DetailedSystemReportService &service = DetailedSystemReportService::keptBy(state.viewModel<SystemMonitorService>());
+    const DetailedSystemReportService &service
+        = DetailedSystemReportService::keptBy(state.viewModel<SystemMonitorService>());
     const QDeadlineTimer guard(kLoadGuardMs);
     while (service.loadsInFlight() > 0 && !guard.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

@@ -95,7 +95,8 @@ SystemReportSearchResults::SystemReportSearchResults(QWidget *parent)
     Painting::repaintOnThemeChange(this);
 }
 
-void SystemReportSearchResults::setResults(const QString &searchText, const QList<ReportSearchMatch> &matches)
+void SystemReportSearchResults::setResults(
+    const QString &searchText, const QList<ReportSearchMatch> &matches)
 {
     m_searchText = searchText;
     m_matches = matches;
@@ -158,7 +159,8 @@ std::optional<qsizetype> SystemReportSearchResults::copyAt(const QPoint &point) 
     // Only the rows at that height can hold it.
     const auto after = std::upper_bound(m_rowTops.begin(), m_rowTops.end(), qreal(point.y()));
     const qsizetype index = qsizetype(after - m_rowTops.begin()) - 1;
-    if (index >= 0 && index < m_matches.size() && copyRect(index).adjusted(-4, -4, 4, 4).contains(point))
+    if (index >= 0 && index < m_matches.size()
+        && copyRect(index).adjusted(-4, -4, 4, 4).contains(point))
         return index;
     return std::nullopt;
 }
@@ -195,20 +197,23 @@ void SystemReportSearchResults::paintEvent(QPaintEvent *event)
     const QSizeF chipSize = Painting::capsuleSize(chip);
     const qreal headingRoom
         = std::max<qreal>(0, width() - x - SearchResultsMetrics::headerSpacing - chipSize.width());
-    const qreal headingWidth = std::min(Painting::textSize(heading, headingFont).width(), headingRoom);
+    const qreal headingWidth
+        = std::min(Painting::textSize(heading, headingFont).width(), headingRoom);
     painter.setFont(headingFont);
     painter.setPen(Theme::textPrimary());
     painter.drawText(QRectF(x, 0, headingWidth + 1, header), Qt::AlignLeft | Qt::AlignVCenter,
         Painting::elided(heading, headingFont, headingRoom));
     x += headingWidth + SearchResultsMetrics::headerSpacing;
-    Painting::paintCapsule(painter, QRectF(QPointF(x, (header - chipSize.height()) / 2), chipSize), chip);
+    Painting::paintCapsule(
+        painter, QRectF(QPointF(x, (header - chipSize.height()) / 2), chipSize), chip);
 
     const qreal top = listTop();
     if (m_matches.isEmpty()) {
         const qreal iconTop = top + SearchResultsMetrics::noMatchPadding;
         const qreal icon = SearchResultsMetrics::noMatchIcon;
         Painting::paintSymbol(painter, QRectF(width() / 2.0 - icon / 2, iconTop, icon, icon),
-            QStringLiteral("doc.text.magnifyingglass"), Painting::withOpacity(Theme::textTertiary(), 0.5));
+            QStringLiteral("doc.text.magnifyingglass"),
+            Painting::withOpacity(Theme::textTertiary(), 0.5));
         const QFont font = Painting::font(SearchResultsMetrics::noMatchTextSize);
         const QString text = SystemReportSheetState::noMatchText(m_searchText);
         painter.setFont(font);
@@ -241,8 +246,10 @@ void SystemReportSearchResults::paintEvent(QPaintEvent *event)
         const Painting::Capsule category = categoryChip(match.category);
         const QSizeF categorySize = Painting::capsuleSize(category);
         const qreal chipWidth = std::min(categorySize.width(), SearchResultsMetrics::categorySlot);
-        Painting::paintCapsule(painter, QRectF(QPointF(cx, contentTop + (firstLine - categorySize.height()) / 2),
-            QSizeF(chipWidth, categorySize.height())), category);
+        Painting::paintCapsule(painter,
+            QRectF(QPointF(cx, contentTop + (firstLine - categorySize.height()) / 2),
+                QSizeF(chipWidth, categorySize.height())),
+            category);
         cx += SearchResultsMetrics::categorySlot + SearchResultsMetrics::spacing;
 
         painter.setFont(labelFont);
@@ -272,22 +279,26 @@ void SystemReportSearchResults::paintEvent(QPaintEvent *event)
             const qreal lineWidth = std::min(Painting::textSize(text, value).width(), lineRoom);
             if (line == 0)
                 firstWidth = lineWidth;
-            painter.drawText(QRectF(cx, contentTop + line * firstLine, lineWidth + 1, firstLine), Qt::AlignLeft | Qt::AlignVCenter,
-                text);
+            painter.drawText(QRectF(cx, contentTop + line * firstLine, lineWidth + 1, firstLine),
+                Qt::AlignLeft | Qt::AlignVCenter, text);
         }
         if (badge) {
             const QSizeF size = Painting::capsuleSize(*badge);
-            Painting::paintCapsule(painter, QRectF(QPointF(cx + firstWidth + 8, contentTop + (firstLine - size.height()) / 2), size),
+            Painting::paintCapsule(painter,
+                QRectF(QPointF(cx + firstWidth + 8, contentTop + (firstLine - size.height()) / 2),
+                    size),
                 *badge);
         }
         if (item.secondaryValue) {
             const qreal y = contentTop + lines.size() * firstLine + 2;
             painter.setFont(secondaryFont);
             painter.setPen(Theme::textTertiary());
-            painter.drawText(QRectF(cx, y, room, QFontMetricsF(secondaryFont).height()), Qt::AlignLeft | Qt::AlignVCenter,
+            painter.drawText(QRectF(cx, y, room, QFontMetricsF(secondaryFont).height()),
+                Qt::AlignLeft | Qt::AlignVCenter,
                 Painting::elided(*item.secondaryValue, secondaryFont, room));
         }
-        Painting::paintSymbol(painter, copyRect(i), QStringLiteral("doc.on.doc"), Theme::textTertiary());
+        Painting::paintSymbol(
+            painter, copyRect(i), QStringLiteral("doc.on.doc"), Theme::textTertiary());
         if (i < m_matches.size() - 1)
             painter.fillRect(QRectF(SearchResultsMetrics::rowPaddingH, rowBottom - 1,
                                  width() - SearchResultsMetrics::rowPaddingH - 1, 1),

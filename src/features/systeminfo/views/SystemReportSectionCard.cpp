@@ -1,7 +1,7 @@
 #include "features/systeminfo/views/SystemReportSectionCard.h"
 
-#include "features/systeminfo/views/SystemReportLook.h"
 #include "core/ui/PaintedButton.h"
+#include "features/systeminfo/views/SystemReportLook.h"
 
 #include <QBoxLayout>
 #include <QHelpEvent>
@@ -86,7 +86,9 @@ SystemReportItemRow::SystemReportItemRow(const ReportItem &item, bool isLast, QW
     connect(m_copy, &QAbstractButton::clicked, this, [this] { emit copyRequested(m_item); });
 
     const qreal valueHeight = m_value->sizeHint().height();
-    const qreal secondary = item.secondaryValue ? 2 + Painting::textSize(*item.secondaryValue, secondaryFont()).height() : 0;
+    const qreal secondary = item.secondaryValue
+        ? 2 + Painting::textSize(*item.secondaryValue, secondaryFont()).height()
+        : 0;
     const qreal label = Painting::textSize(item.label, labelFont()).height();
     const qreal content
         = std::max({ label, valueHeight + secondary, qreal(SectionCardMetrics::copySide) });
@@ -130,7 +132,9 @@ void SystemReportItemRow::resizeEvent(QResizeEvent *)
     const int top = int(std::round(SectionCardMetrics::rowPaddingV));
     m_copy->move(copyX, (height() - SectionCardMetrics::copySide) / 2);
     const qreal badge = m_item.badge
-        ? Painting::capsuleSize(SystemReportLook::badge(*m_item.badge, m_item.badgeColor, 6)).width() + 8
+        ? Painting::capsuleSize(SystemReportLook::badge(*m_item.badge, m_item.badgeColor, 6))
+                .width()
+            + 8
         : 0;
     const int room
         = std::max(0, copyX - SectionCardMetrics::spacing - valueX - int(std::ceil(badge)));
@@ -156,12 +160,16 @@ void SystemReportItemRow::paintEvent(QPaintEvent *)
         QRectF(SectionCardMetrics::rowPaddingH, value.top(), labelWidth + 1, firstLine),
         Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(m_item.label, label, labelWidth + 1));
     if (m_item.tooltip)
-        Painting::paintSymbol(painter, tooltipRect(), QStringLiteral("questionmark.circle"), Theme::textTertiary());
+        Painting::paintSymbol(
+            painter, tooltipRect(), QStringLiteral("questionmark.circle"), Theme::textTertiary());
 
     if (m_item.badge) {
-        const Painting::Capsule capsule = SystemReportLook::badge(*m_item.badge, m_item.badgeColor, 6);
+        const Painting::Capsule capsule
+            = SystemReportLook::badge(*m_item.badge, m_item.badgeColor, 6);
         const QSizeF size = Painting::capsuleSize(capsule);
-        Painting::paintCapsule(painter, QRectF(QPointF(value.right() + 1 + 8, value.top() + (firstLine - size.height()) / 2), size),
+        Painting::paintCapsule(painter,
+            QRectF(QPointF(value.right() + 1 + 8, value.top() + (firstLine - size.height()) / 2),
+                size),
             capsule);
     }
     if (m_item.secondaryValue) {
@@ -169,7 +177,8 @@ void SystemReportItemRow::paintEvent(QPaintEvent *)
         const qreal room = m_copy->x() - SectionCardMetrics::spacing - value.left();
         painter.setFont(font);
         painter.setPen(Theme::textTertiary());
-        painter.drawText(QRectF(value.left(), value.bottom() + 1 + 2, room, Painting::textSize(*m_item.secondaryValue, font).height()),
+        painter.drawText(QRectF(value.left(), value.bottom() + 1 + 2, room,
+                             Painting::textSize(*m_item.secondaryValue, font).height()),
             Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(*m_item.secondaryValue, font, room));
     }
     if (!m_isLast)
@@ -186,8 +195,10 @@ SystemReportSectionCard::SystemReportSectionCard(const ReportSection &section, Q
     column->setContentsMargins(0, headerHeight() + 1, 0, 0);
     column->setSpacing(0);
     for (qsizetype i = 0; i < section.items.size(); ++i) {
-        auto *row = new SystemReportItemRow(section.items.at(i), i == section.items.size() - 1, this);
-        connect(row, &SystemReportItemRow::copyRequested, this, &SystemReportSectionCard::copyRequested);
+        auto *row
+            = new SystemReportItemRow(section.items.at(i), i == section.items.size() - 1, this);
+        connect(row, &SystemReportItemRow::copyRequested, this,
+            &SystemReportSectionCard::copyRequested);
         column->addWidget(row);
         m_rows.append(row);
     }
@@ -214,7 +225,8 @@ void SystemReportSectionCard::paintEvent(QPaintEvent *)
     qreal x = SectionCardMetrics::headerPaddingH;
     if (m_section.icon) {
         const qreal s = SectionCardMetrics::headerIcon;
-        Painting::paintSymbol(painter, QRectF(x, (header - s) / 2, s, s), *m_section.icon, Theme::textSecondary(), QFont::DemiBold);
+        Painting::paintSymbol(painter, QRectF(x, (header - s) / 2, s, s), *m_section.icon,
+            Theme::textSecondary(), QFont::DemiBold);
         x += s + 8;
     }
     const QString count = QString::number(m_section.items.size()) + QStringLiteral(" 项");
@@ -229,7 +241,8 @@ void SystemReportSectionCard::paintEvent(QPaintEvent *)
         Painting::elided(m_section.title, title, countX - 8 - x));
     painter.setFont(countFont);
     painter.setPen(Theme::textTertiary());
-    painter.drawText(QRectF(countX, 0, countWidth + 1, header), Qt::AlignLeft | Qt::AlignVCenter, count);
+    painter.drawText(
+        QRectF(countX, 0, countWidth + 1, header), Qt::AlignLeft | Qt::AlignVCenter, count);
 
     // The outline over everything.
     painter.setPen(QPen(Theme::border(), 1));

@@ -1,5 +1,7 @@
 #include "features/systeminfo/views/SystemReportSheet.h"
 
+#include "core/ui/DividerLine.h"
+#include "core/ui/TransparentScrollArea.h"
 #include "features/systeminfo/DetailedSystemReportService.h"
 #include "features/systeminfo/views/SystemReportHeaderBar.h"
 #include "features/systeminfo/views/SystemReportLook.h"
@@ -7,8 +9,6 @@
 #include "features/systeminfo/views/SystemReportNotice.h"
 #include "features/systeminfo/views/SystemReportSearchResults.h"
 #include "features/systeminfo/views/SystemReportSectionCard.h"
-#include "core/ui/DividerLine.h"
-#include "core/ui/TransparentScrollArea.h"
 
 #include <QBoxLayout>
 #include <QClipboard>
@@ -58,14 +58,16 @@ protected:
         const qreal line = std::max(
             Painting::textSize(::title(m_category), titleFont()).height(), SheetMetrics::pageIcon);
         const qreal s = SheetMetrics::pageIcon;
-        Painting::paintSymbol(painter, QRectF(0, (line - s) / 2, s, s), iconName(m_category), color(m_category), QFont::Bold);
+        Painting::paintSymbol(painter, QRectF(0, (line - s) / 2, s, s), iconName(m_category),
+            color(m_category), QFont::Bold);
         painter.setFont(titleFont());
         painter.setPen(Theme::textPrimary());
-        painter.drawText(QRectF(s + 8, 0, width() - s - 8, line), Qt::AlignLeft | Qt::AlignVCenter, ::title(m_category));
+        painter.drawText(QRectF(s + 8, 0, width() - s - 8, line), Qt::AlignLeft | Qt::AlignVCenter,
+            ::title(m_category));
         painter.setFont(subtitleFont());
         painter.setPen(Theme::textTertiary());
-        painter.drawText(QRectF(0, line + 4, width(), height() - line - 4 - 6), Qt::AlignLeft | Qt::AlignVCenter,
-            ::subtitle(m_category));
+        painter.drawText(QRectF(0, line + 4, width(), height() - line - 4 - 6),
+            Qt::AlignLeft | Qt::AlignVCenter, ::subtitle(m_category));
     }
 
 private:
@@ -95,7 +97,8 @@ private:
 
 } // namespace
 
-SystemReportSheet::SystemReportSheet(DetailedSystemReportService &service, ReportCategory initialCategory, QWidget *parent)
+SystemReportSheet::SystemReportSheet(
+    DetailedSystemReportService &service, ReportCategory initialCategory, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_service(&service)
     , m_selected(initialCategory)
@@ -122,7 +125,8 @@ SystemReportSheet::SystemReportSheet(DetailedSystemReportService &service, Repor
     auto *navigationBack = new Backdrop([] { return Theme::contentBackground(); }, this);
     navigationBack->setFixedWidth(220);
     m_navigation = new SystemReportNavigation;
-    auto *navigationScroll = transparentScrollArea(m_navigation, navigationBack, ScrollBars::hidden);
+    auto *navigationScroll
+        = transparentScrollArea(m_navigation, navigationBack, ScrollBars::hidden);
     auto *navigationLayout = new QVBoxLayout(navigationBack);
     navigationLayout->setContentsMargins(0, 0, 0, 0);
     navigationLayout->addWidget(navigationScroll);
@@ -152,12 +156,17 @@ SystemReportSheet::SystemReportSheet(DetailedSystemReportService &service, Repor
 
     m_noticeView = new SystemReportNotice(this);
 
-    connect(m_header, &SystemReportHeaderBar::searchTextChanged, this, &SystemReportSheet::setSearchText);
-    connect(m_header, &SystemReportHeaderBar::copyRequested, this, &SystemReportSheet::copyMarkdownReport);
-    connect(m_header, &SystemReportHeaderBar::resampleRequested, this, &SystemReportSheet::resampleReport);
+    connect(m_header, &SystemReportHeaderBar::searchTextChanged, this,
+        &SystemReportSheet::setSearchText);
+    connect(m_header, &SystemReportHeaderBar::copyRequested, this,
+        &SystemReportSheet::copyMarkdownReport);
+    connect(m_header, &SystemReportHeaderBar::resampleRequested, this,
+        &SystemReportSheet::resampleReport);
     connect(m_header, &SystemReportHeaderBar::doneRequested, this, &QDialog::accept);
-    connect(m_navigation, &SystemReportNavigation::categoryClicked, this, &SystemReportSheet::selectCategory);
-    connect(m_results, &SystemReportSearchResults::copyRequested, this, &SystemReportSheet::copyItem);
+    connect(m_navigation, &SystemReportNavigation::categoryClicked, this,
+        &SystemReportSheet::selectCategory);
+    connect(
+        m_results, &SystemReportSearchResults::copyRequested, this, &SystemReportSheet::copyItem);
     connect(&service, &DetailedSystemReportService::reportChanged, this, [this] {
         // Several changes of one turn (a fast stage and a merge) show once.
         if (m_refreshPending)
@@ -168,16 +177,16 @@ SystemReportSheet::SystemReportSheet(DetailedSystemReportService &service, Repor
             refresh();
         });
     });
-    connect(&service, &DetailedSystemReportService::loadingChanged, this, [this](bool loading) {
-        m_header->setLoading(loading);
-    });
+    connect(&service, &DetailedSystemReportService::loadingChanged, this,
+        [this](bool loading) { m_header->setLoading(loading); });
 
     m_navigation->setSelected(m_selected);
     refresh();
     Painting::repaintOnThemeChange(this);
 }
 
-SystemReportSheet *SystemReportSheet::present(DetailedSystemReportService &service, ReportCategory category, QWidget *parent)
+SystemReportSheet *SystemReportSheet::present(
+    DetailedSystemReportService &service, ReportCategory category, QWidget *parent)
 {
     auto *sheet = new SystemReportSheet(service, category, parent ? parent->window() : nullptr);
     sheet->setAttribute(Qt::WA_DeleteOnClose);

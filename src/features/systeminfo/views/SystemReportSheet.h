@@ -25,10 +25,12 @@ class SystemReportSheet final : public QDialog
     Q_OBJECT
 
 public:
-    SystemReportSheet(DetailedSystemReportService &service, ReportCategory initialCategory, QWidget *parent = nullptr);
+    SystemReportSheet(DetailedSystemReportService &service, ReportCategory initialCategory,
+        QWidget *parent = nullptr);
 
     // Opens a sheet over parent's window on category; it goes when it closes.
-    static SystemReportSheet *present(DetailedSystemReportService &service, ReportCategory category, QWidget *parent);
+    static SystemReportSheet *present(
+        DetailedSystemReportService &service, ReportCategory category, QWidget *parent);
 
     ReportCategory selectedCategory() const { return m_selected; }
     const QString &searchText() const { return m_searchText; }

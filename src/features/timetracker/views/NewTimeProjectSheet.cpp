@@ -36,7 +36,8 @@ QWidget *labelled(const QString &label, int spacing, QWidget *body, QWidget *par
 
 QWidget *inputFrame(QLineEdit *field, QWidget *parent)
 {
-    auto *frame = new RoundedPanel(6, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, parent);
+    auto *frame = new RoundedPanel(
+        6, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, parent);
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(10, 8, 10, 8);
     field->setParent(frame);
@@ -54,15 +55,14 @@ const QStringList &NewTimeProjectSheet::presetColors()
 }
 
 NewTimeProjectSheet::NewTimeProjectSheet(KeloState &state, QWidget *parent)
-    : SheetModalTemplate(
-        { .title = state.viewModel<TimeTrackerViewModel>().editingTimeProject()
-                ? QStringLiteral("编辑工时项目")
-                : QStringLiteral("新建工时项目"),
-            .icon = QStringLiteral("folder.fill"),
-            .width = 440,
-            .height = 400,
-            .isScrollable = true,
-            .contentPadding = 20 },
+    : SheetModalTemplate({ .title = state.viewModel<TimeTrackerViewModel>().editingTimeProject()
+                                 ? QStringLiteral("编辑工时项目")
+                                 : QStringLiteral("新建工时项目"),
+                             .icon = QStringLiteral("folder.fill"),
+                             .width = 440,
+                             .height = 400,
+                             .isScrollable = true,
+                             .contentPadding = 20 },
         parent)
     , m_viewModel(state.viewModel<TimeTrackerViewModel>())
 {
@@ -74,20 +74,22 @@ NewTimeProjectSheet::NewTimeProjectSheet(KeloState &state, QWidget *parent)
     m_name = new QLineEdit;
     TextFieldLook::plain(m_name, Painting::font(13));
     m_name->setPlaceholderText(QStringLiteral("例如: Kelo 核心研发、官网重构..."));
-    stack->addWidget(labelled(QStringLiteral("项目名称 *"), 6, inputFrame(m_name, content), content));
+    stack->addWidget(
+        labelled(QStringLiteral("项目名称 *"), 6, inputFrame(m_name, content), content));
 
     m_client = new QLineEdit;
     TextFieldLook::plain(m_client, Painting::font(13));
     m_client->setPlaceholderText(QStringLiteral("例如: 商业化产品、技术中台、个人项目..."));
-    stack->addWidget(
-        labelled(QStringLiteral("客户或业务归属 (选填)"), 6, inputFrame(m_client, content), content));
+    stack->addWidget(labelled(
+        QStringLiteral("客户或业务归属 (选填)"), 6, inputFrame(m_client, content), content));
 
     auto *swatches = new QWidget;
     auto *row = new QHBoxLayout(swatches);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     for (const QString &hex : presetColors()) {
-        auto *swatch = new PaintedButton(QSize(24, 24),
+        auto *swatch = new PaintedButton(
+            QSize(24, 24),
             [this, hex](QPainter &painter, const QRectF &rect, bool) {
                 const bool selected = m_selectedColorHex.toUpper() == hex.toUpper();
                 const QRectF circle = rect.adjusted(0.5, 0.5, -0.5, -0.5);
@@ -97,7 +99,8 @@ NewTimeProjectSheet::NewTimeProjectSheet(KeloState &state, QWidget *parent)
                 if (selected) {
                     QRectF check(0, 0, 11, 11);
                     check.moveCenter(rect.center());
-                    Painting::paintSymbol(painter, check, QStringLiteral("checkmark"), Qt::white, QFont::Bold);
+                    Painting::paintSymbol(
+                        painter, check, QStringLiteral("checkmark"), Qt::white, QFont::Bold);
                 }
             },
             swatches);
@@ -117,7 +120,8 @@ NewTimeProjectSheet::NewTimeProjectSheet(KeloState &state, QWidget *parent)
         m_client->setText(project->client);
         m_selectedColorHex = project->colorHex;
     }
-    m_footer = new StandardModalFooter(QStringLiteral("取消"),
+    m_footer = new StandardModalFooter(
+        QStringLiteral("取消"),
         isEditing() ? QStringLiteral("保存更新") : QStringLiteral("创建项目"), true, false,
         [this] { close(); }, [this] { save(); });
     setFooter(m_footer);

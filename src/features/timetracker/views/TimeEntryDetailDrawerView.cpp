@@ -6,7 +6,6 @@
 #include "features/timetracker/TimeTrackerViewModel.h"
 #include "features/timetracker/views/TimeTrackerWidgets.h"
 
-#include "state/KeloState.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
@@ -19,6 +18,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
+#include "state/KeloState.h"
 
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
@@ -40,24 +40,35 @@ using TimeTrackerWidgets::TextLine;
 namespace {
 
 // Text on the fields and segment cards: the role's colour, or a legible one where it would vanish.
-QColor onCard(const QColor &preferred) { return Painting::legibleOn(preferred, drawerCardFill()); }
+QColor onCard(const QColor &preferred)
+{
+    return Painting::legibleOn(preferred, drawerCardFill());
+}
 
-QDateTime localTime(double seconds) { return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0)); }
-double secondsOf(const QDateTime &time) { return double(time.toMSecsSinceEpoch()) / 1000.0; }
+QDateTime localTime(double seconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0));
+}
+double secondsOf(const QDateTime &time)
+{
+    return double(time.toMSecsSinceEpoch()) / 1000.0;
+}
 
 // A capsule button sized to its look; the look is read again at every measure and paint (call
 // refresh() when its size may have changed).
 PaintedButton *capsuleButton(std::function<Painting::Capsule()> look, QWidget *parent)
 {
-    return new PaintedButton([look] { return Painting::capsuleSize(look()).toSize() + QSize(1, 1); },
+    return new PaintedButton(
+        [look] { return Painting::capsuleSize(look()).toSize() + QSize(1, 1); },
         [look](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintCapsule(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), look());
         },
         parent);
 }
 
-Painting::Capsule capsule(const QString &text, const QFont &font, QMarginsF padding, const QColor &textColor,
-    const QColor &fill, qreal radius, const QString &symbol = QString(), qreal symbolSize = 0)
+Painting::Capsule capsule(const QString &text, const QFont &font, QMarginsF padding,
+    const QColor &textColor, const QColor &fill, qreal radius, const QString &symbol = QString(),
+    qreal symbolSize = 0)
 {
     Painting::Capsule look;
     look.text = text;
@@ -96,7 +107,8 @@ private:
     Look m_look;
 };
 
-QWidget *roundedCard(qreal radius, RoundedPanel::ColorRole fill, RoundedPanel::ColorRole border, QWidget *parent)
+QWidget *roundedCard(
+    qreal radius, RoundedPanel::ColorRole fill, RoundedPanel::ColorRole border, QWidget *parent)
 {
     return new RoundedPanel(radius, std::move(fill), std::move(border), parent);
 }
@@ -118,27 +130,28 @@ QDateTimeEdit *dateTimeField(QWidget *parent)
     return field;
 }
 
-
 // The start and end of a segment side by side, each field under its caption and named
 // <name>Start / <name>End. A change is kept in start or end (so the stored seconds stay while
 // the field still shows the given minute) and then told to changed.
-void addStartEndFields(QHBoxLayout *row, QWidget *parent, QDateTime &start, QDateTime &end, const QString &name,
-    const std::function<void()> &changed)
+void addStartEndFields(QHBoxLayout *row, QWidget *parent, QDateTime &start, QDateTime &end,
+    const QString &name, const std::function<void()> &changed)
 {
     for (const bool isStart : { true, false }) {
         auto *column = new QVBoxLayout;
         column->setSpacing(3);
-        auto *label = caption(isStart ? QStringLiteral("开始时间") : QStringLiteral("结束时间"), 10.5, parent);
+        auto *label = caption(
+            isStart ? QStringLiteral("开始时间") : QStringLiteral("结束时间"), 10.5, parent);
         label->setFont(Painting::font(10.5));
         column->addWidget(label);
         QDateTimeEdit *field = dateTimeField(parent);
         field->setObjectName(name + (isStart ? QStringLiteral("Start") : QStringLiteral("End")));
         QDateTime &kept = isStart ? start : end;
         field->setDateTime(kept);
-        QObject::connect(field, &QDateTimeEdit::dateTimeChanged, field, [&kept, changed](const QDateTime &time) {
-            kept = time;
-            changed();
-        });
+        QObject::connect(
+            field, &QDateTimeEdit::dateTimeChanged, field, [&kept, changed](const QDateTime &time) {
+                kept = time;
+                changed();
+            });
         column->addWidget(field);
         row->addLayout(column);
     }
@@ -151,7 +164,9 @@ QVBoxLayout *addTimeRangeEditor(QHBoxLayout *row, QWidget *parent, QDateTime &st
     const QString &name, const QString &prefix, const QFont &font)
 {
     auto *preview = new TextLine(
-        [&start, &end, prefix] { return prefix + formatDurationText(std::max(0.0, secondsOf(end) - secondsOf(start))); },
+        [&start, &end, prefix] {
+            return prefix + formatDurationText(std::max(0.0, secondsOf(end) - secondsOf(start)));
+        },
         font, [] { return Theme::accent(); }, parent, Qt::AlignRight | Qt::AlignVCenter);
     preview->setObjectName(name + QStringLiteral("Preview"));
     addStartEndFields(row, parent, start, end, name, [preview] { preview->refresh(); });
@@ -165,7 +180,8 @@ QVBoxLayout *addTimeRangeEditor(QHBoxLayout *row, QWidget *parent, QDateTime &st
 
 } // namespace
 
-TimeEntryDetailDrawerView::TimeEntryDetailDrawerView(KeloState &state, int drawerWidth, QWidget *parent)
+TimeEntryDetailDrawerView::TimeEntryDetailDrawerView(
+    KeloState &state, int drawerWidth, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
     , m_viewModel(state.viewModel<TimeTrackerViewModel>())
@@ -195,7 +211,8 @@ TimeEntryDetailDrawerView::TimeEntryDetailDrawerView(KeloState &state, int drawe
     sections->addSpacing(12);
     column->addWidget(m_scroll, 1);
 
-    connect(&m_viewModel, &TimeTrackerViewModel::clockChanged, this, &TimeEntryDetailDrawerView::refreshClock);
+    connect(&m_viewModel, &TimeTrackerViewModel::clockChanged, this,
+        &TimeEntryDetailDrawerView::refreshClock);
     Painting::repaintOnThemeChange(this);
     applyWidth();
     refresh();
@@ -229,7 +246,10 @@ void TimeEntryDetailDrawerView::paintEvent(QPaintEvent *)
 
 // ---- Working copy, figures and operations
 
-QList<TimeEntry> TimeEntryDetailDrawerView::segments() const { return m_viewModel.punchRecords(m_entry); }
+QList<TimeEntry> TimeEntryDetailDrawerView::segments() const
+{
+    return m_viewModel.punchRecords(m_entry);
+}
 
 double TimeEntryDetailDrawerView::taskTotalDuration() const
 {
@@ -238,7 +258,8 @@ double TimeEntryDetailDrawerView::taskTotalDuration() const
 
 bool TimeEntryDetailDrawerView::isTaskRunning() const
 {
-    return TimeEntryDrawerRules::isTaskRunning(m_viewModel.runningTimeEntry(), m_entry, m_description, m_projectId);
+    return TimeEntryDrawerRules::isTaskRunning(
+        m_viewModel.runningTimeEntry(), m_entry, m_description, m_projectId);
 }
 
 void TimeEntryDetailDrawerView::refresh()
@@ -307,7 +328,8 @@ void TimeEntryDetailDrawerView::setPreviewMode(bool preview)
 
 bool TimeEntryDetailDrawerView::saveChanges(bool silent)
 {
-    return m_viewModel.saveTask(m_entry, {m_description, m_projectId, m_tags, m_isBillable, m_notes}, silent);
+    return m_viewModel.saveTask(
+        m_entry, { m_description, m_projectId, m_tags, m_isBillable, m_notes }, silent);
 }
 
 void TimeEntryDetailDrawerView::continueTimer()
@@ -315,9 +337,15 @@ void TimeEntryDetailDrawerView::continueTimer()
     m_viewModel.startTimer(m_description, m_projectId, m_tags, m_isBillable);
 }
 
-void TimeEntryDetailDrawerView::stopTimer() { m_viewModel.stopTimer(true); }
+void TimeEntryDetailDrawerView::stopTimer()
+{
+    m_viewModel.stopTimer(true);
+}
 
-void TimeEntryDetailDrawerView::closeDrawer() { m_viewModel.closeDetailDrawer(); }
+void TimeEntryDetailDrawerView::closeDrawer()
+{
+    m_viewModel.closeDetailDrawer();
+}
 
 void TimeEntryDetailDrawerView::selectProject(const std::optional<QString> &projectId)
 {
@@ -368,8 +396,14 @@ void TimeEntryDetailDrawerView::cancelPunchRecordEdit()
     rebuildSegments();
 }
 
-QDateTime TimeEntryDetailDrawerView::recordEditStart() const { return m_recordEditStart; }
-QDateTime TimeEntryDetailDrawerView::recordEditEnd() const { return m_recordEditEnd; }
+QDateTime TimeEntryDetailDrawerView::recordEditStart() const
+{
+    return m_recordEditStart;
+}
+QDateTime TimeEntryDetailDrawerView::recordEditEnd() const
+{
+    return m_recordEditEnd;
+}
 
 void TimeEntryDetailDrawerView::setRecordEditTimes(const QDateTime &start, const QDateTime &end)
 {
@@ -388,7 +422,8 @@ void TimeEntryDetailDrawerView::setManualTimes(const QDateTime &start, const QDa
 void TimeEntryDetailDrawerView::savePunchRecordEdit(const TimeEntry &segment)
 {
     // Refused or failed (toasted): the editor stays open with the picked times.
-    if (!m_viewModel.updatePunchRecord(segment.id, secondsOf(m_recordEditStart), secondsOf(m_recordEditEnd)))
+    if (!m_viewModel.updatePunchRecord(
+            segment.id, secondsOf(m_recordEditStart), secondsOf(m_recordEditEnd)))
         return;
     m_editingRecordId.reset();
     rebuildSegments();
@@ -429,7 +464,9 @@ void TimeEntryDetailDrawerView::requestDeleteAll()
         return;
     const TimeEntryDrawerRules::DeleteAllTexts texts
         = TimeEntryDrawerRules::deleteAllTexts(m_entry, int(segments().size()));
-    m_deleteAll = new ConfirmationSheet({.title = texts.title, .message = texts.message, .confirmTitle = texts.confirm}, window());
+    m_deleteAll = new ConfirmationSheet(
+        { .title = texts.title, .message = texts.message, .confirmTitle = texts.confirm },
+        window());
     const TimeEntry entry = m_entry;
     TimeTrackerViewModel *viewModel = &m_viewModel;
     connect(m_deleteAll, &ConfirmationSheet::confirmed, viewModel,
@@ -441,12 +478,14 @@ void TimeEntryDetailDrawerView::requestDeleteAll()
 
 QString TimeEntryDetailDrawerView::capsuleText() const
 {
-    return (isTaskRunning() ? QStringLiteral("计时中 ") : QStringLiteral("已投入 ")) + capsuleFigure();
+    return (isTaskRunning() ? QStringLiteral("计时中 ") : QStringLiteral("已投入 "))
+        + capsuleFigure();
 }
 
 QString TimeEntryDetailDrawerView::capsuleFigure() const
 {
-    return isTaskRunning() ? formatClockDuration(m_viewModel.activeTimerDuration()) : formatDurationText(taskTotalDuration());
+    return isTaskRunning() ? formatClockDuration(m_viewModel.activeTimerDuration())
+                           : formatDurationText(taskTotalDuration());
 }
 
 QWidget *TimeEntryDetailDrawerView::header() const
@@ -461,9 +500,10 @@ QWidget *TimeEntryDetailDrawerView::buildHeader()
     QHBoxLayout *row = header->row();
     m_headerTitle = capsuleButton(
         [this] {
-            Painting::Capsule look = capsule(m_headerCompact ? QString() : QStringLiteral("工时详情"),
-                Painting::font(13, QFont::Bold), QMarginsF(), Theme::textPrimary(), QColor(), 0,
-                QStringLiteral("sidebar.right"), 13);
+            Painting::Capsule look
+                = capsule(m_headerCompact ? QString() : QStringLiteral("工时详情"),
+                    Painting::font(13, QFont::Bold), QMarginsF(), Theme::textPrimary(), QColor(), 0,
+                    QStringLiteral("sidebar.right"), 13);
             look.symbolColor = Theme::accent();
             look.symbolWeight = QFont::DemiBold;
             look.spacing = 8;
@@ -472,26 +512,33 @@ QWidget *TimeEntryDetailDrawerView::buildHeader()
         header);
     m_headerTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_headerTitle);
-    m_headerBullet = new TextLine([] { return QStringLiteral("•"); }, Painting::font(13), [] { return Theme::textTertiary(); }, header);
+    m_headerBullet = new TextLine([] { return QStringLiteral("•"); }, Painting::font(13),
+        [] { return Theme::textTertiary(); }, header);
     row->addWidget(m_headerBullet);
 
     const auto statusLook = [this](const QString &text) {
         if (isTaskRunning())
-            return capsule(text, Fonts::monospaced(11, QFont::Bold), QMarginsF(6, 2, 6, 2), Theme::success(),
-                withOpacity(Theme::success(), 0.12), 4, QStringLiteral("circle.fill"), 6);
-        return capsule(text, Painting::font(11, QFont::Bold), QMarginsF(6, 2, 6, 2), Theme::accent(), Theme::accentSoft(), 4,
-            QStringLiteral("clock"), 9);
+            return capsule(text, Fonts::monospaced(11, QFont::Bold), QMarginsF(6, 2, 6, 2),
+                Theme::success(), withOpacity(Theme::success(), 0.12), 4,
+                QStringLiteral("circle.fill"), 6);
+        return capsule(text, Painting::font(11, QFont::Bold), QMarginsF(6, 2, 6, 2),
+            Theme::accent(), Theme::accentSoft(), 4, QStringLiteral("clock"), 9);
     };
     m_capsule = capsuleButton(
-        [this, statusLook] { return statusLook(m_headerCompact >= 2 ? capsuleFigure() : capsuleText()); }, header);
+        [this, statusLook] {
+            return statusLook(m_headerCompact >= 2 ? capsuleFigure() : capsuleText());
+        },
+        header);
     m_capsule->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Should even the figure alone not fit, it is shortened rather than pushing the controls out.
     m_capsule->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    m_capsule->setMinimumWidth(int(Painting::capsuleSize(statusLook(QStringLiteral("0…"))).width()) + 1);
+    m_capsule->setMinimumWidth(
+        int(Painting::capsuleSize(statusLook(QStringLiteral("0…"))).width()) + 1);
     row->addWidget(m_capsule);
     header->addModeSwitchAndClose();
     m_modeSwitch = header->modeSwitch();
-    connect(m_modeSwitch, &DetailModeSwitchPicker::previewModeChanged, this, &TimeEntryDetailDrawerView::setPreviewMode);
+    connect(m_modeSwitch, &DetailModeSwitchPicker::previewModeChanged, this,
+        &TimeEntryDetailDrawerView::setPreviewMode);
     m_close = header->closeButton();
     connect(m_close, &QAbstractButton::clicked, this, &TimeEntryDetailDrawerView::closeDrawer);
     return header;
@@ -568,8 +615,9 @@ QWidget *TimeEntryDetailDrawerView::buildTitle(QWidget *parent)
     row->addWidget(m_titleLabel, 1, Qt::AlignTop);
     m_stopButton = capsuleButton(
         [] {
-            return capsule(QStringLiteral("结束打卡"), Painting::font(11, QFont::DemiBold), QMarginsF(8, 4, 8, 4),
-                Qt::white, Theme::danger(), 5, QStringLiteral("stop.fill"), 8);
+            return capsule(QStringLiteral("结束打卡"), Painting::font(11, QFont::DemiBold),
+                QMarginsF(8, 4, 8, 4), Qt::white, Theme::danger(), 5, QStringLiteral("stop.fill"),
+                8);
         },
         m_titlePreview);
     m_stopButton->setToolTip(QStringLiteral("停止并保存本次打卡计时"));
@@ -577,15 +625,17 @@ QWidget *TimeEntryDetailDrawerView::buildTitle(QWidget *parent)
     row->addWidget(m_stopButton, 0, Qt::AlignTop);
     m_continueButton = capsuleButton(
         [] {
-            Painting::Capsule look = capsule(QStringLiteral("继续打卡"), Painting::font(11, QFont::DemiBold),
-                QMarginsF(8, 4, 8, 4), Theme::accent(), Theme::accentSoft(), 5, QStringLiteral("play.fill"), 8);
+            Painting::Capsule look = capsule(QStringLiteral("继续打卡"),
+                Painting::font(11, QFont::DemiBold), QMarginsF(8, 4, 8, 4), Theme::accent(),
+                Theme::accentSoft(), 5, QStringLiteral("play.fill"), 8);
             look.border = withOpacity(Theme::accent(), 0.4);
             look.borderWidth = 1;
             return look;
         },
         m_titlePreview);
     m_continueButton->setToolTip(QStringLiteral("以此事项开启新的打卡计时"));
-    connect(m_continueButton, &QAbstractButton::clicked, this, &TimeEntryDetailDrawerView::continueTimer);
+    connect(m_continueButton, &QAbstractButton::clicked, this,
+        &TimeEntryDetailDrawerView::continueTimer);
     row->addWidget(m_continueButton, 0, Qt::AlignTop);
     stack->addWidget(m_titlePreview);
 
@@ -594,7 +644,8 @@ QWidget *TimeEntryDetailDrawerView::buildTitle(QWidget *parent)
     edit->setContentsMargins(0, 0, 0, 0);
     edit->setSpacing(6);
     edit->addWidget(caption(QStringLiteral("事项描述"), 11, m_titleEdit));
-    auto *fieldBox = roundedCard(6, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, m_titleEdit);
+    auto *fieldBox = roundedCard(
+        6, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, m_titleEdit);
     auto *fieldRow = new QHBoxLayout(fieldBox);
     fieldRow->setContentsMargins(12, 9, 12, 9);
     m_titleField = new QLineEdit(fieldBox);
@@ -629,8 +680,8 @@ QWidget *fieldLabel(const QString &symbol, const QString &title, QWidget *parent
 {
     auto *label = capsuleButton(
         [symbol, title] {
-            Painting::Capsule look = capsule(title, Painting::font(12), QMarginsF(), onCard(Theme::textSecondary()),
-                QColor(), 0, symbol, 12);
+            Painting::Capsule look = capsule(title, Painting::font(12), QMarginsF(),
+                onCard(Theme::textSecondary()), QColor(), 0, symbol, 12);
             look.spacing = 6;
             return look;
         },
@@ -649,7 +700,8 @@ QWidget *cardDivider(QWidget *parent)
 {
     return new Card(
         [](QPainter &painter, const QRectF &rect) {
-            painter.fillRect(QRectF(rect.left(), rect.center().y(), rect.width(), 1), withOpacity(Theme::border(), 0.6));
+            painter.fillRect(QRectF(rect.left(), rect.center().y(), rect.width(), 1),
+                withOpacity(Theme::border(), 0.6));
         },
         parent);
 }
@@ -658,30 +710,36 @@ QWidget *cardDivider(QWidget *parent)
 
 QWidget *TimeEntryDetailDrawerView::buildFieldsCard(QWidget *parent)
 {
-    m_fieldsCard = roundedCard(8, [] { return drawerCardFill(); }, [] { return Theme::border(); }, parent);
+    m_fieldsCard = roundedCard(
+        8, [] { return drawerCardFill(); }, [] { return Theme::border(); }, parent);
     auto *stack = new QVBoxLayout(m_fieldsCard);
     stack->setContentsMargins(14, 14, 14, 14);
     stack->setSpacing(9);
-    auto addRow = [&](QWidget *label, QWidget *control, Qt::Alignment alignment = Qt::AlignVCenter) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(10);
-        row->addWidget(label, 0, alignment);
-        row->addWidget(control, 0, alignment);
-        row->addStretch(1);
-        stack->addLayout(row);
-    };
+    auto addRow
+        = [&](QWidget *label, QWidget *control, Qt::Alignment alignment = Qt::AlignVCenter) {
+              auto *row = new QHBoxLayout;
+              row->setSpacing(10);
+              row->addWidget(label, 0, alignment);
+              row->addWidget(control, 0, alignment);
+              row->addStretch(1);
+              stack->addLayout(row);
+          };
     auto addDivider = [&] {
         QWidget *line = cardDivider(m_fieldsCard);
         line->setFixedHeight(1);
         stack->addWidget(line);
     };
 
-    // Dot, name, "· client" and chevron in a box 4 above and below the name's line, 1 more for its border.
-    const int projectButtonHeight = int(std::ceil(QFontMetricsF(Painting::font(12, QFont::Medium)).height() + 4 + 4)) + 1;
-    m_projectButton = new PaintedButton([this, projectButtonHeight] { return QSize(projectButtonWidth(), projectButtonHeight); },
+    // Dot, name, "· client" and chevron in a box 4 above and below the name's line, 1 more for its
+    // border.
+    const int projectButtonHeight
+        = int(std::ceil(QFontMetricsF(Painting::font(12, QFont::Medium)).height() + 4 + 4)) + 1;
+    m_projectButton = new PaintedButton(
+        [this, projectButtonHeight] { return QSize(projectButtonWidth(), projectButtonHeight); },
         [this](QPainter &painter, const QRectF &rect, bool) {
             const auto project = m_viewModel.project(m_projectId);
-            Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 5, Theme::cardBackground(), Theme::border(), 1);
+            Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 5,
+                Theme::cardBackground(), Theme::border(), 1);
             const QRectF dot(rect.left() + 8, rect.center().y() - 4, 8, 8);
             painter.setPen(Qt::NoPen);
             if (project) {
@@ -698,29 +756,37 @@ QWidget *TimeEntryDetailDrawerView::buildFieldsCard(QWidget *parent)
             painter.setFont(nameFont);
             painter.setPen(Theme::textPrimary());
             const qreal nameWidth = Painting::textSize(name, nameFont).width();
-            painter.drawText(QRectF(x, rect.top(), nameWidth + 1, rect.height()), Qt::AlignVCenter, name);
+            painter.drawText(
+                QRectF(x, rect.top(), nameWidth + 1, rect.height()), Qt::AlignVCenter, name);
             x += nameWidth + 5;
             if (project && !project->client.isEmpty()) {
                 const QFont clientFont = Painting::font(11);
                 const QString client = QStringLiteral("· ") + project->client;
                 painter.setFont(clientFont);
                 painter.setPen(Theme::textTertiary());
-                painter.drawText(QRectF(x, rect.top(), rect.right() - 20 - x, rect.height()), Qt::AlignVCenter, client);
+                painter.drawText(QRectF(x, rect.top(), rect.right() - 20 - x, rect.height()),
+                    Qt::AlignVCenter, client);
             }
             Painting::paintSymbol(painter, QRectF(rect.right() - 16, rect.center().y() - 4, 8, 8),
                 QStringLiteral("chevron.up.chevron.down"), Theme::textTertiary());
         },
         m_fieldsCard);
-    connect(m_projectButton, &QAbstractButton::clicked, this, &TimeEntryDetailDrawerView::showProjectMenu);
-    addRow(fieldLabel(QStringLiteral("folder"), QStringLiteral("所属项目"), m_fieldsCard), m_projectButton);
+    connect(m_projectButton, &QAbstractButton::clicked, this,
+        &TimeEntryDetailDrawerView::showProjectMenu);
+    addRow(fieldLabel(QStringLiteral("folder"), QStringLiteral("所属项目"), m_fieldsCard),
+        m_projectButton);
     addDivider();
 
     m_billingButton = capsuleButton(
         [this] {
-            Painting::Capsule look = capsule(m_isBillable ? QStringLiteral("计费工时 (Billable)") : QStringLiteral("非计费工时"),
-                Painting::font(12, m_isBillable ? QFont::Medium : QFont::Normal), QMarginsF(8, 4, 22, 4),
-                m_isBillable ? Theme::success() : Theme::textPrimary(), Theme::cardBackground(), 5,
-                m_isBillable ? QStringLiteral("dollarsign.circle.fill") : QStringLiteral("dollarsign.circle"), 11);
+            Painting::Capsule look = capsule(
+                m_isBillable ? QStringLiteral("计费工时 (Billable)") : QStringLiteral("非计费工时"),
+                Painting::font(12, m_isBillable ? QFont::Medium : QFont::Normal),
+                QMarginsF(8, 4, 22, 4), m_isBillable ? Theme::success() : Theme::textPrimary(),
+                Theme::cardBackground(), 5,
+                m_isBillable ? QStringLiteral("dollarsign.circle.fill")
+                             : QStringLiteral("dollarsign.circle"),
+                11);
             look.symbolColor = m_isBillable ? Theme::success() : Theme::textTertiary();
             look.spacing = 5;
             look.border = Theme::border();
@@ -728,8 +794,11 @@ QWidget *TimeEntryDetailDrawerView::buildFieldsCard(QWidget *parent)
             return look;
         },
         m_fieldsCard);
-    connect(m_billingButton, &QAbstractButton::clicked, this, &TimeEntryDetailDrawerView::showBillingMenu);
-    addRow(fieldLabel(QStringLiteral("dollarsign.circle"), QStringLiteral("计费工时"), m_fieldsCard), m_billingButton);
+    connect(m_billingButton, &QAbstractButton::clicked, this,
+        &TimeEntryDetailDrawerView::showBillingMenu);
+    addRow(
+        fieldLabel(QStringLiteral("dollarsign.circle"), QStringLiteral("计费工时"), m_fieldsCard),
+        m_billingButton);
     addDivider();
 
     // Two chips: the task's total and its number of segments, read at every paint.
@@ -738,17 +807,19 @@ QWidget *TimeEntryDetailDrawerView::buildFieldsCard(QWidget *parent)
     summaryRow->setContentsMargins(0, 0, 0, 0);
     summaryRow->setSpacing(8);
     auto addChip = [&](const QString &caption, TextLine *value) {
-        QWidget *chip = roundedCard(5, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, summary);
+        QWidget *chip = roundedCard(
+            5, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, summary);
         auto *row = new QHBoxLayout(chip);
         row->setContentsMargins(8, 3, 8, 3);
         row->setSpacing(4);
-        row->addWidget(new TextLine([caption] { return caption; }, Painting::font(11), [] { return Theme::textTertiary(); }, chip));
+        row->addWidget(new TextLine([caption] { return caption; }, Painting::font(11),
+            [] { return Theme::textTertiary(); }, chip));
         value->setParent(chip);
         row->addWidget(value);
         summaryRow->addWidget(chip);
     };
-    m_summary = new TextLine([this] { return formatDurationText(taskTotalDuration()); }, Fonts::monospaced(12, QFont::Bold),
-        [] { return Theme::accent(); }, summary);
+    m_summary = new TextLine([this] { return formatDurationText(taskTotalDuration()); },
+        Fonts::monospaced(12, QFont::Bold), [] { return Theme::accent(); }, summary);
     m_summary->setObjectName(QStringLiteral("summaryTotal"));
     addChip(QStringLiteral("累计:"), m_summary);
     m_summaryCount = new TextLine([this] { return QStringLiteral("%1 次").arg(segments().size()); },
@@ -765,12 +836,14 @@ QWidget *TimeEntryDetailDrawerView::buildFieldsCard(QWidget *parent)
     chips->setObjectName(QStringLiteral("tagChips"));
     new FlowLayout(6, chips);
     tagColumn->addWidget(chips);
-    auto *inputBox = roundedCard(5, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, m_tagBox);
+    auto *inputBox = roundedCard(
+        5, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, m_tagBox);
     inputBox->setMaximumWidth(160);
     auto *inputRow = new QHBoxLayout(inputBox);
     inputRow->setContentsMargins(8, 4, 8, 4);
     inputRow->setSpacing(6);
-    auto *plus = new TextLine([] { return QStringLiteral("+"); }, Painting::font(11, QFont::Bold), [] { return Theme::textTertiary(); }, inputBox);
+    auto *plus = new TextLine([] { return QStringLiteral("+"); }, Painting::font(11, QFont::Bold),
+        [] { return Theme::textTertiary(); }, inputBox);
     inputRow->addWidget(plus);
     m_tagField = new QLineEdit(inputBox);
     TextFieldLook::plain(m_tagField, Painting::font(11.5));
@@ -789,10 +862,14 @@ int TimeEntryDetailDrawerView::projectButtonWidth() const
     // Dot, name, "· client" when there is one, chevron, in the field box's padding.
     const auto project = m_viewModel.project(m_projectId);
     const QString name = project ? project->name : QStringLiteral("未指定项目");
-    qreal width = 8 + 8 + 5 + Painting::textSize(name, Painting::font(12, QFont::Medium)).width() + 5;
+    qreal width
+        = 8 + 8 + 5 + Painting::textSize(name, Painting::font(12, QFont::Medium)).width() + 5;
     if (project && !project->client.isEmpty())
-        width += Painting::textSize(QStringLiteral("· ") + project->client, Painting::font(11)).width() + 5;
-    return int(std::ceil(std::min<qreal>(width + 8 + 8, TimeEntryDrawerRules::contentWidth(m_drawerWidth) - 28 - 92)));
+        width += Painting::textSize(QStringLiteral("· ") + project->client, Painting::font(11))
+                     .width()
+            + 5;
+    return int(std::ceil(std::min<qreal>(
+        width + 8 + 8, TimeEntryDrawerRules::contentWidth(m_drawerWidth) - 28 - 92)));
 }
 
 void TimeEntryDetailDrawerView::rebuildTags()
@@ -805,15 +882,18 @@ void TimeEntryDetailDrawerView::rebuildTags()
     }
     m_tagChips.clear();
     for (const QString &tag : std::as_const(m_tags)) {
-        auto *chip = roundedCard(4, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, chips);
+        auto *chip = roundedCard(
+            4, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, chips);
         auto *row = new QHBoxLayout(chip);
         row->setContentsMargins(7, 3, 7, 3);
         row->setSpacing(4);
-        row->addWidget(new TextLine([tag] { return QStringLiteral("#") + tag; }, Painting::font(11.5),
-            [] { return Theme::textPrimary(); }, chip));
-        auto *remove = new PaintedButton(QSize(10, 10),
+        row->addWidget(new TextLine([tag] { return QStringLiteral("#") + tag; },
+            Painting::font(11.5), [] { return Theme::textPrimary(); }, chip));
+        auto *remove = new PaintedButton(
+            QSize(10, 10),
             [](QPainter &painter, const QRectF &rect, bool) {
-                Painting::paintSymbol(painter, rect, QStringLiteral("xmark"), Theme::textTertiary(), QFont::Bold);
+                Painting::paintSymbol(
+                    painter, rect, QStringLiteral("xmark"), Theme::textTertiary(), QFont::Bold);
             },
             chip);
         connect(remove, &QAbstractButton::clicked, this, [this, tag] { removeTag(tag); });
@@ -831,7 +911,8 @@ void TimeEntryDetailDrawerView::rebuildTags()
 void TimeEntryDetailDrawerView::showProjectMenu()
 {
     QMenu menu(this);
-    QAction *none = TimeTrackerWidgets::addMenuAction(menu, QStringLiteral("未指定项目"), QString(), !m_projectId);
+    QAction *none = TimeTrackerWidgets::addMenuAction(
+        menu, QStringLiteral("未指定项目"), QString(), !m_projectId);
     connect(none, &QAction::triggered, this, [this] { selectProject(std::nullopt); });
     if (!m_viewModel.timeProjects().isEmpty())
         menu.addSeparator();
@@ -839,7 +920,8 @@ void TimeEntryDetailDrawerView::showProjectMenu()
         QString text = project.name;
         if (!project.client.isEmpty())
             text += QStringLiteral(" (") + project.client + u')';
-        QAction *action = TimeTrackerWidgets::addMenuAction(menu, text, QString(), m_projectId == project.id);
+        QAction *action
+            = TimeTrackerWidgets::addMenuAction(menu, text, QString(), m_projectId == project.id);
         const QString id = project.id;
         connect(action, &QAction::triggered, this, [this, id] { selectProject(id); });
     }
@@ -849,8 +931,9 @@ void TimeEntryDetailDrawerView::showProjectMenu()
 void TimeEntryDetailDrawerView::showBillingMenu()
 {
     QMenu menu(this);
-    QAction *billable = TimeTrackerWidgets::addMenuAction(menu, QStringLiteral("计费工时 (Billable)"),
-        QStringLiteral("dollarsign.circle.fill"), m_isBillable);
+    QAction *billable
+        = TimeTrackerWidgets::addMenuAction(menu, QStringLiteral("计费工时 (Billable)"),
+            QStringLiteral("dollarsign.circle.fill"), m_isBillable);
     connect(billable, &QAction::triggered, this, [this] { setBillable(true); });
     QAction *unbillable = TimeTrackerWidgets::addMenuAction(
         menu, QStringLiteral("非计费工时"), QStringLiteral("dollarsign.circle"), !m_isBillable);
@@ -869,16 +952,19 @@ QWidget *TimeEntryDetailDrawerView::buildSegments(QWidget *parent)
     auto *header = new QHBoxLayout;
     header->addWidget(caption(QStringLiteral("打卡时间明细"), 11, section));
     header->addStretch(1);
-    m_countBadge = new TextLine([this] { return QStringLiteral("共 %1 段打卡").arg(segments().size()); },
-        Fonts::monospaced(11, QFont::Bold), [] { return Theme::accent(); }, section);
-    auto *badge = roundedCard(4, [] { return Theme::accentSoft(); }, [] { return QColor(); }, section);
+    m_countBadge
+        = new TextLine([this] { return QStringLiteral("共 %1 段打卡").arg(segments().size()); },
+            Fonts::monospaced(11, QFont::Bold), [] { return Theme::accent(); }, section);
+    auto *badge = roundedCard(
+        4, [] { return Theme::accentSoft(); }, [] { return QColor(); }, section);
     auto *badgeRow = new QHBoxLayout(badge);
     badgeRow->setContentsMargins(6, 2, 6, 2);
     badgeRow->addWidget(m_countBadge);
     header->addWidget(badge);
     stack->addLayout(header);
 
-    m_segmentCard = roundedCard(8, [] { return drawerCardFill(); }, [] { return Theme::border(); }, section);
+    m_segmentCard = roundedCard(
+        8, [] { return drawerCardFill(); }, [] { return Theme::border(); }, section);
     m_segmentLayout = new QVBoxLayout(m_segmentCard);
     m_segmentLayout->setContentsMargins(12, 12, 12, 12);
     m_segmentLayout->setSpacing(8);
@@ -918,17 +1004,21 @@ void TimeEntryDetailDrawerView::rebuildSegments()
         m_manualForm = buildManualForm(m_segmentCard);
         m_segmentLayout->addWidget(m_manualForm);
     } else {
-        auto *add = new PaintedButton(QSize(10, 30),
+        auto *add = new PaintedButton(
+            QSize(10, 30),
             [](QPainter &painter, const QRectF &rect, bool) {
-                Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 6, Theme::cardBackground(), Theme::border(), 1);
-                Painting::Capsule look = capsule(QStringLiteral("补录一段打卡记录"), Painting::font(12, QFont::Medium),
-                    QMarginsF(), Theme::accent(), QColor(), 0, QStringLiteral("plus.circle"), 12);
+                Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 6,
+                    Theme::cardBackground(), Theme::border(), 1);
+                Painting::Capsule look = capsule(QStringLiteral("补录一段打卡记录"),
+                    Painting::font(12, QFont::Medium), QMarginsF(), Theme::accent(), QColor(), 0,
+                    QStringLiteral("plus.circle"), 12);
                 look.spacing = 6;
                 Painting::paintCapsule(painter, rect, look);
             },
             m_segmentCard);
         add->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(add, &QAbstractButton::clicked, this, &TimeEntryDetailDrawerView::openManualPunchRecordForm);
+        connect(add, &QAbstractButton::clicked, this,
+            &TimeEntryDetailDrawerView::openManualPunchRecordForm);
         m_segmentLayout->addWidget(add);
         m_addButton = add;
     }
@@ -941,9 +1031,15 @@ void TimeEntryDetailDrawerView::rebuildSegments()
 QWidget *TimeEntryDetailDrawerView::buildSegmentBlock(const TimeEntry &segment, QWidget *parent)
 {
     const bool running = !segment.endTime;
-    auto *block = roundedCard(6,
-        [running] { return running ? withOpacity(Theme::accentSoft(), 0.4) : Theme::cardBackground(); },
-        [running] { return running ? withOpacity(Theme::accent(), 0.4) : withOpacity(Theme::border(), 0.8); }, parent);
+    auto *block = roundedCard(
+        6,
+        [running] {
+            return running ? withOpacity(Theme::accentSoft(), 0.4) : Theme::cardBackground();
+        },
+        [running] {
+            return running ? withOpacity(Theme::accent(), 0.4) : withOpacity(Theme::border(), 0.8);
+        },
+        parent);
     if (running)
         m_runningBlock = block;
     auto *stack = new QVBoxLayout(block);
@@ -975,8 +1071,8 @@ QWidget *TimeEntryDetailDrawerView::buildSegmentBlock(const TimeEntry &segment, 
     const auto onBlock = [running](const QColor &color) { return running ? onCard(color) : color; };
     auto *chip = capsuleButton(
         [day, onBlock] {
-            return capsule(day, Painting::font(11, QFont::Medium), QMarginsF(5, 2, 5, 2), onBlock(Theme::textSecondary()),
-                withOpacity(Theme::mutedSurface(), 0.6), 4);
+            return capsule(day, Painting::font(11, QFont::Medium), QMarginsF(5, 2, 5, 2),
+                onBlock(Theme::textSecondary()), withOpacity(Theme::mutedSurface(), 0.6), 4);
         },
         block);
     chip->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -984,44 +1080,58 @@ QWidget *TimeEntryDetailDrawerView::buildSegmentBlock(const TimeEntry &segment, 
     chip->setAccessibleName(day);
     row->addWidget(chip);
     const QString range = segment.timeRangeText();
-    row->addWidget(new TextLine([range] { return range; }, Fonts::monospaced(12), [onBlock] { return onBlock(Theme::textPrimary()); }, block));
+    row->addWidget(new TextLine([range] { return range; }, Fonts::monospaced(12),
+        [onBlock] { return onBlock(Theme::textPrimary()); }, block));
     row->addStretch(1);
-    const double finished = segment.endTime ? std::max(0.0, *segment.endTime - segment.startTime) : 0;
+    const double finished
+        = segment.endTime ? std::max(0.0, *segment.endTime - segment.startTime) : 0;
     auto *duration = new TextLine(
         [this, running, finished] {
-            return running ? formatClockDuration(m_viewModel.activeTimerDuration()) : formatDurationText(finished);
+            return running ? formatClockDuration(m_viewModel.activeTimerDuration())
+                           : formatDurationText(finished);
         },
-        Fonts::monospaced(12, QFont::Bold), [running] { return running ? Theme::success() : Theme::textPrimary(); }, block);
+        Fonts::monospaced(12, QFont::Bold),
+        [running] { return running ? Theme::success() : Theme::textPrimary(); }, block);
     duration->setObjectName(QStringLiteral("duration"));
     if (running) {
-        duration->setMinimumWidth(int(Painting::textSize(QStringLiteral("000:00:00"), Fonts::monospaced(12, QFont::Bold)).width()) + 2);
+        duration->setMinimumWidth(
+            int(Painting::textSize(QStringLiteral("000:00:00"), Fonts::monospaced(12, QFont::Bold))
+                    .width())
+            + 2);
         m_runningClocks.append(duration);
     }
     row->addWidget(duration);
 
     auto smallButton = [block](const QString &symbol, std::function<QColor()> color, qreal size) {
-        return new PaintedButton(QSize(22, 22),
+        return new PaintedButton(
+            QSize(22, 22),
             [symbol, color, size](QPainter &painter, const QRectF &rect, bool) {
-                Painting::paintRoundedRect(painter, rect, 4, withOpacity(Theme::mutedSurface(), 0.6));
-                const QRectF glyph(rect.center().x() - size / 2, rect.center().y() - size / 2, size, size);
+                Painting::paintRoundedRect(
+                    painter, rect, 4, withOpacity(Theme::mutedSurface(), 0.6));
+                const QRectF glyph(
+                    rect.center().x() - size / 2, rect.center().y() - size / 2, size, size);
                 Painting::paintSymbol(painter, glyph, symbol, color(), QFont::Bold);
             },
             block);
     };
     const bool editing = m_editingRecordId == segment.id;
     if (!running) {
-        auto *edit = smallButton(editing ? QStringLiteral("pencil.circle.fill") : QStringLiteral("pencil"),
+        auto *edit = smallButton(
+            editing ? QStringLiteral("pencil.circle.fill") : QStringLiteral("pencil"),
             [editing] { return editing ? Theme::accent() : Theme::textTertiary(); }, 11);
         edit->setObjectName(QStringLiteral("edit"));
         edit->setToolTip(editing ? QStringLiteral("关闭微调") : QStringLiteral("微调起止时间"));
-        connect(edit, &QAbstractButton::clicked, this, [this, segment] { togglePunchRecordEditing(segment); });
+        connect(edit, &QAbstractButton::clicked, this,
+            [this, segment] { togglePunchRecordEditing(segment); });
         row->addWidget(edit);
     }
-    auto *remove = smallButton(QStringLiteral("xmark"), [] { return Theme::textTertiary(); }, 9);
+    auto *remove = smallButton(
+        QStringLiteral("xmark"), [] { return Theme::textTertiary(); }, 9);
     remove->setObjectName(QStringLiteral("delete"));
     remove->setToolTip(QStringLiteral("删除该条打卡记录"));
     const QString id = segment.id;
-    connect(remove, &QAbstractButton::clicked, this, [this, id] { m_viewModel.deletePunchRecord(id); });
+    connect(
+        remove, &QAbstractButton::clicked, this, [this, id] { m_viewModel.deletePunchRecord(id); });
     row->addWidget(remove);
     stack->addLayout(row);
 
@@ -1032,22 +1142,27 @@ QWidget *TimeEntryDetailDrawerView::buildSegmentBlock(const TimeEntry &segment, 
         stack->addWidget(line);
         auto *editor = new QHBoxLayout;
         editor->setSpacing(12);
-        QVBoxLayout *right = addTimeRangeEditor(editor, block, m_recordEditStart, m_recordEditEnd, QStringLiteral("edit"),
-            QStringLiteral("修改为 "), Painting::font(10.5, QFont::Medium));
+        QVBoxLayout *right = addTimeRangeEditor(editor, block, m_recordEditStart, m_recordEditEnd,
+            QStringLiteral("edit"), QStringLiteral("修改为 "), Painting::font(10.5, QFont::Medium));
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(6);
         auto *cancel = capsuleButton(
-            [] { return capsule(QStringLiteral("取消"), Painting::font(11), QMarginsF(4, 4, 4, 4), Theme::textSecondary(), QColor(), 4); },
+            [] {
+                return capsule(QStringLiteral("取消"), Painting::font(11), QMarginsF(4, 4, 4, 4),
+                    Theme::textSecondary(), QColor(), 4);
+            },
             block);
-        connect(cancel, &QAbstractButton::clicked, this, &TimeEntryDetailDrawerView::cancelPunchRecordEdit);
+        connect(cancel, &QAbstractButton::clicked, this,
+            &TimeEntryDetailDrawerView::cancelPunchRecordEdit);
         auto *save = capsuleButton(
             [] {
-                return capsule(QStringLiteral("保存修改"), Painting::font(11, QFont::DemiBold), QMarginsF(8, 4, 8, 4), Qt::white,
-                    Theme::accent(), 4);
+                return capsule(QStringLiteral("保存修改"), Painting::font(11, QFont::DemiBold),
+                    QMarginsF(8, 4, 8, 4), Qt::white, Theme::accent(), 4);
             },
             block);
         save->setObjectName(QStringLiteral("saveEdit"));
-        connect(save, &QAbstractButton::clicked, this, [this, segment] { savePunchRecordEdit(segment); });
+        connect(save, &QAbstractButton::clicked, this,
+            [this, segment] { savePunchRecordEdit(segment); });
         buttons->addWidget(cancel);
         buttons->addWidget(save);
         right->addLayout(buttons);
@@ -1058,36 +1173,42 @@ QWidget *TimeEntryDetailDrawerView::buildSegmentBlock(const TimeEntry &segment, 
 
 QWidget *TimeEntryDetailDrawerView::buildManualForm(QWidget *parent)
 {
-    auto *form = roundedCard(6, [] { return Theme::cardBackground(); }, [] { return withOpacity(Theme::accent(), 0.4); }, parent);
+    auto *form = roundedCard(
+        6, [] { return Theme::cardBackground(); }, [] { return withOpacity(Theme::accent(), 0.4); },
+        parent);
     auto *stack = new QVBoxLayout(form);
     stack->setContentsMargins(10, 10, 10, 10);
     stack->setSpacing(8);
     auto *header = new QHBoxLayout;
-    header->addWidget(new TextLine([] { return QStringLiteral("补录一段打卡明细"); }, Painting::font(12, QFont::Bold),
-        [] { return Theme::textPrimary(); }, form));
+    header->addWidget(new TextLine([] { return QStringLiteral("补录一段打卡明细"); },
+        Painting::font(12, QFont::Bold), [] { return Theme::textPrimary(); }, form));
     header->addStretch(1);
-    auto *close = new PaintedButton(QSize(14, 14),
+    auto *close = new PaintedButton(
+        QSize(14, 14),
         [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::paintSymbol(painter, rect.adjusted(2, 2, -2, -2), QStringLiteral("xmark"), Theme::textTertiary(), QFont::Bold);
+            Painting::paintSymbol(painter, rect.adjusted(2, 2, -2, -2), QStringLiteral("xmark"),
+                Theme::textTertiary(), QFont::Bold);
         },
         form);
     close->setObjectName(QStringLiteral("closeForm"));
-    connect(close, &QAbstractButton::clicked, this, &TimeEntryDetailDrawerView::closeManualPunchRecordForm);
+    connect(close, &QAbstractButton::clicked, this,
+        &TimeEntryDetailDrawerView::closeManualPunchRecordForm);
     header->addWidget(close);
     stack->addLayout(header);
 
     auto *fields = new QHBoxLayout;
     fields->setSpacing(12);
-    QVBoxLayout *right = addTimeRangeEditor(fields, form, m_manualStart, m_manualEnd, QStringLiteral("manual"),
-        QStringLiteral("时长: "), Painting::font(11, QFont::DemiBold));
+    QVBoxLayout *right = addTimeRangeEditor(fields, form, m_manualStart, m_manualEnd,
+        QStringLiteral("manual"), QStringLiteral("时长: "), Painting::font(11, QFont::DemiBold));
     auto *submit = capsuleButton(
         [] {
-            return capsule(QStringLiteral("确认添加"), Painting::font(11, QFont::DemiBold), QMarginsF(10, 5, 10, 5), Qt::white,
-                Theme::accent(), 5, QStringLiteral("plus"), 10);
+            return capsule(QStringLiteral("确认添加"), Painting::font(11, QFont::DemiBold),
+                QMarginsF(10, 5, 10, 5), Qt::white, Theme::accent(), 5, QStringLiteral("plus"), 10);
         },
         form);
     submit->setObjectName(QStringLiteral("submitManual"));
-    connect(submit, &QAbstractButton::clicked, this, &TimeEntryDetailDrawerView::submitManualPunchRecord);
+    connect(submit, &QAbstractButton::clicked, this,
+        &TimeEntryDetailDrawerView::submitManualPunchRecord);
     right->addWidget(submit, 0, Qt::AlignRight);
     stack->addLayout(fields);
     return form;
@@ -1112,8 +1233,9 @@ QWidget *TimeEntryDetailDrawerView::buildNotes(QWidget *parent)
     header->addStretch(1);
     m_copyButton = capsuleButton(
         [] {
-            return capsule(QStringLiteral("复制原文"), Painting::font(10), QMarginsF(6, 2, 6, 2), Theme::textSecondary(),
-                withOpacity(Theme::mutedSurface(), 0.7), 4, QStringLiteral("doc.on.doc"), 10);
+            return capsule(QStringLiteral("复制原文"), Painting::font(10), QMarginsF(6, 2, 6, 2),
+                Theme::textSecondary(), withOpacity(Theme::mutedSurface(), 0.7), 4,
+                QStringLiteral("doc.on.doc"), 10);
         },
         section);
     connect(static_cast<PaintedButton *>(m_copyButton), &QAbstractButton::clicked, this,
@@ -1121,11 +1243,12 @@ QWidget *TimeEntryDetailDrawerView::buildNotes(QWidget *parent)
     header->addWidget(m_copyButton);
     stack->addLayout(header);
 
-    m_notesPreviewCard = roundedCard(8, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, section);
+    m_notesPreviewCard = roundedCard(
+        8, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, section);
     auto *previewStack = new QVBoxLayout(m_notesPreviewCard);
     previewStack->setContentsMargins(18, 18, 18, 18);
-    m_notesPlaceholder = new TextLine([] { return QStringLiteral("暂无工作备忘与内容说明"); }, Painting::font(13),
-        [] { return Theme::textTertiary(); }, m_notesPreviewCard);
+    m_notesPlaceholder = new TextLine([] { return QStringLiteral("暂无工作备忘与内容说明"); },
+        Painting::font(13), [] { return Theme::textTertiary(); }, m_notesPreviewCard);
     previewStack->addWidget(m_notesPlaceholder);
     m_notesPreview = new MarkdownContentView(m_notesPreviewCard);
     previewStack->addWidget(m_notesPreview);
@@ -1135,7 +1258,8 @@ QWidget *TimeEntryDetailDrawerView::buildNotes(QWidget *parent)
     auto *editStack = new QVBoxLayout(m_notesEdit);
     editStack->setContentsMargins(0, 0, 0, 0);
     editStack->setSpacing(6);
-    auto *editorCard = roundedCard(8, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, m_notesEdit);
+    auto *editorCard = roundedCard(
+        8, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, m_notesEdit);
     auto *editorLayout = new QVBoxLayout(editorCard);
     editorLayout->setContentsMargins(10, 10, 10, 10);
     m_notesEditor = new QPlainTextEdit(editorCard);
@@ -1152,7 +1276,10 @@ QWidget *TimeEntryDetailDrawerView::buildNotes(QWidget *parent)
     });
     editorLayout->addWidget(m_notesEditor);
     editStack->addWidget(editorCard);
-    auto *hint = new QLabel(QStringLiteral("支持完整 Markdown 语法：分级标题 (#)、表格 (|)、列表 (-)、加粗 (**) 与代码块 (```)"), m_notesEdit);
+    auto *hint = new QLabel(
+        QStringLiteral(
+            "支持完整 Markdown 语法：分级标题 (#)、表格 (|)、列表 (-)、加粗 (**) 与代码块 (```)"),
+        m_notesEdit);
     hint->setWordWrap(true);
     hint->setFont(Painting::font(10.5));
     Painting::followThemeColor(hint, [] { return Theme::textTertiary(); });
@@ -1180,7 +1307,8 @@ void TimeEntryDetailDrawerView::refreshNotes()
 
 QString TimeEntryDetailDrawerView::createdAtText() const
 {
-    return QStringLiteral("记录于 ") + localTime(m_entry.createdAt).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return QStringLiteral("记录于 ")
+        + localTime(m_entry.createdAt).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 QWidget *TimeEntryDetailDrawerView::buildFooter(QWidget *parent)
@@ -1190,20 +1318,22 @@ QWidget *TimeEntryDetailDrawerView::buildFooter(QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     auto *remove = capsuleButton(
         [] {
-            return capsule(QStringLiteral("删除事件"), Painting::font(12), QMarginsF(0, 4, 0, 4), Theme::danger(), QColor(), 0,
-                QStringLiteral("trash"), 12);
+            return capsule(QStringLiteral("删除事件"), Painting::font(12), QMarginsF(0, 4, 0, 4),
+                Theme::danger(), QColor(), 0, QStringLiteral("trash"), 12);
         },
         footer);
     connect(remove, &QAbstractButton::clicked, this, &TimeEntryDetailDrawerView::requestDeleteAll);
     row->addWidget(remove);
     row->addStretch(1);
-    m_createdAt = new TextLine([this] { return createdAtText(); }, Painting::font(11), [] { return Theme::textTertiary(); }, footer);
+    m_createdAt = new TextLine([this] { return createdAtText(); }, Painting::font(11),
+        [] { return Theme::textTertiary(); }, footer);
     row->addWidget(m_createdAt);
     row->addStretch(1);
     auto *save = capsuleButton(
         [] {
-            return capsule(QStringLiteral("保存更改"), Painting::font(12, QFont::DemiBold), QMarginsF(16, 7, 16, 7), Qt::white,
-                Theme::accent(), 5, QStringLiteral("checkmark"), 11);
+            return capsule(QStringLiteral("保存更改"), Painting::font(12, QFont::DemiBold),
+                QMarginsF(16, 7, 16, 7), Qt::white, Theme::accent(), 5, QStringLiteral("checkmark"),
+                11);
         },
         footer);
     connect(save, &QAbstractButton::clicked, this, [this] { saveChanges(false); });

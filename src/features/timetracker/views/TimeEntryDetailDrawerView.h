@@ -171,7 +171,8 @@ private:
     PaintedButton *m_headerTitle = nullptr;
     QWidget *m_headerBullet = nullptr;
     int m_headerCompact = 0;
-    QSize m_headerFitFor; // the drawer's width and the status text's length (negative running) last fitted
+    QSize m_headerFitFor; // the drawer's width and the status text's length (negative running) last
+                          // fitted
     PaintedButton *m_capsule = nullptr;
     DetailModeSwitchPicker *m_modeSwitch = nullptr;
     CloseButton *m_close = nullptr;

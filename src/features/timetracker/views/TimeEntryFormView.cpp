@@ -37,7 +37,8 @@ QWidget *labelled(const QString &label, QWidget *body, QWidget *parent)
 
 QWidget *framed(QWidget *field, QMargins padding, QWidget *parent)
 {
-    auto *frame = new RoundedPanel(6, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, parent);
+    auto *frame = new RoundedPanel(
+        6, [] { return Theme::cardBackground(); }, [] { return Theme::border(); }, parent);
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(padding);
     field->setParent(frame);
@@ -61,7 +62,8 @@ QDateTimeEdit *dateTimeField()
 
 } // namespace
 
-TimeEntryFormView::TimeEntryFormView(TimeTrackerViewModel &viewModel, const Labels &labels, QWidget *parent)
+TimeEntryFormView::TimeEntryFormView(
+    TimeTrackerViewModel &viewModel, const Labels &labels, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(viewModel)
 {
@@ -76,9 +78,11 @@ TimeEntryFormView::TimeEntryFormView(TimeTrackerViewModel &viewModel, const Labe
         m_form.description = text;
         emit edited();
     });
-    stack->addWidget(labelled(labels.description, framed(m_description, QMargins(10, 8, 10, 8), this), this));
+    stack->addWidget(
+        labelled(labels.description, framed(m_description, QMargins(10, 8, 10, 8), this), this));
 
-    m_project = new PaintedButton(QSize(0, 30),
+    m_project = new PaintedButton(
+        QSize(0, 30),
         [this](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 6,
                 Theme::cardBackground(), Theme::border(), 1);
@@ -94,7 +98,8 @@ TimeEntryFormView::TimeEntryFormView(TimeTrackerViewModel &viewModel, const Labe
             painter.setFont(font);
             painter.setPen(Theme::textPrimary());
             const qreal right = rect.right() - 10 - 9 - 6;
-            painter.drawText(QRectF(x, rect.top(), right - x, rect.height()), Qt::AlignVCenter | Qt::AlignLeft,
+            painter.drawText(QRectF(x, rect.top(), right - x, rect.height()),
+                Qt::AlignVCenter | Qt::AlignLeft,
                 Painting::elided(projectLabel(), font, right - x));
             Painting::paintSymbol(painter, QRectF(rect.right() - 10 - 9, mid - 4.5, 9, 9),
                 QStringLiteral("chevron.down"), Theme::textSecondary());
@@ -113,7 +118,8 @@ TimeEntryFormView::TimeEntryFormView(TimeTrackerViewModel &viewModel, const Labe
     timeRow->addWidget(labelled(QStringLiteral("开始时间"), m_start, times));
     timeRow->addWidget(labelled(QStringLiteral("结束时间"), m_end, times));
     connect(m_start, &QDateTimeEdit::dateTimeChanged, this, [this] {
-        m_form.start = TimeEntryForms::fieldSeconds(m_start->dateTime(), m_givenStart, m_form.start);
+        m_form.start
+            = TimeEntryForms::fieldSeconds(m_start->dateTime(), m_givenStart, m_form.start);
         m_givenStart = m_start->dateTime();
         emit edited();
     });
@@ -137,15 +143,18 @@ TimeEntryFormView::TimeEntryFormView(TimeTrackerViewModel &viewModel, const Labe
     inputRow->addWidget(framed(m_tagField, QMargins(8, 5, 8, 5), tagBlock), 1);
     const QFont addFont = Painting::font(12, QFont::Medium);
     const QSizeF addText = Painting::textSize(QStringLiteral("添加"), addFont);
-    auto *add = new PaintedButton(QSize(qCeil(10 + 11 + 4 + addText.width() + 10), qCeil(addText.height() + 10)),
+    auto *add = new PaintedButton(
+        QSize(qCeil(10 + 11 + 4 + addText.width() + 10), qCeil(addText.height() + 10)),
         [addFont](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(painter, rect, 5, Theme::accent());
             const QColor text = Painting::textColorOn(Theme::accent());
-            Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11),
-                QStringLiteral("plus"), text);
+            Painting::paintSymbol(painter,
+                QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11), QStringLiteral("plus"),
+                text);
             painter.setFont(addFont);
             painter.setPen(text);
-            painter.drawText(rect.adjusted(10 + 11 + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("添加"));
+            painter.drawText(rect.adjusted(10 + 11 + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                QStringLiteral("添加"));
         },
         tagBlock);
     connect(add, &QAbstractButton::clicked, this, &TimeEntryFormView::addTag);
@@ -158,18 +167,22 @@ TimeEntryFormView::TimeEntryFormView(TimeTrackerViewModel &viewModel, const Labe
 
     const QString billableText = labels.billable;
     const QFont billableFont = Painting::font(12, QFont::Medium);
-    m_billable = new PaintedButton(QSize(qCeil(14 + 6 + Painting::textSize(billableText, billableFont).width() + 2), 22),
+    m_billable = new PaintedButton(
+        QSize(qCeil(14 + 6 + Painting::textSize(billableText, billableFont).width() + 2), 22),
         [this, billableText, billableFont](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintSymbol(painter, QRectF(rect.left(), rect.center().y() - 7, 14, 14),
-                m_form.isBillable ? QStringLiteral("dollarsign.circle.fill") : QStringLiteral("dollarsign.circle"),
+                m_form.isBillable ? QStringLiteral("dollarsign.circle.fill")
+                                  : QStringLiteral("dollarsign.circle"),
                 m_form.isBillable ? Theme::success() : Theme::textTertiary());
             painter.setFont(billableFont);
             painter.setPen(Theme::textPrimary());
-            painter.drawText(rect.adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, billableText);
+            painter.drawText(
+                rect.adjusted(20, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, billableText);
         },
         this);
     m_billable->setCheckable(true);
-    connect(m_billable, &QAbstractButton::clicked, this, [this] { setBillable(!m_form.isBillable); });
+    connect(
+        m_billable, &QAbstractButton::clicked, this, [this] { setBillable(!m_form.isBillable); });
     stack->addWidget(m_billable);
     stack->addStretch();
     refreshTags();
@@ -180,8 +193,9 @@ QString TimeEntryFormView::projectLabel() const
     const auto project = m_viewModel.project(m_form.projectId);
     if (!project)
         return QStringLiteral("无项目 (独立事项)");
-    return project->client.isEmpty() ? project->name
-                                     : project->name + QStringLiteral(" (") + project->client + QStringLiteral(")");
+    return project->client.isEmpty()
+        ? project->name
+        : project->name + QStringLiteral(" (") + project->client + QStringLiteral(")");
 }
 
 void TimeEntryFormView::setForm(const TimeEntryForms::Form &form)
@@ -252,13 +266,15 @@ void TimeEntryFormView::refreshTags()
     for (const QString &tag : m_form.tags) {
         const QString text = QStringLiteral("#") + tag;
         const QSizeF size = Painting::textSize(text, font);
-        auto *chip = new PaintedButton(QSize(qCeil(8 + size.width() + 4 + 8 + 8), qCeil(size.height() + 6)),
+        auto *chip = new PaintedButton(
+            QSize(qCeil(8 + size.width() + 4 + 8 + 8), qCeil(size.height() + 6)),
             [text, font](QPainter &painter, const QRectF &rect, bool) {
                 Painting::paintRoundedRect(painter, rect, 4, Theme::mutedSurface());
                 painter.setFont(font);
                 painter.setPen(Theme::textPrimary());
                 painter.drawText(rect.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
-                Painting::paintSymbol(painter, QRectF(rect.right() - 8 - 8, rect.center().y() - 4, 8, 8),
+                Painting::paintSymbol(painter,
+                    QRectF(rect.right() - 8 - 8, rect.center().y() - 4, 8, 8),
                     QStringLiteral("xmark"), Theme::textTertiary(), QFont::Bold);
             },
             m_chips);
@@ -273,15 +289,16 @@ void TimeEntryFormView::showProjectMenu()
 {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(TimeTrackerWidgets::addMenuAction(*menu, QStringLiteral("无项目 (独立事项)"), QString(), !m_form.projectId),
+    connect(TimeTrackerWidgets::addMenuAction(
+                *menu, QStringLiteral("无项目 (独立事项)"), QString(), !m_form.projectId),
         &QAction::triggered, this, [this] { setProjectId(std::nullopt); });
     for (const TimeProject &project : m_viewModel.timeProjects()) {
         QString text = project.name;
         if (!project.client.isEmpty())
             text += QStringLiteral(" (") + project.client + QStringLiteral(")");
         const QString id = project.id;
-        connect(TimeTrackerWidgets::addMenuAction(*menu, text, QStringLiteral("circle.fill"), m_form.projectId == id,
-                    TimeTrackerWidgets::projectColor(project.colorHex)),
+        connect(TimeTrackerWidgets::addMenuAction(*menu, text, QStringLiteral("circle.fill"),
+                    m_form.projectId == id, TimeTrackerWidgets::projectColor(project.colorHex)),
             &QAction::triggered, this, [this, id] { setProjectId(id); });
     }
     menu->popup(m_project->mapToGlobal(QPoint(0, m_project->height() + 4)));

@@ -28,7 +28,8 @@ public:
         QString billable;
     };
 
-    TimeEntryFormView(TimeTrackerViewModel &viewModel, const Labels &labels, QWidget *parent = nullptr);
+    TimeEntryFormView(
+        TimeTrackerViewModel &viewModel, const Labels &labels, QWidget *parent = nullptr);
 
     // Fills the fields; start and end are kept exactly until their fields change.
     void setForm(const TimeEntryForms::Form &form);

@@ -25,12 +25,30 @@ constexpr qreal kSpacing = 12;
 constexpr qreal kPlay = 28;
 constexpr qreal kMenu = 20;
 
-QFont titleFont() { return Painting::font(13, QFont::Medium); }
-QFont projectFont() { return Painting::font(11, QFont::DemiBold); }
-QFont smallFont() { return Painting::font(10.5); }
-QFont tagFont() { return Painting::font(10, QFont::Medium); }
-QFont durationFont() { return Fonts::monospaced(13, QFont::Bold); }
-QFont rangeFont() { return Fonts::monospaced(11); }
+QFont titleFont()
+{
+    return Painting::font(13, QFont::Medium);
+}
+QFont projectFont()
+{
+    return Painting::font(11, QFont::DemiBold);
+}
+QFont smallFont()
+{
+    return Painting::font(10.5);
+}
+QFont tagFont()
+{
+    return Painting::font(10, QFont::Medium);
+}
+QFont durationFont()
+{
+    return Fonts::monospaced(13, QFont::Bold);
+}
+QFont rangeFont()
+{
+    return Fonts::monospaced(11);
+}
 
 qreal lineHeight(const QFont &font)
 {
@@ -47,7 +65,8 @@ TimeEntryRowView::TimeEntryRowView(const TimeEntry &entry, KeloState &state, QWi
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
-    m_play = new PaintedButton(QSize(int(kPlay), int(kPlay)),
+    m_play = new PaintedButton(
+        QSize(int(kPlay), int(kPlay)),
         [this](QPainter &painter, const QRectF &rect, bool) {
             if (m_hovered) {
                 painter.setPen(Qt::NoPen);
@@ -62,17 +81,19 @@ TimeEntryRowView::TimeEntryRowView(const TimeEntry &entry, KeloState &state, QWi
     m_play->resize(m_play->sizeHint());
     m_play->setToolTip(QStringLiteral("以当前条目的内容继续计时"));
     connect(m_play, &QAbstractButton::clicked, this, &TimeEntryRowView::continueTiming);
-    m_more = new PaintedButton(QSize(int(kMenu), int(kMenu)),
+    m_more = new PaintedButton(
+        QSize(int(kMenu), int(kMenu)),
         [this](QPainter &painter, const QRectF &rect, bool) {
-            const QColor colour = m_hovered || isSelected() ? Theme::textSecondary()
-                                                            : withOpacity(Theme::textTertiary(), 0.6);
-            Painting::paintSymbol(painter, rect.adjusted(4, 4, -4, -4), QStringLiteral("ellipsis"), colour);
+            const QColor colour = m_hovered || isSelected()
+                ? Theme::textSecondary()
+                : withOpacity(Theme::textTertiary(), 0.6);
+            Painting::paintSymbol(
+                painter, rect.adjusted(4, 4, -4, -4), QStringLiteral("ellipsis"), colour);
         },
         this);
     m_more->resize(m_more->sizeHint());
-    connect(m_more, &QAbstractButton::clicked, this, [this] {
-        createMenu(false)->popup(m_more->mapToGlobal(QPoint(0, m_more->height() + 2)));
-    });
+    connect(m_more, &QAbstractButton::clicked, this,
+        [this] { createMenu(false)->popup(m_more->mapToGlobal(QPoint(0, m_more->height() + 2))); });
     Painting::repaintOnThemeChange(this);
 }
 
@@ -122,7 +143,8 @@ void TimeEntryRowView::openQuickEdit()
 
 void TimeEntryRowView::continueTiming()
 {
-    m_viewModel.startTimer(m_entry.description, m_entry.projectId, m_entry.tags, m_entry.isBillable);
+    m_viewModel.startTimer(
+        m_entry.description, m_entry.projectId, m_entry.tags, m_entry.isBillable);
 }
 
 void TimeEntryRowView::removeEntry()
@@ -135,11 +157,13 @@ QMenu *TimeEntryRowView::createMenu(bool contextMenu)
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     using TimeTrackerWidgets::addMenuAction;
-    connect(addMenuAction(*menu, QStringLiteral("查看事件详情与明细"), QStringLiteral("sidebar.right")),
+    connect(
+        addMenuAction(*menu, QStringLiteral("查看事件详情与明细"), QStringLiteral("sidebar.right")),
         &QAction::triggered, this, &TimeEntryRowView::openDetails);
     connect(addMenuAction(*menu, QStringLiteral("快捷弹窗编辑"), QStringLiteral("pencil")),
         &QAction::triggered, this, &TimeEntryRowView::openQuickEdit);
-    connect(addMenuAction(*menu, contextMenu ? QStringLiteral("继续计时") : QStringLiteral("继续此计时"),
+    connect(addMenuAction(*menu,
+                contextMenu ? QStringLiteral("继续计时") : QStringLiteral("继续此计时"),
                 QStringLiteral("play.circle")),
         &QAction::triggered, this, &TimeEntryRowView::continueTiming);
     menu->addSeparator();
@@ -151,7 +175,8 @@ QMenu *TimeEntryRowView::createMenu(bool contextMenu)
 
 QSize TimeEntryRowView::sizeHint() const
 {
-    const qreal text = lineHeight(titleFont()) + 5 + std::max(lineHeight(projectFont()), lineHeight(tagFont()) + 3);
+    const qreal text = lineHeight(titleFont()) + 5
+        + std::max(lineHeight(projectFont()), lineHeight(tagFont()) + 3);
     const qreal time = lineHeight(durationFont()) + 3 + lineHeight(rangeFont());
     return QSize(400, qCeil(kPaddingY * 2 + std::max({ text, time, kPlay })));
 }
@@ -277,7 +302,8 @@ void TimeEntryRowView::paintEvent(QPaintEvent *)
             const qreal clientWidth = Painting::textSize(client, smallFont()).width();
             painter.setFont(smallFont());
             painter.setPen(Theme::textTertiary());
-            painter.drawText(QRectF(x, y, clientWidth + 1, metaHeight), Qt::AlignLeft | Qt::AlignVCenter, client);
+            painter.drawText(QRectF(x, y, clientWidth + 1, metaHeight),
+                Qt::AlignLeft | Qt::AlignVCenter, client);
             x += clientWidth;
         }
     } else {
@@ -289,7 +315,8 @@ void TimeEntryRowView::paintEvent(QPaintEvent *)
         const qreal noneWidth = Painting::textSize(none, smallFont()).width();
         painter.setFont(smallFont());
         painter.setPen(Theme::textTertiary());
-        painter.drawText(QRectF(x, y, noneWidth + 1, metaHeight), Qt::AlignLeft | Qt::AlignVCenter, none);
+        painter.drawText(
+            QRectF(x, y, noneWidth + 1, metaHeight), Qt::AlignLeft | Qt::AlignVCenter, none);
         x += noneWidth;
     }
     if (!m_entry.tags.isEmpty()) {
@@ -297,7 +324,8 @@ void TimeEntryRowView::paintEvent(QPaintEvent *)
         for (const QString &tag : m_entry.tags) {
             const QString text = QStringLiteral("#") + tag;
             const QSizeF size = Painting::textSize(text, tagFont());
-            const QRectF chip(x, mid - (size.height() + 3) / 2, size.width() + 10, size.height() + 3);
+            const QRectF chip(
+                x, mid - (size.height() + 3) / 2, size.width() + 10, size.height() + 3);
             Painting::paintRoundedRect(painter, chip, 3, Theme::mutedSurface());
             painter.setFont(tagFont());
             painter.setPen(Theme::textSecondary());

@@ -96,8 +96,9 @@ EditTimeEntrySheet::EditTimeEntrySheet(KeloState &state, QWidget *parent)
     connect(m_delete, &QPushButton::clicked, this, &EditTimeEntrySheet::deleteEditedEntry);
     row->addWidget(m_delete);
     row->addStretch();
-    auto *buttons = new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("保存修改"), false, false,
-        [this] { close(); }, [this] { saveChanges(); }, footer);
+    auto *buttons = new StandardModalFooter(
+        QStringLiteral("取消"), QStringLiteral("保存修改"), false, false, [this] { close(); },
+        [this] { saveChanges(); }, footer);
     m_save = buttons->confirmButton();
     row->addWidget(buttons, 1);
     setFooter(footer);
@@ -149,13 +150,13 @@ ManualTimeEntrySheet::ManualTimeEntrySheet(KeloState &state, QWidget *parent)
             .tagPlaceholder = QStringLiteral("输入标签按回车..."),
             .billable = QStringLiteral("计费工时 (Billable)") },
         form);
-    m_footer = new StandardModalFooter(QStringLiteral("取消"), QStringLiteral("提交补录"), true, false,
-        [this] { close(); }, [this] { submit(); });
+    m_footer = new StandardModalFooter(
+        QStringLiteral("取消"), QStringLiteral("提交补录"), true, false, [this] { close(); },
+        [this] { submit(); });
     setFooter(m_footer);
     setOnClose([this] { close(); });
-    connect(m_form, &TimeEntryFormView::edited, this, [this] {
-        m_footer->setConfirmDisabled(m_form->form().description.trimmed().isEmpty());
-    });
+    connect(m_form, &TimeEntryFormView::edited, this,
+        [this] { m_footer->setConfirmDisabled(m_form->form().description.trimmed().isEmpty()); });
 }
 
 void ManualTimeEntrySheet::submit()
@@ -163,7 +164,8 @@ void ManualTimeEntrySheet::submit()
     const TimeEntryForms::Form form = m_form->form();
     if (form.description.trimmed().isEmpty())
         return;
-    const TimeEntry entry = TimeEntryForms::manualEntry(form, m_viewModel.timeProjects(), m_viewModel.now());
+    const TimeEntry entry
+        = TimeEntryForms::manualEntry(form, m_viewModel.timeProjects(), m_viewModel.now());
     if (!m_viewModel.saveManualEntry(entry))
         return; // the failure was toasted; the input stays
     close();

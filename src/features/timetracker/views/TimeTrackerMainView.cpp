@@ -1,8 +1,8 @@
 #include "features/timetracker/views/TimeTrackerMainView.h"
 
+#include "features/timetracker/TimeEntryDrawerRules.h"
 #include "features/timetracker/TimeTrackerFormat.h"
 #include "features/timetracker/TimeTrackerViewModel.h"
-#include "features/timetracker/TimeEntryDrawerRules.h"
 #include "features/timetracker/views/TimeEntryDetailDrawerView.h"
 #include "features/timetracker/views/TimeEntryRowView.h"
 #include "features/timetracker/views/TimeTrackerProjectsView.h"
@@ -73,7 +73,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF tile(0, (height() - 28) / 2.0, 28, 28);
         Painting::paintRoundedRect(painter, tile, 7, Theme::accentSoft());
-        Painting::paintSymbol(painter, tile.adjusted(7, 7, -7, -7), QStringLiteral("stopwatch.fill"), Theme::accent());
+        Painting::paintSymbol(painter, tile.adjusted(7, 7, -7, -7),
+            QStringLiteral("stopwatch.fill"), Theme::accent());
         const QFont titleFont = Painting::font(15, QFont::Bold);
         const QFont lineFont = Painting::font(11);
         const qreal top = (height() - timeTrackerMainViewLineHeight(titleFont) - 2
@@ -111,15 +112,17 @@ public:
         setCursor(Qt::PointingHandCursor);
         const QFont stopFont = Painting::font(11.5, QFont::DemiBold);
         const QSizeF stopText = Painting::textSize(QStringLiteral("完成并结算"), stopFont);
-        m_stop = new PaintedButton(QSize(qCeil(10 + 10 + 5 + stopText.width() + 10), qCeil(stopText.height() + 12)),
+        m_stop = new PaintedButton(
+            QSize(qCeil(10 + 10 + 5 + stopText.width() + 10), qCeil(stopText.height() + 12)),
             [stopFont](QPainter &painter, const QRectF &rect, bool) {
                 Painting::paintRoundedRect(painter, rect, 6, Theme::danger());
-                Painting::paintSymbol(painter, QRectF(rect.left() + 10, rect.center().y() - 5, 10, 10),
+                Painting::paintSymbol(painter,
+                    QRectF(rect.left() + 10, rect.center().y() - 5, 10, 10),
                     QStringLiteral("stop.fill"), Qt::white);
                 painter.setFont(stopFont);
                 painter.setPen(Qt::white);
-                painter.drawText(rect.adjusted(10 + 10 + 5, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                    QStringLiteral("完成并结算"));
+                painter.drawText(rect.adjusted(10 + 10 + 5, 0, 0, 0),
+                    Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("完成并结算"));
             },
             this);
         m_stop->resize(m_stop->sizeHint());
@@ -167,7 +170,8 @@ protected:
         const qreal clockRight = m_stop->x() - 12;
         painter.setFont(clockFont);
         painter.setPen(Theme::accent());
-        painter.drawText(QRectF(clockRight - clockWidth, 0, clockWidth + 1, height()), Qt::AlignRight | Qt::AlignVCenter, clock);
+        painter.drawText(QRectF(clockRight - clockWidth, 0, clockWidth + 1, height()),
+            Qt::AlignRight | Qt::AlignVCenter, clock);
 
         const qreal textRight = clockRight - clockWidth - 12;
         const QFont titleFont = Painting::font(13, QFont::Bold);
@@ -179,8 +183,10 @@ protected:
                 / 2;
         painter.save();
         painter.setClipRect(QRectF(x, 0, std::max<qreal>(0, textRight - x), height()));
-        const QString title = running->description.isEmpty() ? QStringLiteral("未命名专注事项") : running->description;
-        const qreal titleWidth = std::min(Painting::textSize(title, titleFont).width(), textRight - x - (running->isBillable ? 17 : 0));
+        const QString title = running->description.isEmpty() ? QStringLiteral("未命名专注事项")
+                                                             : running->description;
+        const qreal titleWidth = std::min(Painting::textSize(title, titleFont).width(),
+            textRight - x - (running->isBillable ? 17 : 0));
         painter.setFont(titleFont);
         painter.setPen(Theme::textPrimary());
         painter.drawText(QRectF(x, y, titleWidth + 1, timeTrackerMainViewLineHeight(titleFont)),
@@ -218,7 +224,8 @@ protected:
             mx += w + 8;
         }
         const QString started = QStringLiteral("· 开始于 ")
-            + QLocale().toString(Date { running->startTime }.toDateTime().time(), QLocale::ShortFormat);
+            + QLocale().toString(
+                Date { running->startTime }.toDateTime().time(), QLocale::ShortFormat);
         painter.setFont(metaFont);
         painter.setPen(Theme::textSecondary());
         painter.drawText(QRectF(mx, y, Painting::textSize(started, metaFont).width() + 1,
@@ -252,11 +259,13 @@ public:
                 const QRectF line = rect.adjusted(4, 4, -4, 0);
                 const QFont totalFont = Fonts::monospaced(12, QFont::Bold);
                 const QFont captionFont = Painting::font(11);
-                const QString total = TimeTrackerFormat::formatDurationText(m_group.totalDuration(m_viewModel.now()));
+                const QString total = TimeTrackerFormat::formatDurationText(
+                    m_group.totalDuration(m_viewModel.now()));
                 const qreal totalWidth = Painting::textSize(total, totalFont).width();
                 painter.setFont(totalFont);
                 painter.setPen(Theme::accent());
-                painter.drawText(QRectF(line.right() - totalWidth, line.top(), totalWidth + 1, line.height()),
+                painter.drawText(
+                    QRectF(line.right() - totalWidth, line.top(), totalWidth + 1, line.height()),
                     Qt::AlignRight | Qt::AlignVCenter, total);
                 const QString caption = QStringLiteral("当日合计:");
                 const qreal captionWidth = Painting::textSize(caption, captionFont).width();
@@ -267,9 +276,11 @@ public:
                     Qt::AlignLeft | Qt::AlignVCenter, caption);
                 painter.setFont(titleFont);
                 painter.setPen(Theme::textPrimary());
-                painter.drawText(QRectF(line.left(), line.top(), captionX - 8 - line.left(), line.height()),
+                painter.drawText(
+                    QRectF(line.left(), line.top(), captionX - 8 - line.left(), line.height()),
                     Qt::AlignLeft | Qt::AlignVCenter,
-                    Painting::elided(m_group.dayTitle(m_viewModel.now()), titleFont, captionX - 8 - line.left()));
+                    Painting::elided(m_group.dayTitle(m_viewModel.now()), titleFont,
+                        captionX - 8 - line.left()));
             },
             this);
         header->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -323,8 +334,10 @@ TimeTrackerMainView::TimeTrackerMainView(KeloState &state, QWidget *parent)
     for (auto signal : { &TimeTrackerViewModel::dataChanged, &TimeTrackerViewModel::filterChanged,
              &TimeTrackerViewModel::selectionChanged })
         connect(&m_viewModel, signal, this, [this] { m_refresh.request(); });
-    connect(&m_viewModel, &TimeTrackerViewModel::clockChanged, this, &TimeTrackerMainView::refreshClocks);
-    m_drawerHost = new DrawerHost(this, nullptr, [](int width) { return TimeEntryDrawerRules::drawerWidth(width); });
+    connect(&m_viewModel, &TimeTrackerViewModel::clockChanged, this,
+        &TimeTrackerMainView::refreshClocks);
+    m_drawerHost = new DrawerHost(
+        this, nullptr, [](int width) { return TimeEntryDrawerRules::drawerWidth(width); });
     m_drawerHost->onDimClicked = [this] { m_viewModel.closeDetailDrawer(); };
     m_drawerHost->onDrawerWidthChanged = [](QWidget *drawer, int width) {
         static_cast<TimeEntryDetailDrawerView *>(drawer)->setDrawerWidth(width);
@@ -337,11 +350,20 @@ TimeEntryDetailDrawerView *TimeTrackerMainView::drawer() const
     return static_cast<TimeEntryDetailDrawerView *>(m_drawerHost->drawer());
 }
 
-QWidget *TimeTrackerMainView::dimLayer() const { return m_drawerHost->dimLayer(); }
+QWidget *TimeTrackerMainView::dimLayer() const
+{
+    return m_drawerHost->dimLayer();
+}
 
-int TimeTrackerMainView::drawerWidth() const { return m_drawerHost->drawerWidth(); }
+int TimeTrackerMainView::drawerWidth() const
+{
+    return m_drawerHost->drawerWidth();
+}
 
-void TimeTrackerMainView::finishAnimations() { m_drawerHost->finishAnimations(); }
+void TimeTrackerMainView::finishAnimations()
+{
+    m_drawerHost->finishAnimations();
+}
 
 void TimeTrackerMainView::refreshDrawer()
 {
@@ -368,8 +390,10 @@ QWidget *TimeTrackerMainView::buildHeader()
 
     m_filter = new PaintedButton(
         [this] {
-            const bool hasProject = m_viewModel.project(m_viewModel.timeProjectFilterId()).has_value();
-            const qreal label = std::min<qreal>(Painting::textSize(filterLabel(), Painting::font(12, QFont::Medium)).width(), 160);
+            const bool hasProject
+                = m_viewModel.project(m_viewModel.timeProjectFilterId()).has_value();
+            const qreal label = std::min<qreal>(
+                Painting::textSize(filterLabel(), Painting::font(12, QFont::Medium)).width(), 160);
             return QSize(qCeil(8 + (hasProject ? 7 : 11) + 4 + label + 4 + 9 + 8), 26);
         },
         [this](QPainter &painter, const QRectF &rect, bool) {
@@ -392,8 +416,8 @@ QWidget *TimeTrackerMainView::buildHeader()
             const qreal right = rect.right() - 8 - 9 - 4;
             painter.setFont(font);
             painter.setPen(Theme::textPrimary());
-            painter.drawText(QRectF(x, rect.top(), right - x, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                Painting::elided(filterLabel(), font, right - x));
+            painter.drawText(QRectF(x, rect.top(), right - x, rect.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(filterLabel(), font, right - x));
             Painting::paintSymbol(painter, QRectF(rect.right() - 8 - 9, mid - 4.5, 9, 9),
                 QStringLiteral("chevron.down"), Theme::textPrimary());
         },
@@ -414,23 +438,27 @@ QWidget *TimeTrackerMainView::buildHeader()
             qCeil(timeTrackerMainViewLineHeight(tabFont) + 12));
         const TimeTrackerViewMode mode = tab.mode;
         const QString symbol = QString::fromUtf8(tab.symbol);
-        auto *button = new PaintedButton(size,
+        auto *button = new PaintedButton(
+            size,
             [this, mode, title, symbol](QPainter &painter, const QRectF &rect, bool) {
                 const bool selected = m_viewModel.timeTrackerMode() == mode;
                 if (selected)
-                    Painting::paintRoundedRect(painter, rect, 5, Theme::cardBackground(), QColor(), 0,
-                        { withOpacity(Qt::black, 0.04), 2, QPointF(0, 1) });
+                    Painting::paintRoundedRect(painter, rect, 5, Theme::cardBackground(), QColor(),
+                        0, { withOpacity(Qt::black, 0.04), 2, QPointF(0, 1) });
                 const QColor colour = selected ? Theme::accent() : Theme::textSecondary();
-                Painting::paintSymbol(painter, QRectF(rect.left() + 12, rect.center().y() - 5.5, 11, 11), symbol,
-                    colour, selected ? QFont::DemiBold : QFont::Normal);
+                Painting::paintSymbol(painter,
+                    QRectF(rect.left() + 12, rect.center().y() - 5.5, 11, 11), symbol, colour,
+                    selected ? QFont::DemiBold : QFont::Normal);
                 painter.setFont(Painting::font(12, selected ? QFont::DemiBold : QFont::Medium));
                 painter.setPen(colour);
-                painter.drawText(rect.adjusted(12 + 11 + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
+                painter.drawText(
+                    rect.adjusted(12 + 11 + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
             },
             header);
         button->setObjectName(rawValue(mode));
         button->resize(size);
-        connect(button, &QAbstractButton::clicked, this, [this, mode] { m_viewModel.setTimeTrackerMode(mode); });
+        connect(button, &QAbstractButton::clicked, this,
+            [this, mode] { m_viewModel.setTimeTrackerMode(mode); });
         m_tabButtons.append(button);
     }
     header->installEventFilter(this);
@@ -448,27 +476,32 @@ QWidget *TimeTrackerMainView::buildLog()
     stack->addWidget(m_timerBar);
     m_runningCard = new RunningCard(m_viewModel, content);
     stack->addWidget(m_runningCard);
-    m_empty = new EmptyStateView([] {
-        EmptyStateView::Look look;
-        look.symbol = QStringLiteral("stopwatch");
-        look.symbolSize = 42;
-        look.symbolColor = withOpacity(Theme::textTertiary(), 0.6);
-        look.title = QStringLiteral("没有找到工时记录");
-        look.titleFont = Painting::font(14, QFont::DemiBold);
-        look.titleColor = Theme::textPrimary();
-        look.subtitle = QStringLiteral("在上方输入框键入你在做的事情，点击 ▶️ 开始你的第一次计时");
-        look.subtitleFont = Painting::font(12);
-        look.subtitleColor = Theme::textSecondary();
-        look.subtitleFit = EmptyStateView::Look::Fit::wrap;
-        return look;
-    }, content);
+    m_empty = new EmptyStateView(
+        [] {
+            EmptyStateView::Look look;
+            look.symbol = QStringLiteral("stopwatch");
+            look.symbolSize = 42;
+            look.symbolColor = withOpacity(Theme::textTertiary(), 0.6);
+            look.title = QStringLiteral("没有找到工时记录");
+            look.titleFont = Painting::font(14, QFont::DemiBold);
+            look.titleColor = Theme::textPrimary();
+            look.subtitle
+                = QStringLiteral("在上方输入框键入你在做的事情，点击 ▶️ "
+                                 "开始你的第一次计时");
+            look.subtitleFont = Painting::font(12);
+            look.subtitleColor = Theme::textSecondary();
+            look.subtitleFit = EmptyStateView::Look::Fit::wrap;
+            return look;
+        },
+        content);
     m_empty->setInsets(70, 70);
     stack->addWidget(m_empty);
     m_sectionLayout = new QVBoxLayout;
     m_sectionLayout->setSpacing(18);
     stack->addLayout(m_sectionLayout);
     stack->addStretch();
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &TimeTrackerMainView::buildMoreSections);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+        &TimeTrackerMainView::buildMoreSections);
     return scroll;
 }
 
@@ -485,7 +518,8 @@ QString TimeTrackerMainView::filterLabel() const
 
 QString TimeTrackerMainView::todayLine() const
 {
-    return QStringLiteral("今日已投入 ") + TimeTrackerFormat::formatDurationText(m_viewModel.todayTotalDuration());
+    return QStringLiteral("今日已投入 ")
+        + TimeTrackerFormat::formatDurationText(m_viewModel.todayTotalDuration());
 }
 
 bool TimeTrackerMainView::isEmptyStateShown() const
@@ -506,7 +540,8 @@ void TimeTrackerMainView::showFilterMenu()
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto &filter = m_viewModel.timeProjectFilterId();
-    connect(TimeTrackerWidgets::addMenuAction(*menu, QStringLiteral("全部项目"), QString(), !filter),
+    connect(
+        TimeTrackerWidgets::addMenuAction(*menu, QStringLiteral("全部项目"), QString(), !filter),
         &QAction::triggered, this, [this] { m_viewModel.setTimeProjectFilterId(std::nullopt); });
     menu->addSeparator();
     for (const TimeProject &project : m_viewModel.timeProjects()) {
@@ -565,9 +600,10 @@ void TimeTrackerMainView::rebuildSections()
 {
     const QList<TimeEntryDateGroup> &groups = m_viewModel.groupedTimeEntries();
     const bool sameGroups = groups.size() == m_groups.size()
-        && std::equal(groups.begin(), groups.end(), m_groups.begin(), [](const auto &a, const auto &b) {
-               return a.dateKey == b.dateKey && a.entries == b.entries;
-           });
+        && std::equal(
+            groups.begin(), groups.end(), m_groups.begin(), [](const auto &a, const auto &b) {
+                return a.dateKey == b.dateKey && a.entries == b.entries;
+            });
     if (!sameGroups) {
         for (QWidget *section : std::as_const(m_sections))
             section->deleteLater();
@@ -588,7 +624,8 @@ void TimeTrackerMainView::buildMoreSections()
     const QScrollBar *bar = m_log->verticalScrollBar();
     const qreal wanted = bar->value() + std::max(m_log->viewport()->height(), 600) * 2.0;
     while (m_sections.size() < m_groups.size() && m_builtHeight < wanted) {
-        auto *section = new DaySection(m_groups[m_sections.size()], m_state, m_viewModel, m_log->widget());
+        auto *section
+            = new DaySection(m_groups[m_sections.size()], m_state, m_viewModel, m_log->widget());
         m_sectionLayout->addWidget(section);
         m_sections.append(section);
         m_builtHeight += section->estimatedHeight() + 18;

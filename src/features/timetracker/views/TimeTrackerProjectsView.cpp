@@ -48,31 +48,36 @@ public:
                     + projectsLineHeight(Fonts::monospaced(10)))));
         const QFont startFont = Painting::font(11, QFont::Medium);
         const QSizeF startText = Painting::textSize(QStringLiteral("计时"), startFont);
-        m_start = new PaintedButton(QSize(qCeil(9 + 10 + 4 + startText.width() + 9), qCeil(startText.height() + 10)),
+        m_start = new PaintedButton(
+            QSize(qCeil(9 + 10 + 4 + startText.width() + 9), qCeil(startText.height() + 10)),
             [startFont](QPainter &painter, const QRectF &rect, bool) {
                 Painting::paintRoundedRect(painter, rect, 5, Theme::accentSoft());
-                Painting::paintSymbol(painter, QRectF(rect.left() + 9, rect.center().y() - 5, 10, 10),
+                Painting::paintSymbol(painter,
+                    QRectF(rect.left() + 9, rect.center().y() - 5, 10, 10),
                     QStringLiteral("play.fill"), Theme::accent());
                 painter.setFont(startFont);
                 painter.setPen(Theme::accent());
-                painter.drawText(rect.adjusted(9 + 10 + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                    QStringLiteral("计时"));
+                painter.drawText(rect.adjusted(9 + 10 + 4, 0, 0, 0),
+                    Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("计时"));
             },
             this);
         m_start->resize(m_start->sizeHint());
         m_start->setToolTip(QStringLiteral("开始计时此项目"));
-        connect(m_start, &QAbstractButton::clicked, this, [this, page] { page->startProject(m_project); });
-        m_more = new PaintedButton(QSize(20, 20),
+        connect(m_start, &QAbstractButton::clicked, this,
+            [this, page] { page->startProject(m_project); });
+        m_more = new PaintedButton(
+            QSize(20, 20),
             [](QPainter &painter, const QRectF &rect, bool) {
-                Painting::paintSymbol(painter, rect.adjusted(4, 4, -4, -4), QStringLiteral("ellipsis"),
-                    Theme::textTertiary());
+                Painting::paintSymbol(painter, rect.adjusted(4, 4, -4, -4),
+                    QStringLiteral("ellipsis"), Theme::textTertiary());
             },
             this);
         m_more->resize(m_more->sizeHint());
         connect(m_more, &QAbstractButton::clicked, this, [this, page] {
             auto *menu = new QMenu(this);
             menu->setAttribute(Qt::WA_DeleteOnClose);
-            connect(TimeTrackerWidgets::addMenuAction(*menu, QStringLiteral("编辑项目"), QStringLiteral("pencil")),
+            connect(TimeTrackerWidgets::addMenuAction(
+                        *menu, QStringLiteral("编辑项目"), QStringLiteral("pencil")),
                 &QAction::triggered, this, [this, page] { page->editProject(m_project); });
             menu->addSeparator();
             connect(TimeTrackerWidgets::addMenuAction(*menu, QStringLiteral("删除项目"),
@@ -98,7 +103,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         Painting::paintRoundedRect(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5), 8,
-            Theme::cardBackground(), Theme::strongBorder(), 1, { QColor(0, 0, 0, 5), 3, QPointF(0, 1) });
+            Theme::cardBackground(), Theme::strongBorder(), 1,
+            { QColor(0, 0, 0, 5), 3, QPointF(0, 1) });
         const auto figures = m_viewModel.projectFigures(m_project.id);
         const qreal mid = height() / 2.0;
         qreal x = 16;
@@ -158,7 +164,8 @@ protected:
         painter.drawText(QRectF(x, y, countWidth + 1, projectsLineHeight(metaFont)),
             Qt::AlignLeft | Qt::AlignVCenter, count);
         if (figures.billable > 0) {
-            const QString billable = QStringLiteral("· 计费 ") + TimeTrackerFormat::formatDurationText(figures.billable);
+            const QString billable = QStringLiteral("· 计费 ")
+                + TimeTrackerFormat::formatDurationText(figures.billable);
             painter.setPen(Theme::success());
             painter.drawText(
                 QRectF(x + countWidth + 8, y, Painting::textSize(billable, metaFont).width() + 1,
@@ -190,7 +197,8 @@ TimeTrackerProjectsView::TimeTrackerProjectsView(KeloState &state, QWidget *pare
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(24, 14, 24, 14);
     headerRow->setSpacing(12);
-    m_search = new TimeTrackerWidgets::SearchBox(QStringLiteral("搜索项目或客户名称..."), 12, header);
+    m_search
+        = new TimeTrackerWidgets::SearchBox(QStringLiteral("搜索项目或客户名称..."), 12, header);
     m_search->setMaximumWidth(260);
     m_search->setMinimumWidth(200);
     connect(m_search->field(), &QLineEdit::textChanged, this, &TimeTrackerProjectsView::refresh);
@@ -198,12 +206,14 @@ TimeTrackerProjectsView::TimeTrackerProjectsView(KeloState &state, QWidget *pare
     headerRow->addStretch();
     const QFont newFont = Painting::font(12, QFont::DemiBold);
     const QSizeF newText = Painting::textSize(QStringLiteral("新建项目"), newFont);
-    auto *newButton = new PaintedButton(QSize(qCeil(12 + 11 + 5 + newText.width() + 12), qCeil(newText.height() + 12)),
+    auto *newButton = new PaintedButton(
+        QSize(qCeil(12 + 11 + 5 + newText.width() + 12), qCeil(newText.height() + 12)),
         [newFont](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(painter, rect, 6, Theme::accent());
             const QColor text = Painting::textColorOn(Theme::accent());
-            Painting::paintSymbol(painter, QRectF(rect.left() + 12, rect.center().y() - 5.5, 11, 11),
-                QStringLiteral("plus"), text, QFont::Bold);
+            Painting::paintSymbol(painter,
+                QRectF(rect.left() + 12, rect.center().y() - 5.5, 11, 11), QStringLiteral("plus"),
+                text, QFont::Bold);
             painter.setFont(newFont);
             painter.setPen(text);
             painter.drawText(rect.adjusted(12 + 11 + 5, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
@@ -211,7 +221,8 @@ TimeTrackerProjectsView::TimeTrackerProjectsView(KeloState &state, QWidget *pare
         },
         header);
     newButton->setObjectName(QStringLiteral("newProject"));
-    connect(newButton, &QAbstractButton::clicked, this, &TimeTrackerProjectsView::openNewProjectSheet);
+    connect(
+        newButton, &QAbstractButton::clicked, this, &TimeTrackerProjectsView::openNewProjectSheet);
     headerRow->addWidget(newButton);
     column->addWidget(header);
     column->addWidget(TimeTrackerWidgets::divider(Qt::Horizontal, 0, this));
@@ -221,21 +232,24 @@ TimeTrackerProjectsView::TimeTrackerProjectsView(KeloState &state, QWidget *pare
     auto *contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(24, 16, 24, 16);
     contentColumn->setSpacing(10);
-    m_empty = new EmptyStateView([this] {
-        EmptyStateView::Look look;
-        look.symbol = QStringLiteral("folder.badge.plus");
-        look.symbolSize = 32;
-        look.symbolColor = Theme::textTertiary();
-        look.symbolSpacing = 10;
-        look.title = emptyStateText();
-        look.titleFont = Painting::font(13);
-        look.titleColor = Theme::textSecondary();
-        return look;
-    }, content);
+    m_empty = new EmptyStateView(
+        [this] {
+            EmptyStateView::Look look;
+            look.symbol = QStringLiteral("folder.badge.plus");
+            look.symbolSize = 32;
+            look.symbolColor = Theme::textTertiary();
+            look.symbolSpacing = 10;
+            look.title = emptyStateText();
+            look.titleFont = Painting::font(13);
+            look.titleColor = Theme::textSecondary();
+            return look;
+        },
+        content);
     m_empty->setInsets(44, 44);
     const QFont createFont = Painting::font(12, QFont::Medium);
     const QSizeF createText = Painting::textSize(QStringLiteral("立即创建第一个项目"), createFont);
-    auto *create = new PaintedButton(createText.toSize() + QSize(2, 4),
+    auto *create = new PaintedButton(
+        createText.toSize() + QSize(2, 4),
         [createFont](QPainter &painter, const QRectF &rect, bool) {
             painter.setFont(createFont);
             painter.setPen(Theme::accent());
@@ -252,7 +266,8 @@ TimeTrackerProjectsView::TimeTrackerProjectsView(KeloState &state, QWidget *pare
     column->addWidget(m_scroll, 1);
 
     Painting::repaintOnThemeChange(this);
-    connect(&m_viewModel, &TimeTrackerViewModel::dataChanged, this, &TimeTrackerProjectsView::refresh);
+    connect(
+        &m_viewModel, &TimeTrackerViewModel::dataChanged, this, &TimeTrackerProjectsView::refresh);
     connect(&m_viewModel, &TimeTrackerViewModel::clockChanged, this, [this] {
         for (QWidget *card : std::as_const(m_cards))
             card->update();
@@ -276,8 +291,8 @@ void TimeTrackerProjectsView::refresh()
     for (QWidget *card : std::as_const(m_cards))
         card->deleteLater();
     m_cards.clear();
-    const QList<TimeProject> projects
-        = TimeTrackerAggregates::filteredProjects(m_viewModel.timeProjects(), m_search->field()->text());
+    const QList<TimeProject> projects = TimeTrackerAggregates::filteredProjects(
+        m_viewModel.timeProjects(), m_search->field()->text());
     for (const TimeProject &project : projects) {
         auto *card = new ProjectCard(project, this, m_viewModel, m_list->parentWidget());
         m_list->addWidget(card);
@@ -311,11 +326,13 @@ void TimeTrackerProjectsView::requestDelete(const TimeProject &project)
     const int count = m_viewModel.projectFigures(project.id).entryCount;
     auto *sheet = new ConfirmationSheet(
         { .title = QStringLiteral("删除项目「%1」？").arg(project.name),
-            .message = QStringLiteral("该项目的 %1 条工时记录会保留，但不再属于任何项目。").arg(count),
+            .message
+            = QStringLiteral("该项目的 %1 条工时记录会保留，但不再属于任何项目。").arg(count),
             .confirmTitle = QStringLiteral("删除项目") },
         window());
     const QString id = project.id;
-    connect(sheet, &ConfirmationSheet::confirmed, this, [this, id] { m_viewModel.deleteProject(id); });
+    connect(
+        sheet, &ConfirmationSheet::confirmed, this, [this, id] { m_viewModel.deleteProject(id); });
     sheet->open();
 }
 

@@ -59,7 +59,8 @@ protected:
         const QString symbols[] = { QStringLiteral("clock.badge.checkmark"),
             QStringLiteral("calendar.badge.clock"), QStringLiteral("chart.line.uptrend.xyaxis"),
             QStringLiteral("list.bullet.clipboard") };
-        const QColor colours[] = { Theme::accent(), Theme::info(), Theme::violet(), Theme::success() };
+        const QColor colours[]
+            = { Theme::accent(), Theme::info(), Theme::violet(), Theme::success() };
         const qreal spacing = 14;
         const qreal cardWidth = (width() - 3 * spacing) / 4;
         const QFont titleFont = Painting::font(11.5, QFont::DemiBold);
@@ -67,8 +68,8 @@ protected:
         const QFont subtitleFont = Painting::font(10.5);
         for (int i = 0; i < 4; ++i) {
             const QRectF card(i * (cardWidth + spacing) + 0.5, 0.5, cardWidth - 1, height() - 4);
-            Painting::paintRoundedRect(painter, card, 8, Theme::cardBackground(),
-                Theme::strongBorder(), 1, kCardShadow);
+            Painting::paintRoundedRect(
+                painter, card, 8, Theme::cardBackground(), Theme::strongBorder(), 1, kCardShadow);
             const QStringList texts = m_view->cardTexts(i);
             const QRectF inner = card.adjusted(14, 14, -14, -14);
             qreal y = inner.top();
@@ -93,11 +94,12 @@ private:
 };
 
 // The frame both sections share: the card with its header; returns the content's top.
-qreal paintSectionFrame(QPainter &painter, const QRectF &rect, const QString &title,
-    const QString &caption)
+qreal paintSectionFrame(
+    QPainter &painter, const QRectF &rect, const QString &title, const QString &caption)
 {
     Painting::paintRoundedRect(painter, rect.adjusted(0.5, 0.5, -0.5, -0.5), 10,
-        Theme::cardBackground(), Theme::strongBorder(), 1, { QColor(0, 0, 0, 5), 4, QPointF(0, 1) });
+        Theme::cardBackground(), Theme::strongBorder(), 1,
+        { QColor(0, 0, 0, 5), 4, QPointF(0, 1) });
     const QFont titleFont = Painting::font(14, QFont::Bold);
     const QFont captionFont = Painting::font(11);
     const QRectF inner = rect.adjusted(18, 18, -18, -18);
@@ -150,7 +152,8 @@ protected:
         const auto legendItem = [&](const QString &text, const QColor &dot) {
             const qreal w = Painting::textSize(text, legendFont).width();
             x -= w;
-            drawText(painter, QRectF(x, legendY - 2, w + 1, 16), text, legendFont, Theme::textSecondary());
+            drawText(painter, QRectF(x, legendY - 2, w + 1, 16), text, legendFont,
+                Theme::textSecondary());
             x -= 6 + 8;
             painter.setPen(Qt::NoPen);
             painter.setBrush(dot);
@@ -163,7 +166,8 @@ protected:
         const QList<DailyDurationBarItem> bars = m_viewModel.lastSevenDaysBars();
         const double scale = TimeTrackerChart::scale(bars);
         const qreal spacing = 16;
-        const qreal columnWidth = bars.isEmpty() ? 0 : (inner.width() - spacing * (bars.size() - 1)) / bars.size();
+        const qreal columnWidth
+            = bars.isEmpty() ? 0 : (inner.width() - spacing * (bars.size() - 1)) / bars.size();
         top += 10;
         const QFont dayFont = Painting::font(11);
         const QFont todayFont = Painting::font(11, QFont::Bold);
@@ -171,21 +175,24 @@ protected:
             const DailyDurationBarItem &bar = bars[i];
             const qreal left = inner.left() + i * (columnWidth + spacing);
             qreal y = top;
-            const QString label = bar.duration > 0 ? TimeTrackerFormat::formatDurationShort(bar.duration)
-                                                   : QStringLiteral("-");
+            const QString label = bar.duration > 0
+                ? TimeTrackerFormat::formatDurationShort(bar.duration)
+                : QStringLiteral("-");
             drawText(painter, QRectF(left, y, columnWidth, reportsLineHeight(valueFont())), label,
                 valueFont(), bar.isToday ? Theme::accent() : Theme::textTertiary(),
                 Qt::AlignCenter);
             y += reportsLineHeight(valueFont()) + 6;
             const qreal height = TimeTrackerChart::barHeight(bar.duration, scale);
-            const QRectF barRect(left, y + TimeTrackerChart::kBarAreaHeight - height, columnWidth, height);
+            const QRectF barRect(
+                left, y + TimeTrackerChart::kBarAreaHeight - height, columnWidth, height);
             const QColor fill = bar.isToday ? Theme::accent()
-                : bar.duration > 0          ? withOpacity(colorFromHex(QStringLiteral("8C857B")), 0.35)
-                                            : Theme::mutedSurface();
+                : bar.duration > 0 ? withOpacity(colorFromHex(QStringLiteral("8C857B")), 0.35)
+                                   : Theme::mutedSurface();
             Painting::Shadow shadow;
             if (bar.isToday)
                 shadow = { withOpacity(Theme::accent(), 0.3), 4, QPointF(0, 2) };
-            Painting::paintRoundedRect(painter, barRect, std::min<qreal>(5, height / 2), fill, QColor(), 0, shadow);
+            Painting::paintRoundedRect(
+                painter, barRect, std::min<qreal>(5, height / 2), fill, QColor(), 0, shadow);
             y += TimeTrackerChart::kBarAreaHeight + 6;
             drawText(painter, QRectF(left, y, columnWidth, reportsLineHeight(todayFont)),
                 bar.dayString, bar.isToday ? todayFont : dayFont,
@@ -220,10 +227,7 @@ public:
         update();
     }
 
-    QRectF stripRect() const
-    {
-        return QRectF(18, sectionHeaderHeight(), width() - 36, 10);
-    }
+    QRectF stripRect() const { return QRectF(18, sectionHeaderHeight(), width() - 36, 10); }
 
 protected:
     static qreal rowHeight()
@@ -239,9 +243,11 @@ protected:
             const QRectF strip = stripRect();
             const auto segments = TimeTrackerChart::stripSegments(m_items, strip.width());
             for (int i = 0; i < segments.size(); ++i) {
-                const QRectF segment(strip.left() + segments[i].x, strip.top() - 4, segments[i].width, strip.height() + 8);
+                const QRectF segment(strip.left() + segments[i].x, strip.top() - 4,
+                    segments[i].width, strip.height() + 8);
                 if (segment.contains(help->pos())) {
-                    QToolTip::showText(help->globalPos(), TimeTrackerChart::stripToolTip(m_items[i]), this);
+                    QToolTip::showText(
+                        help->globalPos(), TimeTrackerChart::stripToolTip(m_items[i]), this);
                     return true;
                 }
             }
@@ -279,12 +285,14 @@ protected:
 
         const QRectF strip = stripRect();
         painter.save();
-        painter.setClipRect(QRectF(strip.left(), strip.top() - 1, strip.width(), strip.height() + 2));
+        painter.setClipRect(
+            QRectF(strip.left(), strip.top() - 1, strip.width(), strip.height() + 2));
         const auto segments = TimeTrackerChart::stripSegments(m_items, strip.width());
         for (int i = 0; i < segments.size(); ++i) {
             Painting::paintRoundedRect(painter,
-                QRectF(strip.left() + segments[i].x, strip.top(), segments[i].width, strip.height()), 2,
-                TimeTrackerWidgets::projectColor(m_items[i].colorHex));
+                QRectF(
+                    strip.left() + segments[i].x, strip.top(), segments[i].width, strip.height()),
+                2, TimeTrackerWidgets::projectColor(m_items[i].colorHex));
         }
         painter.restore();
 
@@ -295,7 +303,8 @@ protected:
         const QFont durationFont = Fonts::monospaced(12, QFont::Bold);
         for (const ProjectDurationItem &item : m_items) {
             const QRectF row(inner.left(), y, inner.width(), rowHeight());
-            Painting::paintRoundedRect(painter, row, 6, withOpacity(Theme::contentBackground(), 0.5));
+            Painting::paintRoundedRect(
+                painter, row, 6, withOpacity(Theme::contentBackground(), 0.5));
             const QColor colour = TimeTrackerWidgets::projectColor(item.colorHex);
             const qreal mid = row.center().y();
             qreal x = row.left() + 12;
@@ -312,7 +321,8 @@ protected:
                 TimeTrackerChart::shareText(item.percentage), shareFont, Theme::textSecondary(),
                 Qt::AlignRight | Qt::AlignVCenter);
             right -= 50 + 10;
-            const QRectF track(right - TimeTrackerChart::kMiniBarTrack, mid - 3, TimeTrackerChart::kMiniBarTrack, 6);
+            const QRectF track(right - TimeTrackerChart::kMiniBarTrack, mid - 3,
+                TimeTrackerChart::kMiniBarTrack, 6);
             Painting::paintRoundedRect(painter, track, 3, Theme::mutedSurface());
             const qreal fill = TimeTrackerChart::miniBarWidth(item.percentage);
             if (fill > 0)
@@ -365,12 +375,15 @@ QStringList TimeTrackerReportsView::cardTexts(int index) const
     switch (index) {
     case 0:
         return { QStringLiteral("今日工时"), formatDurationText(m_viewModel.todayTotalDuration()),
-            m_viewModel.runningTimeEntry() ? QStringLiteral("正在计时中...") : QStringLiteral("已完成结算") };
+            m_viewModel.runningTimeEntry() ? QStringLiteral("正在计时中...")
+                                           : QStringLiteral("已完成结算") };
     case 1:
-        return { QStringLiteral("本周工时"), formatDurationText(m_viewModel.thisWeekTotalDuration()),
+        return { QStringLiteral("本周工时"),
+            formatDurationText(m_viewModel.thisWeekTotalDuration()),
             QStringLiteral("本周自然周累计") };
     case 2:
-        return { QStringLiteral("本月工时"), formatDurationText(m_viewModel.thisMonthTotalDuration()),
+        return { QStringLiteral("本月工时"),
+            formatDurationText(m_viewModel.thisMonthTotalDuration()),
             QStringLiteral("当月工作投入") };
     default:
         return { QStringLiteral("总记录条目"),

@@ -46,7 +46,8 @@ PaintedButton *chip(const QString &text, bool removable, QWidget *parent)
     const QString label = QStringLiteral("#") + text;
     const QSizeF textSize = Painting::textSize(label, font);
     const qreal width = 7 + textSize.width() + (removable ? 4 + 8 : 0) + 7;
-    return new PaintedButton(QSize(qCeil(width), qCeil(textSize.height() + 6)),
+    return new PaintedButton(
+        QSize(qCeil(width), qCeil(textSize.height() + 6)),
         [label, font, removable](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(painter, rect, 4, Theme::accentSoft());
             painter.setFont(font);
@@ -95,7 +96,8 @@ public:
         inputRow->addWidget(m_fieldBack, 1);
         const QFont addFont = Painting::font(11, QFont::DemiBold);
         const QSizeF addSize = Painting::textSize(QStringLiteral("添加"), addFont);
-        auto *add = new PaintedButton(QSize(qCeil(addSize.width() + 16), qCeil(addSize.height() + 10)),
+        auto *add = new PaintedButton(
+            QSize(qCeil(addSize.width() + 16), qCeil(addSize.height() + 10)),
             [addFont](QPainter &painter, const QRectF &rect, bool) {
                 Painting::paintRoundedRect(painter, rect, 6, Theme::accent());
                 painter.setFont(addFont);
@@ -126,7 +128,8 @@ public:
         const QFont presetFont = Painting::font(11);
         int index = 0;
         for (const QString &preset : TimeTrackerTimerBar::presetTags()) {
-            auto *button = new PaintedButton(QSize(80, qCeil(QFontMetricsF(presetFont).height() + 8)),
+            auto *button = new PaintedButton(
+                QSize(80, qCeil(QFontMetricsF(presetFont).height() + 8)),
                 [this, preset, presetFont](QPainter &painter, const QRectF &rect, bool) {
                     const bool chosen = m_bar->selectedTags().contains(preset);
                     const QColor fill = chosen ? Theme::accent() : Theme::mutedSurface();
@@ -162,7 +165,8 @@ public:
         }
         for (const QString &tag : m_bar->selectedTags()) {
             PaintedButton *button = chip(tag, true, m_chips);
-            connect(button, &QAbstractButton::clicked, this, [this, tag] { m_bar->removeTag(tag); });
+            connect(
+                button, &QAbstractButton::clicked, this, [this, tag] { m_bar->removeTag(tag); });
             m_chipLayout->addWidget(button);
         }
         m_chosenBlock->setVisible(!m_bar->selectedTags().isEmpty());
@@ -177,7 +181,8 @@ protected:
         if (watched == m_fieldBack && event->type() == QEvent::Paint) {
             QPainter painter(m_fieldBack);
             painter.setRenderHint(QPainter::Antialiasing);
-            Painting::paintRoundedRect(painter, QRectF(m_fieldBack->rect()), 6, Theme::mutedSurface());
+            Painting::paintRoundedRect(
+                painter, QRectF(m_fieldBack->rect()), 6, Theme::mutedSurface());
             return false;
         }
         return Popover::eventFilter(watched, event);
@@ -215,7 +220,8 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
 
     auto *input = new QHBoxLayout;
     input->setSpacing(8);
-    m_icon = new PaintedButton(QSize(15, 15),
+    m_icon = new PaintedButton(
+        QSize(15, 15),
         [this](QPainter &painter, const QRectF &rect, bool) {
             const bool running = isRunning();
             const bool active = running || m_description->hasFocus();
@@ -235,7 +241,8 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
     });
     connect(m_description, &QLineEdit::textChanged, this, [this] { refresh(); });
     input->addWidget(m_description, 1);
-    m_clear = new PaintedButton(QSize(12, 12),
+    m_clear = new PaintedButton(
+        QSize(12, 12),
         [](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintSymbol(
                 painter, rect, QStringLiteral("xmark.circle.fill"), Theme::textTertiary());
@@ -250,7 +257,8 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
     m_projectButton = new PaintedButton(
         [this] {
             const bool hasProject = m_viewModel.project(m_selectedProjectId).has_value();
-            const qreal label = std::min<qreal>(Painting::textSize(projectLabel(), labelFont()).width(), 180);
+            const qreal label
+                = std::min<qreal>(Painting::textSize(projectLabel(), labelFont()).width(), 180);
             return QSize(qCeil(8 + (hasProject ? 7 : 11) + 4 + label + 4 + 9 + 8), 26);
         },
         [this](QPainter &painter, const QRectF &rect, bool) {
@@ -279,12 +287,14 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
                 QStringLiteral("chevron.down"), Theme::textPrimary());
         },
         this);
-    connect(m_projectButton, &QAbstractButton::clicked, this, &TimeTrackerTimerBar::showProjectMenu);
+    connect(
+        m_projectButton, &QAbstractButton::clicked, this, &TimeTrackerTimerBar::showProjectMenu);
     row->addWidget(m_projectButton);
 
     m_tagButton = new PaintedButton(
         [this] {
-            const QFont font = m_selectedTags.isEmpty() ? Painting::font(12) : Painting::font(11, QFont::Medium);
+            const QFont font
+                = m_selectedTags.isEmpty() ? Painting::font(12) : Painting::font(11, QFont::Medium);
             return QSize(qCeil(8 + 11 + 4 + Painting::textSize(tagLabel(), font).width() + 8), 26);
         },
         [this](QPainter &painter, const QRectF &rect, bool) {
@@ -297,8 +307,8 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
                 painter, QRectF(rect.left() + 8, mid - 5.5, 11, 11), QStringLiteral("tag"), colour);
             painter.setFont(empty ? Painting::font(12) : Painting::font(11, QFont::Medium));
             painter.setPen(colour);
-            painter.drawText(rect.adjusted(8 + 11 + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                tagLabel());
+            painter.drawText(
+                rect.adjusted(8 + 11 + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, tagLabel());
         },
         this);
     connect(m_tagButton, &QAbstractButton::clicked, this,
@@ -315,7 +325,8 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);
-    m_discardButton = new PaintedButton(QSize(22, 22),
+    m_discardButton = new PaintedButton(
+        QSize(22, 22),
         [](QPainter &painter, const QRectF &rect, bool) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Theme::mutedSurface());
@@ -327,7 +338,8 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
     m_discardButton->setToolTip(QStringLiteral("放弃并丢弃当前本次计时"));
     connect(m_discardButton, &QAbstractButton::clicked, this, &TimeTrackerTimerBar::requestDiscard);
     actions->addWidget(m_discardButton);
-    m_stopButton = new PaintedButton(QSize(40, 40),
+    m_stopButton = new PaintedButton(
+        QSize(40, 40),
         [](QPainter &painter, const QRectF &rect, bool) {
             const QRectF circle(rect.center().x() - 16, rect.center().y() - 16, 32, 32);
             Painting::paintRoundedRect(painter, circle, 16, Theme::danger(), QColor(), 0,
@@ -340,7 +352,8 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
     m_stopButton->setToolTip(QStringLiteral("停止并保存本次工时记录"));
     connect(m_stopButton, &QAbstractButton::clicked, this, &TimeTrackerTimerBar::stop);
     actions->addWidget(m_stopButton);
-    m_startButton = new PaintedButton(QSize(40, 40),
+    m_startButton = new PaintedButton(
+        QSize(40, 40),
         [](QPainter &painter, const QRectF &rect, bool) {
             const QRectF circle(rect.center().x() - 16, rect.center().y() - 16, 32, 32);
             Painting::paintRoundedRect(painter, circle, 16, Theme::accent(), QColor(), 0,
@@ -352,11 +365,13 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
         },
         this);
     m_startButton->setToolTip(QStringLiteral("开始计时"));
-    connect(m_startButton, &QAbstractButton::clicked, this, &TimeTrackerTimerBar::startTimerFromInput);
+    connect(
+        m_startButton, &QAbstractButton::clicked, this, &TimeTrackerTimerBar::startTimerFromInput);
     actions->addWidget(m_startButton);
     row->addLayout(actions);
 
-    m_manualButton = new PaintedButton(QSize(27, 27),
+    m_manualButton = new PaintedButton(
+        QSize(27, 27),
         [](QPainter &painter, const QRectF &rect, bool) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Theme::mutedSurface());
@@ -366,7 +381,8 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
         },
         this);
     m_manualButton->setToolTip(QStringLiteral("手动补录以往工时记录"));
-    connect(m_manualButton, &QAbstractButton::clicked, this, &TimeTrackerTimerBar::openManualEntrySheet);
+    connect(m_manualButton, &QAbstractButton::clicked, this,
+        &TimeTrackerTimerBar::openManualEntrySheet);
     row->addWidget(m_manualButton);
 
     Painting::repaintOnThemeChange(this);
@@ -387,7 +403,8 @@ bool TimeTrackerTimerBar::isRunning() const
 
 QString TimeTrackerTimerBar::clockText() const
 {
-    return TimeTrackerFormat::formatClockDuration(isRunning() ? m_viewModel.activeTimerDuration() : 0);
+    return TimeTrackerFormat::formatClockDuration(
+        isRunning() ? m_viewModel.activeTimerDuration() : 0);
 }
 
 QString TimeTrackerTimerBar::projectLabel() const
@@ -443,7 +460,8 @@ void TimeTrackerTimerBar::syncWithRunningEntry()
 
 void TimeTrackerTimerBar::startTimerFromInput()
 {
-    m_viewModel.startTimer(m_description->text(), m_selectedProjectId, m_selectedTags, m_isBillable);
+    m_viewModel.startTimer(
+        m_description->text(), m_selectedProjectId, m_selectedTags, m_isBillable);
 }
 
 void TimeTrackerTimerBar::emptyDraft()
@@ -466,11 +484,14 @@ void TimeTrackerTimerBar::requestDiscard()
     const auto &running = m_viewModel.runningTimeEntry();
     if (!running)
         return;
-    const QString name = running->description.isEmpty() ? QStringLiteral("未命名事项") : running->description;
+    const QString name
+        = running->description.isEmpty() ? QStringLiteral("未命名事项") : running->description;
     auto *sheet = new ConfirmationSheet(
         { .title = QStringLiteral("放弃本次计时？"),
-            .message = QStringLiteral("「%1」已计时 %2，放弃后不会保存。")
-                           .arg(name, TimeTrackerFormat::formatClockDuration(m_viewModel.activeTimerDuration())),
+            .message
+            = QStringLiteral("「%1」已计时 %2，放弃后不会保存。")
+                  .arg(name,
+                      TimeTrackerFormat::formatClockDuration(m_viewModel.activeTimerDuration())),
             .confirmTitle = QStringLiteral("放弃计时") },
         window());
     const QString id = running->id;
@@ -592,14 +613,16 @@ void TimeTrackerTimerBar::showProjectMenu()
         connect(action, &QAction::triggered, this, [this, project] { selectProject(project); });
     }
     menu->addSeparator();
-    connect(TimeTrackerWidgets::addMenuAction(*menu, QStringLiteral("新建项目..."), QStringLiteral("plus")),
+    connect(TimeTrackerWidgets::addMenuAction(
+                *menu, QStringLiteral("新建项目..."), QStringLiteral("plus")),
         &QAction::triggered, this, &TimeTrackerTimerBar::openNewProjectSheet);
     menu->popup(m_projectButton->mapToGlobal(QPoint(0, m_projectButton->height() + 4)));
 }
 
 bool TimeTrackerTimerBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_description && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == m_description
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         m_icon->update();
         update();
     }
@@ -616,7 +639,8 @@ void TimeTrackerTimerBar::paintEvent(QPaintEvent *)
         : focused                 ? withOpacity(Theme::accent(), 0.4)
                                   : Theme::strongBorder();
     const qreal width = running ? 1.5 : 1.0;
-    const QColor shadow = running ? withOpacity(Theme::accent(), 0.08) : withOpacity(Qt::black, 0.03);
+    const QColor shadow
+        = running ? withOpacity(Theme::accent(), 0.08) : withOpacity(Qt::black, 0.03);
     // The shadow is drawn by the page behind the bar's rectangle; here fill and stroke.
     Painting::paintRoundedRect(painter, QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 10,
         Theme::cardBackground(), stroke, width, { shadow, 6, QPointF(0, 2) });

@@ -11,8 +11,8 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 
 namespace TimeTrackerWidgets {
@@ -50,8 +50,7 @@ void TextLine::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setFont(m_font);
     painter.setPen(m_color());
-    painter.drawText(QRectF(rect()), int(m_alignment),
-        Painting::elided(m_text(), m_font, width()));
+    painter.drawText(QRectF(rect()), int(m_alignment), Painting::elided(m_text(), m_font, width()));
 }
 
 SearchBox::SearchBox(const QString &placeholder, qreal fontSize, QWidget *parent)
@@ -60,7 +59,8 @@ SearchBox::SearchBox(const QString &placeholder, qreal fontSize, QWidget *parent
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(6);
-    auto *icon = new PaintedButton(QSize(12, 12),
+    auto *icon = new PaintedButton(
+        QSize(12, 12),
         [](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintSymbol(
                 painter, rect, QStringLiteral("magnifyingglass"), Theme::textTertiary());
@@ -71,7 +71,8 @@ SearchBox::SearchBox(const QString &placeholder, qreal fontSize, QWidget *parent
     m_field = new QLineEdit(this);
     TextFieldLook::plain(m_field, Painting::font(fontSize));
     m_field->setPlaceholderText(placeholder);
-    m_clear = new PaintedButton(QSize(12, 12),
+    m_clear = new PaintedButton(
+        QSize(12, 12),
         [](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintSymbol(
                 painter, rect, QStringLiteral("xmark.circle.fill"), Theme::textTertiary());

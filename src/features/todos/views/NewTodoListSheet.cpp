@@ -4,12 +4,12 @@
 #include "features/todos/views/TodoChipButton.h"
 #include "features/todos/views/TodoLabel.h"
 
-#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/StandardModalFooter.h"
 #include "core/ui/TextFieldLook.h"
+#include "state/KeloState.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

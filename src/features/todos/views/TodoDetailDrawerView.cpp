@@ -9,7 +9,6 @@
 #include "features/todos/views/TodoPropertyRows.h"
 #include "features/todos/views/TodoViewStyle.h"
 
-#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
 #include "core/ui/ConfirmationSheet.h"
@@ -18,6 +17,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
+#include "state/KeloState.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

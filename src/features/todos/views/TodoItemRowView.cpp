@@ -6,10 +6,10 @@
 #include "features/todos/views/TodoRowChips.h"
 #include "features/todos/views/TodoViewStyle.h"
 
-#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/HoverButton.h"
 #include "core/ui/Painting.h"
+#include "state/KeloState.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>

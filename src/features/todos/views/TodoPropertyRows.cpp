@@ -6,7 +6,6 @@
 #include "features/todos/views/TodoChipButton.h"
 #include "features/todos/views/TodoViewStyle.h"
 
-#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/DetailDrawerParts.h"
 #include "core/ui/DividerLine.h"
@@ -14,6 +13,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
+#include "state/KeloState.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -217,8 +217,7 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
             const bool set = bool(m_editor.dueDate);
             look.symbol = set ? QStringLiteral("calendar.badge.clock") : QStringLiteral("calendar");
             look.symbolColor = set ? Theme::accent() : Theme::textTertiary();
-            look.text = TodoDates::dueDateText(
-                m_editor.dueDate, m_viewModel.now());
+            look.text = TodoDates::dueDateText(m_editor.dueDate, m_viewModel.now());
             look.font = Painting::font(12, set ? QFont::Medium : QFont::Normal);
             look.textColor = set ? Theme::textPrimary() : Theme::textTertiary();
             return look;

@@ -4,10 +4,10 @@
 #include "features/todos/views/TodoChipButton.h"
 #include "features/todos/views/TodoViewStyle.h"
 
-#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 #include "core/ui/TextFieldLook.h"
+#include "state/KeloState.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

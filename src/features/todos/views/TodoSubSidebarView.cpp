@@ -6,13 +6,13 @@
 #include "features/todos/views/TodoSidebarRow.h"
 #include "features/todos/views/TodoViewStyle.h"
 
-#include "state/KeloState.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 #include "core/ui/TransparentScrollArea.h"
+#include "state/KeloState.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -8,7 +8,6 @@
 #include "features/todos/views/TodoSubSidebarView.h"
 #include "features/todos/views/TodoViewStyle.h"
 
-#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/DrawerHost.h"
@@ -17,6 +16,7 @@
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TextFieldLook.h"
 #include "core/ui/TransparentScrollArea.h"
+#include "state/KeloState.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -237,7 +237,8 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
     list->addStretch();
     column->addWidget(m_scroll, 1);
 
-    m_drawerHost = new DrawerHost(m_area, m_main, [](int areaWidth) { return TodoViewStyle::drawerWidth(areaWidth); });
+    m_drawerHost = new DrawerHost(
+        m_area, m_main, [](int areaWidth) { return TodoViewStyle::drawerWidth(areaWidth); });
     m_drawerHost->onDimClicked = [this] { closeDetailDrawer(); };
     m_drawerHost->onDrawerWidthChanged = [](QWidget *drawer, int width) {
         static_cast<TodoDetailDrawerView *>(drawer)->setDrawerWidth(width);

@@ -60,7 +60,8 @@ QHBoxLayout *row(QVBoxLayout *into, int spacing)
 
 QLabel *rowLabel(const QString &text, QWidget *parent)
 {
-    return label(text, 11, QFont::Normal, [] { return Theme::textSecondary(); }, parent);
+    return label(
+        text, 11, QFont::Normal, [] { return Theme::textSecondary(); }, parent);
 }
 
 // A 0...1 value on an integer slider: a thousand steps.
@@ -69,7 +70,8 @@ constexpr int kSliderSteps = 1000;
 QSlider *fractionSlider(double minimum, double maximum, QWidget *parent)
 {
     auto *slider = new QSlider(Qt::Horizontal, parent);
-    slider->setRange(int(std::lround(minimum * kSliderSteps)), int(std::lround(maximum * kSliderSteps)));
+    slider->setRange(
+        int(std::lround(minimum * kSliderSteps)), int(std::lround(maximum * kSliderSteps)));
     slider->setFocusPolicy(Qt::NoFocus);
     slider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return slider;
@@ -132,7 +134,8 @@ QLineEdit *hexField(QHBoxLayout *into, QWidget *parent, Swatch **swatch)
 {
     *swatch = new Swatch(parent);
     into->addWidget(*swatch);
-    auto *box = new RoundedPanel(4, [] { return Theme::mutedSurface(); }, {}, parent, 0);
+    auto *box = new RoundedPanel(
+        4, [] { return Theme::mutedSurface(); }, {}, parent, 0);
     auto *boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(6, 4, 6, 4);
     auto *edit = new QLineEdit(box);
@@ -159,13 +162,16 @@ UIDesignInspectorView::UIDesignInspectorView(UIDesignViewModel &viewModel, QWidg
     auto *header = new QHBoxLayout;
     header->setContentsMargins(14, 12, 14, 8);
     header->setSpacing(0);
-    m_title = label(QString(), 11, QFont::Bold, [] { return Theme::textTertiary(); }, this);
+    m_title = label(
+        QString(), 11, QFont::Bold, [] { return Theme::textTertiary(); }, this);
     header->addWidget(m_title);
     header->addStretch(1);
-    auto *close = symbolTile(QStringLiteral("xmark"), 11, QSize(20, 20),
-        [] { return Theme::textTertiary(); }, {}, 4, this);
+    auto *close = symbolTile(
+        QStringLiteral("xmark"), 11, QSize(20, 20), [] { return Theme::textTertiary(); }, {}, 4,
+        this);
     close->setObjectName(QStringLiteral("inspectorClose"));
-    connect(close, &QAbstractButton::clicked, this, [this] { m_viewModel.setInspectorOpen(false); });
+    connect(
+        close, &QAbstractButton::clicked, this, [this] { m_viewModel.setInspectorOpen(false); });
     header->addWidget(close);
     layout->addLayout(header);
     layout->addWidget(new DividerLine(this));
@@ -304,12 +310,14 @@ QWidget *UIDesignInspectorView::alignmentSection(QWidget *parent)
     for (const Button &button : kButtons) {
         if (index == 3 || index == 6)
             buttons->addStretch(1);
-        auto *tile = symbolTile(QString::fromUtf8(button.symbol), 11, QSize(22, 22),
+        auto *tile = symbolTile(
+            QString::fromUtf8(button.symbol), 11, QSize(22, 22),
             [] { return Theme::textPrimary(); }, [] { return Theme::mutedSurface(); }, 4, section);
         tile->setToolTip(QString::fromUtf8(button.tip));
         tile->setObjectName(rawValue(button.mode));
         const UIDesignAlignment mode = button.mode;
-        connect(tile, &QAbstractButton::clicked, this, [this, mode] { m_viewModel.alignSelection(mode); });
+        connect(tile, &QAbstractButton::clicked, this,
+            [this, mode] { m_viewModel.alignSelection(mode); });
         buttons->addWidget(tile);
         ++index;
     }
@@ -335,49 +343,56 @@ QWidget *UIDesignInspectorView::positionSection(QWidget *parent)
         });
     };
     QHBoxLayout *first = row(layout, 8);
-    field(first, QStringLiteral("X"), {},
+    field(
+        first, QStringLiteral("X"), {},
         [vm](double value) { vm->setSelectedPosition(value, std::nullopt); }, &UIDesignElement::x);
-    field(first, QStringLiteral("Y"), {},
+    field(
+        first, QStringLiteral("Y"), {},
         [vm](double value) { vm->setSelectedPosition(std::nullopt, value); }, &UIDesignElement::y);
     QHBoxLayout *second = row(layout, 8);
-    field(second, QStringLiteral("W"), {},
+    field(
+        second, QStringLiteral("W"), {},
         [vm](double value) { vm->setSelectedSize(value, std::nullopt); }, &UIDesignElement::width);
-    field(second, QStringLiteral("H"), {},
+    field(
+        second, QStringLiteral("H"), {},
         [vm](double value) { vm->setSelectedSize(std::nullopt, value); }, &UIDesignElement::height);
     QHBoxLayout *third = row(layout, 8);
-    field(third, QStringLiteral("∠"), QStringLiteral("°"),
+    field(
+        third, QStringLiteral("∠"), QStringLiteral("°"),
         [vm](double value) {
             vm->setSelectedRotation(UIDesignInspectorRules::normalizedAngle(value));
         },
         &UIDesignElement::rotation);
-    field(third, QStringLiteral("R"), {},
-        [vm](double value) { vm->setSelectedCornerRadius(value); }, &UIDesignElement::cornerRadius);
+    field(
+        third, QStringLiteral("R"), {}, [vm](double value) { vm->setSelectedCornerRadius(value); },
+        &UIDesignElement::cornerRadius);
 
     QHBoxLayout *rotate = row(layout, 6);
-    const auto rotateButton = [&](const QString &symbol, const QString &text, const QString &tip,
-                                  double step) {
-        auto *button = chip(
-            22,
-            [symbol, text] {
-                ChipLook look;
-                look.symbol = symbol;
-                look.symbolSize = 10;
-                look.text = text;
-                look.font = Painting::font(10, QFont::Medium);
-                look.color = Theme::textPrimary();
-                look.fill = Theme::mutedSurface();
-                return look;
-            },
-            section);
-        button->setToolTip(tip);
-        button->setObjectName(text);
-        connect(button, &QAbstractButton::clicked, this, [vm, step] {
-            // The element as it is at the click, not as it was drawn.
-            if (const auto element = vm->selectedElement())
-                vm->setSelectedRotation(UIDesignInspectorRules::normalizedAngle(element->rotation + step));
-        });
-        rotate->addWidget(button, 1);
-    };
+    const auto rotateButton
+        = [&](const QString &symbol, const QString &text, const QString &tip, double step) {
+              auto *button = chip(
+                  22,
+                  [symbol, text] {
+                      ChipLook look;
+                      look.symbol = symbol;
+                      look.symbolSize = 10;
+                      look.text = text;
+                      look.font = Painting::font(10, QFont::Medium);
+                      look.color = Theme::textPrimary();
+                      look.fill = Theme::mutedSurface();
+                      return look;
+                  },
+                  section);
+              button->setToolTip(tip);
+              button->setObjectName(text);
+              connect(button, &QAbstractButton::clicked, this, [vm, step] {
+                  // The element as it is at the click, not as it was drawn.
+                  if (const auto element = vm->selectedElement())
+                      vm->setSelectedRotation(
+                          UIDesignInspectorRules::normalizedAngle(element->rotation + step));
+              });
+              rotate->addWidget(button, 1);
+          };
     rotateButton(QStringLiteral("arrow.counterclockwise"), QStringLiteral("-90°"),
         QStringLiteral("逆时针旋转 90°"), -90);
     rotateButton(QStringLiteral("arrow.clockwise"), QStringLiteral("+90°"),
@@ -391,7 +406,8 @@ QWidget *UIDesignInspectorView::positionSection(QWidget *parent)
     connect(slider, &QSlider::valueChanged, this,
         [vm](int value) { vm->setSelectedOpacity(double(value) / kSliderSteps); });
     opacity->addWidget(slider, 1);
-    QLabel *readout = label(QString(), 10, QFont::Normal, [] { return Theme::textPrimary(); }, section);
+    QLabel *readout = label(
+        QString(), 10, QFont::Normal, [] { return Theme::textPrimary(); }, section);
     readout->setFont(Fonts::monospaced(10));
     readout->setObjectName(QStringLiteral("opacityReadout"));
     readout->setFixedWidth(32);
@@ -441,14 +457,18 @@ SwitchedSection switchedSection(const QString &title, const QString &name, QWidg
 QWidget *UIDesignInspectorView::fillSection(QWidget *parent)
 {
     UIDesignViewModel *vm = &m_viewModel;
-    SwitchedSection s = switchedSection(QStringLiteral("填充 (Fill)"), QStringLiteral("fill"), parent);
-    connect(s.toggle, &QAbstractButton::clicked, this, [vm](bool on) { vm->setSelectedHasFill(on); });
+    SwitchedSection s
+        = switchedSection(QStringLiteral("填充 (Fill)"), QStringLiteral("fill"), parent);
+    connect(
+        s.toggle, &QAbstractButton::clicked, this, [vm](bool on) { vm->setSelectedHasFill(on); });
     QHBoxLayout *colorRow = row(s.body, 8);
     Swatch *swatch = nullptr;
     QLineEdit *hex = hexField(colorRow, s.bodyWidget, &swatch);
     hex->setObjectName(QStringLiteral("fillHex"));
-    connect(hex, &QLineEdit::textEdited, this, [vm](const QString &text) { vm->setSelectedFillColor(text); });
-    QLabel *percent = label(QString(), 10, QFont::Normal, [] { return Theme::textSecondary(); }, s.bodyWidget);
+    connect(hex, &QLineEdit::textEdited, this,
+        [vm](const QString &text) { vm->setSelectedFillColor(text); });
+    QLabel *percent = label(
+        QString(), 10, QFont::Normal, [] { return Theme::textSecondary(); }, s.bodyWidget);
     percent->setFont(Fonts::monospaced(10));
     percent->setObjectName(QStringLiteral("fillOpacity"));
     colorRow->addWidget(percent);
@@ -470,7 +490,8 @@ QWidget *UIDesignInspectorView::fillSection(QWidget *parent)
         swatchButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         swatchButton->setObjectName(QStringLiteral("preset ") + color);
         swatchButton->setToolTip(color);
-        connect(swatchButton, &QAbstractButton::clicked, this, [vm, color] { vm->setSelectedFillColor(color); });
+        connect(swatchButton, &QAbstractButton::clicked, this,
+            [vm, color] { vm->setSelectedFillColor(color); });
         grid->addWidget(swatchButton, int(i / 8), int(i % 8));
     }
     s.body->addLayout(grid);
@@ -491,16 +512,21 @@ QWidget *UIDesignInspectorView::fillSection(QWidget *parent)
 QWidget *UIDesignInspectorView::strokeSection(QWidget *parent)
 {
     UIDesignViewModel *vm = &m_viewModel;
-    SwitchedSection s = switchedSection(QStringLiteral("描边与线条 (Stroke)"), QStringLiteral("stroke"), parent);
-    connect(s.toggle, &QAbstractButton::clicked, this, [vm](bool on) { vm->setSelectedHasStroke(on); });
+    SwitchedSection s
+        = switchedSection(QStringLiteral("描边与线条 (Stroke)"), QStringLiteral("stroke"), parent);
+    connect(
+        s.toggle, &QAbstractButton::clicked, this, [vm](bool on) { vm->setSelectedHasStroke(on); });
     QHBoxLayout *colorRow = row(s.body, 8);
     Swatch *swatch = nullptr;
     QLineEdit *hex = hexField(colorRow, s.bodyWidget, &swatch);
     hex->setObjectName(QStringLiteral("strokeHex"));
-    connect(hex, &QLineEdit::textEdited, this, [vm](const QString &text) { vm->setSelectedStrokeColor(text); });
+    connect(hex, &QLineEdit::textEdited, this,
+        [vm](const QString &text) { vm->setSelectedStrokeColor(text); });
     auto *widthGroup = new QHBoxLayout;
     widthGroup->setSpacing(2);
-    widthGroup->addWidget(label(QStringLiteral("粗细"), 10, QFont::Normal, [] { return Theme::textTertiary(); }, s.bodyWidget));
+    widthGroup->addWidget(label(
+        QStringLiteral("粗细"), 10, QFont::Normal, [] { return Theme::textTertiary(); },
+        s.bodyWidget));
     auto *width = new UIDesignNumberField(QString(), QString(), s.bodyWidget);
     width->setObjectName(QStringLiteral("strokeWidth"));
     width->setWholeNumbers(true);
@@ -517,9 +543,11 @@ QWidget *UIDesignInspectorView::strokeSection(QWidget *parent)
             [vm, style](QPainter &painter, const QRectF &rect, bool) {
                 const auto element = vm->selectedElement();
                 const bool current = element && element->strokeStyle == style;
-                Painting::paintRoundedRect(painter, rect, 4, current ? Theme::accentSoft() : Theme::mutedSurface());
+                Painting::paintRoundedRect(
+                    painter, rect, 4, current ? Theme::accentSoft() : Theme::mutedSurface());
                 const QFont font = Painting::font(10);
-                const QString text = style == StrokeStyleType::solid ? QStringLiteral("实线") : QStringLiteral("虚线");
+                const QString text = style == StrokeStyleType::solid ? QStringLiteral("实线")
+                                                                     : QStringLiteral("虚线");
                 const qreal textWidth = Painting::textSize(text, font).width();
                 painter.setPen(Theme::textPrimary());
                 if (style == StrokeStyleType::solid) {
@@ -528,7 +556,8 @@ QWidget *UIDesignInspectorView::strokeSection(QWidget *parent)
                         std::max<qreal>(0, rect.width() - 16 - 4 - textWidth), 2);
                     painter.fillRect(bar, Theme::textPrimary());
                     painter.setFont(font);
-                    painter.drawText(QRectF(bar.right() + 4, rect.top(), textWidth + 1, rect.height()),
+                    painter.drawText(
+                        QRectF(bar.right() + 4, rect.top(), textWidth + 1, rect.height()),
                         Qt::AlignVCenter | Qt::AlignLeft, text);
                 } else {
                     const QFont dashFont = Painting::font(10, QFont::Bold);
@@ -536,16 +565,19 @@ QWidget *UIDesignInspectorView::strokeSection(QWidget *parent)
                     const qreal dashWidth = Painting::textSize(dashes, dashFont).width();
                     const qreal x = rect.center().x() - (dashWidth + 4 + textWidth) / 2;
                     painter.setFont(dashFont);
-                    painter.drawText(QRectF(x, rect.top(), dashWidth + 1, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, dashes);
+                    painter.drawText(QRectF(x, rect.top(), dashWidth + 1, rect.height()),
+                        Qt::AlignVCenter | Qt::AlignLeft, dashes);
                     painter.setFont(font);
-                    painter.drawText(QRectF(x + dashWidth + 4, rect.top(), textWidth + 1, rect.height()),
+                    painter.drawText(
+                        QRectF(x + dashWidth + 4, rect.top(), textWidth + 1, rect.height()),
                         Qt::AlignVCenter | Qt::AlignLeft, text);
                 }
             },
             s.bodyWidget);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setObjectName(QStringLiteral("style ") + rawValue(style));
-        connect(button, &QAbstractButton::clicked, this, [vm, style] { vm->setSelectedStrokeStyle(style); });
+        connect(button, &QAbstractButton::clicked, this,
+            [vm, style] { vm->setSelectedStrokeStyle(style); });
         styles->addWidget(button, 1);
         return button;
     };
@@ -570,8 +602,10 @@ QWidget *UIDesignInspectorView::strokeSection(QWidget *parent)
 QWidget *UIDesignInspectorView::shadowSection(QWidget *parent)
 {
     UIDesignViewModel *vm = &m_viewModel;
-    SwitchedSection s = switchedSection(QStringLiteral("投影效果 (Effects)"), QStringLiteral("shadow"), parent);
-    connect(s.toggle, &QAbstractButton::clicked, this, [vm](bool on) { vm->setSelectedHasShadow(on); });
+    SwitchedSection s
+        = switchedSection(QStringLiteral("投影效果 (Effects)"), QStringLiteral("shadow"), parent);
+    connect(
+        s.toggle, &QAbstractButton::clicked, this, [vm](bool on) { vm->setSelectedHasShadow(on); });
     QHBoxLayout *fields = row(s.body, 8);
     const auto field = [&](const QString &name, std::function<void(double)> commit,
                            double UIDesignElement::*member) {
@@ -584,14 +618,23 @@ QWidget *UIDesignInspectorView::shadowSection(QWidget *parent)
                 numberField->setValue((*context.element).*member);
         });
     };
-    field(QStringLiteral("X"),
-        [vm](double v) { vm->setSelectedShadow(std::nullopt, std::nullopt, v, std::nullopt, std::nullopt); },
+    field(
+        QStringLiteral("X"),
+        [vm](double v) {
+            vm->setSelectedShadow(std::nullopt, std::nullopt, v, std::nullopt, std::nullopt);
+        },
         &UIDesignElement::shadowX);
-    field(QStringLiteral("Y"),
-        [vm](double v) { vm->setSelectedShadow(std::nullopt, std::nullopt, std::nullopt, v, std::nullopt); },
+    field(
+        QStringLiteral("Y"),
+        [vm](double v) {
+            vm->setSelectedShadow(std::nullopt, std::nullopt, std::nullopt, v, std::nullopt);
+        },
         &UIDesignElement::shadowY);
-    field(QStringLiteral("模糊"),
-        [vm](double v) { vm->setSelectedShadow(std::nullopt, std::nullopt, std::nullopt, std::nullopt, v); },
+    field(
+        QStringLiteral("模糊"),
+        [vm](double v) {
+            vm->setSelectedShadow(std::nullopt, std::nullopt, std::nullopt, std::nullopt, v);
+        },
         &UIDesignElement::shadowBlur);
     m_updaters.append([s](const Context &context) {
         if (!context.element)
@@ -612,7 +655,8 @@ QWidget *UIDesignInspectorView::typographySection(QWidget *parent)
     section->setObjectName(QStringLiteral("typographySection"));
     layout->addWidget(sectionTitle(QStringLiteral("文本排版"), section));
 
-    auto *box = new RoundedPanel(5, [] { return Theme::mutedSurface(); }, {}, section, 0);
+    auto *box = new RoundedPanel(
+        5, [] { return Theme::mutedSurface(); }, {}, section, 0);
     auto *boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(4, 4, 4, 4);
     auto *editor = new QPlainTextEdit(box);
@@ -629,7 +673,8 @@ QWidget *UIDesignInspectorView::typographySection(QWidget *parent)
     QHBoxLayout *sizeRow = row(layout, 8);
     auto *sizeGroup = new QHBoxLayout;
     sizeGroup->setSpacing(2);
-    sizeGroup->addWidget(label(QStringLiteral("字号"), 10, QFont::Normal, [] { return Theme::textTertiary(); }, section));
+    sizeGroup->addWidget(label(
+        QStringLiteral("字号"), 10, QFont::Normal, [] { return Theme::textTertiary(); }, section));
     auto *fontSize = new UIDesignNumberField(QString(), QString(), section);
     fontSize->setObjectName(QStringLiteral("fontSize"));
     fontSize->setWholeNumbers(true);
@@ -666,19 +711,23 @@ QWidget *UIDesignInspectorView::typographySection(QWidget *parent)
     };
     for (const auto &[symbol, alignment] : kAlignments) {
         const TextAlignmentType value = alignment;
-        auto *button = symbolTile(QString::fromUtf8(symbol), 11, QSize(40, 22),
+        auto *button = symbolTile(
+            QString::fromUtf8(symbol), 11, QSize(40, 22),
             [vm, value] {
                 const auto element = vm->selectedElement();
-                return element && element->textAlign == value ? Theme::accent() : Theme::textPrimary();
+                return element && element->textAlign == value ? Theme::accent()
+                                                              : Theme::textPrimary();
             },
             [vm, value] {
                 const auto element = vm->selectedElement();
-                return element && element->textAlign == value ? Theme::accentSoft() : Theme::mutedSurface();
+                return element && element->textAlign == value ? Theme::accentSoft()
+                                                              : Theme::mutedSurface();
             },
             4, section);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setObjectName(QStringLiteral("align ") + rawValue(value));
-        connect(button, &QAbstractButton::clicked, this, [vm, value] { vm->setSelectedTextAlign(value); });
+        connect(button, &QAbstractButton::clicked, this,
+            [vm, value] { vm->setSelectedTextAlign(value); });
         alignRow->addWidget(button, 1);
         alignButtons.append(button);
     }
@@ -719,16 +768,19 @@ QWidget *UIDesignInspectorView::shapeSection(QWidget *parent)
         if (next != element->pointCount)
             vm->setSelectedPointCount(next);
     };
-    auto *minus = symbolTile(QStringLiteral("minus"), 9, QSize(22, 20), [] { return Theme::textPrimary(); },
+    auto *minus = symbolTile(
+        QStringLiteral("minus"), 9, QSize(22, 20), [] { return Theme::textPrimary(); },
         [] { return Theme::mutedSurface(); }, 4, section);
     minus->setObjectName(QStringLiteral("pointCountDown"));
     connect(minus, &QAbstractButton::clicked, this, [stepTo] { stepTo(-1); });
-    QLabel *count = label(QString(), 11, QFont::Normal, [] { return Theme::textPrimary(); }, section);
+    QLabel *count = label(
+        QString(), 11, QFont::Normal, [] { return Theme::textPrimary(); }, section);
     count->setFont(Fonts::monospaced(11));
     count->setObjectName(QStringLiteral("pointCount"));
     count->setMinimumWidth(18);
     count->setAlignment(Qt::AlignCenter);
-    auto *plus = symbolTile(QStringLiteral("plus"), 9, QSize(22, 20), [] { return Theme::textPrimary(); },
+    auto *plus = symbolTile(
+        QStringLiteral("plus"), 9, QSize(22, 20), [] { return Theme::textPrimary(); },
         [] { return Theme::mutedSurface(); }, 4, section);
     plus->setObjectName(QStringLiteral("pointCountUp"));
     connect(plus, &QAbstractButton::clicked, this, [stepTo] { stepTo(1); });
@@ -771,7 +823,8 @@ QWidget *UIDesignInspectorView::groupSection(QWidget *parent)
     section->setObjectName(QStringLiteral("groupSection"));
     layout->addWidget(sectionTitle(QStringLiteral("编组信息 (Group)"), section));
     QHBoxLayout *info = row(layout, 4);
-    auto *icon = symbolTile(QStringLiteral("square.stack.3d.up"), 11, QSize(14, 14),
+    auto *icon = symbolTile(
+        QStringLiteral("square.stack.3d.up"), 11, QSize(14, 14),
         [] { return Theme::textSecondary(); }, {}, 0, section);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     icon->setCursor(Qt::ArrowCursor);
@@ -782,7 +835,8 @@ QWidget *UIDesignInspectorView::groupSection(QWidget *parent)
     info->addStretch(1);
     auto *ungroup = new PaintedButton(
         [] {
-            const QSizeF text = Painting::textSize(QStringLiteral("解散编组"), Painting::font(11, QFont::DemiBold));
+            const QSizeF text = Painting::textSize(
+                QStringLiteral("解散编组"), Painting::font(11, QFont::DemiBold));
             return QSize(int(std::ceil(text.width())) + 10 + 3 + 16, 22);
         },
         [](QPainter &painter, const QRectF &rect, bool) {
@@ -815,7 +869,8 @@ QWidget *UIDesignInspectorView::multiSelectionSection(QWidget *parent)
     QVBoxLayout *layout = nullptr;
     QWidget *section = column(parent, 8, &layout);
     section->setObjectName(QStringLiteral("multiSelectionSection"));
-    QLabel *count = label(QString(), 12, QFont::Bold, [] { return Theme::textPrimary(); }, section);
+    QLabel *count = label(
+        QString(), 12, QFont::Bold, [] { return Theme::textPrimary(); }, section);
     count->setObjectName(QStringLiteral("selectionCount"));
     layout->addWidget(count);
     auto *group = chip(
@@ -837,11 +892,13 @@ QWidget *UIDesignInspectorView::multiSelectionSection(QWidget *parent)
     group->setObjectName(QStringLiteral("groupSelection"));
     connect(group, &QAbstractButton::clicked, this, [vm] { vm->groupSelection(); });
     layout->addWidget(group);
-    QLabel *hint = rowLabel(QStringLiteral("您可以在上方进行批量水平/垂直对齐，或在下方进行批量导出。"), section);
+    QLabel *hint = rowLabel(
+        QStringLiteral("您可以在上方进行批量水平/垂直对齐，或在下方进行批量导出。"), section);
     hint->setWordWrap(true);
     layout->addWidget(hint);
     m_updaters.append([count](const Context &context) {
-        count->setText(QStringLiteral("已选中 ") + QString::number(context.viewModel.selectedElementIds().size())
+        count->setText(QStringLiteral("已选中 ")
+            + QString::number(context.viewModel.selectedElementIds().size())
             + QStringLiteral(" 个图元"));
     });
     return section;
@@ -862,22 +919,26 @@ QWidget *UIDesignInspectorView::canvasSection(QWidget *parent)
     auto *presets = new QHBoxLayout;
     presets->setSpacing(6);
     QList<QWidget *> presetButtons;
-    for (const UIDesignInspectorRules::BackgroundPreset &preset : UIDesignInspectorRules::backgroundPresets()) {
+    for (const UIDesignInspectorRules::BackgroundPreset &preset :
+        UIDesignInspectorRules::backgroundPresets()) {
         const QString hex = preset.hex;
         auto *button = new PaintedButton(
             QSize(20, 20),
             [vm, hex](QPainter &painter, const QRectF &rect, bool) {
                 const QRectF circle(rect.center().x() - 9, rect.center().y() - 9, 18, 18);
-                const bool current = UIDesignInspectorRules::isCurrentBackground(vm->canvasBackgroundHex(), hex);
+                const bool current
+                    = UIDesignInspectorRules::isCurrentBackground(vm->canvasBackgroundHex(), hex);
                 const qreal width = current ? 2 : 1;
                 painter.setBrush(colorFromHex(hex));
-                painter.setPen(QPen(current ? Theme::accent() : QColor(128, 128, 128, int(255 * 0.3)), width));
+                painter.setPen(
+                    QPen(current ? Theme::accent() : QColor(128, 128, 128, int(255 * 0.3)), width));
                 painter.drawEllipse(circle.adjusted(width / 2, width / 2, -width / 2, -width / 2));
             },
             section);
         button->setToolTip(preset.label);
         button->setObjectName(QStringLiteral("background ") + hex);
-        connect(button, &QAbstractButton::clicked, this, [vm, hex] { vm->setCanvasBackground(hex); });
+        connect(
+            button, &QAbstractButton::clicked, this, [vm, hex] { vm->setCanvasBackground(hex); });
         presets->addWidget(button);
         presetButtons.append(button);
     }
@@ -897,7 +958,8 @@ QWidget *UIDesignInspectorView::canvasSection(QWidget *parent)
             QList<MenuChoice> choices;
             for (const auto &choice : UIDesignInspectorRules::gridSizes()) {
                 const double value = choice.value;
-                choices.append({ choice.label, vm->gridSize() == value, [vm, value] { vm->setGridSize(value); } });
+                choices.append({ choice.label, vm->gridSize() == value,
+                    [vm, value] { vm->setGridSize(value); } });
             }
             return choices;
         },
@@ -932,7 +994,8 @@ QWidget *UIDesignInspectorView::exportSection(QWidget *parent)
             QList<MenuChoice> choices;
             for (const auto &choice : UIDesignInspectorRules::exportScales()) {
                 const double value = choice.value;
-                choices.append({ choice.label, vm->exportScale() == value, [vm, value] { vm->setExportScale(value); } });
+                choices.append({ choice.label, vm->exportScale() == value,
+                    [vm, value] { vm->setExportScale(value); } });
             }
             return choices;
         },
@@ -943,7 +1006,8 @@ QWidget *UIDesignInspectorView::exportSection(QWidget *parent)
         [vm] {
             QList<MenuChoice> choices;
             for (const UIDesignExportFormat value : allUIDesignExportFormats()) {
-                choices.append({ rawValue(value), vm->exportFormat() == value, [vm, value] { vm->setExportFormat(value); } });
+                choices.append({ rawValue(value), vm->exportFormat() == value,
+                    [vm, value] { vm->setExportFormat(value); } });
             }
             return choices;
         },

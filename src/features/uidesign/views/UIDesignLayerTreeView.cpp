@@ -61,7 +61,8 @@ UIDesignLayerTreeView::UIDesignLayerTreeView(UIDesignViewModel &viewModel, QWidg
     m_editor->setPlaceholderText(QStringLiteral("图层名称"));
     m_editor->hide();
     m_editor->installEventFilter(this);
-    connect(m_editor, &QLineEdit::textEdited, this, [this](const QString &text) { m_editingName = text; });
+    connect(m_editor, &QLineEdit::textEdited, this,
+        [this](const QString &text) { m_editingName = text; });
     connect(m_editor, &QLineEdit::returnPressed, this, &UIDesignLayerTreeView::commitRename);
     Painting::repaintOnThemeChange(viewport());
     reload();
@@ -128,7 +129,8 @@ QRectF UIDesignLayerTreeView::partRect(int row, Part part) const
     const UIDesignLayerTree::Row &r = m_rows.at(row);
     const qreal middle = rowRect.center().y();
     const qreal chevronX = kPadding + r.level * indentPerLevel;
-    const QRectF visibility(rowRect.right() - kPadding - kButton, middle - kButton / 2, kButton, kButton);
+    const QRectF visibility(
+        rowRect.right() - kPadding - kButton, middle - kButton / 2, kButton, kButton);
     const QRectF lock(visibility.left() - kSpacing - kButton, visibility.top(), kButton, kButton);
     switch (part) {
     case Part::row:
@@ -280,7 +282,8 @@ bool UIDesignLayerTreeView::viewportEvent(QEvent *event)
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), tip, viewport(), partRect(row, part).toAlignedRect());
+            QToolTip::showText(
+                help->globalPos(), tip, viewport(), partRect(row, part).toAlignedRect());
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
@@ -329,7 +332,8 @@ void UIDesignLayerTreeView::paintEvent(QPaintEvent *)
     const int pitch = rowHeight + rowSpacing;
     const int scroll = verticalScrollBar()->value();
     const int first = std::max(0, (scroll - verticalInset) / pitch);
-    const int last = std::min(int(m_rows.size()) - 1, (scroll + viewport()->height() - verticalInset) / pitch);
+    const int last
+        = std::min(int(m_rows.size()) - 1, (scroll + viewport()->height() - verticalInset) / pitch);
     const QSet<QString> &selection = m_viewModel.selectedElementIds();
     for (int row = first; row <= last; ++row) {
         const UIDesignElement *e = element(row);
@@ -343,7 +347,8 @@ void UIDesignLayerTreeView::paintEvent(QPaintEvent *)
             Painting::paintRoundedRect(painter, rowRect, 4, Theme::accentSoft());
         if (r.hasChildren) {
             const QRectF chevron = partRect(row, Part::chevron);
-            Painting::paintSymbol(painter, QRectF(chevron.center() - QPointF(4.25, 4.25), QSizeF(8.5, 8.5)),
+            Painting::paintSymbol(painter,
+                QRectF(chevron.center() - QPointF(4.25, 4.25), QSizeF(8.5, 8.5)),
                 r.isCollapsed ? QStringLiteral("chevron.right") : QStringLiteral("chevron.down"),
                 Theme::textTertiary(), QFont::Bold);
         }
@@ -357,8 +362,11 @@ void UIDesignLayerTreeView::paintEvent(QPaintEvent *)
         } else {
             const QFont font = nameFont(*e, selected);
             painter.setFont(font);
-            painter.setPen(selected ? Theme::accent() : e->isVisible ? Theme::textPrimary() : Theme::textTertiary());
-            painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(e->name, font, name.width()));
+            painter.setPen(selected ? Theme::accent()
+                    : e->isVisible  ? Theme::textPrimary()
+                                    : Theme::textTertiary());
+            painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
+                Painting::elided(e->name, font, name.width()));
         }
         const QRectF lock = partRect(row, Part::lock);
         Painting::paintSymbol(painter, lock.adjusted(4, 4, -4, -4),

@@ -4,8 +4,8 @@
 
 #include <QAbstractScrollArea>
 #include <QSet>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "features/uidesign/views/UIDesignLayersSidebarView.h"
 
+#include "core/Fonts.h"
 #include "core/ShortcutText.h"
 #include "core/Theme.h"
-#include "core/Fonts.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/EmptyStateView.h"
@@ -22,14 +22,14 @@
 #include <QHideEvent>
 #include <QListView>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QVariantAnimation>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <cmath>
 #include <functional>
@@ -87,10 +87,11 @@ public:
         Painting::repaintOnThemeChange(this);
         m_slide->setDuration(150);
         m_slide->setEasingCurve(QEasingCurve::InOutCubic);
-        QObject::connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-            m_card = value.toRectF();
-            update();
-        });
+        QObject::connect(
+            m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+                m_card = value.toRectF();
+                update();
+            });
     }
     // Puts the card under tab; slides there when animated and the card already shows.
     void select(QWidget *tab, bool animated)
@@ -151,7 +152,8 @@ void paintDocumentRow(QPainter &painter, const QRectF &bounds, const DocumentRow
         Painting::paintRoundedRect(painter, bounds, 6, Theme::accentSoft());
     const qreal middle = bounds.center().y();
     Painting::paintSymbol(painter, QRectF(bounds.left() + 8, middle - 6.5, 13, 13),
-        QStringLiteral("doc.richtext.fill"), row.isCurrent ? Theme::accent() : Theme::textSecondary());
+        QStringLiteral("doc.richtext.fill"),
+        row.isCurrent ? Theme::accent() : Theme::textSecondary());
     const qreal left = bounds.left() + 8 + 13 + 8;
     const qreal right = row.isDeletable
         ? UIDesignLayersSidebarView::deleteButtonRect(bounds).left() - 8
@@ -159,8 +161,8 @@ void paintDocumentRow(QPainter &painter, const QRectF &bounds, const DocumentRow
     const QFont titleFont = Painting::font(12, row.isCurrent ? QFont::DemiBold : QFont::Normal);
     painter.setFont(titleFont);
     painter.setPen(row.isCurrent ? Theme::accent() : Theme::textPrimary());
-    painter.drawText(QRectF(left, bounds.top() + 8, right - left, 17), Qt::AlignLeft | Qt::AlignVCenter,
-        Painting::elided(row.title, titleFont, right - left));
+    painter.drawText(QRectF(left, bounds.top() + 8, right - left, 17),
+        Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(row.title, titleFont, right - left));
     const QFont countFont = Painting::font(10);
     painter.setFont(countFont);
     painter.setPen(Theme::textSecondary());
@@ -216,7 +218,8 @@ public:
         const DocumentRow &row = m_model.item(index.row());
         const QRectF bounds = QRectF(visualRect(index)).adjusted(0, 0, 0, -kDocumentRowGap);
         return std::pair { index.row(),
-            row.isDeletable && UIDesignLayersSidebarView::deleteButtonRect(bounds).contains(point) };
+            row.isDeletable
+                && UIDesignLayersSidebarView::deleteButtonRect(bounds).contains(point) };
     }
 
 protected:
@@ -332,7 +335,8 @@ QWidget *UIDesignLayersSidebarView::buildLayersTab()
     layout->setSpacing(0);
     pageLayout->addWidget(m_layersBody, 1);
 
-    m_actionBar = new Strip([] { return Painting::withOpacity(Theme::mutedSurface(), 0.5); }, m_layersBody);
+    m_actionBar
+        = new Strip([] { return Painting::withOpacity(Theme::mutedSurface(), 0.5); }, m_layersBody);
     auto *bar = new QHBoxLayout(m_actionBar);
     bar->setContentsMargins(10, 6, 10, 6);
     bar->setSpacing(4);
@@ -369,10 +373,12 @@ QWidget *UIDesignLayersSidebarView::buildLayersTab()
                 auto *self = static_cast<PaintedButton *>(painter.device());
                 const bool enabled = self->isEnabled();
                 if (enabled)
-                    Painting::paintRoundedRect(painter, rect, 4, Painting::withOpacity(Theme::cardBackground(), 0.8));
+                    Painting::paintRoundedRect(
+                        painter, rect, 4, Painting::withOpacity(Theme::cardBackground(), 0.8));
                 const QRectF square(rect.center() - QPointF(5.25, 5.25), QSizeF(10.5, 10.5));
                 Painting::paintSymbol(painter, square, symbol,
-                    enabled ? Theme::textSecondary() : Painting::withOpacity(Theme::textTertiary(), 0.4));
+                    enabled ? Theme::textSecondary()
+                            : Painting::withOpacity(Theme::textTertiary(), 0.4));
             },
             m_actionBar);
         const QString tip = QString::fromUtf8(action.tip);
@@ -426,30 +432,32 @@ QWidget *UIDesignLayersSidebarView::buildAssetsTab()
         auto *row = new PaintedButton(
             QSize(40, 8 + 17 + 2 + 14 + 8),
             [preset](QPainter &painter, const QRectF &rect, bool hovered) {
-                Painting::paintRoundedRect(painter, rect, 6,
-                    hovered ? Theme::hoverBackground() : Theme::mutedSurface());
+                Painting::paintRoundedRect(
+                    painter, rect, 6, hovered ? Theme::hoverBackground() : Theme::mutedSurface());
                 const qreal middle = rect.center().y();
-                Painting::paintSymbol(painter, QRectF(rect.left() + 8 + 2.5, middle - 6.5, 13, 13), preset.iconName,
-                    Theme::accent());
+                Painting::paintSymbol(painter, QRectF(rect.left() + 8 + 2.5, middle - 6.5, 13, 13),
+                    preset.iconName, Theme::accent());
                 const qreal left = rect.left() + 8 + 18 + 8;
                 const QRectF plus(rect.right() - 8 - 12, middle - 6, 12, 12);
                 const qreal width = plus.left() - 8 - left;
                 const QFont nameFont = Painting::font(12, QFont::Medium);
                 painter.setFont(nameFont);
                 painter.setPen(Theme::textPrimary());
-                painter.drawText(QRectF(left, rect.top() + 8, width, 17), Qt::AlignLeft | Qt::AlignVCenter,
+                painter.drawText(QRectF(left, rect.top() + 8, width, 17),
+                    Qt::AlignLeft | Qt::AlignVCenter,
                     Painting::elided(preset.name, nameFont, width));
                 painter.setFont(Fonts::monospaced(10));
                 painter.setPen(Theme::textSecondary());
-                painter.drawText(QRectF(left, rect.top() + 8 + 17 + 2, width, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                    UIDesignLayerTree::presetSizeText(preset));
+                painter.drawText(QRectF(left, rect.top() + 8 + 17 + 2, width, 14),
+                    Qt::AlignLeft | Qt::AlignVCenter, UIDesignLayerTree::presetSizeText(preset));
                 Painting::paintSymbol(painter, plus, QStringLiteral("plus.circle.fill"),
                     Painting::withOpacity(Theme::accent(), 0.8));
             },
             content);
         row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         row->setObjectName(preset.name);
-        connect(row, &QAbstractButton::clicked, this, [vm, preset] { vm->insertFramePreset(preset); });
+        connect(
+            row, &QAbstractButton::clicked, this, [vm, preset] { vm->insertFramePreset(preset); });
         presets->addWidget(row);
         m_presetRows.append(row);
     }
@@ -466,9 +474,11 @@ QWidget *UIDesignLayersSidebarView::buildAssetsTab()
             QSize(40, 7 + 18 + 7),
             [symbol, title](QPainter &painter, const QRectF &rect, bool hovered) {
                 Painting::paintRoundedRect(painter, rect, 6,
-                    hovered ? Theme::hoverBackground() : Theme::cardBackground(), Theme::border(), 1);
+                    hovered ? Theme::hoverBackground() : Theme::cardBackground(), Theme::border(),
+                    1);
                 const qreal middle = rect.center().y();
-                Painting::paintSymbol(painter, QRectF(rect.left() + 7 + 3, middle - 6, 12, 12), symbol, Theme::accent());
+                Painting::paintSymbol(painter, QRectF(rect.left() + 7 + 3, middle - 6, 12, 12),
+                    symbol, Theme::accent());
                 const qreal left = rect.left() + 7 + 18 + 8;
                 const QRectF plus(rect.right() - 7 - 10, middle - 5, 10, 10);
                 const QFont font = Painting::font(12);
@@ -483,7 +493,8 @@ QWidget *UIDesignLayersSidebarView::buildAssetsTab()
         card->setObjectName(UIDesignComponents::rawValue(kind));
         connect(card, &QAbstractButton::clicked, this, [vm, kind] {
             // Placed from the pan at the moment of the click.
-            vm->insertElements(UIDesignComponents::recipe(kind, vm->panOffset()), UIDesignComponents::toast(kind));
+            vm->insertElements(
+                UIDesignComponents::recipe(kind, vm->panOffset()), UIDesignComponents::toast(kind));
         });
         components->addWidget(card);
         m_componentCards.append(card);
@@ -506,14 +517,16 @@ QWidget *UIDesignLayersSidebarView::buildDocumentsTab()
     m_createButton = new PaintedButton(
         QSize(40, 10 + 18 + 10),
         [](QPainter &painter, const QRectF &rect, bool hovered) {
-            Painting::paintRoundedRect(painter, rect, 6, hovered ? Theme::hoverBackground() : Theme::mutedSurface());
+            Painting::paintRoundedRect(
+                painter, rect, 6, hovered ? Theme::hoverBackground() : Theme::mutedSurface());
             const qreal middle = rect.center().y();
-            Painting::paintSymbol(painter, QRectF(rect.left() + 10, middle - 7, 14, 14), QStringLiteral("plus.circle.fill"),
-                Theme::accent());
+            Painting::paintSymbol(painter, QRectF(rect.left() + 10, middle - 7, 14, 14),
+                QStringLiteral("plus.circle.fill"), Theme::accent());
             const QFont font = Painting::font(12, QFont::Medium);
             painter.setFont(font);
             painter.setPen(Theme::textPrimary());
-            painter.drawText(QRectF(rect.left() + 10 + 14 + 8, rect.top(), rect.width() - 42, rect.height()),
+            painter.drawText(
+                QRectF(rect.left() + 10 + 14 + 8, rect.top(), rect.width() - 42, rect.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("新建设计稿"));
         },
         page);
@@ -561,9 +574,10 @@ void UIDesignLayersSidebarView::refreshDocumentRows()
 void UIDesignLayersSidebarView::confirmDelete(const QString &id, const QString &title)
 {
     // Designs have no undo: ask first.
-    auto *sheet = new ConfirmationSheet({ .title = QStringLiteral("删除设计稿「") + title + QStringLiteral("」？"),
-                                            .message = QStringLiteral("删除后无法恢复。"),
-                                            .confirmTitle = QStringLiteral("删除") },
+    auto *sheet = new ConfirmationSheet(
+        { .title = QStringLiteral("删除设计稿「") + title + QStringLiteral("」？"),
+            .message = QStringLiteral("删除后无法恢复。"),
+            .confirmTitle = QStringLiteral("删除") },
         window());
     UIDesignViewModel *vm = &m_viewModel;
     connect(sheet, &ConfirmationSheet::confirmed, this, [vm, id] { vm->deleteDocument(id); });
@@ -599,7 +613,8 @@ void UIDesignLayersSidebarView::refresh()
         const bool containsGroup = m_viewModel.selectionContainsGroup();
         for (PaintedButton *button : std::as_const(m_actions)) {
             const int enabling = button->property("enabling").toInt();
-            button->setEnabled(enabling == 0 || (enabling == 1 && selected >= 2) || (enabling == 2 && containsGroup));
+            button->setEnabled(enabling == 0 || (enabling == 1 && selected >= 2)
+                || (enabling == 2 && containsGroup));
             button->update();
         }
         // The empty state follows the element count, not the number of rows.

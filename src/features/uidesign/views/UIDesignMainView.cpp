@@ -143,8 +143,10 @@ UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
             m_inspectorSlot->setOpen(m_viewModel.isInspectorOpen());
     });
     connect(&m_viewModel, &UIDesignViewModel::canvasChanged, this, qOverload<>(&QWidget::update));
-    connect(m_toolbar, &UIDesignToolbarView::exportRequested, this, &UIDesignMainView::chooseExportPath);
-    connect(m_inspector, &UIDesignInspectorView::exportRequested, this, &UIDesignMainView::chooseExportPath);
+    connect(m_toolbar, &UIDesignToolbarView::exportRequested, this,
+        &UIDesignMainView::chooseExportPath);
+    connect(m_inspector, &UIDesignInspectorView::exportRequested, this,
+        &UIDesignMainView::chooseExportPath);
 
     m_emptyState = new EmptyStateView(
         [] {
@@ -198,7 +200,7 @@ void UIDesignMainView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     // Without a design (its list still coming) the page has the empty state's background.
-    painter.fillRect(rect(), m_viewModel.selectedDocument()
-            ? colorFromHex(m_viewModel.canvasBackgroundHex())
-            : Theme::panelBackground());
+    painter.fillRect(rect(),
+        m_viewModel.selectedDocument() ? colorFromHex(m_viewModel.canvasBackgroundHex())
+                                       : Theme::panelBackground());
 }

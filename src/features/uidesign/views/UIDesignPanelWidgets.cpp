@@ -35,7 +35,8 @@ UIDesignNumberField::UIDesignNumberField(
         name->setFixedWidth(std::max(14, int(std::ceil(Painting::textSize(label, font).width()))));
         row->addWidget(name);
     }
-    auto *box = new RoundedPanel(4, [] { return Theme::mutedSurface(); }, {}, this, 0);
+    auto *box = new RoundedPanel(
+        4, [] { return Theme::mutedSurface(); }, {}, this, 0);
     auto *boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(4, 3, 4, 3);
     m_edit = new QLineEdit(box);
@@ -112,8 +113,9 @@ QLabel *label(
 
 QLabel *sectionTitle(const QString &text, QWidget *parent, bool upperCase)
 {
-    return label(upperCase ? text.toUpper() : text, 11, QFont::Bold,
-        [] { return Theme::textTertiary(); }, parent);
+    return label(
+        upperCase ? text.toUpper() : text, 11, QFont::Bold, [] { return Theme::textTertiary(); },
+        parent);
 }
 
 PaintedButton *symbolTile(const QString &symbol, qreal symbolSize, QSize size,
@@ -153,8 +155,7 @@ void paintChip(QPainter &painter, const QRectF &rect, const ChipLook &look)
 
 PaintedButton *chip(int height, std::function<ChipLook()> look, QWidget *parent)
 {
-    auto *button = new PaintedButton(
-        [height] { return QSize(40, height); },
+    auto *button = new PaintedButton([height] { return QSize(40, height); },
         [look](QPainter &painter, const QRectF &rect, bool) { paintChip(painter, rect, look()); },
         parent);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -172,13 +173,13 @@ PaintedButton *menuButton(std::function<QString()> title,
             return QSize(int(std::ceil(Painting::textSize(title(), font).width())) + 8 + 14, 22);
         },
         [title, font](QPainter &painter, const QRectF &rect, bool hovered) {
-            Painting::paintRoundedRect(painter, rect, 4,
-                hovered ? Theme::hoverBackground() : Theme::mutedSurface());
+            Painting::paintRoundedRect(
+                painter, rect, 4, hovered ? Theme::hoverBackground() : Theme::mutedSurface());
             const QRectF chevron(rect.right() - 14, rect.center().y() - 4, 8, 8);
             painter.setFont(font);
             painter.setPen(Theme::textPrimary());
-            const QRectF textRect(rect.left() + 8, rect.top(), chevron.left() - rect.left() - 10,
-                rect.height());
+            const QRectF textRect(
+                rect.left() + 8, rect.top(), chevron.left() - rect.left() - 10, rect.height());
             painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                 Painting::elided(title(), font, textRect.width()));
             Painting::paintSymbol(

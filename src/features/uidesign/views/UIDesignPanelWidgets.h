@@ -54,8 +54,8 @@ namespace UIDesignPanelWidgets {
 using ColorRole = std::function<QColor()>;
 
 // A label whose colour follows the theme.
-QLabel *label(const QString &text, qreal size, QFont::Weight weight, ColorRole color,
-    QWidget *parent);
+QLabel *label(
+    const QString &text, qreal size, QFont::Weight weight, ColorRole color, QWidget *parent);
 // A section title: 11 points bold, tertiary, optionally in upper case.
 QLabel *sectionTitle(const QString &text, QWidget *parent, bool upperCase = false);
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-QLabel *textLabel(const QString &text, const QFont &font, std::function<QColor()> color,
-    QWidget *parent)
+QLabel *textLabel(
+    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(font);
@@ -36,23 +36,24 @@ QLineEdit *field(const QString &placeholder, QWidget *parent)
 
 } // namespace
 
-NewWhiteboardProjectSheet::NewWhiteboardProjectSheet(WhiteboardViewModel &viewModel, QWidget *parent)
+NewWhiteboardProjectSheet::NewWhiteboardProjectSheet(
+    WhiteboardViewModel &viewModel, QWidget *parent)
     : SheetModalTemplate({ .title = QStringLiteral("新建卡片白板"),
                              .icon = QStringLiteral("rectangle.3.group"),
                              .width = 420,
                              .height = 352,
                              .isScrollable = false,
                              .contentPadding = 24 },
-          parent)
+        parent)
     , m_viewModel(viewModel)
 {
     auto *content = new QWidget(this);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    column->addWidget(
-        textLabel(QStringLiteral("将在 base/ 目录下创建专属文件夹、project.json 以及 assets/ 资源库。"),
-            Fonts::font(12), [] { return Theme::textSecondary(); }, content));
+    column->addWidget(textLabel(
+        QStringLiteral("将在 base/ 目录下创建专属文件夹、project.json 以及 assets/ 资源库。"),
+        Fonts::font(12), [] { return Theme::textSecondary(); }, content));
 
     const auto group = [&](const QString &title, QLineEdit *edit) {
         auto *block = new QVBoxLayout;

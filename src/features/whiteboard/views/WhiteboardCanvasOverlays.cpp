@@ -200,7 +200,8 @@ QString WhiteboardZoomPanel::percentText() const
 
 QSize WhiteboardZoomPanel::sizeHint() const
 {
-    const qreal width = 2 * kZoomPaddingX + 3 * kZoomButton + kZoomPercentWidth + 5 + 4 * kZoomSpacing;
+    const qreal width
+        = 2 * kZoomPaddingX + 3 * kZoomButton + kZoomPercentWidth + 5 + 4 * kZoomSpacing;
     return QSizeF(width + 2 * kMargin, kZoomButton + 2 * kZoomPaddingY + 2 * kMargin).toSize();
 }
 
@@ -214,8 +215,8 @@ QList<WhiteboardOverlayWidget::Region> WhiteboardZoomPanel::regions() const
     regions.append({ QRectF(x, y, kZoomButton, kZoomButton), QStringLiteral("缩小画布"),
         [&vm] { vm.setZoom(vm.zoom() - WhiteboardCanvasInput::kZoomStep); } });
     x += kZoomButton + kZoomSpacing;
-    regions.append({ QRectF(x, y, kZoomPercentWidth, kZoomButton),
-        QStringLiteral("重置 100% 视图"), m_resetView });
+    regions.append({ QRectF(x, y, kZoomPercentWidth, kZoomButton), QStringLiteral("重置 100% 视图"),
+        m_resetView });
     x += kZoomPercentWidth + kZoomSpacing;
     regions.append({ QRectF(x, y, kZoomButton, kZoomButton), QStringLiteral("放大画布"),
         [&vm] { vm.setZoom(vm.zoom() + WhiteboardCanvasInput::kZoomStep); } });
@@ -238,13 +239,16 @@ void WhiteboardZoomPanel::paintEvent(QPaintEvent *)
         if (i == hoveredRegion())
             Painting::paintRoundedRect(p, all.at(i).rect, 5, Theme::hoverBackground());
     }
-    WhiteboardCanvasLook::paintSymbol(p, all.at(0).rect, QStringLiteral("minus"), 11, ink, QFont::Bold);
+    WhiteboardCanvasLook::paintSymbol(
+        p, all.at(0).rect, QStringLiteral("minus"), 11, ink, QFont::Bold);
     p.setFont(Fonts::monospaced(11, QFont::DemiBold));
     p.setPen(ink);
     p.drawText(all.at(1).rect, Qt::AlignCenter, percentText());
-    WhiteboardCanvasLook::paintSymbol(p, all.at(2).rect, QStringLiteral("plus"), 11, ink, QFont::Bold);
+    WhiteboardCanvasLook::paintSymbol(
+        p, all.at(2).rect, QStringLiteral("plus"), 11, ink, QFont::Bold);
     paintDivider(p, all.at(2).rect.right() + kZoomSpacing + 2, panel.center().y(), 14);
-    WhiteboardCanvasLook::paintSymbol(p, all.at(3).rect, QStringLiteral("scope"), 12, ink, QFont::DemiBold);
+    WhiteboardCanvasLook::paintSymbol(
+        p, all.at(3).rect, QStringLiteral("scope"), 12, ink, QFont::DemiBold);
 }
 
 // MARK: Hint strip
@@ -322,7 +326,8 @@ void WhiteboardHintStrip::paintEvent(QPaintEvent *)
     const QRectF panel = panelRect(this);
     Painting::paintRoundedRect(p, panel, panel.height() / 2,
         Painting::withOpacity(Theme::cardBackground(), 0.88),
-        Painting::withOpacity(Theme::strongBorder(), 0.8), 0.8, { Theme::shadow(), 4, QPointF(0, 1) });
+        Painting::withOpacity(Theme::strongBorder(), 0.8), 0.8,
+        { Theme::shadow(), 4, QPointF(0, 1) });
     qreal x = panel.left() + 10;
     for (const auto &[key, text] : hints().first(m_shown)) {
         Painting::Capsule capsule;
@@ -408,7 +413,8 @@ WhiteboardSelectionBar::Layout WhiteboardSelectionBar::layout() const
     const qreal contentHeight = std::max({ 24.0, pill.height(), countText.height() });
     qreal x = kMargin + kBarPaddingX;
     const qreal cy = kMargin + kBarPaddingY + contentHeight / 2;
-    l.count = QRectF(x, cy - countText.height() / 2, 13 + 5 + countText.width(), countText.height());
+    l.count
+        = QRectF(x, cy - countText.height() / 2, 13 + 5 + countText.width(), countText.height());
     x = l.count.right() + 4 + kBarSpacing;
     l.firstDivider = x;
     x += 1 + kBarSpacing;
@@ -569,8 +575,7 @@ QFont emptyHintFont()
 
 WhiteboardEmptyPrompt::WhiteboardEmptyPrompt(WhiteboardViewModel &viewModel, QWidget *parent)
     : WhiteboardOverlayWidget(viewModel, parent)
-{
-}
+{ }
 
 QSize WhiteboardEmptyPrompt::sizeHint() const
 {
@@ -585,7 +590,8 @@ QSize WhiteboardEmptyPrompt::sizeHint() const
 QRectF WhiteboardEmptyPrompt::buttonRect() const
 {
     const QSizeF pill = firstCardPill().size();
-    return { (width() - pill.width()) / 2, height() - pill.height() - 1, pill.width(), pill.height() };
+    return { (width() - pill.width()) / 2, height() - pill.height() - 1, pill.width(),
+        pill.height() };
 }
 
 QList<WhiteboardOverlayWidget::Region> WhiteboardEmptyPrompt::regions() const
@@ -600,8 +606,8 @@ void WhiteboardEmptyPrompt::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = width();
     qreal y = 1;
-    WhiteboardCanvasLook::paintSymbol(
-        p, QRectF((w - 46) / 2, y, 46, 46), QStringLiteral("square.dashed"), 38, Theme::textTertiary());
+    WhiteboardCanvasLook::paintSymbol(p, QRectF((w - 46) / 2, y, 46, 46),
+        QStringLiteral("square.dashed"), 38, Theme::textTertiary());
     y += 46 + 12;
     const QSizeF title = Painting::textSize(kEmptyTitle, emptyTitleFont());
     p.setFont(emptyTitleFont());

@@ -56,8 +56,8 @@ class WhiteboardZoomPanel final : public WhiteboardOverlayWidget
     Q_OBJECT
 
 public:
-    WhiteboardZoomPanel(WhiteboardViewModel &viewModel, std::function<void()> resetView,
-        QWidget *parent);
+    WhiteboardZoomPanel(
+        WhiteboardViewModel &viewModel, std::function<void()> resetView, QWidget *parent);
     QList<Region> regions() const override;
     QSize sizeHint() const override;
     QString percentText() const;

@@ -36,8 +36,8 @@ namespace {
 bool sameCard(const WhiteboardCard &a, const WhiteboardCard &b)
 {
     // Exact texts: a change of any kind redraws.
-    return a.id == b.id && a.title == b.title && a.content == b.content && a.x == b.x
-        && a.y == b.y && a.width == b.width && a.height == b.height && a.colorHex == b.colorHex
+    return a.id == b.id && a.title == b.title && a.content == b.content && a.x == b.x && a.y == b.y
+        && a.width == b.width && a.height == b.height && a.colorHex == b.colorHex
         && a.attachedResourceFileNames == b.attachedResourceFileNames && a.zIndex == b.zIndex
         && a.isExpanded == b.isExpanded && a.sectionId == b.sectionId;
 }
@@ -67,8 +67,8 @@ QPixmap dotPattern()
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(Painting::withOpacity(colorFromHex(QStringLiteral("D8D0C5")), 0.85));
-    for (const QPointF corner : { QPointF(0, 0), QPointF(side, 0), QPointF(0, side),
-             QPointF(side, side) })
+    for (const QPointF corner :
+        { QPointF(0, 0), QPointF(side, 0), QPointF(0, side), QPointF(side, side) })
         p.drawEllipse(corner, 1, 1);
     return tile;
 }
@@ -133,8 +133,8 @@ WhiteboardCanvasView::WhiteboardCanvasView(WhiteboardViewModel &viewModel, QWidg
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
-    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-        | QPainter::SmoothPixmapTransform);
+    setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing);
     setMouseTracking(true);
@@ -151,7 +151,8 @@ WhiteboardCanvasView::WhiteboardCanvasView(WhiteboardViewModel &viewModel, QWidg
 
     m_emptyPrompt = new WhiteboardEmptyPrompt(m_viewModel, this);
     m_hintStrip = new WhiteboardHintStrip(m_viewModel, this);
-    m_zoomPanel = new WhiteboardZoomPanel(m_viewModel, [this] { resetViewAnimated(); }, this);
+    m_zoomPanel = new WhiteboardZoomPanel(
+        m_viewModel, [this] { resetViewAnimated(); }, this);
     m_selectionBar = new WhiteboardSelectionBar(m_viewModel, this);
     m_handOverlay = new WhiteboardHandOverlay(m_viewModel, this);
     m_emptyPrompt->hide();
@@ -198,7 +199,8 @@ WhiteboardCanvasView::WhiteboardCanvasView(WhiteboardViewModel &viewModel, QWidg
     connect(&m_viewModel, &WhiteboardViewModel::dragChanged, this, [this] { request(DragDirty); });
     connect(&m_viewModel, &WhiteboardViewModel::connectingChanged, this,
         [this] { request(ConnectingDirty); });
-    connect(&m_viewModel, &WhiteboardViewModel::viewportChanged, this, [this] { applyTransform(); });
+    connect(
+        &m_viewModel, &WhiteboardViewModel::viewportChanged, this, [this] { applyTransform(); });
     Painting::onThemeChange(this, [this] {
         WhiteboardCardItem::forgetPictures();
         viewport()->update();
@@ -581,14 +583,15 @@ void WhiteboardCanvasView::syncConnecting()
         item->setConnecting(connecting);
         item->setConnectTarget(isTarget);
         for (const WhiteboardAnchor anchor : WhiteboardEnums::allAnchors())
-            item->anchorHandle(anchor)->setTarget(isTarget && targetAnchor && *targetAnchor == anchor);
+            item->anchorHandle(anchor)->setTarget(
+                isTarget && targetAnchor && *targetAnchor == anchor);
     }
     const auto &source = m_viewModel.connectingSourceCardId();
     const auto &sourceAnchor = m_viewModel.connectingSourceAnchor();
     const WhiteboardCardItem *sourceItem = source ? m_cards.value(*source) : nullptr;
     if (connecting && sourceItem && sourceAnchor) {
-        const QRectF frame(sourceItem->pos(),
-            QSizeF(sourceItem->card().width, sourceItem->card().height));
+        const QRectF frame(
+            sourceItem->pos(), QSizeF(sourceItem->card().width, sourceItem->card().height));
         m_preview->setLine(WhiteboardConnectorGeometry::anchorPoint(frame, *sourceAnchor),
             m_viewModel.connectingCurrentPoint(), target.has_value());
         m_preview->show();
@@ -622,8 +625,8 @@ void WhiteboardCanvasView::applyTransform()
         const double r = std::round(-pan);
         return r + (r >= 0 ? 0.25 : -0.25);
     };
-    setSceneRect(QRectF(corner(pan.width()) / z, corner(pan.height()) / z, size.width() / z,
-        size.height() / z));
+    setSceneRect(QRectF(
+        corner(pan.width()) / z, corner(pan.height()) / z, size.width() / z, size.height() / z));
     viewport()->update();
     placeEditor();
 }
@@ -671,8 +674,8 @@ void WhiteboardCanvasView::placeOverlays()
     // The hints keep clear of the zoom panel: on a narrow canvas the last ones give way.
     m_hintStrip->fitTo(m_zoomPanel->x() - 2);
     const QSize hints = m_hintStrip->sizeHint();
-    m_hintStrip->setGeometry(10, size.height() - 20 - hints.height() + 10, hints.width(),
-        hints.height());
+    m_hintStrip->setGeometry(
+        10, size.height() - 20 - hints.height() + 10, hints.width(), hints.height());
     const QSize prompt = m_emptyPrompt->sizeHint();
     m_emptyPrompt->setGeometry((size.width() - prompt.width()) / 2,
         (size.height() - prompt.height()) / 2, prompt.width(), prompt.height());
@@ -688,8 +691,8 @@ void WhiteboardCanvasView::beginSectionTitleEdit(const QString &sectionId)
     WhiteboardSectionItem *item = m_sections.value(sectionId);
     if (!item)
         return;
-    prepareEditor(EditTarget::sectionTitle, sectionId, QStringLiteral("分组名称"),
-        item->section().title);
+    prepareEditor(
+        EditTarget::sectionTitle, sectionId, QStringLiteral("分组名称"), item->section().title);
     m_editor->setStyleSheet(QString());
     item->setEditingTitle(true);
     showEditor();
@@ -756,19 +759,21 @@ void WhiteboardCanvasView::placeEditor()
     QFont font = Painting::font(11 * z, QFont::Medium);
     m_editor->setFont(font);
     const QColor field = Theme::cardBackground();
-    const QColor blue = colorFromHex(Theme::isDark() ? QStringLiteral("0A84FF") : QStringLiteral("007AFF"));
+    const QColor blue
+        = colorFromHex(Theme::isDark() ? QStringLiteral("0A84FF") : QStringLiteral("007AFF"));
     m_editor->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: %2px solid %3; "
                                            "border-radius: %4px; padding: %5px %6px; }")
-            .arg(field.name(QColor::HexArgb))
-            .arg(std::max(1.0, 1.5 * z))
-            .arg(blue.name())
-            .arg(6 * z)
-            .arg(4 * z)
-            .arg(8 * z));
+                                .arg(field.name(QColor::HexArgb))
+                                .arg(std::max(1.0, 1.5 * z))
+                                .arg(blue.name())
+                                .arg(6 * z)
+                                .arg(4 * z)
+                                .arg(8 * z));
     palette.setColor(QPalette::Text, Theme::textPrimary());
     m_editor->setPalette(palette);
     const QSizeF size(100 * z + 16 * z, QFontMetricsF(font).height() + 8 * z + 4);
-    m_editor->setGeometry(QRectF(center - QPointF(size.width() / 2, size.height() / 2), size).toRect());
+    m_editor->setGeometry(
+        QRectF(center - QPointF(size.width() / 2, size.height() / 2), size).toRect());
 }
 
 void WhiteboardCanvasView::commitEditor()
@@ -825,13 +830,16 @@ QMenu *WhiteboardCanvasView::createCardMenu(const QString &cardId)
     WhiteboardViewModel &vm = m_viewModel;
     auto *menu = new QMenu(this);
     menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("square.and.pencil")),
-        QStringLiteral("编辑卡片详情 (Markdown)"), this, [&vm, cardId] { vm.openCardDetail(cardId); });
-    menu->addAction(WhiteboardCanvasLook::menuIcon(card->isExpanded ? QStringLiteral("arrow.down.right.and.arrow.up.left")
-                                              : QStringLiteral("arrow.up.left.and.arrow.down.right")),
+        QStringLiteral("编辑卡片详情 (Markdown)"), this,
+        [&vm, cardId] { vm.openCardDetail(cardId); });
+    menu->addAction(WhiteboardCanvasLook::menuIcon(card->isExpanded
+                            ? QStringLiteral("arrow.down.right.and.arrow.up.left")
+                            : QStringLiteral("arrow.up.left.and.arrow.down.right")),
         card->isExpanded ? QStringLiteral("收起卡片") : QStringLiteral("在画布上展开全文"), this,
         [&vm, cardId] { vm.toggleCardExpanded(cardId); });
     menu->addSeparator();
-    QMenu *colors = menu->addMenu(WhiteboardCanvasLook::menuIcon(QStringLiteral("paintpalette")), QStringLiteral("修改卡片颜色"));
+    QMenu *colors = menu->addMenu(WhiteboardCanvasLook::menuIcon(QStringLiteral("paintpalette")),
+        QStringLiteral("修改卡片颜色"));
     for (const WhiteboardPresets::NamedColor &preset : WhiteboardPresets::cardColors()) {
         QAction *action = colors->addAction(preset.name, this,
             [this, cardId, hex = preset.hex] { m_controller->applyCardColor(cardId, hex); });
@@ -840,7 +848,8 @@ QMenu *WhiteboardCanvasView::createCardMenu(const QString &cardId)
     }
     menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("square.dashed")),
         count < 2 ? QStringLiteral("为此卡片创建分组")
-                  : QStringLiteral("为选中的 ") + QString::number(count) + QStringLiteral(" 张卡片创建分组"),
+                  : QStringLiteral("为选中的 ") + QString::number(count)
+                + QStringLiteral(" 张卡片创建分组"),
         this, [&vm] { vm.groupCardsIntoSection(QStringLiteral("新分组")); });
     menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("plus.square.on.square")),
         QStringLiteral("制作副本 (Duplicate)"), this, [&vm, cardId, inMultiSelection] {
@@ -850,19 +859,26 @@ QMenu *WhiteboardCanvasView::createCardMenu(const QString &cardId)
                 vm.duplicateCard(cardId);
         });
     if (card->sectionId) {
-        menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("arrow.up.right.and.arrow.down.left.rectangle")),
-            QStringLiteral("移出所属分组"), this, [&vm, cardId] { vm.removeCardFromSection(cardId); });
+        menu->addAction(WhiteboardCanvasLook::menuIcon(
+                            QStringLiteral("arrow.up.right.and.arrow.down.left.rectangle")),
+            QStringLiteral("移出所属分组"), this,
+            [&vm, cardId] { vm.removeCardFromSection(cardId); });
     }
     menu->addSeparator();
-    QMenu *layers = menu->addMenu(WhiteboardCanvasLook::menuIcon(QStringLiteral("square.2.layers.3d")), QStringLiteral("图层层级"));
-    layers->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("square.2.layers.3d.top.filled")),
+    QMenu *layers
+        = menu->addMenu(WhiteboardCanvasLook::menuIcon(QStringLiteral("square.2.layers.3d")),
+            QStringLiteral("图层层级"));
+    layers->addAction(
+        WhiteboardCanvasLook::menuIcon(QStringLiteral("square.2.layers.3d.top.filled")),
         QStringLiteral("置于顶层"), this, [&vm, cardId] { vm.bringCardToFront(cardId); });
-    layers->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("square.2.layers.3d.bottom.filled")),
+    layers->addAction(
+        WhiteboardCanvasLook::menuIcon(QStringLiteral("square.2.layers.3d.bottom.filled")),
         QStringLiteral("置于底层"), this, [&vm, cardId] { vm.sendCardToBack(cardId); });
     menu->addSeparator();
     menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("trash"), Theme::danger()),
-        count < 2 ? QStringLiteral("删除卡片")
-                  : QStringLiteral("删除选中的 ") + QString::number(count) + QStringLiteral(" 张卡片"),
+        count < 2
+            ? QStringLiteral("删除卡片")
+            : QStringLiteral("删除选中的 ") + QString::number(count) + QStringLiteral(" 张卡片"),
         this, [&vm, cardId, inMultiSelection] {
             if (inMultiSelection)
                 vm.requestDeleteSelectedCards();
@@ -881,15 +897,20 @@ QMenu *WhiteboardCanvasView::createConnectorMenu(const QString &connectorId)
     WhiteboardViewModel &vm = m_viewModel;
     auto *menu = new QMenu(this);
     menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("trash"), Theme::danger()),
-        withShortcut(QStringLiteral("删除此连线"), Qt::Key_Delete), this, [&vm, connectorId] { vm.deleteConnector(connectorId); });
+        withShortcut(QStringLiteral("删除此连线"), Qt::Key_Delete), this,
+        [&vm, connectorId] { vm.deleteConnector(connectorId); });
     menu->addSeparator();
-    menu->addAction(WhiteboardCanvasLook::menuIcon(WhiteboardPresets::styleMenuSymbol(connector.style)),
-        QStringLiteral("切换线型 (") + WhiteboardPresets::styleName(connector.style) + QStringLiteral(")"),
+    menu->addAction(
+        WhiteboardCanvasLook::menuIcon(WhiteboardPresets::styleMenuSymbol(connector.style)),
+        QStringLiteral("切换线型 (") + WhiteboardPresets::styleName(connector.style)
+            + QStringLiteral(")"),
         this, [this, connectorId] { toggleConnectorStyle(connectorId); });
     menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("arrow.right")),
-        QStringLiteral("切换箭头 (") + WhiteboardPresets::arrowName(connector.arrow) + QStringLiteral(")"),
+        QStringLiteral("切换箭头 (") + WhiteboardPresets::arrowName(connector.arrow)
+            + QStringLiteral(")"),
         this, [this, connectorId] { toggleConnectorArrow(connectorId); });
-    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("pencil")), QStringLiteral("编辑关系标签"), this,
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("pencil")),
+        QStringLiteral("编辑关系标签"), this,
         [this, connectorId] { beginConnectorLabelEdit(connectorId); });
     return menu;
 }
@@ -901,22 +922,28 @@ QMenu *WhiteboardCanvasView::createSectionMenu(const QString &sectionId)
         return nullptr;
     WhiteboardViewModel &vm = m_viewModel;
     auto *menu = new QMenu(this);
-    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("pencil")), QStringLiteral("重命名分组"), this,
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("pencil")),
+        QStringLiteral("重命名分组"), this,
         [this, sectionId] { beginSectionTitleEdit(sectionId); });
-    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("arrow.up.left.and.arrow.down.right.rectangle")),
-        QStringLiteral("自适应大小 (包裹卡片)"), this, [&vm, sectionId] { vm.fitSectionToCards(sectionId); });
-    QMenu *colors = menu->addMenu(WhiteboardCanvasLook::menuIcon(QStringLiteral("paintpalette")), QStringLiteral("更改分组颜色"));
+    menu->addAction(WhiteboardCanvasLook::menuIcon(
+                        QStringLiteral("arrow.up.left.and.arrow.down.right.rectangle")),
+        QStringLiteral("自适应大小 (包裹卡片)"), this,
+        [&vm, sectionId] { vm.fitSectionToCards(sectionId); });
+    QMenu *colors = menu->addMenu(WhiteboardCanvasLook::menuIcon(QStringLiteral("paintpalette")),
+        QStringLiteral("更改分组颜色"));
     for (const WhiteboardPresets::NamedColor &preset : WhiteboardPresets::sectionColors()) {
         QAction *action = colors->addAction(preset.name, this,
             [&vm, sectionId, hex = preset.hex] { vm.setSectionColor(sectionId, hex); });
         action->setCheckable(true);
         action->setChecked(WhiteboardPresets::isSameColor(item->section().colorHex, preset.hex));
     }
-    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("checklist")), QStringLiteral("选中内部所有卡片"), this,
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("checklist")),
+        QStringLiteral("选中内部所有卡片"), this,
         [&vm, sectionId] { vm.selectSection(sectionId); });
     menu->addSeparator();
-    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("square.dashed")), QStringLiteral("解散分组 (保留卡片)"),
-        this, [&vm, sectionId] { vm.requestDissolveSection(sectionId); });
+    menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("square.dashed")),
+        QStringLiteral("解散分组 (保留卡片)"), this,
+        [&vm, sectionId] { vm.requestDissolveSection(sectionId); });
     menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("trash.fill"), Theme::danger()),
         QStringLiteral("删除分组及内部卡片"), this,
         [&vm, sectionId] { vm.requestDeleteSectionAndMembers(sectionId); });
@@ -1082,8 +1109,7 @@ void WhiteboardCanvasView::updateHover(QPointF viewPos)
     } else if (!connector.isEmpty() && hit.connectorPart == WhiteboardConnectorItem::Part::band) {
         viewport()->setCursor(Qt::PointingHandCursor);
         m_cursorKeptFor = connector;
-    } else if (!m_cursorKeptFor.isEmpty()
-        && m_viewModel.selectedConnectorId() == m_cursorKeptFor) {
+    } else if (!m_cursorKeptFor.isEmpty() && m_viewModel.selectedConnectorId() == m_cursorKeptFor) {
         // Leaving the selected connector leaves the pointing hand as it is.
     } else {
         viewport()->setCursor(Qt::ArrowCursor);
@@ -1187,8 +1213,8 @@ bool WhiteboardCanvasView::scrollExpandedCard(QPointF viewPos, QPoint pixelDelta
     if (!item->contentRect().contains(local))
         return false;
     // Screen points (a touchpad) or three lines of 20 points a notch, in the card's points.
-    const qreal dy = !pixelDelta.isNull() ? pixelDelta.y() / m_viewModel.zoom()
-                                          : angleDelta.y() / 120.0 * 60;
+    const qreal dy
+        = !pixelDelta.isNull() ? pixelDelta.y() / m_viewModel.zoom() : angleDelta.y() / 120.0 * 60;
     const qreal before = item->contentOffset();
     item->setContentOffset(before - dy);
     // At its end the card lets the canvas have the wheel.
@@ -1320,8 +1346,8 @@ bool WhiteboardCanvasView::handleKey(QKeyEvent *event)
         return false;
     const bool press = event->type() == QEvent::KeyPress;
     const int key = event->key();
-    const Qt::KeyboardModifiers modifiers
-        = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers modifiers = event->modifiers()
+        & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (key == Qt::Key_Space && modifiers == Qt::NoModifier) {
         if (event->isAutoRepeat())
             return true;

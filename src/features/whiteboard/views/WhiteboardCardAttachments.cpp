@@ -11,21 +11,20 @@
 #include "core/ui/TransparentScrollArea.h"
 
 #include <QFileInfo>
-#include <QHelpEvent>
-#include <QToolTip>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace {
-
 
 // The largest rectangle of the image's aspect centred in target's aspect: the part that fills it.
 QRectF cropFor(QSizeF image, QSizeF target)
@@ -34,8 +33,8 @@ QRectF cropFor(QSizeF image, QSizeF target)
         return QRectF(QPointF(0, 0), image);
     const qreal scale = std::max(target.width() / image.width(), target.height() / image.height());
     const QSizeF shown(target.width() / scale, target.height() / scale);
-    return QRectF(QPointF((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2),
-        shown);
+    return QRectF(
+        QPointF((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2), shown);
 }
 
 void paintRemoveButton(QPainter &painter, const QRectF &rect)
@@ -272,7 +271,8 @@ bool WhiteboardAttachmentRow::event(QEvent *event)
 
 // MARK: WhiteboardAttachmentStrip
 
-WhiteboardAttachmentStrip::WhiteboardAttachmentStrip(WhiteboardViewModel &viewModel, QWidget *parent)
+WhiteboardAttachmentStrip::WhiteboardAttachmentStrip(
+    WhiteboardViewModel &viewModel, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(viewModel)
 {
@@ -394,13 +394,13 @@ constexpr int kPadding = 16;
 
 SheetModalTemplate::Options previewOptions(const QString &path, QSize fitted)
 {
-    const QSize content = fitted.isValid() ? fitted + QSize(2 * kPadding, kPadding + 12)
-                                           : QSize(0, 0);
+    const QSize content
+        = fitted.isValid() ? fitted + QSize(2 * kPadding, kPadding + 12) : QSize(0, 0);
     return { .title = QFileInfo(path).fileName(),
         .icon = QString(),
         .width = std::max(WhiteboardImageQuickPreview::kMinSheet.width(), content.width() + 2),
-        .height = std::max(WhiteboardImageQuickPreview::kMinSheet.height(),
-            kHeaderHeight + content.height() + 2),
+        .height = std::max(
+            WhiteboardImageQuickPreview::kMinSheet.height(), kHeaderHeight + content.height() + 2),
         .isScrollable = false,
         .contentPadding = 0 };
 }
@@ -438,10 +438,12 @@ WhiteboardImageQuickPreview::WhiteboardImageQuickPreview(
             if (image.isNull()) {
                 m_unreadable = true;
                 m_picture->hide();
-                m_message = new QLabel(QStringLiteral("无法加载图片资源"), m_picture->parentWidget());
+                m_message
+                    = new QLabel(QStringLiteral("无法加载图片资源"), m_picture->parentWidget());
                 m_message->setAlignment(Qt::AlignCenter);
                 m_message->setFont(Fonts::font(13));
-                static_cast<QVBoxLayout *>(m_picture->parentWidget()->layout())->insertWidget(1, m_message);
+                static_cast<QVBoxLayout *>(m_picture->parentWidget()->layout())
+                    ->insertWidget(1, m_message);
             }
             m_picture->update();
         });
@@ -449,8 +451,8 @@ WhiteboardImageQuickPreview::WhiteboardImageQuickPreview(
     setContent(content);
 }
 
-void WhiteboardImageQuickPreview::present(const QString &path, QWidget *parent,
-    std::function<void(WhiteboardImageQuickPreview *)> done)
+void WhiteboardImageQuickPreview::present(
+    const QString &path, QWidget *parent, std::function<void(WhiteboardImageQuickPreview *)> done)
 {
     QPointer<QWidget> owner = parent;
     ImageLoader::shared().requestImageSize(path, parent, [path, owner, done](const QSize &size) {

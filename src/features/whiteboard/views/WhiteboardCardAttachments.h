@@ -3,8 +3,8 @@
 #include "core/ui/SheetModalTemplate.h"
 
 #include <QImage>
-#include <QPixmap>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>

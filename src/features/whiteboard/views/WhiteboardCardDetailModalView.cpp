@@ -31,8 +31,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextBlock>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -86,8 +86,8 @@ PaintedButton *capsuleButton(std::function<Painting::Capsule()> capsule, QWidget
     const QMarginsF margins = Painting::shadowMargins(shadow);
     return new PaintedButton(
         [capsule, margins] {
-            return ceilSize(Painting::capsuleSize(capsule()) + QSizeF(margins.left() + margins.right(),
-                margins.top() + margins.bottom()));
+            return ceilSize(Painting::capsuleSize(capsule())
+                + QSizeF(margins.left() + margins.right(), margins.top() + margins.bottom()));
         },
         [capsule, margins, shadow](QPainter &painter, const QRectF &rect, bool) {
             const QRectF inner = rect.marginsRemoved(margins);
@@ -100,8 +100,7 @@ PaintedButton *capsuleButton(std::function<Painting::Capsule()> capsule, QWidget
 }
 
 // The footer's button looks.
-Painting::Capsule footerCapsule(const QString &text, const QString &symbol, bool primary,
-    bool save)
+Painting::Capsule footerCapsule(const QString &text, const QString &symbol, bool primary, bool save)
 {
     Painting::Capsule capsule;
     capsule.text = text;
@@ -168,7 +167,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Theme::border(), 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPanelRadius, kPanelRadius);
+        painter.drawRoundedRect(
+            QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPanelRadius, kPanelRadius);
     }
 };
 
@@ -225,10 +225,11 @@ WhiteboardCardDetailModalView::WhiteboardCardDetailModalView(
 
     // The keys of the whole window while the card is open, wherever they are sent, ahead of the
     // focused field and of shortcuts.
-    new PageKeyMonitor(this, [this](QKeyEvent *event) { return handleKey(event); },
-        PageKeyMonitor::EveryDelivery);
+    new PageKeyMonitor(
+        this, [this](QKeyEvent *event) { return handleKey(event); }, PageKeyMonitor::EveryDelivery);
 
-    connect(&m_viewModel, &WhiteboardViewModel::changed, this, &WhiteboardCardDetailModalView::sync);
+    connect(
+        &m_viewModel, &WhiteboardViewModel::changed, this, &WhiteboardCardDetailModalView::sync);
     Painting::repaintOnThemeChange(this);
     refreshMode();
 }
@@ -245,7 +246,8 @@ QWidget *WhiteboardCardDetailModalView::buildHeader()
     row->setSpacing(12);
     auto *title = new QHBoxLayout;
     title->setSpacing(8);
-    m_badge = new PaintedButton(QSize(26, 26),
+    m_badge = new PaintedButton(
+        QSize(26, 26),
         [this](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(painter, rect, 7,
                 Painting::withOpacity(colorFromHex(m_colorHexDraft), 0.9),
@@ -277,7 +279,8 @@ QWidget *WhiteboardCardDetailModalView::buildHeader()
     title->addWidget(m_sectionChip);
     row->addLayout(title);
     row->addStretch(1);
-    m_close = new PaintedButton(QSize(26, 26),
+    m_close = new PaintedButton(
+        QSize(26, 26),
         [](QPainter &painter, const QRectF &rect, bool) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
@@ -292,8 +295,8 @@ QWidget *WhiteboardCardDetailModalView::buildHeader()
     row->addWidget(m_close);
 
     // The switch sits centred over the row, whatever the title group's width.
-    m_modeSwitch = new DetailModeSwitchPicker(true, QStringLiteral("查看"), QStringLiteral("编辑"),
-        m_header);
+    m_modeSwitch = new DetailModeSwitchPicker(
+        true, QStringLiteral("查看"), QStringLiteral("编辑"), m_header);
     m_modeSwitch->setLook(DetailModeSwitchPicker::Look::tabs);
     connect(m_modeSwitch, &DetailModeSwitchPicker::previewModeChanged, this,
         [this](bool preview) { setMode(preview ? Mode::preview : Mode::edit); });
@@ -321,7 +324,8 @@ QWidget *WhiteboardCardDetailModalView::buildTitleRow()
     m_colorChip = new PaintedButton(
         [this] {
             const QSizeF text = Painting::textSize(colorName(), Fonts::font(11));
-            return ceilSize(QSizeF(8 + 12 + 5 + text.width() + 8, std::max(12.0, text.height()) + 8));
+            return ceilSize(
+                QSizeF(8 + 12 + 5 + text.width() + 8, std::max(12.0, text.height()) + 8));
         },
         [this](QPainter &painter, const QRectF &rect, bool) {
             Painting::paintRoundedRect(painter, rect, 5, Theme::contentBackground());
@@ -332,8 +336,8 @@ QWidget *WhiteboardCardDetailModalView::buildTitleRow()
             painter.drawEllipse(dot);
             painter.setFont(Fonts::font(11));
             painter.setPen(Theme::textTertiary());
-            painter.drawText(QRectF(dot.right() + 5, rect.top(), rect.right() - dot.right() - 5,
-                                 rect.height()),
+            painter.drawText(
+                QRectF(dot.right() + 5, rect.top(), rect.right() - dot.right() - 5, rect.height()),
                 Qt::AlignLeft | Qt::AlignVCenter, colorName());
         },
         preview);
@@ -363,11 +367,13 @@ QWidget *WhiteboardCardDetailModalView::buildTitleRow()
         [] { return Theme::textTertiary(); }, edit));
     for (const WhiteboardPresets::NamedColor &preset : WhiteboardPresets::cardColors()) {
         const QString hex = preset.hex;
-        auto *swatch = new PaintedButton(QSize(24, 24),
+        auto *swatch = new PaintedButton(
+            QSize(24, 24),
             [this, hex](QPainter &painter, const QRectF &rect, bool) {
                 const bool selected = WhiteboardPresets::isSameColor(m_colorHexDraft, hex);
                 const qreal side = 18 * (selected ? 1.15 : 1.0);
-                const QRectF circle(rect.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+                const QRectF circle(
+                    rect.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
                 painter.setRenderHint(QPainter::Antialiasing);
                 Painting::paintShadow(painter, circle, side / 2,
                     { Painting::withOpacity(QColor(Qt::black), 0.10), 2, QPointF(0, 1) });
@@ -396,7 +402,8 @@ QWidget *WhiteboardCardDetailModalView::buildFormatRow()
     auto *row = new QHBoxLayout(m_formatRow);
     row->setContentsMargins(20, 6, 20, 6);
     row->setSpacing(4);
-    const QList<WhiteboardPanelRules::FormatButton> &buttons = WhiteboardPanelRules::formatButtons();
+    const QList<WhiteboardPanelRules::FormatButton> &buttons
+        = WhiteboardPanelRules::formatButtons();
     for (int i = 0; i < buttons.size(); ++i) {
         for (const int start : WhiteboardPanelRules::kFormatGroupStarts) {
             if (i == start) {
@@ -410,7 +417,8 @@ QWidget *WhiteboardCardDetailModalView::buildFormatRow()
         const WhiteboardPanelRules::FormatButton button = buttons[i];
         PaintedButton *painted = nullptr;
         if (button.isSymbol) {
-            painted = new PaintedButton(QSize(22, 20),
+            painted = new PaintedButton(
+                QSize(22, 20),
                 [button](QPainter &painter, const QRectF &rect, bool) {
                     Painting::paintRoundedRect(painter, rect, 4, Theme::mutedSurface());
                     WhiteboardCanvasLook::paintSymbol(
@@ -421,7 +429,8 @@ QWidget *WhiteboardCardDetailModalView::buildFormatRow()
             painted = new PaintedButton(
                 [button] {
                     const qreal text
-                        = Painting::textSize(button.label, Fonts::monospaced(11, QFont::Bold)).width();
+                        = Painting::textSize(button.label, Fonts::monospaced(11, QFont::Bold))
+                              .width();
                     return QSize(int(std::ceil(std::max<qreal>(24, text + 8))), 20);
                 },
                 [button](QPainter &painter, const QRectF &rect, bool) {
@@ -454,7 +463,8 @@ QWidget *WhiteboardCardDetailModalView::buildFormatRow()
         },
         m_formatRow);
     m_import->setToolTip(QStringLiteral("导入本地图片资源至卡片"));
-    connect(m_import, &QAbstractButton::clicked, this, &WhiteboardCardDetailModalView::importLocalImage);
+    connect(m_import, &QAbstractButton::clicked, this,
+        &WhiteboardCardDetailModalView::importLocalImage);
     row->addWidget(m_import);
     return m_formatRow;
 }
@@ -477,7 +487,8 @@ QWidget *WhiteboardCardDetailModalView::buildContent()
     auto *empty = new QVBoxLayout(m_emptyState);
     empty->setContentsMargins(8, 8, 8, 8);
     empty->setSpacing(12);
-    auto *emptySymbol = new PaintedButton(QSize(44, 44),
+    auto *emptySymbol = new PaintedButton(
+        QSize(44, 44),
         [](QPainter &painter, const QRectF &rect, bool) {
             WhiteboardCanvasLook::paintSymbol(painter, rect, QStringLiteral("doc.richtext"), 36,
                 Painting::withOpacity(Theme::textTertiary(), 0.5));
@@ -492,9 +503,8 @@ QWidget *WhiteboardCardDetailModalView::buildContent()
         0, Qt::AlignHCenter);
     m_startEditing = capsuleButton(
         [] {
-            Painting::Capsule capsule
-                = footerCapsule(QStringLiteral("点击开始编辑 Markdown"), QStringLiteral("square.and.pencil"),
-                    true, false);
+            Painting::Capsule capsule = footerCapsule(QStringLiteral("点击开始编辑 Markdown"),
+                QStringLiteral("square.and.pencil"), true, false);
             capsule.padding = QMarginsF(16, 8, 16, 8);
             capsule.spacing = 5;
             return capsule;
@@ -557,8 +567,8 @@ QWidget *WhiteboardCardDetailModalView::buildFooter()
     hints->setContentsMargins(0, 0, 0, 0);
     hints->setSpacing(12);
     const auto hint = [this, hints](const QString &symbol, const QString &text) {
-        PaintedButton *label = capsuleButton([symbol, text] { return hintCapsule(symbol, text); },
-            m_hints);
+        PaintedButton *label
+            = capsuleButton([symbol, text] { return hintCapsule(symbol, text); }, m_hints);
         label->setEnabled(false);
         label->setObjectName(text);
         hints->addWidget(label);
@@ -572,8 +582,8 @@ QWidget *WhiteboardCardDetailModalView::buildFooter()
     row->addWidget(m_hints);
     row->addStretch(1);
 
-    const auto button = [this, footer, row](const QString &text, const QString &symbol,
-                            bool primary, bool save) {
+    const auto button = [this, footer, row](
+                            const QString &text, const QString &symbol, bool primary, bool save) {
         const Painting::Shadow shadow = save
             ? Painting::Shadow { Painting::withOpacity(Theme::accent(), 0.35), 4, QPointF(0, 1) }
             : Painting::Shadow();
@@ -587,7 +597,8 @@ QWidget *WhiteboardCardDetailModalView::buildFooter()
     m_closeFooter = button(QStringLiteral("关闭"), QString(), false, false);
     connect(m_closeFooter, &QAbstractButton::clicked, this,
         &WhiteboardCardDetailModalView::closeWithoutSaving);
-    m_editFooter = button(QStringLiteral("编辑卡片"), QStringLiteral("square.and.pencil"), true, false);
+    m_editFooter
+        = button(QStringLiteral("编辑卡片"), QStringLiteral("square.and.pencil"), true, false);
     connect(m_editFooter, &QAbstractButton::clicked, this, [this] { setMode(Mode::edit); });
     m_cancelFooter = button(QStringLiteral("取消"), QString(), false, false);
     connect(m_cancelFooter, &QAbstractButton::clicked, this,
@@ -753,7 +764,8 @@ void WhiteboardCardDetailModalView::refreshCard()
     m_sectionChip->setVisible(!section.isEmpty());
     m_sectionChip->refresh();
     m_attachments->setVisible(!m_card->attachedResourceFileNames.isEmpty());
-    m_attachments->setAttachments(m_card->id, m_card->attachedResourceFileNames, m_mode == Mode::edit);
+    m_attachments->setAttachments(
+        m_card->id, m_card->attachedResourceFileNames, m_mode == Mode::edit);
 }
 
 void WhiteboardCardDetailModalView::refreshMode()
@@ -815,8 +827,8 @@ void WhiteboardCardDetailModalView::saveAndClose()
 {
     if (!m_card)
         return;
-    const bool saved = m_viewModel.saveCardDetail(
-        m_card->id, titleDraft(), contentDraft(), m_colorHexDraft);
+    const bool saved
+        = m_viewModel.saveCardDetail(m_card->id, titleDraft(), contentDraft(), m_colorHexDraft);
     m_viewModel.closeCardDetail();
     if (m_viewModel.onShowToast) {
         if (saved)
@@ -877,14 +889,15 @@ void WhiteboardCardDetailModalView::openQuickPreview(const QString &fileName)
         return;
     if (m_quickPreview)
         m_quickPreview->close();
-    WhiteboardImageQuickPreview::present(*path, this,
-        [this](WhiteboardImageQuickPreview *sheet) { m_quickPreview = sheet; });
+    WhiteboardImageQuickPreview::present(
+        *path, this, [this](WhiteboardImageQuickPreview *sheet) { m_quickPreview = sheet; });
 }
 
 QList<PaintedButton *> WhiteboardCardDetailModalView::footerButtons() const
 {
     QList<PaintedButton *> shown;
-    for (PaintedButton *button : { m_closeFooter, m_editFooter, m_cancelFooter, m_backFooter, m_saveFooter }) {
+    for (PaintedButton *button :
+        { m_closeFooter, m_editFooter, m_cancelFooter, m_backFooter, m_saveFooter }) {
         if (!button->isHidden())
             shown.append(button);
     }
@@ -951,7 +964,8 @@ bool WhiteboardCardDetailModalView::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::Paint && watched == m_panel) {
         QPainter painter(m_panel);
         painter.setRenderHint(QPainter::Antialiasing);
-        Painting::paintRoundedRect(painter, QRectF(m_panel->rect()), kPanelRadius, Theme::cardBackground());
+        Painting::paintRoundedRect(
+            painter, QRectF(m_panel->rect()), kPanelRadius, Theme::cardBackground());
         return false;
     }
     if (type == QEvent::Resize && watched == m_header)
@@ -980,8 +994,8 @@ void WhiteboardCardDetailModalView::resizeEvent(QResizeEvent *event)
     m_outline->setGeometry(m_panel->rect());
     m_outline->raise();
     const QSize hint = m_modeSwitch->sizeHint();
-    m_modeSwitch->setGeometry(QRect(QPoint((m_header->width() - hint.width()) / 2,
-                                        (m_header->height() - hint.height()) / 2),
+    m_modeSwitch->setGeometry(QRect(
+        QPoint((m_header->width() - hint.width()) / 2, (m_header->height() - hint.height()) / 2),
         hint));
     m_modeSwitch->raise();
 }

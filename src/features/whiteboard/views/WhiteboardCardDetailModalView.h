@@ -39,7 +39,8 @@ public:
     using Mode = WhiteboardPanelRules::CardModalMode;
     static constexpr int kAnimationMs = 180;
 
-    explicit WhiteboardCardDetailModalView(WhiteboardViewModel &viewModel, QWidget *parent = nullptr);
+    explicit WhiteboardCardDetailModalView(
+        WhiteboardViewModel &viewModel, QWidget *parent = nullptr);
     ~WhiteboardCardDetailModalView() override;
 
     // Follows the view model: shows the modal for its editing card (drafts from the card,

@@ -72,9 +72,9 @@ qreal titleLineHeight(const QFont &font)
     return height;
 }
 
-const WhiteboardCardItem::Part kButtons[] = { WhiteboardCardItem::Part::expandButton,
-    WhiteboardCardItem::Part::editButton, WhiteboardCardItem::Part::imageButton,
-    WhiteboardCardItem::Part::deleteButton };
+const WhiteboardCardItem::Part kButtons[]
+    = { WhiteboardCardItem::Part::expandButton, WhiteboardCardItem::Part::editButton,
+          WhiteboardCardItem::Part::imageButton, WhiteboardCardItem::Part::deleteButton };
 
 } // namespace
 
@@ -96,7 +96,8 @@ QRectF WhiteboardResizeHandleItem::boundingRect() const
     return { 0, 0, kSide, kSide };
 }
 
-void WhiteboardResizeHandleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void WhiteboardResizeHandleItem::paint(
+    QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const QColor color = card()->isSelected()
         ? WhiteboardCanvasLook::blue()
@@ -145,8 +146,7 @@ void WhiteboardAnchorHandleItem::changed()
         m_animation->setDuration(200);
         m_animation->setStartValue(0.0);
         m_animation->setEndValue(1.0);
-        QObject::connect(m_animation.get(), &QVariantAnimation::valueChanged,
-            [this] { update(); });
+        QObject::connect(m_animation.get(), &QVariantAnimation::valueChanged, [this] { update(); });
     }
     m_animation->stop();
     // Only a handle on screen animates.
@@ -228,7 +228,8 @@ WhiteboardAnchorHandleItem::Look WhiteboardAnchorHandleItem::currentLook() const
         return curve;
     }();
     const qreal h = spring.valueForProgress(t);
-    const qreal d = QEasingCurve(QEasingCurve::OutQuad).valueForProgress(std::min<qreal>(1, t * 200 / 150));
+    const qreal d
+        = QEasingCurve(QEasingCurve::OutQuad).valueForProgress(std::min<qreal>(1, t * 200 / 150));
     Look look;
     look.halo = std::max<qreal>(0, mix(m_from.halo, to.halo, h));
     look.haloColor = mix(m_from.haloColor, to.haloColor, std::clamp<qreal>(h, 0, 1));
@@ -246,7 +247,8 @@ QRectF WhiteboardAnchorHandleItem::boundingRect() const
     return { -kHitArea / 2, -kHitArea / 2, kHitArea, kHitArea };
 }
 
-void WhiteboardAnchorHandleItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void WhiteboardAnchorHandleItem::paint(
+    QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     QPainter &p = *painter;
     p.setRenderHint(QPainter::Antialiasing);
@@ -469,7 +471,8 @@ QRectF WhiteboardCardItem::buttonRect(Part button) const
     int index = 0;
     for (const Part part : kButtons) {
         if (part == button) {
-            const qreal right = size.width() - kPadding - (3 - index) * (kButtonSide + kButtonSpacing);
+            const qreal right
+                = size.width() - kPadding - (3 - index) * (kButtonSide + kButtonSpacing);
             return { right - kButtonSide, rowCenter - kButtonSide / 2, kButtonSide, kButtonSide };
         }
         ++index;
@@ -656,10 +659,10 @@ std::optional<WhiteboardCardItem::PictureKey> WhiteboardCardItem::pictureKey(
 bool WhiteboardCardItem::makePicture(const QPainter &painter, const PictureKey &key)
 {
     const QRectF bounds = boundingRect();
-    const QRect pixels = QRectF(bounds.x() * key.scaleX + key.phaseX,
-        bounds.y() * key.scaleY + key.phaseY, bounds.width() * key.scaleX,
-        bounds.height() * key.scaleY)
-                             .toAlignedRect();
+    const QRect pixels
+        = QRectF(bounds.x() * key.scaleX + key.phaseX, bounds.y() * key.scaleY + key.phaseY,
+            bounds.width() * key.scaleX, bounds.height() * key.scaleY)
+              .toAlignedRect();
     const qint64 bytes = qint64(pixels.width()) * pixels.height() * 4;
     if (pixels.isEmpty() || !makeRoom(bytes, nullptr))
         return false;
@@ -673,8 +676,8 @@ bool WhiteboardCardItem::makePicture(const QPainter &painter, const PictureKey &
         p.setFont(painter.font());
         p.setPen(painter.pen());
         p.setBrush(painter.brush());
-        p.setTransform(QTransform(key.scaleX, 0, 0, key.scaleY, key.phaseX - pixels.x(),
-            key.phaseY - pixels.y()));
+        p.setTransform(QTransform(
+            key.scaleX, 0, 0, key.scaleY, key.phaseX - pixels.x(), key.phaseY - pixels.y()));
         paintCard(p);
     }
     // Painting may have made strip tiles: room again, at worst from this card's own tiles.
@@ -847,7 +850,8 @@ void WhiteboardCardItem::paintTitleRow(QPainter &p) const
     const QString expandSymbol = m_card.isExpanded
         ? QStringLiteral("arrow.down.right.and.arrow.up.left")
         : QStringLiteral("arrow.up.left.and.arrow.down.right");
-    WhiteboardCanvasLook::paintSymbol(p, buttonRect(Part::expandButton), expandSymbol, 10, secondary);
+    WhiteboardCanvasLook::paintSymbol(
+        p, buttonRect(Part::expandButton), expandSymbol, 10, secondary);
     WhiteboardCanvasLook::paintSymbol(
         p, buttonRect(Part::editButton), QStringLiteral("square.and.pencil"), 10, secondary);
     WhiteboardCanvasLook::paintSymbol(
@@ -884,7 +888,8 @@ void WhiteboardCardItem::paintStrip(QPainter &p)
         const QImage &image = m_thumbnails.at(i);
         if (image.isNull())
             continue; // not decoded yet, or unreadable: no placeholder, no gap
-        const QRectF frame(x, strip.center().y() - thumb.height() / 2, thumb.width(), thumb.height());
+        const QRectF frame(
+            x, strip.center().y() - thumb.height() / 2, thumb.width(), thumb.height());
         if (x < strip.right() && !paintTile(p, i, frame))
             paintThumbnail(p, frame, image);
         x += thumb.width() + kSpacing;
@@ -988,8 +993,8 @@ void WhiteboardCardItem::paintContent(QPainter &p)
             = Painting::withOpacity(WhiteboardCanvasLook::secondaryLabelOn(background), 0.75);
         p.save();
         p.setClipRect(content);
-        Painting::paintWrappedText(p, content.adjusted(0, 2, 0, 0),
-            QStringLiteral("双击查看或编辑详情..."), font, color);
+        Painting::paintWrappedText(
+            p, content.adjusted(0, 2, 0, 0), QStringLiteral("双击查看或编辑详情..."), font, color);
         p.restore();
         return;
     }

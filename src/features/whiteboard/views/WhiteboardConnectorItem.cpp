@@ -142,7 +142,8 @@ QRectF WhiteboardConnectorItem::bubbleRect() const
     if (m_editing || isQuiet())
         return {};
     const QSizeF content = bubbleContentSize();
-    const QSizeF size(content.width() + 2 * kBubblePaddingX, content.height() + 2 * kBubblePaddingY);
+    const QSizeF size(
+        content.width() + 2 * kBubblePaddingX, content.height() + 2 * kBubblePaddingY);
     return { m_geometry.labelPosition - QPointF(size.width() / 2, size.height() / 2), size };
 }
 
@@ -248,10 +249,12 @@ void WhiteboardConnectorItem::paint(QPainter *painter, const QStyleOptionGraphic
     const Painting::Shadow shadow { QColor(0, 0, 0, m_selected ? 31 : (m_hovered ? 20 : 0)), 3,
         QPointF(0, 1) };
     Painting::paintRoundedRect(p, bubble, 6, kBubbleFill,
-        m_selected ? Painting::withOpacity(blue, 0.7) : Painting::withOpacity(WhiteboardCanvasLook::gray(), 0.25),
+        m_selected ? Painting::withOpacity(blue, 0.7)
+                   : Painting::withOpacity(WhiteboardCanvasLook::gray(), 0.25),
         m_selected ? 1.2 : 0.8, shadow);
     const QString label = shownLabel();
-    QRectF text = bubble.adjusted(kBubblePaddingX, kBubblePaddingY, -kBubblePaddingX, -kBubblePaddingY);
+    QRectF text
+        = bubble.adjusted(kBubblePaddingX, kBubblePaddingY, -kBubblePaddingX, -kBubblePaddingY);
     if (m_selected)
         text.setRight(toolRect(Part::styleButton).left() - 2 * kBubbleSpacing - 1);
     if (!label.isEmpty()) {
@@ -261,8 +264,8 @@ void WhiteboardConnectorItem::paint(QPainter *painter, const QStyleOptionGraphic
     } else {
         p.setFont(hintFont());
         p.setPen(WhiteboardCanvasLook::gray());
-        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            QStringLiteral("+ 标签"));
+        p.drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QStringLiteral("+ 标签"));
     }
     if (!m_selected)
         return;
@@ -275,8 +278,10 @@ void WhiteboardConnectorItem::paint(QPainter *painter, const QStyleOptionGraphic
     const qreal cy = bubble.center().y();
     const qreal firstDivider = style.left() - kBubbleSpacing - 0.5;
     const qreal secondDivider = arrow.right() + kBubbleSpacing + 0.5;
-    p.drawLine(QPointF(firstDivider, cy - kDividerHeight / 2), QPointF(firstDivider, cy + kDividerHeight / 2));
-    p.drawLine(QPointF(secondDivider, cy - kDividerHeight / 2), QPointF(secondDivider, cy + kDividerHeight / 2));
+    p.drawLine(QPointF(firstDivider, cy - kDividerHeight / 2),
+        QPointF(firstDivider, cy + kDividerHeight / 2));
+    p.drawLine(QPointF(secondDivider, cy - kDividerHeight / 2),
+        QPointF(secondDivider, cy + kDividerHeight / 2));
     WhiteboardCanvasLook::paintSymbol(p, style,
         WhiteboardPresets::styleButtonSymbol(m_connector.style), 10, toolColor, QFont::Bold);
     WhiteboardCanvasLook::paintSymbol(p, arrow,
@@ -307,7 +312,8 @@ QRectF WhiteboardConnectingPreviewItem::boundingRect() const
     return QRectF(m_start, m_current).normalized().adjusted(-20, -20, 20, 20);
 }
 
-void WhiteboardConnectingPreviewItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void WhiteboardConnectingPreviewItem::paint(
+    QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     QPainter &p = *painter;
     p.setRenderHint(QPainter::Antialiasing);
@@ -319,7 +325,8 @@ void WhiteboardConnectingPreviewItem::paint(QPainter *painter, const QStyleOptio
     p.drawLine(m_start, m_current);
     const qreal diameter = m_snapped ? 14 : 9;
     const QRectF dot(m_current - QPointF(diameter / 2, diameter / 2), QSizeF(diameter, diameter));
-    Painting::paintShadow(p, dot, diameter / 2, { Painting::withOpacity(color, 0.4), 5, QPointF() });
+    Painting::paintShadow(
+        p, dot, diameter / 2, { Painting::withOpacity(color, 0.4), 5, QPointF() });
     p.setPen(Qt::NoPen);
     p.setBrush(color);
     p.drawEllipse(dot);

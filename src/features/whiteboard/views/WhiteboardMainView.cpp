@@ -11,8 +11,8 @@
 
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
-#include "core/ui/PanelSlide.h"
 #include "core/ui/Painting.h"
+#include "core/ui/PanelSlide.h"
 #include "core/ui/SaveFileDialog.h"
 
 #include <QBoxLayout>

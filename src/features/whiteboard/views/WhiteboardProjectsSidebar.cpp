@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-
 namespace {
 
 Painting::Capsule baseFolderCapsule()
@@ -33,13 +32,14 @@ Painting::Capsule baseFolderCapsule()
 
 } // namespace
 
-WhiteboardProjectsSidebar::WhiteboardProjectsSidebar(WhiteboardViewModel &viewModel, QWidget *parent)
+WhiteboardProjectsSidebar::WhiteboardProjectsSidebar(
+    WhiteboardViewModel &viewModel, QWidget *parent)
     : DocumentListSidebar({ .title = QStringLiteral("白板工程"),
                               .newToolTip = QStringLiteral("新建卡片白板工程"),
                               .searchPlaceholder = QStringLiteral("搜索白板..."),
                               .renamePlaceholder = QStringLiteral("工程名称"),
                               .emptySymbol = QStringLiteral("rectangle.stack.badge.person.crop") },
-          parent)
+        parent)
     , m_viewModel(viewModel)
 {
     connect(newButton(), &QAbstractButton::clicked, this, [this] {
@@ -64,9 +64,12 @@ WhiteboardProjectsSidebar::WhiteboardProjectsSidebar(WhiteboardViewModel &viewMo
     footerRow->addStretch(1);
     column()->addWidget(m_footer);
 
-    connect(&m_viewModel, &WhiteboardViewModel::projectsChanged, this, [this] { requestRefresh(); });
-    connect(&m_viewModel, &WhiteboardViewModel::panelsChanged, this, [this] { refreshIfSearchChanged(); });
-    connect(&m_viewModel, &WhiteboardViewModel::documentChanged, this, [this] { showOpenDocument(); });
+    connect(
+        &m_viewModel, &WhiteboardViewModel::projectsChanged, this, [this] { requestRefresh(); });
+    connect(&m_viewModel, &WhiteboardViewModel::panelsChanged, this,
+        [this] { refreshIfSearchChanged(); });
+    connect(
+        &m_viewModel, &WhiteboardViewModel::documentChanged, this, [this] { showOpenDocument(); });
     refresh();
 }
 

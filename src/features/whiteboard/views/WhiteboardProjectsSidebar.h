@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/whiteboard/WhiteboardRecords.h"
 #include "core/ui/DocumentListSidebar.h"
+#include "features/whiteboard/WhiteboardRecords.h"
 
 #include <optional>
 

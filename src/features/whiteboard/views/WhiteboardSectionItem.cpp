@@ -206,8 +206,8 @@ void WhiteboardSectionItem::paint(QPainter *painter, const QStyleOptionGraphicsI
     const QRectF bar = titleBarRect();
     Painting::paintRoundedRect(
         p, bar, 8, kBarFill, QColor(), 0, { QColor(0, 0, 0, 10), 2, QPointF(0, 1) });
-    const QRectF icon(bar.left() + kBarPaddingX, bar.center().y() - kIconSide / 2, kIconSide,
-        kIconSide);
+    const QRectF icon(
+        bar.left() + kBarPaddingX, bar.center().y() - kIconSide / 2, kIconSide, kIconSide);
     WhiteboardCanvasLook::paintSymbol(p, icon, QStringLiteral("square.dashed"), 11,
         m_selected ? blue : WhiteboardCanvasLook::secondaryLabelOn(kBarFill), QFont::DemiBold);
     const QRectF title = titleTextRect();

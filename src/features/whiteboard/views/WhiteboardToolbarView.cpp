@@ -43,7 +43,9 @@ WhiteboardToolbarView::WhiteboardToolbarView(WhiteboardViewModel &viewModel, QWi
         {
             .isListOpen = [&viewModel] { return viewModel.isProjectsSidebarOpen(); },
             .toggleList =
-                [&viewModel] { viewModel.setProjectsSidebarOpen(!viewModel.isProjectsSidebarOpen()); },
+                [&viewModel] {
+                    viewModel.setProjectsSidebarOpen(!viewModel.isProjectsSidebarOpen());
+                },
             .current = [&viewModel]() -> std::optional<DiagramTitleEditor::Document> {
                 const std::optional<WhiteboardDocument> &document = viewModel.currentDocument();
                 if (!document)
@@ -67,8 +69,8 @@ WhiteboardToolbarView::WhiteboardToolbarView(WhiteboardViewModel &viewModel, QWi
     // Create.
     auto *create = new QHBoxLayout;
     create->setSpacing(6);
-    m_newCard = DiagramToolbar::chip(QStringLiteral("plus.rectangle.fill"), QStringLiteral("卡片"),
-        [] { return true; }, this);
+    m_newCard = DiagramToolbar::chip(
+        QStringLiteral("plus.rectangle.fill"), QStringLiteral("卡片"), [] { return true; }, this);
     m_newCard->setToolTip(QStringLiteral("在画布中新建一张卡片"));
     connect(m_newCard, &QAbstractButton::clicked, this, [this] { m_viewModel.addCard(); });
     m_newSection = PaintedButton::forCapsule(sectionCapsule, this);
@@ -149,8 +151,8 @@ void WhiteboardToolbarView::refresh()
 
 void WhiteboardToolbarView::buildExportMenu(QMenu &menu)
 {
-    menu.addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("doc.on.clipboard"),
-                       Theme::textPrimary()),
+    menu.addAction(
+        WhiteboardCanvasLook::menuIcon(QStringLiteral("doc.on.clipboard"), Theme::textPrimary()),
         QStringLiteral("复制 JSON 到剪贴板"), this, &WhiteboardToolbarView::copyJSON);
     menu.addAction(
         WhiteboardCanvasLook::menuIcon(QStringLiteral("curlybraces"), Theme::textPrimary()),
@@ -171,8 +173,7 @@ void WhiteboardToolbarView::exportJSONFile()
         = m_viewModel.prepareJSONFileExport();
     if (!exported || !m_savePath)
         return;
-    m_savePath(exported->suggestedFileName, [viewModel = &m_viewModel, text = *exported](
-                                                const QString &path) {
-        viewModel->exportJSONFile(text, path);
-    });
+    m_savePath(exported->suggestedFileName,
+        [viewModel = &m_viewModel, text = *exported](
+            const QString &path) { viewModel->exportJSONFile(text, path); });
 }

@@ -33,9 +33,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -64,13 +64,15 @@ protected:
         for (const auto &each : { release, meeting })
             ASSERT_TRUE(repository.upsertCategory(each));
         store(QStringLiteral("r1"), QStringLiteral("Kelo v2.0 发版"), QStringLiteral("2026-03-05"),
-            QStringLiteral("cat-release"), std::nullopt, QStringLiteral("完成全模块功能验收，测试多端渲染性能与离线数据持久化，并整理发版说明与回滚预案，确保每个模块都通过回归"));
-        store(QStringLiteral("m1"), QStringLiteral("周会"), QStringLiteral("2026-03-05"), QStringLiteral("cat-meeting"),
-            QStringLiteral("09:00"), QStringLiteral("对齐进度"));
-        store(QStringLiteral("m2"), QStringLiteral("架构评审"), QStringLiteral("2026-03-12"), QStringLiteral("cat-meeting"),
-            QStringLiteral("14:30"), QString());
-        store(QStringLiteral("r2"), QStringLiteral("核心稳定版"), QStringLiteral("2026-06-18"), QStringLiteral("cat-release"),
-            std::nullopt, QString());
+            QStringLiteral("cat-release"), std::nullopt,
+            QStringLiteral("完成全模块功能验收，测试多端渲染性能与离线数据持久化，并整理发版说明与"
+                           "回滚预案，确保每个模块都通过回归"));
+        store(QStringLiteral("m1"), QStringLiteral("周会"), QStringLiteral("2026-03-05"),
+            QStringLiteral("cat-meeting"), QStringLiteral("09:00"), QStringLiteral("对齐进度"));
+        store(QStringLiteral("m2"), QStringLiteral("架构评审"), QStringLiteral("2026-03-12"),
+            QStringLiteral("cat-meeting"), QStringLiteral("14:30"), QString());
+        store(QStringLiteral("r2"), QStringLiteral("核心稳定版"), QStringLiteral("2026-06-18"),
+            QStringLiteral("cat-release"), std::nullopt, QString());
         makePage();
     }
 
@@ -81,8 +83,8 @@ protected:
         CalendarTest::reset();
     }
 
-    void store(const QString &id, const QString &title, const QString &date, const QString &categoryId,
-        const std::optional<QString> &start, const QString &detail)
+    void store(const QString &id, const QString &title, const QString &date,
+        const QString &categoryId, const std::optional<QString> &start, const QString &detail)
     {
         CalendarEvent event = CalendarTest::event(id, date, categoryId, start);
         event.title = title;
@@ -107,7 +109,10 @@ protected:
     }
 
     CalendarViewModel &viewModel() { return state->viewModel<CalendarViewModel>(); }
-    CalendarDayInspectorView &inspector() { return *static_cast<CalendarDayInspectorView *>(page->inspector()); }
+    CalendarDayInspectorView &inspector()
+    {
+        return *static_cast<CalendarDayInspectorView *>(page->inspector());
+    }
     MonthCardView &card(int month) { return *page->monthCards().at(month - 1); }
 
     void clickDay(QDate day)
@@ -140,11 +145,13 @@ void pictureInBothAppearances(QWidget *widget, const QString &name)
 TEST_F(CalendarViewsTest, DaysAreClickedSelectedAndClearedByEmptySpace)
 {
     ASSERT_EQ(page->monthCards().size(), 12);
-    QTest::mouseClick(&card(3), Qt::LeftButton, {}, card(3).dayRect(QDate(2026, 3, 12)).center().toPoint());
+    QTest::mouseClick(
+        &card(3), Qt::LeftButton, {}, card(3).dayRect(QDate(2026, 3, 12)).center().toPoint());
     EXPECT_TRUE(CrossFade::isFading(page.get())) << "picking a day changes softly";
     EXPECT_EQ(viewModel().selectedDateKey(), QStringLiteral("2026-03-12"));
     clickDay(QDate(2026, 5, 1));
-    EXPECT_EQ(viewModel().selectedDateKey(), QStringLiteral("2026-05-01")) << "another card moves the selection";
+    EXPECT_EQ(viewModel().selectedDateKey(), QStringLiteral("2026-05-01"))
+        << "another card moves the selection";
 
     // The card's title is empty space: the page clears the day.
     QTest::mouseClick(&card(5), Qt::LeftButton, {}, QPoint(20, 14));
@@ -190,8 +197,8 @@ TEST_F(CalendarViewsTest, TheToolbarStepsYearsFiltersAndSearches)
     auto *chipScroll = qobject_cast<QScrollArea *>(page->chipRow()->parentWidget()->parentWidget());
     ASSERT_TRUE(chipScroll);
     ASSERT_GT(chipScroll->horizontalScrollBar()->maximum(), 0);
-    QWheelEvent wheel(QPointF(10, 10), page->chipRow()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
-        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(10, 10), page->chipRow()->mapToGlobal(QPointF(10, 10)), QPoint(),
+        QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(page->chipRow(), &wheel);
     EXPECT_GT(chipScroll->horizontalScrollBar()->value(), 0);
     page->resize(1280, 820);
@@ -221,14 +228,15 @@ TEST_F(CalendarViewsTest, TheHeaderFitsTheSmallestWindow)
         int pageWidth;
         int events;
         bool compact;
-    } cases[] = { { smallest, 0, true }, { smallest, 7, true }, { smallest, 1234, true }, { 1060, 7, false } };
+    } cases[] = { { smallest, 0, true }, { smallest, 7, true }, { smallest, 1234, true },
+        { 1060, 7, false } };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.pageWidth << " wide, " << c.events << " events");
         CalendarTest::reset();
         ASSERT_TRUE(repository.upsertCategory(category(QStringLiteral("cat-release"), 1)));
         for (int i = 0; i < c.events; ++i) {
-            ASSERT_TRUE(repository.upsertEvent(
-                CalendarTest::event(QStringLiteral("e%1").arg(i), QStringLiteral("2026-03-05"), QStringLiteral("cat-release"))));
+            ASSERT_TRUE(repository.upsertEvent(CalendarTest::event(QStringLiteral("e%1").arg(i),
+                QStringLiteral("2026-03-05"), QStringLiteral("cat-release"))));
         }
         viewModel().setSelectedCalendarYear(2026);
         viewModel().loadData();
@@ -237,16 +245,20 @@ TEST_F(CalendarViewsTest, TheHeaderFitsTheSmallestWindow)
         const QWidget *header = shown->yearLabel()->parentWidget();
         EXPECT_EQ(shown->isHeaderCompact(), c.compact);
         EXPECT_GE(shown->yearLabel()->width(),
-            Painting::textSize(shown->yearLabel()->text(), Painting::font(15, QFont::Bold)).width());
-        EXPECT_GE(shown->chipScroll()->viewport()->width(), shown->chipRow()->chipRects().first().right())
+            Painting::textSize(shown->yearLabel()->text(), Painting::font(15, QFont::Bold))
+                .width());
+        EXPECT_GE(
+            shown->chipScroll()->viewport()->width(), shown->chipRow()->chipRects().first().right())
             << "the whole 全部 chip with its count";
-        const QList<const QWidget *> inOrder { shown->previousYearButton(), shown->yearLabel(), shown->nextYearButton(),
-            shown->todayButton(), shown->chipScroll(), shown->manageCategoriesButton(), shown->searchField() };
+        const QList<const QWidget *> inOrder { shown->previousYearButton(), shown->yearLabel(),
+            shown->nextYearButton(), shown->todayButton(), shown->chipScroll(),
+            shown->manageCategoriesButton(), shown->searchField() };
         for (qsizetype i = 1; i < inOrder.size(); ++i)
             EXPECT_LT(inOrder[i - 1]->geometry().right(), inOrder[i]->x()) << i;
         EXPECT_LE(shown->searchField()->geometry().right(), header->width() - 16);
         for (const QWidget *fixed : { inOrder[0], inOrder[1], inOrder[2], inOrder[3], inOrder[5] })
-            EXPECT_EQ(fixed->width(), fixed->sizeHint().width()) << fixed->metaObject()->className();
+            EXPECT_EQ(fixed->width(), fixed->sizeHint().width())
+                << fixed->metaObject()->className();
         EXPECT_EQ(shown->manageCategoriesButton()->width() == 26, c.compact);
         EXPECT_GE(shown->searchField()->width(), CalendarMainView::narrowestSearchWidth);
         if (!c.compact) {
@@ -266,12 +278,15 @@ TEST_F(CalendarViewsTest, DeletingFromAChipAsksFirst)
         texts << action->text();
     EXPECT_EQ(texts,
         (QStringList { QStringLiteral("前移次序"), QStringLiteral("后移次序"), QString(),
-            QStringLiteral("重命名 / 管理分类..."), QString(), QStringLiteral("删除分类“发版日历”") }));
+            QStringLiteral("重命名 / 管理分类..."), QString(),
+            QStringLiteral("删除分类“发版日历”") }));
     menu->actions().last()->trigger();
     settle();
     auto sheets = page->window()->findChildren<ConfirmationSheet *>();
     ASSERT_EQ(sheets.size(), 1);
-    EXPECT_EQ(sheets[0]->message(), QStringLiteral("确定要删除分类“发版日历”吗？该分类下的 2 个事件也将被同步移除，此操作不可撤销。"));
+    EXPECT_EQ(sheets[0]->message(),
+        QStringLiteral(
+            "确定要删除分类“发版日历”吗？该分类下的 2 个事件也将被同步移除，此操作不可撤销。"));
     EXPECT_EQ(viewModel().calendarCategories().size(), 2) << "nothing gone before the answer";
     QTest::mouseClick(sheets[0]->confirmButton(), Qt::LeftButton);
     settle();
@@ -290,7 +305,8 @@ TEST_F(CalendarViewsTest, PictureOfAFilteredGridWithTodayAndASelectedDay)
     const QColor inside = TestSupport::pixel(&card(3), today.topLeft().toPoint() + QPoint(4, 4));
     EXPECT_GT(inside.red(), inside.blue()) << "the orange release tint";
     const QRectF selected = card(6).dayRect(QDate(2026, 6, 18));
-    const QColor selectedFill = TestSupport::pixel(&card(6), selected.topLeft().toPoint() + QPoint(4, 4));
+    const QColor selectedFill
+        = TestSupport::pixel(&card(6), selected.topLeft().toPoint() + QPoint(4, 4));
     EXPECT_NE(selectedFill, Theme::cardBackground());
     pictureInBothAppearances(page.get(), QStringLiteral("calendar-filtered-grid"));
 }
@@ -506,7 +522,8 @@ TEST_F(CalendarViewsTest, TheEventSheetWithoutCategoriesLeadsToTheCategorySheet)
     settle();
     EXPECT_EQ(state->toastMessage(), QStringLiteral("已保存日历事件: 发版"));
     ASSERT_EQ(viewModel().calendarEvents().size(), 1);
-    EXPECT_EQ(viewModel().calendarEvents().first().categoryId, viewModel().calendarCategories().first().id);
+    EXPECT_EQ(viewModel().calendarEvents().first().categoryId,
+        viewModel().calendarCategories().first().id);
 }
 
 TEST_F(CalendarViewsTest, TheEventSheetFollowsCategoriesChangedWhileItIsOpen)
@@ -577,7 +594,8 @@ TEST_F(CalendarViewsTest, TheCategorySheetEditsAddsAndDeletes)
     settle();
     ASSERT_TRUE(sheet.deleteAlert());
     EXPECT_EQ(sheet.deleteAlert()->message(),
-        QStringLiteral("确定要删除分类“发版日历”吗？该分类下的 2 个事件也将被同步移除，此操作不可撤销。"));
+        QStringLiteral(
+            "确定要删除分类“发版日历”吗？该分类下的 2 个事件也将被同步移除，此操作不可撤销。"));
     QTest::mouseClick(sheet.deleteAlert()->confirmButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(sheet.rows().size(), 2);

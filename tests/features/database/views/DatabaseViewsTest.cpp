@@ -39,11 +39,11 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTest>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -75,11 +75,12 @@ protected:
         ASSERT_TRUE(DatabaseTest::damagedTable(damaged()));
         // Too many cells to load at once, and texts of 10,000 characters.
         ASSERT_TRUE(DatabaseTest::sqlite3Tool(large(),
-            QStringLiteral("CREATE TABLE huge (a, b);\nWITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                           "SELECT i + 1 FROM n WHERE i < 500001) INSERT INTO huge SELECT i, i FROM "
-                           "n;\nCREATE TABLE long (id INTEGER PRIMARY KEY, body TEXT);\nWITH "
-                           "RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
-                           "INSERT INTO long SELECT i, printf('%.*c', 10000, 'x') FROM n;\n")));
+            QStringLiteral(
+                "CREATE TABLE huge (a, b);\nWITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                "SELECT i + 1 FROM n WHERE i < 500001) INSERT INTO huge SELECT i, i FROM "
+                "n;\nCREATE TABLE long (id INTEGER PRIMARY KEY, body TEXT);\nWITH "
+                "RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+                "INSERT INTO long SELECT i, printf('%.*c', 10000, 'x') FROM n;\n")));
     }
     static void TearDownTestSuite() { delete folder; }
     static QString fileA() { return folder->filePath(QStringLiteral("a.db")); }
@@ -223,7 +224,8 @@ TEST_F(DatabaseViewsTest, TheCellDetailShowsTheBrowsersTexts)
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->title(), QStringLiteral("数据单元格详情"));
     EXPECT_TRUE(sheet->detail().isJSON());
-    EXPECT_TRUE(sheet->currentContent().indexOf(QStringLiteral("\"a\"")) < sheet->currentContent().indexOf(QStringLiteral("\"b\"")));
+    EXPECT_TRUE(sheet->currentContent().indexOf(QStringLiteral("\"a\""))
+        < sheet->currentContent().indexOf(QStringLiteral("\"b\"")));
     EXPECT_EQ(sheet->cellInfo().columnType, QStringLiteral("TEXT"));
     TestSupport::saveScreenshot(sheet, QStringLiteral("database_cell_json"));
     sheet->reject();
@@ -241,7 +243,8 @@ TEST_F(DatabaseViewsTest, TheTableListFiltersAndSaysWhyAFileHasNoTables)
     const QList<DatabaseTable> tables { { QStringLiteral("Users"), 1, {} },
         { QStringLiteral("user roles"), 2, {} }, { QStringLiteral("orders"), 3, {} } };
     const std::pair<const char *, QStringList> cases[] = {
-        { "   ", { QStringLiteral("Users"), QStringLiteral("user roles"), QStringLiteral("orders") } },
+        { "   ",
+            { QStringLiteral("Users"), QStringLiteral("user roles"), QStringLiteral("orders") } },
         { "USER", { QStringLiteral("Users"), QStringLiteral("user roles") } },
         { "der", { QStringLiteral("orders") } },
         { " roles", { QStringLiteral("user roles") } },
@@ -279,7 +282,8 @@ TEST_F(DatabaseViewsTest, TheTableListFiltersAndSaysWhyAFileHasNoTables)
     viewModel().selectSource(QStringLiteral("M"));
     idle();
     EXPECT_EQ(list->statusText(), QStringLiteral("文件不存在"));
-    EXPECT_EQ(list->stateView()->look().subtitle, QStringLiteral("指定文件路径不存在:\n~/nowhere/gone.db"));
+    EXPECT_EQ(list->stateView()->look().subtitle,
+        QStringLiteral("指定文件路径不存在:\n~/nowhere/gone.db"));
     EXPECT_TRUE(page->missingLabel()->isVisible());
     EXPECT_EQ(page->pathLabel()->text(), QStringLiteral("~/nowhere/gone.db"));
 }
@@ -293,7 +297,8 @@ TEST_F(DatabaseViewsTest, TheSchemaShowsTypesConstraintsAndCopiesTheDDL)
         EXPECT_EQ(DatabaseSchemaView::typeText(type), shown);
     EXPECT_EQ(DatabaseSchemaView::constraintBadges(true, true),
         (QStringList { QStringLiteral("PRIMARY KEY"), QStringLiteral("NOT NULL") }));
-    EXPECT_EQ(DatabaseSchemaView::constraintBadges(true, false), QStringList { QStringLiteral("PRIMARY KEY") });
+    EXPECT_EQ(DatabaseSchemaView::constraintBadges(true, false),
+        QStringList { QStringLiteral("PRIMARY KEY") });
     EXPECT_TRUE(DatabaseSchemaView::constraintBadges(false, false).isEmpty());
 
     viewModel().selectTable(QStringLiteral("cells"));
@@ -324,7 +329,8 @@ TEST_F(DatabaseViewsTest, SourceSheetsTrimFillAndConfirm)
     EXPECT_FALSE(form->statusLine()->isVisible());
     EXPECT_EQ(form->selectedColor(), QStringLiteral("1976D2"));
     form->nameField()->setText(QStringLiteral(" \t "));
-    databaseFileChooser() = [](QWidget *) { return std::optional<QString>(QStringLiteral("/tmp/x/cache.db")); };
+    databaseFileChooser()
+        = [](QWidget *) { return std::optional<QString>(QStringLiteral("/tmp/x/cache.db")); };
     form->browse();
     EXPECT_EQ(form->nameField()->text(), QStringLiteral(" \t ")) << "only an empty name is filled";
     EXPECT_TRUE(add.buttons()->isConfirmDisabled());
@@ -446,11 +452,12 @@ TEST_F(DatabaseViewsTest, SelectionsMoveInTheirEaseAndWidthsStartAfreshAfterTheS
     // A click on the second row selects it; when its table is read the mark moves from the
     // first row in 0.12 s.
     std::optional<std::pair<qreal, qreal>> atArrival;
-    const auto connection = QObject::connect(&viewModel(), &DatabaseViewModel::tableChanged, list, [&] {
-        list->refresh();
-        atArrival = { list->selectionAmount(QStringLiteral("beta")),
-            list->selectionAmount(QStringLiteral("alpha")) };
-    });
+    const auto connection
+        = QObject::connect(&viewModel(), &DatabaseViewModel::tableChanged, list, [&] {
+              list->refresh();
+              atArrival = { list->selectionAmount(QStringLiteral("beta")),
+                  list->selectionAmount(QStringLiteral("alpha")) };
+          });
     QTest::mouseClick(list->rowsView()->viewport(), Qt::LeftButton, {}, list->rowRect(1).center());
     idle();
     QObject::disconnect(connection);
@@ -491,7 +498,8 @@ TEST_F(DatabaseViewsTest, AFileOfThousandsOfTablesPaintsOnlyTheRowsInView)
     const QString many = folder->filePath(QStringLiteral("many.db"));
     QString script = QStringLiteral("BEGIN;\n");
     for (int i = 0; i < 3000; ++i)
-        script += QStringLiteral("CREATE TABLE t%1 (id INTEGER);\n").arg(i, 4, 10, QLatin1Char('0'));
+        script
+            += QStringLiteral("CREATE TABLE t%1 (id INTEGER);\n").arg(i, 4, 10, QLatin1Char('0'));
     script += QStringLiteral("COMMIT;\n");
     ASSERT_TRUE(DatabaseTest::sqlite3Tool(many, script));
     add(QStringLiteral("N"), QStringLiteral("多表"), many, 4);
@@ -506,7 +514,8 @@ TEST_F(DatabaseViewsTest, AFileOfThousandsOfTablesPaintsOnlyTheRowsInView)
     EXPECT_GT(list->paintedRows(), 0);
     EXPECT_LT(list->paintedRows(), 40);
     // The last row is reached by scrolling, and a click on it selects its table.
-    list->rowsView()->verticalScrollBar()->setValue(list->rowsView()->verticalScrollBar()->maximum());
+    list->rowsView()->verticalScrollBar()->setValue(
+        list->rowsView()->verticalScrollBar()->maximum());
     const QRect last = list->rowRect(2999);
     ASSERT_TRUE(list->rowsView()->viewport()->rect().contains(last.center()));
     QTest::mouseClick(list->rowsView()->viewport(), Qt::LeftButton, {}, last.center());
@@ -572,7 +581,8 @@ TEST_F(DatabaseViewsTest, ASpinnerTurnsBesideRefreshWhileAPageWaitsForTheFile)
 
 TEST_F(DatabaseViewsTest, ADamagedTableShowsWhyInTheGridsPlace)
 {
-    ASSERT_TRUE(viewModel().addDatabaseSource(QStringLiteral("损坏"), damaged(), QStringLiteral("E53935")));
+    ASSERT_TRUE(
+        viewModel().addDatabaseSource(QStringLiteral("损坏"), damaged(), QStringLiteral("E53935")));
     idle();
     ASSERT_EQ(viewModel().selectedTableName(), QStringLiteral("t"));
     DatabaseDataTableView *data = page->dataView();
@@ -587,7 +597,8 @@ TEST_F(DatabaseViewsTest, ADamagedTableShowsWhyInTheGridsPlace)
 
 TEST_F(DatabaseViewsTest, ARefusedLoadAllGoesBackToTheFirstPage)
 {
-    ASSERT_TRUE(viewModel().addDatabaseSource(QStringLiteral("大表"), large(), QStringLiteral("1976D2")));
+    ASSERT_TRUE(
+        viewModel().addDatabaseSource(QStringLiteral("大表"), large(), QStringLiteral("1976D2")));
     idle();
     ASSERT_EQ(viewModel().selectedTableName(), QStringLiteral("huge"));
     footer().lastPageButton()->click();
@@ -640,7 +651,8 @@ TEST_F(DatabaseViewsTest, TheHeaderStaysWhileTheRowsScroll)
     // Where the header is on screen, it still is; the hit test and the painting agree.
     EXPECT_EQ(grid->viewportPoint(grid->headerCellRect(1).topLeft()), top.topLeft().toPoint());
     const QImage picture = grid->viewport()->grab().toImage();
-    const QPoint headerMiddle = grid->viewportPoint(grid->headerCellRect(-1).topLeft() + QPointF(6, 6));
+    const QPoint headerMiddle
+        = grid->viewportPoint(grid->headerCellRect(-1).topLeft() + QPointF(6, 6));
     EXPECT_EQ(QColor(picture.pixel(headerMiddle)), Theme::contentBackground());
     TestSupport::saveScreenshot(page.get(), QStringLiteral("database_scrolled_header"));
     // Its handle still answers: a double click there gives the column its default width back.
@@ -654,12 +666,14 @@ TEST_F(DatabaseViewsTest, TheHeaderStaysWhileTheRowsScroll)
 
 TEST_F(DatabaseViewsTest, ALongCellShowsItsBeginningAndItsDetailTheWholeValue)
 {
-    ASSERT_TRUE(viewModel().addDatabaseSource(QStringLiteral("大表"), large(), QStringLiteral("1976D2")));
+    ASSERT_TRUE(
+        viewModel().addDatabaseSource(QStringLiteral("大表"), large(), QStringLiteral("1976D2")));
     idle();
     viewModel().selectTable(QStringLiteral("long"));
     idle();
     ASSERT_EQ(model().rowCount(), 3);
-    EXPECT_EQ(model().cellValue(1, QStringLiteral("body"))->size(), DatabaseRowPage::previewCharacters);
+    EXPECT_EQ(
+        model().cellValue(1, QStringLiteral("body"))->size(), DatabaseRowPage::previewCharacters);
     model().openCellDetail(1, QStringLiteral("body"));
     EXPECT_TRUE(model().isReadingCellDetail()) << "the whole value is read off the main thread";
     ASSERT_TRUE(waitFor([this] { return table().detailSheet() != nullptr; }));

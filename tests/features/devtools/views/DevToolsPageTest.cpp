@@ -34,7 +34,8 @@ TEST(DevToolsPage, OpensOnTheTimestampTabAndRebuildsEachToolAfresh)
     page.resize(1100, 760);
     page.show();
     EXPECT_EQ(page.selectedTab(), DevToolTab::timestamp);
-    EXPECT_EQ(page.descriptionText(), QStringLiteral("秒与毫秒智能双向解析、实时时钟与常用时长换算"));
+    EXPECT_EQ(
+        page.descriptionText(), QStringLiteral("秒与毫秒智能双向解析、实时时钟与常用时长换算"));
     auto *converter = qobject_cast<TimestampConverterView *>(page.toolView());
     ASSERT_TRUE(converter);
     EXPECT_TRUE(converter->clockTimer()->isActive());
@@ -98,7 +99,8 @@ TEST(DevToolsPage, Base64PanesFollowTypingAndShowTheError)
     page.selectTab(DevToolTab::base64);
     auto *view = qobject_cast<Base64ToolView *>(page.toolView());
     ASSERT_TRUE(view);
-    EXPECT_EQ(view->base64Editor()->text(), QStringLiteral("SGVsbG8gS2VsbyEg5L2g5aW977yM5byA5Y+R6ICF77yB"));
+    EXPECT_EQ(view->base64Editor()->text(),
+        QStringLiteral("SGVsbG8gS2VsbyEg5L2g5aW977yM5byA5Y+R6ICF77yB"));
     EXPECT_EQ(view->plainCount()->text(), QStringLiteral("19 字符"));
 
     view->syncBox()->setChecked(true);

@@ -3,12 +3,12 @@
 // cards.
 #include "features/downloads/views/DownloadsMainView.h"
 
+#include "features/downloads/DownloadGallery.h"
 #include "features/downloads/DownloadsFeature.h"
 #include "features/downloads/DownloadsViewModel.h"
 #include "features/downloads/views/DownloadBreadcrumbBar.h"
 #include "features/downloads/views/DownloadCategoryFilterBar.h"
 #include "features/downloads/views/DownloadDetailDrawerView.h"
-#include "features/downloads/DownloadGallery.h"
 #include "features/downloads/views/DownloadFileGridView.h"
 #include "features/downloads/views/DownloadImageGalleryView.h"
 #include "features/downloads/views/DownloadItemRow.h"
@@ -25,15 +25,15 @@
 #include "support/Screenshots.h"
 #include "support/Waiting.h"
 
-#include <QDir>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -83,7 +83,8 @@ FeatureModel downloadsOver(std::shared_ptr<Listings> listings)
         DownloadsViewModel::Services services = DownloadsViewModel::Services::system();
         services.rootFolder = [] { return rootFolder(); };
         services.systemDownloadsFolder = [] { return rootFolder(); };
-        services.listFolder = [listings](const QString &folder) { return listings->folders.value(folder); };
+        services.listFolder
+            = [listings](const QString &folder) { return listings->folders.value(folder); };
         services.openFolder = [listings](const QString &folder) {
             listings->opened.append(folder);
             return true;
@@ -217,13 +218,15 @@ TEST_F(DownloadsPage, ToolbarCaptionsTooltipsAndTheirChanges)
     vm().navigateToFolder(item(QStringLiteral("pics")).url);
     settle();
     EXPECT_EQ(bar->folderChip().text, QStringLiteral("pics"));
-    EXPECT_EQ(bar->folderMenu()->toolTip(), QStringLiteral("当前目录: ") + kRoot + QStringLiteral("/pics"));
+    EXPECT_EQ(bar->folderMenu()->toolTip(),
+        QStringLiteral("当前目录: ") + kRoot + QStringLiteral("/pics"));
     QMenu *folderMenu = bar->folderMenu()->openMenu();
     QStringList entries;
     for (QAction *action : folderMenu->actions())
         entries.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(entries, (QStringList { "在文件管理器中打开当前目录", "-", "更改浏览目录...",
-                           "恢复为系统默认「下载」目录" }));
+    EXPECT_EQ(entries,
+        (QStringList {
+            "在文件管理器中打开当前目录", "-", "更改浏览目录...", "恢复为系统默认「下载」目录" }));
     folderMenu->close();
 }
 
@@ -275,7 +278,8 @@ TEST_F(DownloadsPage, BreadcrumbAtDepthsZeroOneAndTwo)
     QStringList kinds;
     for (QWidget *widget : crumbs->pathWidgets())
         kinds.append(widget->objectName());
-    EXPECT_EQ(kinds, (QStringList { "breadcrumbSegment", "breadcrumbSeparator", "breadcrumbCurrent" }));
+    EXPECT_EQ(
+        kinds, (QStringList { "breadcrumbSegment", "breadcrumbSeparator", "breadcrumbCurrent" }));
     EXPECT_EQ(crumbs->pathWidgets().first()->toolTip(), QStringLiteral("跳转至: 下载"));
     EXPECT_FALSE(crumbs->rootButton()->isVisible());
 
@@ -410,9 +414,12 @@ TEST_F(DownloadsPage, CardLooksByState)
     const auto nearAccent = [](const QColor &color) {
         const QColor accent = Theme::accent();
         return std::abs(color.red() - accent.red()) + std::abs(color.green() - accent.green())
-            + std::abs(color.blue() - accent.blue()) < 40;
+            + std::abs(color.blue() - accent.blue())
+            < 40;
     };
-    const auto sample = [card](QPoint at) { return card->grab().toImage().pixelColor(at * card->devicePixelRatioF()); };
+    const auto sample = [card](QPoint at) {
+        return card->grab().toImage().pixelColor(at * card->devicePixelRatioF());
+    };
 
     const QColor plain = sample(fill);
     EXPECT_FALSE(nearAccent(sample(edge)));
@@ -442,7 +449,8 @@ TEST_F(DownloadsPage, TwentyThousandEntriesBuildOnlyTheCardsNearTheViewport)
     QList<DownloadItem> many;
     many.reserve(20000);
     for (int i = 0; i < 20000; ++i)
-        many.append(entry(kRoot, QStringLiteral("file-%1.bin").arg(i, 5, 10, QLatin1Char('0')), false, i, i));
+        many.append(entry(
+            kRoot, QStringLiteral("file-%1.bin").arg(i, 5, 10, QLatin1Char('0')), false, i, i));
     listings->folders[kRoot] = many;
     vm().loadDownloads();
     settle();
@@ -471,7 +479,8 @@ TEST_F(DownloadsPage, ScrollPositionIsStoredPerFolderAndRestoredOnReturn)
 {
     QList<DownloadItem> many;
     for (int i = 0; i < 400; ++i)
-        many.append(entry(kRoot, QStringLiteral("f%1.bin").arg(i, 3, 10, QLatin1Char('0')), false, i, i));
+        many.append(
+            entry(kRoot, QStringLiteral("f%1.bin").arg(i, 3, 10, QLatin1Char('0')), false, i, i));
     many.append(entry(kRoot, QStringLiteral("zz-folder"), true, 0, 100000));
     listings->folders[kRoot] = many;
     listings->folders[kRoot + QStringLiteral("/zz-folder")] = {};
@@ -501,12 +510,16 @@ TEST_F(DownloadsPage, LooksRightInLightAndDark)
         vm().setDownloadViewMode(DownloadViewMode::grid);
         vm().toggleMultiSelect(item(QStringLiteral("a.png")).url);
         TestSupport::settle();
-        EXPECT_FALSE(TestSupport::saveScreenshot(page.get(), QStringLiteral("downloads-page") + suffix).isEmpty());
+        EXPECT_FALSE(
+            TestSupport::saveScreenshot(page.get(), QStringLiteral("downloads-page") + suffix)
+                .isEmpty());
         vm().clearSelection();
         vm().setDownloadViewMode(DownloadViewMode::list);
         vm().setSelectedDownloadItem(item(QStringLiteral("data.json")));
         TestSupport::settle();
-        EXPECT_FALSE(TestSupport::saveScreenshot(page.get(), QStringLiteral("downloads-list") + suffix).isEmpty());
+        EXPECT_FALSE(
+            TestSupport::saveScreenshot(page.get(), QStringLiteral("downloads-list") + suffix)
+                .isEmpty());
         vm().setSelectedDownloadItem(std::nullopt);
     }
     ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
@@ -673,12 +686,14 @@ TEST_F(DownloadsPage, ListBuildsOnlyTheRowsNearTheViewport)
 {
     QList<DownloadItem> many;
     for (int i = 0; i < 20000; ++i)
-        many.append(entry(kRoot, QStringLiteral("file-%1.bin").arg(i, 5, 10, QLatin1Char('0')), false, i, i));
+        many.append(entry(
+            kRoot, QStringLiteral("file-%1.bin").arg(i, 5, 10, QLatin1Char('0')), false, i, i));
     listings->folders[kRoot] = many;
     vm().loadDownloads();
     settle();
     auto page = shownPage();
-    const auto built = [page = page.get()] { return page->findChildren<DownloadItemRow *>().size(); };
+    const auto built
+        = [page = page.get()] { return page->findChildren<DownloadItemRow *>().size(); };
     EXPECT_GT(built(), 0);
     EXPECT_LT(built(), 120);
     vm().setDownloadSearchText(QStringLiteral("file-1"));
@@ -693,7 +708,8 @@ TEST_F(DownloadsPage, ListBuildsOnlyTheRowsNearTheViewport)
 TEST_F(DownloadsPage, GalleryTransitions)
 {
     listings->folders[kRoot] = { entry(kRoot, QStringLiteral("1.png"), false, 10, 10),
-        entry(kRoot, QStringLiteral("2.jpeg"), false, 10, 20), entry(kRoot, QStringLiteral("3.png"), false, 10, 30),
+        entry(kRoot, QStringLiteral("2.jpeg"), false, 10, 20),
+        entry(kRoot, QStringLiteral("3.png"), false, 10, 30),
         entry(kRoot, QStringLiteral("notes.txt"), false, 10, 40) };
     vm().loadDownloads();
     settle();
@@ -781,7 +797,8 @@ TEST_F(DownloadsPage, GalleryFormatsSizeLoadingAndEmptyStates)
 
 TEST_F(DownloadsPage, GalleryCardMenusAndLooks)
 {
-    EXPECT_EQ(DownloadGallery::cardMenu(true, 3).first().title, QStringLiteral("发往批量处理 (3 张)"));
+    EXPECT_EQ(
+        DownloadGallery::cardMenu(true, 3).first().title, QStringLiteral("发往批量处理 (3 张)"));
     EXPECT_EQ(DownloadGallery::cardMenu(true, 1).first().title, QStringLiteral("发往批量处理"));
     EXPECT_EQ(DownloadGallery::cardMenu(false, 3).first().title, QStringLiteral("发往批量处理"));
     EXPECT_EQ(DownloadGallery::cardMenu(false, 0).size(), 12);

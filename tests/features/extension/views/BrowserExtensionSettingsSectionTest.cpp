@@ -54,7 +54,8 @@ TEST(BrowserExtensionSettingsSection, RefreshesWhenShownThenConfirmsAndResets)
     section.show();
     ASSERT_TRUE(waitFor([&] { return published.count() >= 1; }));
     settle();
-    EXPECT_EQ(section.findChild<QWidget *>(QStringLiteral("extensionStatusBox"))->property("tone"), "red");
+    EXPECT_EQ(section.findChild<QWidget *>(QStringLiteral("extensionStatusBox"))->property("tone"),
+        "red");
     EXPECT_EQ(section.button(QStringLiteral("extensionResetButton")), nullptr);
     // Before any test only the button stands in the test row.
     EXPECT_FALSE(section.hasTestResult());
@@ -62,14 +63,18 @@ TEST(BrowserExtensionSettingsSection, RefreshesWhenShownThenConfirmsAndResets)
     TestSupport::saveScreenshot(&section, QStringLiteral("extension-section-fresh-light"));
 
     click(section, QStringLiteral("extensionConfirmButton"));
-    ASSERT_TRUE(waitFor([&] { return section.button(QStringLiteral("extensionResetButton")) != nullptr; }));
+    ASSERT_TRUE(
+        waitFor([&] { return section.button(QStringLiteral("extensionResetButton")) != nullptr; }));
     settle();
-    EXPECT_EQ(labelText(section, QStringLiteral("extensionCheckValue2")), "已手动确认加载 (尚未收到浏览器实时心跳)");
-    EXPECT_EQ(section.button(QStringLiteral("extensionConfirmButton")), nullptr) << "one of the two buttons";
+    EXPECT_EQ(labelText(section, QStringLiteral("extensionCheckValue2")),
+        "已手动确认加载 (尚未收到浏览器实时心跳)");
+    EXPECT_EQ(section.button(QStringLiteral("extensionConfirmButton")), nullptr)
+        << "one of the two buttons";
     EXPECT_EQ(section.button(QStringLiteral("extensionStepButton3"))->property("filled"), false);
 
     click(section, QStringLiteral("extensionResetButton"));
-    ASSERT_TRUE(waitFor([&] { return section.button(QStringLiteral("extensionConfirmButton")) != nullptr; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return section.button(QStringLiteral("extensionConfirmButton")) != nullptr; }));
     settle();
     EXPECT_EQ(labelText(section, QStringLiteral("extensionLastMessage")),
         "已清除扩展探活缓存与手动点亮标记，可重新由浏览器实时握手判定。");
@@ -87,13 +92,15 @@ TEST(BrowserExtensionSettingsSection, ATestClipShowsItsIndicatorAndKeepsTheOldLi
     click(section, QStringLiteral("extensionTestButton"));
     EXPECT_TRUE(section.isTesting());
     EXPECT_FALSE(section.button(QStringLiteral("extensionTestButton"))->isEnabled());
-    EXPECT_NE(section.findChild<ActivitySpinner *>(QStringLiteral("extensionTestSpinner")), nullptr);
+    EXPECT_NE(
+        section.findChild<ActivitySpinner *>(QStringLiteral("extensionTestSpinner")), nullptr);
     ASSERT_TRUE(waitFor([&] { return !section.isTesting(); }));
     settle();
     const QString first = labelText(section, QStringLiteral("extensionTestResult"));
     EXPECT_TRUE(first.startsWith("测试记录已写入 SQLite (ID: ")) << first.toStdString();
     EXPECT_TRUE(section.button(QStringLiteral("extensionTestButton"))->isEnabled());
-    EXPECT_EQ(labelText(section, QStringLiteral("extensionCheckValue3")), "共关联 1 条网页来源手记");
+    EXPECT_EQ(
+        labelText(section, QStringLiteral("extensionCheckValue3")), "共关联 1 条网页来源手记");
 
     // The second run keeps the first line on screen while it works.
     click(section, QStringLiteral("extensionTestButton"));
@@ -105,7 +112,8 @@ TEST(BrowserExtensionSettingsSection, ATestClipShowsItsIndicatorAndKeepsTheOldLi
     settle();
     const QString second = labelText(section, QStringLiteral("extensionTestResult"));
     EXPECT_NE(second, first);
-    EXPECT_EQ(labelText(section, QStringLiteral("extensionCheckValue3")), "共关联 2 条网页来源手记");
+    EXPECT_EQ(
+        labelText(section, QStringLiteral("extensionCheckValue3")), "共关联 2 条网页来源手记");
     TestSupport::saveScreenshot(&section, QStringLiteral("extension-section-tested-light"));
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::dark);
     settle();

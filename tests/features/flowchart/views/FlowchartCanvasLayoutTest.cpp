@@ -36,11 +36,9 @@ TEST(FlowchartCanvasLayout, GridStartsWhereThePanPutsTheOrigin)
         double first; // the first line, one step before the first visible one
     };
     const Case cases[] = {
-        { 0, 20, -20 },
-        { 35, 20, -5 }, // 35 mod 20 = 15
+        { 0, 20, -20 }, { 35, 20, -5 }, // 35 mod 20 = 15
         { -35, 20, -15 }, // fmod keeps the sign: −15 + 20 = 5
-        { -40, 20, -20 },
-        { 7.5, 40, -32.5 }, // zoom 2: step 40
+        { -40, 20, -20 }, { 7.5, 40, -32.5 }, // zoom 2: step 40
     };
     for (const Case &c : cases) {
         const QList<double> lines = FlowchartCanvas::gridLines(c.origin, c.step, 100);
@@ -55,13 +53,15 @@ TEST(FlowchartCanvasLayout, GridStartsWhereThePanPutsTheOrigin)
 TEST(FlowchartCanvasLayout, ZoomAboutThePointer)
 {
     // The canvas point under the pointer stays there.
-    const FlowchartCanvas::Zoom in = FlowchartCanvas::zoomAbout(1.0, QSizeF(0, 0), 2.0, QPointF(100, 100));
+    const FlowchartCanvas::Zoom in
+        = FlowchartCanvas::zoomAbout(1.0, QSizeF(0, 0), 2.0, QPointF(100, 100));
     EXPECT_TRUE(in.changed);
     EXPECT_DOUBLE_EQ(in.scale, 2.0);
     EXPECT_DOUBLE_EQ(in.offset.width(), -100);
     EXPECT_DOUBLE_EQ(in.offset.height(), -100);
     // Limited to 0.25 ... 3; at a limit nothing changes, the offset neither.
-    const FlowchartCanvas::Zoom atLimit = FlowchartCanvas::zoomAbout(3.0, QSizeF(5, 6), 3.5, QPointF(10, 10));
+    const FlowchartCanvas::Zoom atLimit
+        = FlowchartCanvas::zoomAbout(3.0, QSizeF(5, 6), 3.5, QPointF(10, 10));
     EXPECT_FALSE(atLimit.changed);
     EXPECT_EQ(atLimit.offset, QSizeF(5, 6));
     EXPECT_DOUBLE_EQ(FlowchartCanvas::zoomAbout(1.0, QSizeF(0, 0), 0.1, QPointF()).scale, 0.25);
@@ -83,13 +83,15 @@ TEST(FlowchartCanvasLayout, QuickToolbarSitsAboveTheNode)
     FlowchartCanvas::Scene scene = sceneWith({ node(QStringLiteral("A"), 100, 200, 140, 60) });
     scene.selectedNodeId = QStringLiteral("A");
     ASSERT_TRUE(scene.showsQuickToolbar());
-    const FlowchartCanvas::QuickToolbar toolbar = FlowchartCanvas::quickToolbar(scene.nodes.first());
+    const FlowchartCanvas::QuickToolbar toolbar
+        = FlowchartCanvas::quickToolbar(scene.nodes.first());
     EXPECT_DOUBLE_EQ(toolbar.card.center().x(), 170);
     EXPECT_DOUBLE_EQ(toolbar.card.center().y(), 176);
     ASSERT_EQ(toolbar.buttons.size(), 4);
     // At zoom 2 the 24 units above the node are 48 points.
     scene.scale = 2;
-    EXPECT_DOUBLE_EQ(scene.toView(QPointF(170, 200)).y() - scene.toView(toolbar.card.center()).y(), 48);
+    EXPECT_DOUBLE_EQ(
+        scene.toView(QPointF(170, 200)).y() - scene.toView(toolbar.card.center()).y(), 48);
 
     // It gives way while editing, dragging and in connect mode.
     for (const auto &hide : std::initializer_list<std::function<void(FlowchartCanvas::Scene &)>> {
@@ -117,9 +119,9 @@ TEST(FlowchartCanvasLayout, HitsInZOrder)
     line.fromAnchor = FlowchartAnchor::right;
     line.toAnchor = FlowchartAnchor::left;
     line.lineStyle = FlowchartLineStyle::straight;
-    FlowchartCanvas::Scene scene = sceneWith({ node(QStringLiteral("A"), 0, 0, 100, 50),
-                                                 node(QStringLiteral("B"), 50, 0, 100, 50),
-                                                 node(QStringLiteral("C"), 400, 0, 100, 50) },
+    FlowchartCanvas::Scene scene = sceneWith(
+        { node(QStringLiteral("A"), 0, 0, 100, 50), node(QStringLiteral("B"), 50, 0, 100, 50),
+            node(QStringLiteral("C"), 400, 0, 100, 50) },
         { line });
 
     const auto hit = [&](QPointF p) { return FlowchartCanvas::hitTest(scene, p); };
@@ -157,13 +159,16 @@ TEST(FlowchartCanvasLayout, DropTargets)
         node(QStringLiteral("T1"), 200, 0, 100, 50), node(QStringLiteral("T2"), 250, 60, 100, 50) };
     const QString source = QStringLiteral("S");
     // The frame grown by 45: its minimum edge belongs to it, its maximum edge does not.
-    EXPECT_EQ(FlowchartCanvas::dropTarget(nodes, source, { 155, 20 })->nodeId, QStringLiteral("T1"));
+    EXPECT_EQ(
+        FlowchartCanvas::dropTarget(nodes, source, { 155, 20 })->nodeId, QStringLiteral("T1"));
     EXPECT_FALSE(FlowchartCanvas::dropTarget(nodes, source, { 154.9, 20 }));
     EXPECT_FALSE(FlowchartCanvas::dropTarget(nodes, source, { 200, -45.1 }));
     // Nearest anchor of the target: left side.
-    EXPECT_EQ(FlowchartCanvas::dropTarget(nodes, source, { 170, 25 })->anchor, FlowchartAnchor::left);
+    EXPECT_EQ(
+        FlowchartCanvas::dropTarget(nodes, source, { 170, 25 })->anchor, FlowchartAnchor::left);
     // Where two grown frames overlap, the first in document order wins.
-    EXPECT_EQ(FlowchartCanvas::dropTarget(nodes, source, { 260, 55 })->nodeId, QStringLiteral("T1"));
+    EXPECT_EQ(
+        FlowchartCanvas::dropTarget(nodes, source, { 260, 55 })->nodeId, QStringLiteral("T1"));
     // Near its own node only: nothing.
     EXPECT_FALSE(FlowchartCanvas::dropTarget(nodes, source, { 50, 80 }));
 
@@ -182,7 +187,8 @@ TEST(FlowchartCanvasLayout, TextStaysLegibleOnLightFillsInTheDarkAppearance)
 {
     // A node with its own light fill and a line label on its white box: in the dark appearance
     // the theme's light text would vanish on both, so they are written in a dark colour.
-    FlowchartNode start = node(QStringLiteral("a"), 40, 40, 160, 60, QStringLiteral("开始新的一天"));
+    FlowchartNode start
+        = node(QStringLiteral("a"), 40, 40, 160, 60, QStringLiteral("开始新的一天"));
     start.fillColorHex = QStringLiteral("#E8F5E9");
     FlowchartNode end = node(QStringLiteral("b"), 40, 240, 160, 60, QStringLiteral("结束"));
     FlowchartEdge line = edge(QStringLiteral("e"), QStringLiteral("a"), QStringLiteral("b"));
@@ -207,6 +213,7 @@ TEST(FlowchartCanvasLayout, TextStaysLegibleOnLightFillsInTheDarkAppearance)
     EXPECT_GT(darkPixels(image, start.frame().adjusted(12, 12, -12, -12)), 20);
     const QList<FlowchartCanvas::SceneEdge> edges = FlowchartCanvas::sceneEdges(scene);
     ASSERT_EQ(edges.size(), 1);
-    const QRectF label = FlowchartPainter::labelRect(*line.label, edges.first().geometry.labelPosition);
+    const QRectF label
+        = FlowchartPainter::labelRect(*line.label, edges.first().geometry.labelPosition);
     EXPECT_GT(darkPixels(image, label.adjusted(3, 3, -3, -3)), 10);
 }

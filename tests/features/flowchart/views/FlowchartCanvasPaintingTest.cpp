@@ -31,8 +31,8 @@ FlowchartCanvas::Scene chart()
     scene.hasDocument = true;
     const QList<FlowchartShapeType> shapes = allFlowchartShapeTypes();
     for (int i = 0; i < 12; ++i) {
-        FlowchartNode item = node(QStringLiteral("n%1").arg(i), 30 + (i % 4) * 170, 40 + (i / 4) * 130,
-            120, 56, QStringLiteral("步骤 %1").arg(i));
+        FlowchartNode item = node(QStringLiteral("n%1").arg(i), 30 + (i % 4) * 170,
+            40 + (i / 4) * 130, 120, 56, QStringLiteral("步骤 %1").arg(i));
         item.shapeType = shapes.at(i % shapes.size());
         scene.nodes.append(item);
     }
@@ -96,23 +96,41 @@ TEST(FlowchartCanvasPainting, KeptPicturesShowWhatAFreshPaintShowsThroughEveryCh
     };
     const Step steps[] = {
         { "at rest", [](FlowchartCanvas::Scene &) {} },
-        { "a node dragged", [](FlowchartCanvas::Scene &s) { s.draggingNodeId = QStringLiteral("n5"); s.nodes[5].x += 37; } },
+        { "a node dragged",
+            [](FlowchartCanvas::Scene &s) {
+                s.draggingNodeId = QStringLiteral("n5");
+                s.nodes[5].x += 37;
+            } },
         { "dragged further", [](FlowchartCanvas::Scene &s) { s.nodes[5].y += 12.5; } },
         { "dropped", [](FlowchartCanvas::Scene &s) { s.draggingNodeId.reset(); } },
-        { "text changed", [](FlowchartCanvas::Scene &s) { s.nodes[2].text = QStringLiteral("新文字"); } },
-        { "node selected", [](FlowchartCanvas::Scene &s) { s.selectedNodeId = QStringLiteral("n1"); } },
-        { "line restyled", [](FlowchartCanvas::Scene &s) { s.edges[3].colorHex = QStringLiteral("#E53935"); s.edges[3].label = QStringLiteral("否"); } },
-        { "line selected", [](FlowchartCanvas::Scene &s) { s.selectedEdgeId = QStringLiteral("e6"); } },
+        { "text changed",
+            [](FlowchartCanvas::Scene &s) { s.nodes[2].text = QStringLiteral("新文字"); } },
+        { "node selected",
+            [](FlowchartCanvas::Scene &s) { s.selectedNodeId = QStringLiteral("n1"); } },
+        { "line restyled",
+            [](FlowchartCanvas::Scene &s) {
+                s.edges[3].colorHex = QStringLiteral("#E53935");
+                s.edges[3].label = QStringLiteral("否");
+            } },
+        { "line selected",
+            [](FlowchartCanvas::Scene &s) { s.selectedEdgeId = QStringLiteral("e6"); } },
         { "panned by whole points", [](FlowchartCanvas::Scene &s) { s.offset += QSizeF(-7, 3); } },
         { "panned within a point", [](FlowchartCanvas::Scene &s) { s.offset += QSizeF(0.4, 0); } },
-        { "panned past the kept margin", [](FlowchartCanvas::Scene &s) { s.offset += QSizeF(-400, 0); } },
+        { "panned past the kept margin",
+            [](FlowchartCanvas::Scene &s) { s.offset += QSizeF(-400, 0); } },
         { "zoomed", [](FlowchartCanvas::Scene &s) { s.scale = 1.1; } },
-        { "theme switched", [](FlowchartCanvas::Scene &s) { s.theme = FlowchartThemeType::darkSlate; } },
+        { "theme switched",
+            [](FlowchartCanvas::Scene &s) { s.theme = FlowchartThemeType::darkSlate; } },
         { "hovered", [](FlowchartCanvas::Scene &s) { s.hoveredNodeId = QStringLiteral("n0"); } },
         { "node nudged at rest", [](FlowchartCanvas::Scene &s) { s.nodes[7].x += 25; } },
-        { "line moved to another anchor", [](FlowchartCanvas::Scene &s) { s.edges[4].fromAnchor = FlowchartAnchor::left; } },
+        { "line moved to another anchor",
+            [](FlowchartCanvas::Scene &s) { s.edges[4].fromAnchor = FlowchartAnchor::left; } },
         { "node removed", [](FlowchartCanvas::Scene &s) { s.nodes.removeAt(8); } },
-        { "node put back in its place", [](FlowchartCanvas::Scene &s) { s.nodes.insert(8, node(QStringLiteral("n8"), 40, 330, 120, 56, QStringLiteral("回来"))); } },
+        { "node put back in its place",
+            [](FlowchartCanvas::Scene &s) {
+                s.nodes.insert(
+                    8, node(QStringLiteral("n8"), 40, 330, 120, 56, QStringLiteral("回来")));
+            } },
     };
     const Theme::AppearanceScope light(false);
     FlowchartCanvas::Scene scene = chart();
@@ -217,8 +235,8 @@ TEST_F(FlowchartCanvasInWindow, KeptPicturesLandInPlaceOnACanvasInsideItsWindow)
     const Theme::AppearanceScope light(false);
     QList<FlowchartNode> nodes;
     for (int i = 0; i < 6; ++i)
-        nodes.append(node(QStringLiteral("n%1").arg(i), 40 + (i % 3) * 170, 30 + (i / 3) * 120, 120, 56,
-            QStringLiteral("步骤 %1").arg(i)));
+        nodes.append(node(QStringLiteral("n%1").arg(i), 40 + (i % 3) * 170, 30 + (i / 3) * 120, 120,
+            56, QStringLiteral("步骤 %1").arg(i)));
     open(nodes, { edge(QStringLiteral("e"), QStringLiteral("n0"), QStringLiteral("n4")) });
     vm->setSelectedEdgeId(QStringLiteral("e"));
     QWidget window;
@@ -229,9 +247,11 @@ TEST_F(FlowchartCanvasInWindow, KeptPicturesLandInPlaceOnACanvasInsideItsWindow)
     TestSupport::settle();
     window.grab(); // keeps what the next paint reuses
     const QImage shown = window.grab().toImage().copy(QRect(37, 21, 600, 260));
-    const QImage fresh = paintFromScratch(canvas->scene(), false, QSize(600, 360)).copy(QRect(0, 0, 600, 260));
+    const QImage fresh
+        = paintFromScratch(canvas->scene(), false, QSize(600, 360)).copy(QRect(0, 0, 600, 260));
     EXPECT_LE(pixelsOff(shown.convertToFormat(QImage::Format_ARGB32),
-                  QImage(fresh).convertToFormat(QImage::Format_ARGB32)), 12);
+                  QImage(fresh).convertToFormat(QImage::Format_ARGB32)),
+        12);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "features/flowchart/views/FlowchartCanvasView.h"
 
-#include "features/flowchart/views/FlowchartCanvasOverlays.h"
-#include "core/ui/DiagramCanvasControls.h"
 #include "FlowchartViewsTestSupport.h"
+#include "core/ui/DiagramCanvasControls.h"
+#include "features/flowchart/views/FlowchartCanvasOverlays.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -19,7 +19,8 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        open({ node(QStringLiteral("A"), 100, 100, 100, 60), node(QStringLiteral("B"), 400, 100, 100, 60) });
+        open({ node(QStringLiteral("A"), 100, 100, 100, 60),
+            node(QStringLiteral("B"), 400, 100, 100, 60) });
         canvas = new FlowchartCanvasView(*vm);
         canvas->resize(800, 600);
         canvas->setClock([this] { return now; });
@@ -241,7 +242,8 @@ TEST_F(FlowchartCanvasViewTest, QuickToolbarComesInAndGoesOut)
 
 TEST_F(FlowchartCanvasViewTest, HoverAndAClearedSelectionFade)
 {
-    const auto hoverAt = [this](QPointF at) { sendMouse(canvas, QEvent::MouseMove, at, Qt::NoButton); };
+    const auto hoverAt
+        = [this](QPointF at) { sendMouse(canvas, QEvent::MouseMove, at, Qt::NoButton); };
     // The pointer on A brings its hover look (handles) in from nothing.
     hoverAt({ 150, 130 });
     EXPECT_EQ(canvas->scene().hoveredNodeId, QStringLiteral("A"));

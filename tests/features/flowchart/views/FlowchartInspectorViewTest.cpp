@@ -1,7 +1,7 @@
 #include "features/flowchart/views/FlowchartInspectorView.h"
 
-#include "features/flowchart/views/FlowchartCanvasOverlays.h"
 #include "FlowchartViewsTestSupport.h"
+#include "features/flowchart/views/FlowchartCanvasOverlays.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -130,7 +130,8 @@ TEST_F(FlowchartInspectorViewTest, ControlsCallTheirOperations)
     EXPECT_EQ(stored(QStringLiteral("A")).strokeColorHex, QStringLiteral("D32F2F"));
 
     // Anchors one at a time; reverse; line style.
-    inspector->fromAnchorMenu()->activated(inspector->fromAnchorMenu()->findText(QStringLiteral("右")));
+    inspector->fromAnchorMenu()->activated(
+        inspector->fromAnchorMenu()->findText(QStringLiteral("右")));
     EXPECT_EQ(vm->selectedEdge()->fromAnchor, FlowchartAnchor::right);
     EXPECT_EQ(vm->selectedEdge()->toAnchor, FlowchartAnchor::top);
     inspector->toAnchorMenu()->activated(inspector->toAnchorMenu()->findText(QStringLiteral("左")));

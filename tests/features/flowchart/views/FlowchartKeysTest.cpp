@@ -58,8 +58,10 @@ TEST(FlowchartKeys, DecisionTable)
         { "Space while editing", editing(), Qt::Key_Space, none, "none" },
         { "Escape while editing", editing(), Qt::Key_Escape, none, "cancelEditing" },
         // Escape steps back one level at a time.
-        { "Escape in connect mode", connecting(true, true), Qt::Key_Escape, none, "cancelConnectMode" },
-        { "Escape during an anchor drag", connecting(false, true), Qt::Key_Escape, none, "resetAnchorDrag" },
+        { "Escape in connect mode", connecting(true, true), Qt::Key_Escape, none,
+            "cancelConnectMode" },
+        { "Escape during an anchor drag", connecting(false, true), Qt::Key_Escape, none,
+            "resetAnchorDrag" },
         { "Escape with a selection", selected(), Qt::Key_Escape, none, "deselect" },
         { "Escape with nothing", State {}, Qt::Key_Escape, none, "deselect" },
         // Commands.
@@ -67,7 +69,8 @@ TEST(FlowchartKeys, DecisionTable)
         { "Ctrl+Shift+S saves too", State {}, Qt::Key_S, ctrlShift, "saveDocument" },
         { "Ctrl+Z undoes", State {}, Qt::Key_Z, ctrl, "undo" },
         { "Ctrl+Shift+Z redoes", State {}, Qt::Key_Z, ctrlShift, "redo" },
-        { "Backspace with nothing selected is taken", State {}, Qt::Key_Backspace, none, "deleteSelection" },
+        { "Backspace with nothing selected is taken", State {}, Qt::Key_Backspace, none,
+            "deleteSelection" },
         { "Delete deletes", selected(), Qt::Key_Delete, none, "deleteSelection" },
         { "Ctrl+Backspace passes", selected(), Qt::Key_Backspace, ctrl, "none" },
         { "Ctrl+D duplicates", selected(), Qt::Key_D, ctrl, "duplicateSelectedNode" },
@@ -76,7 +79,8 @@ TEST(FlowchartKeys, DecisionTable)
         { "Alt+Space passes", selected(), Qt::Key_Space, Qt::AltModifier, "none" },
         { "Ctrl+Space passes", selected(), Qt::Key_Space, ctrl, "none" },
         { "C toggles connect mode", State {}, Qt::Key_C, none, "toggleConnectMode" },
-        { "Shift+L toggles connect mode", selected(), Qt::Key_L, Qt::ShiftModifier, "toggleConnectMode" },
+        { "Shift+L toggles connect mode", selected(), Qt::Key_L, Qt::ShiftModifier,
+            "toggleConnectMode" },
         { "Ctrl+C is not the page's", selected(), Qt::Key_C, ctrl, "none" },
         // Arrows move the selected node by 10; without one they pass.
         { "Left", selected(), Qt::Key_Left, none, "moveNode:-10,0" },
@@ -86,7 +90,8 @@ TEST(FlowchartKeys, DecisionTable)
         { "Arrow without a node", State {}, Qt::Key_Left, none, "none" },
         { "Other letter", selected(), Qt::Key_X, none, "none" },
         // Another text field's keys are its own.
-        { "Backspace in the inspector's field", inField(selected()), Qt::Key_Backspace, none, "none" },
+        { "Backspace in the inspector's field", inField(selected()), Qt::Key_Backspace, none,
+            "none" },
         { "c typed in a field", inField(selected()), Qt::Key_C, none, "none" },
         { "l typed in a field", inField(State {}), Qt::Key_L, none, "none" },
         { "Escape in a field", inField(selected()), Qt::Key_Escape, none, "none" },
@@ -96,7 +101,8 @@ TEST(FlowchartKeys, DecisionTable)
     for (const KeyCase &c : cases) {
         const FlowchartKeys::Decision decision = FlowchartKeys::decide(c.state, c.key, c.modifiers);
         EXPECT_EQ(decision.name(), QString::fromUtf8(c.expected)) << c.what;
-        EXPECT_EQ(decision.consumed(), QString::fromUtf8(c.expected) != QLatin1String("none")) << c.what;
+        EXPECT_EQ(decision.consumed(), QString::fromUtf8(c.expected) != QLatin1String("none"))
+            << c.what;
     }
 }
 

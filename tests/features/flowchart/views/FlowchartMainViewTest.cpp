@@ -5,11 +5,11 @@
 #include "features/flowchart/views/FlowchartSidebarView.h"
 #include "features/flowchart/views/FlowchartToolbarView.h"
 
+#include "FlowchartViewsTestSupport.h"
 #include "core/ui/DiagramTitleEditor.h"
 #include "core/ui/EmptyStateView.h"
-#include "features/flowchart/views/FlowchartDocumentsList.h"
 #include "core/ui/PaintedButton.h"
-#include "FlowchartViewsTestSupport.h"
+#include "features/flowchart/views/FlowchartDocumentsList.h"
 #include "support/FileEnvironment.h"
 
 #include "core/Theme.h"
@@ -89,7 +89,8 @@ TEST(FlowchartFirstUse, WithoutAChartThePageShowsItsEmptyStateUntilOneIsMade)
     EXPECT_TRUE(page.isEmptyStateShown());
     EXPECT_EQ(page.emptyState()->look().title, QStringLiteral("未打开流程图"));
     EXPECT_EQ(chartPiecesShown(*page.toolbar()), QList<bool>(4, false));
-    EXPECT_EQ(page.sidebar()->documentsList()->emptyStateText(), QStringLiteral("未找到匹配流程图"));
+    EXPECT_EQ(
+        page.sidebar()->documentsList()->emptyStateText(), QStringLiteral("未找到匹配流程图"));
 }
 
 class FlowchartMainViewTest : public Fixture
@@ -215,7 +216,8 @@ TEST_F(FlowchartMainViewTest, JsonExportTakesTheChartAtTheClick)
     // A write that fails says so.
     vm->exportJSONFile(
         { json, QStringLiteral("out.json") }, dir.filePath(QStringLiteral("missing/out.json")));
-    EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("导出 JSON 文件失败: "))) << toasts.last().toStdString();
+    EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("导出 JSON 文件失败: ")))
+        << toasts.last().toStdString();
 
     // Names are kept to one file name.
     vm->renameSelectedDocument(QStringLiteral("../a/b"));
@@ -278,7 +280,8 @@ TEST_F(FlowchartToolbarTest, TogglesShowTheirStateAndThePanelTogglesEase)
     ASSERT_NE(snap, nullptr);
     // The snap pill starts on: accent on the soft accent; a click turns it to the tertiary text
     // on the toolbar background at once.
-    const auto background = [snap] { return snap->grab().toImage().pixelColor(3, snap->height() / 2); };
+    const auto background
+        = [snap] { return snap->grab().toImage().pixelColor(3, snap->height() / 2); };
     const QColor onColour = background();
     EXPECT_LT(std::abs(onColour.red() - Theme::toolbarBackground().red())
             + std::abs(onColour.blue() - Theme::toolbarBackground().blue()),

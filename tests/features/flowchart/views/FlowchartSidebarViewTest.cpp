@@ -58,7 +58,8 @@ TEST_F(FlowchartSidebarViewTest, FilterByTitle)
         { QStringLiteral("无"), {} },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FlowchartTest::titles(FlowchartDocumentsList::filteredDocuments(documents, c.search)),
+        EXPECT_EQ(
+            FlowchartTest::titles(FlowchartDocumentsList::filteredDocuments(documents, c.search)),
             c.titles)
             << c.search.toStdString();
 }
@@ -106,7 +107,8 @@ TEST_F(FlowchartSidebarViewTest, RowsCountNodesAndLinesAndARenameOutlivesTheSear
     FlowchartDocument other = FlowchartTest::document(QStringLiteral("另一张"), 500);
     other.themeId = QStringLiteral("oceanBlue");
     ASSERT_TRUE(FlowchartRepository::shared().save(other));
-    open({ FlowchartTest::node(QStringLiteral("A"), 0, 0), FlowchartTest::node(QStringLiteral("B"), 0, 200) },
+    open({ FlowchartTest::node(QStringLiteral("A"), 0, 0),
+             FlowchartTest::node(QStringLiteral("B"), 0, 200) },
         { FlowchartTest::edge(QStringLiteral("e"), QStringLiteral("A"), QStringLiteral("B")) },
         QStringLiteral("Open chart"));
     vm->setSidebarTab(FlowchartSidebarTab::documents);
@@ -121,7 +123,8 @@ TEST_F(FlowchartSidebarViewTest, RowsCountNodesAndLinesAndARenameOutlivesTheSear
     const DocumentListSidebar::Entry *otherRow = list->row(other.id);
     ASSERT_NE(otherRow, nullptr);
     EXPECT_EQ(DocumentListView::metaText(otherRow->look), QStringLiteral("0 节点 • 0 连线"));
-    EXPECT_EQ(otherRow->look.dot, colorFromHex(FlowchartPalette::defaultLineColorHex(FlowchartThemeType::oceanBlue)));
+    EXPECT_EQ(otherRow->look.dot,
+        colorFromHex(FlowchartPalette::defaultLineColorHex(FlowchartThemeType::oceanBlue)));
 
     // A rename keeps its typed text while a search hides the row, and shows again with it.
     sidebar->startRename(*vm->repository().fetch(other.id));
@@ -165,8 +168,8 @@ TEST_F(FlowchartSidebarViewTest, PaletteAddsShapesApartNearTheMiddleOfTheView)
         for (const FlowchartNode &b : nodes) {
             if (a.id == b.id)
                 continue;
-            EXPECT_FALSE(
-                QRectF(a.x, a.y, a.width, a.height).intersects(QRectF(b.x, b.y, b.width, b.height)));
+            EXPECT_FALSE(QRectF(a.x, a.y, a.width, a.height)
+                             .intersects(QRectF(b.x, b.y, b.width, b.height)));
         }
     }
     EXPECT_EQ(toasts.last(), QStringLiteral("已添加「处理过程」"));
@@ -181,7 +184,8 @@ TEST_F(FlowchartSidebarViewTest, PaletteAddsShapesApartNearTheMiddleOfTheView)
     // grid (io is 140 × 56: 102 rounds to 100).
     EXPECT_EQ(QPointF(node.x, node.y), QPointF(80, 100));
     EXPECT_EQ(node.text, QStringLiteral("数据输入/输出"));
-    EXPECT_EQ(button(QStringLiteral("shape:io"))->toolTip(), QStringLiteral("添加「数据输入/输出」"));
+    EXPECT_EQ(
+        button(QStringLiteral("shape:io"))->toolTip(), QStringLiteral("添加「数据输入/输出」"));
 }
 
 } // namespace

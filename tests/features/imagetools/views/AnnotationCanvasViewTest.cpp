@@ -33,8 +33,7 @@ class ImageUnderCanvas final : public QWidget
 public:
     explicit ImageUnderCanvas(QImage image)
         : m_image(std::move(image))
-    {
-    }
+    { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -107,18 +106,21 @@ protected:
         vm.addAnnotation(element(EditorToolType::circle, { 700, 80 }, { 900, 260 },
             colorFromHex(QStringLiteral("1976D2"))));
         AnnotationElement pencil = element(EditorToolType::pencil, {}, {}, red);
-        AnnotationElement marker = element(EditorToolType::highlighter, {}, {}, QColor(255, 220, 0));
+        AnnotationElement marker
+            = element(EditorToolType::highlighter, {}, {}, QColor(255, 220, 0));
         for (int i = 0; i <= 20; ++i) {
             pencil.points.append(QPointF(80 + i * 12, 360 + 30 * std::sin(i / 2.0)));
             marker.points.append(QPointF(380 + i * 12, 400 + 10 * std::cos(i / 3.0)));
         }
         vm.addAnnotation(pencil);
         vm.addAnnotation(marker);
-        AnnotationElement label = element(EditorToolType::text, { 960, 90 }, { 960, 90 }, Qt::white);
+        AnnotationElement label
+            = element(EditorToolType::text, { 960, 90 }, { 960, 90 }, Qt::white);
         label.text = QStringLiteral("这里是重点");
         label.fontSize = 40;
         vm.addAnnotation(label);
-        AnnotationElement note = element(EditorToolType::textBox, { 940, 300 }, { 1160, 460 }, Qt::black);
+        AnnotationElement note
+            = element(EditorToolType::textBox, { 940, 300 }, { 1160, 460 }, Qt::black);
         note.text = QStringLiteral("文字框会自动换行，\n第二段说明文字。");
         note.fontSize = 30;
         note.textBackgroundColor = colorFromHex(QStringLiteral("FBC02D"));
@@ -179,8 +181,8 @@ protected:
     }
 
     // Selects the element at that index and opens the popover of that toolbar control.
-    AnnotationPopover *openPopover(Stage &s, int index, AnnotationToolbarItem::Kind control,
-        AnnotationPopover::Kind kind)
+    AnnotationPopover *openPopover(
+        Stage &s, int index, AnnotationToolbarItem::Kind control, AnnotationPopover::Kind kind)
     {
         vm.selectAnnotation(vm.annotations().at(index).id);
         EXPECT_TRUE(TestSupport::settle());

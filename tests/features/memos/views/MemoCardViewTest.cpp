@@ -201,8 +201,8 @@ TEST_F(MemoCardViewTest, DeletingAsksFirst)
     ConfirmationSheet *sheet = view->deleteConfirmation();
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->title(), QStringLiteral("确定删除该笔记？"));
-    EXPECT_EQ(sheet->message(),
-        QStringLiteral("删除后将无法恢复，且集中存储的关联附件也将同步移除。"));
+    EXPECT_EQ(
+        sheet->message(), QStringLiteral("删除后将无法恢复，且集中存储的关联附件也将同步移除。"));
     EXPECT_EQ(sheet->confirmButton()->text(), QStringLiteral("删除"));
     // Return answers with the default, cancel: the memo stays.
     QTest::keyClick(sheet, Qt::Key_Return);

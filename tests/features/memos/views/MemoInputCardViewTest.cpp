@@ -193,9 +193,8 @@ TEST_F(MemoInputCardViewTest, TheTagPopoverFollowsItsButtonAsTheCardGrows)
     layout->addStretch(1);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    const auto global = [](QWidget *widget) {
-        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    };
+    const auto global
+        = [](QWidget *widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); };
 
     inPage.toggleTagPopover();
     MemoTagPopover *popover = inPage.tagPopover();

@@ -17,7 +17,6 @@
 #include "support/Screenshots.h"
 #include "support/Waiting.h"
 
-#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DiagramCanvasControls.h"
@@ -25,6 +24,7 @@
 #include "core/ui/PaintedButton.h"
 #include "core/ui/StandardModalFooter.h"
 #include "core/ui/ThemePalette.h"
+#include "state/KeloState.h"
 
 #include <QApplication>
 #include <QFile>
@@ -293,7 +293,8 @@ TEST_F(MindMapPageTest, ClicksMeetTheMapAsChangedSinceThePaint)
     const MindMapCanvasScene after = canvas()->scene();
     const QRectF wider = after.node(id)->frame;
     ASSERT_GT(wider.width(), before.width() + 60);
-    const QPoint grown = after.transform().map(QPointF(wider.right() - 8, wider.center().y())).toPoint();
+    const QPoint grown
+        = after.transform().map(QPointF(wider.right() - 8, wider.center().y())).toPoint();
     now = 100;
     QTest::mouseClick(canvas(), Qt::LeftButton, Qt::NoModifier, grown);
     EXPECT_EQ(vm().selectedNodeId(), id);
@@ -338,7 +339,8 @@ TEST_F(MindMapPageTest, TheDeleteQuestionNamesTheBranchAndItsChildren)
     // The message's other forms: no pending node, an untitled one, direct children only.
     EXPECT_EQ(MindMapMainView::deleteBranchMessage(std::nullopt),
         QStringLiteral("删除后将同时删除其全部下级子分支内容。"));
-    MindMapNode untitled = tree(QString(), { tree(QStringLiteral("x"), { tree(QStringLiteral("1")), tree(QStringLiteral("2")) }) });
+    MindMapNode untitled = tree(QString(),
+        { tree(QStringLiteral("x"), { tree(QStringLiteral("1")), tree(QStringLiteral("2")) }) });
     EXPECT_EQ(MindMapMainView::deleteBranchMessage(untitled),
         QStringLiteral("分支「未命名主题」包含 1 个子节点，删除后将同时删除其全部下级子分支。"));
 }
@@ -395,11 +397,13 @@ TEST_F(MindMapPageTest, TheSidebarRenamesAMapThatIsNotOpen)
     EXPECT_TRUE(sidebar->isEmptyStateShown());
     EXPECT_EQ(sidebar->emptyStateText(), QStringLiteral("未找到匹配导图"));
     EXPECT_EQ(sidebar->countText(), QString::number(vm().documents().size()));
-    const QList<MindMapDocument> docs { document(QStringLiteral("Plan"), 1), document(QStringLiteral("other"), 2) };
+    const QList<MindMapDocument> docs { document(QStringLiteral("Plan"), 1),
+        document(QStringLiteral("other"), 2) };
     EXPECT_EQ(titles(MindMapDocumentsSidebar::filteredDocuments(docs, QStringLiteral("PLAN"))),
         (QStringList { "Plan" }));
     EXPECT_EQ(MindMapDocumentsSidebar::filteredDocuments(docs, QStringLiteral("   ")).size(), 2);
-    EXPECT_TRUE(MindMapDocumentsSidebar::filteredDocuments(docs, QStringLiteral("Plan ")).isEmpty());
+    EXPECT_TRUE(
+        MindMapDocumentsSidebar::filteredDocuments(docs, QStringLiteral("Plan ")).isEmpty());
 }
 
 TEST_F(MindMapPageTest, TheInspectorStoresTypingAsOneStep)
@@ -615,11 +619,13 @@ TEST_F(MindMapPageTest, TheSaveDialogHoldsTheWindowUntilThePictureIsWritten)
     clickNode(root().id, 100);
     const int nodes = root().nodeCount();
     vm().exportPNG();
-    ASSERT_TRUE(TestSupport::waitFor([this] { return page->saveDialog() && page->saveDialog()->isVisible(); }));
+    ASSERT_TRUE(TestSupport::waitFor(
+        [this] { return page->saveDialog() && page->saveDialog()->isVisible(); }));
     QFileDialog *dialog = page->saveDialog();
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
     EXPECT_EQ(QApplication::activeModalWidget(), dialog);
-    EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), title + QStringLiteral(".png"));
+    EXPECT_EQ(
+        QFileInfo(dialog->selectedFiles().value(0)).fileName(), title + QStringLiteral(".png"));
 
     QTest::keyClick(page->windowHandle(), Qt::Key_Tab);
     QTest::mouseClick(page->windowHandle(), Qt::LeftButton, Qt::NoModifier,

@@ -214,9 +214,8 @@ TEST_F(PdfSplitPage, ThePreviewStepsWithinThePagesAndShowsAThumbnailWhenItArrive
 // pages in between are never drawn.
 TEST_F(PdfSplitPage, ThumbnailsFollowTheRowsInView)
 {
-    const auto hasThumbnail = [this](qsizetype index) {
-        return vm().splitPages().at(index).thumbnail != nullptr;
-    };
+    const auto hasThumbnail
+        = [this](qsizetype index) { return vm().splitPages().at(index).thumbnail != nullptr; };
     load(120);
     EXPECT_TRUE(hasThumbnail(0));
     EXPECT_TRUE(hasThumbnail(PdfToolsViewModel::firstScreenPages - 1));

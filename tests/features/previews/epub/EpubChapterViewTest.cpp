@@ -23,7 +23,8 @@ namespace {
 
 QByteArray xhtml(const QByteArray &head, const QByteArray &body)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html "
+           "xmlns=\"http://www.w3.org/1999/xhtml\">"
            "<head><title>章</title>"
         + head + "</head><body>" + body + "</body></html>";
 }
@@ -91,7 +92,8 @@ protected:
     {
         auto result = std::make_shared<std::optional<QVariant>>();
         view->evaluate(script, [result](const QVariant &value) { *result = value; });
-        EXPECT_TRUE(TestSupport::waitForEvents([result] { return result->has_value(); })) << script.toStdString();
+        EXPECT_TRUE(TestSupport::waitForEvents([result] { return result->has_value(); }))
+            << script.toStdString();
         return result->value_or(QVariant());
     }
 
@@ -165,9 +167,13 @@ TEST_F(EpubChapterViewTest, RefusesEveryRequestToTheNetwork)
     const QByteArray origin = "127.0.0.1:" + QByteArray::number(server.serverPort());
     write("ch1.xhtml",
         xhtml("<link rel=\"stylesheet\" href=\"https://" + origin + "/remote.css\"/>",
-            "<p>正文</p><img src=\"https://" + origin + "/remote.png\"/>"
-            "<img src=\"http://" + origin + "/plain.png\"/>"
-            "<iframe src=\"https://" + origin + "/frame.html\"></iframe>"));
+            "<p>正文</p><img src=\"https://" + origin
+                + "/remote.png\"/>"
+                  "<img src=\"http://"
+                + origin
+                + "/plain.png\"/>"
+                  "<iframe src=\"https://"
+                + origin + "/frame.html\"></iframe>"));
     load(page("ch1.xhtml"));
 
     EXPECT_TRUE(TestSupport::waitForEvents([&] { return blocked.size() >= 2; }));
@@ -219,7 +225,8 @@ TEST_F(EpubChapterViewTest, StylesChaptersWithoutAHead)
         EpubChapterPage night = page(QString::fromLatin1(name));
         night.theme = EpubReaderTheme::night;
         load(night);
-        EXPECT_EQ(evaluate("document.querySelectorAll('#kelo-epub-injected-style').length").toInt(), 1);
+        EXPECT_EQ(
+            evaluate("document.querySelectorAll('#kelo-epub-injected-style').length").toInt(), 1);
         const QString paragraph = "getComputedStyle(document.querySelector('p'))";
         const QColor foreground(EpubReaderThemes::cssForeground(EpubReaderTheme::night));
         EXPECT_EQ(text(paragraph + ".color"),
@@ -235,7 +242,8 @@ TEST_F(EpubChapterViewTest, ScrollsToAnchorsAndChangesChapters)
 {
     const QByteArray spacer = "<div style=\"height: 3000px\"></div>";
     write("Text/ch1.xhtml",
-        xhtml("", "<h1>第一章</h1>" + spacer + "<h2 id=\"a&quot;b\\c\">引号与反斜杠</h2>" + spacer
+        xhtml("",
+            "<h1>第一章</h1>" + spacer + "<h2 id=\"a&quot;b\\c\">引号与反斜杠</h2>" + spacer
                 + "<h2 id=\"second\">第二节</h2>" + spacer));
     write("Text/ch2.xhtml", xhtml("", "<h1 id=\"top\">第二章</h1>"));
     const QString topOf = "Math.abs(document.getElementById(%1).getBoundingClientRect().top) < 2";
@@ -259,25 +267,29 @@ TEST_F(EpubChapterViewTest, ScrollsToAnchorsAndChangesChapters)
 TEST_F(EpubChapterViewTest, HandsLinksToOtherDocumentsToTheReader)
 {
     write("Text/ch1.xhtml",
-        xhtml("", "<p><a id=\"away\" href=\"https://example.com/\">外</a> "
-                  "<a id=\"missing\" href=\"nothing.xhtml\">无</a> "
-                  "<a id=\"here\" href=\"#far\">本章</a> "
-                  "<a id=\"next\" href=\"ch2.xhtml#sec\">下一章</a></p>"
-                  "<div style=\"height: 3000px\"></div><p id=\"far\">远处</p>"
-                  "<div style=\"height: 3000px\"></div>"));
+        xhtml("",
+            "<p><a id=\"away\" href=\"https://example.com/\">外</a> "
+            "<a id=\"missing\" href=\"nothing.xhtml\">无</a> "
+            "<a id=\"here\" href=\"#far\">本章</a> "
+            "<a id=\"next\" href=\"ch2.xhtml#sec\">下一章</a></p>"
+            "<div style=\"height: 3000px\"></div><p id=\"far\">远处</p>"
+            "<div style=\"height: 3000px\"></div>"));
     write("Text/ch2.xhtml", xhtml("", "<h1 id=\"sec\">第二章</h1>"));
     QList<std::pair<QString, std::optional<QString>>> links;
-    view->onLinkActivated = [&links](const QString &filePath, const std::optional<QString> &anchor) {
-        links.append({ filePath, anchor });
-    };
+    view->onLinkActivated
+        = [&links](const QString &filePath, const std::optional<QString> &anchor) {
+              links.append({ filePath, anchor });
+          };
     load(page("Text/ch1.xhtml"));
 
     evaluate("document.getElementById('away').click(); document.getElementById('missing').click()");
     evaluate("document.getElementById('here').click()");
-    EXPECT_TRUE(becomes("Math.abs(document.getElementById('far').getBoundingClientRect().top) < 2"));
+    EXPECT_TRUE(
+        becomes("Math.abs(document.getElementById('far').getBoundingClientRect().top) < 2"));
     evaluate("document.getElementById('next').click()");
     ASSERT_TRUE(TestSupport::waitForEvents([&] { return !links.isEmpty(); }));
-    EXPECT_EQ(links.value(0).first, QFileInfo(QDir(bookFolder).filePath("Text/ch2.xhtml")).canonicalFilePath());
+    EXPECT_EQ(links.value(0).first,
+        QFileInfo(QDir(bookFolder).filePath("Text/ch2.xhtml")).canonicalFilePath());
     EXPECT_EQ(links.value(0).second, QString("sec"));
     EXPECT_EQ(links.size(), 1);
     // The reader decides what is shown: the page stays where it was.

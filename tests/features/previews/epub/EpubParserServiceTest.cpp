@@ -175,8 +175,8 @@ TEST_F(EpubParserServiceTest, FindsThePackageDocumentByEveryRoute)
         { "no container", bookEntries(package, { { "OEBPS/a.xhtml", "x" } }, QByteArray()) },
         { "container to a missing file, the package with a spine wins",
             { { "META-INF/container.xml", containerXml("missing.opf") },
-                { "A/first.opf", "<package><manifest/></package>" },
-                { "B/second.opf", package }, { "B/a.xhtml", "x" } } },
+                { "A/first.opf", "<package><manifest/></package>" }, { "B/second.opf", package },
+                { "B/a.xhtml", "x" } } },
     };
     for (const Case &c : cases) {
         const EpubBookModel book = parseBook(c.entries);
@@ -210,8 +210,8 @@ TEST_F(EpubParserServiceTest, FailsWithTheCodesOfEachFailure)
 
 TEST_F(EpubParserServiceTest, DefaultsForAMissingTitleAndVersion)
 {
-    const QString path = writeBook(
-        bookEntries(packageXml("", items({ "a" }), spine({ "a" }), ""), { { "OEBPS/a.xhtml", "x" } }),
+    const QString path = writeBook(bookEntries(packageXml("", items({ "a" }), spine({ "a" }), ""),
+                                       { { "OEBPS/a.xhtml", "x" } }),
         "Der Weg.epub");
     const EpubBookModel book = parse(path);
     EXPECT_EQ(book.title, "Der Weg");
@@ -273,8 +273,8 @@ TEST(EpubParserService, ResolvesHrefs)
 TEST(EpubParserService, CleansMarkupText)
 {
     EXPECT_EQ(Parser::cleanMarkupText("  <span>Chapter&nbsp;1</span>\n"), "Chapter 1");
-    EXPECT_EQ(Parser::cleanMarkupText("&amp;lt;b&amp;gt; &quot;x&quot; &#39;y&#39;"),
-        "<b> \"x\" 'y'");
+    EXPECT_EQ(
+        Parser::cleanMarkupText("&amp;lt;b&amp;gt; &quot;x&quot; &#39;y&#39;"), "<b> \"x\" 'y'");
     EXPECT_EQ(Parser::parsePackage("<dc:description>&amp;lt;p&amp;gt;Text&amp;lt;/p&amp;gt;"
                                    "</dc:description>",
                   "/b", "/b")
@@ -328,8 +328,8 @@ TEST_F(EpubParserServiceTest, PrefersTheNavigationDocumentAndFallsBackToTheNcx)
                            "</navLabel><content src=\"a.xhtml\"/></navPoint></navMap></ncx>";
     const QByteArray landmarksOnly = chapterXhtml(
         "<nav epub:type=\"landmarks\"><ol><li><a href=\"a.xhtml\">L</a></li></ol></nav>");
-    const QByteArray navToc
-        = chapterXhtml("<nav epub:type=\"toc\"><ol><li><a href=\"a.xhtml\">From nav</a></li></ol></nav>");
+    const QByteArray navToc = chapterXhtml(
+        "<nav epub:type=\"toc\"><ol><li><a href=\"a.xhtml\">From nav</a></li></ol></nav>");
     const QByteArray navItem = "<item id=\"nav\" href=\"nav.xhtml\" properties=\"nav\"/>";
     const QByteArray ncxItem
         = "<item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/>";
@@ -373,7 +373,8 @@ TEST_F(EpubParserServiceTest, TitlesChaptersFromTheSpineUpToThirtyReferences)
         for (int i = 1; i <= count; ++i) {
             const QByteArray id = "c" + QByteArray::number(i);
             ids.append(id);
-            files.push_back({ "OEBPS/" + id + ".xhtml", chapterXhtml("<h1>Heading " + id + "</h1>") });
+            files.push_back(
+                { "OEBPS/" + id + ".xhtml", chapterXhtml("<h1>Heading " + id + "</h1>") });
         }
         // A file listed but missing keeps its default; with a table of contents of its own the
         // titles would be replaced: this book has none, so the synthesized entries copy them.
@@ -405,11 +406,12 @@ TEST_F(EpubParserServiceTest, ChapterTitlesAndTheirFallbacks)
 
 TEST_F(EpubParserServiceTest, FallsBackToTheManifestInNaturalOrder)
 {
-    const EpubBookModel book = parseBook(bookEntries(
-        packageXml("", items({ "chapter10", "chapter2", "Chapter1" })
-                + "<item id=\"img\" href=\"pic.png\" media-type=\"image/png\"/>",
-            ""),
-        { { "OEBPS/chapter2.xhtml", chapterXhtml("<h1>Two</h1>") } }));
+    const EpubBookModel book = parseBook(
+        bookEntries(packageXml("",
+                        items({ "chapter10", "chapter2", "Chapter1" })
+                            + "<item id=\"img\" href=\"pic.png\" media-type=\"image/png\"/>",
+                        ""),
+            { { "OEBPS/chapter2.xhtml", chapterXhtml("<h1>Two</h1>") } }));
     ASSERT_EQ(book.chapters.size(), 3);
     EXPECT_EQ(book.chapters[0].id, "Chapter1");
     EXPECT_EQ(book.chapters[1].id, "chapter2");
@@ -446,7 +448,8 @@ TEST_F(EpubParserServiceTest, FindsTheCoverInFourSteps)
     };
     const std::vector<Case> cases {
         { "cover-image property", "",
-            "<item id=\"i\" href=\"img/front.jpg\" media-type=\"image/jpeg\" properties=\"cover-image\"/>",
+            "<item id=\"i\" href=\"img/front.jpg\" media-type=\"image/jpeg\" "
+            "properties=\"cover-image\"/>",
             { { "OEBPS/img/front.jpg", png } }, "img/front.jpg" },
         { "cover meta names an image", "<meta name=\"cover\" content=\"pic\"/>",
             "<item id=\"pic\" href=\"img/p.png\" media-type=\"image/png\"/>",
@@ -478,7 +481,8 @@ TEST_F(EpubParserServiceTest, DetectsDeclaredEncryption)
         bool isProtected;
     };
     const std::vector<Case> cases {
-        { "<EncryptedData><CipherReference URI=\"OEBPS/fonts/a.otf\"/></EncryptedData> font", true },
+        { "<EncryptedData><CipherReference URI=\"OEBPS/fonts/a.otf\"/></EncryptedData> font",
+            true },
         { "<EncryptedData><CipherReference URI=\"OEBPS/img/a.png\"/></EncryptedData>", false },
         { "<EncryptedData><CipherReference URI=\"OEBPS/a.xhtml\"/></EncryptedData>", true },
         { "", false },
@@ -531,11 +535,12 @@ TEST_F(EpubParserServiceTest, HostileArchivesStayInsideTheirFolder)
         { "/tmp/absolute-kelo-epub.txt", "outside" },
         { "OEBPS/link.xhtml", "/etc/passwd", 0120777 },
     };
-    const EpubBookModel book = parseBook(bookEntries(
-        packageXml("", items({ "a" }) + "<item id=\"up\" href=\"../../../../etc/hostname\"/>"
-                + "<item id=\"link\" href=\"link.xhtml\"/>",
-            spine({ "up", "a", "link" })),
-        std::move(files)));
+    const EpubBookModel book = parseBook(
+        bookEntries(packageXml("",
+                        items({ "a" }) + "<item id=\"up\" href=\"../../../../etc/hostname\"/>"
+                            + "<item id=\"link\" href=\"link.xhtml\"/>",
+                        spine({ "up", "a", "link" })),
+            std::move(files)));
     EXPECT_FALSE(QFile::exists(folder.filePath("escaped.txt")));
     EXPECT_FALSE(QFile::exists(QDir(cache()).filePath("escaped.txt")));
     EXPECT_FALSE(QFile::exists("/tmp/absolute-kelo-epub.txt"));

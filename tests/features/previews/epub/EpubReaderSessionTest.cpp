@@ -1,6 +1,6 @@
+#include "features/previews/epub/EpubReaderSession.h"
 #include "features/previews/epub/EpubBookScheme.h"
 #include "features/previews/epub/EpubChapterScripts.h"
-#include "features/previews/epub/EpubReaderSession.h"
 
 #include "features/previews/epub/EpubBooks.h"
 #include "support/Waiting.h"
@@ -155,8 +155,7 @@ TEST_F(EpubReaderSessionTest, ContentsClicksChooseTheChapterOrShowTheFileDirectl
         std::optional<QString> direct;
     };
     const std::vector<Case> cases {
-        { "deep", 2, QString("z"), std::nullopt },
-        { "one-a", 0, QString("a"), std::nullopt },
+        { "deep", 2, QString("z"), std::nullopt }, { "one-a", 0, QString("a"), std::nullopt },
         { "suffix", 1, QString("s"), std::nullopt }, // by the href's suffix
         { "notes", 1, std::nullopt, QString("/b/notes.xhtml") }, // not a chapter: shown directly
         { "fragment", 0, QString("top"), std::nullopt }, // the empty file part ends every href

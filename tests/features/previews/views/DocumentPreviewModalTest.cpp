@@ -1,6 +1,6 @@
+#include "features/previews/views/DocumentPreviewModal.h"
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
-#include "features/previews/views/DocumentPreviewModal.h"
 
 #include "state/KeloState.h"
 
@@ -116,7 +116,8 @@ TEST_F(DocumentPreviewModalTest, BothKindsShowTheFileOrTheirMissingNotice)
             ASSERT_TRUE(TestSupport::waitFor([&] {
                 return modal->documentView()->shown() == DocumentPreviewView::Shown::message;
             }));
-            EXPECT_TRUE(modal->documentView()->message().startsWith(QStringLiteral("未安装 LibreOffice")));
+            EXPECT_TRUE(
+                modal->documentView()->message().startsWith(QStringLiteral("未安装 LibreOffice")));
         } else {
             EXPECT_EQ(modal->documentView(), nullptr) << test.name;
             EXPECT_TRUE(modal->missingNotice()->isVisible());

@@ -1,9 +1,9 @@
 // The JSON preview over the window: the content each state shows, the tree's painting by state
 // with hover and clicks, the copy buttons, the footer, the table picker and closing.
+#include "features/previews/views/DownloadJsonPreviewModal.h"
 #include "features/previews/JsonPreviewSession.h"
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
-#include "features/previews/views/DownloadJsonPreviewModal.h"
 #include "features/previews/views/JsonTreeListView.h"
 #include "features/previews/views/PreviewCardFrame.h"
 #include "features/previews/views/PreviewPieces.h"
@@ -71,8 +71,9 @@ TEST_F(DownloadJsonPreviewModalTest, TheContentFollowsTheStateAndTheModes)
         int segment;
         JsonPreviewViewMode mode;
     };
-    for (const Case &each : QList<Case> { { 1, JsonPreviewViewMode::code }, { 2, JsonPreviewViewMode::table },
-             { 3, JsonPreviewViewMode::stats }, { 0, JsonPreviewViewMode::tree } }) {
+    for (const Case &each :
+        QList<Case> { { 1, JsonPreviewViewMode::code }, { 2, JsonPreviewViewMode::table },
+            { 3, JsonPreviewViewMode::stats }, { 0, JsonPreviewViewMode::tree } }) {
         QTest::mouseClick(modal->modeSegments().at(each.segment), Qt::LeftButton);
         modal->refresh();
         EXPECT_EQ(modal->session().viewMode(), each.mode);
@@ -94,7 +95,8 @@ TEST_F(DownloadJsonPreviewModalTest, ABrokenFileShowsTheErrorUntilTheSourceIsCho
     EXPECT_EQ(modal->shownContent(), modal->errorView());
     modal->session().selectViewMode(JsonPreviewViewMode::code);
     modal->refresh();
-    EXPECT_TRUE(qobject_cast<SublimeTextViewer *>(modal->shownContent())); // code mode shows the text
+    EXPECT_TRUE(
+        qobject_cast<SublimeTextViewer *>(modal->shownContent())); // code mode shows the text
     modal->session().selectViewMode(JsonPreviewViewMode::tree);
     modal->refresh();
     EXPECT_EQ(modal->shownContent(), modal->errorView());
@@ -149,9 +151,10 @@ TEST_F(DownloadJsonPreviewModalTest, CopyButtonsPutTheirTextOnTheClipboard)
         const char *text;
         const char *toast;
     };
-    for (const Case &each : QList<Case> { { 0, "$.s", "已复制 JSONPath 路径" }, { 1, "v", "已复制 节点值" },
-             { 2, "\"v\"", "已复制 子树 JSON" } }) {
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, buttons.at(each.button).second.center().toPoint());
+    for (const Case &each : QList<Case> { { 0, "$.s", "已复制 JSONPath 路径" },
+             { 1, "v", "已复制 节点值" }, { 2, "\"v\"", "已复制 子树 JSON" } }) {
+        QTest::mouseClick(
+            viewport, Qt::LeftButton, {}, buttons.at(each.button).second.center().toPoint());
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(each.text));
         EXPECT_EQ(state.toastMessage(), QString::fromUtf8(each.toast));
     }

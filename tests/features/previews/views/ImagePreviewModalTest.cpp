@@ -1,8 +1,8 @@
+#include "features/previews/views/ImagePreviewModal.h"
 #include "features/imagetools/ImageToolsFeature.h"
 #include "features/previews/ImagePreviewSession.h"
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
-#include "features/previews/views/ImagePreviewModal.h"
 
 #include "state/KeloState.h"
 
@@ -73,7 +73,8 @@ protected:
     }
 
     QTemporaryDir folder;
-    KeloState state { QList<FeatureModel> { PreviewsFeature::model(), ImageToolsFeature::model() } };
+    KeloState state { QList<FeatureModel> {
+        PreviewsFeature::model(), ImageToolsFeature::model() } };
     PreviewsViewModel &previews = state.viewModel<PreviewsViewModel>();
     QWidget host;
     QLineEdit *field = nullptr;

@@ -16,9 +16,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -92,8 +92,7 @@ TEST_F(MediaPreviewModalsTest, PdfPagesFollowTheButtonsAndTheScroll)
     EXPECT_EQ(modal->pageIndicatorText(), QStringLiteral("第 1 / 12 页"));
     EXPECT_TRUE(modal->session().isFitToWidth());
     // Fitted: the page is as wide as the viewport less its margins.
-    EXPECT_NEAR(modal->session().zoom() * 300,
-        modal->pagesView()->viewport()->width() - 32, 1.0);
+    EXPECT_NEAR(modal->session().zoom() * 300, modal->pagesView()->viewport()->width() - 32, 1.0);
 
     modal->nextButton()->click();
     modal->nextButton()->click();
@@ -116,8 +115,8 @@ TEST_F(MediaPreviewModalsTest, PdfPagesFollowTheButtonsAndTheScroll)
 // right one shows the pages; given up, the body offers to ask again.
 TEST_F(MediaPreviewModalsTest, AProtectedPdfAsksForItsPassword)
 {
-    const QString locked = PdfFixtures::lockedCopy(pdf(QStringLiteral("open.pdf"), 2),
-        folder.filePath(QStringLiteral("合同.pdf")), "pa55");
+    const QString locked = PdfFixtures::lockedCopy(
+        pdf(QStringLiteral("open.pdf"), 2), folder.filePath(QStringLiteral("合同.pdf")), "pa55");
     state.openPreview(PreviewKind::pdf, locked);
     auto *modal = show<PdfPreviewModal>();
     ASSERT_TRUE(TestSupport::waitFor([&] { return modal->passwordSheet() != nullptr; }));

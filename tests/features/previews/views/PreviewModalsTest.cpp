@@ -80,7 +80,8 @@ TEST_F(PreviewModalsTest, ABackdropClickClosesAndACardClickDoesNot)
     EXPECT_EQ(card.size(), QSize(920, 660));
     EXPECT_EQ(card.center(), frame->rect().center());
 
-    QTest::mouseClick(frame->card(), Qt::LeftButton, {}, QPoint(card.width() / 2, card.height() - 4));
+    QTest::mouseClick(
+        frame->card(), Qt::LeftButton, {}, QPoint(card.width() / 2, card.height() - 4));
     QTest::mouseClick(frame->card(), Qt::LeftButton, {}, QPoint(30, 5));
     EXPECT_TRUE(previews.isSpreadsheetPreviewModalOpen());
     QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(5, 5));
@@ -116,7 +117,8 @@ TEST_F(PreviewModalsTest, EscapeClosesEveryKindOfPreview)
             } },
         { PreviewKind::video, "a.mp4", "not video",
             [this] {
-                return place(new VideoPreviewModal(state, VideoPreviewModal::PlaybackFactory(), &host));
+                return place(
+                    new VideoPreviewModal(state, VideoPreviewModal::PlaybackFactory(), &host));
             } },
     };
     for (const Case &test : cases) {
@@ -176,8 +178,8 @@ TEST_F(PreviewModalsTest, LineCountTextGroupsByTheLocale)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     EXPECT_EQ(TextPreviewModal::lineCountText(12345, 3, english), QStringLiteral("12,345 行"));
-    EXPECT_EQ(TextPreviewModal::lineCountText(std::nullopt, 12345, english),
-        QStringLiteral("12,345 行"));
+    EXPECT_EQ(
+        TextPreviewModal::lineCountText(std::nullopt, 12345, english), QStringLiteral("12,345 行"));
     EXPECT_EQ(TextPreviewModal::lineCountText(std::nullopt, 0, english), QStringLiteral("0 行"));
 }
 

@@ -8,6 +8,7 @@
 #include "core/Theme.h"
 #include "core/text/TextEncodingOption.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/DocumentPreviewView.h"
 #include "core/ui/FormPieces.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/StandardModalFooter.h"
@@ -24,7 +25,6 @@
 #include "features/quickview/views/QuickFileFormView.h"
 #include "features/quickview/views/QuickFileTabBarView.h"
 #include "state/KeloState.h"
-#include "core/ui/DocumentPreviewView.h"
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
 #include "support/Waiting.h"
@@ -172,7 +172,8 @@ TEST_F(QuickViewPageTest, TheHeaderShowsTheFactsOfTheSelectedFile)
     pin(QStringLiteral("应用日志"), relative, QStringLiteral("日志"));
     pin(QStringLiteral("报告"), file(QStringLiteral("Report.DOCX"), "x"), QStringLiteral("文档"));
     pin(QStringLiteral("幻灯片"), file(QStringLiteral("slides.pps"), "x"), QStringLiteral("文档"));
-    pin(QStringLiteral("不存在"), folder.filePath(QStringLiteral("gone.txt")), QStringLiteral("日志"));
+    pin(QStringLiteral("不存在"), folder.filePath(QStringLiteral("gone.txt")),
+        QStringLiteral("日志"));
     open();
     EXPECT_FALSE(page->isEmptyStateShown());
     ASSERT_EQ(page->tabBar()->tabs().size(), 4);
@@ -215,7 +216,8 @@ TEST_F(QuickViewPageTest, TheHeaderShowsTheFactsOfTheSelectedFile)
     EXPECT_TRUE(content().hasToolbar());
     EXPECT_EQ(content().contentState(), QuickViewRules::ContentState::wordDocument);
     // The document's own preview: the pages LibreOffice makes of it.
-    EXPECT_TRUE(content().documentPreview()->url().toLocalFile().endsWith(QStringLiteral("/Report.DOCX")));
+    EXPECT_TRUE(
+        content().documentPreview()->url().toLocalFile().endsWith(QStringLiteral("/Report.DOCX")));
     viewModel().selectQuickFile(viewModel().quickFiles()[2].id);
     settle();
     EXPECT_EQ(content().documentBadgeText(), QStringLiteral("PPS"));
@@ -249,7 +251,8 @@ TEST_F(QuickViewPageTest, ToolbarSearchAndCopy)
     QByteArray big;
     for (int i = 0; i < 50; ++i)
         big += "row " + QByteArray::number(i) + "\n";
-    pin(QStringLiteral("大文件"), file(QStringLiteral("big.log"), big + big), QStringLiteral("日志"));
+    pin(QStringLiteral("大文件"), file(QStringLiteral("big.log"), big + big),
+        QStringLiteral("日志"));
     open();
     EXPECT_EQ(content().softWrapChip()->toolTip(),
         QStringLiteral("当前为默认不换行模式 (横向自由滚动)，点击切换为强制换行折行"));
@@ -306,7 +309,8 @@ TEST_F(QuickViewPageTest, ALogOverTheFirstPaintIsReadAndSearchedWhole)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         QByteArray block;
         while (block.size() < (1 << 20)) {
-            block += "2026-12-17 10:00:00.000 INFO [worker-3] 订单已提交，等待支付回调 order=12345\n";
+            block
+                += "2026-12-17 10:00:00.000 INFO [worker-3] 订单已提交，等待支付回调 order=12345\n";
             ++lines;
         }
         const qint64 perBlock = lines;
@@ -322,7 +326,8 @@ TEST_F(QuickViewPageTest, ALogOverTheFirstPaintIsReadAndSearchedWhole)
     pin(QStringLiteral("大日志"), path, QStringLiteral("日志"));
     open();
     viewModel().setShowLineNumbers(true);
-    ASSERT_TRUE(TestSupport::waitFor([this] { return viewModel().selectedFileDocument() != nullptr; }, 120000));
+    ASSERT_TRUE(TestSupport::waitFor(
+        [this] { return viewModel().selectedFileDocument() != nullptr; }, 120000));
     settle();
     SublimeTextViewer *viewer = content().textViewer();
     EXPECT_EQ(viewer->document(), viewModel().selectedFileDocument());
@@ -421,7 +426,8 @@ TEST_F(QuickViewPageTest, TabMenusAndTheManageSheet)
     ConfirmationSheet *question = sheet->askToRemove(viewModel().quickFiles()[2]);
     EXPECT_EQ(question->title(), QStringLiteral("确定移除该快捷文件吗？"));
     EXPECT_EQ(question->message(),
-        QStringLiteral("移除「第三」只会从 Kelo 的快捷列表中清除该条目，绝对不会删除您磁盘上的实际文件。"));
+        QStringLiteral(
+            "移除「第三」只会从 Kelo 的快捷列表中清除该条目，绝对不会删除您磁盘上的实际文件。"));
     TestSupport::saveScreenshot(question, QStringLiteral("quickview-remove-alert-light"));
     QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
     settle();
@@ -495,7 +501,8 @@ TEST_F(QuickViewPageTest, TheAddAndEditSheetsKeepTheirInputWhenAWriteFails)
     TestSupport::allowWrites("quick_view_files");
     ConfirmationSheet *question = edit->askToRemove();
     EXPECT_EQ(question->message(),
-        QStringLiteral("移除「已有」只会从 Kelo 列表中清除该条目，绝对不会删除您磁盘上的实际文件。"));
+        QStringLiteral(
+            "移除「已有」只会从 Kelo 列表中清除该条目，绝对不会删除您磁盘上的实际文件。"));
     QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(presented<EditQuickFileSheet>());
@@ -503,7 +510,8 @@ TEST_F(QuickViewPageTest, TheAddAndEditSheetsKeepTheirInputWhenAWriteFails)
 }
 
 // The page as the smallest window shows it, in both appearances: every toolbar button stays whole
-// beside a long path (the path gives way), and the pictures of each state are saved to be looked at.
+// beside a long path (the path gives way), and the pictures of each state are saved to be looked
+// at.
 TEST_F(QuickViewPageTest, TheSmallestWindowKeepsTheToolbarWholeInBothAppearances)
 {
     QByteArray huge;
@@ -518,7 +526,8 @@ TEST_F(QuickViewPageTest, TheSmallestWindowKeepsTheToolbarWholeInBothAppearances
     hugeFile.write(huge);
     hugeFile.close();
     pin(QStringLiteral("超大日志"), hugeFile.fileName(), QStringLiteral("日志"));
-    pin(QStringLiteral("不存在"), folder.filePath(QStringLiteral("gone.txt")), QStringLiteral("配置"));
+    pin(QStringLiteral("不存在"), folder.filePath(QStringLiteral("gone.txt")),
+        QStringLiteral("配置"));
     pin(QStringLiteral("周报"), file(QStringLiteral("week.docx"), "x"), QStringLiteral("文档"));
     open();
     const QSize smallest(RootView::minimumWidth - LeftSidebarView::sidebarWidth,
@@ -534,23 +543,26 @@ TEST_F(QuickViewPageTest, TheSmallestWindowKeepsTheToolbarWholeInBothAppearances
         viewModel().selectQuickFile(viewModel().quickFiles()[0].id);
         settle();
         EXPECT_TRUE(content().showsTruncationNote());
-        EXPECT_GE(content().truncationNote()->width(), content().truncationNote()->sizeHint().width());
+        EXPECT_GE(
+            content().truncationNote()->width(), content().truncationNote()->sizeHint().width());
         QWidget *header = content().copyChip()->parentWidget();
-        for (PaintedButton *button : { content().softWrapChip(), content().lineNumbersChip(),
-                 content().revealChip(), content().searchButton(), content().refreshButton(),
-                 content().copyChip() }) {
+        for (PaintedButton *button :
+            { content().softWrapChip(), content().lineNumbersChip(), content().revealChip(),
+                content().searchButton(), content().refreshButton(), content().copyChip() }) {
             const QRect inPage(button->mapTo(page.get(), QPoint()), button->size());
             EXPECT_TRUE(page->rect().contains(inPage)) << header->width();
         }
-        EXPECT_TRUE(page->rect().contains(
-            QRect(content().editButton()->mapTo(page.get(), QPoint()), content().editButton()->size())));
-        TestSupport::saveScreenshot(page.get(), QStringLiteral("quickview-small-truncated") + suffix);
+        EXPECT_TRUE(page->rect().contains(QRect(
+            content().editButton()->mapTo(page.get(), QPoint()), content().editButton()->size())));
+        TestSupport::saveScreenshot(
+            page.get(), QStringLiteral("quickview-small-truncated") + suffix);
         viewModel().selectQuickFile(viewModel().quickFiles()[1].id);
         settle();
         TestSupport::saveScreenshot(page.get(), QStringLiteral("quickview-small-missing") + suffix);
         viewModel().selectQuickFile(viewModel().quickFiles()[2].id);
         settle();
-        TestSupport::saveScreenshot(page.get(), QStringLiteral("quickview-small-document") + suffix);
+        TestSupport::saveScreenshot(
+            page.get(), QStringLiteral("quickview-small-document") + suffix);
 
         viewModel().setManagingQuickFilesSheetOpen(true);
         settle();

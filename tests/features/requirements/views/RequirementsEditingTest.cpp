@@ -62,8 +62,8 @@ protected:
 
     Issue issue(const QString &identifier)
     {
-        for (const Issue &item : IssueRepository::shared().searchIssues(
-                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, identifier)) {
+        for (const Issue &item : IssueRepository::shared().searchIssues(std::nullopt, std::nullopt,
+                 std::nullopt, std::nullopt, std::nullopt, identifier)) {
             if (item.identifier == identifier)
                 return item;
         }
@@ -102,7 +102,9 @@ protected:
             applyThemePalette();
             TestSupport::settle();
             TestSupport::saveScreenshot(widget,
-                name + (mode == AppearanceMode::light ? QStringLiteral("-light") : QStringLiteral("-dark")));
+                name
+                    + (mode == AppearanceMode::light ? QStringLiteral("-light")
+                                                     : QStringLiteral("-dark")));
         }
         ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
         applyThemePalette();
@@ -116,8 +118,8 @@ protected:
 
 TEST_F(RequirementsEditingTest, DrawerColumnAndPropertiesCard)
 {
-    for (const auto &[drawer, column] :
-        { std::pair { 420, 372 }, std::pair { 580, 532 }, std::pair { 300, 280 }, std::pair { 328, 280 } })
+    for (const auto &[drawer, column] : { std::pair { 420, 372 }, std::pair { 580, 532 },
+             std::pair { 300, 280 }, std::pair { 328, 280 } })
         EXPECT_EQ(IssueDetailDrawer::columnWidth(drawer), column) << drawer;
 
     IssueDetailDrawer *drawer = openDrawer(QStringLiteral("DEV-1"));
@@ -154,7 +156,8 @@ TEST_F(RequirementsEditingTest, DrawerColumnAndPropertiesCard)
     QStringList offered;
     for (const IssueCategory &category : drawer->offeredCategories())
         offered << category.id;
-    EXPECT_EQ(offered, QStringList({ QStringLiteral("cat-dev-ui"), QStringLiteral("cat-dev-arch") }));
+    EXPECT_EQ(
+        offered, QStringList({ QStringLiteral("cat-dev-ui"), QStringLiteral("cat-dev-arch") }));
 }
 
 TEST_F(RequirementsEditingTest, DrawerEditsLocallyAndSavesAtOnce)
@@ -222,7 +225,8 @@ TEST_F(RequirementsEditingTest, ALongDescriptionIsLaidOutOnceAndSwitchingModesLa
 {
     QString markdown;
     while (markdown.size() < 200 * 1024)
-        markdown += QStringLiteral("## 小节\n\n- 列表项：本地存储与检索\n- **加粗** 与 `代码`\n\n| 列 | 值 |\n|---|---|\n| a | b |\n\n");
+        markdown += QStringLiteral("## 小节\n\n- 列表项：本地存储与检索\n- **加粗** 与 `代码`\n\n| "
+                                   "列 | 值 |\n|---|---|\n| a | b |\n\n");
     Issue big = issue(QStringLiteral("DEV-1"));
     big.descriptionMarkdown = markdown;
     ASSERT_TRUE(vm().updateIssue(big));
@@ -260,7 +264,8 @@ TEST_F(RequirementsEditingTest, ALongDescriptionIsLaidOutOnceAndSwitchingModesLa
 
 TEST_F(RequirementsEditingTest, NewIssueSheet)
 {
-    ASSERT_TRUE(vm().createProject(QStringLiteral("APP"), QStringLiteral("应用"), QString(), QStringLiteral("1976D2")));
+    ASSERT_TRUE(vm().createProject(
+        QStringLiteral("APP"), QStringLiteral("应用"), QString(), QStringLiteral("1976D2")));
     const QString app = *vm().selectedProjectId();
     auto form = sheet<NewIssueSheet>();
     EXPECT_EQ(form->selectedProjectId(), app);
@@ -512,8 +517,10 @@ TEST_F(RequirementsEditingTest, ManageCategorySheetAddsRenamesAndDeletes)
 
     // Delete messages of each level; deleting the chosen parent puts the level back.
     EXPECT_EQ(ManageCategorySheet::deleteMessage(vm().findCategory(QStringLiteral("cat-dev-arch"))),
-        QStringLiteral("删除一级分类「核心架构与存储」将同时删除其下属的所有子分类，原属于该分类的需求将被重置为未分类。"));
-    EXPECT_EQ(ManageCategorySheet::deleteMessage(vm().findCategory(QStringLiteral("subcat-dev-key"))),
+        QStringLiteral("删除一级分类「核心架构与存储」将同时删除其下属的所有子分类，原属于该分类的"
+                       "需求将被重置为未分类。"));
+    EXPECT_EQ(
+        ManageCategorySheet::deleteMessage(vm().findCategory(QStringLiteral("subcat-dev-key"))),
         QStringLiteral("删除子分类「快捷键」后，原属于该子分类的需求将被移至所属一级分类下。"));
     EXPECT_EQ(ManageCategorySheet::deleteMessage(std::nullopt), QStringLiteral("此操作不可恢复。"));
     form->deleteButton(QStringLiteral("cat-dev-arch"))->click();
@@ -574,14 +581,16 @@ TEST_F(RequirementsEditingTest, DrawerAndSheetsFollowTheAppearance)
     EXPECT_EQ(TestSupport::pixel(tabs, QPoint(6, tabs->height() / 2)), Theme::contentBackground());
     for (SheetModalTemplate *form : { static_cast<SheetModalTemplate *>(categories.get()),
              static_cast<SheetModalTemplate *>(projects.get()) }) {
-        const QPoint belowList(form->width() / 2, form->footer()->mapTo(form, QPoint(0, 0)).y() - 30);
+        const QPoint belowList(
+            form->width() / 2, form->footer()->mapTo(form, QPoint(0, 0)).y() - 30);
         EXPECT_EQ(TestSupport::pixel(form, belowList), card) << form->title().toStdString();
     }
 }
 
 TEST_F(RequirementsEditingTest, ManageProjectsSheetMovesAndDeletes)
 {
-    ASSERT_TRUE(vm().createProject(QStringLiteral("APP"), QStringLiteral("应用"), QString(), QStringLiteral("2E7D32")));
+    ASSERT_TRUE(vm().createProject(
+        QStringLiteral("APP"), QStringLiteral("应用"), QString(), QStringLiteral("2E7D32")));
     auto form = sheet<ManageProjectsSheet>();
     EXPECT_EQ(form->titleText(), QStringLiteral("项目管理 (3)"));
     ASSERT_EQ(form->rowButtons().size(), 3);
@@ -597,7 +606,8 @@ TEST_F(RequirementsEditingTest, ManageProjectsSheetMovesAndDeletes)
     TestSupport::settle();
     ASSERT_TRUE(form->deleteConfirmation());
     EXPECT_EQ(form->deleteConfirmation()->message(),
-        QStringLiteral("删除 [GOAL] 个人目标与成长计划 后，该项目下的所有分类与需求将一并清除，此操作不可恢复。"));
+        QStringLiteral("删除 [GOAL] 个人目标与成长计划 "
+                       "后，该项目下的所有分类与需求将一并清除，此操作不可恢复。"));
     form->deleteConfirmation()->confirmButton()->click();
     TestSupport::settle();
     EXPECT_EQ(vm().projects().size(), 2);

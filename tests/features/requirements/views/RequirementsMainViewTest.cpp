@@ -130,7 +130,8 @@ TEST_F(RequirementsMainViewTest, FilterChipsShowTheirValueAndFilterTheBoard)
             QStringLiteral("已完成"), QStringLiteral("已取消") }));
     EXPECT_EQ(menuTexts(bar->priorityButton()),
         QStringList({ QStringLiteral("全部优先级"), QStringLiteral("—"), QStringLiteral("急"),
-            QStringLiteral("高"), QStringLiteral("中"), QStringLiteral("低"), QStringLiteral("无") }));
+            QStringLiteral("高"), QStringLiteral("中"), QStringLiteral("低"),
+            QStringLiteral("无") }));
 
     choose(bar->statusButton(), QStringLiteral("已完成"));
     EXPECT_EQ(bar->statusChipText(), QStringLiteral("状态: 已完成"));
@@ -169,8 +170,9 @@ TEST_F(RequirementsMainViewTest, FilterChipsShowTheirValueAndFilterTheBoard)
 
 TEST_F(RequirementsMainViewTest, RowsShowSelectionHoverCancellationAndCounts)
 {
-    ASSERT_TRUE(vm().updateIssueStatus(*std::find_if(vm().issues().begin(), vm().issues().end(),
-        [](const Issue &issue) { return issue.identifier == QLatin1String("DEV-2"); }),
+    ASSERT_TRUE(vm().updateIssueStatus(
+        *std::find_if(vm().issues().begin(), vm().issues().end(),
+            [](const Issue &issue) { return issue.identifier == QLatin1String("DEV-2"); }),
         IssueStatus::canceled));
     settle();
     IssueRowView *canceled = row(QStringLiteral("DEV-2"));
@@ -206,7 +208,8 @@ TEST_F(RequirementsMainViewTest, RowsShowSelectionHoverCancellationAndCounts)
     EXPECT_EQ(state->toastMessage(), QStringLiteral("DEV-1 优先级更新为: 低"));
 
     // A new empty category shows 0/0 with an empty bar; a finished one fills it.
-    ASSERT_TRUE(vm().addCategory(QStringLiteral("proj-dev-001"), std::nullopt, QStringLiteral("空"), QString()));
+    ASSERT_TRUE(vm().addCategory(
+        QStringLiteral("proj-dev-001"), std::nullopt, QStringLiteral("空"), QString()));
     settle();
     const QString emptyId = vm().categories().first().id;
     auto *empty = qobject_cast<CategoryHeaderRowView *>(
@@ -310,7 +313,8 @@ TEST_F(RequirementsMainViewTest, DrawerWidthFollowsThePage)
     // A click on the backdrop closes the drawer and clears the selection.
     QWidget *backdrop = page->childAt(100, 300);
     ASSERT_TRUE(backdrop);
-    QTest::mouseClick(backdrop, Qt::LeftButton, {}, backdrop->mapFrom(page.get(), QPoint(100, 300)));
+    QTest::mouseClick(
+        backdrop, Qt::LeftButton, {}, backdrop->mapFrom(page.get(), QPoint(100, 300)));
     settle();
     EXPECT_FALSE(vm().isDetailDrawerOpen());
     EXPECT_FALSE(vm().selectedIssue());
@@ -335,7 +339,8 @@ TEST_F(RequirementsMainViewTest, TenThousandRowsBuildOnlyWhatIsInView)
     database.dbQueue.sync([&] {
         database.execute(QStringLiteral("BEGIN;"));
         SqlStatement insert(database.db(),
-            "INSERT INTO issues (id, project_id, identifier, issue_number, title, status, priority, "
+            "INSERT INTO issues (id, project_id, identifier, issue_number, title, status, "
+            "priority, "
             "created_at, updated_at) VALUES (?, 'proj-dev-001', ?, ?, ?, 'todo', 'none', 1, 1);");
         for (int number = 100; number < 10100; ++number) {
             insert.reset();
@@ -362,7 +367,8 @@ TEST_F(RequirementsMainViewTest, TenThousandRowsBuildOnlyWhatIsInView)
     EXPECT_LE(page->board()->createdRowWidgetCount(), created + 2);
     const QList<BoardRowWidget *> visible = page->board()->visibleRowWidgets();
     ASSERT_FALSE(visible.isEmpty());
-    EXPECT_EQ(qobject_cast<IssueRowView *>(visible.last())->issue().identifier, QStringLiteral("DEV-1"));
+    EXPECT_EQ(
+        qobject_cast<IssueRowView *>(visible.last())->issue().identifier, QStringLiteral("DEV-1"));
 }
 
 // The board's rows hold no descriptions: changing a row's status keeps the stored one, and a
@@ -370,8 +376,8 @@ TEST_F(RequirementsMainViewTest, TenThousandRowsBuildOnlyWhatIsInView)
 TEST_F(RequirementsMainViewTest, RowsKeepAndOpenTheWholeDescription)
 {
     const auto storedDescription = [] {
-        for (const Issue &issue : IssueRepository::shared().searchIssues(std::nullopt,
-                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, QStringLiteral("DEV-1"))) {
+        for (const Issue &issue : IssueRepository::shared().searchIssues(std::nullopt, std::nullopt,
+                 std::nullopt, std::nullopt, std::nullopt, QStringLiteral("DEV-1"))) {
             if (issue.identifier == QLatin1String("DEV-1"))
                 return issue.descriptionMarkdown;
         }

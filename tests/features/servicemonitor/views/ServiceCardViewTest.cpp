@@ -116,9 +116,11 @@ TEST(ServiceCardView, EachStatusOffersItsActions)
         EXPECT_EQ(shown(card, "serviceStopButton"), each.stop);
         EXPECT_EQ(shown(card, "serviceRestartButton"), each.restart);
         EXPECT_EQ(shown(card, "serviceVisitButton"), each.visit);
-        for (const char *always : { "serviceLogsButton", "serviceFolderButton", "serviceEditButton", "serviceDeleteButton" })
+        for (const char *always : { "serviceLogsButton", "serviceFolderButton", "serviceEditButton",
+                 "serviceDeleteButton" })
             EXPECT_TRUE(shown(card, always)) << always;
-        TestSupport::saveScreenshot(&card, QStringLiteral("service-card-") + rawValue(each.status) + QStringLiteral("-light"));
+        TestSupport::saveScreenshot(&card,
+            QStringLiteral("service-card-") + rawValue(each.status) + QStringLiteral("-light"));
     }
     // A running service without a port has nothing to visit.
     MonitoredService portless = sample(ServiceRunStatus::running);
@@ -146,12 +148,14 @@ TEST(ServiceCardView, FilledButtonsTakeTheirTextColourFromTheTheme)
             settle();
             ASSERT_FALSE(page.cards().isEmpty());
             SCOPED_TRACE(caseName(theme).toStdString() + " " + caseName(mode).toStdString());
-            auto *start = page.cards().first()->findChild<QWidget *>(QStringLiteral("serviceStartButton"));
+            auto *start
+                = page.cards().first()->findChild<QWidget *>(QStringLiteral("serviceStartButton"));
             ASSERT_TRUE(start);
             EXPECT_GE(textContrast(start), 3.0) << "启动服务";
             EXPECT_GE(textContrast(page.addButton()), 3.0) << "添加监控服务";
             if (theme == AppThemeType::monochromeInk && mode == AppearanceMode::dark)
-                TestSupport::saveScreenshot(&page, QStringLiteral("services-page-monochrome-ink-dark"));
+                TestSupport::saveScreenshot(
+                    &page, QStringLiteral("services-page-monochrome-ink-dark"));
         }
     }
     ThemeManager::shared().setCurrentTheme(AppThemeType::classicAmber);
@@ -210,8 +214,10 @@ TEST(ServiceCardView, StopOfAProcessKeloDidNotStartAsksOnceItsListenerIsKnown)
     // Twice before the answer: one question.
     card->stop();
     card->stop();
-    EXPECT_EQ(window.findChild<ConfirmationSheet *>(), nullptr) << "its facts come off the main thread";
-    ASSERT_TRUE(TestSupport::waitFor([&] { return window.findChild<ConfirmationSheet *>() != nullptr; }));
+    EXPECT_EQ(window.findChild<ConfirmationSheet *>(), nullptr)
+        << "its facts come off the main thread";
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return window.findChild<ConfirmationSheet *>() != nullptr; }));
     ASSERT_TRUE(TestSupport::waitFor([&] { return model.checksInFlight() == 0; }));
     settle();
     const QList<ConfirmationSheet *> sheets = window.findChildren<ConfirmationSheet *>();

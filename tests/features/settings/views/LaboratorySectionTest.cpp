@@ -26,8 +26,8 @@
 #include "state/KeloState.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QBoxLayout>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -53,7 +53,8 @@ protected:
         TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
         window.resize(900, 1400);
         auto *layout = new QVBoxLayout(&window);
-        section = new LaboratorySection(state, [this] { ++closes; }, &window);
+        section = new LaboratorySection(
+            state, [this] { ++closes; }, &window);
         layout->addWidget(section);
         layout->addStretch(1);
         window.show();

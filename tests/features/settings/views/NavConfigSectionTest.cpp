@@ -73,7 +73,8 @@ TEST_F(NavConfigSectionTest, DraggedRowsLandAboveOrBelowTheTargetByItsTop24Point
         EXPECT_EQ(accepted, each.dragged != each.target);
         const bool handled = section->dropped(each.target);
         EXPECT_EQ(handled, each.dragged != each.target);
-        EXPECT_EQ(firstFive(), each.order) << int(each.dragged) << "→" << int(each.target) << " at " << each.y;
+        EXPECT_EQ(firstFive(), each.order)
+            << int(each.dragged) << "→" << int(each.target) << " at " << each.y;
         EXPECT_FALSE(section->draggingSection().has_value());
         EXPECT_FALSE(section->dropTargetSection().has_value());
     }
@@ -140,11 +141,13 @@ TEST_F(NavConfigSectionTest, ButtonsSwitchesAndHeaderActions)
     EXPECT_TRUE(section->row(E)->visibilitySwitch()->isChecked());
     EXPECT_EQ(state->toastMessage(), "至少需保留一个可见功能入口");
 
-    QTest::mouseClick(section->findChild<QAbstractButton *>(QStringLiteral("navConfigShowAll")), Qt::LeftButton);
+    QTest::mouseClick(
+        section->findChild<QAbstractButton *>(QStringLiteral("navConfigShowAll")), Qt::LeftButton);
     settle();
     EXPECT_EQ(state->visibleNavSectionIds().size(), 18);
     EXPECT_EQ(firstFive(), (QList<NavSection> { B, A, C, D, E })) << "show all keeps the order";
-    QTest::mouseClick(section->findChild<QAbstractButton *>(QStringLiteral("navConfigReset")), Qt::LeftButton);
+    QTest::mouseClick(
+        section->findChild<QAbstractButton *>(QStringLiteral("navConfigReset")), Qt::LeftButton);
     settle();
     EXPECT_EQ(state->navSectionsOrder(), defaultNavSections());
 }

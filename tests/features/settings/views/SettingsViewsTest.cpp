@@ -118,11 +118,12 @@ TEST_F(SettingsViewsTest, FiveTabsAndClickingOneShowsItsSection)
     QTest::mouseClick(page->tabButton(SettingsTab::navConfig), Qt::LeftButton);
     settle();
     EXPECT_NE(qobject_cast<NavConfigSection *>(page->section()), nullptr);
-    state->setSettingsSections({ { QStringLiteral("browserExtension"), [](KeloState &, QWidget *parent) {
-        auto *section = new QWidget(parent);
-        section->setProperty("provided", true);
-        return section;
-    } } });
+    state->setSettingsSections(
+        { { QStringLiteral("browserExtension"), [](KeloState &, QWidget *parent) {
+               auto *section = new QWidget(parent);
+               section->setProperty("provided", true);
+               return section;
+           } } });
     QTest::mouseClick(page->tabButton(SettingsTab::browserExtension), Qt::LeftButton);
     settle();
     EXPECT_TRUE(page->section()->property("provided").toBool());
@@ -202,7 +203,7 @@ TEST_F(SettingsViewsTest, AboutSectionHintsReplaceEachOtherAndTheAlertWithoutACa
 
 TEST_F(SettingsViewsTest, TheFooterLinksOpenTheLegalDocuments)
 {
-    AboutSection about([] { }, nullptr);
+    AboutSection about([] {}, nullptr);
     about.resize(680, 600);
     about.show();
     settle();

@@ -3,18 +3,18 @@
 // opens it.
 #include "features/systeminfo/views/SystemReportSheet.h"
 
+#include "core/Theme.h"
+#include "core/ui/PaintedButton.h"
 #include "features/systeminfo/DetailedSystemReportService.h"
 #include "features/systeminfo/SystemInfoFeature.h"
 #include "features/systeminfo/SystemMonitorService.h"
 #include "features/systeminfo/views/SystemInfoMainView.h"
-#include "features/systeminfo/views/SystemReportOpening.h"
 #include "features/systeminfo/views/SystemReportHeaderBar.h"
 #include "features/systeminfo/views/SystemReportNavigation.h"
+#include "features/systeminfo/views/SystemReportOpening.h"
 #include "features/systeminfo/views/SystemReportSearchResults.h"
 #include "features/systeminfo/views/SystemReportSectionCard.h"
-#include "core/Theme.h"
 #include "state/KeloState.h"
-#include "core/ui/PaintedButton.h"
 #include "support/Screenshots.h"
 #include "support/StoredRows.h"
 #include "support/ThemeFollowing.h"
@@ -40,23 +40,27 @@ std::unique_ptr<DetailedSystemReportService> makeService()
     options.localSources = SystemReportLocalInfo::Sources {};
     options.localSources.root = QStringLiteral("/nonexistent-kelo-root");
     options.localSources.thermalLevel = [] { return ThermalLevel::nominal; };
-    options.inventory = [](const DetailedSystemReport &, const QList<SystemReportLocalInfo::Screen> &, const BoundedCommand::Cancellation &) {
+    options.inventory = [](const DetailedSystemReport &,
+                            const QList<SystemReportLocalInfo::Screen> &,
+                            const BoundedCommand::Cancellation &) {
         const Json output {
             { "SPHardwareDataType",
                 Json::array({ { { "machine_name", "ThinkPad X1" }, { "machine_model", "20QD" },
                     { "chip_type", "Intel(R) Core(TM) i7 CPU" } } }) },
             { "SPStorageDataType",
-                Json::array({ { { "_name", "/" }, { "bsd_name", "nvme0n1p2" }, { "mount_point", "/" },
-                    { "file_system", "ext4" }, { "size_in_bytes", 512ULL << 30 }, { "free_space_in_bytes", 100ULL << 30 },
-                    { "physical_drive", { { "device_name", "Samsung SSD 980" }, { "medium_type", "SSD" } } } } }) },
+                Json::array({ { { "_name", "/" }, { "bsd_name", "nvme0n1p2" },
+                    { "mount_point", "/" }, { "file_system", "ext4" },
+                    { "size_in_bytes", 512ULL << 30 }, { "free_space_in_bytes", 100ULL << 30 },
+                    { "physical_drive",
+                        { { "device_name", "Samsung SSD 980" }, { "medium_type", "SSD" } } } } }) },
             { "SPNetworkDataType",
                 Json::array({ { { "_name", "Ethernet" }, { "interface", "enp3s0" },
                     { "IPv4", { { "Addresses", { "192.168.1.20" } } } } } }) },
         };
         DetailedSystemReportService::SlowStage stage;
         stage.profilerData = parseSystemProfilerOutput(output);
-        stage.devTools = { { QStringLiteral("Git"), QStringLiteral("/usr/bin/git"), QStringLiteral("git version 2.39.5"),
-            QStringLiteral("arrow.triangle.branch") } };
+        stage.devTools = { { QStringLiteral("Git"), QStringLiteral("/usr/bin/git"),
+            QStringLiteral("git version 2.39.5"), QStringLiteral("arrow.triangle.branch") } };
         return stage;
     };
     auto service = std::make_unique<DetailedSystemReportService>(options);
@@ -115,7 +119,8 @@ TEST(SystemReportSheet, OpensOnTheTriggersCategoryAndSwitchesWithTheNavigation)
 
     f.clickCategory(ReportCategory::memoryStorage);
     EXPECT_EQ(f.sheet->selectedCategory(), ReportCategory::memoryStorage);
-    EXPECT_EQ(f.cardIds(), (QStringList { QStringLiteral("mem_overview"), QStringLiteral("vol_0") }));
+    EXPECT_EQ(
+        f.cardIds(), (QStringList { QStringLiteral("mem_overview"), QStringLiteral("vol_0") }));
 
     // A card row's value is selectable text; its last row has no divider of its own.
     const SystemReportItemRow *mount = f.sheet->sectionCards().at(1)->rows().first();
@@ -125,7 +130,8 @@ TEST(SystemReportSheet, OpensOnTheTriggersCategoryAndSwitchesWithTheNavigation)
     // Hover follows the pointer over the rows.
     SystemReportNavigation *navigation = f.sheet->navigation();
     const QPointF over = navigation->rowRect(ReportCategory::cpu).center();
-    QMouseEvent move(QEvent::MouseMove, over, navigation->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, over, navigation->mapToGlobal(over), Qt::NoButton,
+        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(navigation, &move);
     EXPECT_EQ(navigation->hovered(), ReportCategory::cpu);
     QEvent leave(QEvent::Leave);
@@ -142,7 +148,8 @@ TEST(SystemReportSheet, SearchModeAndBackToTheCategory)
     ASSERT_TRUE(f.sheet->searchResults()->isVisible());
     const QList<ReportSearchMatch> upper = f.sheet->searchResults()->matches();
     ASSERT_FALSE(upper.isEmpty());
-    EXPECT_EQ(upper.first().category, ReportCategory::hardware) << "category order, whatever is selected";
+    EXPECT_EQ(upper.first().category, ReportCategory::hardware)
+        << "category order, whatever is selected";
     EXPECT_EQ(f.sheet->categoryMatchCount(ReportCategory::hardware), 1);
     TestSupport::saveScreenshot(f.sheet, QStringLiteral("system-report-sheet-search"));
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::dark);
@@ -192,7 +199,8 @@ TEST(SystemReportSheet, CopiesAnItemOrTheMarkdownWithItsNotice)
     EXPECT_EQ(f.sheet->noticeText(), QStringLiteral("已复制 硬件序列号 (Serial): "));
 
     QTest::mouseClick(f.sheet->headerBar()->copyButton(), Qt::LeftButton);
-    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("# Linux 完整系统详细报告\n")));
+    EXPECT_TRUE(
+        QApplication::clipboard()->text().startsWith(QStringLiteral("# Linux 完整系统详细报告\n")));
     EXPECT_EQ(f.sheet->noticeText(), QStringLiteral("已将完整系统报告 (Markdown) 复制到剪贴板！"));
     ASSERT_TRUE(TestSupport::waitFor([&] { return !f.sheet->noticeText(); }));
 
@@ -240,7 +248,8 @@ TEST(SystemReportSheet, ThePageOfTheWindowOpensItOnTheTriggersCategoryOverOneSer
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->selectedCategory(), ReportCategory::network);
-    DetailedSystemReportService &service = DetailedSystemReportService::keptBy(state.viewModel<SystemMonitorService>());
+    DetailedSystemReportService &service
+        = DetailedSystemReportService::keptBy(state.viewModel<SystemMonitorService>());
     EXPECT_TRUE(service.isLoading()) << "coming on screen loads";
     sheet->close();
     ASSERT_TRUE(TestSupport::waitFor([&] { return !page->findChild<SystemReportSheet *>(); }));
@@ -250,5 +259,6 @@ TEST(SystemReportSheet, ThePageOfTheWindowOpensItOnTheTriggersCategoryOverOneSer
     systemInfo->openReport(ReportCategory::cpu);
     EXPECT_EQ(page->findChild<SystemReportSheet *>()->selectedCategory(), ReportCategory::cpu);
     EXPECT_FALSE(service.isLoading());
-    EXPECT_EQ(&DetailedSystemReportService::keptBy(state.viewModel<SystemMonitorService>()), &service);
+    EXPECT_EQ(
+        &DetailedSystemReportService::keptBy(state.viewModel<SystemMonitorService>()), &service);
 }

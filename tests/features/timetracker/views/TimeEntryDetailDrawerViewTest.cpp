@@ -42,19 +42,21 @@ protected:
         TimeTest::useBerlinTime();
         TimeTest::reset();
         ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
-        ASSERT_TRUE(repository.saveProject(TimeTest::project(QStringLiteral("P1"), QStringLiteral("Kelo"), 1, QStringLiteral("客户"))));
-        ASSERT_TRUE(repository.saveProject(TimeTest::project(QStringLiteral("P2"), QStringLiteral("Docs"), 2)));
+        ASSERT_TRUE(repository.saveProject(TimeTest::project(
+            QStringLiteral("P1"), QStringLiteral("Kelo"), 1, QStringLiteral("客户"))));
+        ASSERT_TRUE(repository.saveProject(
+            TimeTest::project(QStringLiteral("P2"), QStringLiteral("Docs"), 2)));
         // One task of three segments (10, 20 and 5 minutes), today, today and yesterday.
         a = finished(QStringLiteral("接口联调"), at(9), at(9, 10), QStringLiteral("P1"));
         b = finished(QStringLiteral("接口联调 "), at(10), at(10, 20), QStringLiteral("P1"));
-        c = finished(QStringLiteral("接口联调"), TimeTest::local(2024, 3, 13, 16), TimeTest::local(2024, 3, 13, 16, 5),
-            QStringLiteral("P1"));
+        c = finished(QStringLiteral("接口联调"), TimeTest::local(2024, 3, 13, 16),
+            TimeTest::local(2024, 3, 13, 16, 5), QStringLiteral("P1"));
         other = finished(QStringLiteral("写文档"), at(11), at(11, 30), QStringLiteral("P2"));
         a.notes = QStringLiteral("## 记录\n- 已完成登录接口");
-        a.tags = {QStringLiteral("后端")};
-        for (const TimeEntry &entry : {a, b, c, other})
+        a.tags = { QStringLiteral("后端") };
+        for (const TimeEntry &entry : { a, b, c, other })
             ASSERT_TRUE(repository.saveEntry(entry));
-        state = std::make_unique<KeloState>(QList<FeatureModel>{TimeTrackerFeature::model()});
+        state = std::make_unique<KeloState>(QList<FeatureModel> { TimeTrackerFeature::model() });
         viewModel().setClock([this] { return now; });
         viewModel().loadData();
         page = std::make_unique<TimeTrackerMainView>(*state);
@@ -113,7 +115,8 @@ TEST_F(TimeEntryDrawerTest, ARowClickOpensTheTaskAndTheBackdropClosesIt)
     EXPECT_EQ(drawer->entry().id, a.id);
     EXPECT_EQ(drawer->segments().size(), 3);
     EXPECT_EQ(drawer->capsuleText(), QStringLiteral("已投入 35分钟"));
-    EXPECT_EQ(drawer->dayLabels(), (QStringList{QStringLiteral("今天"), QStringLiteral("今天"), QStringLiteral("昨天")}));
+    EXPECT_EQ(drawer->dayLabels(),
+        (QStringList { QStringLiteral("今天"), QStringLiteral("今天"), QStringLiteral("昨天") }));
     EXPECT_EQ(drawer->titleText(), QStringLiteral("接口联调"));
     EXPECT_TRUE(drawer->notesPreview()->isVisibleTo(drawer));
     EXPECT_EQ(drawer->createdAtText(), QStringLiteral("记录于 2024-03-14 09:10"));
@@ -128,7 +131,8 @@ TEST_F(TimeEntryDrawerTest, ARowClickOpensTheTaskAndTheBackdropClosesIt)
     // The running card opens the running entry's task.
     viewModel().startTimer(QStringLiteral("接口联调"), QStringLiteral("P1"), {}, false);
     settle();
-    QTest::mouseClick(page->runningCard(), Qt::LeftButton, {}, QPoint(20, page->runningCard()->height() / 2));
+    QTest::mouseClick(
+        page->runningCard(), Qt::LeftButton, {}, QPoint(20, page->runningCard()->height() / 2));
     settle();
     page->finishAnimations();
     ASSERT_TRUE(page->drawer());
@@ -136,7 +140,8 @@ TEST_F(TimeEntryDrawerTest, ARowClickOpensTheTaskAndTheBackdropClosesIt)
     EXPECT_EQ(page->drawer()->segments().size(), 4);
 }
 
-TEST_F(TimeEntryDrawerTest, ARunningSegmentTicksWithoutRebuildingAndAnUnsavedRenameFollowsTheWorkingCopy)
+TEST_F(TimeEntryDrawerTest,
+    ARunningSegmentTicksWithoutRebuildingAndAnUnsavedRenameFollowsTheWorkingCopy)
 {
     viewModel().startTimer(QStringLiteral("接口联调"), QStringLiteral("P1"), {}, false);
     TimeEntryDetailDrawerView *drawer = open(a);
@@ -144,7 +149,8 @@ TEST_F(TimeEntryDrawerTest, ARunningSegmentTicksWithoutRebuildingAndAnUnsavedRen
     EXPECT_TRUE(drawer->isTaskRunning());
     EXPECT_EQ(drawer->capsuleText(), QStringLiteral("计时中 00:00:00"));
     ASSERT_TRUE(drawer->runningBlock());
-    EXPECT_FALSE(drawer->runningBlock()->findChild<QWidget *>(QStringLiteral("edit"))); // no pencil while running
+    EXPECT_FALSE(drawer->runningBlock()->findChild<QWidget *>(
+        QStringLiteral("edit"))); // no pencil while running
     EXPECT_TRUE(drawer->runningBlock()->findChild<QWidget *>(QStringLiteral("delete")));
 
     const int rebuilds = drawer->segmentRebuildCount();
@@ -155,7 +161,8 @@ TEST_F(TimeEntryDrawerTest, ARunningSegmentTicksWithoutRebuildingAndAnUnsavedRen
     EXPECT_EQ(drawer->segmentRebuildCount(), rebuilds);
     EXPECT_EQ(drawer->timerButton()->toolTip(), QStringLiteral("停止并保存本次打卡计时"));
 
-    drawer->setDescription(QStringLiteral("另一件事")); // unsaved: the running entry no longer matches
+    drawer->setDescription(
+        QStringLiteral("另一件事")); // unsaved: the running entry no longer matches
     EXPECT_FALSE(drawer->isTaskRunning());
     EXPECT_EQ(drawer->timerButton()->toolTip(), QStringLiteral("以此事项开启新的打卡计时"));
     drawer->setDescription(QStringLiteral("接口联调"));
@@ -164,7 +171,8 @@ TEST_F(TimeEntryDrawerTest, ARunningSegmentTicksWithoutRebuildingAndAnUnsavedRen
     settle();
     EXPECT_FALSE(viewModel().runningTimeEntry());
     EXPECT_FALSE(drawer->isTaskRunning());
-    EXPECT_EQ(drawer->capsuleText(), QStringLiteral("已投入 47分钟")); // 35 minutes and the stopped 12
+    EXPECT_EQ(
+        drawer->capsuleText(), QStringLiteral("已投入 47分钟")); // 35 minutes and the stopped 12
 }
 
 TEST_F(TimeEntryDrawerTest, AtTheNarrowestDrawerTheHeaderTitleGivesWayAndTheControlsStayWhole)
@@ -183,8 +191,9 @@ TEST_F(TimeEntryDrawerTest, AtTheNarrowestDrawerTheHeaderTitleGivesWayAndTheCont
         const QRect close = drawer->closeButton()->geometry();
         EXPECT_EQ(modeSwitch.size(), drawer->modeSwitch()->sizeHint()) << state.toStdString();
         EXPECT_EQ(close.size(), drawer->closeButton()->sizeHint()) << state.toStdString();
-        EXPECT_EQ(capsule.width(), drawer->headerCapsule()->sizeHint().width()) << state.toStdString(); // not shortened
-        for (const QRect &part : {title, capsule, modeSwitch, close})
+        EXPECT_EQ(capsule.width(), drawer->headerCapsule()->sizeHint().width())
+            << state.toStdString(); // not shortened
+        for (const QRect &part : { title, capsule, modeSwitch, close })
             EXPECT_TRUE(header.contains(part)) << state.toStdString();
         EXPECT_LT(title.right(), capsule.left()) << state.toStdString();
         EXPECT_LT(capsule.right(), modeSwitch.left()) << state.toStdString();
@@ -195,7 +204,8 @@ TEST_F(TimeEntryDrawerTest, AtTheNarrowestDrawerTheHeaderTitleGivesWayAndTheCont
 
     // A long total, then a clock past a hundred hours.
     now += 3 * 86400;
-    ASSERT_TRUE(repository.saveEntry(finished(QStringLiteral("接口联调"), now - 2 * 86400 - 3540, now - 3540, QStringLiteral("P1"))));
+    ASSERT_TRUE(repository.saveEntry(finished(
+        QStringLiteral("接口联调"), now - 2 * 86400 - 3540, now - 3540, QStringLiteral("P1"))));
     viewModel().loadData();
     expectWhole(drawer->capsuleText());
     viewModel().startTimer(QStringLiteral("接口联调"), QStringLiteral("P1"), {}, false);
@@ -224,7 +234,7 @@ TEST_F(TimeEntryDrawerTest, FieldsSaveAtOnceSilentlyWithThePendingTitleAndNotes)
     drawer->selectProject(QStringLiteral("P2"));
     settle();
     EXPECT_EQ(state->toastMessage(), QStringLiteral("之前")); // silent
-    for (const TimeEntry &segment : {a, b, c}) {
+    for (const TimeEntry &segment : { a, b, c }) {
         const TimeEntry saved = stored(segment.id);
         EXPECT_EQ(saved.description, QStringLiteral("接口联调与评审"));
         EXPECT_EQ(saved.projectId, QStringLiteral("P2"));
@@ -235,18 +245,18 @@ TEST_F(TimeEntryDrawerTest, FieldsSaveAtOnceSilentlyWithThePendingTitleAndNotes)
     // Tags: trimmed, no duplicate, the field keeps what was not added.
     drawer->tagField()->setText(QStringLiteral("  评审  "));
     QTest::keyClick(drawer->tagField(), Qt::Key_Return);
-    EXPECT_EQ(drawer->tags(), (QStringList{QStringLiteral("后端"), QStringLiteral("评审")}));
+    EXPECT_EQ(drawer->tags(), (QStringList { QStringLiteral("后端"), QStringLiteral("评审") }));
     EXPECT_TRUE(drawer->tagField()->text().isEmpty());
     drawer->tagField()->setText(QStringLiteral("评审"));
     QTest::keyClick(drawer->tagField(), Qt::Key_Return);
     EXPECT_EQ(drawer->tags().size(), 2);
     EXPECT_EQ(drawer->tagField()->text(), QStringLiteral("评审"));
     settle();
-    EXPECT_EQ(stored(c.id).tags, (QStringList{QStringLiteral("后端"), QStringLiteral("评审")}));
+    EXPECT_EQ(stored(c.id).tags, (QStringList { QStringLiteral("后端"), QStringLiteral("评审") }));
     drawer->removeTag(QStringLiteral("后端"));
     drawer->setBillable(true);
     settle();
-    EXPECT_EQ(stored(a.id).tags, QStringList{QStringLiteral("评审")});
+    EXPECT_EQ(stored(a.id).tags, QStringList { QStringLiteral("评审") });
     EXPECT_TRUE(stored(a.id).isBillable);
 
     // The footer's save toasts; a blank title keeps the stored description.
@@ -276,7 +286,8 @@ TEST_F(TimeEntryDrawerTest, NotesPreviewEditAndCopy)
     EXPECT_FALSE(drawer->notesPreview()->isVisibleTo(drawer));
     QGuiApplication::clipboard()->clear();
     drawer->copyNotesToPasteboard();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("  \n  ")); // the blanks, untrimmed
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->text(), QStringLiteral("  \n  ")); // the blanks, untrimmed
     EXPECT_EQ(state->toastMessage(), QStringLiteral("已复制 Markdown 原文"));
 
     drawer->setPreviewMode(false);
@@ -285,7 +296,8 @@ TEST_F(TimeEntryDrawerTest, NotesPreviewEditAndCopy)
     EXPECT_GE(drawer->notesEditor()->parentWidget()->minimumSizeHint().height(), 180);
     drawer->notesEditor()->setPlainText(QStringLiteral("# 标题"));
     drawer->setPreviewMode(true);
-    EXPECT_EQ(drawer->notesPreview()->markdown(), QStringLiteral("# 标题")); // unsaved, shown at once
+    EXPECT_EQ(
+        drawer->notesPreview()->markdown(), QStringLiteral("# 标题")); // unsaved, shown at once
 
     // Closing discards the working copy; reopening shows the stored notes in preview mode.
     QTest::mouseClick(drawer->closeButton(), Qt::LeftButton);
@@ -310,7 +322,8 @@ TEST_F(TimeEntryDrawerTest, SegmentsEditAddAndDeleteMoveOrCloseTheDrawer)
     EXPECT_EQ(drawer->editingRecordId(), a.id);
     EXPECT_EQ(drawer->recordEditStart().toSecsSinceEpoch(), qint64(a.startTime));
     const TimeEntry before = stored(a.id);
-    drawer->setRecordEditTimes(QDateTime::fromSecsSinceEpoch(qint64(at(9, 30))), QDateTime::fromSecsSinceEpoch(qint64(at(9))));
+    drawer->setRecordEditTimes(QDateTime::fromSecsSinceEpoch(qint64(at(9, 30))),
+        QDateTime::fromSecsSinceEpoch(qint64(at(9))));
     drawer->savePunchRecordEdit(stored(a.id));
     settle();
     EXPECT_EQ(drawer->editingRecordId(), a.id);
@@ -318,7 +331,8 @@ TEST_F(TimeEntryDrawerTest, SegmentsEditAddAndDeleteMoveOrCloseTheDrawer)
     EXPECT_EQ(stored(a.id), before);
     EXPECT_EQ(state->toastMessage(), QStringLiteral("结束时间不能早于开始时间"));
     EXPECT_EQ(state->toastKind(), ToastKind::warning);
-    drawer->setRecordEditTimes(QDateTime::fromSecsSinceEpoch(qint64(at(9, 30))), QDateTime::fromSecsSinceEpoch(qint64(at(9, 30))));
+    drawer->setRecordEditTimes(QDateTime::fromSecsSinceEpoch(qint64(at(9, 30))),
+        QDateTime::fromSecsSinceEpoch(qint64(at(9, 30))));
     drawer->savePunchRecordEdit(stored(a.id));
     settle();
     EXPECT_FALSE(drawer->editingRecordId());
@@ -329,7 +343,8 @@ TEST_F(TimeEntryDrawerTest, SegmentsEditAddAndDeleteMoveOrCloseTheDrawer)
     drawer->togglePunchRecordEditing(stored(c.id));
     drawer->openManualPunchRecordForm();
     EXPECT_TRUE(drawer->isAddingManualRecord());
-    EXPECT_EQ(drawer->manualEnd().toSecsSinceEpoch() - drawer->manualStart().toSecsSinceEpoch(), 3600);
+    EXPECT_EQ(
+        drawer->manualEnd().toSecsSinceEpoch() - drawer->manualStart().toSecsSinceEpoch(), 3600);
     drawer->submitManualPunchRecord();
     settle();
     EXPECT_FALSE(drawer->isAddingManualRecord());
@@ -367,27 +382,33 @@ TEST_F(TimeEntryDrawerTest, DeleteAllAsksWithTheCountAndClosesTheDrawer)
 TEST_F(TimeEntryDrawerTest, Screenshots)
 {
     TestSupport::followThemeLikeTheApplication();
-    viewModel().startTimer(QStringLiteral("接口联调"), QStringLiteral("P1"), {QStringLiteral("后端")}, true);
+    viewModel().startTimer(
+        QStringLiteral("接口联调"), QStringLiteral("P1"), { QStringLiteral("后端") }, true);
     now += 754;
     viewModel().tick();
-    for (const AppearanceMode mode : {AppearanceMode::light, AppearanceMode::dark}) {
+    for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
         TestSupport::useAppearanceLikeTheApplication(mode);
-        const QString suffix = mode == AppearanceMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        const QString suffix
+            = mode == AppearanceMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
         TimeEntryDetailDrawerView *drawer = open(a);
         ASSERT_TRUE(drawer);
         page->resize(1000, 1500); // the whole drawer at once
         settle();
-        TestSupport::saveScreenshot(page.get(), QStringLiteral("timetracker-drawer-preview-") + suffix);
+        TestSupport::saveScreenshot(
+            page.get(), QStringLiteral("timetracker-drawer-preview-") + suffix);
         // The fields card lies on the drawer's card fill, as the to-do drawer's does: near-white
         // in the light appearance, the dark content background in the dark one.
         QWidget *card = drawer->fieldsCard();
-        EXPECT_EQ(TestSupport::pixel(card, QPoint(card->width() / 2, 6)), drawerCardFill()) << suffix.toStdString();
-        EXPECT_EQ(drawerCardFill(), mode == AppearanceMode::dark ? Theme::contentBackground() : QColor(0xFC, 0xFA, 0xF7));
+        EXPECT_EQ(TestSupport::pixel(card, QPoint(card->width() / 2, 6)), drawerCardFill())
+            << suffix.toStdString();
+        EXPECT_EQ(drawerCardFill(),
+            mode == AppearanceMode::dark ? Theme::contentBackground() : QColor(0xFC, 0xFA, 0xF7));
         drawer->setPreviewMode(false);
         drawer->togglePunchRecordEditing(stored(b.id));
         drawer->openManualPunchRecordForm();
         settle();
-        TestSupport::saveScreenshot(page.get(), QStringLiteral("timetracker-drawer-edit-") + suffix);
+        TestSupport::saveScreenshot(
+            page.get(), QStringLiteral("timetracker-drawer-edit-") + suffix);
         drawer->closeDrawer();
         settle();
         page->finishAnimations();

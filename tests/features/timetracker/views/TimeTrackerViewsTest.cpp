@@ -7,8 +7,8 @@
 #include "features/timetracker/TimeTrackerViewModel.h"
 #include "features/timetracker/views/NewTimeProjectSheet.h"
 #include "features/timetracker/views/TimeEntryFormView.h"
-#include "features/timetracker/views/TimeEntrySheets.h"
 #include "features/timetracker/views/TimeEntryRowView.h"
+#include "features/timetracker/views/TimeEntrySheets.h"
 #include "features/timetracker/views/TimeTrackerFeatureViews.h"
 #include "features/timetracker/views/TimeTrackerProjectsView.h"
 #include "features/timetracker/views/TimeTrackerReportsView.h"
@@ -46,9 +46,10 @@ protected:
         TimeTest::useBerlinTime();
         TimeTest::reset();
         ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
-        ASSERT_TRUE(repository.saveProject(TimeTest::project(QStringLiteral("P1"), QStringLiteral("Kelo"), 1,
-            QStringLiteral("客户"))));
-        ASSERT_TRUE(repository.saveProject(TimeTest::project(QStringLiteral("P2"), QStringLiteral("Docs"), 2)));
+        ASSERT_TRUE(repository.saveProject(TimeTest::project(
+            QStringLiteral("P1"), QStringLiteral("Kelo"), 1, QStringLiteral("客户"))));
+        ASSERT_TRUE(repository.saveProject(
+            TimeTest::project(QStringLiteral("P2"), QStringLiteral("Docs"), 2)));
         state = std::make_unique<KeloState>(QList<FeatureModel> { TimeTrackerFeature::model() });
         viewModel().setClock([this] { return now; });
         viewModel().loadData();
@@ -129,13 +130,17 @@ TEST_F(TimeTrackerViewsTest, DiscardingAsksFirst)
     settle();
     bar().requestDiscard();
     ConfirmationSheet *sheet = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (sheet = page->window()->findChild<ConfirmationSheet *>()) != nullptr; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return (sheet = page->window()->findChild<ConfirmationSheet *>()) != nullptr; }));
     EXPECT_EQ(sheet->title(), QStringLiteral("放弃本次计时？"));
     EXPECT_EQ(sheet->message(), QStringLiteral("「实验」已计时 00:00:00，放弃后不会保存。"));
     sheet->cancelButton()->click();
     EXPECT_TRUE(viewModel().runningTimeEntry());
     bar().requestDiscard();
-    ASSERT_TRUE(waitFor([&] { return (sheet = page->window()->findChild<ConfirmationSheet *>()) != nullptr && sheet->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] {
+        return (sheet = page->window()->findChild<ConfirmationSheet *>()) != nullptr
+            && sheet->isVisible();
+    }));
     sheet->confirmButton()->click();
     EXPECT_FALSE(viewModel().runningTimeEntry());
     EXPECT_TRUE(repository.fetchEntries().isEmpty());
@@ -143,7 +148,8 @@ TEST_F(TimeTrackerViewsTest, DiscardingAsksFirst)
 
 TEST_F(TimeTrackerViewsTest, RowsFiltersAndTheRunningCard)
 {
-    TimeEntry billable = finished(QStringLiteral("A"), now - 7200, now - 3600, QStringLiteral("P1"));
+    TimeEntry billable
+        = finished(QStringLiteral("A"), now - 7200, now - 3600, QStringLiteral("P1"));
     billable.isBillable = true;
     ASSERT_TRUE(repository.saveEntry(billable));
     ASSERT_TRUE(repository.saveEntry(finished(QString(), now - 90000, now - 89000)));
@@ -186,7 +192,8 @@ TEST_F(TimeTrackerViewsTest, RowsFiltersAndTheRunningCard)
 
 TEST_F(TimeTrackerViewsTest, ProjectsPageAndSheet)
 {
-    TimeEntry billable = finished(QStringLiteral("A"), now - 7200, now - 3600, QStringLiteral("P1"));
+    TimeEntry billable
+        = finished(QStringLiteral("A"), now - 7200, now - 3600, QStringLiteral("P1"));
     billable.isBillable = true;
     ASSERT_TRUE(repository.saveEntry(billable));
     viewModel().loadData();
@@ -222,9 +229,11 @@ TEST_F(TimeTrackerViewsTest, ProjectsPageAndSheet)
     projects = qobject_cast<TimeTrackerProjectsView *>(page->tabContent());
     projects->requestDelete(viewModel().timeProjects()[0]);
     ConfirmationSheet *question = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (question = page->window()->findChild<ConfirmationSheet *>()) != nullptr; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return (question = page->window()->findChild<ConfirmationSheet *>()) != nullptr; }));
     EXPECT_EQ(question->title(), QStringLiteral("删除项目「Kelo」？"));
-    EXPECT_EQ(question->message(), QStringLiteral("该项目的 1 条工时记录会保留，但不再属于任何项目。"));
+    EXPECT_EQ(
+        question->message(), QStringLiteral("该项目的 1 条工时记录会保留，但不再属于任何项目。"));
     question->confirmButton()->click();
     EXPECT_EQ(viewModel().timeProjects().size(), 1);
     EXPECT_EQ(viewModel().timeEntries().size(), 1);

@@ -20,13 +20,13 @@
 #include "support/Screenshots.h"
 #include "support/Waiting.h"
 
-#include "state/KeloState.h"
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/StandardModalFooter.h"
 #include "core/ui/ThemePalette.h"
+#include "state/KeloState.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -295,8 +295,8 @@ TEST_F(TodosMainViewTest, TheSortMenuMarksTheCurrentModeAfterItsText)
         }
         ASSERT_FALSE(columns.isEmpty()) << "the current entry is marked";
         const QRect row = menu->actionGeometry(action);
-        const int textRight = row.left() + 16
-            + QFontMetrics(menu->font()).horizontalAdvance(action->text());
+        const int textRight
+            = row.left() + 16 + QFontMetrics(menu->font()).horizontalAdvance(action->text());
         EXPECT_GT(columns.first(), textRight) << "the mark follows the text";
     }
     TestSupport::saveScreenshot(menu, QStringLiteral("todos-sort-menu-light"));

@@ -10,8 +10,8 @@
 #include "features/uidesign/UIDesignViewModel.h"
 
 #include "../UIDesignOpenDesign.h"
-#include "support/Screenshots.h"
 #include "support/Paths.h"
+#include "support/Screenshots.h"
 #include "support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -222,7 +222,8 @@ TEST_F(UIDesignCanvasViewTest, CanvasAtZoomOneEqualsTheExportOverTheBackground)
     }
     EXPECT_GT(glyphPixels, 50);
     if (worst > 2) {
-        expected.save(TestSupport::buildPath(QStringLiteral("uidesign-export-over-background.png")));
+        expected.save(
+            TestSupport::buildPath(QStringLiteral("uidesign-export-over-background.png")));
         drawn.save(TestSupport::buildPath(QStringLiteral("uidesign-canvas.png")));
     }
 }

@@ -87,10 +87,13 @@ TEST_F(UIDesignInspectorViewTest, SectionsAndHeaderFollowTheSelection)
         { { "rectangle", "ellipse", "star" }, "多选图元 (3)",
             { Section::alignment, Section::multiSelection, Section::exportSettings } },
         { { "group" }, "图层属性",
-            { Section::alignment, Section::positionSize, Section::group, Section::exportSettings } },
+            { Section::alignment, Section::positionSize, Section::group,
+                Section::exportSettings } },
         { { "text" }, "图层属性", shape + QList { Section::typography, Section::exportSettings } },
-        { { "polygon" }, "图层属性", shape + QList { Section::shapeParameters, Section::exportSettings } },
-        { { "star" }, "图层属性", shape + QList { Section::shapeParameters, Section::exportSettings } },
+        { { "polygon" }, "图层属性",
+            shape + QList { Section::shapeParameters, Section::exportSettings } },
+        { { "star" }, "图层属性",
+            shape + QList { Section::shapeParameters, Section::exportSettings } },
         { { "frame" }, "图层属性", shape + QList { Section::exportSettings } },
         { { "rectangle" }, "图层属性", shape + QList { Section::exportSettings } },
         { { "ellipse" }, "图层属性", shape + QList { Section::exportSettings } },
@@ -133,7 +136,8 @@ TEST_F(UIDesignInspectorViewTest, NumberFieldsCommitNumbersOnly)
     for (const auto &[typed, stored] : angles) {
         commit("∠", QString::fromLatin1(typed));
         EXPECT_EQ(get("r").rotation, stored) << typed;
-        EXPECT_EQ(find<UIDesignNumberField>("field ∠")->lineEdit()->text(), UIDesignInspectorRules::numberText(stored));
+        EXPECT_EQ(find<UIDesignNumberField>("field ∠")->lineEdit()->text(),
+            UIDesignInspectorRules::numberText(stored));
     }
     commit("W", "0");
     EXPECT_EQ(get("r").width, 1); // the setter's minimum, shown at once
@@ -291,7 +295,9 @@ TEST_F(UIDesignInspectorViewTest, GroupsCountDirectMembersAndTheCanvasSectionSet
         return TestSupport::pixel(find<QWidget>(QString::fromLatin1(name)), QPoint(2, 10));
     };
     const auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 40;
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+            + std::abs(a.blue() - b.blue())
+            < 40;
     };
     EXPECT_TRUE(near(ring("background #F7F3EB"), Theme::accent()));
     EXPECT_FALSE(near(ring("background #FFFFFF"), Theme::accent()));
@@ -319,6 +325,7 @@ TEST_F(UIDesignInspectorViewTest, GroupsCountDirectMembersAndTheCanvasSectionSet
 
 TEST(UIDesignPanelWidgets, ALabelTakesItsColourWhenMadeNotOnlyOnAThemeChange)
 {
-    std::unique_ptr<QLabel> title(UIDesignPanelWidgets::sectionTitle(QStringLiteral("布局"), nullptr));
+    std::unique_ptr<QLabel> title(
+        UIDesignPanelWidgets::sectionTitle(QStringLiteral("布局"), nullptr));
     EXPECT_EQ(title->palette().color(QPalette::WindowText), Theme::textTertiary());
 }

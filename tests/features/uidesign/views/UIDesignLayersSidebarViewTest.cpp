@@ -19,8 +19,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QToolTip>
 #include <QTest>
+#include <QToolTip>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -61,7 +61,8 @@ protected:
     {
         QStringList ids;
         for (int row = 0; row < tree()->rows().size(); ++row)
-            ids << QString(tree()->rows().at(row).level, QLatin1Char('-')) + tree()->element(row)->id;
+            ids << QString(tree()->rows().at(row).level, QLatin1Char('-'))
+                    + tree()->element(row)->id;
         return ids;
     }
     QPoint at(const QString &id, Part part) const
@@ -129,8 +130,8 @@ TEST_F(UIDesignLayersSidebarViewTest, ClicksSelectUnlessLockedAndTheButtonsLockA
     // A click between a change and the panel's refresh acts on the row as it shows.
     vm->sendSelectionToBack();
     vm->setSelectedElementIds({});
-    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
-        tree()->partRect(0, Part::row).center().toPoint());
+    QTest::mouseClick(
+        tree()->viewport(), Qt::LeftButton, {}, tree()->partRect(0, Part::row).center().toPoint());
     EXPECT_EQ(vm->selectedElementIds(), QSet<QString> { "R" });
     TestSupport::settle();
     EXPECT_EQ(tree()->element(0)->id, QStringLiteral("L"));
@@ -184,7 +185,8 @@ TEST_F(UIDesignLayersSidebarViewTest, RenamingStoresTheTextAsTypedAndOneFieldAtA
     QTest::keyClicks(field, " z ");
     QTest::keyClick(field, Qt::Key_Return);
     TestSupport::settle();
-    EXPECT_EQ(get("a").name, QStringLiteral("   z ")); // not trimmed (the typing replaced the selection)
+    EXPECT_EQ(
+        get("a").name, QStringLiteral("   z ")); // not trimmed (the typing replaced the selection)
 }
 
 TEST_F(UIDesignLayersSidebarViewTest, TheActionBarFollowsTheSelectionAndComponentsLandAtThePan)
@@ -247,7 +249,8 @@ TEST_F(UIDesignLayersSidebarViewTest, DeletingADesignAsksFirst)
     EXPECT_TRUE(open.isCurrent);
     EXPECT_TRUE(open.isDeletable);
     const QPoint remove = deleteButtonOf(0);
-    QHelpEvent help(QEvent::ToolTip, remove, sidebar->documentList()->viewport()->mapToGlobal(remove));
+    QHelpEvent help(
+        QEvent::ToolTip, remove, sidebar->documentList()->viewport()->mapToGlobal(remove));
     QApplication::sendEvent(sidebar->documentList()->viewport(), &help);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("删除此设计稿"));
     QTest::mouseClick(sidebar->documentList()->viewport(), Qt::LeftButton, {}, remove);
@@ -277,8 +280,10 @@ TEST_F(UIDesignLayersSidebarViewTest, DeletingADesignAsksFirst)
     TestSupport::settle();
     ASSERT_EQ(sidebar->documentRows().size(), 2);
     EXPECT_NE(vm->selectedDocument()->id, QStringLiteral("E"));
-    const QRect second = sidebar->documentList()->visualRect(sidebar->documentList()->model()->index(1, 0));
-    QTest::mouseClick(sidebar->documentList()->viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(20, 10));
+    const QRect second
+        = sidebar->documentList()->visualRect(sidebar->documentList()->model()->index(1, 0));
+    QTest::mouseClick(
+        sidebar->documentList()->viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(20, 10));
     TestSupport::settle();
     EXPECT_EQ(vm->selectedDocument()->id, QStringLiteral("E"));
 }

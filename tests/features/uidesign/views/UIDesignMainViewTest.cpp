@@ -65,7 +65,8 @@ TEST(UIDesignMainView, WithoutADesignOnlyTheEmptyStateShowsUntilOneIsCreated)
 TEST(UIDesignMainView, ExportAsksWithAWindowModalDialogOfThePage)
 {
     reset();
-    UIDesignDocument design = document("D", "界面", { element(UIElementType::rectangle, 0, 0, 100, 50) });
+    UIDesignDocument design
+        = document("D", "界面", { element(UIElementType::rectangle, 0, 0, 100, 50) });
     ASSERT_TRUE(UIDesignRepository::shared().save(design));
     KeloState state(QList<FeatureModel> { UIDesignFeature::model() });
     UIDesignViewModel &vm = state.viewModel<UIDesignViewModel>();
@@ -92,7 +93,8 @@ TEST(UIDesignMainView, ExportAsksWithAWindowModalDialogOfThePage)
     ASSERT_TRUE(name);
     name->setText(path);
     static_cast<QDialog *>(dialog)->accept();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return vm.exportsInFlight() == 0 && QFileInfo::exists(path); }));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return vm.exportsInFlight() == 0 && QFileInfo::exists(path); }));
     EXPECT_EQ(QImage(path).size(), QSize(280, 180));
     EXPECT_FALSE(QApplication::activeModalWidget());
 

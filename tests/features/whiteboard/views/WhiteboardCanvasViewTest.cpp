@@ -19,10 +19,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -94,7 +94,8 @@ protected:
         vm.reset();
     }
 
-    void openBoard(const QList<WhiteboardCard> &cards, const QList<WhiteboardSection> &sections = {},
+    void openBoard(const QList<WhiteboardCard> &cards,
+        const QList<WhiteboardSection> &sections = {},
         const QList<WhiteboardConnector> &connectors = {})
     {
         const auto entry = store->createProject(QStringLiteral("板"), QString());
@@ -176,7 +177,10 @@ protected:
         moveTo(pos, Qt::NoModifier, Qt::NoButton);
     }
 
-    const WhiteboardCard &stored(const QString &id) const { return *vm->currentDocument()->card(id); }
+    const WhiteboardCard &stored(const QString &id) const
+    {
+        return *vm->currentDocument()->card(id);
+    }
 
     Store store;
     std::unique_ptr<WhiteboardViewModel> vm;
@@ -202,7 +206,8 @@ TEST_F(WhiteboardCanvasViewTest, TheWorldIsDrawnAtWorldTimesZoomPlusPanWithinHal
         settle();
         for (const QPointF world : { QPointF(0, 0), QPointF(100, 80), QPointF(-350.5, 1234.25) }) {
             const QPointF shown = canvas->viewportTransform().map(world);
-            const QPointF wanted(world.x() * v.zoom + v.pan.width(), world.y() * v.zoom + v.pan.height());
+            const QPointF wanted(
+                world.x() * v.zoom + v.pan.width(), world.y() * v.zoom + v.pan.height());
             EXPECT_LE(std::fabs(shown.x() - wanted.x()), 0.5) << v.zoom << " " << world.x();
             EXPECT_LE(std::fabs(shown.y() - wanted.y()), 0.5) << v.zoom << " " << world.y();
             // And a press there reaches the view model as that world point.
@@ -214,8 +219,8 @@ TEST_F(WhiteboardCanvasViewTest, TheWorldIsDrawnAtWorldTimesZoomPlusPanWithinHal
 
 TEST_F(WhiteboardCanvasViewTest, CardsMoveBeyondThreePointsAndAClickSelectsAlone)
 {
-    openBoard({ card(QStringLiteral("a"), 100, 100), card(QStringLiteral("b"), 500, 100, 260, 180, 5),
-        card(QStringLiteral("c"), 500, 400) });
+    openBoard({ card(QStringLiteral("a"), 100, 100),
+        card(QStringLiteral("b"), 500, 100, 260, 180, 5), card(QStringLiteral("c"), 500, 400) });
     vm->setSelectedCardIds({ QStringLiteral("b"), QStringLiteral("c") });
 
     // 3 points or less: a click. The card is the only selection, on top, and did not move.
@@ -300,10 +305,15 @@ TEST_F(WhiteboardCanvasViewTest, TheBackgroundClicksMarqueesAndPans)
 
 TEST_F(WhiteboardCanvasViewTest, AClickOnTheBoardFadesTheSelectionOutOtherClearsDropIt)
 {
-    const WhiteboardSection section { .id = QStringLiteral("s"), .title = QStringLiteral("组"),
-        .x = 60, .y = 420, .width = 300, .height = 200, .colorHex = QStringLiteral("#E0F2FE") };
-    openBoard({ card(QStringLiteral("a"), 100, 100), card(QStringLiteral("b"), 500, 100) },
-        { section });
+    const WhiteboardSection section { .id = QStringLiteral("s"),
+        .title = QStringLiteral("组"),
+        .x = 60,
+        .y = 420,
+        .width = 300,
+        .height = 200,
+        .colorHex = QStringLiteral("#E0F2FE") };
+    openBoard(
+        { card(QStringLiteral("a"), 100, 100), card(QStringLiteral("b"), 500, 100) }, { section });
     WhiteboardCardItem *a = canvas->cardItem(QStringLiteral("a"));
     WhiteboardCardItem *b = canvas->cardItem(QStringLiteral("b"));
 
@@ -315,7 +325,8 @@ TEST_F(WhiteboardCanvasViewTest, AClickOnTheBoardFadesTheSelectionOutOtherClears
     EXPECT_TRUE(canvas->isSelectionFading());
     EXPECT_DOUBLE_EQ(a->selectionFade(), 1) << "the border starts where the selection left it";
     EXPECT_DOUBLE_EQ(b->selectionFade(), 1);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return a->selectionFade() < 1 && a->selectionFade() > 0; }));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return a->selectionFade() < 1 && a->selectionFade() > 0; }));
     ASSERT_TRUE(TestSupport::waitFor([&] { return !canvas->isSelectionFading(); }));
     EXPECT_DOUBLE_EQ(a->selectionFade(), 0);
     EXPECT_DOUBLE_EQ(b->selectionFade(), 0);
@@ -387,7 +398,8 @@ TEST_F(WhiteboardCanvasViewTest, DraggedCardsStackAboveSelectedAboveTheRest)
         card(QStringLiteral("top"), 200, 200, 260, 180, 50) });
     vm->setSelectedCardIds({ QStringLiteral("selected") });
     settle();
-    const auto z = [this](const char *id) { return canvas->cardItem(QString::fromUtf8(id))->zValue(); };
+    const auto z
+        = [this](const char *id) { return canvas->cardItem(QString::fromUtf8(id))->zValue(); };
     EXPECT_EQ(z("low"), 2);
     EXPECT_EQ(z("selected"), 12);
     EXPECT_EQ(z("top"), 51);
@@ -425,7 +437,8 @@ TEST_F(WhiteboardCanvasViewTest, DraggingAnAnchorConnectsToTheCardItSnapsTo)
     EXPECT_TRUE(canvas->connectingPreview()->isVisible());
     EXPECT_FALSE(canvas->connectingPreview()->isSnapped());
     // Every card shows its handles while connecting.
-    EXPECT_TRUE(canvas->cardItem(QStringLiteral("b"))->anchorHandle(WhiteboardAnchor::top)->isVisible());
+    EXPECT_TRUE(
+        canvas->cardItem(QStringLiteral("b"))->anchorHandle(WhiteboardAnchor::top)->isVisible());
     // Within 48 points of b: snapped to its nearest side, drawn green.
     moveTo(at({ 570, 190 }));
     WhiteboardCardItem *b = canvas->cardItem(QStringLiteral("b"));
@@ -446,7 +459,8 @@ TEST_F(WhiteboardCanvasViewTest, DraggingAnAnchorConnectsToTheCardItSnapsTo)
 
 TEST_F(WhiteboardCanvasViewTest, AConnectorTakesClicksFourteenPointsBesideItsLine)
 {
-    openBoard({ card(QStringLiteral("a"), 100, 100, 200, 100), card(QStringLiteral("b"), 600, 100, 200, 100) },
+    openBoard({ card(QStringLiteral("a"), 100, 100, 200, 100),
+                  card(QStringLiteral("b"), 600, 100, 200, 100) },
         {},
         { connector(QStringLiteral("line"), QStringLiteral("a"), WhiteboardAnchor::right,
             QStringLiteral("b"), WhiteboardAnchor::left, WhiteboardLineStyle::straight) });
@@ -502,7 +516,8 @@ TEST_F(WhiteboardCanvasViewTest, SectionsMoveWithTheirCardsAndKeepTheirMinimumSi
 
 TEST_F(WhiteboardCanvasViewTest, ACardResizeStopsAtItsMinimum)
 {
-    openBoard({ card(QStringLiteral("a"), 100, 100), card(QStringLiteral("small"), 600, 100, 100, 60) });
+    openBoard(
+        { card(QStringLiteral("a"), 100, 100), card(QStringLiteral("small"), 600, 100, 100, 60) });
     EXPECT_EQ(canvas->cardItem(QStringLiteral("small"))->displaySize(), QSizeF(160, 100));
     vm->setSelectedCardIds({ QStringLiteral("a") });
     settle();
@@ -543,8 +558,8 @@ TEST_F(WhiteboardCanvasViewTest, KeysActOnlyOutsideTextFieldsAndWithTheDetailClo
     };
     const Case cases[] = {
         { "one card asks for it", { QStringLiteral("a") }, std::nullopt, "card_a" },
-        { "two cards ask for the batch", { QStringLiteral("a"), QStringLiteral("b") },
-            std::nullopt, "batch_2" },
+        { "two cards ask for the batch", { QStringLiteral("a"), QStringLiteral("b") }, std::nullopt,
+            "batch_2" },
         { "a section asks to dissolve it", {}, QStringLiteral("s"), "dissolve_s" },
         { "nothing selected passes the key on", {}, std::nullopt, nullptr },
     };
@@ -688,16 +703,17 @@ TEST_F(WhiteboardCanvasViewTest, PicturesOfTheLooksInBothAppearances)
     TestSupport::followThemeLikeTheApplication();
     WhiteboardCard long1 = card(QStringLiteral("a"), 60, 60, 280, 200, 1);
     long1.title = QStringLiteral("核心思考起点");
-    long1.content = QStringLiteral("## 目标\n- 第一条要点\n- 第二条 **加粗** 要点\n\n`代码` 与说明文字。");
+    long1.content
+        = QStringLiteral("## 目标\n- 第一条要点\n- 第二条 **加粗** 要点\n\n`代码` 与说明文字。");
     WhiteboardCard other = card(QStringLiteral("b"), 500, 60, 260, 180, 2, QStringLiteral("s"));
     other.colorHex = QStringLiteral("#FEF3C7");
     other.title = QStringLiteral("分组里的卡片");
     WhiteboardCard third = card(QStringLiteral("c"), 500, 300, 260, 160, 3, QStringLiteral("s"));
     third.colorHex = QStringLiteral("#E0F2FE");
     third.content.clear();
-    WhiteboardConnector line = connector(QStringLiteral("line"), QStringLiteral("a"),
-        WhiteboardAnchor::right, QStringLiteral("b"), WhiteboardAnchor::left,
-        WhiteboardLineStyle::curved);
+    WhiteboardConnector line
+        = connector(QStringLiteral("line"), QStringLiteral("a"), WhiteboardAnchor::right,
+            QStringLiteral("b"), WhiteboardAnchor::left, WhiteboardLineStyle::curved);
     line.label = QStringLiteral("推导");
     openBoard({ long1, other, third },
         { { QStringLiteral("s"), QStringLiteral("研究分组"), 460, 0, 360, 500,
@@ -705,14 +721,16 @@ TEST_F(WhiteboardCanvasViewTest, PicturesOfTheLooksInBothAppearances)
         { line });
     for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
         TestSupport::useAppearanceLikeTheApplication(mode);
-        const QString suffix = mode == AppearanceMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        const QString suffix
+            = mode == AppearanceMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
         vm->setSelectedCardIds({ QStringLiteral("a") });
         hover(at({ 100, 100 }));
         settle();
         TestSupport::saveScreenshot(canvas, QStringLiteral("whiteboard-card-selected-") + suffix);
         vm->selectConnector(QStringLiteral("line"));
         settle();
-        TestSupport::saveScreenshot(canvas, QStringLiteral("whiteboard-connector-selected-") + suffix);
+        TestSupport::saveScreenshot(
+            canvas, QStringLiteral("whiteboard-connector-selected-") + suffix);
         vm->clearSelection();
         vm->setSelectedCardIds({ QStringLiteral("b"), QStringLiteral("c") });
         settle();
@@ -744,7 +762,8 @@ TEST_F(WhiteboardCanvasViewTest, PicturesOfTheEmptyBoard)
         EXPECT_TRUE(canvas->emptyPrompt()->isVisible());
         TestSupport::saveScreenshot(canvas,
             QStringLiteral("whiteboard-empty-")
-                + (mode == AppearanceMode::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+                + (mode == AppearanceMode::dark ? QStringLiteral("dark")
+                                                : QStringLiteral("light")));
     }
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
     // Its button makes the first card at the default place.
@@ -762,11 +781,12 @@ TEST_F(WhiteboardCanvasViewTest, ButtonsSayWhatTheyDoAndExpandedCardsScrollUnder
         lines << QStringLiteral("第 %1 行").arg(i);
     tall.content = lines.join(QStringLiteral("\n\n"));
     tall.isExpanded = true;
-    WhiteboardConnector line = connector(QStringLiteral("line"), QStringLiteral("a"),
-        WhiteboardAnchor::right, QStringLiteral("b"), WhiteboardAnchor::left,
-        WhiteboardLineStyle::orthogonal);
+    WhiteboardConnector line
+        = connector(QStringLiteral("line"), QStringLiteral("a"), WhiteboardAnchor::right,
+            QStringLiteral("b"), WhiteboardAnchor::left, WhiteboardLineStyle::orthogonal);
     openBoard({ tall, card(QStringLiteral("b"), 600, 100) },
-        { { QStringLiteral("s"), QStringLiteral("分组"), 560, 40, 400, 400, QStringLiteral("#EEF2FF") } },
+        { { QStringLiteral("s"), QStringLiteral("分组"), 560, 40, 400, 400,
+            QStringLiteral("#EEF2FF") } },
         { line });
     WhiteboardCardItem *item = canvas->cardItem(QStringLiteral("a"));
     hover(at({ 120, 240 }));
@@ -806,13 +826,16 @@ TEST_F(WhiteboardCanvasViewTest, ButtonsSayWhatTheyDoAndExpandedCardsScrollUnder
     vm->selectConnector(QStringLiteral("line"));
     settle();
     WhiteboardConnectorItem *lineItem = canvas->connectorItem(QStringLiteral("line"));
-    EXPECT_EQ(canvas->toolTipAt(at(lineItem->toolRect(WhiteboardConnectorItem::Part::styleButton).center())),
+    EXPECT_EQ(canvas->toolTipAt(
+                  at(lineItem->toolRect(WhiteboardConnectorItem::Part::styleButton).center())),
         QStringLiteral("切换线型 (") + WhiteboardPresets::styleName(WhiteboardLineStyle::orthogonal)
             + QStringLiteral(")"));
-    EXPECT_EQ(canvas->toolTipAt(at(lineItem->toolRect(WhiteboardConnectorItem::Part::arrowButton).center())),
+    EXPECT_EQ(canvas->toolTipAt(
+                  at(lineItem->toolRect(WhiteboardConnectorItem::Part::arrowButton).center())),
         QStringLiteral("切换箭头 (") + WhiteboardPresets::arrowName(WhiteboardArrowType::end)
             + QStringLiteral(")"));
-    EXPECT_EQ(canvas->toolTipAt(at(lineItem->toolRect(WhiteboardConnectorItem::Part::deleteButton).center())),
+    EXPECT_EQ(canvas->toolTipAt(
+                  at(lineItem->toolRect(WhiteboardConnectorItem::Part::deleteButton).center())),
         QStringLiteral("删除此连线 (或按 Del 键)"));
     WhiteboardSectionItem *section = canvas->sectionItem(QStringLiteral("s"));
     hover(at({ 580, 60 }));
@@ -823,11 +846,11 @@ TEST_F(WhiteboardCanvasViewTest, ButtonsSayWhatTheyDoAndExpandedCardsScrollUnder
 
 TEST_F(WhiteboardCanvasViewTest, PointerLooksAndHandlesFollowTheirState)
 {
-    WhiteboardConnector line = connector(QStringLiteral("line"), QStringLiteral("a"),
-        WhiteboardAnchor::right, QStringLiteral("b"), WhiteboardAnchor::left,
-        WhiteboardLineStyle::straight);
-    openBoard({ card(QStringLiteral("a"), 100, 100), card(QStringLiteral("b"), 600, 100) }, {},
-        { line });
+    WhiteboardConnector line
+        = connector(QStringLiteral("line"), QStringLiteral("a"), WhiteboardAnchor::right,
+            QStringLiteral("b"), WhiteboardAnchor::left, WhiteboardLineStyle::straight);
+    openBoard(
+        { card(QStringLiteral("a"), 100, 100), card(QStringLiteral("b"), 600, 100) }, {}, { line });
     // The line runs from (360, 190) to (600, 190).
     hover(at({ 450, 190 }));
     EXPECT_EQ(viewport()->cursor().shape(), Qt::PointingHandCursor);
@@ -972,9 +995,9 @@ TEST_F(WhiteboardCanvasViewTest, CardsAreDrawnFromKeptPicturesThatLookTheSame)
         QSizeF pan;
         qreal pixelRatio = 1;
     };
-    for (const View view : { View { 0.2, { 0, 0 } }, View { 0.37, { 13.3, 7.6 } },
-             View { 1.0, { -5.5, 2.25 } }, View { 0.37, { 13.3, 7.6 }, 2 },
-             View { 0.5, { -2.25, 3.5 } } }) {
+    for (const View view :
+        { View { 0.2, { 0, 0 } }, View { 0.37, { 13.3, 7.6 } }, View { 1.0, { -5.5, 2.25 } },
+            View { 0.37, { 13.3, 7.6 }, 2 }, View { 0.5, { -2.25, 3.5 } } }) {
         SCOPED_TRACE(view.zoom * view.pixelRatio);
         vm->setZoom(view.zoom);
         vm->setPanOffset(view.pan);

@@ -31,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -41,7 +42,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <memory>
@@ -156,12 +156,14 @@ TEST_F(WhiteboardPanelsViewTest, SidebarRenameCommitsOnlyNamesAndDoesNotOpenWhil
     WhiteboardProjectsSidebar *sidebar = page->sidebar();
     ASSERT_EQ(sidebar->shownRows().size(), 2);
     const QString second = vm->currentDocument()->id;
-    const QString first = sidebar->shownRows().first().id == second ? sidebar->shownRows().last().id
-                                                                    : sidebar->shownRows().first().id;
+    const QString first = sidebar->shownRows().first().id == second
+        ? sidebar->shownRows().last().id
+        : sidebar->shownRows().first().id;
     EXPECT_EQ(sidebar->countText(), QStringLiteral("2"));
     const auto clickRow = [&](const QString &id) {
         const QRect row = sidebar->listView()->rowRect(id);
-        QTest::mouseClick(sidebar->listView()->viewport(), Qt::LeftButton, {}, row.topLeft() + QPoint(8, 8));
+        QTest::mouseClick(
+            sidebar->listView()->viewport(), Qt::LeftButton, {}, row.topLeft() + QPoint(8, 8));
     };
 
     // "重命名" from the menu: a click on that row opens nothing while the field is up.
@@ -225,8 +227,8 @@ TEST_F(WhiteboardPanelsViewTest, ToolbarTitleFieldBelongsToItsBoard)
     ASSERT_TRUE(toolbar->isEditingTitle());
     toolbar->titleField()->setText(QStringLiteral("新名字"));
     // Another board opens: the field closes and nothing is renamed.
-    const QString other = vm->projects().first().id == first ? vm->projects().last().id
-                                                              : vm->projects().first().id;
+    const QString other
+        = vm->projects().first().id == first ? vm->projects().last().id : vm->projects().first().id;
     vm->openProject(other);
     settle();
     EXPECT_FALSE(toolbar->isEditingTitle());
@@ -268,7 +270,8 @@ TEST_F(WhiteboardPanelsViewTest, ModalKeysActOverTheFocusedEditor)
     const QString id = openCard(QStringLiteral("标题"), QStringLiteral("正文"));
     ASSERT_TRUE(modal()->isPresented());
     EXPECT_EQ(modal()->mode(), Mode::preview);
-    EXPECT_EQ(modal()->footerHints(), (QStringList { QStringLiteral("Esc 关闭"), QStringLiteral("Ctrl+E 切换查看/编辑") }));
+    EXPECT_EQ(modal()->footerHints(),
+        (QStringList { QStringLiteral("Esc 关闭"), QStringLiteral("Ctrl+E 切换查看/编辑") }));
 
     // Ctrl+E edits; a plain S is typed into the editor; Ctrl+S saves and closes.
     QTest::keyClick(modal()->editor(), Qt::Key_E, Qt::ControlModifier);
@@ -493,25 +496,30 @@ TEST_F(WhiteboardPanelsViewTest, PicturesOfThePanels)
     image.fill(QColor(0xF5, 0x9E, 0x0B));
     ASSERT_TRUE(image.save(path));
     const QString id = openCard(QStringLiteral("原子思考卡片"),
-        QStringLiteral("## 要点\n\n- 每个卡片是一个独立的思考单元\n- 可以**自由排布**与聚类\n\n> 引用一句话"));
+        QStringLiteral(
+            "## 要点\n\n- 每个卡片是一个独立的思考单元\n- 可以**自由排布**与聚类\n\n> 引用一句话"));
     QSignalSpy attached(vm, &WhiteboardViewModel::imageAttachFinished);
     vm->attachImage(id, path);
     ASSERT_TRUE(TestSupport::waitFor([&] { return attached.count() == 1; }));
 
     for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
         TestSupport::useAppearanceLikeTheApplication(mode);
-        const QString suffix = mode == AppearanceMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        const QString suffix
+            = mode == AppearanceMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
         modal()->setMode(Mode::preview);
         settle();
-        TestSupport::saveScreenshot(page.get(), QStringLiteral("whiteboard-modal-preview-") + suffix);
+        TestSupport::saveScreenshot(
+            page.get(), QStringLiteral("whiteboard-modal-preview-") + suffix);
         modal()->setMode(Mode::edit);
         settle();
         TestSupport::saveScreenshot(page.get(), QStringLiteral("whiteboard-modal-edit-") + suffix);
 
         modal()->openQuickPreview(vm->editingCard()->attachedResourceFileNames.first());
-        ASSERT_TRUE(TestSupport::waitFor([&] { return modal()->quickPreview() && modal()->quickPreview()->isLoaded(); }));
+        ASSERT_TRUE(TestSupport::waitFor(
+            [&] { return modal()->quickPreview() && modal()->quickPreview()->isLoaded(); }));
         settle();
-        TestSupport::saveScreenshot(modal()->quickPreview(), QStringLiteral("whiteboard-quick-preview-") + suffix);
+        TestSupport::saveScreenshot(
+            modal()->quickPreview(), QStringLiteral("whiteboard-quick-preview-") + suffix);
         modal()->quickPreview()->close();
         settle();
     }
@@ -519,12 +527,14 @@ TEST_F(WhiteboardPanelsViewTest, PicturesOfThePanels)
     settle();
     for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
         TestSupport::useAppearanceLikeTheApplication(mode);
-        const QString suffix = mode == AppearanceMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        const QString suffix
+            = mode == AppearanceMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
         vm->setNewProjectName(QStringLiteral("人工智能思考拓扑"));
         vm->setNewProjectSheetOpen(true);
         settle();
         ASSERT_NE(page->newProjectSheet(), nullptr);
-        TestSupport::saveScreenshot(page->newProjectSheet(), QStringLiteral("whiteboard-new-board-sheet-") + suffix);
+        TestSupport::saveScreenshot(
+            page->newProjectSheet(), QStringLiteral("whiteboard-new-board-sheet-") + suffix);
         vm->setNewProjectSheetOpen(false);
         page->newProjectSheet()->reject();
         settle();
@@ -548,10 +558,14 @@ TEST_F(WhiteboardPanelsViewTest, ToolbarFitsTheSmallestWindowWithTheSidebarOpen)
 
     QList<QWidget *> parts;
     for (QWidget *part : { static_cast<QWidget *>(toolbar->sidebarToggle()),
-             static_cast<QWidget *>(toolbar->titleButton()), static_cast<QWidget *>(toolbar->undoButton()),
-             static_cast<QWidget *>(toolbar->redoButton()), static_cast<QWidget *>(toolbar->newCardButton()),
-             static_cast<QWidget *>(toolbar->newSectionButton()), static_cast<QWidget *>(toolbar->saveStatus()),
-             static_cast<QWidget *>(toolbar->saveButton()), static_cast<QWidget *>(toolbar->folderButton()),
+             static_cast<QWidget *>(toolbar->titleButton()),
+             static_cast<QWidget *>(toolbar->undoButton()),
+             static_cast<QWidget *>(toolbar->redoButton()),
+             static_cast<QWidget *>(toolbar->newCardButton()),
+             static_cast<QWidget *>(toolbar->newSectionButton()),
+             static_cast<QWidget *>(toolbar->saveStatus()),
+             static_cast<QWidget *>(toolbar->saveButton()),
+             static_cast<QWidget *>(toolbar->folderButton()),
              static_cast<QWidget *>(toolbar->exportMenuButton()) }) {
         ASSERT_TRUE(part->isVisible());
         parts << part;
@@ -599,7 +613,8 @@ TEST_F(WhiteboardPanelsViewTest, ToolbarFitsTheSmallestWindowWithTheSidebarOpen)
         settle();
         TestSupport::saveScreenshot(page.get(),
             QStringLiteral("whiteboard-page-minimum-")
-                + (mode == AppearanceMode::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+                + (mode == AppearanceMode::dark ? QStringLiteral("dark")
+                                                : QStringLiteral("light")));
     }
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
 }
@@ -616,10 +631,11 @@ TEST_F(WhiteboardPanelsViewTest, ToolbarCopiesExportsAndSavesTheOpenBoard)
     QTemporaryDir folder;
     std::function<void(const QString &)> chosen;
     QString suggested;
-    toolbar->setSavePathRequest([&](const QString &name, std::function<void(const QString &)> then) {
-        suggested = name;
-        chosen = std::move(then);
-    });
+    toolbar->setSavePathRequest(
+        [&](const QString &name, std::function<void(const QString &)> then) {
+            suggested = name;
+            chosen = std::move(then);
+        });
     toolbar->exportJSONFile();
     ASSERT_TRUE(chosen);
     EXPECT_TRUE(suggested.endsWith(QStringLiteral(".json")));

@@ -1,8 +1,8 @@
+#include "features/previews/views/EpubReaderModal.h"
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
 #include "features/previews/epub/EpubChapterView.h"
 #include "features/previews/epub/EpubReaderSession.h"
-#include "features/previews/views/EpubReaderModal.h"
 #include "features/previews/views/PreviewCardFrame.h"
 
 #include "state/KeloState.h"
@@ -86,7 +86,8 @@ TEST_F(EpubReaderModalTest, ShowsTheChapterInItsWebViewAndFollowsTheSession)
         });
     };
     EXPECT_TRUE(pageAnswers("location.href.endsWith('/OEBPS/Text/ch1.xhtml')"));
-    EXPECT_TRUE(pageAnswers("getComputedStyle(document.body).backgroundColor == 'rgb(247, 241, 229)'"));
+    EXPECT_TRUE(
+        pageAnswers("getComputedStyle(document.body).backgroundColor == 'rgb(247, 241, 229)'"));
     ASSERT_TRUE(TestSupport::waitForEvents([modal] { return modal->isChapterSettled(); }));
     TestSupport::saveScreenshot(&host, "epub-reader-chapter");
 
@@ -96,7 +97,8 @@ TEST_F(EpubReaderModalTest, ShowsTheChapterInItsWebViewAndFollowsTheSession)
     QWidget *page = QApplication::focusWidget();
     ASSERT_TRUE(page && page != view->widget() && view->widget()->isAncestorOf(page));
     QTest::keyClick(page, Qt::Key_Right);
-    EXPECT_TRUE(TestSupport::waitForEvents([modal] { return modal->session().currentChapterIndex() == 1; }));
+    EXPECT_TRUE(TestSupport::waitForEvents(
+        [modal] { return modal->session().currentChapterIndex() == 1; }));
     EXPECT_TRUE(pageAnswers("location.href.endsWith('/OEBPS/Text/ch2.xhtml')"));
     modal->session().selectTheme(EpubReaderTheme::night);
     modal->session().increaseFontSize();
