@@ -8,6 +8,8 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config git
     # a linker three times as fast as the default one on the test executables
     lld
+    # CI checks the format of changed files (scripts/check-format.sh)
+    clang-format
     # Qt 6 Widgets, SVG icons, image formats (WebP, TIFF), PDF, multimedia, D-Bus
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-pdf-dev
     qt6-multimedia-dev libgl-dev
