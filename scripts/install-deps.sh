@@ -10,6 +10,8 @@ packages=(
     lld
     # CI checks the format of changed files (scripts/check-format.sh)
     clang-format
+    # scripts/fuzz.sh: clang with libFuzzer and the sanitizers' runtimes
+    clang libclang-rt-14-dev
     # Qt 6 Widgets, SVG icons, image formats (WebP, TIFF), PDF, multimedia, D-Bus
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-pdf-dev
     qt6-multimedia-dev libgl-dev
