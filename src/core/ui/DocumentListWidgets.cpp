@@ -4,6 +4,7 @@
 #include "core/RelativeTime.h"
 #include "core/Theme.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/PaintedRowList.h"
 #include "core/ui/Painting.h"
 #include "core/ui/TextFieldLook.h"
 
@@ -263,18 +264,10 @@ DocumentListView::DocumentListView(const QString &renamePlaceholder, QWidget *pa
 {
     setModel(m_model);
     setItemDelegate(new RowDelegate(*m_model, renamePlaceholder, this));
-    setUniformItemSizes(true);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    PaintedRowList::setUp(*this);
     setResizeMode(QListView::Adjust);
     setViewportMargins(kListPadding, kListPadding, kListPadding, kListPadding - int(kRowGap));
     viewport()->setMouseTracking(true);
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (index.row() < m_model->rowCount())
             emit rowClicked(m_model->item(index.row()).id);

@@ -5,6 +5,7 @@
 
 #include "core/Theme.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/PaintedRowList.h"
 #include "core/ui/Painting.h"
 
 #include <QHBoxLayout>
@@ -184,15 +185,8 @@ TopProcessesCardView::TopProcessesCardView(QWidget *parent)
     m_list = new QListView(this);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new RowDelegate(*m_model, &rowHeight, kRowGap, &paintRow, m_list));
-    m_list->setUniformItemSizes(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PaintedRowList::setUp(*m_list);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setAutoFillBackground(false);
     column()->addWidget(m_list, 1);
     m_sampling = new SystemInfoCardParts::EmptyBody(true, this);
     m_sampling->setText(QStringLiteral("正在采样系统进程..."));

@@ -8,6 +8,7 @@
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/KeyedListModel.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/PaintedRowList.h"
 #include "core/ui/Painting.h"
 #include "core/ui/TransparentScrollArea.h"
 #include "features/uidesign/UIDesignComponents.h"
@@ -193,18 +194,10 @@ public:
         setModel(&m_model);
         setItemDelegate(new DocumentDelegate(
             m_model, &documentRowHeight, kDocumentRowGap, &paintDocumentRow, this));
-        setUniformItemSizes(true);
-        setFrameShape(QFrame::NoFrame);
-        setSelectionMode(QAbstractItemView::NoSelection);
-        setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setFocusPolicy(Qt::NoFocus);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        PaintedRowList::setUp(*this);
         setResizeMode(QListView::Adjust);
         setViewportMargins(kDocumentListPadding, kDocumentListPadding, kDocumentListPadding,
             kDocumentListPadding - int(kDocumentRowGap));
-        setAutoFillBackground(false);
-        viewport()->setAutoFillBackground(false);
         viewport()->setCursor(Qt::PointingHandCursor);
         Painting::onThemeChange(this, [this] { viewport()->update(); });
     }
