@@ -32,6 +32,7 @@ const Functions *functions()
             resolve(f.getProp, "xmlGetProp");
             resolve(f.lastError, "xmlGetLastError");
             resolve(f.resetLastError, "xmlResetLastError");
+            resolve(f.setGenericErrorFunc, "xmlSetGenericErrorFunc");
             resolve(f.htmlEntityLookup, "htmlEntityLookup");
             resolve(f.deallocator, "xmlFree");
         });

@@ -27,6 +27,7 @@ struct Functions
     decltype(&::xmlGetProp) getProp;
     decltype(&::xmlGetLastError) lastError;
     decltype(&::xmlResetLastError) resetLastError;
+    decltype(&::xmlSetGenericErrorFunc) setGenericErrorFunc;
     decltype(&::htmlEntityLookup) htmlEntityLookup;
     xmlFreeFunc *deallocator; // the library's variable xmlFree, for the texts it hands out
 

@@ -14,6 +14,9 @@ QString fromXml(const xmlChar *text)
     return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
 }
 
+// What the parser would print of a document's faults: the reader's error says what matters.
+void ignoreMessage(void *, const char *, ...) { }
+
 bool sameIgnoringCase(QByteArrayView a, QByteArrayView b)
 {
     return a.size() == b.size() && qstrnicmp(a.data(), a.size(), b.data(), b.size()) == 0;
@@ -43,6 +46,9 @@ XmlStream::XmlStream(QByteArray bytes, Options options)
     if (options.utf8)
         flags |= XML_PARSE_IGNORE_ENC;
     xml()->resetLastError();
+    // XML_PARSE_NOERROR does not reach the encoding layer, which would print every undecodable
+    // byte of a broken document; the handler is the calling thread's own.
+    xml()->setGenericErrorFunc(nullptr, &ignoreMessage);
     m_reader = xml()->readerForMemory(
         m_bytes.constData(), int(m_bytes.size()), nullptr, options.utf8 ? "UTF-8" : nullptr, flags);
 }
