@@ -11,7 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-/tmp/kelo-measure}"
 jobs="${2:-8}"
-extra="${KELO_MEASURE_CMAKE_FLAGS:-}"
+# As CI builds: warnings are errors (more flags through KELO_MEASURE_CMAKE_FLAGS).
+extra="-DKELO_WERROR=ON ${KELO_MEASURE_CMAKE_FLAGS:-}"
 
 # Only a build folder (or nothing) is wiped, never the checkout or another folder.
 if [ -e "$build" ] && { [ ! -f "$build/CMakeCache.txt" ] || [ "$(realpath "$build")" = "$(pwd)" ]; }; then
