@@ -13,25 +13,28 @@ if ! command -v clang-format >/dev/null; then
 fi
 
 patterns=('*.cpp' '*.h')
-base=$(git log -1 --format=%H -- .clang-format 2>/dev/null || true)
-if [[ -n $base ]] && git cat-file -e "$base^{commit}" 2>/dev/null; then
+# In a shallow clone the oldest commit present seems to add every file, .clang-format too: the
+# commit found there need not be the one that set the format, so every file is checked.
+base=""
+if [[ $(git rev-parse --is-shallow-repository 2>/dev/null) == false ]]; then
+    base=$(git log -1 --format=%H -- .clang-format)
+fi
+if [[ -n $base ]]; then
     mapfile -t files < <(git diff --name-only --diff-filter=ACMR "$base" -- "${patterns[@]}")
 else
     mapfile -t files < <(git ls-files -- "${patterns[@]}")
 fi
 
-unformatted=()
-for file in "${files[@]}"; do
-    [[ -f $file ]] || continue
-    if ! clang-format --dry-run --Werror "$file" >/dev/null 2>&1; then
-        unformatted+=("$file")
-    fi
-done
+# Checked a few at a time on every core: the whole tree takes seconds.
+mapfile -t unformatted < <(
+    printf '%s\0' "${files[@]}" | xargs -0 -r -P "$(nproc)" -n 1 sh -c \
+        '[ ! -f "$1" ] || clang-format --dry-run --Werror "$1" >/dev/null 2>&1 || echo "$1"' sh
+)
 
 if [[ ${#unformatted[@]} -gt 0 ]]; then
-    echo "check-format: ${#unformatted[@]} of ${#files[@]} changed files do not follow .clang-format:" >&2
+    echo "check-format: ${#unformatted[@]} of the ${#files[@]} files checked do not follow .clang-format:" >&2
     printf '  %s\n' "${unformatted[@]}" >&2
     echo "format them with: clang-format -i ${unformatted[*]}" >&2
     exit 1
 fi
-echo "check-format: ${#files[@]} changed files follow .clang-format"
+echo "check-format: the ${#files[@]} files checked follow .clang-format"
