@@ -20,12 +20,6 @@ constexpr qreal kHandleDiameter = 9;
 constexpr qreal kHandleRing = 2;
 constexpr qreal kArrowMinimum = 4;
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(std::clamp(alpha * color.alphaF(), 0.0, 1.0)));
-    return color;
-}
-
 struct Frame
 {
     QPointF start;
@@ -99,7 +93,7 @@ void drawShape(QPainter &p, const AnnotationElement &e, const Frame &f)
         path = roundedPath(f.rect,
             std::min(e.borderCornerRadius * f.s, std::min(f.rect.width(), f.rect.height()) / 2));
     if (e.fillOpacity > 0.005)
-        p.fillPath(path, withAlpha(e.fillColor, e.fillOpacity));
+        p.fillPath(path, withOpacity(e.fillColor, e.fillOpacity));
     if (!e.hasBorder)
         return;
     const qreal w = f.lineWidth;
@@ -120,7 +114,7 @@ void drawStroke(QPainter &p, const AnnotationElement &e, const Frame &f, qreal s
     if (e.points.size() < 2)
         return;
     const bool highlighter = e.tool == EditorToolType::highlighter;
-    const QColor color = highlighter ? withAlpha(e.strokeColor, 0.4) : e.strokeColor;
+    const QColor color = highlighter ? withOpacity(e.strokeColor, 0.4) : e.strokeColor;
     const qreal width = highlighter ? std::max(3.5 * f.lineWidth, 10.0) : f.lineWidth;
     p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
@@ -146,8 +140,8 @@ void drawText(QPainter &p, const AnnotationElement &e, const Frame &f)
             QSizeF(std::max(std::ceil(measured.width()) + 2 * px, 20.0),
                 std::max(std::ceil(measured.height()) + 2 * py, 14.0)));
         const qreal radius = std::max(4 * s, 2.5);
-        p.fillPath(
-            roundedPath(plate, radius), withAlpha(e.textBackgroundColor, e.textBackgroundOpacity));
+        p.fillPath(roundedPath(plate, radius),
+            withOpacity(e.textBackgroundColor, e.textBackgroundOpacity));
     }
     p.setFont(font);
     p.setPen(e.strokeColor);
@@ -164,11 +158,11 @@ void drawTextBox(QPainter &p, const AnnotationElement &e, const Frame &f)
     const QPointF origin = f.rect.topLeft();
     if (e.text.isEmpty()) {
         const QPainterPath box = roundedPath(QRectF(origin, QSizeF(bw, bh)), radius);
-        p.setPen(dashedPen(withAlpha(e.strokeColor, 0.85), 1.5, Qt::FlatCap, 4, 4));
+        p.setPen(dashedPen(withOpacity(e.strokeColor, 0.85), 1.5, Qt::FlatCap, 4, 4));
         p.setBrush(Qt::NoBrush);
         p.drawPath(box);
         p.fillPath(
-            box, withAlpha(e.textBackgroundColor, std::max(e.textBackgroundOpacity * 0.4, 0.12)));
+            box, withOpacity(e.textBackgroundColor, std::max(e.textBackgroundOpacity * 0.4, 0.12)));
         return;
     }
     const QFont font = textFont(e, s);
@@ -178,7 +172,7 @@ void drawTextBox(QPainter &p, const AnnotationElement &e, const Frame &f)
     const qreal th = std::ceil(measuredTextSize(e.text, font, tw, 100000).height());
     if (e.textBackgroundOpacity > 0.01)
         p.fillPath(roundedPath(QRectF(origin, QSizeF(bw, std::max(bh, th + 2 * py))), radius),
-            withAlpha(e.textBackgroundColor, e.textBackgroundOpacity));
+            withOpacity(e.textBackgroundColor, e.textBackgroundOpacity));
     p.setFont(font);
     p.setPen(e.strokeColor);
     p.drawText(QRectF(origin + QPointF(px, py), QSizeF(tw, th)),
@@ -212,10 +206,10 @@ void drawFilterArea(QPainter &p, const AnnotationElement &e, const Frame &f, boo
 {
     if (!hasCopy)
         p.fillRect(f.rect,
-            e.tool == EditorToolType::mosaic ? withAlpha(QColor(Qt::gray), 0.55)
-                                             : withAlpha(QColor(Qt::white), 0.65));
-    p.setPen(
-        dashedPen(withAlpha(colorFromHex(QStringLiteral("1976D2")), 0.85), 1.2, Qt::FlatCap, 4, 4));
+            e.tool == EditorToolType::mosaic ? withOpacity(QColor(Qt::gray), 0.55)
+                                             : withOpacity(QColor(Qt::white), 0.65));
+    p.setPen(dashedPen(
+        withOpacity(colorFromHex(QStringLiteral("1976D2")), 0.85), 1.2, Qt::FlatCap, 4, 4));
     p.setBrush(Qt::NoBrush);
     p.drawRect(f.rect);
 }

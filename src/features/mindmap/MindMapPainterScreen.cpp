@@ -39,12 +39,6 @@ constexpr double kScreenBadgeSpacing = 2;
 constexpr double kBadgePadX = 6;
 constexpr double kBadgePadY = 3;
 
-QColor faded(QColor color, double opacity)
-{
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
-}
-
 double radiusOf(int depth)
 {
     return depth <= 0 ? 12 : depth == 1 ? 8 : 6;
@@ -314,12 +308,12 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
     if (depth <= 0) {
         fill = branch;
         titleColor = Qt::white;
-        notesColor = faded(Qt::white, 0.85);
+        notesColor = withOpacity(Qt::white, 0.85);
         shadowOpacity = 0.12;
         shadowBlur = 6;
     } else if (depth == 1) {
-        fill = faded(branch, 0.12);
-        outline = faded(branch, 0.65);
+        fill = withOpacity(branch, 0.12);
+        outline = withOpacity(branch, 0.65);
         outlineWidth = 1.5;
     } else {
         fill = Theme::cardBackground();
@@ -333,8 +327,8 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (shapes) {
-        DiagramShadow::paintRoundedCached(
-            painter, frame, radius, faded(Qt::black, shadowOpacity), shadowBlur, shadowOffset);
+        DiagramShadow::paintRoundedCached(painter, frame, radius,
+            withOpacity(Qt::black, shadowOpacity), shadowBlur, shadowOffset);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawRoundedRect(frame, radius, radius);
@@ -377,8 +371,8 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
         ringPath.addRoundedRect(ring, ringRadius, ringRadius);
         QPainterPathStroker stroker;
         stroker.setWidth(kRingWidth);
-        DiagramShadow::paint(painter, stroker.createStroke(ringPath), faded(Theme::accent(), 0.35),
-            3, QPointF(0, 0));
+        DiagramShadow::paint(painter, stroker.createStroke(ringPath),
+            withOpacity(Theme::accent(), 0.35), 3, QPointF(0, 0));
         painter.setPen(QPen(Theme::accent(), kRingWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(ringPath);
@@ -390,8 +384,9 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
         const QRectF rect = cluster.collapseControl;
         if (cluster.isExpandBadge) {
             const bool root = depth <= 0;
-            const QColor badgeFill = faded(branch, root ? 0.9 : 0.18);
-            const QColor badgeOutline = root ? faded(Qt::white, 0.5) : faded(branch, 0.4);
+            const QColor badgeFill = withOpacity(branch, root ? 0.9 : 0.18);
+            const QColor badgeOutline
+                = root ? withOpacity(Qt::white, 0.5) : withOpacity(branch, 0.4);
             const QColor content = root ? QColor(Qt::white) : branch;
             painter.setPen(QPen(badgeOutline, 0.8));
             painter.setBrush(badgeFill);
@@ -413,8 +408,8 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
             QPainterPath circle;
             circle.addEllipse(rect);
             DiagramShadow::paintRoundedCached(
-                painter, rect, rect.width() / 2, faded(Qt::black, 0.08), 2, QPointF(0, 1));
-            painter.setPen(QPen(faded(branch, 0.5), 1));
+                painter, rect, rect.width() / 2, withOpacity(Qt::black, 0.08), 2, QPointF(0, 1));
+            painter.setPen(QPen(withOpacity(branch, 0.5), 1));
             painter.setBrush(Theme::cardBackground());
             painter.drawEllipse(rect.adjusted(0.5, 0.5, -0.5, -0.5));
             const QRectF minus(rect.center() - QPointF(4, 4), QSizeF(8, 8));
@@ -429,7 +424,7 @@ void paintScreenNode(QPainter &painter, const MindMapLayoutNode &node, const Scr
         const QRectF circle(
             cluster.addChild.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
         DiagramShadow::paintRoundedCached(
-            painter, circle, side / 2, faded(Theme::accent(), 0.35), 3, QPointF(0, 1));
+            painter, circle, side / 2, withOpacity(Theme::accent(), 0.35), 3, QPointF(0, 1));
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::accent());
         painter.drawEllipse(circle);
@@ -487,9 +482,9 @@ void paintActionBar(QPainter &painter, const ActionBar &bar, double opacity)
     painter.setOpacity(painter.opacity() * opacity);
     painter.setRenderHint(QPainter::Antialiasing);
     DiagramShadow::paintRoundedCached(
-        painter, bar.bounds, 8, faded(Qt::black, 0.12), 6, QPointF(0, 2));
+        painter, bar.bounds, 8, withOpacity(Qt::black, 0.12), 6, QPointF(0, 2));
     painter.setPen(QPen(Theme::strongBorder(), 1));
-    painter.setBrush(faded(Theme::cardBackground(), 0.96));
+    painter.setBrush(withOpacity(Theme::cardBackground(), 0.96));
     painter.drawRoundedRect(bar.bounds.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::border());
@@ -502,7 +497,7 @@ void paintActionBar(QPainter &painter, const ActionBar &bar, double opacity)
         const BarButtonLook &look = barLook(button);
         const QColor content = look.isDestructive ? Theme::danger() : Theme::textPrimary();
         const QColor keyColor
-            = look.isDestructive ? faded(Theme::danger(), 0.7) : Theme::textTertiary();
+            = look.isDestructive ? withOpacity(Theme::danger(), 0.7) : Theme::textTertiary();
         double x = rect.left() + kBarButtonPadX;
         const double centerY = rect.center().y();
         Symbols::paint(&painter, QRectF(x, centerY - kBarIcon / 2, kBarIcon, kBarIcon), look.icon,
@@ -518,7 +513,7 @@ void paintActionBar(QPainter &painter, const ActionBar &bar, double opacity)
         const QSizeF keySize = metrics.key;
         const QRectF key(QPointF(x, centerY - keySize.height() / 2), keySize);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(faded(Qt::black, 0.04));
+        painter.setBrush(withOpacity(Qt::black, 0.04));
         painter.drawRoundedRect(key, 3, 3);
         painter.setFont(keyFont);
         painter.setPen(keyColor);
