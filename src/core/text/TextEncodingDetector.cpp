@@ -368,6 +368,40 @@ std::optional<DetectionResult> detectUTF16WithoutBOM(QByteArrayView bytes)
     return std::nullopt;
 }
 
+namespace {
+
+// Whether most double-byte characters of the bytes read as GB18030 lie in GB2312's rows, both
+// bytes 0xA1 and up, as almost every character of Chinese text does. A Windows-1252 text that
+// happens to be valid GB18030 pairs each accented letter with the ASCII letter after it instead
+// ("Müller" as "M黮ler"): no pair of it lies there.
+bool mostlyGb2312Pairs(QByteArrayView bytes)
+{
+    qsizetype pairs = 0;
+    qsizetype inRows = 0;
+    for (qsizetype i = 0; i + 1 < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (lead < 0x80) {
+            ++i;
+        } else if (trail >= '0' && trail <= '9') {
+            i += 4; // a four-byte sequence: no GB2312 character
+            ++pairs;
+        } else {
+            ++pairs;
+            if (lead >= 0xA1 && trail >= 0xA1)
+                ++inRows;
+            i += 2;
+        }
+    }
+    return pairs > 0 && inRows * 2 > pairs;
+}
+
+// ICU rates an East Asian encoding 10 when it found none of its common characters (or too few
+// characters to tell), as it rates Latin text that merely decodes.
+constexpr int32_t kNoEvidence = 10;
+
+} // namespace
+
 std::optional<DetectionResult> detectEastAsianByConfidence(QByteArrayView bytes)
 {
     struct Candidate
@@ -381,25 +415,35 @@ std::optional<DetectionResult> detectEastAsianByConfidence(QByteArrayView bytes)
         { &TextEncodingOption::big5(), "Big5" },
         { &TextEncodingOption::shiftJis(), "Shift_JIS" },
     };
+    int32_t latinConfidence = 0; // of Windows-1252 or Latin-1
+    const QByteArrayView sample = bytes.first(std::min(bytes.size(), kConfidenceSampleBytes));
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UCharsetDetector, decltype(&ucsdet_close)> detector(
         ucsdet_open(&status), &ucsdet_close);
     if (U_SUCCESS(status)) {
-        const QByteArrayView sample = bytes.first(std::min(bytes.size(), kConfidenceSampleBytes));
         ucsdet_setText(detector.get(), sample.data(), int32_t(sample.size()), &status);
         int32_t count = 0;
         const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
         for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
             const char *name = ucsdet_getName(matches[i], &status);
             const int32_t confidence = ucsdet_getConfidence(matches[i], &status);
+            if (!U_SUCCESS(status) || !name)
+                break;
             for (Candidate &candidate : candidates) {
-                if (U_SUCCESS(status) && name && qstrcmp(name, candidate.name) == 0)
+                if (qstrcmp(name, candidate.name) == 0)
                     candidate.confidence = std::max(candidate.confidence, confidence);
             }
+            if (qstrcmp(name, "windows-1252") == 0 || qstrcmp(name, "ISO-8859-1") == 0)
+                latinConfidence = std::max(latinConfidence, confidence);
         }
     }
     std::stable_sort(std::begin(candidates), std::end(candidates),
         [](const Candidate &a, const Candidate &b) { return a.confidence > b.confidence; });
+    // With no sign of any East Asian text, Latin text that ICU recognises stays Latin, unless its
+    // characters are GB2312's.
+    if (candidates[0].confidence <= kNoEvidence && latinConfidence > candidates[0].confidence
+        && !mostlyGb2312Pairs(sample))
+        return std::nullopt;
     for (const Candidate &candidate : candidates) {
         if (auto text = decodeAllowingCutTail(bytes, candidate.option->encoding))
             return result(std::move(*text), candidate.option->encoding,

@@ -85,8 +85,9 @@ std::optional<TextEncoding> encodingForCharsetName(const QString &name);
 std::optional<DetectionResult> detectUTF16WithoutBOM(QByteArrayView bytes);
 
 // Of GB18030, Big5 and Shift-JIS, the one ICU's charset detector is most confident of among those
-// that decode the bytes strictly (GB18030 first among equals, then Big5); nothing when none does.
-// The detector looks at the first kConfidenceSampleBytes.
+// that decode the bytes strictly (GB18030 first among equals, then Big5); nothing when none does,
+// or when ICU sees Latin text and no sign of East Asian text (a Windows-1252 text can decode as
+// any of the three). The detector looks at the first kConfidenceSampleBytes.
 inline constexpr qsizetype kConfidenceSampleBytes = 256 * 1024;
 std::optional<DetectionResult> detectEastAsianByConfidence(QByteArrayView bytes);
 

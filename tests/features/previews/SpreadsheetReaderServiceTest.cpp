@@ -203,6 +203,31 @@ TEST_F(SpreadsheetReaderServiceTest, TextIsTakenAsUtf16OnlyByItsMarkOrZeroBytes)
     EXPECT_EQ(wide.rows.size(), 2);
 }
 
+TEST_F(SpreadsheetReaderServiceTest, LatinTextThatIsValidGb18030StaysLatin)
+{
+    // Windows-1252 whose accented letters all stand inside words: every byte pair is valid
+    // GB18030 (and Big5), so only the detector's reading tells them apart. Chinese with a few
+    // words among English stays Chinese.
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString second;
+    } cases[] = {
+        { "German", QByteArray("Name,Stadt\nM\xfcller,K\xf6ln\n"), QStringLiteral("Köln") },
+        { "French", QByteArray("Nom,Plat\nRen\xe9\x65,Cr\xe8me br\xfbl\xe9\x65\n"),
+            QStringLiteral("Crème brûlée") },
+        { "GB18030 among English", QByteArray("Name,City\nZhang San,\xb1\xb1\xbe\xa9\n"),
+            QStringLiteral("北京") },
+    };
+    for (const auto &each : cases) {
+        const UniversalTableData table = onlyTable(file(QStringLiteral("latin.csv"), each.bytes));
+        ASSERT_EQ(table.rows.size(), 1) << each.name;
+        EXPECT_EQ(table.cell(0, table.columns.value(1)).value_or(QString()), each.second)
+            << each.name;
+    }
+}
+
 TEST_F(SpreadsheetReaderServiceTest, ShiftJisTextIsNotTakenForGb18030)
 {
     // "名前,読み方,都市\n山田太郎,やまだたろう,東京\n鈴木花子,すずきはなこ,大阪\n佐藤一郎,さとういちろう,
