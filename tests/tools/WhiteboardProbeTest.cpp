@@ -1,5 +1,5 @@
 // kelo-probe's boards beside another process: boards made at the same time by several processes
-// all stay in the index.
+// (new ones and the sample board) all stay in the index.
 #include "support/ProbeProcess.h"
 
 #include <QProcess>
@@ -19,8 +19,11 @@ TEST(WhiteboardProbe, BoardsMadeByProcessesAtOnceAllStayInTheIndex)
     constexpr int kWriters = 8;
     std::vector<std::unique_ptr<QProcess>> probes;
     for (int i = 0; i < kWriters; ++i) {
-        probes.push_back(TestSupport::startProbe(
-            home.path(), { "whiteboard", "create", "--name", QStringLiteral("board %1").arg(i) }));
+        // A few make the sample board, which is written by a way of its own.
+        const QStringList args = i % 3 == 0
+            ? QStringList { "whiteboard", "demo" }
+            : QStringList { "whiteboard", "create", "--name", QStringLiteral("board %1").arg(i) };
+        probes.push_back(TestSupport::startProbe(home.path(), args));
     }
     for (auto &probe : probes) {
         const TestSupport::ProbeOutput run = TestSupport::finishProbe(*probe);
@@ -30,10 +33,10 @@ TEST(WhiteboardProbe, BoardsMadeByProcessesAtOnceAllStayInTheIndex)
         = TestSupport::runProbe(home.path(), { "whiteboard", "list" });
     const nlohmann::json json = listed.json();
     ASSERT_EQ(json["count"], kWriters) << listed.out.toStdString();
-    QSet<QString> names;
+    QSet<QString> ids;
     for (const nlohmann::json &entry : json["projects"])
-        names.insert(QString::fromStdString(entry["name"].get<std::string>()));
-    EXPECT_EQ(names.size(), kWriters);
+        ids.insert(QString::fromStdString(entry["id"].get<std::string>()));
+    EXPECT_EQ(ids.size(), kWriters);
 }
 
 } // namespace

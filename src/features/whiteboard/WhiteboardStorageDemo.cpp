@@ -3,6 +3,7 @@
 
 #include "features/whiteboard/WhiteboardJson.h"
 
+#include "platform/FileLock.h"
 #include "platform/Log.h"
 
 #include <QDir>
@@ -126,6 +127,8 @@ std::optional<WhiteboardProjectMeta> WhiteboardStorageService::createDemoProject
     entry.sectionCount = 1;
     entry.createdAt = now;
     entry.updatedAt = now;
+    // Re-read under the lock: a board another process made meanwhile stays in the index.
+    const FileLock lock = lockIndex();
     manifest = loadManifest();
     manifest.projects.prepend(entry);
     if (!saveManifest(manifest))

@@ -88,6 +88,11 @@ QString WhiteboardStorageService::indexPath() const
     return baseURL() + QLatin1Char('/') + kIndexFile;
 }
 
+FileLock WhiteboardStorageService::lockIndex() const
+{
+    return FileLock(indexPath() + kLockSuffix);
+}
+
 void WhiteboardStorageService::ensureStorage()
 {
     const QString index = indexPath();
@@ -488,7 +493,7 @@ std::optional<WhiteboardProjectMeta> WhiteboardStorageService::createProject(
     entry.createdAt = now;
     entry.updatedAt = now;
     // Re-read under the lock: a board another process made meanwhile stays in the index.
-    const FileLock lock(indexPath() + kLockSuffix);
+    const FileLock lock = lockIndex();
     manifest = loadManifest();
     manifest.projects.prepend(entry);
     if (!saveManifest(manifest))

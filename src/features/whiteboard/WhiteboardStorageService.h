@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class FileLock;
+
 // The board store: the folder base inside the data folder, its index projects.json (one
 // WhiteboardManifest) and one folder per board with project.json (one WhiteboardDocument) and
 // assets/ for the board's files. Every operation reads what it needs from disk, except that the
@@ -108,6 +110,8 @@ public:
 
 private:
     QString indexPath() const;
+    // The lock on the index, for a read, change and write of it that no other process may split.
+    FileLock lockIndex() const;
     // The folder path of a folder name inside base, when it is safe; logs a warning when not.
     std::optional<QString> folderPath(const QString &folderName, const QString &what) const;
     std::optional<WhiteboardDocument> readDocumentFile(
