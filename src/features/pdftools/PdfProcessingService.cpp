@@ -488,11 +488,13 @@ struct EmbeddableJpeg
 
 std::optional<EmbeddableJpeg> embeddableJpeg(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file (a FIFO named x.jpg would hold the job), read whole only once its first
+    // bytes say JPEG; anything else is left to the decoder, which says why it cannot read it.
+    const RegularFile::Opened file = RegularFile::open(path);
+    if (!file.file || !file.file->peek(2).startsWith("\xFF\xD8"))
         return std::nullopt;
     EmbeddableJpeg jpeg;
-    jpeg.bytes = file.readAll();
+    jpeg.bytes = file.file->readAll();
     const QByteArray &b = jpeg.bytes;
     if (!b.startsWith("\xFF\xD8"))
         return std::nullopt;
