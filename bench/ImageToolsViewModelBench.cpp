@@ -126,7 +126,7 @@ void BM_MainThreadWhileImagesWork(benchmark::State &state)
         bool started = false;
         const Gaps gaps = measure(
             [&] {
-                vm.addBatchFiles(g_photos, [&] { queued = true; });
+                vm.addBatchFiles(g_photos, [&](int) { queued = true; });
                 vm.addStitchImages(g_photos.mid(0, kStitched));
                 vm.loadImage(g_photos.last());
                 vm.setActiveTool(EditorToolType::mosaic);

@@ -400,10 +400,12 @@ void KeloState::handOffToImageTools(FileHandOff::Receiver receiver, const QList<
     }
     const FileHandOff::Plan plan = FileHandOff::plan(receiver, files);
     closeImagePreviews();
-    // The hand-off's own toast follows the view model's count, so it is the one left in view.
+    // The hand-off's own toast follows the view model's, so it is the one left in view, unless
+    // some file could not be read: then the view model's warning, which counts what arrived and
+    // names the rest, stays.
     QPointer<KeloState> self(this);
-    const auto done = [self, toast = plan.toast] {
-        if (self)
+    const auto done = [self, toast = plan.toast, sent = int(plan.accepted.size())](int arrived) {
+        if (self && arrived == sent)
             self->showToast(toast);
     };
     if (receiver == FileHandOff::Receiver::batchStudio) {

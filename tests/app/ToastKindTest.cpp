@@ -17,6 +17,7 @@
 #include "state/KeloState.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QTest>
 
@@ -73,7 +74,12 @@ TEST(ToastKindTest, FailuresAndThingsNotDoneShowAsWarnings)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     KeloState &state = window.rootView()->state();
-    const QUrl image = QUrl::fromLocalFile(QStringLiteral("/tmp/picture.png"));
+    // A picture that reads: the image tools warn of one that does not (a missing file included).
+    const QString picture = QDir::temp().filePath(QStringLiteral("toast-kind-picture.png"));
+    QImage pixels(4, 4, QImage::Format_RGB32);
+    pixels.fill(Qt::red);
+    ASSERT_TRUE(pixels.save(picture));
+    const QUrl image = QUrl::fromLocalFile(picture);
     const QUrl text = QUrl::fromLocalFile(QStringLiteral("/tmp/notes.txt"));
 
     const struct

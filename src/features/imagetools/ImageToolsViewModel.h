@@ -152,7 +152,10 @@ public:
     void assignFontWeight(AnnotationFontWeight weight);
     void assignFontSize(qreal size);
 
-    using Completion = std::function<void()>;
+    // Runs once the files are taken, after the toast that says so, with how many of them are now
+    // in the list (or on the stage): fewer than given when some could not be read, which the
+    // toast names.
+    using Completion = std::function<void(int arrived)>;
 
     // Batch queue. Adding loads the files off the main thread; done runs after the toast.
     void addBatchFiles(const QList<QUrl> &urls, Completion done = {});
@@ -271,6 +274,9 @@ private:
     void setBatchStatus(const QUuid &id, const BatchItemStatus &status);
     // A file as the editor and the stitch list take it: whole, a drawing (SVG) drawn at 2048 px.
     static QImage readForEditing(const QUrl &url);
+    // Whether a file that could not be read is named as such: one that says it is a picture. Files
+    // that are no pictures at all (a text, a folder) are passed over quietly.
+    static bool namedWhenUnreadable(const QUrl &url);
     // Stitch: images read for the list, and the names of the files that could not be read.
     struct StitchImports
     {

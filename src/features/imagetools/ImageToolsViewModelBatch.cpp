@@ -50,20 +50,26 @@ void ImageToolsViewModel::setBatchStatus(const QUuid &id, const BatchItemStatus 
 
 void ImageToolsViewModel::addBatchFiles(const QList<QUrl> &urls, Completion done)
 {
-    using Loaded = QList<std::pair<QUrl, ImageProcessingService::LoadedItem>>;
+    struct Loaded
+    {
+        QList<std::pair<QUrl, ImageProcessingService::LoadedItem>> items;
+        QStringList unreadable; // names
+    };
     m_work.run(
         this,
         [urls] {
             Loaded loaded;
             for (const QUrl &url : urls) {
                 if (auto item = ImageProcessingService::shared().loadBatchItem(url))
-                    loaded.append({ url, *item });
+                    loaded.items.append({ url, *item });
+                else if (namedWhenUnreadable(url))
+                    loaded.unreadable.append(QFileInfo(url.toLocalFile()).fileName());
             }
             return loaded;
         },
         [this, done](const Loaded &loaded) {
             int added = 0;
-            for (const auto &[url, info] : loaded) {
+            for (const auto &[url, info] : loaded.items) {
                 const QUrl &candidate = url; // clang before 16 captures no structured binding
                 const bool queued = std::any_of(m_batchItems.cbegin(), m_batchItems.cend(),
                     [&candidate](
@@ -81,12 +87,20 @@ void ImageToolsViewModel::addBatchFiles(const QList<QUrl> &urls, Completion done
                 m_batchItems.append(item);
                 ++added;
             }
-            if (added > 0) {
+            if (added > 0)
                 ViewModelProperty::announce(this, &ImageToolsViewModel::batchChanged);
-                toast(QStringLiteral("已成功添加 %1 张待处理图片").arg(added));
-            }
+            const QString unreadable = loaded.unreadable.join(QStringLiteral("、"));
+            const QString text = QStringLiteral("已成功添加 %1 张待处理图片").arg(added);
+            if (!loaded.unreadable.isEmpty() && added == 0)
+                toast(QStringLiteral("无法读取图片，未加入批量处理：") + unreadable,
+                    ToastKind::warning);
+            else if (!loaded.unreadable.isEmpty())
+                toast(text + QStringLiteral("；无法读取：") + unreadable, ToastKind::warning);
+            else if (added > 0)
+                toast(text);
+            // Images already queued count as arrived: they are in the queue.
             if (done)
-                done();
+                done(int(loaded.items.size()));
             settleWork();
         });
 }

@@ -143,7 +143,7 @@ void ImageToolsViewModel::loadImage(const QUrl &url, Completion done)
         [this, url, request, done](const QImage &image) {
             takeLoadedEditorImage(request, image, url);
             if (done)
-                done();
+                done(image.isNull() ? 0 : 1);
             settleWork();
         });
 }

@@ -32,9 +32,14 @@ void ImageToolsViewModel::addStitchImages(const QList<QUrl> &urls, Completion do
         [this, done](const StitchImports &imports) {
             takeStitchImports(imports, QStringLiteral("已添加 %1 张图片至拼图"));
             if (done)
-                done();
+                done(int(imports.made.size()));
             settleWork();
         });
+}
+
+bool ImageToolsViewModel::namedWhenUnreadable(const QUrl &url)
+{
+    return QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name().startsWith(u"image/");
 }
 
 QImage ImageToolsViewModel::readForEditing(const QUrl &url)
@@ -50,8 +55,7 @@ ImageToolsViewModel::StitchImports ImageToolsViewModel::readStitchImages(const Q
         const QString name = QFileInfo(url.toLocalFile()).fileName();
         const QImage image = readForEditing(url);
         if (image.isNull()) {
-            // Files that are no pictures at all (a text, a folder) are passed over quietly.
-            if (QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name().startsWith(u"image/"))
+            if (namedWhenUnreadable(url))
                 imports.unreadable.append(name);
             continue;
         }

@@ -149,6 +149,33 @@ TEST(ImageToolsHandOffs, SendingFilesSwitchesThePageAndTheHandOffToastComesLast)
     EXPECT_EQ(vm.selectedTab(), ImageToolTab::stitch);
     EXPECT_EQ(state.selectedNav(), NavSection::imageTools);
 
+    // A picture that cannot be read: the view model's warning, which counts what arrived and
+    // names the rest, is the last word, not the hand-off's count of what was sent.
+    const QString broken = QDir::temp().filePath(QStringLiteral("handoff-broken.png"));
+    QFile brokenFile(broken);
+    ASSERT_TRUE(brokenFile.open(QIODevice::WriteOnly));
+    brokenFile.write("not a picture");
+    brokenFile.close();
+    const struct
+    {
+        void (KeloState::*send)(const QList<QUrl> &);
+        QString toast;
+    } unreadable[] = {
+        { &KeloState::sendFilesToStitchStudio,
+            QStringLiteral("已添加 1 张图片至拼图；无法读取：handoff-broken.png") },
+        // The picture is in the queue already.
+        { &KeloState::sendFilesToBatchStudio,
+            QStringLiteral("无法读取图片，未加入批量处理：handoff-broken.png") },
+    };
+    for (const auto &each : unreadable) {
+        toasts.clear();
+        (state.*each.send)({ QUrl::fromLocalFile(picture), QUrl::fromLocalFile(broken) });
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
+        TestSupport::settle();
+        EXPECT_EQ(toasts, QStringList { each.toast });
+    }
+    QFile::remove(broken);
+
     state.openImageInEditor(QUrl::fromLocalFile(picture));
     EXPECT_EQ(vm.selectedTab(), ImageToolTab::editor);
     ASSERT_TRUE(TestSupport::waitFor([&] { return !vm.currentEditorImage().isNull(); }));
