@@ -3,12 +3,11 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/images/AlphaBlur.h"
+#include "core/images/ImageDecoder.h"
 
-#include <QBuffer>
 #include <QCache>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPaintDevice>
@@ -70,14 +69,8 @@ QImage decode(const QString &base64)
     const QByteArray bytes
         = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors)
               .decoded;
-    if (bytes.isEmpty())
-        return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    return reader.read();
+    // Through the shared decoder: a photo past Qt's allocation limit is still drawn.
+    return bytes.isEmpty() ? QImage() : ImageDecoder::decodeData(bytes);
 }
 
 // MARK: Painting helpers

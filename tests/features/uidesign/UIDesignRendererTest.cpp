@@ -236,6 +236,20 @@ TEST(UIDesignRenderer, PicturesDecodeOnce)
     EXPECT_EQ(UIDesignRenderer::decodeCount(), before + 1);
 }
 
+TEST(UIDesignRenderer, APhotoPastQtsAllocationLimitIsDrawn)
+{
+    // A 48-megapixel phone photo: more pixels than QImageReader's 128 MB allow.
+    QImage photo(8064, 6048, QImage::Format_RGB32);
+    photo.fill(QColor(90, 140, 60));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "JPG", 80));
+    photo = QImage();
+    const QImage decoded = UIDesignRenderer::decodedImage(QString::fromLatin1(jpeg.toBase64()));
+    EXPECT_EQ(decoded.size(), QSize(8064, 6048));
+}
+
 TEST(UIDesignRenderer, LaidOutTextDrawsLikeQPainterDrawText)
 {
     const QStringList texts { QStringLiteral("Hello world, this wraps across lines"),
