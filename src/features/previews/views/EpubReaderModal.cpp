@@ -9,6 +9,7 @@
 #include "state/KeloState.h"
 
 #include "core/Theme.h"
+#include "core/images/ImageDecoder.h"
 #include "core/ui/ActivitySpinner.h"
 #include "core/ui/CloseButton.h"
 #include "core/ui/PaintedButton.h"
@@ -22,7 +23,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -534,9 +534,9 @@ void EpubReaderModal::rebuildSidebar()
     QWidget *rows = m_sidebarRows->parentWidget();
 
     if (book->coverImagePath) {
-        QImageReader reader(*book->coverImagePath);
-        reader.setAutoTransform(true);
-        const QImage cover = reader.read();
+        // Decoded at the size it is shown, through the shared decoder.
+        const QImage cover
+            = ImageDecoder::decode(*book->coverImagePath, QSize(52, 72) * devicePixelRatioF());
         if (!cover.isNull()) {
             auto *block
                 = new FilledWidget([] { return withAlpha(Theme::mutedSurface(), 0.5); }, rows);
