@@ -151,6 +151,7 @@ nlohmann::ordered_json writeJsonRecord(
 template<typename Record>
 void emitJsonRecord(
     const Record &record, std::span<const JsonField<Record>> fields, JsonSink &sink);
+inline void writeOtherJsonFields(nlohmann::ordered_json &json, const std::string &others);
 
 // A QString as the UTF-8 text JSON stores.
 inline std::string jsonText(const QString &text)
@@ -452,6 +453,46 @@ constexpr JsonField<Record> others(void (*set)(Record &, nlohmann::json &&others
     void (*put)(const Record &, const char *key, JsonSink &) = nullptr)
 {
     return { .key = "", .kind = JsonFieldKind::others, .setOthers = set, .put = put };
+}
+
+// The keys of no field kept in a std::string member as otherJsonFields gives them (a compact JSON
+// object, empty for none) and written back by writeJsonRecord as writeOtherJsonFields writes them:
+// the table's last field, so that they follow the record's own keys.
+template<auto member> constexpr JsonField<Owner<member>> otherKeys()
+{
+    using Record = Owner<member>;
+    return { .key = "",
+        .kind = JsonFieldKind::others,
+        .setOthers =
+            [](Record &record, nlohmann::json &&others) {
+                record.*member = others.empty()
+                    ? std::string()
+                    : others.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            },
+        .write
+        = [](const Record &record, const char *,
+              nlohmann::ordered_json &json) { writeOtherJsonFields(json, record.*member); } };
+}
+
+// A Date member as seconds since 2001-01-01 00:00:00 UTC, as the documents' JSON export counts
+// them: any JSON number, written as a double.
+template<auto member> constexpr JsonField<Owner<member>> secondsSince2001(const char *key)
+{
+    using Record = Owner<member>;
+    constexpr double kFrom1970To2001 = 978307200;
+    return { .key = key,
+        .kind = JsonFieldKind::number,
+        .setNumber
+        = [](Record &record, double value) { record.*member = Date { value + kFrom1970To2001 }; },
+        .write =
+            [](const Record &record, const char *name, nlohmann::ordered_json &json) {
+                json[name] = (record.*member).secondsSince1970 - kFrom1970To2001;
+            },
+        .put =
+            [](const Record &record, const char *name, JsonSink &sink) {
+                sink.key(name);
+                sink.number((record.*member).secondsSince1970 - kFrom1970To2001);
+            } };
 }
 
 } // namespace JsonFields
@@ -784,12 +825,14 @@ std::optional<Record> readJsonRecord(
     }
     Record record;
     const JsonField<Record> *others = nullptr;
+    size_t present = 0; // keys of a field, null or not
     for (const JsonField<Record> &field : fields) {
         if (field.kind == JsonFieldKind::others) {
             others = &field;
             continue;
         }
         const auto found = json.find(field.key);
+        present += found != json.end();
         if (found == json.end() || found->is_null()) {
             if (!field.isOptional()) {
                 if (problem)
@@ -807,7 +850,8 @@ std::optional<Record> readJsonRecord(
     }
     if (others) {
         auto unknown = nlohmann::json::object();
-        for (auto it = json.begin(); it != json.end(); ++it) {
+        // Keys of no field are rare (a newer version's): looked for only when there are more keys.
+        for (auto it = json.begin(); json.size() > present && it != json.end(); ++it) {
             const bool known = std::any_of(fields.begin(), fields.end(), [&](const auto &field) {
                 return field.kind != JsonFieldKind::others && it.key() == field.key;
             });
@@ -928,7 +972,7 @@ std::string otherJsonFields(const Json &object, std::span<const JsonField<Record
 {
     return otherJsonFields(object, [fields](std::string_view key) {
         for (const JsonField<Record> &field : fields) {
-            if (key == field.key)
+            if (field.kind != JsonFieldKind::others && key == field.key)
                 return true;
         }
         return false;

@@ -13,43 +13,45 @@
 
 namespace {
 
-using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
-// Whole numbers are written without a fraction (260, not 260.0), as the stored form has them.
-OrderedJson number(double value)
+// A number written without a fraction when it is whole (260, not 260.0), as the stored form has
+// it: below 2^53, where a double holds every whole number exactly.
+template<auto member> constexpr JsonField<JsonFields::Owner<member>> number(const char *key)
 {
-    constexpr double kLargestExactInteger = 9007199254740992.0; // 2^53
-    if (std::isfinite(value) && value == std::trunc(value)
-        && std::fabs(value) < kLargestExactInteger)
-        return OrderedJson(static_cast<std::int64_t>(value));
-    return OrderedJson(value);
+    using Record = JsonFields::Owner<member>;
+    JsonField<Record> field = JsonFields::number<member>(key);
+    field.write = [](const Record &record, const char *name, OrderedJson &json) {
+        constexpr double kLargestExactInteger = 9007199254740992.0; // 2^53
+        const double value = record.*member;
+        if (std::isfinite(value) && value == std::trunc(value)
+            && std::fabs(value) < kLargestExactInteger)
+            json[name] = static_cast<std::int64_t>(value);
+        else
+            json[name] = value;
+    };
+    return field;
 }
 
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
-}
-
-// The fields of a record as its JSON form has them, one table per record type: both readers
-// (the whole-document one and the streaming one of the stored lists) apply the same rules from it.
-using NodeField = JsonField<FlowchartNode>;
-constexpr NodeField kNodeFields[] = {
+// The fields of a record as its JSON form has them, one table per record type: the readers (the
+// whole-document one and the streaming one of the stored lists) and the writer apply the same
+// rules from it.
+constexpr JsonField<FlowchartNode> kNodeFields[] = {
     JsonFields::text<&FlowchartNode::id>("id"),
     JsonFields::enumeration<&FlowchartNode::shapeType, &flowchartShapeTypeFromRaw>("shapeType"),
     JsonFields::text<&FlowchartNode::text>("text"),
-    JsonFields::number<&FlowchartNode::x>("x"),
-    JsonFields::number<&FlowchartNode::y>("y"),
-    JsonFields::number<&FlowchartNode::width>("width"),
-    JsonFields::number<&FlowchartNode::height>("height"),
+    number<&FlowchartNode::x>("x"),
+    number<&FlowchartNode::y>("y"),
+    number<&FlowchartNode::width>("width"),
+    number<&FlowchartNode::height>("height"),
     JsonFields::optionalText<&FlowchartNode::fillColorHex>("fillColorHex"),
     JsonFields::optionalText<&FlowchartNode::strokeColorHex>("strokeColorHex"),
     JsonFields::optionalText<&FlowchartNode::textColorHex>("textColorHex"),
-    JsonFields::number<&FlowchartNode::fontSize>("fontSize"),
+    number<&FlowchartNode::fontSize>("fontSize"),
+    JsonFields::otherKeys<&FlowchartNode::otherFields>(),
 };
 
-using EdgeField = JsonField<FlowchartEdge>;
-constexpr EdgeField kEdgeFields[] = {
+constexpr JsonField<FlowchartEdge> kEdgeFields[] = {
     JsonFields::text<&FlowchartEdge::id>("id"),
     JsonFields::text<&FlowchartEdge::fromNodeId>("fromNodeId"),
     JsonFields::enumeration<&FlowchartEdge::fromAnchor, &flowchartAnchorFromRaw>("fromAnchor"),
@@ -58,7 +60,19 @@ constexpr EdgeField kEdgeFields[] = {
     JsonFields::optionalText<&FlowchartEdge::label>("label"),
     JsonFields::enumeration<&FlowchartEdge::lineStyle, &flowchartLineStyleFromRaw>("lineStyle"),
     JsonFields::optionalText<&FlowchartEdge::colorHex>("colorHex"),
-    JsonFields::number<&FlowchartEdge::lineWidth>("lineWidth"),
+    number<&FlowchartEdge::lineWidth>("lineWidth"),
+    JsonFields::otherKeys<&FlowchartEdge::otherFields>(),
+};
+
+// The document keeps no keys of a newer version.
+constexpr JsonField<FlowchartDocument> kDocumentFields[] = {
+    JsonFields::text<&FlowchartDocument::id>("id"),
+    JsonFields::text<&FlowchartDocument::title>("title"),
+    JsonFields::records<&FlowchartDocument::nodes, kNodeFields>("nodes"),
+    JsonFields::records<&FlowchartDocument::edges, kEdgeFields>("edges"),
+    JsonFields::text<&FlowchartDocument::themeId>("themeId"),
+    JsonFields::secondsSince2001<&FlowchartDocument::createdAt>("createdAt"),
+    JsonFields::secondsSince2001<&FlowchartDocument::updatedAt>("updatedAt"),
 };
 
 bool finite(std::initializer_list<double> values)
@@ -70,17 +84,14 @@ bool finite(std::initializer_list<double> values)
     return true;
 }
 
-template<typename Record> OrderedJson encodeList(const QList<Record> &records)
+// A stored column: the records' compact JSON array.
+template<typename Record>
+std::string compactList(const QList<Record> &records, std::span<const JsonField<Record>> fields)
 {
     OrderedJson array = OrderedJson::array();
     for (const Record &record : records)
-        array.push_back(record.toJson());
-    return array;
-}
-
-std::string compact(const OrderedJson &json)
-{
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        array.push_back(writeJsonRecord<Record>(record, fields));
+    return array.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace
@@ -126,31 +137,12 @@ bool FlowchartNode::hasFiniteNumbers() const
 
 nlohmann::ordered_json FlowchartNode::toJson() const
 {
-    OrderedJson json;
-    json["id"] = utf8(id);
-    json["shapeType"] = utf8(rawValue(shapeType));
-    json["text"] = utf8(text);
-    json["x"] = number(x);
-    json["y"] = number(y);
-    json["width"] = number(width);
-    json["height"] = number(height);
-    if (fillColorHex)
-        json["fillColorHex"] = utf8(*fillColorHex);
-    if (strokeColorHex)
-        json["strokeColorHex"] = utf8(*strokeColorHex);
-    if (textColorHex)
-        json["textColorHex"] = utf8(*textColorHex);
-    json["fontSize"] = number(fontSize);
-    writeOtherJsonFields(json, otherFields);
-    return json;
+    return writeJsonRecord<FlowchartNode>(*this, kNodeFields);
 }
 
 std::optional<FlowchartNode> FlowchartNode::fromJson(const nlohmann::json &json)
 {
-    std::optional<FlowchartNode> node = readJsonRecord<FlowchartNode>(json, kNodeFields);
-    if (node)
-        node->otherFields = otherJsonFields<Json, FlowchartNode>(json, kNodeFields);
-    return node;
+    return readJsonRecord<FlowchartNode>(json, kNodeFields);
 }
 
 // MARK: Edges
@@ -162,28 +154,12 @@ bool FlowchartEdge::hasFiniteNumbers() const
 
 nlohmann::ordered_json FlowchartEdge::toJson() const
 {
-    OrderedJson json;
-    json["id"] = utf8(id);
-    json["fromNodeId"] = utf8(fromNodeId);
-    json["fromAnchor"] = utf8(rawValue(fromAnchor));
-    json["toNodeId"] = utf8(toNodeId);
-    json["toAnchor"] = utf8(rawValue(toAnchor));
-    if (label)
-        json["label"] = utf8(*label);
-    json["lineStyle"] = utf8(rawValue(lineStyle));
-    if (colorHex)
-        json["colorHex"] = utf8(*colorHex);
-    json["lineWidth"] = number(lineWidth);
-    writeOtherJsonFields(json, otherFields);
-    return json;
+    return writeJsonRecord<FlowchartEdge>(*this, kEdgeFields);
 }
 
 std::optional<FlowchartEdge> FlowchartEdge::fromJson(const nlohmann::json &json)
 {
-    std::optional<FlowchartEdge> edge = readJsonRecord<FlowchartEdge>(json, kEdgeFields);
-    if (edge)
-        edge->otherFields = otherJsonFields<Json, FlowchartEdge>(json, kEdgeFields);
-    return edge;
+    return readJsonRecord<FlowchartEdge>(json, kEdgeFields);
 }
 
 // MARK: Documents
@@ -221,71 +197,22 @@ bool FlowchartDocument::hasFiniteNumbers() const
 
 nlohmann::ordered_json FlowchartDocument::toJson() const
 {
-    OrderedJson json;
-    json["id"] = utf8(id);
-    json["title"] = utf8(title);
-    json["nodes"] = encodeList(nodes);
-    json["edges"] = encodeList(edges);
-    json["themeId"] = utf8(themeId);
-    json["createdAt"] = createdAt.secondsSince1970 - referenceDateOffset;
-    json["updatedAt"] = updatedAt.secondsSince1970 - referenceDateOffset;
-    return json;
+    return writeJsonRecord<FlowchartDocument>(*this, kDocumentFields);
 }
 
 std::optional<FlowchartDocument> FlowchartDocument::fromJson(const nlohmann::json &json)
 {
-    if (!json.is_object())
-        return std::nullopt;
-    FlowchartDocument document;
-    double createdAt = 0;
-    double updatedAt = 0;
-    const auto readText = [&json](const char *key, QString &out) {
-        const auto found = json.find(key);
-        if (found == json.end() || !found->is_string())
-            return false;
-        out = QString::fromStdString(found->template get_ref<const std::string &>());
-        return true;
-    };
-    const auto readNumber = [&json](const char *key, double &out) {
-        const auto found = json.find(key);
-        if (found == json.end() || !found->is_number())
-            return false;
-        out = found->template get<double>();
-        return true;
-    };
-    if (!readText("id", document.id) || !readText("title", document.title)
-        || !readText("themeId", document.themeId) || !readNumber("createdAt", createdAt)
-        || !readNumber("updatedAt", updatedAt))
-        return std::nullopt;
-    const auto nodes = json.find("nodes");
-    const auto edges = json.find("edges");
-    if (nodes == json.end() || !nodes->is_array() || edges == json.end() || !edges->is_array())
-        return std::nullopt;
-    for (const Json &element : *nodes) {
-        std::optional<FlowchartNode> node = FlowchartNode::fromJson(element);
-        if (!node)
-            return std::nullopt;
-        document.nodes.append(std::move(*node));
-    }
-    for (const Json &element : *edges) {
-        std::optional<FlowchartEdge> edge = FlowchartEdge::fromJson(element);
-        if (!edge)
-            return std::nullopt;
-        document.edges.append(std::move(*edge));
-    }
-    document.createdAt = Date { createdAt + referenceDateOffset };
-    document.updatedAt = Date { updatedAt + referenceDateOffset };
-    return document;
+    return readJsonRecord<FlowchartDocument>(json, kDocumentFields);
 }
 
 std::string FlowchartDocument::encodeNodes(const QList<FlowchartNode> &nodes)
 {
-    return compact(encodeList(nodes));
+    return compactList<FlowchartNode>(nodes, kNodeFields);
 }
 
 std::string FlowchartDocument::encodeEdges(const QList<FlowchartEdge> &edges)
 {
-    return compact(encodeList(edges));
+    return compactList<FlowchartEdge>(edges, kEdgeFields);
 }
 
 std::optional<QList<FlowchartNode>> FlowchartDocument::decodeNodes(const char *utf8, size_t size)

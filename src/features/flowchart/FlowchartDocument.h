@@ -85,9 +85,6 @@ struct FlowchartEdge
 // One flowchart. The document list is ordered by updatedAt, newest first.
 struct FlowchartDocument
 {
-    // Seconds from 1970-01-01 to 2001-01-01 UTC: the document JSON counts its dates from 2001.
-    static constexpr double referenceDateOffset = 978307200;
-
     QString id;
     QString title;
     QList<FlowchartNode> nodes;

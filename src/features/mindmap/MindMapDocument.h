@@ -19,9 +19,6 @@
 // 2001-01-01 00:00:00 UTC.
 struct MindMapDocument
 {
-    // Seconds from 1970-01-01 to 2001-01-01 UTC.
-    static constexpr double referenceDateOffset = 978307200;
-
     QString id;
     QString title;
     MindMapNode rootNode;

@@ -8,8 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-
 namespace {
 
 using Json = nlohmann::json;
@@ -17,29 +15,6 @@ using OrderedJson = nlohmann::ordered_json;
 
 const QString kUntitledTopic = QStringLiteral("未命名主题");
 const QString kCentralTopic = QStringLiteral("中心主题");
-
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
-}
-
-QString text(const Json &value)
-{
-    return QString::fromStdString(value.get_ref<const std::string &>());
-}
-
-// An optional text member: missing or null is absent, a string is the text, anything else
-// makes the node unreadable.
-bool readOptionalText(const Json &json, const char *key, std::optional<QString> &field)
-{
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null())
-        return true;
-    if (!it->is_string())
-        return false;
-    field = text(*it);
-    return true;
-}
 
 // Spaces and tabs only, as the outline reader trims (not every white space).
 QString trimmedBlanks(const QString &line)
@@ -90,6 +65,34 @@ std::optional<QString> joinedNotes(const QStringList &lines)
         return std::nullopt;
     return notes;
 }
+
+std::optional<MindMapNode> nodeFromJson(const Json &json, int depth);
+
+// The children are read by nodeFromJson, a level deeper each, so that a tree nested past maxDepth
+// is refused before reading it exhausts the stack: the table only requires them to be a list.
+constexpr JsonField<MindMapNode> kChildrenField {
+    .key = "children",
+    .kind = JsonFieldKind::records,
+    .setParsed
+    = [](MindMapNode &, const Json &value, bool, JsonReadProblem *) { return value.is_array(); },
+    .write =
+        [](const MindMapNode &node, const char *key, OrderedJson &json) {
+            OrderedJson list = OrderedJson::array();
+            for (const MindMapNode &child : node.children)
+                list.push_back(child.toJson());
+            json[key] = std::move(list);
+        },
+};
+
+constexpr JsonField<MindMapNode> kNodeFields[] = {
+    JsonFields::text<&MindMapNode::id>("id"),
+    JsonFields::text<&MindMapNode::title>("title"),
+    JsonFields::optionalText<&MindMapNode::notes>("notes"),
+    JsonFields::boolean<&MindMapNode::isCollapsed>("isCollapsed"),
+    JsonFields::optionalText<&MindMapNode::colorHex>("colorHex"),
+    kChildrenField,
+    JsonFields::otherKeys<&MindMapNode::otherFields>(),
+};
 
 } // namespace
 
@@ -227,27 +230,8 @@ void MindMapNode::regenerateIds()
 
 OrderedJson MindMapNode::toJson() const
 {
-    OrderedJson json;
-    json["id"] = utf8(id);
-    json["title"] = utf8(title);
-    if (notes)
-        json["notes"] = utf8(*notes);
-    json["isCollapsed"] = isCollapsed;
-    if (colorHex)
-        json["colorHex"] = utf8(*colorHex);
-    OrderedJson list = OrderedJson::array();
-    for (const MindMapNode &child : children)
-        list.push_back(child.toJson());
-    json["children"] = std::move(list);
-    writeOtherJsonFields(json, otherFields);
-    return json;
+    return writeJsonRecord<MindMapNode>(*this, kNodeFields);
 }
-
-namespace {
-
-std::optional<MindMapNode> nodeFromJson(const Json &json, int depth);
-
-} // namespace
 
 std::optional<MindMapNode> MindMapNode::fromJson(const Json &json)
 {
@@ -258,36 +242,18 @@ namespace {
 
 std::optional<MindMapNode> nodeFromJson(const Json &json, int depth)
 {
-    if (!json.is_object() || depth > MindMapNode::maxDepth)
+    if (depth > MindMapNode::maxDepth)
         return std::nullopt;
-    const auto id = json.find("id");
-    const auto title = json.find("title");
-    const auto collapsed = json.find("isCollapsed");
-    const auto children = json.find("children");
-    if (id == json.end() || !id->is_string() || title == json.end() || !title->is_string()
-        || collapsed == json.end() || !collapsed->is_boolean() || children == json.end()
-        || !children->is_array())
+    std::optional<MindMapNode> node = readJsonRecord<MindMapNode>(json, kNodeFields);
+    if (!node)
         return std::nullopt;
-    MindMapNode node;
-    node.id = text(*id);
-    node.title = text(*title);
-    node.isCollapsed = collapsed->get<bool>();
-    if (!readOptionalText(json, "notes", node.notes)
-        || !readOptionalText(json, "colorHex", node.colorHex))
-        return std::nullopt;
-    if (json.size() > 4) { // more than the four required keys: other ones may be there
-        static constexpr std::string_view known[]
-            = { "id", "title", "notes", "isCollapsed", "colorHex", "children" };
-        node.otherFields = otherJsonFields(json, [](std::string_view key) {
-            return std::find(std::begin(known), std::end(known), key) != std::end(known);
-        });
-    }
-    node.children.reserve(children->size());
-    for (const Json &element : *children) {
+    const Json &children = json.at("children"); // an array, as the table requires
+    node->children.reserve(children.size());
+    for (const Json &element : children) {
         std::optional<MindMapNode> child = nodeFromJson(element, depth + 1);
         if (!child)
             return std::nullopt;
-        node.children.push_back(std::move(*child));
+        node->children.push_back(std::move(*child));
     }
     return node;
 }

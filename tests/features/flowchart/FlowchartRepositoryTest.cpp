@@ -343,6 +343,44 @@ TEST_F(FlowchartRepositoryTest, AWriteLockHeldByAnotherConnectionFailsTheSave)
     EXPECT_EQ(rowCount(), 0);
 }
 
+// A chart's JSON as earlier versions wrote it: read and written again it comes back byte for byte
+// (whole numbers without a fraction below 2^53, dates as fractional numbers, absent optionals
+// left out, the keys of a newer version after the known ones); a required member of the wrong
+// type anywhere makes it unreadable.
+TEST_F(FlowchartRepositoryTest, AnExportedChartIsWrittenBackAsItWasRead)
+{
+    const std::string exported
+        = R"({"id":"F","title":"流程","nodes":[{"id":"a","shapeType":"decision","text":"甲",)"
+          R"("x":260,"y":50.5,"width":1e+16,"height":44,"fillColorHex":"E8F5E9","fontSize":13,)"
+          R"("rotation":45}],"edges":[{"id":"e","fromNodeId":"a","fromAnchor":"bottom",)"
+          R"("toNodeId":"a","toAnchor":"top","label":"是","lineStyle":"straight",)"
+          R"("colorHex":"FF0000","lineWidth":2,"dash":[4,2]}],"themeId":"classicLight",)"
+          R"("createdAt":10.5,"updatedAt":0.0})";
+    const std::optional<FlowchartDocument> chart
+        = FlowchartDocument::fromJson(nlohmann::json::parse(exported));
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->updatedAt, Date { 978307200 });
+    ASSERT_EQ(chart->nodes.size(), 1);
+    EXPECT_EQ(chart->nodes[0].y, 50.5);
+    EXPECT_FALSE(chart->nodes[0].strokeColorHex);
+    EXPECT_EQ(chart->toJson().dump(), exported);
+
+    const auto with = [&exported](const std::string &from, const std::string &to) {
+        std::string text = exported;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    for (const std::string &broken : {
+             with(R"("title":"流程")", R"("title":null)"),
+             with(R"("createdAt":10.5)", R"("createdAt":"10.5")"),
+             with(R"("themeId":"classicLight",)", ""),
+             with(R"("edges":[)", R"("edges":7,"x":[)"),
+             with(R"("x":260)", R"("x":"260")"),
+             with(R"("lineStyle":"straight")", R"("lineStyle":"wavy")"),
+         })
+        EXPECT_FALSE(FlowchartDocument::fromJson(nlohmann::json::parse(broken))) << broken;
+}
+
 // Nodes and lines a newer version stored with keys this one does not know: a chart edited here
 // and saved keeps them on every one.
 TEST_F(FlowchartRepositoryTest, KeysOfANewerVersionStayThroughASave)

@@ -130,6 +130,43 @@ TEST(MindMapTree, TheDocumentJsonCountsDatesFrom2001)
     EXPECT_EQ(MindMapDocument::fromJson(nlohmann::json::parse(document.toJSONString())), document);
 }
 
+// A document as earlier versions wrote it, with keys of a newer one on the document and a node:
+// read and written again it comes back byte for byte (dates stay fractional numbers, the kept keys
+// follow the known ones), and each required member of the wrong type makes it unreadable.
+TEST(MindMapTree, AStoredDocumentIsWrittenBackAsItWasRead)
+{
+    const std::string stored
+        = R"({"id":"M","title":"图","rootNode":{"id":"R","title":"根","notes":"备注",)"
+          R"("isCollapsed":false,"children":[{"id":"A","title":"甲","isCollapsed":true,)"
+          R"("colorHex":"#FF0000","children":[],"shape":"cloud","weight":2}]},)"
+          R"("themeId":"forest","nodeCount":2,"createdAt":12.5,"updatedAt":100.0,)"
+          R"("layout":{"x":1},"version":3})";
+    const std::optional<MindMapDocument> document
+        = MindMapDocument::fromJson(nlohmann::json::parse(stored));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->createdAt, Date { 978307200 + 12.5 });
+    EXPECT_EQ(document->nodeCount, 2);
+    EXPECT_EQ(shape(document->rootNode), QStringLiteral("根[备注](甲)"));
+    EXPECT_EQ(document->rootNode.children[0].colorHex, QStringLiteral("#FF0000"));
+    EXPECT_EQ(document->toJson().dump(), stored);
+
+    const auto with = [&stored](const std::string &from, const std::string &to) {
+        std::string text = stored;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    for (const std::string &broken : {
+             with(R"("nodeCount":2)", R"("nodeCount":2.0)"),
+             with(R"("nodeCount":2)", R"("nodeCount":3000000000)"),
+             with(R"("createdAt":12.5)", R"("createdAt":"12.5")"),
+             with(R"("themeId":"forest",)", ""),
+             with(R"("title":"图")", R"("title":null)"),
+             with(R"("rootNode":{"id":"R")", R"("rootNode":null,"x":{"id":"R")"),
+             with(R"("colorHex":"#FF0000")", R"("colorHex":1)"),
+         })
+        EXPECT_FALSE(MindMapDocument::fromJson(nlohmann::json::parse(broken))) << broken;
+}
+
 TEST(MindMapOutline, ExportWritesNotesUnderTheirBullet)
 {
     MindMapNode root = tree(QStringLiteral("A"), { tree(QStringLiteral("B")) });
