@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString makeImage(const QTemporaryDir &folder, const QString &name, const QSize &size)
@@ -86,6 +88,14 @@ TEST(ImagePreviewSessionTest, ShowsTheDecodedSizeAndAnUnreadableFileGivesTheErro
         EXPECT_EQ(session.errorMessage(), QStringLiteral("无法读取此图片"));
         EXPECT_TRUE(session.resolutionText().isEmpty());
     }
+
+    // A pipe named like a picture is not waited on: it is named for what it is.
+    const QString pipe = folder.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    session.open(pipe);
+    waitLoaded(session);
+    EXPECT_TRUE(session.image().isNull());
+    EXPECT_EQ(session.errorMessage(), QStringLiteral("不是普通文件"));
 }
 
 TEST(ImagePreviewSessionTest, ABigPhotoDecodesAtTheViewsSizeAndSharperWhenZoomedIn)
