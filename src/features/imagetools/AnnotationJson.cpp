@@ -1,31 +1,65 @@
 #include "features/imagetools/AnnotationJson.h"
 
+#include "core/JsonRecordList.h"
 #include "core/Theme.h"
+
+#include <algorithm>
+#include <string_view>
 
 namespace AnnotationJson {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using Element = AnnotationElement;
 
-std::string utf8(const QString &text)
+// A member whose JSON value writeValue gives and readValue takes back (nothing: the value is
+// refused, the member kept), handed the parsed value as a nested record is.
+template<auto member, auto readValue, auto writeValue>
+constexpr JsonField<Element> parsed(const char *key)
 {
-    return text.toStdString();
+    return { .key = key,
+        .kind = JsonFieldKind::record,
+        .setParsed =
+            [](Element &e, const nlohmann::json &value, bool, JsonReadProblem *) {
+                auto read = readValue(value);
+                if (read)
+                    e.*member = std::move(*read);
+                return read.has_value();
+            },
+        .write = [](const Element &e, const char *name,
+                     Json &json) { json[name] = writeValue(e.*member); } };
 }
 
-Json point(QPointF p)
+// An upper-case UUID without braces; a text that is no UUID (or the null one) is refused.
+std::optional<QUuid> readId(const nlohmann::json &value)
 {
-    return Json::array({ p.x(), p.y() });
+    const QUuid id = value.is_string() ? QUuid::fromString(value.get<std::string>()) : QUuid();
+    return id.isNull() ? std::nullopt : std::optional(id);
+}
+
+std::string idText(const QUuid &id)
+{
+    return jsonText(id.toString(QUuid::WithoutBraces).toUpper());
+}
+
+// "RRGGBB", or "AARRGGBB" when not opaque; any text reads as colorFromHex reads it.
+std::optional<QColor> readColor(const nlohmann::json &value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    return colorFromHex(QString::fromStdString(value.get<std::string>()));
 }
 
 std::string colorText(const QColor &color)
 {
     const QColor rgb = color.toRgb();
-    QString text = rgb.alpha() == 255
-        ? QString::asprintf("%02X%02X%02X", rgb.red(), rgb.green(), rgb.blue())
-        : QString::asprintf("%02X%02X%02X%02X", rgb.alpha(), rgb.red(), rgb.green(), rgb.blue());
-    return utf8(text);
+    return jsonText(rgb.alpha() == 255
+            ? QString::asprintf("%02X%02X%02X", rgb.red(), rgb.green(), rgb.blue())
+            : QString::asprintf(
+                "%02X%02X%02X%02X", rgb.alpha(), rgb.red(), rgb.green(), rgb.blue()));
 }
 
+// [x, y].
 std::optional<QPointF> readPoint(const nlohmann::json &value)
 {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
@@ -33,40 +67,66 @@ std::optional<QPointF> readPoint(const nlohmann::json &value)
     return QPointF(value[0].get<double>(), value[1].get<double>());
 }
 
-QString text(const nlohmann::json &value)
+Json pointJson(const QPointF &p)
 {
-    return QString::fromStdString(value.get<std::string>());
+    return Json::array({ p.x(), p.y() });
 }
+
+// A list of [x, y]: one holding anything else is refused, a value that is no list reads as none.
+std::optional<QList<QPointF>> readPoints(const nlohmann::json &value)
+{
+    QList<QPointF> points;
+    if (!value.is_array())
+        return points;
+    for (const auto &entry : value) {
+        const std::optional<QPointF> p = readPoint(entry);
+        if (!p)
+            return std::nullopt;
+        points.append(*p);
+    }
+    return points;
+}
+
+Json pointsJson(const QList<QPointF> &points)
+{
+    Json list = Json::array();
+    for (const QPointF &p : points)
+        list.push_back(pointJson(p));
+    return list;
+}
+
+constexpr JsonField<Element> kFields[] = {
+    parsed<&Element::id, &readId, &idText>("id"),
+    JsonFields::enumeration<&Element::tool, &editorToolTypeFromRaw>("tool"),
+    parsed<&Element::startPoint, &readPoint, &pointJson>("startPoint"),
+    parsed<&Element::endPoint, &readPoint, &pointJson>("endPoint"),
+    parsed<&Element::points, &readPoints, &pointsJson>("points"),
+    parsed<&Element::strokeColor, &readColor, &colorText>("strokeColor"),
+    JsonFields::number<&Element::strokeWidth>("strokeWidth"),
+    JsonFields::boolean<&Element::hasBorder>("hasBorder"),
+    parsed<&Element::fillColor, &readColor, &colorText>("fillColor"),
+    JsonFields::number<&Element::fillOpacity>("fillOpacity"),
+    JsonFields::enumeration<&Element::borderLineStyle, &borderLineStyleFromRaw>("borderLineStyle"),
+    JsonFields::number<&Element::borderCornerRadius>("borderCornerRadius"),
+    JsonFields::text<&Element::text>("text"),
+    JsonFields::number<&Element::fontSize>("fontSize"),
+    JsonFields::integer<&Element::stepNumber>("stepNumber"),
+    JsonFields::enumeration<&Element::fontFamily, &annotationFontFamilyFromRaw>("fontFamily"),
+    JsonFields::enumeration<&Element::fontWeight, &annotationFontWeightFromRaw>("fontWeight"),
+    parsed<&Element::textBackgroundColor, &readColor, &colorText>("textBackgroundColor"),
+    JsonFields::number<&Element::textBackgroundOpacity>("textBackgroundOpacity"),
+    JsonFields::number<&Element::intensity>("intensity"),
+};
+
+// The fields an element is refused without (missing or refused): points may be missing but not
+// hold anything but points. Any other field missing or refused keeps a new element's value.
+constexpr std::string_view kNeededKeys[] = { "tool", "startPoint", "endPoint", "points" };
 
 } // namespace
 
-nlohmann::ordered_json toJson(const AnnotationElement &e)
+nlohmann::ordered_json toJson(const AnnotationElement &element)
 {
-    Json points = Json::array();
-    for (const QPointF &p : e.points)
-        points.push_back(point(p));
-    return {
-        { "id", utf8(e.id.toString(QUuid::WithoutBraces).toUpper()) },
-        { "tool", utf8(rawValue(e.tool)) },
-        { "startPoint", point(e.startPoint) },
-        { "endPoint", point(e.endPoint) },
-        { "points", points },
-        { "strokeColor", colorText(e.strokeColor) },
-        { "strokeWidth", e.strokeWidth },
-        { "hasBorder", e.hasBorder },
-        { "fillColor", colorText(e.fillColor) },
-        { "fillOpacity", e.fillOpacity },
-        { "borderLineStyle", utf8(rawValue(e.borderLineStyle)) },
-        { "borderCornerRadius", e.borderCornerRadius },
-        { "text", utf8(e.text) },
-        { "fontSize", e.fontSize },
-        { "stepNumber", e.stepNumber },
-        { "fontFamily", utf8(rawValue(e.fontFamily)) },
-        { "fontWeight", utf8(rawValue(e.fontWeight)) },
-        { "textBackgroundColor", colorText(e.textBackgroundColor) },
-        { "textBackgroundOpacity", e.textBackgroundOpacity },
-        { "intensity", e.intensity },
-    };
+    return writeJsonRecord<Element>(element, kFields);
 }
 
 std::optional<AnnotationElement> fromJson(const nlohmann::json &value)
@@ -74,60 +134,16 @@ std::optional<AnnotationElement> fromJson(const nlohmann::json &value)
     if (!value.is_object())
         return std::nullopt;
     AnnotationElement e;
-    const auto tool = value.contains("tool") && value["tool"].is_string()
-        ? editorToolTypeFromRaw(text(value["tool"]))
-        : std::nullopt;
-    const auto start = value.contains("startPoint") ? readPoint(value["startPoint"]) : std::nullopt;
-    const auto end = value.contains("endPoint") ? readPoint(value["endPoint"]) : std::nullopt;
-    if (!tool || !start || !end)
-        return std::nullopt;
-    e.tool = *tool;
-    e.startPoint = *start;
-    e.endPoint = *end;
-    // Unset colours: the stroke colour is always set by the creator; red stands in.
+    // The creator always sets the stroke colour; red stands in where it is missing.
     e.strokeColor = colorFromHex(QStringLiteral("D32F2F"));
-    const auto string = [&](const char *key) -> std::optional<QString> {
-        if (value.contains(key) && value[key].is_string())
-            return text(value[key]);
-        return std::nullopt;
-    };
-    const auto number = [&](const char *key, auto &field) {
-        if (value.contains(key) && value[key].is_number())
-            field = value[key].get<std::decay_t<decltype(field)>>();
-    };
-    if (const auto id = string("id"); id && !QUuid::fromString(*id).isNull())
-        e.id = QUuid::fromString(*id);
-    if (value.contains("points") && value["points"].is_array()) {
-        for (const auto &entry : value["points"]) {
-            const auto p = readPoint(entry);
-            if (!p)
-                return std::nullopt;
-            e.points.append(*p);
-        }
+    // A missing key reads as null, which only the points take (as none).
+    const nlohmann::json missing;
+    for (const JsonField<Element> &field : kFields) {
+        const auto found = value.find(field.key);
+        if (!readJsonField(e, field, found == value.end() ? missing : *found, true)
+            && std::ranges::count(kNeededKeys, std::string_view(field.key)))
+            return std::nullopt;
     }
-    if (const auto c = string("strokeColor"))
-        e.strokeColor = colorFromHex(*c);
-    if (const auto c = string("fillColor"))
-        e.fillColor = colorFromHex(*c);
-    if (const auto c = string("textBackgroundColor"))
-        e.textBackgroundColor = colorFromHex(*c);
-    number("strokeWidth", e.strokeWidth);
-    if (value.contains("hasBorder") && value["hasBorder"].is_boolean())
-        e.hasBorder = value["hasBorder"].get<bool>();
-    number("fillOpacity", e.fillOpacity);
-    if (const auto s = string("borderLineStyle"))
-        e.borderLineStyle = borderLineStyleFromRaw(*s).value_or(e.borderLineStyle);
-    number("borderCornerRadius", e.borderCornerRadius);
-    if (const auto s = string("text"))
-        e.text = *s;
-    number("fontSize", e.fontSize);
-    number("stepNumber", e.stepNumber);
-    if (const auto s = string("fontFamily"))
-        e.fontFamily = annotationFontFamilyFromRaw(*s).value_or(e.fontFamily);
-    if (const auto s = string("fontWeight"))
-        e.fontWeight = annotationFontWeightFromRaw(*s).value_or(e.fontWeight);
-    number("textBackgroundOpacity", e.textBackgroundOpacity);
-    number("intensity", e.intensity);
     return e;
 }
 

@@ -12,7 +12,8 @@
 namespace AnnotationJson {
 
 nlohmann::ordered_json toJson(const AnnotationElement &element);
-// Absent when the value is not an object or its tool, start or end point is missing or wrong.
+// Absent when the value is not an object, its tool, start or end point is missing or wrong, or
+// its points are a list holding something other than points.
 std::optional<AnnotationElement> fromJson(const nlohmann::json &value);
 // A list of elements (a JSON array); absent when any element fails.
 std::optional<QList<AnnotationElement>> listFromJson(const nlohmann::json &value);

@@ -14,11 +14,6 @@ using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 using Element = UIDesignElement;
 
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
-}
-
 // The fields of an element object, in their stored order.
 #define TEXT(name) JsonFields::text<&Element::name>(#name)
 #define OPTIONAL_TEXT(name) JsonFields::optionalText<&Element::name>(#name)
@@ -78,6 +73,7 @@ constexpr JsonField<Element> kFields[] = {
 
 static_assert(std::size(kFields) == 40);
 
+// The seven fields of a canvas configuration, read one by one and written in this order.
 constexpr JsonField<CanvasConfig> kCanvasFields[] = {
     JsonFields::text<&CanvasConfig::backgroundColorHex>("backgroundColorHex"),
     JsonFields::boolean<&CanvasConfig::showGrid>("showGrid"),
@@ -110,15 +106,7 @@ OrderedJson UIDesignElement::toJson() const
 
 OrderedJson CanvasConfig::toJson() const
 {
-    OrderedJson json;
-    json["backgroundColorHex"] = utf8(backgroundColorHex);
-    json["showGrid"] = showGrid;
-    json["gridSize"] = gridSize;
-    json["showRulers"] = showRulers;
-    json["zoom"] = zoom;
-    json["panX"] = panX;
-    json["panY"] = panY;
-    return json;
+    return writeJsonRecord<CanvasConfig>(*this, kCanvasFields);
 }
 
 const UIDesignElement *UIDesignDocument::element(const QString &elementId) const

@@ -211,4 +211,75 @@ TEST(AnnotationJson, RoundTripsAndFillsUnsetFields)
         nlohmann::json::parse(R"({"tool":"arrow","startPoint":[1],"endPoint":[3,4]})")));
 }
 
+// An element as the probe has always written it reads back and is written again byte for byte.
+TEST(AnnotationJson, WritesBackWhatItReadsByteForByte)
+{
+    const std::string stored
+        = R"({"id":"0B5E3C2A-7F41-4D8E-9A6B-1C2D3E4F5A6B","tool":"highlighter",)"
+          R"("startPoint":[1.0,2.5],"endPoint":[3.0,-4.0],)"
+          R"("points":[[1.0,2.5],[3.0,-4.0]],"strokeColor":"D32F2F",)"
+          R"("strokeWidth":3.0,"hasBorder":false,"fillColor":"80123456",)"
+          R"("fillOpacity":0.25,"borderLineStyle":"dashed",)"
+          R"("borderCornerRadius":4.0,"text":"标注","fontSize":18.5,)"
+          R"("stepNumber":3,"fontFamily":"kaiti","fontWeight":"heavy",)"
+          R"("textBackgroundColor":"000000","textBackgroundOpacity":0.65,)"
+          R"("intensity":12.0})";
+    const auto read = AnnotationJson::fromJson(nlohmann::json::parse(stored));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->id, QUuid::fromString(u"0B5E3C2A-7F41-4D8E-9A6B-1C2D3E4F5A6B"_qs));
+    EXPECT_EQ(read->borderLineStyle, BorderLineStyle::dashed);
+    EXPECT_EQ(read->stepNumber, 3);
+    EXPECT_EQ(AnnotationJson::toJson(*read).dump(), stored);
+}
+
+// The tool and both ends are needed, and points when given as a list must all be points; any
+// other field missing or of another type keeps the value a new element has.
+TEST(AnnotationJson, ReadsLenientlyButNeedsToolAndEnds)
+{
+    const std::string ends = R"("startPoint":[1,2],"endPoint":[3,4])";
+    const struct
+    {
+        std::string json;
+        bool reads;
+    } cases[] = {
+        { "[]", false },
+        { "{" + ends + "}", false },
+        { R"({"tool":null,)" + ends + "}", false },
+        { R"({"tool":3,)" + ends + "}", false },
+        { R"({"tool":"laser",)" + ends + "}", false },
+        { R"({"tool":"arrow","endPoint":[3,4]})", false },
+        { R"({"tool":"arrow","startPoint":null,"endPoint":[3,4]})", false },
+        { R"({"tool":"arrow","startPoint":[1,2,3],"endPoint":[3,4]})", false },
+        { R"({"tool":"arrow","startPoint":[1,2],"endPoint":[3,"4"]})", false },
+        { R"({"tool":"pencil",)" + ends + R"(,"points":[[1,2],[3]]})", false },
+        { R"({"tool":"pencil",)" + ends + R"(,"points":[[1,2],null]})", false },
+        { R"({"tool":"pencil",)" + ends + R"(,"points":"none"})", true },
+        { R"({"tool":"pencil",)" + ends + R"(,"points":null})", true },
+        { R"({"tool":"pencil",)" + ends + R"(,"points":[]})", true },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AnnotationJson::fromJson(nlohmann::json::parse(c.json)).has_value(), c.reads)
+            << c.json;
+
+    const auto mistyped = AnnotationJson::fromJson(
+        nlohmann::json::parse(R"({"id":"not an id","tool":"circle",)" + ends
+            + R"(,"strokeColor":7,"strokeWidth":"9","hasBorder":0,"fillColor":null,)"
+              R"("fillOpacity":"1","borderLineStyle":"wavy","borderCornerRadius":false,"text":5,)"
+              R"("fontSize":[16],"stepNumber":"2","fontFamily":"comic","fontWeight":1,)"
+              R"("textBackgroundColor":{},"textBackgroundOpacity":null,"intensity":"high",)"
+              R"("blendMode":"multiply"})"));
+    ASSERT_TRUE(mistyped);
+    EXPECT_FALSE(mistyped->id.isNull());
+    AnnotationElement expected = element(EditorToolType::circle, { 1, 2 }, { 3, 4 });
+    expected.id = mistyped->id;
+    EXPECT_EQ(*mistyped, expected);
+    EXPECT_FALSE(AnnotationJson::toJson(*mistyped).contains("blendMode"));
+
+    const auto fractional = AnnotationJson::fromJson(nlohmann::json::parse(
+        R"({"tool":"stepBadge",)" + ends + R"(,"stepNumber":2.7,"strokeColor":"1976D2"})"));
+    ASSERT_TRUE(fractional);
+    EXPECT_EQ(fractional->stepNumber, 2);
+    EXPECT_EQ(fractional->strokeColor.rgba64(), colorFromHex(u"1976D2"_qs).rgba64());
+}
+
 } // namespace

@@ -207,6 +207,22 @@ TEST(UIDesignDocument, CanvasConfigReadsEachKeyOnItsOwn)
         defaults);
 }
 
+// The stored canvas text: the seven keys in order, two spaces a level, every number with its
+// fraction (8.0) as designs saved so far have it.
+TEST(UIDesignDocument, CanvasConfigIsWrittenInItsStoredForm)
+{
+    EXPECT_EQ(UIDesignJson::encodeCanvasConfig({ "#112233", false, 8, true, 1.25, -5, 0 }),
+        "{\n"
+        "  \"backgroundColorHex\": \"#112233\",\n"
+        "  \"showGrid\": false,\n"
+        "  \"gridSize\": 8.0,\n"
+        "  \"showRulers\": true,\n"
+        "  \"zoom\": 1.25,\n"
+        "  \"panX\": -5.0,\n"
+        "  \"panY\": 0.0\n"
+        "}");
+}
+
 TEST(UIDesignDocument, FramePresetsAreBuiltOnce)
 {
     const QList<FramePreset> &presets = FramePreset::all();
