@@ -40,6 +40,12 @@ ProbeOutput runProbe(const QString &home, const QStringList &args)
     return finishProbe(*startProbe(home, args));
 }
 
+ProbeResult probeResult(const QString &home, const QStringList &args)
+{
+    const ProbeOutput probe = runProbe(home, args);
+    return { probe.exitCode, probe.json() };
+}
+
 nlohmann::json probeJson(const QString &home, const QStringList &args, int exitCode)
 {
     const ProbeOutput probe = runProbe(home, args);

@@ -27,6 +27,15 @@ struct ProbeOutput
 // (and configuration folder) is home, offscreen; waits up to two minutes for it to end.
 ProbeOutput runProbe(const QString &home, const QStringList &args);
 
+// The same run read once: its exit code and what it printed, as JSON (a discarded value when it
+// is not JSON), for tests that look at both.
+struct ProbeResult
+{
+    int exitCode = -1;
+    nlohmann::json json;
+};
+ProbeResult probeResult(const QString &home, const QStringList &args);
+
 // The same run, expected to exit with exitCode (the test fails otherwise, showing what the probe
 // wrote): what it printed, as JSON.
 nlohmann::json probeJson(const QString &home, const QStringList &args, int exitCode = 0);

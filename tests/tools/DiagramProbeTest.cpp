@@ -13,22 +13,15 @@
 
 namespace {
 
-struct Outcome
-{
-    int exitCode = -1;
-    nlohmann::json json;
-};
-
 class DiagramProbe : public ::testing::TestWithParam<const char *>
 {
 protected:
     QTemporaryDir home;
 
-    Outcome run(const QStringList &args)
+    TestSupport::ProbeResult run(const QStringList &args)
     {
-        const TestSupport::ProbeOutput output = TestSupport::runProbe(
+        return TestSupport::probeResult(
             home.path(), QStringList { QString::fromLatin1(GetParam()) } + args);
-        return { output.exitCode, output.json() };
     }
 
     QString path(const char *name) const { return home.filePath(QString::fromLatin1(name)); }
@@ -37,17 +30,18 @@ protected:
 TEST_P(DiagramProbe, ListsSearchesAndExportsTheStoredDocuments)
 {
     ASSERT_EQ(run({ "seed" }).exitCode, 0);
-    const Outcome listed = run({ "list" });
+    const TestSupport::ProbeResult listed = run({ "list" });
     ASSERT_EQ(listed.exitCode, 0);
     ASSERT_EQ(listed.json["count"], 2);
     const std::string title = listed.json["documents"][0]["title"];
     const QString id = QString::fromStdString(listed.json["documents"][0]["id"]);
-    const Outcome searched = run({ "list", "--search", QString::fromStdString(title) });
+    const TestSupport::ProbeResult searched
+        = run({ "list", "--search", QString::fromStdString(title) });
     ASSERT_EQ(searched.json["count"], 1);
     EXPECT_EQ(searched.json["documents"][0]["title"], title);
     EXPECT_EQ(run({ "list", "--search", "没有这个标题" }).json["count"], 0);
 
-    const Outcome exported
+    const TestSupport::ProbeResult exported
         = run({ "export", id, "--png", path("picture.png"), "--json", path("document.json") });
     ASSERT_EQ(exported.exitCode, 0) << exported.json.dump();
     const QImage picture(path("picture.png"));
@@ -67,11 +61,13 @@ TEST_P(DiagramProbe, AFailedWriteOrAMissingDocumentIsReportedAsAFailure)
 {
     ASSERT_EQ(run({ "seed" }).exitCode, 0);
     const QString id = QString::fromStdString(run({ "list" }).json["documents"][0]["id"]);
-    const Outcome picture = run({ "export", id, "--png", path("missing/picture.png") });
+    const TestSupport::ProbeResult picture
+        = run({ "export", id, "--png", path("missing/picture.png") });
     EXPECT_EQ(picture.exitCode, 1);
     EXPECT_TRUE(QString::fromStdString(picture.json.value("error", ""))
                     .startsWith(QStringLiteral("导出图片失败: ")));
-    const Outcome text = run({ "export", id, "--json", path("missing/document.json") });
+    const TestSupport::ProbeResult text
+        = run({ "export", id, "--json", path("missing/document.json") });
     EXPECT_EQ(text.exitCode, 1);
     EXPECT_FALSE(text.json.value("error", "").empty());
     EXPECT_FALSE(QFile::exists(path("missing")));

@@ -14,17 +14,8 @@
 
 namespace {
 
-struct ProbeRun
-{
-    int exitCode = 0;
-    nlohmann::json json;
-};
-
-ProbeRun runLauncher(const QString &home, const QStringList &args)
-{
-    const TestSupport::ProbeOutput probe = TestSupport::runProbe(home, args);
-    return { probe.exitCode, probe.json() };
-}
+using TestSupport::ProbeResult;
+using TestSupport::probeResult;
 
 QString writeEntry(const QString &folder, const QString &name, const QString &icon)
 {
@@ -62,15 +53,15 @@ TEST(LauncherProbe, IconsComeFromTheirFileTheThemeOrTheFallback)
         SCOPED_TRACE(each.icon.toStdString());
         const QString entry = writeEntry(home.path(), "app.desktop", each.icon);
         QFile::remove(out);
-        const ProbeRun result
-            = runLauncher(home.path(), { "apps", "icon", entry, "--size", "48", "--out", out });
+        const ProbeResult result
+            = probeResult(home.path(), { "apps", "icon", entry, "--size", "48", "--out", out });
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.json["source"], each.source);
         EXPECT_EQ(result.json["file"], each.file.toStdString());
         EXPECT_EQ(QImage(out).size(), QSize(48, 48));
     }
     // An icon value given directly, without an entry.
-    EXPECT_EQ(runLauncher(home.path(), { "apps", "icon", png }).json["source"], "file");
+    EXPECT_EQ(probeResult(home.path(), { "apps", "icon", png }).json["source"], "file");
 }
 
 TEST(LauncherProbe, AnIconThatDrawsNothingGivesTheGenericApplicationIcon)
@@ -85,9 +76,9 @@ TEST(LauncherProbe, AnIconThatDrawsNothingGivesTheGenericApplicationIcon)
 
     const QString generic = home.path() + "/generic.png";
     const QString shown = home.path() + "/shown.png";
-    const ProbeRun expected = runLauncher(home.path(),
+    const ProbeResult expected = probeResult(home.path(),
         { "apps", "icon", "application-x-executable", "--size", "48", "--out", generic });
-    const ProbeRun result = runLauncher(home.path(),
+    const ProbeResult result = probeResult(home.path(),
         { "apps", "icon", writeEntry(home.path(), "term.desktop", "kelo-blank-terminal"), "--size",
             "48", "--out", shown });
     EXPECT_EQ(result.json["source"], "fallback");
@@ -103,7 +94,7 @@ TEST(LauncherProbe, AnIconThatDrawsNothingGivesTheGenericApplicationIcon)
 TEST(LauncherProbe, ShortcutsAddTrimsOrRefusesWithTheToast)
 {
     QTemporaryDir home;
-    const ProbeRun added = runLauncher(home.path(),
+    const ProbeResult added = probeResult(home.path(),
         { "shortcuts", "add", "--name", " 项目 ", "--type", "directory", "--path", "~/Projects" });
     EXPECT_EQ(added.exitCode, 0);
     EXPECT_EQ(added.json["ok"], true);
@@ -112,14 +103,14 @@ TEST(LauncherProbe, ShortcutsAddTrimsOrRefusesWithTheToast)
     EXPECT_EQ(added.json["shortcuts"][0]["targetPath"], "~/Projects");
     EXPECT_EQ(added.json["shortcuts"][0]["sortOrder"], 1);
 
-    const ProbeRun refused = runLauncher(home.path(),
+    const ProbeResult refused = probeResult(home.path(),
         { "shortcuts", "add", "--name", "  ", "--type", "application", "--path", "/x" });
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_EQ(refused.json["ok"], false);
     EXPECT_EQ(refused.json["toast"], "请填写快捷方式名称和目标路径");
     EXPECT_EQ(refused.json["shortcuts"].size(), 1u);
 
-    EXPECT_NE(runLauncher(home.path(),
+    EXPECT_NE(probeResult(home.path(),
                   { "shortcuts", "add", "--name", "x", "--type", "app", "--path", "/x" })
                   .exitCode,
         0);
@@ -128,12 +119,12 @@ TEST(LauncherProbe, ShortcutsAddTrimsOrRefusesWithTheToast)
 TEST(LauncherProbe, ShortcutsDeleteReportsWithTheToast)
 {
     QTemporaryDir home;
-    const ProbeRun added = runLauncher(home.path(),
+    const ProbeResult added = probeResult(home.path(),
         { "shortcuts", "add", "--name", "项目", "--type", "directory", "--path", "~/Projects" });
     ASSERT_EQ(added.json["shortcuts"].size(), 1u);
     const QString id = QString::fromStdString(added.json["shortcuts"][0]["id"].get<std::string>());
 
-    const ProbeRun deleted = runLauncher(home.path(), { "shortcuts", "delete", id });
+    const ProbeResult deleted = probeResult(home.path(), { "shortcuts", "delete", id });
     EXPECT_EQ(deleted.exitCode, 0);
     EXPECT_EQ(deleted.json["ok"], true);
     EXPECT_EQ(deleted.json["toast"], "已删除快捷方式");
@@ -152,14 +143,14 @@ TEST(LauncherProbe, LaunchStartsAnInstalledApplicationUnderItsName)
     file.write("[Desktop Entry]\nType=Application\nName=启动测试\nExec=true\n");
     file.close();
 
-    const ProbeRun launched = runLauncher(home.path(), { "apps", "launch", entry });
+    const ProbeResult launched = probeResult(home.path(), { "apps", "launch", entry });
     EXPECT_EQ(launched.exitCode, 0);
     EXPECT_EQ(launched.json["ok"], true);
     EXPECT_EQ(launched.json["message"], "已启动应用: 启动测试");
     EXPECT_TRUE(launched.json["toast"].is_null()) << "a start that works shows no toast";
 
-    const ProbeRun unknown
-        = runLauncher(home.path(), { "apps", "launch", home.path() + "/none.desktop" });
+    const ProbeResult unknown
+        = probeResult(home.path(), { "apps", "launch", home.path() + "/none.desktop" });
     EXPECT_NE(unknown.exitCode, 0);
     EXPECT_TRUE(unknown.json.contains("error"));
 }

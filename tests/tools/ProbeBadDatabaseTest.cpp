@@ -19,23 +19,10 @@
 
 namespace {
 
-// A finished run; its standard output read as JSON.
-struct ProbeRun : TestSupport::ProbeOutput
-{
-    nlohmann::json json() const { return nlohmann::json::parse(out.toStdString()); }
-};
-
+using TestSupport::finishProbe;
+using TestSupport::ProbeOutput;
+using TestSupport::runProbe;
 using TestSupport::startProbe;
-
-ProbeRun finish(QProcess &probe)
-{
-    return { TestSupport::finishProbe(probe) };
-}
-
-ProbeRun runProbe(const QString &home, const QStringList &args)
-{
-    return { TestSupport::runProbe(home, args) };
-}
 
 QString titleOf(DatabaseProblem::Kind kind)
 {
@@ -53,7 +40,7 @@ const QList<QStringList> kDataVerbs = {
 };
 
 void expectTheProblem(
-    const ProbeRun &run, const QString &path, const QString &title, const QStringList &verb)
+    const ProbeOutput &run, const QString &path, const QString &title, const QStringList &verb)
 {
     const std::string where = verb.join(u' ').toStdString();
     EXPECT_NE(run.exitCode, 0) << where;
@@ -91,7 +78,7 @@ TEST(ProbeBadDatabase, SaysWhatIsWrongWithTheFileAndLeavesIt)
             : BadDatabases::databasePath(home.path());
         const QByteArray before = BadDatabases::snapshot(bad);
         for (const QStringList &verb : kDataVerbs) {
-            const ProbeRun run = runProbe(home.path(), verb);
+            const ProbeOutput run = runProbe(home.path(), verb);
             expectTheProblem(run, home.path() + c.path, titleOf(c.problem), verb);
         }
         EXPECT_EQ(BadDatabases::snapshot(bad), before) << int(c.kind);
@@ -108,7 +95,7 @@ TEST(ProbeBadDatabase, WaitsOneBusyTimeoutForALockedFileThenSaysSo)
     const QString path = BadDatabases::databasePath(home.path());
     const QByteArray before = BadDatabases::snapshot(path);
 
-    const ProbeRun run = runProbe(home.path(), { "memos", "list" });
+    const ProbeOutput run = runProbe(home.path(), { "memos", "list" });
     expectTheProblem(run, path, titleOf(DatabaseProblem::Kind::busy), { "memos", "list" });
     // One busy timeout of 3 s in all, not one per set-up statement: one wait, then one line; no
     // set-up statement waited on its own after the first.
@@ -118,7 +105,7 @@ TEST(ProbeBadDatabase, WaitsOneBusyTimeoutForALockedFileThenSaysSo)
     EXPECT_EQ(BadDatabases::snapshot(path), before);
 
     lock.release();
-    const ProbeRun after = runProbe(home.path(), { "memos", "list" });
+    const ProbeOutput after = runProbe(home.path(), { "memos", "list" });
     EXPECT_EQ(after.exitCode, 0) << after.out.toStdString() << after.err.toStdString();
     EXPECT_EQ(after.json()["count"], 1);
 }
@@ -128,13 +115,13 @@ TEST(ProbeMemos, DeleteReportsTheMemoItDeleted)
     QTemporaryDir home;
     QStringList ids;
     for (int i = 0; i < 6; ++i) {
-        const ProbeRun added = runProbe(
+        const ProbeOutput added = runProbe(
             home.path(), { "memos", "add", "--content", QStringLiteral("memo %1").arg(i) });
         ASSERT_EQ(added.exitCode, 0) << added.out.toStdString();
         ids.append(QString::fromStdString(added.json()["memo"]["id"].get<std::string>()));
     }
     for (const QString &id : ids) {
-        const ProbeRun deleted = runProbe(home.path(), { "memos", "delete", id });
+        const ProbeOutput deleted = runProbe(home.path(), { "memos", "delete", id });
         ASSERT_EQ(deleted.exitCode, 0) << deleted.out.toStdString();
         EXPECT_EQ(QString::fromStdString(deleted.json()["id"].get<std::string>()), id);
     }
@@ -152,7 +139,7 @@ TEST(ProbeMemos, AddReportsItsOwnMemoWhileOthersWrite)
             home.path(), { "memos", "add", "--content", QStringLiteral("writer %1").arg(i) }));
     }
     for (int i = 0; i < kWriters; ++i) {
-        const ProbeRun run = finish(*probes[size_t(i)]);
+        const ProbeOutput run = finishProbe(*probes[size_t(i)]);
         ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
         EXPECT_EQ(run.json()["memo"]["content"], QStringLiteral("writer %1").arg(i).toStdString());
     }

@@ -15,12 +15,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct ProbeDatabaseProbeRun
-{
-    int exitCode = -1;
-    Json json;
-};
-
 class ProbeDatabaseTest : public ::testing::Test
 {
 protected:
@@ -46,14 +40,10 @@ protected:
 
     static QString file() { return folder->filePath(QStringLiteral("probe.db")); }
 
-    static ProbeDatabaseProbeRun probe(const QStringList &args)
+    static TestSupport::ProbeResult probe(const QStringList &args)
     {
-        const TestSupport::ProbeOutput output = TestSupport::runProbe(
+        return TestSupport::probeResult(
             folder->path(), QStringList { QStringLiteral("database") } + args);
-        ProbeDatabaseProbeRun run;
-        run.exitCode = output.exitCode;
-        run.json = output.json();
-        return run;
     }
 
     // The sqlite3 tool's answer, one line per row, columns joined by "|", NULL as "<null>".
@@ -89,7 +79,7 @@ QString text(const Json &value)
 
 TEST_F(ProbeDatabaseTest, TablesAndCountsAreThoseOfTheSqlite3Tool)
 {
-    const ProbeDatabaseProbeRun run = probe({ QStringLiteral("tables"), file() });
+    const TestSupport::ProbeResult run = probe({ QStringLiteral("tables"), file() });
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.json["error"].is_null());
     QStringList names;
@@ -99,7 +89,7 @@ TEST_F(ProbeDatabaseTest, TablesAndCountsAreThoseOfTheSqlite3Tool)
         const QString quoted = QLatin1Char('"')
             + QString(name).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
         EXPECT_EQ(table["rowCount"].get<qint64>(), sqlite3Count(quoted)) << name.toStdString();
-        const ProbeDatabaseProbeRun count = probe({ QStringLiteral("count"), file(), name });
+        const TestSupport::ProbeResult count = probe({ QStringLiteral("count"), file(), name });
         EXPECT_EQ(count.json["count"].get<qint64>(), sqlite3Count(quoted)) << name.toStdString();
     }
     EXPECT_EQ(names,
@@ -119,7 +109,7 @@ TEST_F(ProbeDatabaseTest, RowsAndPagesAreThoseOfTheSqlite3Tool)
     const Case cases[] = { { QStringLiteral("big"), 5, 100 }, { QStringLiteral("people"), -1, 0 },
         { QStringLiteral("big"), 10, 245 }, { QStringLiteral("empty"), 5, 0 } };
     for (const Case &c : cases) {
-        const ProbeDatabaseProbeRun run
+        const TestSupport::ProbeResult run
             = probe({ QStringLiteral("rows"), file(), c.table, QStringLiteral("--limit"),
                 QString::number(c.limit), QStringLiteral("--offset"), QString::number(c.offset) });
         ASSERT_EQ(run.exitCode, 0);
@@ -147,7 +137,7 @@ TEST_F(ProbeDatabaseTest, RowsAndPagesAreThoseOfTheSqlite3Tool)
     }
 
     // Page 3 of 50 in a 250-row table: rows 101 to 150 of 5 pages.
-    const ProbeDatabaseProbeRun page = probe(
+    const TestSupport::ProbeResult page = probe(
         { QStringLiteral("page"), file(), QStringLiteral("big"), QStringLiteral("--page-size"),
             QStringLiteral("50"), QStringLiteral("--page"), QStringLiteral("3") });
     ASSERT_EQ(page.exitCode, 0);
@@ -159,7 +149,7 @@ TEST_F(ProbeDatabaseTest, RowsAndPagesAreThoseOfTheSqlite3Tool)
     EXPECT_EQ(page.json["rowCount"], 50);
     EXPECT_EQ(text(page.json["toast"]), QStringLiteral("已切换为每页 50 条"));
     // Past the end it is clamped to the last page.
-    const ProbeDatabaseProbeRun past = probe(
+    const TestSupport::ProbeResult past = probe(
         { QStringLiteral("page"), file(), QStringLiteral("big"), QStringLiteral("--page-size"),
             QStringLiteral("100"), QStringLiteral("--page"), QStringLiteral("9") });
     EXPECT_EQ(past.json["currentPage"], 3);
@@ -167,15 +157,15 @@ TEST_F(ProbeDatabaseTest, RowsAndPagesAreThoseOfTheSqlite3Tool)
     EXPECT_EQ(past.json["rowCount"], 50);
     EXPECT_EQ(text(past.json["toast"]), QStringLiteral("已切换为每页 100 条"));
     // Without options: the first page of the browser's 50, and nothing said.
-    const ProbeDatabaseProbeRun first
+    const TestSupport::ProbeResult first
         = probe({ QStringLiteral("page"), file(), QStringLiteral("big") });
     EXPECT_EQ(first.json["pageSize"], 50);
     EXPECT_EQ(first.json["currentPage"], 1);
     EXPECT_EQ(first.json["rowCount"], 50);
     EXPECT_TRUE(first.json["toast"].is_null());
     // Every row of a small table.
-    const ProbeDatabaseProbeRun all = probe({ QStringLiteral("page"), file(), QStringLiteral("big"),
-        QStringLiteral("--page-size"), QStringLiteral("-1") });
+    const TestSupport::ProbeResult all = probe({ QStringLiteral("page"), file(),
+        QStringLiteral("big"), QStringLiteral("--page-size"), QStringLiteral("-1") });
     EXPECT_EQ(all.json["isShowingAllRows"], true);
     EXPECT_EQ(all.json["rowCount"], 250);
     EXPECT_EQ(text(all.json["toast"]), QStringLiteral("已加载全部 250 条数据"));
@@ -188,8 +178,8 @@ TEST_F(ProbeDatabaseTest, EveryRowOfAHugeTableIsRefusedForPagesOfFifty)
         QStringLiteral(
             "CREATE TABLE huge (a, b);\nWITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
             "SELECT i + 1 FROM n WHERE i < 500001) INSERT INTO huge SELECT i, i FROM n;\n")));
-    const ProbeDatabaseProbeRun run = probe({ QStringLiteral("page"), huge, QStringLiteral("huge"),
-        QStringLiteral("--page-size"), QStringLiteral("-1") });
+    const TestSupport::ProbeResult run = probe({ QStringLiteral("page"), huge,
+        QStringLiteral("huge"), QStringLiteral("--page-size"), QStringLiteral("-1") });
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.json["totalRowCount"], 500001);
     EXPECT_EQ(run.json["pageSize"], 50);
@@ -215,7 +205,7 @@ TEST_F(ProbeDatabaseTest, ACellIsWhatTheDetailSheetShows)
             "SELECT upper(type) FROM pragma_table_info('people') WHERE name = 'payload';"))
                                     .value(0);
 
-    const ProbeDatabaseProbeRun json = cell(1, QStringLiteral("payload"));
+    const TestSupport::ProbeResult json = cell(1, QStringLiteral("payload"));
     ASSERT_EQ(json.exitCode, 0);
     EXPECT_EQ(json.json["kind"], "json");
     EXPECT_EQ(text(json.json["text"]),
@@ -226,26 +216,26 @@ TEST_F(ProbeDatabaseTest, ACellIsWhatTheDetailSheetShows)
     EXPECT_EQ(text(json.json["columnType"]), payloadType);
     EXPECT_EQ(json.json["rowIndex"], 1);
 
-    const ProbeDatabaseProbeRun blanks = cell(2, QStringLiteral("payload"));
+    const TestSupport::ProbeResult blanks = cell(2, QStringLiteral("payload"));
     EXPECT_EQ(blanks.json["kind"], "json");
     EXPECT_EQ(blanks.json["lines"], 4);
     EXPECT_EQ(blanks.json["characters"].get<qint64>(), stored(2, QStringLiteral("payload")).size());
 
-    const ProbeDatabaseProbeRun null = cell(1, QStringLiteral("note"));
+    const TestSupport::ProbeResult null = cell(1, QStringLiteral("note"));
     EXPECT_EQ(stored(1, QStringLiteral("note")), QStringLiteral("<null>"));
     EXPECT_EQ(null.json["kind"], "null");
     EXPECT_TRUE(null.json["text"].is_null());
     EXPECT_TRUE(null.json["columnType"] == "") << "declared without a type";
 
-    const ProbeDatabaseProbeRun empty = cell(2, QStringLiteral("note"));
+    const TestSupport::ProbeResult empty = cell(2, QStringLiteral("note"));
     EXPECT_EQ(empty.json["kind"], "plainText");
     EXPECT_EQ(empty.json["characters"], 0);
     EXPECT_EQ(empty.json["lines"], 1);
 
-    const ProbeDatabaseProbeRun crlf = cell(3, QStringLiteral("note"));
+    const TestSupport::ProbeResult crlf = cell(3, QStringLiteral("note"));
     EXPECT_EQ(crlf.json["characters"], 3);
     EXPECT_EQ(crlf.json["lines"], 2);
-    const ProbeDatabaseProbeRun chinese = cell(2, QStringLiteral("name"));
+    const TestSupport::ProbeResult chinese = cell(2, QStringLiteral("name"));
     EXPECT_EQ(text(chinese.json["text"]), stored(2, QStringLiteral("name")));
     EXPECT_EQ(text(chinese.json["columnType"]), QStringLiteral("TEXT"));
 
@@ -255,14 +245,14 @@ TEST_F(ProbeDatabaseTest, ACellIsWhatTheDetailSheetShows)
 
 TEST_F(ProbeDatabaseTest, WidthsFollowTheColumnNames)
 {
-    const ProbeDatabaseProbeRun run = probe({ QStringLiteral("widths"), QStringLiteral("id"),
+    const TestSupport::ProbeResult run = probe({ QStringLiteral("widths"), QStringLiteral("id"),
         QStringLiteral("name"), QStringLiteral("created_at") });
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.json["widths"]["id"], 110);
     EXPECT_EQ(run.json["widths"]["name"], 180);
     EXPECT_EQ(run.json["widths"]["created_at"], 160);
     EXPECT_EQ(run.json["tableContentWidth"], 500);
-    const ProbeDatabaseProbeRun five = probe({ QStringLiteral("widths"), QStringLiteral("a"),
+    const TestSupport::ProbeResult five = probe({ QStringLiteral("widths"), QStringLiteral("a"),
         QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e") });
     EXPECT_EQ(five.json["tableContentWidth"], 750);
 }
@@ -294,7 +284,7 @@ TEST_F(ProbeDatabaseTest, ADamagedTableGivesItsErrorInEveryVerb)
             QStringLiteral("-1") } };
     for (const QStringList &args : verbs) {
         SCOPED_TRACE(args.first().toStdString());
-        const ProbeDatabaseProbeRun run = probe(args);
+        const TestSupport::ProbeResult run = probe(args);
         ASSERT_EQ(run.exitCode, 0);
         ASSERT_TRUE(run.json["error"].is_object());
         EXPECT_EQ(text(run.json["error"]["kind"]), QStringLiteral("corrupt"));

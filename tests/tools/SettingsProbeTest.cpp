@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-namespace { } // namespace
-
 TEST(SettingsProbe, TheLaboratoryFlagOutlivesTheRun)
 {
     QTemporaryDir home;
