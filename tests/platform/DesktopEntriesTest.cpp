@@ -93,3 +93,38 @@ TEST(DesktopEntries, AnApplicationIsNamedInChineseWhereItsEntryIs)
     for (const auto &[id, name] : cases)
         EXPECT_EQ(DesktopEntries::applicationName(QString::fromLatin1(id), folders), name) << id;
 }
+
+TEST(DesktopEntries, TheDefaultApplicationIsWhatXdgMimeAnswers)
+{
+    // A stand-in xdg-mime first on the PATH, answering as the script says.
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    const struct
+    {
+        const char *script;
+        std::optional<QString> id;
+    } cases[] = {
+        { "echo org.gnome.Nautilus.desktop", QStringLiteral("org.gnome.Nautilus.desktop") },
+        { "printf 'thunar.desktop\\nother.desktop\\n'", QStringLiteral("thunar.desktop") },
+        { "echo", std::nullopt },
+        { "echo nautilus", std::nullopt },
+        { "echo ../../bin/evil.desktop", std::nullopt },
+        { "echo org.gnome.Nautilus.desktop; exit 1", std::nullopt },
+    };
+    const QString tool = bin.filePath(QStringLiteral("xdg-mime"));
+    for (const auto &[script, id] : cases) {
+        QFile::remove(tool);
+        writeFile(tool,
+            QByteArray("#!/bin/sh\n[ \"$*\" = \"query default inode/directory\" ] || exit 2\n")
+                + script + '\n');
+        QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(DesktopEntries::defaultApplication(QStringLiteral("inode/directory")), id)
+            << script;
+    }
+    // No xdg-mime at all.
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    QFile::remove(tool);
+    EXPECT_EQ(DesktopEntries::defaultApplication(QStringLiteral("inode/directory")), std::nullopt);
+    qputenv("PATH", path);
+}

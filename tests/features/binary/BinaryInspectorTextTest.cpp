@@ -106,6 +106,9 @@ TEST(BinaryInspectorText, IntegerAndFloatCardsReadTheirFormats)
     // A tie rounds as printf's %.4f does: to the even digit.
     const Inspection tie = inspect(bytes({ 0x40, 0x0F, 0x94, 0xC5 }), BinaryByteRange { 0, 0 }, 0);
     EXPECT_EQ(value(tie, "Float32"), QStringLiteral("-4737.9062"));
+    const Inspection tie64
+        = inspect(bytes({ 0, 0, 0, 0, 0, 0, 0x80, 0x3F }), BinaryByteRange { 0, 0 }, 0);
+    EXPECT_EQ(value(tie64, "Float64"), QStringLiteral("0.007812")); // 0.0078125, as %.6f
 }
 
 TEST(BinaryInspectorText, RangePreviewsCutAtTwelveAndTwentyFourBytes)
