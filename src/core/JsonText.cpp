@@ -125,46 +125,7 @@ private:
 
     void appendString(const std::string &text)
     {
-        static const char digits[] = "0123456789abcdef";
-        m_out += '"';
-        for (const char ch : text) {
-            const auto c = static_cast<unsigned char>(ch);
-            switch (c) {
-            case '"':
-                m_out += "\\\"";
-                break;
-            case '\\':
-                m_out += "\\\\";
-                break;
-            case '/':
-                m_out += "\\/";
-                break;
-            case '\b':
-                m_out += "\\b";
-                break;
-            case '\f':
-                m_out += "\\f";
-                break;
-            case '\n':
-                m_out += "\\n";
-                break;
-            case '\r':
-                m_out += "\\r";
-                break;
-            case '\t':
-                m_out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    m_out += "\\u00";
-                    m_out += digits[c >> 4];
-                    m_out += digits[c & 0xF];
-                } else {
-                    m_out += ch;
-                }
-            }
-        }
-        m_out += '"';
+        JsonText::appendString(m_out, text, Slashes::escaped);
     }
 
     bool m_pretty;
@@ -408,6 +369,55 @@ Parsed parse(const QString &input)
 }
 
 } // namespace
+
+void appendString(std::string &out, std::string_view utf8, Slashes slashes)
+{
+    out += '"';
+    // Runs that need no escape are copied whole.
+    size_t run = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\'
+            && (byte != '/' || slashes == Slashes::kept))
+            continue;
+        out.append(utf8.substr(run, i - run));
+        run = i + 1;
+        switch (byte) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '/':
+            out += "\\/";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default: {
+            static const char digits[] = "0123456789abcdef";
+            out += "\\u00";
+            out += digits[byte >> 4];
+            out += digits[byte & 0xF];
+        }
+        }
+    }
+    out.append(utf8.substr(run));
+    out += '"';
+}
 
 nlohmann::json read(std::string_view text)
 {

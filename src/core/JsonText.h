@@ -32,6 +32,14 @@ template<typename Json> std::string rawNumberText(const Json &value)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// Whether a JSON string written by appendString escapes "/" as "\/" (as this namespace's writer
+// does) or keeps it.
+enum class Slashes { kept, escaped };
+
+// Appends the UTF-8 text to out as a JSON string: quotes, backslashes and control characters
+// escaped (the short escapes, else \u00xx), "/" as slashes says, every other byte as it is.
+void appendString(std::string &out, std::string_view utf8, Slashes slashes);
+
 // One JSON value read as nlohmann's parse reads it (throwing its exceptions), numbers that do not
 // fit kept as their text.
 nlohmann::json read(std::string_view text);

@@ -1,6 +1,7 @@
 #include "features/whiteboard/WhiteboardJson.h"
 
 #include "core/JsonRecordList.h"
+#include "core/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -82,48 +83,7 @@ public:
     }
     void text(std::string_view utf8) override
     {
-        const char *bytes = utf8.data();
-        const qsizetype size = qsizetype(utf8.size());
-        m_out += '"';
-        // Runs that need no escape are copied whole.
-        qsizetype run = 0;
-        for (qsizetype i = 0; i < size; ++i) {
-            const auto byte = static_cast<unsigned char>(bytes[i]);
-            if (byte >= 0x20 && byte != '"' && byte != '\\')
-                continue;
-            m_out.append(bytes + run, size_t(i - run));
-            run = i + 1;
-            switch (byte) {
-            case '"':
-                m_out += "\\\"";
-                break;
-            case '\\':
-                m_out += "\\\\";
-                break;
-            case '\b':
-                m_out += "\\b";
-                break;
-            case '\f':
-                m_out += "\\f";
-                break;
-            case '\n':
-                m_out += "\\n";
-                break;
-            case '\r':
-                m_out += "\\r";
-                break;
-            case '\t':
-                m_out += "\\t";
-                break;
-            default: {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-                m_out += escaped;
-            }
-            }
-        }
-        m_out.append(bytes + run, size_t(size - run));
-        m_out += '"';
+        JsonText::appendString(m_out, utf8, JsonText::Slashes::kept);
     }
     void integer(std::int64_t value) override
     {
