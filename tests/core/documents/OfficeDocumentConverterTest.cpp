@@ -163,6 +163,47 @@ TEST_F(OfficeDocumentConverterTest, AFileNameIsOnlyEverAnArgument)
     }
 }
 
+TEST_F(OfficeDocumentConverterTest, ConversionsOfTwoProgramsAtOnceEachHaveAProfileOfTheirOwn)
+{
+    // As LibreOffice does, the stand-in refuses a profile another instance holds; each holds its
+    // own until both have started, so the two runs overlap.
+    const QByteArray folder = QFile::encodeName(bin.path());
+    installProgram(QStringLiteral("soffice"),
+        "out=''; last=''; profile=''\n"
+        "while [ $# -gt 0 ]; do\n"
+        "  case \"$1\" in -env:UserInstallation=file://*) "
+        "profile=\"${1#-env:UserInstallation=file://}\";; esac\n"
+        "  if [ \"$1\" = --outdir ]; then shift; out=\"$1\"; fi\n"
+        "  last=\"$1\"; shift\n"
+        "done\n"
+        "mkdir -p \"$(dirname \"$profile\")\"\n"
+        "mkdir \"$profile.busy\" || exit 81\n"
+        "echo started >> '"
+            + folder
+            + "/started.txt'\n"
+              "for i in $(seq 200); do\n"
+              "  [ \"$(wc -l < '"
+            + folder
+            + "/started.txt')\" -ge 2 ] && break; sleep 0.05\n"
+              "done\n"
+              "base=$(basename \"$last\"); base=\"${base%.*}\"\n"
+              "cp '"
+            + folder + "/sample.pdf' \"$out/$base.pdf\"\n");
+    // Two converters stand for the window and kelo-probe, each running one at a time.
+    OfficeDocumentConverter other;
+    std::optional<OfficeDocumentConverter::Result> first;
+    std::optional<OfficeDocumentConverter::Result> second;
+    converter.convert(document(QStringLiteral("a.docx")), &context,
+        [&first](const OfficeDocumentConverter::Result &result) { first = result; });
+    other.convert(document(QStringLiteral("b.docx")), &context,
+        [&second](const OfficeDocumentConverter::Result &result) { second = result; });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return first && second; }));
+    EXPECT_TRUE(first->error.isEmpty()) << first->error.toStdString();
+    EXPECT_TRUE(second->error.isEmpty()) << second->error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(first->pdfPath));
+    EXPECT_TRUE(QFileInfo::exists(second->pdfPath));
+}
+
 TEST_F(OfficeDocumentConverterTest, ATimeoutKillsTheWholeGroupAndSaysSo)
 {
     const QByteArray folder = QFile::encodeName(bin.path());
