@@ -73,7 +73,10 @@ std::optional<SafeUnpack::Failure> writeEntries(zip_t *archive, const std::vecto
 
     qint64 written = 0;
     QByteArray chunk(kChunkBytes, Qt::Uninitialized);
+    const auto stopped = [&options] { return options.stop.stop_requested(); };
     for (const Entry &entry : entries) {
+        if (stopped())
+            return failure(SafeUnpack::cancelledCode, QStringLiteral("已取消"));
         const QString path = QDir::cleanPath(target.absoluteFilePath(entry.name));
         if (!path.startsWith(root + QLatin1Char('/'))) {
             if (auto refused = refuse(entry))
@@ -117,6 +120,8 @@ std::optional<SafeUnpack::Failure> writeEntries(zip_t *archive, const std::vecto
                         + zipErrorText(libzip().fileError(source.get())));
             if (got == 0)
                 break;
+            if (stopped())
+                return failure(SafeUnpack::cancelledCode, QStringLiteral("已取消"));
             written += got;
             if (written > options.limits.maxBytes)
                 return failure(

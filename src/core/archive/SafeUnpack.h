@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <stop_token>
 
 // Unpacks a ZIP archive from an untrusted source into a folder with libzip (loaded on first use).
 // Every entry name is checked before anything is written: an absolute name, one with a ".."
@@ -39,7 +40,11 @@ struct Options
     Limits limits;
     UnsafeEntries unsafeEntries = UnsafeEntries::failArchive;
     QString logComponent = QStringLiteral("Unpack"); // the tag of the skipped-entry log lines
+    // Asked to stop, the unpack ends between two reads with the failure cancelledCode and leaves
+    // nothing behind.
+    std::stop_token stop;
 };
+inline constexpr int cancelledCode = -2;
 
 // Unpacks archivePath into targetFolder, which must not exist or be empty (an empty folder is
 // replaced). Nothing on success; skipped receives the names of skipped unsafe entries.

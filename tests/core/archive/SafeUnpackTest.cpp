@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stop_token>
 #include <thread>
 
 #include <ctime>
@@ -109,6 +110,19 @@ TEST_F(SafeUnpackTest, TwoUnpacksIntoOneTargetAtOnceBothGiveTheWholeArchive)
     EXPECT_FALSE(first) << first->message.toStdString();
     EXPECT_FALSE(second) << second->message.toStdString();
     EXPECT_EQ(QDir(target() + "/OEBPS").entryList(QDir::Files).size(), 3000);
+    EXPECT_EQ(partialFolders(), QStringList());
+}
+
+TEST_F(SafeUnpackTest, AnUnpackAskedToStopEndsWithoutLeavingAnything)
+{
+    std::stop_source stop;
+    stop.request_stop(); // the reader closed before the unpack came to read
+    SafeUnpack::Options options;
+    options.stop = stop.get_token();
+    const auto stopped = SafeUnpack::unpack(archive({ { "a.txt", "a" } }), target(), options);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->code, SafeUnpack::cancelledCode);
+    EXPECT_FALSE(QFileInfo::exists(target()));
     EXPECT_EQ(partialFolders(), QStringList());
 }
 

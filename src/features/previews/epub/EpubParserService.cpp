@@ -203,7 +203,8 @@ QString unpackFolderName(const QString &epubPath)
         + QString::number(size);
 }
 
-std::variant<QString, Error> unpackEpub(const QString &epubPath, const QString &cacheFolder)
+std::variant<QString, Error> unpackEpub(
+    const QString &epubPath, const QString &cacheFolder, std::stop_token stop)
 {
     QDir().mkpath(cacheFolder);
     const QString folder = QDir(cacheFolder).absoluteFilePath(unpackFolderName(epubPath));
@@ -217,7 +218,10 @@ std::variant<QString, Error> unpackEpub(const QString &epubPath, const QString &
     SafeUnpack::Options options;
     options.unsafeEntries = SafeUnpack::UnsafeEntries::skip;
     options.logComponent = QStringLiteral("EPUB");
+    options.stop = std::move(stop);
     if (const auto failed = SafeUnpack::unpack(epubPath, folder, options)) {
+        if (failed->code == SafeUnpack::cancelledCode)
+            return cancelled();
         Log::failure(QStringLiteral("EPUB"), failed->message);
         return unpackFailure();
     }
@@ -902,7 +906,7 @@ Result parseEpub(const QString &epubPath, const QString &cacheFolder, std::stop_
         return Error { QString::fromLatin1(kErrorDomain), 404,
             QStringLiteral("文件不存在: ") + file.fileName() };
     const auto unpacked = unpackEpub(
-        file.absoluteFilePath(), cacheFolder.isEmpty() ? defaultCacheFolder() : cacheFolder);
+        file.absoluteFilePath(), cacheFolder.isEmpty() ? defaultCacheFolder() : cacheFolder, stop);
     if (const Error *error = std::get_if<Error>(&unpacked))
         return *error;
     if (stop.stop_requested())

@@ -47,9 +47,11 @@ QString defaultCacheFolder();
 // file's path, size and modification time, read as an unsigned number.
 QString unpackFolderName(const QString &epubPath);
 // The unpack folder of the file: reused when complete, else unpacked anew (older folders beyond
-// the most recent kKeptBooks go); an error with code -3 when nothing usable was unpacked.
+// the most recent kKeptBooks go); an error with code -3 when nothing usable was unpacked, the
+// cancelled error when stop was asked for meanwhile.
 inline constexpr int kKeptBooks = 20;
-std::variant<QString, Error> unpackEpub(const QString &epubPath, const QString &cacheFolder);
+std::variant<QString, Error> unpackEpub(
+    const QString &epubPath, const QString &cacheFolder, std::stop_token stop = {});
 
 struct ManifestItem
 {
