@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QUrl>
@@ -1049,16 +1048,15 @@ SpreadsheetReadResult readOpenDocument(const QString &path)
             QStringLiteral("未安装 LibreOffice，无法在应用内预览此表格。请安装 "
                            "libreoffice-calc-nogui，或使用「外部打开」。"));
     }
-    // LibreOffice keeps one profile per folder, used by one instance at a time: the reads of
-    // this program take turns on a profile of their own (the document previews have another).
+    // One LibreOffice at a time in this program. LibreOffice refuses a profile another instance
+    // uses, so each conversion has one of its own, gone with its folder: another process
+    // (kelo-probe) may convert at the same time.
     static std::mutex turns;
     const std::lock_guard turn(turns);
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-        + QStringLiteral("/Kelo");
     QTemporaryDir output;
     if (!output.isValid())
         return readFailure(output.errorString());
-    const QString profile = QUrl::fromLocalFile(cache + QStringLiteral("/office-profile-sheets"))
+    const QString profile = QUrl::fromLocalFile(output.filePath(QStringLiteral("profile")))
                                 .toString(QUrl::FullyEncoded);
     const BoundedCommand::Result run = BoundedCommand::run(
         { program,
