@@ -89,6 +89,28 @@ TEST_F(DownloadJsonPreviewModalTest, TheContentFollowsTheStateAndTheModes)
     EXPECT_EQ(modal->shownContent(), modal->statisticsView());
 }
 
+TEST_F(DownloadJsonPreviewModalTest, ATableOfNoArrayOfObjectsSaysSoAndLeadsBackToTheTree)
+{
+    DownloadJsonPreviewModal *modal
+        = show(QStringLiteral("plain.json"), R"({"a": 1, "b": [1, 2]})");
+    modal->session().selectViewMode(JsonPreviewViewMode::table);
+    modal->refresh();
+    ASSERT_EQ(modal->shownContent(), modal->tableEmptyView());
+    QStringList texts;
+    for (const QLabel *label : modal->tableEmptyView()->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("当前 JSON 中未发现对象数组结构")))
+        << texts.join('|').toStdString();
+    EXPECT_TRUE(
+        texts.join(QString()).contains(QStringLiteral("建议使用「树状大纲」或「源码格式化」浏览")));
+    const QList<PaintedButton *> buttons = modal->tableEmptyView()->findChildren<PaintedButton *>();
+    ASSERT_EQ(buttons.size(), 1);
+    QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return modal->session().viewMode() == JsonPreviewViewMode::tree; }));
+    EXPECT_EQ(modal->shownContent(), modal->treeList());
+}
+
 TEST_F(DownloadJsonPreviewModalTest, ABrokenFileShowsTheErrorUntilTheSourceIsChosen)
 {
     DownloadJsonPreviewModal *modal = show(QStringLiteral("b.json"), "{\"a\": }");
