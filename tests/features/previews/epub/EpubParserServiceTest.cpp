@@ -606,6 +606,16 @@ TEST(EpubParserService, FlattensContentsPastTheDeepestLevel)
     EXPECT_EQ(deepest, Parser::kMaxTocDepth - 1);
     EXPECT_EQ(flat.last().level, Parser::kMaxTocDepth - 1);
     EXPECT_TRUE(flat.last().children.isEmpty());
+
+    // A flat list past the bound keeps its first entries.
+    QByteArray many = "<nav epub:type=\"toc\"><ol>";
+    for (int i = 0; i < Parser::kMaxTocEntries + 500; ++i)
+        many += "<li><a href=\"a.xhtml#e" + QByteArray::number(i) + "\">" + QByteArray::number(i)
+            + "</a></li>";
+    many += "</ol></nav>";
+    const QList<EpubTocItem> bounded = Parser::parseNavDocument(chapterXhtml(many), "/b", "/b");
+    ASSERT_EQ(bounded.size(), Parser::kMaxTocEntries);
+    EXPECT_EQ(bounded.last().title, QString::number(Parser::kMaxTocEntries - 1));
 }
 
 TEST_F(EpubParserServiceTest, StopsWhenAsked)
