@@ -1,6 +1,8 @@
 #include "features/imagetools/ImageProcessingService.h"
 #include "features/imagetools/ImageToolsViewModel.h"
 
+#include "core/images/ImageDecoder.h"
+
 #include "ImageToolsFixtures.h"
 #include "features/imagetools/HeifEncoder.h"
 #include "platform/UserFolders.h"
@@ -353,6 +355,14 @@ TEST_F(ImageToolsViewModelWork, HeicAndBigPhotosReachTheEditorAndTheStitchAndUnr
     settle();
     ASSERT_EQ(vm.stitchItems().size(), 1);
     EXPECT_EQ(vm.stitchItems().first().originalDimensions, QSizeF(8064, 6048));
+    EXPECT_FALSE(vm.stitchedPreviewImage().isNull());
+    // Saved whole, and readable again as the picture it is.
+    vm.saveStitchImage();
+    settle();
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_GE(ImageDecoder::readSize(revealed.first()).width(), 8064);
+    EXPECT_FALSE(ImageDecoder::decode(revealed.first(), QSize(400, 400)).isNull());
+    revealed.clear();
     vm.setStitchItems({});
     vm.regenerateStitchPreview();
     settle();
