@@ -5,8 +5,9 @@
 
 #include <optional>
 
-// The user's trash, as the freedesktop trash specification lays it out: a file moved there keeps
-// a .trashinfo record of where it was and when, so that the file manager can put it back.
+// The user's trash in the freedesktop.org layout every Linux file manager reads: a file moved
+// there keeps a .trashinfo record of where it was and when, so that the file manager can put it
+// back.
 namespace Trash {
 
 // The home trash: $XDG_DATA_HOME/Trash (~/.local/share/Trash when that is unset or relative).
