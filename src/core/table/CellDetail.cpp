@@ -1,5 +1,6 @@
 #include "core/table/CellDetail.h"
 
+#include "core/JsonText.h"
 #include "core/text/Graphemes.h"
 
 #include <nlohmann/json.hpp>
@@ -12,50 +13,6 @@ namespace {
 
 // Deeper documents are shown as plain text.
 constexpr size_t kMaxDepth = 512;
-
-void appendEscaped(std::string &out, const std::string &text)
-{
-    static const char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '/':
-            out += "\\/";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xF];
-            } else {
-                out += ch;
-            }
-        }
-    }
-    out += '"';
-}
 
 // Prints the document as it is read, one member or element per line, into one text. Scalars keep
 // the text they are printed with, so numbers keep their stored spelling (1.50 stays 1.50, big
@@ -76,7 +33,7 @@ public:
     bool string(string_t &value) override
     {
         beginValue();
-        appendEscaped(out, value);
+        JsonText::appendString(out, value, JsonText::Slashes::escaped);
         return true;
     }
     bool binary(binary_t &) override { return false; }
@@ -90,7 +47,7 @@ public:
         if (object.members.size() > 1)
             out += ',';
         newline(m_stack.size());
-        appendEscaped(out, value);
+        JsonText::appendString(out, value, JsonText::Slashes::escaped);
         out += " : ";
         return true;
     }
