@@ -169,6 +169,15 @@ inline QString jsonQString(std::string &&text)
 // number member is a double or a Date (its seconds since 1970), or an optional of either.
 namespace JsonFields {
 
+// Whether a number is written without a fraction (260, not 260.0), as the stored forms of boards
+// and charts have it: a whole number below 2^53, where a double holds every whole number exactly.
+inline bool writtenWhole(double value)
+{
+    constexpr double kLargestExactInteger = 9007199254740992.0; // 2^53
+    return std::isfinite(value) && value == std::trunc(value)
+        && std::fabs(value) < kLargestExactInteger;
+}
+
 template<typename> struct MemberOf;
 template<typename Record, typename Type> struct MemberOf<Type Record::*>
 {

@@ -15,17 +15,15 @@ namespace {
 
 using OrderedJson = nlohmann::ordered_json;
 
-// A number written without a fraction when it is whole (260, not 260.0), as the stored form has
-// it: below 2^53, where a double holds every whole number exactly.
+// A number written without a fraction when it is whole (JsonFields::writtenWhole), as the stored
+// form has it.
 template<auto member> constexpr JsonField<JsonFields::Owner<member>> number(const char *key)
 {
     using Record = JsonFields::Owner<member>;
     JsonField<Record> field = JsonFields::number<member>(key);
     field.write = [](const Record &record, const char *name, OrderedJson &json) {
-        constexpr double kLargestExactInteger = 9007199254740992.0; // 2^53
         const double value = record.*member;
-        if (std::isfinite(value) && value == std::trunc(value)
-            && std::fabs(value) < kLargestExactInteger)
+        if (JsonFields::writtenWhole(value))
             json[name] = static_cast<std::int64_t>(value);
         else
             json[name] = value;

@@ -95,8 +95,7 @@ public:
     // in nlohmann's shortest form.
     void number(double value) override
     {
-        constexpr double kLargestExactInteger = 9007199254740992.0; // 2^53
-        if (value == std::trunc(value) && std::fabs(value) < kLargestExactInteger)
+        if (JsonFields::writtenWhole(value))
             integer(static_cast<std::int64_t>(value));
         else
             m_out += nlohmann::json(value).dump();
