@@ -168,10 +168,10 @@ TEST(ImageRendering, PixelsOutsideEveryAnnotationStayByteIdentical)
     }
     const QRect box(10, 10, 20, 15);
     AnnotationElement rectangle
-        = element(EditorToolType::rectangle, box.topLeft(), box.bottomRight());
+        = renderedElement(EditorToolType::rectangle, box.topLeft(), box.bottomRight());
     rectangle.fillOpacity = 1;
     rectangle.fillColor = Qt::blue;
-    const QImage out = service()
+    const QImage out = imageRenderingService()
                            .renderEditedImage(base, std::nullopt, 0, false, false, { rectangle })
                            .convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(out.size(), base.size());

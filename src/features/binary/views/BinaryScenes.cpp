@@ -6,6 +6,7 @@
 #include "state/KeloState.h"
 
 #include "core/FileEntryText.h"
+#include "core/ui/PaintedButton.h"
 
 #include <QDir>
 #include <QFile>

@@ -434,7 +434,8 @@ QString PdfSplitView::shownFileName() const
     const auto &source = m_viewModel.splitSourceItem();
     if (!source)
         return {};
-    const qreal badgeWidth = 8 + 6 + 4 + Painting::textSize(badgeText(), badgeFont()).width() + 8;
+    const qreal badgeWidth
+        = 8 + 6 + 4 + Painting::textSize(badgeText(), pdfSplitViewBadgeFont()).width() + 8;
     const qreal nameRoom = std::max<qreal>(0, m_summary->width() - 13 - 8 - 8 - badgeWidth);
     return Painting::elided(
         source->fileName, Painting::font(13, QFont::Bold), nameRoom + 1, Qt::ElideMiddle);
