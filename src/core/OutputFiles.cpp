@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cerrno>
+
 namespace OutputFiles {
 
 QString freeFileName(const QString &folder, const QString &name)
@@ -39,16 +41,72 @@ QString reserveFile(const QString &folder, const QString &name)
     return QString();
 }
 
+namespace {
+
+// The free name for name in folder, asked again for each try (another writer may take one).
+WholeFile::NextName freeNames(const QString &folder, const QString &name)
+{
+    return [folder, name] { return freeFileName(folder, name); };
+}
+
+// Why no file can be made for name in folder, or 0 when one can (the folder made when missing).
+int unusableTarget(const QString &folder, const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".")
+        || name == QLatin1String(".."))
+        return EINVAL;
+    errno = 0;
+    if (QDir().mkpath(folder))
+        return 0;
+    return errno != 0 ? errno : ENOENT;
+}
+
+WholeFile::Result notWritten(int errorCode, const QString &folder, const QString &name)
+{
+    WholeFile::Result result;
+    result.errorCode = errorCode;
+    result.error = WholeFile::describe(result.errorCode);
+    result.path = QDir(folder).filePath(name);
+    return result;
+}
+
+} // namespace
+
+WholeFile::Result writeNewFile(
+    const QString &folder, const QString &name, const WholeFile::Producer &produce)
+{
+    if (const int error = unusableTarget(folder, name))
+        return notWritten(error, folder, name);
+    return WholeFile::create(folder, freeNames(folder, name), produce);
+}
+
+WholeFile::Result writeNewFile(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    return writeNewFile(
+        folder, name, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); });
+}
+
+WholeFile::Result writeNewFileByPath(
+    const QString &folder, const QString &name, const WholeFile::PathProducer &produce)
+{
+    if (const int error = unusableTarget(folder, name))
+        return notWritten(error, folder, name);
+    return WholeFile::createFromFile(folder, freeNames(folder, name), produce);
+}
+
 QString partialFileTemplate(const QString &folder)
 {
-    return QDir(folder).filePath(QStringLiteral(".kelo-XXXXXX.part"));
+    return QDir(folder).filePath(QLatin1String(WholeFile::kTemporaryPrefix)
+        + QStringLiteral("XXXXXX") + QLatin1String(WholeFile::kTemporarySuffix));
 }
 
 void removeLeftoverPartialFiles(const QString &folder)
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
-    const QFileInfoList files = QDir(folder).entryInfoList({ QStringLiteral(".kelo-*.part") },
-        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QString pattern = QLatin1String(WholeFile::kTemporaryPrefix) + QLatin1Char('*')
+        + QLatin1String(WholeFile::kTemporarySuffix);
+    const QFileInfoList files = QDir(folder).entryInfoList(
+        { pattern }, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo &file : files) {
         if (file.isFile() && file.lastModified() < before)
             QFile::remove(file.absoluteFilePath());

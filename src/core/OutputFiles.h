@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WholeFile.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -16,6 +18,17 @@ QString freeFileName(const QString &folder, const QString &name);
 // writer's alone even when another writer picked the same name at the same moment. Returns the
 // path of the created file, empty when the folder cannot be written to.
 QString reserveFile(const QString &folder, const QString &name);
+
+// Writes a new output into folder, whole (see WholeFile): the content goes into a hidden
+// temporary file there, which takes the first free name as above once it is complete. Nothing in
+// the folder is replaced, and a failed write leaves nothing behind. The folder is made when
+// missing.
+WholeFile::Result writeNewFile(
+    const QString &folder, const QString &name, const WholeFile::Producer &produce);
+WholeFile::Result writeNewFile(const QString &folder, const QString &name, const QByteArray &bytes);
+// The same for a producer that writes the file by its path.
+WholeFile::Result writeNewFileByPath(
+    const QString &folder, const QString &name, const WholeFile::PathProducer &produce);
 
 // The template (for QTemporaryFile) of the file a tool writes an output into before the output
 // takes its name: a hidden ".kelo-XXXXXX.part" in the output's folder.

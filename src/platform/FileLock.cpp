@@ -38,8 +38,11 @@ FileLock::FileLock(const QString &lockFile)
         m_held = true;
         return;
     }
-    const int descriptor
-        = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Without O_NONBLOCK a pipe in the lock file's place would hold the open forever.
+    int descriptor
+        = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (descriptor < 0 && (errno == EACCES || errno == EISDIR || errno == EROFS || errno == EPERM))
+        descriptor = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (descriptor < 0) {
         Log::warning(QStringLiteral("FileLock"),
             QStringLiteral("无法打开锁文件 %1: %2")

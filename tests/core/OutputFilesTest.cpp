@@ -1,5 +1,7 @@
 #include "core/OutputFiles.h"
 
+#include "support/WriteFailures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,6 +59,38 @@ TEST(OutputFiles, ReservedNamesAreNeverShared)
     EXPECT_EQ(paths, (QSet<QString> { u"shot_1.png"_qs, u"shot_2.png"_qs, u"shot_3.png"_qs }));
     EXPECT_TRUE(OutputFiles::reserveFile(folder.filePath(QStringLiteral("missing")), u"a.png"_qs)
                     .isEmpty());
+}
+
+TEST(OutputFiles, AnOutputTakesAFreeNameOnlyOnceWholeAndNothingOnFailure)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.filePath(QStringLiteral("Downloads"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    touch(QDir(folder).filePath(QStringLiteral("shot.png")));
+    QStringList duringWrite;
+    const WholeFile::Result written
+        = OutputFiles::writeNewFile(folder, QStringLiteral("shot.png"), [&](QIODevice &device) {
+              device.write(QByteArray(64 * 1024, 'a'));
+              duringWrite = TestSupport::namesIn(folder);
+              return true;
+          });
+    ASSERT_TRUE(written.ok()) << written.error.toStdString();
+    EXPECT_EQ(QFileInfo(written.path).fileName(), u"shot_1.png"_qs);
+    EXPECT_EQ(QFileInfo(written.path).size(), 64 * 1024);
+    ASSERT_EQ(duringWrite.size(), 2);
+    EXPECT_EQ(duringWrite.last(), u"shot.png"_qs); // the other is the hidden partial file
+
+    {
+        const TestSupport::FileSizeLimit limit(16);
+        const WholeFile::Result failed
+            = OutputFiles::writeNewFile(folder, QStringLiteral("shot.png"), QByteArray(100, 'b'));
+        EXPECT_EQ(failed.error, u"文件超出大小限制"_qs);
+    }
+    EXPECT_EQ(TestSupport::namesIn(folder), (QStringList { u"shot.png"_qs, u"shot_1.png"_qs }));
+    // A missing folder is made; a name that is no file name is refused.
+    EXPECT_TRUE(OutputFiles::writeNewFile(home.filePath(u"new/sub"_qs), u"a.txt"_qs, "a").ok());
+    EXPECT_FALSE(OutputFiles::writeNewFile(folder, u"../a.txt"_qs, "a").ok());
 }
 
 TEST(OutputFiles, PartialFilesLeftByAKilledWriterGoOnceAMinuteOld)

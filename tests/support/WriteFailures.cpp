@@ -2,7 +2,12 @@
 
 #include "core/DatabaseManager.h"
 
+#include <QDir>
+#include <QFile>
 #include <QString>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace TestSupport {
 
@@ -39,6 +44,44 @@ void allowWrites(const char *table)
 {
     for (const char *operation : { "insert", "update", "delete" })
         execute(QStringLiteral("DROP TRIGGER IF EXISTS %1;").arg(triggerName(table, operation)));
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &m_before);
+    rlimit limit = m_before;
+    limit.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_before);
+    std::signal(SIGXFSZ, m_signal);
+}
+
+SmallFileSystem::SmallFileSystem(const QString &folder, qint64 bytes)
+    : m_folder(QFile::encodeName(folder))
+{
+    // Nothing mounted here reaches the machine's own mount table.
+    if (::unshare(CLONE_NEWNS) != 0
+        || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return;
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+SmallFileSystem::~SmallFileSystem()
+{
+    if (m_mounted)
+        ::umount2(m_folder.constData(), MNT_DETACH);
+}
+
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace TestSupport

@@ -1,0 +1,408 @@
+#include "platform/WholeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace WholeFile {
+
+namespace {
+
+// Writes are gathered up to this size before they reach the file: an encoder's many small
+// writes cost few system calls, and each one's result is still seen.
+constexpr qint64 kChunk = 1 << 20;
+constexpr int kNameAttempts = 100;
+constexpr int kFreeNameAttempts = 1000;
+
+// The file being written, as a device for the producers: unbuffered for Qt, gathering writes of
+// its own and writing them with pwrite at the device's position (so that a writer that seeks
+// back, as some encoders do, lands right). The first failed write is kept and fails every later
+// one.
+class TemporaryFileDevice final : public QIODevice
+{
+public:
+    explicit TemporaryFileDevice(int descriptor)
+        : m_descriptor(descriptor)
+    { }
+    ~TemporaryFileDevice() override { QIODevice::close(); }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override
+    {
+        return std::max(m_end, m_bufferStart + qint64(m_buffer.size()));
+    }
+    // Writes what is gathered; false (with errorCode) when any write failed.
+    bool finish() { return writeGathered() && m_error == 0; }
+    int errorCode() const { return m_error; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (m_error != 0)
+            return -1;
+        const qint64 at = pos();
+        if (!m_buffer.isEmpty() && at != m_bufferStart + m_buffer.size() && !writeGathered())
+            return -1;
+        if (m_buffer.isEmpty()) {
+            m_bufferStart = at;
+            if (length >= kChunk)
+                return writeAt(data, length, at) ? length : -1;
+        }
+        m_buffer.append(data, length);
+        if (m_buffer.size() >= kChunk && !writeGathered())
+            return -1;
+        return length;
+    }
+
+private:
+    bool writeGathered()
+    {
+        if (m_buffer.isEmpty())
+            return m_error == 0;
+        const bool written = writeAt(m_buffer.constData(), m_buffer.size(), m_bufferStart);
+        m_buffer.clear();
+        return written;
+    }
+    bool writeAt(const char *data, qint64 length, qint64 offset)
+    {
+        while (length > 0) {
+            const ssize_t written = ::pwrite(m_descriptor, data, size_t(length), off_t(offset));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                m_error = written < 0 ? errno : EIO;
+                return false;
+            }
+            data += written;
+            length -= written;
+            offset += written;
+            m_end = std::max(m_end, offset);
+        }
+        return true;
+    }
+
+    int m_descriptor = -1;
+    QByteArray m_buffer;
+    qint64 m_bufferStart = 0;
+    qint64 m_end = 0;
+    int m_error = 0;
+};
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+Result failed(int errorCode, const QString &path = QString())
+{
+    Result result;
+    result.path = path;
+    result.errorCode = errorCode;
+    result.error = describe(errorCode);
+    return result;
+}
+
+// A temporary file of folder, made anew (never one already there) and open for writing.
+struct Temporary
+{
+    QByteArray path;
+    int descriptor = -1;
+    int errorCode = 0;
+};
+
+Temporary makeTemporary(const QString &folder)
+{
+    static constexpr char kLetters[]
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    Temporary temporary;
+    const QByteArray stem = encoded(folder) + '/' + kTemporaryPrefix;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        QByteArray name = stem;
+        for (int i = 0; i < 6; ++i)
+            name.append(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
+        name.append(kTemporarySuffix);
+        // 0666 less the umask: the permissions of a file made anew.
+        const int descriptor
+            = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (descriptor >= 0) {
+            temporary.path = name;
+            temporary.descriptor = descriptor;
+            return temporary;
+        }
+        if (errno != EEXIST) {
+            temporary.errorCode = errno;
+            return temporary;
+        }
+    }
+    temporary.errorCode = EEXIST;
+    return temporary;
+}
+
+int syncAndClose(int descriptor)
+{
+    int error = 0;
+    if (::fsync(descriptor) != 0 && errno != EINVAL && errno != EROFS)
+        error = errno;
+    if (::close(descriptor) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    return error;
+}
+
+// The folder's entry of a renamed file reaches the disk too.
+void syncFolder(const QByteArray &folder)
+{
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray(slash == 0 ? "/" : ".") : path.left(slash);
+}
+
+bool runProducer(const Producer &produce, QIODevice &device)
+{
+    try {
+        return produce(device);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool runPathProducer(const PathProducer &produce, const QString &path)
+{
+    try {
+        return produce(path);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// Fills the temporary file through the producer and syncs it; the result's error names what
+// failed. The file is closed afterwards; permissions, when given, are set before it closes.
+Result fill(Temporary &temporary, const Producer &produce, const struct stat *replaced)
+{
+    Result result;
+    int error = 0;
+    {
+        TemporaryFileDevice device(temporary.descriptor);
+        device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const bool produced = runProducer(produce, device);
+        if (!device.finish())
+            error = device.errorCode();
+        else if (!produced)
+            result.produced = false;
+    }
+    if (replaced && error == 0 && ::fchmod(temporary.descriptor, replaced->st_mode & 07777) != 0)
+        error = errno;
+    const int closing = syncAndClose(temporary.descriptor);
+    temporary.descriptor = -1;
+    if (error == 0)
+        error = closing;
+    if (error != 0)
+        return failed(error);
+    if (!result.produced)
+        result.error = QStringLiteral("无法生成文件内容");
+    return result;
+}
+
+Result fillByPath(Temporary &temporary, const PathProducer &produce)
+{
+    ::close(temporary.descriptor);
+    temporary.descriptor = -1;
+    Result result;
+    if (!runPathProducer(produce, QFile::decodeName(temporary.path))) {
+        // Such a producer gives no error number: a full disk is told by the disk itself.
+        struct statvfs disk
+        {
+        };
+        if (::statvfs(folderOf(temporary.path).constData(), &disk) == 0 && disk.f_bavail == 0)
+            return failed(ENOSPC);
+        result.produced = false;
+        result.error = QStringLiteral("无法生成文件内容");
+        return result;
+    }
+    const int descriptor = ::open(temporary.path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0)
+        return failed(errno);
+    if (const int error = syncAndClose(descriptor))
+        return failed(error);
+    return result;
+}
+
+// Gives the written file a name that is free now, never replacing a file; the error number of
+// the failure (EEXIST: the name is taken).
+int placeWithoutReplacing(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    // A file system without that rename: a hard link never replaces a file either.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS)
+        return errno;
+    // Neither (FAT): the name is held by an empty file of ours for the moment of the rename.
+    const int holder = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (holder < 0)
+        return errno;
+    ::close(holder);
+    if (::rename(from.constData(), to.constData()) != 0) {
+        const int error = errno;
+        ::unlink(to.constData());
+        return error;
+    }
+    return 0;
+}
+
+Result name(Temporary &temporary, Result written, const QString &folder, const NextName &nextName)
+{
+    if (!written.ok()) {
+        ::unlink(temporary.path.constData());
+        return written;
+    }
+    for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
+        const QString fileName = nextName();
+        if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')))
+            break;
+        const QString target = folder + QLatin1Char('/') + fileName;
+        const int error = placeWithoutReplacing(temporary.path, encoded(target));
+        if (error == 0) {
+            syncFolder(encoded(folder));
+            written.path = target;
+            return written;
+        }
+        if (error != EEXIST) {
+            ::unlink(temporary.path.constData());
+            return failed(error, target);
+        }
+    }
+    ::unlink(temporary.path.constData());
+    return failed(EEXIST);
+}
+
+} // namespace
+
+QString describe(int errorCode)
+{
+    switch (errorCode) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘空间不足");
+    case EFBIG:
+        return QStringLiteral("文件超出大小限制");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入权限");
+    case EROFS:
+        return QStringLiteral("文件系统为只读");
+    case EIO:
+        return QStringLiteral("读写磁盘出错");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("文件夹不存在");
+    case EISDIR:
+        return QStringLiteral("同名的文件夹已存在");
+    case EEXIST:
+        return QStringLiteral("没有可用的文件名");
+    case ENAMETOOLONG:
+        return QStringLiteral("文件名过长");
+    case 0:
+        return QStringLiteral("写入失败");
+    default:
+        return QString::fromLocal8Bit(std::strerror(errorCode));
+    }
+}
+
+Result replace(const QString &path, const QByteArray &bytes)
+{
+    return replace(
+        path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); });
+}
+
+Result replace(const QString &path, const Producer &produce)
+{
+    const QByteArray target = encoded(QFileInfo(path).absoluteFilePath());
+    Temporary temporary = makeTemporary(QFile::decodeName(folderOf(target)));
+    if (temporary.descriptor < 0)
+        return failed(temporary.errorCode, path);
+    struct stat existing
+    {
+    };
+    const bool replacing = ::lstat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    Result result = fill(temporary, produce, replacing ? &existing : nullptr);
+    result.path = path;
+    if (!result.ok()) {
+        ::unlink(temporary.path.constData());
+        return result;
+    }
+    if (::rename(temporary.path.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.path.constData());
+        return failed(error, path);
+    }
+    syncFolder(folderOf(target));
+    return result;
+}
+
+Result create(const QString &folder, const NextName &nextName, const Producer &produce)
+{
+    Temporary temporary = makeTemporary(folder);
+    if (temporary.descriptor < 0)
+        return failed(temporary.errorCode);
+    return name(temporary, fill(temporary, produce, nullptr), folder, nextName);
+}
+
+Result createFromFile(const QString &folder, const NextName &nextName, const PathProducer &produce)
+{
+    Temporary temporary = makeTemporary(folder);
+    if (temporary.descriptor < 0)
+        return failed(temporary.errorCode);
+    return name(temporary, fillByPath(temporary, produce), folder, nextName);
+}
+
+Producer copyOf(const QString &sourcePath)
+{
+    return [sourcePath](QIODevice &device) {
+        const int source = ::open(encoded(sourcePath).constData(), O_RDONLY | O_CLOEXEC);
+        if (source < 0)
+            return false;
+        struct stat status
+        {
+        };
+        bool copied = ::fstat(source, &status) == 0 && S_ISREG(status.st_mode);
+        QByteArray chunk(int(kChunk), Qt::Uninitialized);
+        while (copied) {
+            const ssize_t got = ::read(source, chunk.data(), size_t(chunk.size()));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                copied = got == 0;
+                break;
+            }
+            copied = device.write(chunk.constData(), got) == got;
+        }
+        ::close(source);
+        return copied;
+    };
+}
+
+} // namespace WholeFile

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+
+// The one way the program writes a file: whole or not at all. The content goes into a hidden
+// temporary file beside the target (".kelo-XXXXXX.part"), every write and the final flush are
+// checked, the file is synced to the disk, and only then does it take its name. A failure leaves
+// what was under the name untouched and removes the temporary file; the failure's error number
+// is kept, so the user is told what went wrong ("磁盘空间不足" on a full disk).
+//
+// Qt's QSaveFile is not used: in Qt 6.4 a failure of the flush in commit() goes unseen, so a
+// full disk renames an empty file into place.
+namespace WholeFile {
+
+// The name pattern of the temporary files (for QTemporaryFile and for clearing what a killed
+// writer left behind): a hidden name that listings of the folder skip.
+inline constexpr char kTemporaryPrefix[] = ".kelo-";
+inline constexpr char kTemporarySuffix[] = ".part";
+
+// Fills the file: writes into device (QImageWriter, QPdfWriter, QDataStream, write()); false
+// when it could not make its content. A failed write of the device fails the file whatever the
+// producer answers.
+using Producer = std::function<bool(QIODevice &device)>;
+// Fills the file by its path (for libraries that open the file themselves, such as qpdf).
+using PathProducer = std::function<bool(const QString &temporaryPath)>;
+// The name to try next for a new file; empty to give up.
+using NextName = std::function<QString()>;
+
+struct Result
+{
+    QString path; // the file written (for a new file, the name it took)
+    int errorCode = 0; // the error number of the step that failed; 0 when none was given
+    bool produced = true; // false: the producer failed, nothing was written
+    QString error; // empty when the file was written whole; else what went wrong, for the user
+    bool ok() const { return error.isEmpty(); }
+};
+
+// What an error number means to the user: "磁盘空间不足" (ENOSPC, EDQUOT), "文件超出大小限制",
+// "没有写入权限", "文件系统为只读", ...; the system's text for the others.
+QString describe(int errorCode);
+
+// Replaces the file at path (a link there is replaced, not followed) or makes it, keeping the
+// permissions of the file it replaces.
+Result replace(const QString &path, const QByteArray &bytes);
+Result replace(const QString &path, const Producer &produce);
+
+// A new file in folder that never replaces one: the content is written first, then takes the
+// first name from nextName that is free at that moment. The folder must exist.
+Result create(const QString &folder, const NextName &nextName, const Producer &produce);
+Result createFromFile(const QString &folder, const NextName &nextName, const PathProducer &produce);
+
+// A producer that copies the file at sourcePath (a regular file) in chunks.
+Producer copyOf(const QString &sourcePath);
+
+} // namespace WholeFile
