@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -94,9 +93,9 @@ bool WhiteboardStorageService::writeDemoDocument(const QString &id)
     const std::optional<std::string> json = WhiteboardJson::encode(demoDocument(id, Date::now()));
     if (!json)
         return false;
-    QSaveFile save(file);
-    return save.open(QIODevice::WriteOnly)
-        && save.write(json->data(), qint64(json->size())) == qint64(json->size()) && save.commit();
+    QString error;
+    return writeAtomically(file, QByteArray::fromStdString(*json), &error)
+        || failWrite(QStringLiteral("写入演示工程"), error);
 }
 
 std::optional<WhiteboardProjectMeta> WhiteboardStorageService::createDemoProject()

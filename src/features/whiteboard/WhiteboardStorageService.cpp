@@ -7,14 +7,15 @@
 #include "platform/FileManager.h"
 #include "platform/Log.h"
 #include "platform/Uuid.h"
+#include "platform/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -104,17 +105,23 @@ void WhiteboardStorageService::ensureStorage()
 bool WhiteboardStorageService::writeAtomically(
     const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    const WholeFile::Result written = WholeFile::replace(path, bytes);
+    if (!written.ok())
+        *error = written.error;
+    return written.ok();
+}
+
+bool WhiteboardStorageService::failWrite(const QString &what, const QString &error)
+{
+    Log::failure(logTag(), what + QStringLiteral(" 失败: ") + error);
+    m_lastWriteError = error;
+    return false;
+}
+
+bool WhiteboardStorageService::lockedForWriting(const FileLock &lock, const QString &what)
+{
+    // Unlocked, another process's write of the same file could be lost: nothing is written.
+    return lock.isHeld() || failWrite(what, QStringLiteral("无法获得文件锁"));
 }
 
 // MARK: The index
@@ -170,17 +177,18 @@ void WhiteboardStorageService::rememberFolders(const WhiteboardManifest &manifes
 bool WhiteboardStorageService::saveManifest(const WhiteboardManifest &manifest)
 {
     if (m_indexWritesRefused) {
-        Log::failure(
-            logTag(), QStringLiteral("写入 projects.json 失败: 无法读取的索引未能备份，不覆盖它"));
-        return false;
+        return failWrite(QStringLiteral("写入 projects.json"),
+            QStringLiteral("无法读取的索引未能备份，不覆盖它"));
     }
     WhiteboardManifest copy = manifest;
     copy.updatedAt = Date::now();
     QString error;
     const std::optional<std::string> json = WhiteboardJson::encode(copy, &error);
     const FileLock lock(indexPath() + kLockSuffix);
-    if (!json || !writeAtomically(indexPath(), bytesOf(*json), &error)) {
-        Log::failure(logTag(), QStringLiteral("写入 projects.json 失败: ") + error);
+    if (!lockedForWriting(lock, QStringLiteral("写入 projects.json")) || !json
+        || !writeAtomically(indexPath(), bytesOf(*json), &error)) {
+        if (lock.isHeld())
+            failWrite(QStringLiteral("写入 projects.json"), error);
         m_foldersStamp.reset();
         return false;
     }
@@ -200,7 +208,8 @@ WhiteboardManifest WhiteboardStorageService::recoverIndex(const QString &reason)
         backup = stem + QLatin1Char('_') + QString::number(n);
 
     WhiteboardManifest rebuilt = rebuiltIndex();
-    if (!QFile::rename(indexPath(), base + QLatin1Char('/') + backup)) {
+    const FileLock lock = lockIndex();
+    if (!lock.isHeld() || !QFile::rename(indexPath(), base + QLatin1Char('/') + backup)) {
         // Writing now would replace the only copy of the user's index.
         m_indexWritesRefused = true;
         Log::failure(logTag(),
@@ -375,10 +384,8 @@ std::optional<WhiteboardDocument> WhiteboardStorageService::loadProject(
 bool WhiteboardStorageService::saveProject(const WhiteboardDocument &document)
 {
     if (m_foreignFiles.contains(document.id)) {
-        Log::failure(logTag(),
-            QStringLiteral("保存工程 ") + document.id
-                + QStringLiteral(" 失败: 文件的标识与所在文件夹不符，已保留原文件"));
-        return false;
+        return failWrite(QStringLiteral("保存工程 ") + document.id,
+            QStringLiteral("文件的标识与所在文件夹不符，已保留原文件"));
     }
     return writeProject(document);
 }
@@ -400,19 +407,25 @@ bool WhiteboardStorageService::writeProject(const WhiteboardDocument &document)
     std::optional<std::string> json;
     if (folder)
         json = WhiteboardJson::encode(copy, &error);
-    bool written = false;
+    const QString what = QStringLiteral("保存工程 ") + document.id;
+    if (json && !QFileInfo(*folder).isDir()) {
+        error = WholeFile::describe(ENOENT);
+        json.reset();
+    }
     if (json) {
         const QString file = *folder + QLatin1Char('/') + kBoardFile;
         const FileLock lock(file + kLockSuffix);
-        written = writeAtomically(file, bytesOf(*json), &error);
+        if (!lockedForWriting(lock, what))
+            return false;
+        if (!writeAtomically(file, bytesOf(*json), &error))
+            json.reset();
     }
-    if (!written) {
-        Log::failure(logTag(),
-            QStringLiteral("保存工程 ") + document.id + QStringLiteral(" 失败: ") + error);
-        return false;
-    }
+    if (!json)
+        return failWrite(what, error);
     // The entry is changed in the index as it is now, which another process may have written.
     const FileLock lock(indexPath() + kLockSuffix);
+    if (!lockedForWriting(lock, what))
+        return false;
     WhiteboardManifest manifest = loadManifest();
     for (WhiteboardProjectMeta &entry : manifest.projects) {
         if (entry.id != document.id)
@@ -424,7 +437,10 @@ bool WhiteboardStorageService::writeProject(const WhiteboardDocument &document)
         entry.sectionCount = document.sections.size();
         entry.resourceCount = document.resources.size();
         entry.updatedAt = copy.updatedAt;
-        saveManifest(manifest);
+        // A failed index write fails the save, which is then tried again; an index that does
+        // not read is never written, and the board file alone is saved.
+        if (!saveManifest(manifest) && !m_indexWritesRefused)
+            return false;
         break;
     }
     return true;
@@ -480,7 +496,7 @@ std::optional<WhiteboardProjectMeta> WhiteboardStorageService::createProject(
     if (QDir().mkpath(folder + QLatin1Char('/') + kAssetsFolder))
         json = WhiteboardJson::encode(document, &error);
     if (!json || !writeAtomically(folder + QLatin1Char('/') + kBoardFile, bytesOf(*json), &error)) {
-        Log::failure(logTag(), QStringLiteral("创建工程失败: ") + error);
+        failWrite(QStringLiteral("创建工程"), error);
         return std::nullopt;
     }
 
@@ -515,6 +531,8 @@ bool WhiteboardStorageService::removeBoardFolder(const WhiteboardProjectMeta &en
 bool WhiteboardStorageService::deleteProject(const QString &id)
 {
     const FileLock lock(indexPath() + kLockSuffix);
+    if (!lockedForWriting(lock, QStringLiteral("删除工程 ") + id))
+        return false;
     WhiteboardManifest manifest = loadManifest();
     if (m_indexWritesRefused)
         return false;
@@ -533,6 +551,8 @@ bool WhiteboardStorageService::renameProject(const QString &id, const QString &n
     if (trimmed.isEmpty())
         return false;
     const FileLock lock(indexPath() + kLockSuffix);
+    if (!lockedForWriting(lock, QStringLiteral("重命名工程 ") + id))
+        return false;
     WhiteboardManifest manifest = loadManifest();
     if (m_indexWritesRefused)
         return false;
@@ -577,7 +597,13 @@ std::optional<WhiteboardProjectMeta> WhiteboardStorageService::duplicateProject(
     copy.id = entry->id;
     copy.name = name;
     copy.updatedAt = Date::now();
-    saveProject(copy);
+    if (!saveProject(copy)) {
+        // Not a board with the starter card under the copy's name.
+        const QString error = m_lastWriteError;
+        deleteProject(entry->id);
+        m_lastWriteError = error;
+        return std::nullopt;
+    }
 
     // The stored files come along, so that the copy's cards show their images.
     const std::optional<QString> sourceFolder = projectFolder(id);
@@ -588,9 +614,13 @@ std::optional<WhiteboardProjectMeta> WhiteboardStorageService::duplicateProject(
             const QFileInfoList files
                 = QDir(sourceAssets).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
             for (const QFileInfo &file : files) {
-                if (!QFile::copy(
-                        file.filePath(), *targetAssets + QLatin1Char('/') + file.fileName()))
-                    Log::warning(logTag(), QStringLiteral("复制资源文件失败: ") + file.fileName());
+                const WholeFile::Result copied
+                    = WholeFile::replace(*targetAssets + QLatin1Char('/') + file.fileName(),
+                        WholeFile::copyOf(file.filePath()));
+                if (!copied.ok())
+                    Log::warning(logTag(),
+                        QStringLiteral("复制资源文件失败: ") + file.fileName()
+                            + QStringLiteral(": ") + copied.error);
             }
         }
     }
@@ -671,6 +701,8 @@ bool WhiteboardStorageService::revealBase()
 bool WhiteboardStorageService::resetAll()
 {
     const FileLock lock(indexPath() + kLockSuffix);
+    if (!lockedForWriting(lock, QStringLiteral("重置白板")))
+        return false;
     const WhiteboardManifest manifest = loadManifest();
     if (m_indexWritesRefused)
         return false;

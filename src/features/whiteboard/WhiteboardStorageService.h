@@ -15,10 +15,11 @@ class FileLock;
 // WhiteboardManifest) and one folder per board with project.json (one WhiteboardDocument) and
 // assets/ for the board's files. Every operation reads what it needs from disk, except that the
 // board folders of the index are remembered while the index file keeps its modification time
-// and size (a write here or anywhere else refreshes them). Every write goes through QSaveFile,
-// so a reader never sees half a file. Another process (kelo-probe) may use the store at the same
-// time: reads and writes of the index and of a board hold a lock on a file beside them
-// (projects.json.lock, project.json.lock), and a change to the index re-reads it under the lock.
+// and size (a write here or anywhere else refreshes them). Every write goes through WholeFile,
+// so a reader never sees half a file and a failed write (a full disk) leaves the file as it was.
+// Another process (kelo-probe) may use the store at the same time: reads and writes of the index
+// and of a board hold a lock on a file beside them (projects.json.lock, project.json.lock), and a
+// change to the index re-reads it under the lock. A write whose lock cannot be had is refused.
 //
 // Names read from files stay inside base: a board's folder (its folderName, or its id where the
 // index has no entry) must be one path component (not empty, ".", ".."; no "/" or NUL) and no
@@ -102,6 +103,8 @@ public:
     std::optional<QString> takeRecoveredIndexBackup();
     // True while the unreadable index could not be set aside, so that no index write happens.
     bool indexWritesRefused() const { return m_indexWritesRefused; }
+    // Why the last write that failed did ("磁盘空间不足", "无法锁定…"), for the user.
+    QString lastWriteError() const { return m_lastWriteError; }
 
     static QString logTag();
     // One path component: not empty, ".", ".."; no "/", "\\" or NUL.
@@ -122,6 +125,9 @@ private:
     bool removeBoardFolder(const WhiteboardProjectMeta &entry);
     bool writeProject(const WhiteboardDocument &document);
     static bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error);
+    // False (with the reason kept for lastWriteError) when the lock is not held.
+    bool lockedForWriting(const FileLock &lock, const QString &what);
+    bool failWrite(const QString &what, const QString &error);
     // The index's board folders as last read or written, with the file's stamp at that time.
     struct IndexStamp
     {
@@ -138,4 +144,5 @@ private:
     QSet<QString> m_foreignFiles; // ids of boards whose file was found naming another board
     bool m_indexWritesRefused = false;
     std::optional<QString> m_recoveredBackup;
+    QString m_lastWriteError;
 };

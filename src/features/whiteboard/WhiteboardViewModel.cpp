@@ -3,11 +3,23 @@
 #include "features/whiteboard/WhiteboardJson.h"
 #include "features/whiteboard/WhiteboardStorageService.h"
 
+#include "platform/WholeFile.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
+
+namespace {
+
+// A failed save's toast with what went wrong: "卡片白板保存失败：磁盘空间不足".
+QString whiteboardSaveFailure(const QString &text, const WhiteboardStorageService &storage)
+{
+    const QString reason = storage.lastWriteError();
+    return reason.isEmpty() ? text : text + QStringLiteral("：") + reason;
+}
+
+} // namespace
 
 WhiteboardViewModel::WhiteboardViewModel(QObject *parent)
     : WhiteboardViewModel(WhiteboardStorageService::shared(), parent)
@@ -56,7 +68,8 @@ void WhiteboardViewModel::autoSave()
     // One toast for a run of failed autosaves; the next success ends the run.
     if (!m_autoSaveFailureReported) {
         m_autoSaveFailureReported = true;
-        showToast(QStringLiteral("卡片白板自动保存失败"), ToastKind::warning);
+        showToast(whiteboardSaveFailure(QStringLiteral("卡片白板自动保存失败"), m_storage),
+            ToastKind::warning);
     }
 }
 
@@ -357,10 +370,9 @@ std::optional<WhiteboardViewModel::JsonExport> WhiteboardViewModel::prepareJSONF
 
 bool WhiteboardViewModel::exportJSONFile(const JsonExport &exported, const QString &path)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = exported.text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showToast(QStringLiteral("导出 JSON 文件失败: ") + file.errorString(), ToastKind::warning);
+    const WholeFile::Result written = WholeFile::replace(path, exported.text.toUtf8());
+    if (!written.ok()) {
+        showToast(QStringLiteral("导出 JSON 文件失败: ") + written.error, ToastKind::warning);
         return false;
     }
     showToast(QStringLiteral("已导出 JSON 文件至: ") + QFileInfo(path).fileName());
@@ -407,7 +419,8 @@ void WhiteboardViewModel::saveNowAndReport()
     if (saveNow())
         showToast(QStringLiteral("卡片白板已保存"));
     else
-        showToast(QStringLiteral("卡片白板保存失败"), ToastKind::warning);
+        showToast(whiteboardSaveFailure(QStringLiteral("卡片白板保存失败"), m_storage),
+            ToastKind::warning);
 }
 
 void WhiteboardViewModel::repairCurrentProject()
@@ -419,7 +432,8 @@ void WhiteboardViewModel::repairCurrentProject()
         return;
     const WhiteboardDocument copy = documentToWrite();
     if (!m_storage.repairProject(copy)) {
-        showToast(QStringLiteral("卡片白板保存失败"), ToastKind::warning);
+        showToast(whiteboardSaveFailure(QStringLiteral("卡片白板保存失败"), m_storage),
+            ToastKind::warning);
         return;
     }
     ++m_writeCount;

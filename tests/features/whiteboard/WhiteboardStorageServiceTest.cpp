@@ -3,6 +3,9 @@
 // and names from files that would lead outside the store.
 #include "WhiteboardTestHelpers.h"
 
+#include "support/WriteFailures.h"
+
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -444,3 +447,70 @@ TEST(WhiteboardStorage, BoardFoldersAreReadFromTheIndexOnceAndFollowItsChanges)
     ASSERT_TRUE(store->saveManifest(manifest));
     EXPECT_EQ(store->projectFolder(QStringLiteral("proj_b")), store.path(QStringLiteral("proj_b")));
 }
+
+namespace {
+
+// A store whose files cannot grow (a full disk) keeps every file as it was and says why.
+TEST(WhiteboardStorage, OnAFullDiskNoFileIsReplacedAndEveryWriteFails)
+{
+    Store store;
+    const auto entry = store->createProject(QStringLiteral("板"), QString());
+    WhiteboardDocument board = *store->loadProject(entry->id);
+    board.cards.append(board.cards.first());
+    board.cards.last().id = QStringLiteral("card_second");
+    const QString boardFile = entry->id + QStringLiteral("/project.json");
+    const QByteArray boardBefore = store.read(boardFile);
+    const QByteArray indexBefore = store.read(QStringLiteral("projects.json"));
+    {
+        const TestSupport::FileSizeLimit full(16);
+        EXPECT_FALSE(store->saveProject(board));
+        EXPECT_EQ(store->lastWriteError(), QStringLiteral("文件超出大小限制"));
+        EXPECT_FALSE(store->renameProject(entry->id, QStringLiteral("新名")));
+        EXPECT_FALSE(store->createProject(QStringLiteral("另一个"), QString()));
+        EXPECT_FALSE(store->duplicateProject(entry->id));
+        EXPECT_FALSE(
+            store->saveResource(entry->id, QByteArray(64, 'p'), u"a.png"_qs, u"image/png"_qs));
+    }
+    EXPECT_EQ(store.read(boardFile), boardBefore);
+    EXPECT_EQ(store.read(QStringLiteral("projects.json")), indexBefore);
+    EXPECT_EQ(store->loadManifest().projects.size(), 1);
+    EXPECT_TRUE(QDir(store.path(entry->id + QStringLiteral("/assets")))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    // With room again, the same save goes through.
+    ASSERT_TRUE(store->saveProject(board));
+    EXPECT_EQ(store->loadProject(entry->id)->cards.size(), 2);
+    EXPECT_EQ(store->loadManifest().projects.first().cardCount, 2);
+}
+
+// A lock file that is read-only or a folder still locks; one that cannot be had refuses the write.
+TEST(WhiteboardStorage, ABoardIsWrittenOnlyUnderItsLock)
+{
+    Store store;
+    const auto entry = store->createProject(QStringLiteral("板"), QString());
+    WhiteboardDocument board = *store->loadProject(entry->id);
+    const QString lock = store.path(entry->id + QStringLiteral("/project.json.lock"));
+    QFile::remove(lock);
+    ASSERT_TRUE(QDir().mkpath(lock));
+    board.name = QStringLiteral("锁是文件夹");
+    EXPECT_TRUE(store->saveProject(board));
+    ASSERT_TRUE(QDir(lock).removeRecursively());
+
+    ASSERT_TRUE(QFile::link(store.path(QStringLiteral("elsewhere")), lock));
+    const QByteArray before = store.read(entry->id + QStringLiteral("/project.json"));
+    board.name = QStringLiteral("无锁");
+    EXPECT_FALSE(store->saveProject(board));
+    EXPECT_EQ(store->lastWriteError(), QStringLiteral("无法获得文件锁"));
+    EXPECT_EQ(store.read(entry->id + QStringLiteral("/project.json")), before);
+    EXPECT_EQ(store->loadManifest().projects.first().name, QStringLiteral("锁是文件夹"));
+
+    const QString indexLock = store.path(QStringLiteral("projects.json.lock"));
+    QFile::remove(indexLock);
+    ASSERT_TRUE(QFile::link(store.path(QStringLiteral("elsewhere")), indexLock));
+    EXPECT_FALSE(store->createProject(QStringLiteral("另一个"), QString()));
+    EXPECT_FALSE(store->deleteProject(entry->id));
+    EXPECT_EQ(store->loadManifest().projects.size(), 1);
+    EXPECT_TRUE(store.exists(entry->id + QStringLiteral("/project.json")));
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 
 #include "support/Paths.h"
 #include "support/Waiting.h"
+#include "support/WriteFailures.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -222,9 +223,23 @@ TEST_F(WhiteboardViewModelTest, TheUsersSaveSaysOnlyWhatHappened)
     vm->addCard();
     QDir(store.path(doc().id)).removeRecursively();
     vm->saveNowAndReport();
-    EXPECT_EQ(lastToast(), QStringLiteral("卡片白板保存失败"));
+    EXPECT_EQ(lastToast(), QStringLiteral("卡片白板保存失败：文件夹不存在"));
     EXPECT_EQ(kinds.last(), ToastKind::warning);
     EXPECT_TRUE(vm->hasUnsavedChanges());
+
+    // On a full disk the board file stays as it was, and the reason is said.
+    ASSERT_TRUE(QDir().mkpath(store.path(doc().id)));
+    ASSERT_TRUE(vm->saveNow());
+    const QString file = doc().id + QStringLiteral("/project.json");
+    const QByteArray stored = store.read(file);
+    vm->addCard();
+    {
+        const TestSupport::FileSizeLimit full(16);
+        vm->saveNowAndReport();
+    }
+    EXPECT_EQ(lastToast(), QStringLiteral("卡片白板保存失败：文件超出大小限制"));
+    EXPECT_TRUE(vm->hasUnsavedChanges());
+    EXPECT_EQ(store.read(file), stored);
 }
 
 TEST_F(WhiteboardViewModelTest, AStoredZoomOpensWithinTheRangeWithoutMarkingTheBoard)
@@ -278,7 +293,7 @@ TEST_F(WhiteboardViewModelTest, AFailedAutosaveIsToldOncePerRunOfFailures)
         vm->addCard();
         ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isAutoSavePending(); }, 4000));
     }
-    EXPECT_EQ(toasts.count(QStringLiteral("卡片白板自动保存失败")), 1);
+    EXPECT_EQ(toasts.count(QStringLiteral("卡片白板自动保存失败：文件夹不存在")), 1);
     EXPECT_EQ(kinds.last(), ToastKind::warning);
     EXPECT_TRUE(vm->hasUnsavedChanges());
 
@@ -288,7 +303,7 @@ TEST_F(WhiteboardViewModelTest, AFailedAutosaveIsToldOncePerRunOfFailures)
     QDir(folder).removeRecursively();
     vm->addCard();
     ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isAutoSavePending(); }, 4000));
-    EXPECT_EQ(toasts.count(QStringLiteral("卡片白板自动保存失败")), 2); // a new run
+    EXPECT_EQ(toasts.count(QStringLiteral("卡片白板自动保存失败：文件夹不存在")), 2); // a new run
 }
 
 TEST_F(WhiteboardViewModelTest, APendingSaveIsWrittenWhenTheApplicationQuits)
