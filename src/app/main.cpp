@@ -12,6 +12,7 @@
 #include "core/FileEntryText.h"
 #include "core/Fonts.h"
 #include "platform/FontConfiguration.h"
+#include "platform/Log.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartupThreads.h"
 #include "platform/StartupTrace.h"
@@ -103,8 +104,9 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "❌ Kelo 已在运行，但没有应答\n");
             return 1;
         }
+        // Said once: in the log with the reasons, and to the user once the window shows.
         if (!instance->problem().isEmpty())
-            std::fprintf(stderr, "⚠️ %s\n", qPrintable(instance->problem()));
+            Log::warning(instance->problem());
     }
 
     // fontconfig's configuration is read from the start, on a thread of its own, while the
@@ -166,7 +168,10 @@ int main(int argc, char *argv[])
     MainWindow window(state);
     StartupTrace::mark("window");
     StartupTrace::watch(&window, [&window] { window.close(); });
-    FirstFrame::then(&window, [&state] {
+    FirstFrame::then(&window, [&state, unguarded = !instance->isGuarded()] {
+        if (unguarded)
+            state.showToast(QStringLiteral("无法确保只运行一个 Kelo，可能会有第二个窗口同时运行"),
+                ToastKind::warning);
         ApplicationSetup::prepareIcon();
         state.loadRemainingData();
         ApplicationSetup::keepDrawnIcons();

@@ -11,10 +11,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -33,38 +35,116 @@ bool fillAddress(sockaddr_un &address, const QByteArray &path)
     return true;
 }
 
-} // namespace
-
-QString SingleInstance::runtimeFolder()
+QString errorText(int error)
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QDir(runtime).exists())
-        return runtime;
-    // Qt makes a private folder in the temporary folder when the session has none.
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QString::fromLocal8Bit(std::strerror(error));
 }
+
+// Why folder is no place for the lock: it must be a real folder (no link), the user's own, that
+// nobody else may enter (mode 0700).
+std::optional<QString> privacyProblem(const QByteArray &folder)
+{
+    const QString name = QFile::decodeName(folder);
+    struct stat status
+    {
+    };
+    if (::lstat(folder.constData(), &status) != 0)
+        return QStringLiteral("%1: %2").arg(name, errorText(errno));
+    if (!S_ISDIR(status.st_mode))
+        return QStringLiteral("%1 不是文件夹").arg(name);
+    if (status.st_uid != ::geteuid())
+        return QStringLiteral("%1 不属于当前用户").arg(name);
+    if ((status.st_mode & 0777) != 0700)
+        return QStringLiteral("%1 的权限不是 0700").arg(name);
+    return std::nullopt;
+}
+
+// Makes the fallback folder (0700) where it is missing; why it cannot serve otherwise.
+std::optional<QString> preparedFallback(const QByteArray &folder)
+{
+    if (folder.isEmpty())
+        return QStringLiteral("没有缓存文件夹");
+    const qsizetype slash = folder.lastIndexOf('/');
+    QDir().mkpath(QFile::decodeName(folder.left(slash)));
+    if (::mkdir(folder.constData(), 0700) == 0)
+        ::chmod(folder.constData(), 0700); // whatever the umask took away
+    else if (errno != EEXIST)
+        return QStringLiteral("无法创建 %1: %2").arg(QFile::decodeName(folder), errorText(errno));
+    return privacyProblem(folder);
+}
+
+// The lock's folder when the runtime folder cannot hold it: one in Kelo's cache folder.
+QByteArray fallbackFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        return {};
+    return QFile::encodeName(cache + QStringLiteral("/Kelo/instance"));
+}
+
+} // namespace
 
 SingleInstance::SingleInstance(const QString &key, QObject *parent)
     : QObject(parent)
 {
     const QByteArray name = "kelo-"
         + QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    const QByteArray folder = QFile::encodeName(runtimeFolder());
-    m_socketPath = folder + '/' + name + ".socket";
+    QStringList reasons;
+    // True when the lock in folder settled it: held, or held by the start that runs.
+    const auto settledIn = [this, &name, &reasons](const QByteArray &folder) {
+        const Claim claim = claimIn(folder, name, reasons);
+        if (claim == Claim::held)
+            listen();
+        return claim != Claim::failed;
+    };
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime)) {
+        reasons.append(QStringLiteral("没有运行时文件夹 (XDG_RUNTIME_DIR)"));
+    } else if (const std::optional<QString> problem = privacyProblem(QFile::encodeName(runtime))) {
+        reasons.append(*problem);
+    } else if (settledIn(QFile::encodeName(runtime))) {
+        return;
+    }
+    const QByteArray fallback = fallbackFolder();
+    if (const std::optional<QString> problem = preparedFallback(fallback)) {
+        reasons.append(*problem);
+    } else if (settledIn(fallback)) {
+        return;
+    }
+    m_socketPath.clear();
+    m_problem = QStringLiteral("无法确保只运行一个 Kelo，可能会有第二个窗口同时运行: ")
+        + reasons.join(QStringLiteral("; "));
+}
+
+SingleInstance::Claim SingleInstance::claimIn(
+    const QByteArray &folder, const QByteArray &name, QStringList &reasons)
+{
     const QByteArray lockPath = folder + '/' + name + ".lock";
-    m_lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_lock < 0) {
-        m_problem
-            = QStringLiteral("无法打开 %1: %2")
-                  .arg(QFile::decodeName(lockPath), QString::fromLocal8Bit(std::strerror(errno)));
-        return;
+    const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock < 0) {
+        reasons.append(
+            QStringLiteral("无法打开 %1: %2").arg(QFile::decodeName(lockPath), errorText(errno)));
+        return Claim::failed;
     }
-    if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
-        // Held: another start of this account runs.
-        ::close(m_lock);
-        m_lock = -1;
-        return;
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(lock);
+        if (error != EWOULDBLOCK) {
+            reasons.append(QStringLiteral("无法锁定 %1: %2")
+                               .arg(QFile::decodeName(lockPath), errorText(error)));
+            return Claim::failed;
+        }
+        // Held: another start of this account runs, listening beside its lock.
+        m_socketPath = folder + '/' + name + ".socket";
+        return Claim::busy;
     }
+    m_lock = lock;
+    m_socketPath = folder + '/' + name + ".socket";
+    return Claim::held;
+}
+
+void SingleInstance::listen()
+{
     // Ours: a socket still there is a crashed run's.
     ::unlink(m_socketPath.constData());
     sockaddr_un address {};
@@ -73,8 +153,7 @@ SingleInstance::SingleInstance(const QString &key, QObject *parent)
         || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
         || ::listen(listener, 16) != 0) {
         m_problem = QStringLiteral("无法监听 %1: %2")
-                        .arg(QFile::decodeName(m_socketPath),
-                            QString::fromLocal8Bit(std::strerror(errno)));
+                        .arg(QFile::decodeName(m_socketPath), errorText(errno));
         if (listener >= 0)
             ::close(listener);
         return;

@@ -3,15 +3,20 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 
 class QSocketNotifier;
 
-// One running program per account. The first start holds a lock in the user's runtime folder and
-// listens on a local socket beside it; a later start of the same account finds the lock held and
-// hands its request over that socket instead of running. A socket left by a run that crashed is
-// taken over (the lock went with that process).
+// One running program per account. The first start holds a lock in a folder that only the user
+// can reach and listens on a local socket beside it; a later start of the same account finds the
+// lock held and hands its request over that socket instead of running. A socket left by a run
+// that crashed is taken over (the lock went with that process).
+//
+// The folder is the user's runtime folder when it is the user's own with mode 0700 (after su it
+// may still name the first account's), else a private folder (0700) in the user's cache folder;
+// when the lock cannot be had in the first, the second is tried.
 class SingleInstance final : public QObject
 {
     Q_OBJECT
@@ -24,7 +29,10 @@ public:
 
     // Whether this start holds the lock and listens.
     bool isPrimary() const { return m_listener >= 0; }
-    // Why neither holding the lock nor listening worked (empty when one of them did).
+    // Whether this start holds the lock: no other start of the account runs alongside it.
+    bool isGuarded() const { return m_lock >= 0; }
+    // Why this start is not guarded, or guarded but not listening (empty when all went well, and
+    // in a start that found the lock held).
     QString problem() const { return m_problem; }
 
     // In the start that does not run: sends message to the one that does, waiting up to
@@ -34,14 +42,16 @@ public:
     // In the running start, once its event loop exists: requests arrive as messageReceived.
     void acceptRequests();
 
-    // The folder of the lock and the socket: the user's runtime folder.
-    static QString runtimeFolder();
+    // Where the lock's socket is (or, in a later start, where the running one listens).
     QByteArray socketPath() const { return m_socketPath; }
 
 signals:
     void messageReceived(const QByteArray &message);
 
 private:
+    enum class Claim { held, busy, failed };
+    Claim claimIn(const QByteArray &folder, const QByteArray &name, QStringList &reasons);
+    void listen();
     void acceptOne();
     void stopAccepting();
     void readFrom(int client);
