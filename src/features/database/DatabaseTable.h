@@ -19,7 +19,8 @@ struct DatabaseTable
     bool operator==(const DatabaseTable &) const = default;
 };
 
-// One column of a table, one row of PRAGMA table_info.
+// One column of a table, one row of PRAGMA table_xinfo: every column SELECT * reads, generated
+// ones included; the hidden columns of virtual tables are left out.
 struct TableColumn
 {
     int cid = 0;
@@ -28,6 +29,7 @@ struct TableColumn
     bool notNull = false;
     std::optional<QString> defaultValue;
     bool isPrimaryKey = false;
+    bool isGenerated = false; // GENERATED ALWAYS AS (...), VIRTUAL or STORED
 
     bool operator==(const TableColumn &) const = default;
 };

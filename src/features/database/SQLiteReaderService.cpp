@@ -387,14 +387,19 @@ DatabaseRead<QList<TableColumn>> fetchColumns(
     Connection connection(path, cancellation);
     if (connection.error())
         return { {}, connection.error() };
+    // table_xinfo, unlike table_info, lists generated columns too (hidden: 2 virtual, 3 stored);
+    // the hidden columns of virtual tables (hidden: 1) stay out, as SELECT * leaves them out.
     Statement statement(connection.db(),
-        QStringLiteral("PRAGMA table_info(") + quoteIdentifier(table) + QStringLiteral(");"));
+        QStringLiteral("PRAGMA table_xinfo(") + quoteIdentifier(table) + QStringLiteral(");"));
     if (!statement)
         return { {}, connection.lastError() };
     QList<TableColumn> columns;
     sqlite3_stmt *row = statement.get();
     int result = SQLITE_OK;
     while ((result = sqlite3_step(row)) == SQLITE_ROW) {
+        const int hidden = sqlite3_column_int(row, 6);
+        if (hidden == 1)
+            continue;
         TableColumn column;
         column.cid = sqlite3_column_int(row, 0);
         column.name = columnText(row, 1);
@@ -404,6 +409,7 @@ DatabaseRead<QList<TableColumn>> fetchColumns(
         if (sqlite3_column_type(row, 4) != SQLITE_NULL)
             column.defaultValue = columnText(row, 4);
         column.isPrimaryKey = sqlite3_column_int64(row, 5) != 0;
+        column.isGenerated = hidden == 2 || hidden == 3;
         columns.append(column);
     }
     if (result != SQLITE_DONE)

@@ -227,6 +227,35 @@ TEST_F(SQLiteReaderServiceTest, ColumnsGiveTypesKeysConstraintsAndDefaults)
     EXPECT_TRUE(empty.isEmpty());
 }
 
+TEST_F(SQLiteReaderServiceTest, GeneratedColumnsAreListedAndVirtualTablesKeepTheirHiddenOnes)
+{
+    const QString file = path(QStringLiteral("generated.db"));
+    ASSERT_TRUE(sqlite3Tool(file,
+        QStringLiteral("CREATE TABLE g (a INTEGER PRIMARY KEY, b TEXT, twice INTEGER GENERATED "
+                       "ALWAYS AS (a * 2) VIRTUAL, upper_b text AS (upper(b)) STORED);\n"
+                       "INSERT INTO g (a, b) VALUES (3, 'x');\n"
+                       "CREATE VIRTUAL TABLE notes USING fts5(title, body);\n")));
+    const QList<TableColumn> columns = Reader::fetchColumns(file, QStringLiteral("g")).value;
+    const QList<TableColumn> expected {
+        { 0, QStringLiteral("a"), QStringLiteral("INTEGER"), false, std::nullopt, true, false },
+        { 1, QStringLiteral("b"), QStringLiteral("TEXT"), false, std::nullopt, false, false },
+        { 2, QStringLiteral("twice"), QStringLiteral("INTEGER"), false, std::nullopt, false, true },
+        { 3, QStringLiteral("upper_b"), QStringLiteral("TEXT"), false, std::nullopt, false, true },
+    };
+    EXPECT_EQ(columns, expected);
+    // The columns are those the rows carry.
+    const DatabaseRowPage rows = Reader::fetchRows(file, QStringLiteral("g"), 50, 0);
+    EXPECT_EQ(rows.columns,
+        (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("twice"),
+            QStringLiteral("upper_b") }));
+
+    QStringList shown;
+    for (const TableColumn &column : Reader::fetchColumns(file, QStringLiteral("notes")).value)
+        shown.append(column.name);
+    EXPECT_EQ(shown, (QStringList { QStringLiteral("title"), QStringLiteral("body") }));
+    EXPECT_EQ(Reader::fetchRows(file, QStringLiteral("notes"), 50, 0).columns, shown);
+}
+
 TEST_F(SQLiteReaderServiceTest, PathsThatAreNoDatabaseGiveAClearErrorAndAreNotChanged)
 {
     const QString text = path(QStringLiteral("notes.txt"));
