@@ -69,6 +69,7 @@ struct UniversalTablePresentation
     qreal topBarSymbolSize = 10;
     qreal topBarButtonPaddingV = 4;
     QSet<QString> primaryKeyColumns;
+    QString keyMarkerTooltip = QStringLiteral("主键 (Primary Key)");
     QHash<QString, QString> columnTypes; // handed to the detail sheet
 };
 

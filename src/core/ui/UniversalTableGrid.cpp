@@ -236,6 +236,22 @@ QRectF UniversalTableGrid::handleRect(int column) const
     return QRectF(cell.right() - handleWidth, cell.top(), handleWidth, cell.height());
 }
 
+std::optional<QRectF> UniversalTableGrid::keyMarkerRect(int column) const
+{
+    const QStringList &columns = m_model.columns();
+    if (column < 0 || column >= columns.size()
+        || !m_model.presentation().primaryKeyColumns.contains(columns.at(column)))
+        return std::nullopt;
+    const QRectF cell = headerCellRect(column);
+    const QRectF textRect = cell.adjusted(kHeaderLeading, 0, -kHeaderTrailing, 0);
+    const QFont font = headerFont();
+    const QString shown = Painting::elided(columns.at(column), font,
+        std::max<qreal>(0, textRect.width() - kKeyMarkerSize - kKeyMarkerSpacing));
+    const qreal left
+        = textRect.left() + QFontMetricsF(font).horizontalAdvance(shown) + kKeyMarkerSpacing;
+    return QRectF(left, cell.center().y() - kKeyMarkerSize / 2, kKeyMarkerSize, kKeyMarkerSize);
+}
+
 QRectF UniversalTableGrid::cellRect(qsizetype pagedRow, int column) const
 {
     const QRectF header = headerCellRect(column);
@@ -332,18 +348,12 @@ void UniversalTableGrid::paintHeader(QPainter &painter, const QRectF &visible) c
             painter, cell.left(), cell.right(), cell.bottom() - kHairline, kHairline, border);
         const QRectF textRect = cell.adjusted(kHeaderLeading, 0, -kHeaderTrailing, 0);
         painter.setPen(Theme::textPrimary());
-        const bool key = m_model.presentation().primaryKeyColumns.contains(name);
+        const std::optional<QRectF> key = keyMarkerRect(i);
         const QString shown = Painting::elided(name, font,
             std::max<qreal>(0, textRect.width() - (key ? kKeyMarkerSize + kKeyMarkerSpacing : 0)));
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-        if (key) {
-            const qreal keyLeft = textRect.left() + QFontMetricsF(font).horizontalAdvance(shown)
-                + kKeyMarkerSpacing;
-            Painting::paintSymbol(painter,
-                QRectF(keyLeft, cell.center().y() - kKeyMarkerSize / 2, kKeyMarkerSize,
-                    kKeyMarkerSize),
-                QStringLiteral("key.fill"), accent);
-        }
+        if (key)
+            Painting::paintSymbol(painter, *key, QStringLiteral("key.fill"), accent);
 
         const bool dragging = m_model.draggingColName() == name;
         const bool hovered = m_model.hoveredDividerCol() == name;
@@ -469,6 +479,8 @@ UniversalTableGrid::Hit UniversalTableGrid::hitTest(QPointF viewportPos) const
             if (p.y() >= headerTop && p.y() < headerTop + UniversalTableModel::headerRowHeight
                 && p.x() >= x + width - handleWidth)
                 return { Hit::Kind::handle, i, -1 };
+            if (const std::optional<QRectF> key = keyMarkerRect(i); key && key->contains(p))
+                return { Hit::Kind::keyMarker, i, -1 };
             break;
         }
         x += width;
@@ -585,6 +597,9 @@ bool UniversalTableGrid::viewportEvent(QEvent *event)
         const Hit hit = hitTest(help->pos());
         if (hit.kind == Hit::Kind::handle) {
             QToolTip::showText(help->globalPos(), m_model.presentation().handleTooltip, viewport());
+        } else if (hit.kind == Hit::Kind::keyMarker) {
+            QToolTip::showText(
+                help->globalPos(), m_model.presentation().keyMarkerTooltip, viewport());
         } else if (hit.kind == Hit::Kind::cell) {
             const auto [first, last] = m_model.pagedRange();
             const qsizetype position = m_model.filteredRows()[size_t(first + hit.pagedRow)];

@@ -36,6 +36,8 @@ public:
     QSize contentSize() const;
     QRectF headerCellRect(int column) const; // -1: the row-number header; where it stands now
     QRectF handleRect(int column) const;
+    // The primary-key marker in a column's header; none when the column is no key.
+    std::optional<QRectF> keyMarkerRect(int column) const;
     QRectF cellRect(qsizetype pagedRow, int column) const; // column -1: the index cell
     QPoint contentOffset() const;
     // Positions in the viewport of the given content point (for tests driving the mouse).
@@ -54,7 +56,7 @@ protected:
 private:
     struct Hit
     {
-        enum class Kind { none, handle, cell } kind = Kind::none;
+        enum class Kind { none, handle, keyMarker, cell } kind = Kind::none;
         int column = -1;
         qsizetype pagedRow = -1;
     };

@@ -37,6 +37,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -44,6 +45,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +302,8 @@ TEST_F(DatabaseViewsTest, TheSchemaShowsTypesConstraintsAndCopiesTheDDL)
     EXPECT_EQ(DatabaseSchemaView::constraintBadges(true, false),
         QStringList { QStringLiteral("PRIMARY KEY") });
     EXPECT_TRUE(DatabaseSchemaView::constraintBadges(false, false).isEmpty());
+    EXPECT_EQ(DatabaseSchemaView::constraintBadges(false, false, true),
+        QStringList { QStringLiteral("GENERATED") });
 
     viewModel().selectTable(QStringLiteral("cells"));
     idle();
@@ -662,6 +666,24 @@ TEST_F(DatabaseViewsTest, TheHeaderStaysWhileTheRowsScroll)
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, handle);
     EXPECT_EQ(model().effectiveColumnWidth(QStringLiteral("name")), 180);
     EXPECT_FALSE(model().activeDetailCell()) << "no row under the header was opened";
+}
+
+TEST_F(DatabaseViewsTest, TheHeadersKeyMarkerNamesThePrimaryKey)
+{
+    UniversalTableGrid *grid = table().grid();
+    ASSERT_EQ(model().columns().indexOf(QStringLiteral("id")), 0);
+    ASSERT_FALSE(grid->keyMarkerRect(1)) << "no marker on a column that is no key";
+    const std::optional<QRectF> marker = grid->keyMarkerRect(0);
+    ASSERT_TRUE(marker);
+    const auto tooltipAt = [grid](QPointF contentPoint) {
+        const QPoint at = grid->viewportPoint(contentPoint);
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tooltipAt(marker->center()), QStringLiteral("主键 (Primary Key)"));
+    EXPECT_EQ(tooltipAt(grid->handleRect(0).center()),
+        QStringLiteral("按住左右拖动可调整该列宽度；双击恢复默认列宽"));
 }
 
 TEST_F(DatabaseViewsTest, ALongCellShowsItsBeginningAndItsDetailTheWholeValue)
