@@ -8,7 +8,8 @@ namespace CalendarTexts {
 
 QString yearLabel(int year)
 {
-    return QString::number(year) + QStringLiteral(" 年");
+    // Four digits at least, as "%04d" writes them: 0999, -001.
+    return QString::asprintf("%04d", year) + QStringLiteral(" 年");
 }
 
 QString summaryTitle(int year)

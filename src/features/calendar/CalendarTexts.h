@@ -12,7 +12,7 @@
 namespace CalendarTexts {
 
 // Every year a person reads is a plain number ("999 年"); only the day keys pad it to four digits.
-QString yearLabel(int year); // "2026 年"
+QString yearLabel(int year); // "2026 年", padded to four digits: "0999 年"
 QString summaryTitle(int year); // "2026 年年度排期"
 QString monthTitle(int month); // "3 月"
 

@@ -16,14 +16,21 @@ TEST(CalendarTexts, YearLabelsAndSummaries)
     EXPECT_EQ(CalendarTexts::emptyTimelineText(2026), QStringLiteral("当前分类在 2026 年暂无事件"));
 }
 
-// A year below 1000 reads the same wherever a person reads it: the header's year, the summary,
-// the timeline and the day's heading, without leading zeros (only the stored day keys pad it).
-TEST(CalendarTexts, EarlyYearsReadAlikeEverywhere)
+// A year below 1000 is padded to four digits in the header's year label alone; the summary, the
+// timeline and the day's heading write it plain.
+TEST(CalendarTexts, EarlyYearsArePaddedOnlyInTheYearLabel)
 {
-    for (const auto &[year, plain] : { std::pair { 1, "1" }, std::pair { 999, "999" } }) {
+    const struct
+    {
+        int year;
+        const char *plain;
+        const char *label;
+    } cases[] { { 1, "1", "0001 年" }, { 999, "999", "0999 年" }, { 1000, "1000", "1000 年" },
+        { 12345, "12345", "12345 年" } };
+    for (const auto &[year, plain, label] : cases) {
         const QString number = QString::fromLatin1(plain);
         SCOPED_TRACE(plain);
-        EXPECT_EQ(CalendarTexts::yearLabel(year), number + QStringLiteral(" 年"));
+        EXPECT_EQ(CalendarTexts::yearLabel(year), QString::fromUtf8(label));
         EXPECT_EQ(CalendarTexts::summaryTitle(year), number + QStringLiteral(" 年年度排期"));
         EXPECT_EQ(
             CalendarTexts::timelineSubtitle(year, 2), number + QStringLiteral(" 年 · 共 2 项"));
