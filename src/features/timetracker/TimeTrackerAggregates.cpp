@@ -118,13 +118,22 @@ QList<TimeEntry> todayEntries(const QList<TimeEntry> &entries, double now)
     return result;
 }
 
+double secondsIn(const TimeEntry &entry, const Running &running, Interval interval)
+{
+    if (!entry.endTime && running.id && *running.id == entry.id) {
+        // The live seconds run from the start up to the last tick.
+        const double from = std::max(interval.start, entry.startTime);
+        const double to = std::min(interval.end, entry.startTime + running.seconds);
+        return std::max(0.0, to - from);
+    }
+    return interval.contains(entry.startTime) ? entry.duration : 0;
+}
+
 double totalIn(const QList<TimeEntry> &entries, const Running &running, Interval interval)
 {
     double total = 0;
-    for (const TimeEntry &entry : entries) {
-        if (interval.contains(entry.startTime))
-            total += countedSeconds(entry, running);
-    }
+    for (const TimeEntry &entry : entries)
+        total += secondsIn(entry, running, interval);
     return total;
 }
 

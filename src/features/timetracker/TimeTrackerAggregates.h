@@ -10,9 +10,10 @@
 
 // The figures the time tracker's pages read, as pure functions of the entries, the projects, the
 // running entry with its live seconds, the moment "now" and the first day of the week. Days,
-// weeks and months are local calendar periods taken as half-open intervals [start, end): an
-// entry counts in the period of its start, the running one too (with its live seconds), so
-// stopping a timer never lowers a total and the first instant of next week is next week's.
+// weeks and months are local calendar periods taken as half-open intervals [start, end): a
+// finished entry counts in the period of its start, so the first instant of next week is next
+// week's; the running entry counts in each period with the part of its live seconds that ran in
+// it (a timer started at 23:50 gives yesterday ten minutes and today the time since midnight).
 namespace TimeTrackerAggregates {
 
 struct Interval
@@ -48,7 +49,11 @@ QList<TimeEntryDateGroup> groupedEntries(const QList<TimeEntry> &filtered);
 
 // Every entry starting today, the running one included, in list order.
 QList<TimeEntry> todayEntries(const QList<TimeEntry> &entries, double now);
-// The seconds counted for the entries starting in interval.
+// The seconds an entry counts with in interval: a finished entry's stored duration when it
+// starts there; for the running entry, the part of its live seconds from its start that lies
+// in the interval.
+double secondsIn(const TimeEntry &entry, const Running &running, Interval interval);
+// The seconds counted for the entries in interval.
 double totalIn(const QList<TimeEntry> &entries, const Running &running, Interval interval);
 double todayTotal(const QList<TimeEntry> &entries, const Running &running, double now);
 

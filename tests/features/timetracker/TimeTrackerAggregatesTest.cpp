@@ -74,30 +74,39 @@ TEST_F(TimeTrackerAggregatesTest, DaysAcrossMidnightAndDaylightSavingChanges)
     EXPECT_EQ(springBars[0].dayString, QStringLiteral("周二")) << "26 March 2024";
 }
 
-TEST_F(TimeTrackerAggregatesTest, ATimerStartedYesterdayCountsOnYesterday)
+TEST_F(TimeTrackerAggregatesTest, ARunningTimerAcrossMidnightCountsEachPartOnItsDay)
 {
-    const double afterMidnight = local(2024, 3, 14, 0, 20);
+    // Started at 23:50, read at 00:30: ten minutes were yesterday's, thirty are today's.
+    const double afterMidnight = local(2024, 3, 14, 0, 30);
     const TimeEntry runningEntry
         = TimeTest::running(QStringLiteral("r"), local(2024, 3, 13, 23, 50));
     const TimeEntry todayEntry
         = finished(QStringLiteral("t"), local(2024, 3, 14, 0, 0), local(2024, 3, 14, 0, 10));
     const QList<TimeEntry> entries { todayEntry, runningEntry };
-    const Running running { runningEntry.id, 1800 };
+    const Running running { runningEntry.id, 2400 };
 
     EXPECT_EQ(TimeTest::descriptions(todayEntries(entries, afterMidnight)), QStringList { "t" });
-    EXPECT_DOUBLE_EQ(todayTotal(entries, running, afterMidnight), 600)
-        << "stopping the timer now must not lower today's total";
+    EXPECT_DOUBLE_EQ(todayTotal(entries, running, afterMidnight), 600 + 1800);
     const QList<DailyDurationBarItem> bars = lastSevenDaysBars(entries, running, afterMidnight);
-    EXPECT_DOUBLE_EQ(bars[5].duration, 1800);
-    EXPECT_DOUBLE_EQ(bars[6].duration, 600);
+    EXPECT_DOUBLE_EQ(bars[5].duration, 600) << "yesterday: 23:50 to midnight";
+    EXPECT_DOUBLE_EQ(bars[6].duration, 600 + 1800) << "today: midnight to now";
+    EXPECT_DOUBLE_EQ(bars[4].duration, 0);
+    // Week and month hold the whole run while it lies in them, and only their part across a
+    // boundary: a week starting on Thursday began at this midnight.
+    EXPECT_DOUBLE_EQ(totalIn(entries, running, weekInterval(afterMidnight, Qt::Monday)), 3000);
+    EXPECT_DOUBLE_EQ(totalIn(entries, running, weekInterval(afterMidnight, Qt::Thursday)), 2400);
+    // A timer that started today counts wholly today.
+    const TimeEntry sinceMorning = TimeTest::running(QStringLiteral("m"), local(2024, 3, 14, 9));
+    EXPECT_DOUBLE_EQ(
+        todayTotal({ sinceMorning }, Running { sinceMorning.id, 3 * 3600 }, now), 3 * 3600);
 
-    // Once stopped, its stored duration counts in the same place.
+    // Once stopped, its stored duration counts on the day it started.
     TimeEntry stopped = runningEntry;
     stopped.endTime = afterMidnight;
-    stopped.duration = 1800;
+    stopped.duration = 2400;
     EXPECT_DOUBLE_EQ(todayTotal({ todayEntry, stopped }, {}, afterMidnight), 600);
     EXPECT_DOUBLE_EQ(
-        lastSevenDaysBars({ todayEntry, stopped }, {}, afterMidnight)[5].duration, 1800);
+        lastSevenDaysBars({ todayEntry, stopped }, {}, afterMidnight)[5].duration, 2400);
 }
 
 TEST_F(TimeTrackerAggregatesTest, LogFiltersSearchesAndGroupsFinishedEntries)
