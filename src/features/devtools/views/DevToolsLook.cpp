@@ -368,6 +368,47 @@ void setFieldText(QLineEdit *edit, const QString &text)
 
 // --- ResultRow --------------------------------------------------------------------------------
 
+namespace {
+
+// A one-line value that ends in "…" where its width cuts it; the whole value stays with the row
+// (its copy button copies it whole).
+class ElidedValueLabel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    void setWholeText(const QString &text)
+    {
+        m_whole = text;
+        showFitting();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        showFitting();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            showFitting();
+    }
+
+private:
+    void showFitting()
+    {
+        const QString shown = Painting::elided(m_whole, font(), contentsRect().width());
+        if (text() != shown)
+            setText(shown);
+    }
+
+    QString m_whole;
+};
+
+} // namespace
+
 ResultRow::ResultRow(const QString &labelText, qreal labelWidth, QWidget *parent)
     : QWidget(parent)
 {
@@ -379,8 +420,10 @@ ResultRow::ResultRow(const QString &labelText, qreal labelWidth, QWidget *parent
     name->setFixedWidth(int(labelWidth));
     row->addWidget(name);
     // The value's colour follows the highlight (setValue) and the appearance.
-    m_valueLabel = label(
-        QString(), mono(12, QFont::Medium), [this] { return valueColor(); }, this);
+    auto *value = new ElidedValueLabel(this);
+    value->setFont(mono(12, QFont::Medium));
+    Painting::followThemeColor(value, [this] { return valueColor(); });
+    m_valueLabel = value;
     m_valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_valueLabel, 1);
@@ -392,8 +435,7 @@ ResultRow::ResultRow(const QString &labelText, qreal labelWidth, QWidget *parent
 void ResultRow::setValue(const QString &value, bool highlighted)
 {
     m_value = value;
-    if (m_valueLabel->text() != value)
-        m_valueLabel->setText(value);
+    static_cast<ElidedValueLabel *>(m_valueLabel)->setWholeText(value);
     m_copy->setToolTip(QStringLiteral("复制 ") + value);
     if (highlighted != m_highlighted) {
         m_highlighted = highlighted;

@@ -134,7 +134,8 @@ QLineEdit *field(const QString &placeholder, const QFont &font, QWidget *parent,
 // Sets a line edit's text only when it differs (the cursor stays).
 void setFieldText(QLineEdit *edit, const QString &text);
 
-// A labelled value with its copy chip on a rounded tinted background (highlighted: soft accent).
+// A labelled value with its copy chip on a rounded tinted background (highlighted: soft accent);
+// a value wider than its room ends in "…", the copy chip copies it whole.
 class ResultRow final : public QWidget
 {
 public:

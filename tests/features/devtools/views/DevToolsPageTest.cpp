@@ -150,3 +150,34 @@ TEST(DevToolsPage, AResultsValueFollowsTheAppearance)
     TestSupport::useAppearance(AppearanceMode::light);
     EXPECT_EQ(colour(), Theme::accent());
 }
+
+TEST(DevToolsPage, AValueTooWideForItsRowEndsInAnEllipsisAndCopiesWhole)
+{
+    const QString week = QStringLiteral("周三 · 当年第 46 周 · 当年第 319 天");
+    DevToolsLook::ResultRow row(QStringLiteral("周与日期"), 100, nullptr);
+    row.setValue(week, false);
+    QLabel *value = row.findChildren<QLabel *>().last();
+    const auto fitsItsLabel = [value] {
+        return value->fontMetrics().horizontalAdvance(value->text())
+            <= value->contentsRect().width();
+    };
+    row.resize(900, 40);
+    row.show();
+    TestSupport::settle();
+    EXPECT_EQ(value->text(), week);
+
+    // As narrow as the card at the window's smallest size, plain and highlighted (bold).
+    for (const bool highlighted : { false, true }) {
+        SCOPED_TRACE(highlighted);
+        row.setValue(week, highlighted);
+        row.resize(280, 40);
+        TestSupport::settle();
+        EXPECT_TRUE(value->text().endsWith(QChar(0x2026))) << value->text().toStdString();
+        EXPECT_TRUE(fitsItsLabel());
+        EXPECT_EQ(row.value(), week);
+        EXPECT_EQ(row.copyButton()->toolTip(), QStringLiteral("复制 ") + week);
+        row.resize(900, 40);
+        TestSupport::settle();
+        EXPECT_EQ(value->text(), week);
+    }
+}
