@@ -669,7 +669,13 @@ bool RequirementsViewModel::createProject(
     project.createdAt = Date::now();
     project.updatedAt = project.createdAt;
     if (!m_projectRepo.insertProject(project)) {
-        showToast(QStringLiteral("创建项目失败"), ToastKind::warning);
+        // The usual cause is a key another project has (the key is unique): say so.
+        const QList<DevProject> stored = m_projectRepo.fetchProjects();
+        const bool keyTaken = std::any_of(stored.begin(), stored.end(),
+            [&project](const DevProject &other) { return other.key == project.key; });
+        showToast(keyTaken ? QStringLiteral("项目标识已存在: ") + project.key
+                           : QStringLiteral("创建项目失败"),
+            ToastKind::warning);
         return false;
     }
     m_projects = m_projectRepo.fetchProjects();

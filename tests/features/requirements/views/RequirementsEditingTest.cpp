@@ -445,10 +445,14 @@ TEST_F(RequirementsEditingTest, NewProjectSheet)
     EXPECT_FALSE(form->footer()->isConfirmDisabled());
     form->selectColor(QStringLiteral("1976D2"));
     bothAppearances(form.get(), QStringLiteral("requirements-new-project-sheet"));
-    // DEV is taken: the sheet stays with what was typed.
+    // DEV is taken: the sheet stays with what was typed and the toast says why.
     EXPECT_FALSE(form->create());
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(state->toastMessage(), QStringLiteral("创建项目失败"));
+    EXPECT_EQ(state->toastMessage(), QStringLiteral("项目标识已存在: DEV"));
+    EXPECT_EQ(state->toastKind(), ToastKind::warning);
+    EXPECT_EQ(form->keyField()->text(), QStringLiteral("  dev\t"));
+    EXPECT_EQ(form->nameField()->text(), QStringLiteral(" Core "));
+    EXPECT_EQ(form->selectedColor(), QStringLiteral("1976D2"));
     form->keyField()->setText(QStringLiteral("web "));
     form->descriptionField()->setText(QStringLiteral(" 描述 "));
     ASSERT_TRUE(form->create());
