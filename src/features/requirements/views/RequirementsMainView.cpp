@@ -16,22 +16,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QShortcut>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr qreal kBackdropOpacity = 0.12;
-
-bool isTextField(const QWidget *widget)
-{
-    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
-        || qobject_cast<const QPlainTextEdit *>(widget);
-}
 
 } // namespace
 
@@ -220,7 +211,10 @@ void RequirementsMainView::refreshDeletion()
 
 void RequirementsMainView::newIssueShortcut()
 {
-    if (!isVisible() || isTextField(QApplication::focusWidget()))
+    // The page's command, as a menu's would be: it acts from the page's own text fields too, but
+    // never from a sheet over the page.
+    const QWidget *focus = QApplication::focusWidget();
+    if (!isVisible() || QApplication::activeModalWidget() || (focus && focus->window() != window()))
         return;
     m_viewModel.setNewIssueSheetOpen(true);
 }

@@ -17,7 +17,7 @@ class RequirementsViewModel;
 // loaded, the empty state). While an issue is open its drawer slides in from the right over a
 // 12 % black backdrop that closes it when clicked; the drawer is min(max(G − 240, 420), 580)
 // points wide on a page G wide. An issue marked for deletion is confirmed here. Ctrl+N opens the
-// new-issue sheet while the page is shown and no text field has the focus.
+// new-issue sheet while the page is shown, also from its text fields, but not from a sheet.
 class RequirementsMainView final : public QWidget
 {
     Q_OBJECT

@@ -1,13 +1,17 @@
 #include "features/requirements/views/RequirementsMainView.h"
 
+#include "app/GlobalSheets.h"
+
 #include "features/requirements/RequirementsFeature.h"
 #include "features/requirements/RequirementsViewModel.h"
 #include "features/requirements/views/FilterBarView.h"
 #include "features/requirements/views/IssueDetailDrawer.h"
 #include "features/requirements/views/IssueRowView.h"
+#include "features/requirements/views/NewProjectSheet.h"
 #include "features/requirements/views/PriorityBadge.h"
 #include "features/requirements/views/ProjectTabBarView.h"
 #include "features/requirements/views/RequirementsBoardView.h"
+#include "features/requirements/views/RequirementsFeatureViews.h"
 #include "features/requirements/views/RequirementsHeaderRows.h"
 #include "features/requirements/views/StatusBadge.h"
 
@@ -321,16 +325,34 @@ TEST_F(RequirementsMainViewTest, DrawerWidthFollowsThePage)
     EXPECT_FALSE(page->drawerPanel());
 }
 
-TEST_F(RequirementsMainViewTest, CtrlNOpensTheNewIssueSheetUnlessATextFieldHasFocus)
+TEST_F(RequirementsMainViewTest, CtrlNOpensTheNewIssueSheetFromThePageAndItsFieldsButNotASheet)
 {
     page->activateWindow();
     page->setFocus();
     QTest::keyClick(page.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(vm().isNewIssueSheetOpen());
     vm().setNewIssueSheetOpen(false);
-    page->filterBar()->searchField()->setFocus();
-    QTest::keyClick(page->filterBar()->searchField(), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_FALSE(vm().isNewIssueSheetOpen());
+    QLineEdit *search = page->filterBar()->searchField();
+    search->setFocus();
+    search->setText(QStringLiteral("登录"));
+    QTest::keyClick(search, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(vm().isNewIssueSheetOpen()) << "also while the search field has the focus";
+    EXPECT_EQ(search->text(), QStringLiteral("登录"));
+    vm().setNewIssueSheetOpen(false);
+
+    GlobalSheets sheets(*state, page.get(), RequirementsFeatureViews::feature().sheets);
+    vm().setNewProjectSheetOpen(true);
+    settle();
+    auto *projectSheet = page->findChild<NewProjectSheet *>();
+    ASSERT_TRUE(projectSheet);
+    projectSheet->activateWindow();
+    projectSheet->keyField()->setFocus();
+    QTest::keyClick(projectSheet->keyField(), Qt::Key_N, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(vm().isNewIssueSheetOpen()) << "nothing from inside a sheet";
+    EXPECT_TRUE(vm().isNewProjectSheetOpen());
+    vm().setNewProjectSheetOpen(false);
+    settle();
 }
 
 TEST_F(RequirementsMainViewTest, TenThousandRowsBuildOnlyWhatIsInView)
