@@ -16,9 +16,11 @@ QIcon iconForMimeType(const QString &mimeTypeName);
 QString themeName();
 
 // Where the icon of a desktop entry comes from: its Icon value as a file, the name in the chosen
-// icon theme (and hicolor), the name under /usr/share/pixmaps, or the fallback (the theme's
-// generic program icon, else a bundled window symbol). A picture that cannot be read, or draws
-// nothing, counts as none.
+// icon theme (and hicolor), the name in the desktop's pixmaps folders (/usr/share/pixmaps), or
+// the fallback (the theme's generic program icon, else a bundled window symbol). A picture that
+// cannot be read, draws almost nothing or draws only with warnings (a scalable drawing QtSvg
+// cannot show) counts as none: then the theme's picture in a fixed size, else the pixmaps'
+// NAME_48x48 picture, is taken.
 enum class EntryIconSource { file, theme, pixmaps, fallback };
 
 struct EntryIcon
@@ -31,8 +33,8 @@ struct EntryIcon
 };
 
 // The icon of a desktop entry's Icon value: an absolute path is read as a file; a name is looked
-// up in the chosen theme, then /usr/share/pixmaps/NAME.{png,svg,xpm}. Not kept: the launcher keeps
-// its own cache of them. GUI thread.
+// up in the chosen theme, then the pixmaps folders' NAME.{png,svg,xpm}. Not kept: the launcher
+// keeps its own cache of them. GUI thread.
 EntryIcon desktopEntryIcon(const QString &iconName, int size, qreal devicePixelRatio = 1);
 // The source without drawing anything, and its file.
 EntryIconSource resolveDesktopEntryIcon(const QString &iconName, QString *file = nullptr);

@@ -1,7 +1,10 @@
 // Shared main() of every test executable. An executable holds the tests of one area of tests/,
 // and each test file of it runs in a process of its own with a fresh temporary HOME, as if it were
 // an executable of its own: ~/Kelo, the shared database connection and the preferences start
-// empty, and nothing of the real user is touched.
+// empty, and nothing of the real user is touched. Nothing of the machine is seen either: the
+// desktop's data and configuration folders (installed applications, icon themes, MIME defaults),
+// its runtime folder and session bus, and the desktop helpers on PATH are replaced by folders of
+// the test's own, so a bare machine and a full desktop give the same results.
 //
 //   kelo_tests_<area> --kelo_file=MemoRepositoryTest   the tests of that file (a CTest entry)
 //   kelo_tests_<area> [--gtest_filter=...]             runs itself once per test file, in turn
@@ -21,9 +24,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <limits.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -172,6 +177,105 @@ private:
     bool m_on = true;
 };
 
+// Programs whose answers depend on what the desktop has installed (openers, MIME defaults, the
+// desktop's settings): left out of the tests' PATH. A test that needs one makes a stand-in and
+// puts its folder first on PATH.
+constexpr const char *kDesktopHelpers[]
+    = { "xdg-open", "xdg-mime", "xdg-email", "xdg-settings", "xdg-screensaver", "xdg-desktop-menu",
+          "xdg-desktop-icon", "xdg-icon-resource", "gio", "gvfs-open", "kde-open", "kde-open5",
+          "kfmclient", "gnome-open", "exo-open", "mimeopen", "sensible-browser", "x-www-browser",
+          "www-browser", "gnome-www-browser", "x-terminal-emulator" };
+
+bool isDesktopHelper(const char *name)
+{
+    return std::any_of(std::begin(kDesktopHelpers), std::end(kDesktopHelpers),
+        [name](const char *helper) { return std::strcmp(helper, name) == 0; });
+}
+
+// A folder `bin` holding a link to every program on PATH but the desktop helpers, the first of
+// each name as PATH would find it.
+std::string programsWithoutDesktopHelpers(const std::string &bin)
+{
+    mkdir(bin.c_str(), 0700);
+    const char *path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string folder = folders.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty() || folder[0] != '/')
+            continue;
+        DIR *directory = opendir(folder.c_str());
+        if (!directory)
+            continue;
+        while (const dirent *entry = readdir(directory)) {
+            if (entry->d_name[0] == '.' || isDesktopHelper(entry->d_name))
+                continue;
+            const std::string target = folder + '/' + entry->d_name;
+            if (access(target.c_str(), X_OK) != 0)
+                continue;
+            // A name already linked from an earlier folder stays as PATH would find it.
+            symlink(target.c_str(), (bin + '/' + entry->d_name).c_str());
+        }
+        closedir(directory);
+    }
+    return bin;
+}
+
+// The desktop's shared data folders replaced by one of the test's own that holds only the MIME
+// database (from shared-mime-info, which Qt reads to name file types): no installed application,
+// icon theme or pixmap of the machine is seen.
+std::string dataFolderWithMimeTypes(const std::string &share)
+{
+    mkdir(share.c_str(), 0700);
+    const char *dirs = std::getenv("XDG_DATA_DIRS");
+    std::string folders = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        std::string folder = folders.substr(start, end - start);
+        start = end + 1;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        struct stat info
+        {
+        };
+        const std::string mime = folder + "/mime";
+        if (!folder.empty() && stat((mime + "/packages").c_str(), &info) == 0) {
+            symlink(mime.c_str(), (share + "/mime").c_str());
+            break;
+        }
+    }
+    return share;
+}
+
+// Points the desktop's folders, runtime folder and session bus at folders of the test's own
+// under `home`.
+void isolateFromTheMachine(const std::string &home)
+{
+    const std::string machine = home + "/.test-machine";
+    mkdir(machine.c_str(), 0700);
+    const std::string data = dataFolderWithMimeTypes(machine + "/share");
+    const std::string config = machine + "/etc-xdg";
+    mkdir(config.c_str(), 0700);
+    const std::string runtime = machine + "/runtime";
+    mkdir(runtime.c_str(), 0700);
+    const std::string bin = programsWithoutDesktopHelpers(machine + "/bin");
+    setenv("XDG_DATA_DIRS", data.c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", config.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("PATH", bin.c_str(), 1);
+    // No session bus (a test that needs one starts its own): an address where none listens, so
+    // that no bus is looked up or started on the machine's behalf.
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + runtime + "/no-session-bus").c_str(), 1);
+    // The desktop the tests run in would choose openers, themes and portals: none is.
+    for (const char *variable :
+        { "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "XDG_SESSION_TYPE",
+            "QT_QPA_PLATFORMTHEME", "GTK_THEME", "XCURSOR_THEME", "XCURSOR_PATH" })
+        unsetenv(variable);
+}
+
 // Runs the selected tests in this process, on a fresh temporary HOME, with the set-up of the
 // test files given.
 int runHere(int argc, char **argv, const std::vector<std::string> &files)
@@ -184,6 +288,7 @@ int runHere(int argc, char **argv, const std::vector<std::string> &files)
     setenv("XDG_CONFIG_HOME", (homePath + "/.config").constData(), 1);
     setenv("XDG_DATA_HOME", (homePath + "/.local/share").constData(), 1);
     setenv("XDG_CACHE_HOME", (homePath + "/.cache").constData(), 1);
+    isolateFromTheMachine(homePath.toStdString());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

@@ -38,6 +38,17 @@ TEST(LauncherProbe, IconsComeFromTheirFileTheThemeOrTheFallback)
     const QString png = home.path() + "/app.png";
     ASSERT_TRUE(picture.save(png));
     const QString out = home.path() + "/out.png";
+    // An icon theme of this home's own: the test sees none of the machine's.
+    const QString theme = home.path() + "/.icons/hicolor";
+    ASSERT_TRUE(QDir().mkpath(theme + "/48x48/apps"));
+    QFile index(theme + "/index.theme");
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n"
+                "[48x48/apps]\nSize=48\nType=Fixed\n");
+    index.close();
+    QImage themed(48, 48, QImage::Format_ARGB32);
+    themed.fill(Qt::blue);
+    ASSERT_TRUE(themed.save(theme + "/48x48/apps/kelo-terminal.png"));
     const struct
     {
         QString icon;
@@ -45,7 +56,7 @@ TEST(LauncherProbe, IconsComeFromTheirFileTheThemeOrTheFallback)
         QString file;
     } cases[] = {
         { png, "file", png },
-        { "utilities-terminal", "theme", "" },
+        { "kelo-terminal", "theme", "" },
         { "没有这个图标", "fallback", "" },
         { "/no/such/file.png", "fallback", "" },
     };
