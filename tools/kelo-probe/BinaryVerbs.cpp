@@ -278,8 +278,7 @@ int inspector(const QStringList &args)
 void waitForReads(const BinaryPreviewModel &model)
 {
     QCoreApplication::processEvents();
-    while (model.isReading() || model.isStringsLoading())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Probe::runUntil([&model] { return !model.isReading() && !model.isStringsLoading(); });
 }
 
 Json previewState(const QString &step, const BinaryPreviewModel &model)

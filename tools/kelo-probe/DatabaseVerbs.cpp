@@ -141,10 +141,8 @@ int page(const QString &file, const QString &table, const QStringList &args)
         return *failure;
     ProbeSession session({ DatabaseFeature::model() });
     auto &viewModel = session.viewModel<DatabaseViewModel>();
-    const auto settle = [&viewModel] {
-        while (viewModel.isReading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    };
+    const auto settle
+        = [&viewModel] { Probe::runUntil([&viewModel] { return !viewModel.isReading(); }); };
     settle();
     viewModel.showUnregisteredFile(file);
     settle();

@@ -92,8 +92,8 @@ std::optional<TextEncoding> encodingFor(const QString &rowId)
 void waitIdle(const DownloadsViewModel &viewModel, const PreviewsViewModel *previews = nullptr)
 {
     QCoreApplication::processEvents();
-    while (viewModel.isBusy() || (previews && previews->readsInFlight() > 0))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Probe::runUntil(
+        [&] { return !viewModel.isBusy() && !(previews && previews->readsInFlight() > 0); });
     QCoreApplication::processEvents();
 }
 
@@ -237,8 +237,8 @@ int thumbnail(const QStringList &args)
     std::optional<QImage> result;
     DownloadManagerService::loadThumbnail(
         args.first(), pixels, &context, [&result](const QImage &image) { result = image; });
-    while (!result)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!Probe::runUntil([&result] { return result.has_value(); }))
+        return Probe::fail(QStringLiteral("the thumbnail took longer than a minute"));
     if (result->isNull()) {
         Probe::print({ { "image", nullptr } });
         return 0;
@@ -388,9 +388,8 @@ int drawer(const QStringList &args)
             std::optional<QImage> result;
             DownloadManagerService::loadThumbnail(
                 item.path(), 720, &context, [&result](const QImage &image) { result = image; });
-            while (!result)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            if (!result->isNull())
+            Probe::runUntil([&result] { return result.has_value(); });
+            if (result && !result->isNull())
                 thumbnail
                     = { { "pixelWidth", result->width() }, { "pixelHeight", result->height() } };
         } else if (!item.isDirectory && item.isTextFile()) {

@@ -183,8 +183,7 @@ std::optional<QString> press(Studio &studio, const QString &name, const nlohmann
     } else if (name == QLatin1String("apply")) {
         bool done = vm.currentEditorImage().isNull();
         state.applyCrop([&done](bool) { done = true; });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        Probe::runUntil([&done] { return done; });
         waitForWork(vm);
     } else if (name == QLatin1String("cancel")) {
         state.cancelCrop();

@@ -96,9 +96,7 @@ int run(const QString &action, const QStringList &args)
             bool finished = false;
             const auto done = [&finished] { finished = true; };
             all ? laboratory.clearAll(done) : laboratory.clear(card, done);
-            const QDeadlineTimer guard(60000);
-            while (!finished && !guard.hasExpired())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            Probe::runUntil([&finished] { return finished; });
         }
     }
     waitForMemos(state);

@@ -33,8 +33,7 @@ struct ScannedSession
     ScannedSession()
     {
         viewModel.loadApps();
-        while (viewModel.isScanningApps())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        Probe::runUntil([this] { return !viewModel.isScanningApps(); });
     }
 };
 

@@ -174,11 +174,9 @@ struct Session
 
     bool waitUntil(const std::function<bool()> &done)
     {
-        const QDeadlineTimer deadline(600000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const bool held = Probe::runUntil(done, 600000);
         QCoreApplication::processEvents();
-        return done();
+        return held;
     }
     bool waitForIdle()
     {

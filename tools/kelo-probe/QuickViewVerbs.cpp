@@ -201,10 +201,7 @@ struct Session
     // Runs the event loop until no read is in flight (at most 60 s).
     bool waitForReads()
     {
-        const QDeadlineTimer deadline(60000);
-        while (viewModel.readsInFlight() > 0 && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return viewModel.readsInFlight() == 0;
+        return Probe::runUntil([this] { return viewModel.readsInFlight() == 0; });
     }
 
     nlohmann::ordered_json toastsJson() const

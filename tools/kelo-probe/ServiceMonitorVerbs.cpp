@@ -60,14 +60,6 @@ Json stringList(const QStringList &lines)
     return list;
 }
 
-// Runs the event loop until done holds (a minute at most, a guard against a hang).
-void runUntil(const std::function<bool()> &done)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-}
-
 // Runs the event loop for ms more milliseconds (output keeps arriving meanwhile).
 void runFor(int ms)
 {
@@ -94,7 +86,7 @@ public:
     void load()
     {
         vm().loadServices();
-        runUntil([this] { return vm().checksInFlight() == 0; });
+        Probe::runUntil([this] { return vm().checksInFlight() == 0; });
     }
 
     std::optional<MonitoredService> find(const QString &id)
@@ -110,7 +102,7 @@ public:
     {
         const int target = m_finished + completions;
         operation();
-        runUntil([this, target] { return m_finished >= target; });
+        Probe::runUntil([this, target] { return m_finished >= target; });
     }
 
     int watchMs(const QStringList &args)
@@ -155,7 +147,7 @@ int list(bool check)
     session.load();
     if (check) {
         session.vm().checkAllServices();
-        runUntil([&] { return session.vm().checksInFlight() == 0; });
+        Probe::runUntil([&] { return session.vm().checksInFlight() == 0; });
     }
     Json services = Json::array();
     for (const MonitoredService &service : session.vm().monitoredServices())
@@ -262,7 +254,7 @@ int stop(const QStringList &args)
     std::optional<std::optional<ServiceStopConfirmation>> asked;
     session.vm().askBeforeStop(*service,
         [&asked](const std::optional<ServiceStopConfirmation> &question) { asked = question; });
-    runUntil([&] { return asked.has_value() || session.vm().checksInFlight() == 0; });
+    Probe::runUntil([&] { return asked.has_value() || session.vm().checksInFlight() == 0; });
     if (!asked)
         return Probe::fail(QStringLiteral("the service changed while it was looked at"));
     if (const auto &question = *asked; question && !args.contains(QStringLiteral("--yes"))) {

@@ -36,14 +36,6 @@ const char kUsage[]
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
 
-// Runs the event loop until done holds (a minute at most, a guard against a hang).
-void runUntil(const std::function<bool()> &done)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-}
-
 void runFor(int ms)
 {
     if (ms <= 0)
@@ -56,7 +48,8 @@ void runFor(int ms)
 // Everything queued so far published.
 void settle(const SystemMonitorService &monitor)
 {
-    runUntil([&] { return monitor.cyclesInFlight() == 0 && monitor.listingsInFlight() == 0; });
+    Probe::runUntil(
+        [&] { return monitor.cyclesInFlight() == 0 && monitor.listingsInFlight() == 0; });
 }
 
 std::optional<int> count(const QStringList &args, const char *name, int fallback, int least)
@@ -235,7 +228,7 @@ int terminate(const QStringList &args)
     }
     std::optional<ProcessTermination> result;
     monitor.terminateProcess(pid, [&](const ProcessTermination &done) { result = done; });
-    runUntil([&] { return result.has_value(); });
+    Probe::runUntil([&] { return result.has_value(); });
     settle(monitor);
     if (!result)
         return Probe::fail(QStringLiteral("no completion"));

@@ -35,9 +35,7 @@ DetailedSystemReport loadedReport()
 {
     DetailedSystemReportService service;
     service.loadReport(false);
-    const QDeadlineTimer deadline(60000);
-    while (service.loadsInFlight() > 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    Probe::runUntil([&service] { return service.loadsInFlight() == 0; });
     return service.report();
 }
 
