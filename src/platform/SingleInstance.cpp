@@ -74,7 +74,7 @@ std::optional<QString> preparedFallback(const QByteArray &folder)
 }
 
 // The lock's folder when the runtime folder cannot hold it: one in Kelo's cache folder.
-QByteArray fallbackFolder()
+QByteArray lockFallbackFolder()
 {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (cache.isEmpty())
@@ -105,7 +105,7 @@ SingleInstance::SingleInstance(const QString &key, QObject *parent)
     } else if (settledIn(QFile::encodeName(runtime))) {
         return;
     }
-    const QByteArray fallback = fallbackFolder();
+    const QByteArray fallback = lockFallbackFolder();
     if (const std::optional<QString> problem = preparedFallback(fallback)) {
         reasons.append(*problem);
     } else if (settledIn(fallback)) {
