@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/SymbolTable.h"
+#include "platform/WholeFile.h"
 
 #include <QCache>
 #include <QDataStream>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResource>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -406,31 +406,27 @@ bool saveDrawnIcons(const QString &file)
     }
 
     QDir().mkpath(QFileInfo(file).absolutePath());
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream out(&output);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << kSavedMagic << kSavedFormat << QString::fromLatin1(qVersion()) << qint32(kept.size());
-    QHash<QString, quint64> checksums;
-    for (const TintedIcon &icon : kept) {
-        const auto [source, mirrored] = *sourceOf(icon.name, icon.weight);
-        auto known = checksums.find(source);
-        if (known == checksums.end())
-            known = checksums.insert(source, sourceChecksum(source));
-        QByteArray bits;
-        bits.reserve(qsizetype(icon.pixels) * icon.pixels * 4);
-        for (int y = 0; y < icon.image.height(); ++y)
-            bits.append(reinterpret_cast<const char *>(icon.image.constScanLine(y)),
-                qsizetype(icon.pixels) * 4);
-        out << icon.name << qint32(icon.pixels) << quint32(icon.rgba) << qint32(icon.weight)
-            << source << mirrored << *known << bits;
-    }
-    if (out.status() != QDataStream::Ok) {
-        output.cancelWriting();
-        return false;
-    }
-    return output.commit();
+    return WholeFile::replace(file, [&kept](QIODevice &output) {
+        QDataStream out(&output);
+        out.setVersion(QDataStream::Qt_6_4);
+        out << kSavedMagic << kSavedFormat << QString::fromLatin1(qVersion())
+            << qint32(kept.size());
+        QHash<QString, quint64> checksums;
+        for (const TintedIcon &icon : kept) {
+            const auto [source, mirrored] = *sourceOf(icon.name, icon.weight);
+            auto known = checksums.find(source);
+            if (known == checksums.end())
+                known = checksums.insert(source, sourceChecksum(source));
+            QByteArray bits;
+            bits.reserve(qsizetype(icon.pixels) * icon.pixels * 4);
+            for (int y = 0; y < icon.image.height(); ++y)
+                bits.append(reinterpret_cast<const char *>(icon.image.constScanLine(y)),
+                    qsizetype(icon.pixels) * 4);
+            out << icon.name << qint32(icon.pixels) << quint32(icon.rgba) << qint32(icon.weight)
+                << source << mirrored << *known << bits;
+        }
+        return out.status() == QDataStream::Ok;
+    }).ok();
 }
 
 void forgetDrawnIcons()

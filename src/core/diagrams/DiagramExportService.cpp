@@ -2,6 +2,7 @@
 
 #include "core/Theme.h"
 #include "platform/BackgroundWork.h"
+#include "platform/WholeFile.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -10,7 +11,6 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -121,13 +121,10 @@ QString suggestedFileName(const QString &title, const QString &extension)
 
 bool writeFile(const QByteArray &bytes, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    file.cancelWriting();
-    return false;
+    const WholeFile::Result written = WholeFile::replace(path, bytes);
+    if (!written.ok() && error)
+        *error = written.error;
+    return written.ok();
 }
 
 bool copyPNGToClipboard(const QByteArray &png)

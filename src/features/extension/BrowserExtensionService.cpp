@@ -6,12 +6,13 @@
 #include "features/extension/ExtensionStatusCheck.h"
 #include "platform/BackgroundWork.h"
 #include "platform/FileManager.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Uuid.h"
+#include "platform/WholeFile.h"
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 
 #include <nlohmann/json.hpp>
 
@@ -103,11 +104,11 @@ void BrowserExtensionService::writeHeartbeat(const QString &action)
         { "timestamp", QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString() },
     };
     // kelo_host replaces the same file; both sides swap in whole files, never half-written ones.
-    QSaveFile file(ExtensionLocations::heartbeatFile(dataFolder()));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QByteArray::fromStdString(heartbeat.dump()));
-        file.commit();
-    }
+    const WholeFile::Result written
+        = WholeFile::replace(ExtensionLocations::heartbeatFile(dataFolder()),
+            QByteArray::fromStdString(heartbeat.dump()));
+    if (!written.ok())
+        Log::warning(QStringLiteral("写入扩展心跳文件失败: ") + written.error);
 }
 
 void BrowserExtensionService::deployAndRegister()

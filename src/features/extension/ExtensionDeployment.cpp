@@ -3,10 +3,11 @@
 #include "features/extension/BrowserExtensionIdentity.h"
 #include "features/extension/ExtensionArchive.h"
 
+#include "platform/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -117,16 +118,12 @@ Outcome writeHostManifests(const QString &dataFolder, const QList<SupportedBrows
                 QStringLiteral("无法创建文件夹 ") + folder };
         const QString path = QDir(folder).filePath(
             QString::fromLatin1(BrowserExtensionIdentity::kHostManifestFileName));
-        // QSaveFile writes through a link into its target: a link put in the manifest's place
-        // is replaced by a file of ours, whatever it points at.
-        if (QFileInfo(path).isSymLink() && !QFile::remove(path))
-            return ExtensionError { kFileOperationFailed,
-                QStringLiteral("无法替换符号链接 ") + path };
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(manifest) != manifest.size()
-            || !file.commit())
-            return ExtensionError { static_cast<int>(file.error()),
-                file.fileName() + QStringLiteral(": ") + file.errorString() };
+        // A link put in the manifest's place is replaced by a file of ours, never followed.
+        const WholeFile::Result written = WholeFile::replace(path, manifest);
+        if (!written.ok())
+            return ExtensionError { written.errorCode != 0 ? written.errorCode
+                                                           : kFileOperationFailed,
+                path + QStringLiteral(": ") + written.error };
         for (const char *legacy : BrowserExtensionIdentity::kLegacyHostManifestFileNames)
             QFile::remove(QDir(folder).filePath(QString::fromLatin1(legacy)));
         ++registered;

@@ -8,6 +8,7 @@
 #include "core/SqlTable.h"
 #include "platform/Log.h"
 #include "platform/Uuid.h"
+#include "platform/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 #include <QUuid>
@@ -292,6 +292,17 @@ std::optional<QStringList> decodeSimpleArray(const char *text, qsizetype size)
     if (i != size)
         return std::nullopt;
     return list;
+}
+
+// A new attachment file, whole, under the first name nextName gives that is free.
+WholeFile::Result writeAttachmentFile(const QString &directory, const WholeFile::NextName &nextName,
+    const WholeFile::Producer &produce, const QString &producerFailure)
+{
+    QDir().mkpath(directory);
+    WholeFile::Result written = WholeFile::create(directory, nextName, produce);
+    if (!written.produced)
+        written.error = producerFailure;
+    return written;
 }
 
 } // namespace
@@ -683,17 +694,16 @@ std::optional<QString> MemoRepository::copyImageToAttachments(
     QString extension = QFileInfo(sourcePath).suffix().toLower();
     if (extension.isEmpty() || !isPlainFileName(QStringLiteral("x.") + extension))
         extension = QStringLiteral("png");
-    const auto name = newAttachmentName(directory, extension);
     QString error;
-    if (!name) {
-        error = QStringLiteral("无法生成新文件名");
-    } else if (!QFileInfo(sourcePath).isFile()) {
+    if (!QFileInfo(sourcePath).isFile()) {
         error = QStringLiteral("源文件不存在: ") + sourcePath;
     } else {
-        QFile source(sourcePath);
-        if (source.copy(directory + QLatin1Char('/') + *name))
-            return name;
-        error = source.errorString();
+        const WholeFile::Result copied = writeAttachmentFile(
+            directory, [&] { return newAttachmentName(directory, extension).value_or(QString()); },
+            WholeFile::copyOf(sourcePath), QStringLiteral("无法读取源文件"));
+        if (copied.ok())
+            return QFileInfo(copied.path).fileName();
+        error = copied.error;
     }
     Log::line(QStringLiteral("❌ 复制附件图片到集中目录失败: ") + error);
     return std::nullopt;
@@ -709,21 +719,14 @@ std::optional<QString> MemoRepository::savePastedImage(
 {
     if (image.isNull())
         return std::nullopt;
-    const auto name = newAttachmentName(directory, QStringLiteral("png"));
-    QString error = QStringLiteral("无法生成新文件名");
-    if (name) {
-        QSaveFile file(directory + QLatin1Char('/') + *name);
-        if (file.open(QIODevice::WriteOnly)) {
-            QImageWriter writer(&file, "png");
-            if (writer.write(image) && file.commit())
-                return name;
-            error = writer.error() != QImageWriter::UnknownError ? writer.errorString()
-                                                                 : file.errorString();
-        } else {
-            error = file.errorString();
-        }
-    }
-    Log::line(QStringLiteral("❌ 写入粘贴图片到集中目录失败: ") + error);
+    const WholeFile::Result written = writeAttachmentFile(
+        directory,
+        [&] { return newAttachmentName(directory, QStringLiteral("png")).value_or(QString()); },
+        [&image](QIODevice &device) { return QImageWriter(&device, "png").write(image); },
+        QStringLiteral("生成图片数据失败"));
+    if (written.ok())
+        return QFileInfo(written.path).fileName();
+    Log::line(QStringLiteral("❌ 写入粘贴图片到集中目录失败: ") + written.error);
     return std::nullopt;
 }
 

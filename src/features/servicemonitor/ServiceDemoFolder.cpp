@@ -2,10 +2,10 @@
 
 #include "core/DatabaseManager.h"
 #include "platform/Log.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -47,10 +47,11 @@ bool ensure()
     const QString page = QDir(folder).filePath(QStringLiteral("index.html"));
     if (QFileInfo::exists(page))
         return true;
-    QSaveFile file(page);
-    if (!file.open(QIODevice::WriteOnly) || file.write(kIndexPage, sizeof kIndexPage - 1) < 0
-        || !file.commit()) {
-        Log::warning(QStringLiteral("无法写入服务演示页面: ") + page);
+    const WholeFile::Result written
+        = WholeFile::replace(page, QByteArray(kIndexPage, sizeof kIndexPage - 1));
+    if (!written.ok()) {
+        Log::warning(
+            QStringLiteral("无法写入服务演示页面: ") + page + QStringLiteral(": ") + written.error);
         return false;
     }
     return true;

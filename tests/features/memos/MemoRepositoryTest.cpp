@@ -4,6 +4,9 @@
 
 #include "core/SqlStatement.h"
 
+#include "support/WriteFailures.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -258,6 +261,15 @@ TEST_F(MemoRepositoryTest, NamesCopiedAndPastedImagesAfterTheTimeAndARandomPart)
     EXPECT_EQ(reader.format(), QByteArray("png"));
     EXPECT_EQ(reader.size(), QSize(20, 10));
     EXPECT_FALSE(repository.savePastedImage(QImage()));
+
+    // On a full disk neither a copy nor a pasted picture leaves a file, short or empty.
+    const QStringList before = QDir(MemoTest::attachments()).entryList(QDir::Files | QDir::Hidden);
+    {
+        const TestSupport::FileSizeLimit full(16);
+        EXPECT_FALSE(repository.savePastedImage(pasted));
+        EXPECT_FALSE(repository.copyImageToAttachments(upper));
+    }
+    EXPECT_EQ(QDir(MemoTest::attachments()).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 TEST_F(MemoRepositoryTest, AcceptsOnlyPlainFileNamesInsideTheAttachmentsFolder)
