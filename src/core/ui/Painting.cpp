@@ -25,7 +25,10 @@ namespace Painting {
 
 namespace {
 
-constexpr int kShadowCacheEntries = 96;
+// Shadows are painted from a small blurred tile: a rounded rectangle's blur is alike along the
+// middle of each side, so the tile holds the corners and one column (row) of each side, which
+// painting stretches across the rest. Tiles are kept by their bytes.
+constexpr int kShadowCacheKilobytes = 16 * 1024;
 
 bool isVisible(const QColor &color)
 {
@@ -38,35 +41,57 @@ qreal blurReach(const Shadow &shadow)
     return AlphaBlur::reach(shadow.blurRadius);
 }
 
-QPixmap shadowPixmap(const QSizeF &size, qreal radius, const Shadow &shadow, qreal dpr)
+// A shadow's tile and where its stretched middle lies, in device pixels.
+struct ShadowTile
 {
-    static QCache<QString, QPixmap> cache(kShadowCacheEntries);
-    const QString key = QStringLiteral("%1x%2/%3/%4/%5/%6")
-                            .arg(size.width())
-                            .arg(size.height())
+    QPixmap pixmap; // null when it could not be made
+    int corner = 0; // columns (rows) 0..corner are the left (top) corner
+    int extraColumns = 0; // how many times the middle column repeats beyond the tile
+    int extraRows = 0;
+};
+
+ShadowTile shadowTile(const QSizeF &size, qreal radius, const Shadow &shadow, qreal dpr)
+{
+    const qreal reach = blurReach(shadow);
+    // A radius past half the shorter side draws as that half.
+    radius = std::clamp<qreal>(radius, 0, std::min(size.width(), size.height()) / 2);
+    // Whatever the size, only the tile is ever allocated: the sides just repeat more often.
+    const auto devicePixels = [dpr](qreal logical) {
+        return std::max(1, int(std::min(std::ceil(logical * dpr), 1e8)));
+    };
+    const int width = devicePixels(size.width() + 2 * reach);
+    const int height = devicePixels(size.height() + 2 * reach);
+
+    // Away from its corners a rounded rectangle's columns are all alike (and its rows), and so
+    // are those of its blur wherever the blur reaches only such columns: the shape is blurred
+    // without that middle band, whose one column (row) then stands for all of it.
+    ShadowTile tile;
+    tile.corner = int(std::ceil((radius + 2 * reach) * dpr)) + 4;
+    tile.extraColumns = std::max(0, width - 2 * tile.corner - 1);
+    tile.extraRows = std::max(0, height - 2 * tile.corner - 1);
+    const int tileWidth = width - tile.extraColumns;
+    const int tileHeight = height - tile.extraRows;
+    const QSizeF shapeSize(
+        size.width() - tile.extraColumns / dpr, size.height() - tile.extraRows / dpr);
+
+    static QCache<QString, QPixmap> cache(kShadowCacheKilobytes);
+    const QString key = QStringLiteral("%1x%2/%3x%4/%5/%6/%7/%8")
+                            .arg(tileWidth)
+                            .arg(tileHeight)
+                            .arg(shapeSize.width())
+                            .arg(shapeSize.height())
                             .arg(radius)
                             .arg(shadow.blurRadius)
                             .arg(shadow.color.rgba(), 0, 16)
                             .arg(dpr);
-    if (QPixmap *cached = cache.object(key))
-        return *cached;
+    if (QPixmap *cached = cache.object(key)) {
+        tile.pixmap = *cached;
+        return tile;
+    }
 
-    const qreal reach = blurReach(shadow);
-    const QSizeF logical(size.width() + 2 * reach, size.height() + 2 * reach);
-    const int width = std::max(1, int(std::ceil(logical.width() * dpr)));
-    const int height = std::max(1, int(std::ceil(logical.height() * dpr)));
-
-    // Away from its corners a rounded rectangle's columns are all alike (and its rows), and so
-    // are those of its blur wherever the blur reaches only such columns: the shape is blurred
-    // without that middle band, whose one column (row) then stands for all of it. The same
-    // pixels for a fraction of the work on a wide card.
-    const int corner = int(std::ceil((radius + 2 * reach) * dpr)) + 4;
-    const int extraColumns = std::max(0, width - 2 * corner - 1);
-    const int extraRows = std::max(0, height - 2 * corner - 1);
-    const int shapeWidth = width - extraColumns;
-    const int shapeHeight = height - extraRows;
-
-    QImage shape(shapeWidth, shapeHeight, QImage::Format_Alpha8);
+    QImage shape(tileWidth, tileHeight, QImage::Format_Alpha8);
+    if (shape.isNull())
+        return tile;
     shape.fill(0);
     {
         QPainter p(&shape);
@@ -74,34 +99,75 @@ QPixmap shadowPixmap(const QSizeF &size, qreal radius, const Shadow &shadow, qre
         p.scale(dpr, dpr);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.drawRoundedRect(
-            QRectF(QPointF(reach, reach),
-                QSizeF(size.width() - extraColumns / dpr, size.height() - extraRows / dpr)),
-            radius, radius);
+        p.drawRoundedRect(QRectF(QPointF(reach, reach), shapeSize), radius, radius);
     }
-    std::vector<uchar> alpha(size_t(shapeWidth) * size_t(shapeHeight));
-    for (int y = 0; y < shapeHeight; ++y)
-        std::copy_n(shape.constScanLine(y), shapeWidth, alpha.data() + size_t(y) * shapeWidth);
-    AlphaBlur::blur(alpha, shapeWidth, shapeHeight, AlphaBlur::sigmaFor(shadow.blurRadius * dpr));
+    std::vector<uchar> alpha(size_t(tileWidth) * size_t(tileHeight));
+    for (int y = 0; y < tileHeight; ++y)
+        std::copy_n(shape.constScanLine(y), tileWidth, alpha.data() + size_t(y) * tileWidth);
+    AlphaBlur::blur(alpha, tileWidth, tileHeight, AlphaBlur::sigmaFor(shadow.blurRadius * dpr));
 
-    // Where a column (row) of the whole shadow is found in the blurred one.
-    const auto source = [corner](int position, int extra) {
-        return position <= corner ? position : std::max(corner, position - extra);
-    };
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(tileWidth, tileHeight, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return tile;
     const QRgb colour = shadow.color.rgba();
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < tileHeight; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        const uchar *row = alpha.data() + size_t(source(y, extraRows)) * shapeWidth;
-        for (int x = 0; x < width; ++x) {
-            const int a = qAlpha(colour) * row[source(x, extraColumns)] / 255;
+        const uchar *row = alpha.data() + size_t(y) * tileWidth;
+        for (int x = 0; x < tileWidth; ++x) {
+            const int a = qAlpha(colour) * row[x] / 255;
             line[x] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), a));
         }
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    if (pixmap.isNull())
+        return tile;
     pixmap.setDevicePixelRatio(dpr);
-    cache.insert(key, new QPixmap(pixmap));
-    return pixmap;
+    cache.insert(key, new QPixmap(pixmap),
+        std::max<qsizetype>(1, qsizetype(tileWidth) * tileHeight * 4 / 1024));
+    tile.pixmap = pixmap;
+    return tile;
+}
+
+// The tile drawn with its top-left corner at origin (logical), its middle column and row
+// stretched over the extra ones: the pieces meet on whole device pixels.
+void paintShadowTile(QPainter &painter, const QPointF &origin, const ShadowTile &tile, qreal dpr)
+{
+    const int tileWidth = int(tile.pixmap.width());
+    const int tileHeight = int(tile.pixmap.height());
+    // Device pixel spans: (target start, target length, source start, source length).
+    struct Span
+    {
+        int target, length, source, sourceLength;
+    };
+    const auto spans = [&tile](int tileSide, int extra) {
+        std::array<Span, 3> result {};
+        int count = 0;
+        if (extra == 0) {
+            result[count++] = { 0, tileSide, 0, tileSide };
+        } else {
+            const int first = tile.corner + 1;
+            result[count++] = { 0, first, 0, first };
+            result[count++] = { first, extra, tile.corner, 1 };
+            result[count++] = { first + extra, tileSide - first, first, tileSide - first };
+        }
+        return std::pair(result, count);
+    };
+    const auto [columns, columnCount] = spans(tileWidth, tile.extraColumns);
+    const auto [rows, rowCount] = spans(tileHeight, tile.extraRows);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int r = 0; r < rowCount; ++r) {
+        for (int c = 0; c < columnCount; ++c) {
+            const Span &x = columns[size_t(c)];
+            const Span &y = rows[size_t(r)];
+            if (x.length <= 0 || y.length <= 0)
+                continue;
+            painter.drawPixmap(QRectF(origin.x() + x.target / dpr, origin.y() + y.target / dpr,
+                                   x.length / dpr, y.length / dpr),
+                tile.pixmap, QRectF(x.source, y.source, x.sourceLength, y.sourceLength));
+        }
+    }
+    painter.restore();
 }
 
 } // namespace
@@ -174,9 +240,11 @@ void paintShadow(QPainter &painter, const QRectF &rect, qreal radius, const Shad
         return;
     }
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pixmap = shadowPixmap(rect.size(), radius, shadow, dpr);
+    const ShadowTile tile = shadowTile(rect.size(), radius, shadow, dpr);
+    if (tile.pixmap.isNull())
+        return;
     const qreal reach = blurReach(shadow);
-    painter.drawPixmap(rect.topLeft() + shadow.offset - QPointF(reach, reach), pixmap);
+    paintShadowTile(painter, rect.topLeft() + shadow.offset - QPointF(reach, reach), tile, dpr);
 }
 
 void paintRoundedRect(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,

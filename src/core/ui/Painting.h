@@ -66,8 +66,9 @@ void followThemeColor(QWidget *widget, std::function<QColor()> color,
 void paintRoundedRect(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
     const QColor &border = QColor(), qreal borderWidth = 0, const Shadow &shadow = Shadow());
 
-// Only the blurred shadow of a rounded rectangle. The blurred pixmap is cached by size, radius,
-// blur, colour and device pixel ratio.
+// Only the blurred shadow of a rounded rectangle, painted from a small blurred tile (the corners
+// and one column and row of the sides, stretched), whatever the rectangle's size. Tiles are
+// cached by size class, radius, blur, colour and device pixel ratio, within a budget of bytes.
 void paintShadow(QPainter &painter, const QRectF &rect, qreal radius, const Shadow &shadow);
 
 // A symbol of Symbols tinted with colour, centred in rect (the smaller side is its size).

@@ -396,7 +396,16 @@ std::optional<std::string> encode(const WhiteboardManifest &manifest, QString *e
 
 std::optional<WhiteboardDocument> decodeDocument(std::string_view utf8, QString *error)
 {
-    return decode<WhiteboardDocument>(utf8, error, kDocumentFields);
+    std::optional<WhiteboardDocument> document
+        = decode<WhiteboardDocument>(utf8, error, kDocumentFields);
+    // A card reads no larger than a card can be (one smaller is drawn at the smallest size).
+    if (document) {
+        for (WhiteboardCard &card : document->cards) {
+            card.width = std::min(card.width, WhiteboardCard::maxWidth);
+            card.height = std::min(card.height, WhiteboardCard::maxHeight);
+        }
+    }
+    return document;
 }
 
 std::optional<WhiteboardManifest> decodeManifest(std::string_view utf8, QString *error)

@@ -4,6 +4,7 @@
 
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 namespace WhiteboardEnums {
@@ -143,6 +144,15 @@ bool WhiteboardCard::operator==(const WhiteboardCard &o) const
         && sameTexts(attachedResourceFileNames, o.attachedResourceFileNames) && zIndex == o.zIndex
         && isExpanded == o.isExpanded && sameText(sectionId, o.sectionId)
         && createdAt == o.createdAt && updatedAt == o.updatedAt && extraMembers == o.extraMembers;
+}
+
+QSizeF WhiteboardCard::boundedSize(double width, double height)
+{
+    // A side that is not a number takes the smallest size.
+    const auto bounded = [](double side, double least, double most) {
+        return std::isnan(side) ? least : std::clamp(side, least, most);
+    };
+    return { bounded(width, minWidth, maxWidth), bounded(height, minHeight, maxHeight) };
 }
 
 QPointF WhiteboardCard::anchorPoint(WhiteboardAnchor anchor) const

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -81,6 +82,13 @@ struct WhiteboardCard
     bool operator==(const WhiteboardCard &other) const;
 
     QRectF frame() const { return { x, y, width, height }; }
+    // The sizes a card takes: no smaller than a resize leaves it, no larger than the board's
+    // 8000-point world, which the canvas draws whole.
+    static constexpr double minWidth = 160;
+    static constexpr double minHeight = 100;
+    static constexpr double maxWidth = 8000;
+    static constexpr double maxHeight = 8000;
+    static QSizeF boundedSize(double width, double height);
     // The middle of that side of the card.
     QPointF anchorPoint(WhiteboardAnchor anchor) const;
 };

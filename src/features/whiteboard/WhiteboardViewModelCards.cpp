@@ -11,8 +11,6 @@ namespace {
 
 constexpr double kNewCardWidth = 260;
 constexpr double kNewCardHeight = 180;
-constexpr double kMinCardWidth = 160;
-constexpr double kMinCardHeight = 100;
 constexpr double kDragThreshold = 3;
 constexpr double kDuplicateOffset = 32;
 
@@ -175,12 +173,10 @@ void WhiteboardViewModel::resizeCard(const QString &cardId, QSizeF change)
     WhiteboardCard *c = card(cardId);
     if (!c)
         return;
-    double width = c->width + change.width();
-    double height = c->height + change.height();
-    if (width <= kMinCardWidth)
-        width = kMinCardWidth;
-    if (height <= kMinCardHeight)
-        height = kMinCardHeight;
+    const QSizeF size
+        = WhiteboardCard::boundedSize(c->width + change.width(), c->height + change.height());
+    const double width = size.width();
+    const double height = size.height();
     if (std::fabs(width - c->width) <= 0.5 && std::fabs(height - c->height) <= 0.5)
         return;
     const Batch batch(m_changes);

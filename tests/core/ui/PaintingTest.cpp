@@ -195,6 +195,33 @@ TEST(Painting, ALargeShadowHasThePixelsOfTheWholeShapeBlurred)
     }
 }
 
+// However large the shape, its shadow is the corners' and sides' of a small one: a 60000-point
+// card's top-left corner shadows exactly as a 400-point card's does.
+TEST(Painting, AHugeShadowIsPaintedFromItsCornersAndSides)
+{
+    const Painting::Shadow shadow { QColor(0, 0, 0, 41), 8, QPointF() };
+    const qreal reach = AlphaBlur::reach(shadow.blurRadius);
+    for (const qreal dpr : { 1.0, 2.0 }) {
+        SCOPED_TRACE(dpr);
+        const QImage expected = blurredShadow(QSizeF(400, 400), 12, shadow, dpr);
+        QImage painted(QSize(150, 150) * dpr, QImage::Format_ARGB32_Premultiplied);
+        painted.setDevicePixelRatio(dpr);
+        painted.fill(Qt::transparent);
+        {
+            QPainter painter(&painted);
+            Painting::paintShadow(
+                painter, QRectF(QPointF(reach, reach), QSizeF(60000, 60000)), 12, shadow);
+        }
+        int differing = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x)
+                differing += painted.pixel(x, y) != expected.pixel(x, y);
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(qAlpha(painted.pixel(painted.width() - 1, painted.height() - 1)), 41);
+    }
+}
+
 // A followed colour is given when it is set up, and again after every appearance and palette
 // change, in each role asked for.
 TEST(Painting, AFollowedThemeColourFollowsEveryAppearanceAndPaletteChange)

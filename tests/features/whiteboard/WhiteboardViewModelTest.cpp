@@ -567,6 +567,21 @@ TEST_F(WhiteboardViewModelTest, DraggingASelectedCardMovesTheWholeSelection)
     EXPECT_EQ(cardAt(2).x, 600);
 }
 
+// Resizes and board files alike: no card is larger than the board's world, whose cards the canvas
+// draws whole, and a resize leaves none smaller than 160 × 100.
+TEST_F(WhiteboardViewModelTest, ACardsSizeStaysWithinWhatTheBoardDraws)
+{
+    openBoard({ card(QStringLiteral("huge"), 0, 0, 60000, 60000, 1),
+        card(QStringLiteral("tiny"), 0, 0, 50, 40, 2),
+        card(QStringLiteral("a"), 0, 0, 2000, 2000, 3) });
+    EXPECT_EQ(QSizeF(cardAt(0).width, cardAt(0).height), QSizeF(8000, 8000));
+    EXPECT_EQ(QSizeF(cardAt(1).width, cardAt(1).height), QSizeF(50, 40)) << "drawn 160 × 100";
+    vm->resizeCard(QStringLiteral("a"), QSizeF(3300, 1e9));
+    EXPECT_EQ(QSizeF(cardAt(2).width, cardAt(2).height), QSizeF(5300, 8000));
+    vm->resizeCard(QStringLiteral("huge"), QSizeF(500, 500));
+    EXPECT_EQ(vm->undoDepth(), 1);
+}
+
 TEST_F(WhiteboardViewModelTest, ResizingDuplicatingAndDeletingCards)
 {
     openBoard({ card(QStringLiteral("a"), 0, 0, 260, 180, 4),

@@ -387,8 +387,8 @@ void WhiteboardCardItem::setResizeDelta(QSizeF delta)
 
 QSizeF WhiteboardCardItem::displaySize() const
 {
-    return { std::max(m_card.width + m_resizeDelta.width(), kMinWidth),
-        std::max(m_card.height + m_resizeDelta.height(), kMinHeight) };
+    return WhiteboardCard::boundedSize(
+        m_card.width + m_resizeDelta.width(), m_card.height + m_resizeDelta.height());
 }
 
 qreal WhiteboardCardItem::stackingValue() const

@@ -96,8 +96,6 @@ class WhiteboardCardItem final : public QGraphicsItem
 {
 public:
     enum { Type = UserType + 101 };
-    static constexpr qreal kMinWidth = 160;
-    static constexpr qreal kMinHeight = 100;
     static constexpr qreal kPadding = 12;
     static constexpr qreal kRadius = 12;
 
