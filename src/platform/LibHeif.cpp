@@ -13,6 +13,7 @@ const Functions *functions()
             resolve(f.contextFree, "heif_context_free");
             resolve(f.readFromFile, "heif_context_read_from_file");
             resolve(f.readFromMemory, "heif_context_read_from_memory_without_copy");
+            resolve(f.readFromReader, "heif_context_read_from_reader");
             resolve(f.primaryImageHandle, "heif_context_get_primary_image_handle");
             resolve(f.handleRelease, "heif_image_handle_release");
             resolve(f.handleWidth, "heif_image_handle_get_width");

@@ -13,6 +13,7 @@ struct Functions
     decltype(&::heif_context_free) contextFree;
     decltype(&::heif_context_read_from_file) readFromFile;
     decltype(&::heif_context_read_from_memory_without_copy) readFromMemory;
+    decltype(&::heif_context_read_from_reader) readFromReader;
     decltype(&::heif_context_get_primary_image_handle) primaryImageHandle;
     decltype(&::heif_image_handle_release) handleRelease;
     decltype(&::heif_image_handle_get_width) handleWidth;

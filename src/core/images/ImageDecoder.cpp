@@ -10,10 +10,13 @@
 #include <QImageReader>
 #include <QMutex>
 #include <QTransform>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -69,6 +72,31 @@ QSize fitted(const QSize &size, const QSize &maxPixelSize)
     return size.scaled(maxPixelSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+// libheif reading an opened device: it reads only the boxes it needs, never the path again.
+struct HeifDevice
+{
+    QIODevice *device = nullptr;
+    qint64 size = 0;
+
+    static int64_t position(void *self) { return static_cast<HeifDevice *>(self)->device->pos(); }
+    static int read(void *data, size_t size, void *self)
+    {
+        QIODevice *device = static_cast<HeifDevice *>(self)->device;
+        return device->read(static_cast<char *>(data), qint64(size)) == qint64(size) ? 0 : -1;
+    }
+    static int seek(int64_t position, void *self)
+    {
+        return static_cast<HeifDevice *>(self)->device->seek(position) ? 0 : -1;
+    }
+    static heif_reader_grow_status waitForSize(int64_t target, void *self)
+    {
+        return target <= static_cast<HeifDevice *>(self)->size
+            ? heif_reader_grow_status_size_reached
+            : heif_reader_grow_status_size_beyond_eof;
+    }
+    static constexpr heif_reader reader { 1, &position, &read, &seek, &waitForSize };
+};
+
 struct HeifContext
 {
     // Without the library no file reads as HEIF.
@@ -76,6 +104,7 @@ struct HeifContext
     heif_context *context = heif ? heif->contextAlloc() : nullptr;
     heif_image_handle *handle = nullptr;
     heif_image *image = nullptr;
+    HeifDevice source; // must outlive the context
     ~HeifContext()
     {
         if (image)
@@ -85,12 +114,13 @@ struct HeifContext
         if (context)
             heif->contextFree(context);
     }
-    bool open(const QString &path)
+    bool open(QIODevice &device)
     {
-        if (!context)
+        if (!context || !device.seek(0))
             return false;
-        const QByteArray name = QFile::encodeName(path);
-        if (heif->readFromFile(context, name.constData(), nullptr).code != heif_error_Ok)
+        source = { &device, device.size() };
+        if (heif->readFromReader(context, &HeifDevice::reader, &source, nullptr).code
+            != heif_error_Ok)
             return false;
         return heif->primaryImageHandle(context, &handle).code == heif_error_Ok;
     }
@@ -109,24 +139,6 @@ struct HeifContext
         return QSize(heif->handleWidth(handle), heif->handleHeight(handle));
     }
 };
-
-QSize heifSize(const QString &path)
-{
-    HeifContext heif;
-    if (!heif.open(path))
-        return {};
-    return heif.handleSize();
-}
-
-QImage decodeOpenHeif(HeifContext &heif, const QSize &maxPixelSize);
-
-QImage decodeHeif(const QString &path, const QSize &maxPixelSize)
-{
-    HeifContext heif;
-    if (!heif.open(path))
-        return {};
-    return decodeOpenHeif(heif, maxPixelSize);
-}
 
 QImage decodeOpenHeif(HeifContext &heif, const QSize &maxPixelSize)
 {
@@ -148,7 +160,7 @@ QImage decodeOpenHeif(HeifContext &heif, const QSize &maxPixelSize)
     // Wraps libheif's buffer only while copying it out.
     QImage image = QImage(data, width, height, stride, QImage::Format_RGBA8888).copy();
     const QSize target = fitted(image.size(), maxPixelSize);
-    if (target != image.size())
+    if (!image.isNull() && target != image.size())
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
@@ -188,35 +200,239 @@ QImage upright(QImage image, QImageIOHandler::Transformations turn)
     return image;
 }
 
-// A reader and the device it reads (which outlives it): bytes in memory or a regular file. No
-// reader when the file could not be opened.
-struct Source
+// Bytes of a device read in chunks, for the structure checks below.
+class ByteStream
 {
-    std::unique_ptr<QBuffer> buffer;
-    std::unique_ptr<QFile> file;
-    std::unique_ptr<QImageReader> reader;
+public:
+    explicit ByteStream(QIODevice &device)
+        : m_device(device)
+    { }
+
+    // The next byte, or -1 at the end.
+    int next()
+    {
+        if (m_at == m_buffer.size()) {
+            m_buffer = m_device.read(1 << 20);
+            m_at = 0;
+            if (m_buffer.isEmpty())
+                return -1;
+        }
+        return uchar(m_buffer.at(m_at++));
+    }
+    // Skips count bytes; false when the device ends first.
+    bool skip(qint64 count)
+    {
+        const qint64 buffered = std::min<qint64>(count, m_buffer.size() - m_at);
+        m_at += qsizetype(buffered);
+        count -= buffered;
+        if (count == 0)
+            return true;
+        const qint64 target = m_device.pos() + count;
+        if (target > m_device.size() || !m_device.seek(target))
+            return false;
+        return true;
+    }
+    // A big-endian 16-bit value, or -1 at the end.
+    int word()
+    {
+        const int high = next();
+        const int low = next();
+        return high < 0 || low < 0 ? -1 : (high << 8) | low;
+    }
+
+private:
+    QIODevice &m_device;
+    QByteArray m_buffer;
+    qsizetype m_at = 0;
+};
+
+// Whether a JPEG's markers run up to its end of image: one cut short ends inside a segment or
+// its entropy-coded data, which libjpeg fills with grey after a warning alone.
+bool jpegReachesItsEnd(QIODevice &device)
+{
+    ByteStream bytes(device);
+    if (bytes.next() != 0xFF || bytes.next() != 0xD8)
+        return false;
+    int marker = -1;
+    for (;;) {
+        if (marker < 0) {
+            int byte = bytes.next();
+            if (byte != 0xFF)
+                return false;
+            while ((byte = bytes.next()) == 0xFF) { }
+            if (byte < 0)
+                return false;
+            marker = byte;
+        }
+        if (marker == 0xD9)
+            return true;
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            marker = -1;
+            continue;
+        }
+        const int length = bytes.word();
+        if (length < 2 || !bytes.skip(length - 2))
+            return false;
+        if (marker != 0xDA) {
+            marker = -1;
+            continue;
+        }
+        // Entropy-coded data: up to the next marker that is not a stuffed byte or a restart.
+        marker = -1;
+        while (marker < 0) {
+            const int byte = bytes.next();
+            if (byte < 0)
+                return false;
+            if (byte != 0xFF)
+                continue;
+            int following = bytes.next();
+            while (following == 0xFF)
+                following = bytes.next();
+            if (following < 0)
+                return false;
+            if (following != 0x00 && !(following >= 0xD0 && following <= 0xD7))
+                marker = following;
+        }
+    }
+}
+
+// Skips GIF data sub-blocks up to their terminator; false when the file ends first.
+bool skipGifSubBlocks(ByteStream &bytes)
+{
+    for (int size = bytes.next(); size != 0; size = bytes.next()) {
+        if (size < 0 || !bytes.skip(size))
+            return false;
+    }
+    return true;
+}
+
+// Whether a GIF holds its first picture whole (the one read): one cut short shows a partial
+// frame without a word.
+bool gifHoldsItsFirstFrame(QIODevice &device)
+{
+    ByteStream bytes(device);
+    if (!bytes.skip(10))
+        return false;
+    const int packed = bytes.next();
+    if (packed < 0 || !bytes.skip(2))
+        return false;
+    if ((packed & 0x80) && !bytes.skip(3 << ((packed & 7) + 1)))
+        return false;
+    for (;;) {
+        const int block = bytes.next();
+        if (block == 0x21) {
+            if (bytes.next() < 0 || !skipGifSubBlocks(bytes))
+                return false;
+        } else if (block == 0x2C) {
+            if (!bytes.skip(8))
+                return false;
+            const int local = bytes.next();
+            if (local < 0 || ((local & 0x80) && !bytes.skip(3 << ((local & 7) + 1))))
+                return false;
+            return bytes.next() >= 0 && skipGifSubBlocks(bytes);
+        } else {
+            return block == 0x3B;
+        }
+    }
+}
+
+// Whether an uncompressed BMP holds all the rows its header declares.
+bool bmpHoldsItsRows(QIODevice &device)
+{
+    if (!device.seek(0))
+        return false;
+    const QByteArray header = device.read(34);
+    if (header.size() < 26 || !header.startsWith("BM"))
+        return false;
+    const auto u32
+        = [&header](int at) { return qFromLittleEndian<quint32>(header.constData() + at); };
+    const auto u16
+        = [&header](int at) { return qFromLittleEndian<quint16>(header.constData() + at); };
+    const quint32 offset = u32(10);
+    const quint32 dib = u32(14);
+    qint64 width = 0;
+    qint64 height = 0;
+    int bits = 0;
+    if (dib == 12) {
+        width = u16(18);
+        height = u16(20);
+        bits = u16(24);
+    } else if (dib >= 40 && header.size() >= 34) {
+        width = qint32(u32(18));
+        height = qint32(u32(22));
+        bits = u16(28);
+        const quint32 compression = u32(30);
+        if (compression != 0 && compression != 3)
+            return true; // run-length data has no size to check here
+    } else {
+        return true;
+    }
+    const qint64 stride = ((std::abs(width) * bits + 31) / 32) * 4;
+    return qint64(offset) + stride * std::abs(height) <= device.size();
+}
+
+// Whether the file holds the whole picture its reader read: the formats whose readers show a
+// picture cut short without failing are checked (JPEG, GIF, BMP); the others fail to read then.
+bool deviceHoldsWholePicture(QIODevice &device, const QByteArray &format)
+{
+    bool whole = true;
+    if (format == "jpeg" || format == "jpg")
+        whole = device.seek(0) && jpegReachesItsEnd(device);
+    else if (format == "gif")
+        whole = device.seek(0) && gifHoldsItsFirstFrame(device);
+    else if (format == "bmp")
+        whole = bmpHoldsItsRows(device);
+    device.seek(0);
+    return whole;
+}
+
+bool isDrawingFormat(const QByteArray &format)
+{
+    return format == "svg" || format == "svgz";
+}
+
+// A drawing's size without a size asked for: its own, fitted into kDrawingSide.
+QSize drawnSize(const QSize &declared)
+{
+    return fitted(declared, QSize(ImageDecoder::kDrawingSide, ImageDecoder::kDrawingSide));
+}
+
+// What Qt's readers made of a device.
+struct QtRead
+{
+    QImage image;
+    QSize declared; // the header's size, before any scaling or turn
+    QByteArray format;
 };
 
 // Reads with Qt's image readers, upright, scaled down to fit within maxPixelSize (JPEG and PNG
-// decode at that size); a picture past QImageReader's allocation limit is read again with the
-// limit raised when mayAllocate allows its declared size. Null when no reader can read it.
-QImage readWithQt(const std::function<Source()> &open, const QSize &maxPixelSize)
+// decode at that size); a drawing is drawn to fit drawingBox when given (larger than its own
+// size too), else maxPixelSize, else at drawnSize. A picture past QImageReader's allocation limit
+// is read again with the limit raised when mayAllocate allows its declared size.
+QtRead readWithQt(
+    QIODevice &device, const QSize &maxPixelSize, const std::optional<QSize> &drawingBox)
 {
-    QSize declared;
+    QtRead result;
     const auto read = [&] {
-        const Source source = open();
-        if (!source.reader)
+        if (!device.seek(0))
             return QImage();
-        QImageReader &reader = *source.reader;
+        QImageReader reader(&device);
         if (!reader.canRead())
             return QImage();
         const QSize size = reader.size();
-        declared = size;
-        const QByteArray format = reader.format();
-        if (!size.isEmpty() && !maxPixelSize.isEmpty() && (format == "svg" || format == "svgz")) {
-            // A drawing is drawn at the size asked, larger than its own one too, never scaled up.
-            reader.setScaledSize(
-                size.scaled(maxPixelSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+        result.declared = size;
+        result.format = reader.format();
+        if (isDrawingFormat(result.format)) {
+            if (size.isEmpty())
+                return reader.read();
+            // A drawing is drawn at the size asked, larger than its own one too.
+            const QSize box = drawingBox && !drawingBox->isEmpty() ? *drawingBox : maxPixelSize;
+            const QSize drawn = box.isEmpty()
+                ? drawnSize(size)
+                : size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+            // Bounded by what it is drawn at, not by what it declares.
+            result.declared = drawn;
+            reader.setScaledSize(drawn);
             return reader.read();
         }
         if (size.isValid() && !maxPixelSize.isEmpty()) {
@@ -236,16 +452,102 @@ QImage readWithQt(const std::function<Source()> &open, const QSize &maxPixelSize
             image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         return image;
     };
-    QImage image = read();
+    result.image = read();
     // Refused by the limit (up to 8 bytes a pixel for 16-bit formats): once more, raised.
-    if (image.isNull() && pixelsOf(declared) * 8 > allocationLimitBytes() && mayAllocate(declared))
-        image = readRaised(declared, read);
-    return image;
+    if (result.image.isNull() && pixelsOf(result.declared) * 8 > allocationLimitBytes()
+        && mayAllocate(result.declared))
+        result.image = readRaised(result.declared, read);
+    return result;
+}
+
+ImageDecoder::Decoded failed(ImageDecoder::Decoded::Problem problem, const QString &message)
+{
+    ImageDecoder::Decoded decoded;
+    decoded.problem = problem;
+    decoded.message = message;
+    return decoded;
+}
+
+QString tooLargeText(const QSize &declared)
+{
+    if (const QString bound = ImageDecoder::boundProblem(declared); !bound.isEmpty())
+        return bound;
+    return QStringLiteral("内存不足，无法解码此图片（%1 × %2）")
+        .arg(declared.width())
+        .arg(declared.height());
+}
+
+// Everything a file gives: read with Qt, else as HEIF, each from the one opened device.
+ImageDecoder::Decoded decodeDevice(
+    QIODevice &device, const QSize &maxPixelSize, const std::optional<QSize> &drawingBox)
+{
+    using Problem = ImageDecoder::Decoded::Problem;
+    const QtRead qt = readWithQt(device, maxPixelSize, drawingBox);
+    if (!qt.image.isNull()) {
+        ImageDecoder::Decoded decoded;
+        decoded.image = qt.image;
+        if (!deviceHoldsWholePicture(device, qt.format)) {
+            decoded.problem = Problem::incomplete;
+            decoded.message = QStringLiteral("图片文件不完整，只读到了一部分");
+        }
+        return decoded;
+    }
+    QSize declared = qt.declared;
+    if (device.seek(0) && looksLikeHeif(device.peek(64))) {
+        HeifContext heif;
+        if (heif.open(device)) {
+            declared = heif.handleSize();
+            ImageDecoder::Decoded decoded;
+            decoded.image = decodeOpenHeif(heif, maxPixelSize);
+            if (!decoded.image.isNull())
+                return decoded;
+        }
+    }
+    if (!declared.isEmpty() && !mayAllocate(declared))
+        return failed(Problem::tooLarge, tooLargeText(declared));
+    return failed(Problem::unreadable, QStringLiteral("无法解析图片"));
+}
+
+ImageDecoder::Decoded decodePath(
+    const QString &path, const QSize &maxPixelSize, const std::optional<QSize> &drawingBox)
+{
+    using Problem = ImageDecoder::Decoded::Problem;
+    const RegularFile::Opened opened = RegularFile::open(path);
+    if (!opened.file) {
+        return failed(opened.error == RegularFile::notRegularFileText() ? Problem::notRegularFile
+                                                                        : Problem::unreadable,
+            opened.error);
+    }
+    return decodeDevice(*opened.file, maxPixelSize, drawingBox);
 }
 
 } // namespace
 
 namespace ImageDecoder {
+
+QString boundProblem(const QSize &size)
+{
+    if (size.width() > kLongestSide || size.height() > kLongestSide)
+        return QStringLiteral("图片单边超过 %1 像素上限（%2 × %3）")
+            .arg(kLongestSide)
+            .arg(size.width())
+            .arg(size.height());
+    if (pixelsOf(size) > kMostPixels)
+        return QStringLiteral("图片超过 %1 亿像素上限（%2 × %3）")
+            .arg(kMostPixels / 100'000'000)
+            .arg(size.width())
+            .arg(size.height());
+    return {};
+}
+
+bool holdsWholePicture(const QString &path)
+{
+    const RegularFile::Opened opened = RegularFile::open(path);
+    if (!opened.file)
+        return false;
+    const QByteArray format = QImageReader(opened.file.get()).format();
+    return deviceHoldsWholePicture(*opened.file, format);
+}
 
 bool isHeif(const QString &path)
 {
@@ -259,8 +561,7 @@ bool isDrawing(const QString &path)
     if (!opened.file)
         return false;
     QImageReader reader(opened.file.get());
-    const QByteArray format = reader.format();
-    return format == "svg" || format == "svgz";
+    return isDrawingFormat(reader.format());
 }
 
 QSize readSize(const QString &path)
@@ -268,56 +569,56 @@ QSize readSize(const QString &path)
     const RegularFile::Opened opened = RegularFile::open(path);
     if (!opened.file)
         return {};
-    QImageReader reader(opened.file.get());
-    reader.setAutoTransform(true);
-    if (reader.canRead()) {
-        QSize size = reader.size();
-        if (size.isValid()) {
-            if (swapsSides(reader.transformation()))
-                size.transpose();
-            return size;
+    QFile &file = *opened.file;
+    {
+        QImageReader reader(&file);
+        if (reader.canRead()) {
+            QSize size = reader.size();
+            if (size.isValid()) {
+                if (isDrawingFormat(reader.format()))
+                    return size.isEmpty() ? size : drawnSize(size);
+                if (swapsSides(reader.transformation()))
+                    size.transpose();
+                return size;
+            }
         }
     }
-    if (isHeif(path))
-        return heifSize(path);
+    if (file.seek(0) && looksLikeHeif(file.peek(64))) {
+        HeifContext heif;
+        if (heif.open(file))
+            return heif.handleSize();
+    }
     return {};
 }
 
 QImage decode(const QString &path, const QSize &maxPixelSize)
 {
-    QImage image = readWithQt(
-        [&path] {
-            Source source;
-            source.file = RegularFile::open(path).file;
-            if (source.file)
-                source.reader = std::make_unique<QImageReader>(source.file.get());
-            return source;
-        },
-        maxPixelSize);
-    if (image.isNull() && isHeif(path))
-        return decodeHeif(path, maxPixelSize);
-    return image;
+    return decodePath(path, maxPixelSize, std::nullopt).image;
+}
+
+Decoded decodeChecked(const QString &path, const QSize &maxPixelSize)
+{
+    return decodePath(path, maxPixelSize, std::nullopt);
 }
 
 QImage decodeWhole(const QString &path, const QSize &drawingBox)
 {
-    return decode(path, isDrawing(path) ? drawingBox : QSize());
+    return decodePath(path, QSize(), drawingBox).image;
+}
+
+Decoded decodeWholeChecked(const QString &path, const QSize &drawingBox)
+{
+    return decodePath(path, QSize(), drawingBox);
 }
 
 QImage decodeData(const QByteArray &bytes)
 {
-    QImage image = readWithQt(
-        [&bytes] {
-            Source source;
-            source.buffer = std::make_unique<QBuffer>();
-            source.buffer->setData(bytes);
-            source.buffer->open(QIODevice::ReadOnly);
-            source.reader = std::make_unique<QImageReader>(source.buffer.get());
-            return source;
-        },
-        QSize());
-    if (!image.isNull())
-        return image;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QtRead qt = readWithQt(buffer, QSize(), std::nullopt);
+    if (!qt.image.isNull())
+        return qt.image;
     if (looksLikeHeif(bytes.left(64))) {
         HeifContext heif;
         if (heif.openData(bytes))

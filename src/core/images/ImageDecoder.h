@@ -7,22 +7,52 @@
 
 // Decodes image files of every format the program shows: what Qt's image readers know (PNG,
 // JPEG, GIF, WebP, TIFF, BMP, SVG, ...) and HEIC/HEIF through libheif. Every function is
-// synchronous and safe on any thread; ImageLoader runs them off the main thread.
+// synchronous and safe on any thread; ImageLoader runs them off the main thread. A file is
+// opened once, as a regular file (platform/RegularFile), and every reader reads that opened file.
 namespace ImageDecoder {
 
-// The most pixels a picture may declare to be decoded past QImageReader's allocation limit.
+// The most pixels a picture may declare to be decoded past QImageReader's allocation limit, and
+// the most the image tools take or make: one bound for both.
 inline constexpr qint64 kMostPixels = 300'000'000;
+// The longest side the image tools take or make (QPainter's raster coordinates end there).
+inline constexpr int kLongestSide = 32767;
+// A drawing (SVG) has no pixels of its own: without a size asked for, it is drawn at its own
+// size fitted into this square, so a few bytes declaring a huge size cost no more than this.
+inline constexpr int kDrawingSide = 8192;
+
+// Why a picture of that size is not taken by the image tools (the bound it passes, in the
+// user's words), or an empty text when it is.
+QString boundProblem(const QSize &size);
 
 // The image scaled down to fit within maxPixelSize (an empty size: full size), upright per its
 // orientation metadata. Views pass the size they show: JPEG and PNG then decode at that size.
 // A full-size decode is for output. A picture whose pixels exceed QImageReader's allocation
 // limit is decoded when it declares at most kMostPixels and the machine has the memory for it;
-// past that (a decompression bomb) or a file that cannot be read gives a null image.
+// past that (a decompression bomb) or a file that cannot be read gives a null image. A file cut
+// short gives what could be read of it (see decodeChecked).
 QImage decode(const QString &path, const QSize &maxPixelSize = QSize());
+
+// A decode that says why it gave no picture, or that the picture is not whole.
+struct Decoded
+{
+    enum class Problem {
+        none,
+        unreadable, // no reader can read it (or the file cannot be opened)
+        notRegularFile, // a FIFO, device or socket named like a picture
+        tooLarge, // past the decode bound, or more than the memory can hold
+        incomplete, // the file ends before the picture does: `image` holds what was read
+    };
+    QImage image; // null unless problem is none or incomplete
+    Problem problem = Problem::none;
+    QString message; // the problem in the user's words; empty for none
+    bool whole() const { return problem == Problem::none; }
+};
+Decoded decodeChecked(const QString &path, const QSize &maxPixelSize = QSize());
 
 // A file whole, for output or editing: a picture at full size as decode() gives it, a drawing
 // drawn to fit drawingBox (larger than its own size too).
 QImage decodeWhole(const QString &path, const QSize &drawingBox);
+Decoded decodeWholeChecked(const QString &path, const QSize &drawingBox);
 
 // An image from encoded bytes in memory, full size, with the same formats and limits.
 QImage decodeData(const QByteArray &bytes);
@@ -31,8 +61,14 @@ QImage decodeData(const QByteArray &bytes);
 // at, so decode it at the size it will be shown or written at.
 bool isDrawing(const QString &path);
 
-// The upright pixel size from the file's header, without decoding; invalid when unreadable.
+// The upright pixel size from the file's header, without decoding; invalid when unreadable. A
+// drawing's is the size it is drawn at without a size asked for (within kDrawingSide).
 QSize readSize(const QString &path);
+
+// Whether the file holds the whole picture its header promises: false for a JPEG, GIF or BMP cut
+// short, whose readers show what is there without failing (the other formats fail to read).
+// Reads the file through, without decoding.
+bool holdsWholePicture(const QString &path);
 
 // Whether the file starts like a HEIF container (HEIC, HEIF, AVIF).
 bool isHeif(const QString &path);

@@ -6,10 +6,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 #include <libheif/heif.h>
 
@@ -197,6 +200,105 @@ TEST(ImageLoaderTest, PicturesDeclaringMoreThanTheBoundAreRefused)
     EXPECT_EQ(ImageDecoder::readSize(heic), QSize(20000, 20000));
     EXPECT_TRUE(ImageDecoder::decode(heic).isNull());
     EXPECT_TRUE(ImageDecoder::decode(heic, QSize(100, 100)).isNull());
+}
+
+// Cut short, a JPEG or BMP still decodes (grey or black where the file ends) and PNG does not: the
+// picture is told as incomplete, with what was read, and the whole file as whole.
+TEST(ImageLoaderTest, APictureCutShortIsToldAsIncomplete)
+{
+    QTemporaryDir folder;
+    QImage photo(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    }
+    struct Case
+    {
+        const char *name;
+        const char *format;
+        bool progressive;
+        bool decodesCut; // the reader gives a picture for the cut file
+    };
+    const Case cases[] = {
+        { "photo.jpg", "JPEG", false, true },
+        { "progressive.jpg", "JPEG", true, true },
+        { "photo.bmp", "BMP", false, true },
+        { "photo.png", "PNG", false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QString::fromLatin1(c.name));
+        QImageWriter writer(path, c.format);
+        writer.setProgressiveScanWrite(c.progressive);
+        ASSERT_TRUE(writer.write(photo));
+        EXPECT_TRUE(ImageDecoder::holdsWholePicture(path));
+        const ImageDecoder::Decoded whole = ImageDecoder::decodeChecked(path);
+        EXPECT_EQ(whole.problem, ImageDecoder::Decoded::Problem::none);
+        EXPECT_EQ(whole.image.size(), photo.size());
+
+        // Bytes after the end of the picture change nothing.
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 size = file.size();
+        file.seek(size);
+        file.write(QByteArray(64, 'x'));
+        file.close();
+        EXPECT_TRUE(ImageDecoder::decodeChecked(path).whole());
+
+        ASSERT_TRUE(QFile::resize(path, size / 3));
+        if (c.decodesCut) {
+            EXPECT_FALSE(ImageDecoder::holdsWholePicture(path));
+        }
+        const ImageDecoder::Decoded cut = ImageDecoder::decodeChecked(path);
+        EXPECT_FALSE(cut.whole());
+        if (c.decodesCut) {
+            EXPECT_EQ(cut.problem, ImageDecoder::Decoded::Problem::incomplete);
+            EXPECT_EQ(cut.image.size(), photo.size());
+            EXPECT_FALSE(cut.message.isEmpty());
+        } else {
+            EXPECT_TRUE(cut.image.isNull());
+        }
+    }
+}
+
+// What is no regular file is refused at once, never read: a FIFO would hold the read for ever.
+TEST(ImageLoaderTest, AFifoOrDeviceNamedLikeAPictureIsRefusedAtOnce)
+{
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("photo.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : { fifo, QStringLiteral("/dev/zero") }) {
+        SCOPED_TRACE(path.toStdString());
+        const ImageDecoder::Decoded decoded = ImageDecoder::decodeChecked(path);
+        EXPECT_EQ(decoded.problem, ImageDecoder::Decoded::Problem::notRegularFile);
+        EXPECT_TRUE(ImageDecoder::decodeWhole(path, QSize(64, 64)).isNull());
+        EXPECT_FALSE(ImageDecoder::readSize(path).isValid());
+        EXPECT_FALSE(ImageDecoder::holdsWholePicture(path));
+    }
+}
+
+// A drawing costs what it is drawn at: a few bytes declaring 299 megapixels are drawn within
+// kDrawingSide unless a size is asked for, and its size is told so.
+TEST(ImageLoaderTest, ADrawingIsBoundedByWhatItIsDrawnAt)
+{
+    QTemporaryDir folder;
+    const QString svg = folder.filePath(QStringLiteral("huge.svg"));
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="17000" height="17600"/>)");
+    file.close();
+    const QSize drawn(7912, ImageDecoder::kDrawingSide);
+    EXPECT_EQ(ImageDecoder::readSize(svg), drawn);
+    EXPECT_EQ(ImageDecoder::decode(svg).size(), drawn);
+    EXPECT_EQ(ImageDecoder::decodeWhole(svg, QSize(100, 100)).size(), QSize(96, 100));
+}
+
+TEST(ImageLoaderTest, TheToolsBoundNamesTheLimitPassed)
+{
+    EXPECT_TRUE(ImageDecoder::boundProblem(QSize(15811, 15811)).isEmpty()); // 250 MP
+    EXPECT_TRUE(ImageDecoder::boundProblem(QSize(32767, 9000)).isEmpty());
+    EXPECT_TRUE(ImageDecoder::boundProblem(QSize(40000, 100)).contains(QStringLiteral("单边")));
+    EXPECT_TRUE(ImageDecoder::boundProblem(QSize(20000, 16000)).contains(QStringLiteral("亿像素")));
 }
 
 TEST(ImageLoaderTest, DeliversOnTheMainThreadAndCachesBySizeAndModification)
