@@ -65,6 +65,22 @@ QImage ImageProcessingService::makeFilteredImage(
 QImage ImageProcessingService::makeFilterBaseImages(
     const QImage &image, EditorToolType kind, qreal amount) const
 {
+    // The copies are only shown, fitted to the stage: a large picture's are made from it scaled
+    // down to kMostFilterCopyPixels, with the filter scaled alike, so a 100-megapixel photo
+    // costs two copies of 16 megapixels rather than two of its own size.
+    constexpr qint64 kMostFilterCopyPixels = 16'000'000;
+    const qint64 pixels = qint64(image.width()) * image.height();
+    if (pixels > kMostFilterCopyPixels) {
+        const qreal factor = std::sqrt(qreal(kMostFilterCopyPixels) / qreal(pixels));
+        const QSize smaller = QSize(int(image.width() * factor), int(image.height() * factor))
+                                  .expandedTo(QSize(1, 1));
+        const QImage scaled
+            = image.scaled(smaller, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage filtered = makeFilteredImage(scaled, std::max(amount * factor, 1.0), kind);
+        if (!filtered.isNull())
+            filtered.setDevicePixelRatio(image.devicePixelRatio() * factor);
+        return filtered;
+    }
     QImage filtered = makeFilteredImage(image, amount, kind);
     if (!filtered.isNull())
         filtered.setDevicePixelRatio(image.devicePixelRatio());

@@ -40,9 +40,54 @@ bool isOpaque(const QImage &image)
     return true;
 }
 
+// A part of the picture as shown at a size: the picture scaled to `size` (device pixels, before
+// the turn) and cut to `area` of it.
+struct StageCopyKey
+{
+    qint64 image = 0;
+    QSize size;
+    QRect area;
+    bool operator==(const StageCopyKey &) const = default;
+};
+
+// The part `area` of image scaled to size, smoothly: only the source pixels under the area are
+// read, and the result is area's size. Null when it cannot be made. Safe on any thread: image
+// is only read.
+QImage scaledPart(const QImage &image, const QSize &size, const QRect &area)
+{
+    if (image.isNull() || size.isEmpty() || area.isEmpty())
+        return {};
+    if (area == QRect(QPoint(), size))
+        return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const qreal sx = qreal(image.width()) / size.width();
+    const qreal sy = qreal(image.height()) / size.height();
+    // The source pixels under the area, taken whole; the copy covers the area within a pixel.
+    const QRect source
+        = QRect(QPoint(int(std::floor(area.left() * sx)), int(std::floor(area.top() * sy))),
+            QPoint(int(std::ceil((area.right() + 1) * sx)) - 1,
+                int(std::ceil((area.bottom() + 1) * sy)) - 1))
+              .intersected(image.rect());
+    if (source.isEmpty())
+        return {};
+    // The part is read in place, through an image over the source's own rows, not copied out.
+    const int depth = image.depth();
+    const QImage part = depth % 8 == 0
+        ? QImage(image.constScanLine(source.top()) + qsizetype(source.left()) * (depth / 8),
+            source.width(), source.height(), image.bytesPerLine(), image.format())
+        : image.copy(source);
+    if (part.isNull())
+        return {};
+    return part.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
-// The scroll area's content: paints the turned and mirrored image from its scaled copy.
+// The scroll area's content: paints the turned and mirrored picture. It draws a smooth-scaled
+// copy of the part in view (with some room around it), made at once for small pictures and on a
+// worker for large ones, one at a time: a copy asked for while another is made replaces the
+// request, and one made for a view that changed meanwhile is dropped. Where no copy fits what is
+// shown (a new picture, another zoom, a scroll past the copy), the picture itself is drawn
+// scaled, so the stage never shows another picture, nor nothing, while a copy is made.
 class ImageEditorStageContent final : public QWidget
 {
 public:
@@ -65,22 +110,27 @@ public:
     std::function<void()> onScaledChanged;
     const QImage &scaled() const { return m_scaled; }
 
-    void imageChanged()
+    // The picture, its turn, the zoom or the part in view changed.
+    void viewChanged()
     {
-        m_scaledKey = {};
-        m_scaled = QImage();
-        m_scaledOpaque = false;
-        m_scaledSize = QSize();
+        const qint64 image = m_state.viewModel().currentEditorImage().cacheKey();
+        if (!m_scaled.isNull() && m_scaledKey.image != image) {
+            // Another picture: its copy is of no use any more.
+            m_scaled = QImage();
+            m_scaledKey = {};
+            m_scaledOpaque = false;
+            if (onScaledChanged)
+                onScaledChanged();
+        }
         requestScaled();
         update();
-        if (onScaledChanged)
-            onScaledChanged();
     }
 
     // Whether the picture covers the displayed rectangle with opaque pixels only.
     bool coversOpaquely() const
     {
-        return m_scaledOpaque && std::fmod(m_state.viewModel().rotationAngle(), 180.0) == 0;
+        return m_scaledOpaque && copyFits() && m_scaledKey.area == QRect(QPoint(), wantedSize())
+            && std::fmod(m_state.viewModel().rotationAngle(), 180.0) == 0;
     }
 
 protected:
@@ -97,16 +147,8 @@ protected:
         const ImageToolsViewModel &vm = m_state.viewModel();
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF target(m_displayedRect);
-        const QTransform shown = QTransform()
-                                     .translate(target.center().x(), target.center().y())
-                                     .scale(vm.isFlippedH() ? -1 : 1, vm.isFlippedV() ? -1 : 1)
-                                     .rotate(vm.rotationAngle());
-        // The displayed rectangle holds the turned picture: the unturned one has its sides
-        // swapped by a quarter turn.
-        const QSizeF unturned = unturnedSize();
-        const QRectF local(
-            -unturned.width() / 2, -unturned.height() / 2, unturned.width(), unturned.height());
+        const QTransform shown = shownTransform();
+        const QRectF local = localRect();
         // The shadow only around the picture: beneath it, it would be covered anyway.
         const QRectF turned = shown.mapRect(local);
         const Painting::Shadow shadow { QColor(0, 0, 0, 31), 8, QPointF(0, 3) };
@@ -118,22 +160,50 @@ protected:
             Painting::paintShadow(painter, turned, 0, shadow);
         }
         painter.setClipping(false);
-        if (m_scaled.isNull())
+        const QImage &image = vm.currentEditorImage();
+        if (image.isNull())
             return;
+        const qreal ratio = devicePixelRatioF();
+        const bool fits = copyFits();
+        // What the copy covers, in the content's points (upright) or the turned picture's.
+        const QRectF copyLocal = fits
+            ? QRectF(local.left() + m_scaledKey.area.left() / ratio,
+                local.top() + m_scaledKey.area.top() / ratio, m_scaledKey.area.width() / ratio,
+                m_scaledKey.area.height() / ratio)
+            : QRectF();
         const bool upright
             = std::fmod(vm.rotationAngle(), 360.0) == 0 && !vm.isFlippedH() && !vm.isFlippedV();
-        if (upright && m_scaledSize == m_displayedRect.size()) {
+        const QRegion exposed = event->region().intersected(m_displayedRect);
+        const bool whole = fits && m_scaledKey.area == QRect(QPoint(), m_scaledKey.size);
+        // Upright, the copy lies on whole device pixels of the content.
+        const QRect covered = fits && upright
+            ? shown.mapRect(copyLocal).toAlignedRect().intersected(m_displayedRect)
+            : QRect();
+        // The picture itself, scaled as it is drawn, where the copy does not reach.
+        const QRegion uncovered = whole ? QRegion() : exposed - QRegion(covered);
+        if (!uncovered.isEmpty()) {
+            painter.save();
+            painter.setClipRegion(uncovered);
+            painter.setTransform(shown);
+            painter.drawImage(local, image);
+            painter.restore();
+        }
+        if (!fits)
+            return;
+        if (upright) {
             // The copy as it is, rectangle by rectangle of what is repainted: clipped to one
             // rectangle it is a plain copy, clipped to a region of many strips (a crop drag's
             // step) it is drawn span by span at several times the cost.
-            for (const QRect &piece : event->region().intersected(m_displayedRect)) {
+            const QPointF topLeft = shown.map(copyLocal.topLeft());
+            for (const QRect &piece : exposed.intersected(covered)) {
                 painter.setClipRect(piece);
-                painter.drawImage(m_displayedRect.topLeft(), m_scaled);
+                painter.drawImage(topLeft, m_scaled);
             }
             return;
         }
+        painter.setClipRegion(exposed);
         painter.setTransform(shown);
-        painter.drawImage(local, m_scaled);
+        painter.drawImage(copyLocal, m_scaled);
     }
 
 private:
@@ -143,64 +213,147 @@ private:
         const QSizeF shown(m_displayedRect.size());
         return CropGeometry::shownSize(shown, m_state.viewModel().rotationAngle());
     }
-
-    // The key of the wanted copy: the image and the displayed size in device pixels.
-    struct Key
+    // The unturned picture's rectangle about the displayed rectangle's centre.
+    QRectF localRect() const
     {
-        qint64 image = 0;
-        QSize size;
-        bool operator==(const Key &) const = default;
-    };
+        const QSizeF unturned = unturnedSize();
+        return QRectF(
+            -unturned.width() / 2, -unturned.height() / 2, unturned.width(), unturned.height());
+    }
+    // From the unturned picture about the centre to the content's points: the turn, then the
+    // mirror, about the displayed rectangle's centre.
+    QTransform shownTransform() const
+    {
+        const ImageToolsViewModel &vm = m_state.viewModel();
+        const QPointF centre = QRectF(m_displayedRect).center();
+        return QTransform()
+            .translate(centre.x(), centre.y())
+            .scale(vm.isFlippedH() ? -1 : 1, vm.isFlippedV() ? -1 : 1)
+            .rotate(vm.rotationAngle());
+    }
+    // The unturned picture's size in device pixels as shown now.
+    QSize wantedSize() const
+    {
+        const qreal ratio = devicePixelRatioF();
+        const QSizeF unturned = unturnedSize();
+        return QSize(
+            int(std::ceil(unturned.width() * ratio)), int(std::ceil(unturned.height() * ratio)));
+    }
+    // Whether the copy is of the picture at the size shown now.
+    bool copyFits() const
+    {
+        return !m_scaled.isNull()
+            && m_scaledKey.image == m_state.viewModel().currentEditorImage().cacheKey()
+            && m_scaledKey.size == wantedSize();
+    }
+    // The part of the unturned picture in view, in its device pixels at size (with room of
+    // `room` view sizes around it when asked).
+    QRect areaInView(const QSize &size, qreal room) const
+    {
+        QRect view = visibleRegion().boundingRect();
+        if (view.isEmpty())
+            view = rect();
+        if (room > 0) {
+            const int dx = int(view.width() * room);
+            const int dy = int(view.height() * room);
+            view.adjust(-dx, -dy, dx, dy);
+        }
+        const qreal ratio = devicePixelRatioF();
+        const QRectF local = localRect();
+        const QRectF part = shownTransform().inverted().mapRect(QRectF(view)).intersected(local);
+        const QRect pixels = QRectF((part.left() - local.left()) * ratio,
+            (part.top() - local.top()) * ratio, part.width() * ratio, part.height() * ratio)
+                                 .toAlignedRect();
+        return pixels.intersected(QRect(QPoint(), size));
+    }
 
     void requestScaled()
     {
         const QImage &image = m_state.viewModel().currentEditorImage();
         if (image.isNull() || m_displayedRect.isEmpty())
             return;
-        const qreal ratio = devicePixelRatioF();
-        const QSizeF unturned = unturnedSize();
-        const Key key { image.cacheKey(),
-            QSize(int(std::ceil(unturned.width() * ratio)),
-                int(std::ceil(unturned.height() * ratio))) };
-        if (key == m_scaledKey || key == m_pendingKey)
+        const QSize size = wantedSize();
+        const QRect inView = areaInView(size, 0);
+        if (inView.isEmpty())
             return;
-        const auto scale = [image, size = key.size, ratio] {
-            QImage scaled = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            scaled.setDevicePixelRatio(ratio);
-            return scaled;
-        };
+        if (copyFits() && m_scaledKey.area.contains(inView))
+            return;
+        // Half a view around what shows, so a short scroll still finds the copy.
+        const StageCopyKey key { image.cacheKey(), size, areaInView(size, 0.5) };
+        if (key == m_failedKey)
+            return;
+        if (m_pending && m_pendingKey.image == key.image && m_pendingKey.size == key.size
+            && m_pendingKey.area.contains(inView))
+            return;
+        const qreal ratio = devicePixelRatioF();
         if (std::max(image.width(), image.height()) <= kScaleOnWorkerAbove) {
-            m_scaled = scale();
-            m_scaledOpaque = isOpaque(m_scaled);
-            m_scaledKey = key;
-            m_scaledSize = m_displayedRect.size();
-            if (onScaledChanged)
-                onScaledChanged();
+            QImage scaled = scaledPart(image, key.size, key.area);
+            scaled.setDevicePixelRatio(ratio);
+            take(key, scaled);
             return;
         }
-        // Until the copy arrives, the previous one is drawn stretched.
         m_pendingKey = key;
-        m_work.run(this, scale, [this, key](const QImage &scaled) {
-            if (key != m_pendingKey)
-                return;
-            m_pendingKey = {};
-            m_scaled = scaled;
-            m_scaledOpaque = isOpaque(m_scaled);
-            m_scaledKey = key;
-            m_scaledSize = m_displayedRect.size();
-            update();
-            if (onScaledChanged)
-                onScaledChanged();
-        });
+        m_pending = true;
+        if (m_scaling)
+            return; // started once the one being made is over
+        startScaling();
+    }
+
+    void startScaling()
+    {
+        const QImage image = m_state.viewModel().currentEditorImage();
+        const StageCopyKey key = m_pendingKey;
+        if (image.cacheKey() != key.image) {
+            m_pending = false;
+            return;
+        }
+        m_pending = false;
+        m_scaling = true;
+        const qreal ratio = devicePixelRatioF();
+        m_work.run(
+            this,
+            [image, key, ratio] {
+                QImage scaled = scaledPart(image, key.size, key.area);
+                scaled.setDevicePixelRatio(ratio);
+                return scaled;
+            },
+            [this, key](const QImage &scaled) {
+                m_scaling = false;
+                // A copy for a picture, size and part still shown is taken.
+                if (key.image == m_state.viewModel().currentEditorImage().cacheKey()
+                    && key.size == wantedSize())
+                    take(key, scaled);
+                if (m_pending)
+                    startScaling();
+                else
+                    requestScaled();
+            });
+    }
+
+    void take(const StageCopyKey &key, const QImage &scaled)
+    {
+        if (scaled.isNull()) {
+            // Not asked again for this view: the picture itself is drawn instead.
+            m_failedKey = key;
+            return;
+        }
+        m_scaled = scaled;
+        m_scaledKey = key;
+        m_scaledOpaque = isOpaque(m_scaled);
+        update();
+        if (onScaledChanged)
+            onScaledChanged();
     }
 
     EditorStudioState &m_state;
     QRect m_displayedRect;
     QImage m_scaled;
     bool m_scaledOpaque = false;
-    QSize m_scaledSize; // the displayed size it was made for
-    Key m_scaledKey;
-    Key m_pendingKey;
+    StageCopyKey m_scaledKey; // what m_scaled shows
+    StageCopyKey m_pendingKey; // the copy to make next, while m_pending
+    StageCopyKey m_failedKey; // a copy that could not be made
+    bool m_pending = false;
+    bool m_scaling = false; // a copy is being made on the worker
     BackgroundWork m_work;
 };
 
@@ -241,9 +394,12 @@ ImageEditorStage::ImageEditorStage(EditorStudioState &state, QWidget *parent)
 
     ImageToolsViewModel &vm = state.viewModel();
     connect(&vm, &ImageToolsViewModel::editorImageChanged, this, [this] {
-        m_content->imageChanged();
         relayout();
+        m_content->viewChanged();
     });
+    // A scroll shows another part of a zoomed picture.
+    for (QScrollBar *bar : { horizontalScrollBar(), verticalScrollBar() })
+        connect(bar, &QScrollBar::valueChanged, m_content, [this] { m_content->viewChanged(); });
     connect(&vm, &ImageToolsViewModel::changed, this, [this] { relayout(); });
     relayout();
 }

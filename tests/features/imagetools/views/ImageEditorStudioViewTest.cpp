@@ -411,3 +411,45 @@ TEST_F(EditorStudioPage, PopoverControlsEditTheSelectionOneStepEach)
 }
 
 } // namespace
+
+// The stage shows the picture loaded, always: a small picture after a large one (whose copy is
+// still being made on a worker) is what the stage draws, and a zoom never leaves it empty.
+TEST_F(EditorStudioPage, TheStageShowsTheLoadedPictureThroughLoadsAndZooms)
+{
+    QImage large(5000, 2500, QImage::Format_RGB32);
+    large.fill(QColor(200, 30, 30));
+    vm().setCurrentEditorImage(large);
+    ImageEditorStudioView page(vm());
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ImageEditorStage *stage = page.stage();
+    const auto centreColour = [stage] {
+        const QImage shot = stage->content()->grab().toImage();
+        return QColor(shot.pixel(stage->displayedRect().center() * shot.devicePixelRatio()));
+    };
+    // Drawn from the picture itself until its copy arrives.
+    EXPECT_EQ(centreColour(), QColor(200, 30, 30));
+
+    QImage small(400, 200, QImage::Format_RGB32);
+    small.fill(QColor(30, 30, 200));
+    vm().setCurrentEditorImage(small);
+    EXPECT_EQ(centreColour(), QColor(30, 30, 200));
+    TestSupport::settle(500);
+    EXPECT_EQ(centreColour(), QColor(30, 30, 200)) << "the large picture's late copy never shows";
+    EXPECT_EQ(stage->scaledImage().pixelColor(0, 0), QColor(30, 30, 200));
+
+    vm().setCurrentEditorImage(large);
+    ASSERT_TRUE(TestSupport::waitFor(
+        [stage] { return stage->scaledImage().pixelColor(0, 0) == QColor(200, 30, 30); }));
+    for (int step = 0; step < 14; ++step) {
+        page.state().zoomIn();
+        EXPECT_EQ(centreColour(), QColor(200, 30, 30)) << "zoom step " << step;
+    }
+    // Zoomed in, only the part in view (and some room around it) is scaled.
+    ASSERT_TRUE(TestSupport::waitFor([stage] {
+        return !stage->scaledImage().isNull()
+            && stage->scaledImage().width() < stage->displayedRect().width();
+    }));
+    EXPECT_EQ(centreColour(), QColor(200, 30, 30));
+}
