@@ -84,6 +84,8 @@ public:
     bool isSoftWrap() const { return m_isSoftWrap; }
     void setSoftWrap(bool wrap); // stored at every assignment
 
+    // Null until the first request: the viewer acts only on a trigger that was set, so a viewer
+    // made before any jump was asked for stays where the read put it (at the top).
     QUuid scrollToTopTrigger() const { return m_scrollToTopTrigger; }
     QUuid scrollToBottomTrigger() const { return m_scrollToBottomTrigger; }
     void requestScrollToTop();
@@ -158,8 +160,8 @@ private:
     qint64 m_selectedFileReplacements = 0;
     bool m_isShowLineNumbers = false;
     bool m_isSoftWrap = false;
-    QUuid m_scrollToTopTrigger = QUuid::createUuid();
-    QUuid m_scrollToBottomTrigger = QUuid::createUuid();
+    QUuid m_scrollToTopTrigger;
+    QUuid m_scrollToBottomTrigger;
     quint64 m_latestRead = 0;
     BackgroundWork m_reads;
     std::shared_ptr<const TextFileDocument> m_selectedFileDocument;

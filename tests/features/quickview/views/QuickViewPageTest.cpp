@@ -14,6 +14,7 @@
 #include "core/ui/StandardModalFooter.h"
 #include "core/ui/SublimeInnerTextView.h"
 #include "core/ui/SublimeLineNumberGutterView.h"
+#include "core/ui/SublimeScrollView.h"
 #include "core/ui/SublimeTextViewer.h"
 #include "core/ui/ThemePalette.h"
 #include "features/quickview/QuickFileSourceRepository.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -296,6 +298,32 @@ TEST_F(QuickViewPageTest, ToolbarSearchAndCopy)
     QTest::mouseClick(content().copyChip(), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), viewModel().selectedFileContent());
     EXPECT_EQ(toasts.last(), QStringLiteral("已将全部文件内容复制到剪贴板"));
+}
+
+TEST_F(QuickViewPageTest, EveryReadOpensAtTheTop)
+{
+    QByteArray lines;
+    for (int i = 0; i < 400; ++i)
+        lines += "line " + QByteArray::number(i) + "\n";
+    pin(QStringLiteral("甲"), file(QStringLiteral("a.log"), lines), QStringLiteral("日志"));
+    pin(QStringLiteral("乙"), file(QStringLiteral("b.log"), lines + lines), QStringLiteral("日志"));
+    open();
+    QScrollBar *vertical = content().textViewer()->scrollView()->verticalScrollBar();
+    ASSERT_GT(vertical->maximum(), 0);
+    EXPECT_EQ(vertical->value(), 0); // the first read after a start, too
+
+    QTest::mouseClick(content().jumpToBottomButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(vertical->value(), vertical->maximum());
+    viewModel().selectQuickFile(viewModel().quickFiles()[1].id);
+    settle();
+    EXPECT_EQ(vertical->value(), 0);
+
+    QTest::mouseClick(content().jumpToBottomButton(), Qt::LeftButton);
+    settle();
+    viewModel().refreshSelectedFile();
+    settle();
+    EXPECT_EQ(vertical->value(), 0);
 }
 
 TEST_F(QuickViewPageTest, ALogOverTheFirstPaintIsReadAndSearchedWhole)
