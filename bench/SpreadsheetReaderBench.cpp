@@ -1,8 +1,12 @@
 // The spreadsheet reader against the least any reader must do in the same process:
-// - a 50 MB quoted CSV (500,000 rows of 10 fields) against reading its bytes, decoding them with
-//   ICU and splitting the text at line feeds; target: csvVsBaseline <= 3;
+// - a 69 MB quoted CSV (500,000 rows of 10 fields) against reading its bytes, decoding them with
+//   ICU and splitting the text at line feeds; target: csvVsBaseline <= 3; and against Python's
+//   csv module reading it into a list of rows, timed inside the interpreter (its start-up not
+//   counted), when python3 is installed; target: csvVsPython <= 2;
 // - a workbook of 200,000 cells (shared strings and numbers) against reading its members through
-//   libzip and one bare xmlTextReader pass over each; target: xlsxVsBaseline <= 2.
+//   libzip and one bare xmlTextReader pass over each; target: xlsxVsBaseline <= 2;
+// - a workbook whose one row holds 1,000,000 cells (about 100 KB zipped), read whole: its columns
+//   are set up once each, so it reads in a few seconds (readerMs), in line with the other cells.
 // The files are made in a temporary folder when the bench starts. Each iteration times the
 // baseline and the reader one after the other, so both see the same load.
 // Run: build/bench/SpreadsheetReaderBench
@@ -13,6 +17,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -20,6 +26,7 @@
 #include <zip.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,7 +35,17 @@ struct Files
     std::unique_ptr<QTemporaryDir> folder;
     QString csv;
     QString xlsx;
+    QString wideRow;
 };
+
+// A member of a workbook being written: libzip reads its bytes when the archive is closed.
+void addMember(zip_t *zip, const char *name, const QByteArray &bytes)
+{
+    static std::vector<std::unique_ptr<QByteArray>> kept;
+    kept.push_back(std::make_unique<QByteArray>(bytes));
+    zip_file_add(zip, name,
+        zip_source_buffer(zip, kept.back()->constData(), zip_uint64_t(kept.back()->size()), 0), 0);
+}
 
 Files &files()
 {
@@ -84,16 +101,22 @@ Files &files()
     int error = 0;
     zip_t *zip
         = zip_open(instance.xlsx.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    static QByteArray keptSheet;
-    static QByteArray keptShared;
-    keptSheet = sheet;
-    keptShared = shared;
-    zip_file_add(zip, "xl/worksheets/sheet1.xml",
-        zip_source_buffer(zip, keptSheet.constData(), zip_uint64_t(keptSheet.size()), 0), 0);
-    zip_file_add(zip, "xl/sharedStrings.xml",
-        zip_source_buffer(zip, keptShared.constData(), zip_uint64_t(keptShared.size()), 0), 0);
+    addMember(zip, "xl/worksheets/sheet1.xml", sheet);
+    addMember(zip, "xl/sharedStrings.xml", shared);
     if (zip_close(zip) != 0)
         qFatal("cannot write the workbook");
+
+    instance.wideRow = instance.folder->filePath(QStringLiteral("row.xlsx"));
+    QByteArray row = "<?xml version=\"1.0\"?><worksheet "
+                     "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                     "<sheetData><row>";
+    for (int column = 0; column < 1000000; ++column)
+        row += "<c><v>" + QByteArray::number(column % 10) + "</v></c>";
+    row += "</row></sheetData></worksheet>";
+    zip = zip_open(instance.wideRow.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    addMember(zip, "xl/worksheets/sheet1.xml", row);
+    if (zip_close(zip) != 0)
+        qFatal("cannot write the wide workbook");
     return instance;
 }
 
@@ -133,6 +156,26 @@ qint64 xlsxBaseline(const QString &path)
     return nodes;
 }
 
+// Python's csv module reading every row of the file into a list, in milliseconds as the
+// interpreter times it; 0 without python3.
+double pythonCsvMs(const QString &path)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return 0;
+    QProcess process;
+    process.start(python,
+        { QStringLiteral("-c"),
+            QStringLiteral("import csv, sys, time\n"
+                           "start = time.perf_counter()\n"
+                           "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                           "    rows = list(csv.reader(f))\n"
+                           "print((time.perf_counter() - start) * 1000)\n"),
+            path });
+    process.waitForFinished(-1);
+    return process.readAllStandardOutput().trimmed().toDouble();
+}
+
 template<typename Baseline>
 void compare(benchmark::State &state, const QString &path, Baseline baseline, const char *ratioName)
 {
@@ -159,6 +202,13 @@ void compare(benchmark::State &state, const QString &path, Baseline baseline, co
 void BM_QuotedCsv(benchmark::State &state)
 {
     compare(state, files().csv, csvBaseline, "csvVsBaseline");
+    double python = 0;
+    for (int run = 0; run < 3; ++run)
+        python += pythonCsvMs(files().csv);
+    if (python > 0) {
+        state.counters["pythonMs"] = python / 3;
+        state.counters["csvVsPython"] = state.counters["readerMs"] / (python / 3);
+    }
 }
 
 void BM_Workbook(benchmark::State &state)
@@ -166,9 +216,15 @@ void BM_Workbook(benchmark::State &state)
     compare(state, files().xlsx, xlsxBaseline, "xlsxVsBaseline");
 }
 
+void BM_WideRow(benchmark::State &state)
+{
+    compare(state, files().wideRow, xlsxBaseline, "xlsxVsBaseline");
+}
+
 } // namespace
 
 BENCHMARK(BM_QuotedCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Workbook)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WideRow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,6 @@
 // Comma-separated text in any encoding: the reader detects the encoding and the delimiter and
 // gives one table whose rows are no wider than its columns, or an error with its message; the
-// East Asian detection by itself gives text only for bytes it decodes.
+// detector's choice by confidence gives text only for bytes it decodes.
 #include "features/previews/SpreadsheetReaderService.h"
 
 #include "core/text/TextEncodingDetector.h"
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const UniversalTableRow &row : table.rows)
             require(row.size() <= table.columns.size());
     }
-    if (const auto found = TextEncodingDetector::detectEastAsianByConfidence(input))
+    if (const auto found = TextEncodingDetector::detectByConfidence(input))
         require(TextEncodingDetector::decodeAllowingCutTail(input, found->encoding).has_value());
     return 0;
 }

@@ -18,7 +18,8 @@ fi
 seconds=$1
 shift
 all=(MarkdownBlocksFuzzer MarkdownInlineFuzzer CellDetailFuzzer SafeUnpackFuzzer
-    EpubPackageFuzzer SpreadsheetXlsxFuzzer SpreadsheetCsvFuzzer DesktopEntryFuzzer
+    EpubPackageFuzzer SpreadsheetXlsxFuzzer SpreadsheetCsvFuzzer SpreadsheetNumberFormatFuzzer
+    DesktopEntryFuzzer
     JsonPreviewFuzzer ImageHeaderFuzzer BinarySignatureFuzzer HostMessageFuzzer)
 harnesses=("$@")
 [[ ${#harnesses[@]} -eq 0 ]] && harnesses=("${all[@]}")

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <numeric>
 
 namespace TextEncodingDetector {
 
@@ -200,11 +201,6 @@ ReplacedText decodeWithReplacement(QByteArrayView bytes, const TextEncoding &enc
     if (!outcome.text) // an encoding ICU cannot open: every byte stands for nothing known
         return { QString(bytes.size(), QChar(0xFFFD)), bytes.size() };
     return { std::move(*outcome.text), outcome.replacements };
-}
-
-bool isMostlyUtf8(qint64 replacements, qsizetype byteCount)
-{
-    return replacements * kUtf8ToleranceBytes <= byteCount;
 }
 
 std::optional<QString> decodeAllowingCutTail(QByteArrayView bytes, const TextEncoding &encoding)
@@ -396,60 +392,123 @@ bool mostlyGb2312Pairs(QByteArrayView bytes)
     return pairs > 0 && inRows * 2 > pairs;
 }
 
-// ICU rates an East Asian encoding 10 when it found none of its common characters (or too few
+// ICU rates a multi-byte encoding 10 when it found none of its common characters (or too few
 // characters to tell), as it rates Latin text that merely decodes.
 constexpr int32_t kNoEvidence = 10;
 
-} // namespace
+enum class Script { eastAsian, cyrillic, latin };
 
-std::optional<DetectionResult> detectEastAsianByConfidence(QByteArrayView bytes)
+// One encoding the detector may choose, with the names ICU's detector gives it.
+struct ConfidenceCandidate
 {
-    struct Candidate
-    {
-        const TextEncodingOption *option;
-        const char *name; // ICU's and ours
-        int32_t confidence = 0;
-    };
-    Candidate candidates[] = {
-        { &TextEncodingOption::gb18030(), "GB18030" },
-        { &TextEncodingOption::big5(), "Big5" },
-        { &TextEncodingOption::shiftJis(), "Shift_JIS" },
-    };
-    int32_t latinConfidence = 0; // of Windows-1252 or Latin-1
-    const QByteArrayView sample = bytes.first(std::min(bytes.size(), kConfidenceSampleBytes));
+    std::array<const char *, 2> icuNames;
+    Script script;
+    // Tried in order: Latin text is Windows-1252 unless a byte is undefined there.
+    std::array<std::pair<const char *, const char *>, 2> encodings; // ICU name, shown name
+};
+
+// In the order that breaks ties: GB18030 first among equals, as the fixed chain has it.
+const std::array<ConfidenceCandidate, 8> &confidenceCandidates()
+{
+    static const std::array<ConfidenceCandidate, 8> candidates { {
+        { { "GB18030", nullptr }, Script::eastAsian, { { { "gb18030", "GB18030" } } } },
+        { { "Big5", nullptr }, Script::eastAsian, { { { "Big5", "Big5" } } } },
+        { { "Shift_JIS", nullptr }, Script::eastAsian, { { { "Shift_JIS", "Shift-JIS" } } } },
+        { { "EUC-JP", nullptr }, Script::eastAsian, { { { "EUC-JP", "EUC-JP" } } } },
+        { { "EUC-KR", nullptr }, Script::eastAsian, { { { "EUC-KR", "EUC-KR" } } } },
+        { { "windows-1251", nullptr }, Script::cyrillic,
+            { { { "windows-1251", "Windows-1251" } } } },
+        { { "KOI8-R", nullptr }, Script::cyrillic, { { { "KOI8-R", "KOI8-R" } } } },
+        { { "windows-1252", "ISO-8859-1" }, Script::latin,
+            { { { "windows-1252", "Windows-1252" }, { "ISO-8859-1", "ISO-8859-1" } } } },
+    } };
+    return candidates;
+}
+
+// ICU's confidence (0 to 100) in each candidate, in the order of confidenceCandidates().
+std::array<int32_t, 8> icuConfidences(QByteArrayView sample)
+{
+    std::array<int32_t, 8> confidences {};
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UCharsetDetector, decltype(&ucsdet_close)> detector(
         ucsdet_open(&status), &ucsdet_close);
-    if (U_SUCCESS(status)) {
-        ucsdet_setText(detector.get(), sample.data(), int32_t(sample.size()), &status);
-        int32_t count = 0;
-        const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
-        for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
-            const char *name = ucsdet_getName(matches[i], &status);
-            const int32_t confidence = ucsdet_getConfidence(matches[i], &status);
-            if (!U_SUCCESS(status) || !name)
-                break;
-            for (Candidate &candidate : candidates) {
-                if (qstrcmp(name, candidate.name) == 0)
-                    candidate.confidence = std::max(candidate.confidence, confidence);
+    if (U_FAILURE(status))
+        return confidences;
+    ucsdet_setText(detector.get(), sample.data(), int32_t(sample.size()), &status);
+    int32_t count = 0;
+    const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
+    for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
+        const char *name = ucsdet_getName(matches[i], &status);
+        const int32_t confidence = ucsdet_getConfidence(matches[i], &status);
+        if (U_FAILURE(status) || !name)
+            break;
+        const auto &candidates = confidenceCandidates();
+        for (size_t c = 0; c < candidates.size(); ++c) {
+            for (const char *icuName : candidates[c].icuNames) {
+                if (icuName && qstrcmp(name, icuName) == 0)
+                    confidences[c] = std::max(confidences[c], confidence);
             }
-            if (qstrcmp(name, "windows-1252") == 0 || qstrcmp(name, "ISO-8859-1") == 0)
-                latinConfidence = std::max(latinConfidence, confidence);
         }
     }
-    std::stable_sort(std::begin(candidates), std::end(candidates),
-        [](const Candidate &a, const Candidate &b) { return a.confidence > b.confidence; });
+    return confidences;
+}
+
+// The number of characters outside ASCII that decoded, U+FFFD left out and a surrogate pair
+// counted once.
+qsizetype decodedNonAscii(const QString &text)
+{
+    qsizetype count = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 && u != 0xFFFD && !QChar::isLowSurrogate(u))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+std::optional<DetectionResult> detectByConfidence(QByteArrayView bytes)
+{
+    const QByteArrayView sample = bytes.first(std::min(bytes.size(), kConfidenceSampleBytes));
+    std::array<int32_t, 8> confidences = icuConfidences(sample);
+    const auto &candidates = confidenceCandidates();
+    int32_t eastAsian = 0;
+    size_t latin = 0;
+    for (size_t c = 0; c < candidates.size(); ++c) {
+        if (candidates[c].script == Script::eastAsian)
+            eastAsian = std::max(eastAsian, confidences[c]);
+        if (candidates[c].script == Script::latin)
+            latin = c;
+    }
     // With no sign of any East Asian text, Latin text that ICU recognises stays Latin, unless its
     // characters are GB2312's.
-    if (candidates[0].confidence <= kNoEvidence && latinConfidence > candidates[0].confidence
-        && !mostlyGb2312Pairs(sample))
-        return std::nullopt;
-    for (const Candidate &candidate : candidates) {
-        if (auto text = decodeAllowingCutTail(bytes, candidate.option->encoding))
-            return result(std::move(*text), candidate.option->encoding,
-                QString::fromLatin1(candidate.name).replace(QLatin1Char('_'), QLatin1Char('-')));
+    if (eastAsian <= kNoEvidence && confidences[latin] > eastAsian && mostlyGb2312Pairs(sample))
+        confidences[latin] = 0;
+    std::array<size_t, 8> order {};
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+        [&](size_t a, size_t b) { return confidences[a] > confidences[b]; });
+    for (const size_t c : order) {
+        if (confidences[c] <= 0)
+            break;
+        for (const auto &[icuName, shownName] : candidates[c].encodings) {
+            if (!icuName)
+                continue;
+            const TextEncoding encoding = TextEncoding::fromName(icuName);
+            if (auto text = decodeAllowingCutTail(bytes, encoding))
+                return result(std::move(*text), encoding, QString::fromLatin1(shownName));
+        }
     }
     return std::nullopt;
+}
+
+bool isMostlyUtf8(const ReplacedText &decoded, qsizetype byteCount)
+{
+    if (decoded.replacements == 0)
+        return true;
+    return decoded.replacements * kUtf8ToleranceBytes <= byteCount
+        || decodedNonAscii(decoded.text) >= kUtf8CharactersPerBadSequence * decoded.replacements;
 }
 
 QString displayName(const TextEncoding &encoding)
@@ -487,41 +546,37 @@ DetectionResult detect(QByteArrayView input, const QString &path, bool isTruncat
         if (auto text = decodeAllowingCutTail(bytes, *encoding))
             return result(std::move(*text), *encoding, displayName(*encoding));
     }
+    if (auto text = decodeAllowingCutTail(bytes, TextEncoding::utf8()))
+        return result(std::move(*text), TextEncoding::utf8(), QStringLiteral("UTF-8"));
+    if (auto found = detectUTF16WithoutBOM(bytes))
+        return std::move(*found);
+    // A UTF-8 text with a stray byte or two is still UTF-8: a few replacement characters read
+    // better than the whole text in another encoding.
+    ReplacedText tolerant = decodeWithReplacement(bytes, TextEncoding::utf8());
+    if (isMostlyUtf8(tolerant, bytes.size())) {
+        DetectionResult found
+            = result(std::move(tolerant.text), TextEncoding::utf8(), QStringLiteral("UTF-8"));
+        found.replacements = tolerant.replacements;
+        return found;
+    }
+    tolerant = {};
+    if (auto found = detectByConfidence(bytes))
+        return std::move(*found);
+    // Nothing ICU recognises: the first encoding of the fixed chain that decodes every byte.
     struct Candidate
     {
         const TextEncodingOption &option;
         const char *name;
     };
-    const Candidate multiByte[] = {
-        { TextEncodingOption::utf8(), "UTF-8" },
+    const Candidate chain[] = {
         { TextEncodingOption::gb18030(), "GB18030" },
         { TextEncodingOption::big5(), "Big5" },
         { TextEncodingOption::shiftJis(), "Shift-JIS" },
         { TextEncodingOption::eucKr(), "EUC-KR" },
-    };
-    for (const Candidate &candidate : multiByte) {
-        if (auto text = decodeAllowingCutTail(bytes, candidate.option.encoding))
-            return result(
-                std::move(*text), candidate.option.encoding, QString::fromLatin1(candidate.name));
-        // A UTF-8 text with a stray byte or two is still UTF-8: a few replacement characters
-        // read better than the whole text in another encoding.
-        if (&candidate.option == &TextEncodingOption::utf8()) {
-            ReplacedText tolerant = decodeWithReplacement(bytes, TextEncoding::utf8());
-            if (isMostlyUtf8(tolerant.replacements, bytes.size())) {
-                DetectionResult found = result(std::move(tolerant.text), TextEncoding::utf8(),
-                    QString::fromLatin1(candidate.name));
-                found.replacements = tolerant.replacements;
-                return found;
-            }
-        }
-    }
-    if (auto found = detectUTF16WithoutBOM(bytes))
-        return std::move(*found);
-    const Candidate singleByte[] = {
         { TextEncodingOption::windows1252(), "Windows-1252" },
         { TextEncodingOption::isoLatin1(), "ISO-8859-1" },
     };
-    for (const Candidate &candidate : singleByte) {
+    for (const Candidate &candidate : chain) {
         if (auto text = decodeAllowingCutTail(bytes, candidate.option.encoding))
             return result(
                 std::move(*text), candidate.option.encoding, QString::fromLatin1(candidate.name));

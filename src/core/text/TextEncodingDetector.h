@@ -9,12 +9,14 @@
 #include <optional>
 
 // Turns the bytes of a text file into text and names the encoding it used. Detection never
-// fails: a fixed chain of tests runs in order (byte order mark, the file's encoding attribute,
-// a charset the text declares, then UTF-8, GB18030, Big5, Shift-JIS, EUC-KR, UTF-16 without a
-// mark, Windows-1252, ISO Latin 1), and the last step decodes anything as UTF-8 with replacement
-// characters. UTF-8 with a very few bad bytes is taken as UTF-8 right after the strict UTF-8 test
-// (kUtf8ToleranceBytes). Decoding in an encoding succeeds only when every byte is valid and
-// assigned there.
+// fails: a chain of tests runs in order (byte order mark, the file's encoding attribute, a charset
+// the text declares, UTF-8, UTF-16 without a mark, UTF-8 with very few bad bytes), then ICU's
+// charset detector chooses among GB18030, Big5, Shift-JIS, EUC-JP, EUC-KR, Windows-1251, KOI8-R
+// and Windows-1252; when it recognises none of them, the first of GB18030, Big5, Shift-JIS,
+// EUC-KR, Windows-1252 and ISO Latin 1 that decodes, and the last step decodes anything as UTF-8
+// with replacement characters. Decoding in an encoding succeeds only when every byte is valid
+// and assigned there. Every preview of a text (the text and CSV previews, the quick view) reads
+// through detect(), so one file reads the same everywhere.
 // Every function is a plain function of its arguments, safe to call on any thread.
 namespace TextEncodingDetector {
 
@@ -34,8 +36,11 @@ struct ReplacedText
 };
 
 // Detection takes a text as UTF-8 when at most one byte in this many is not (each bad sequence
-// counted once): one stray byte does not turn a long UTF-8 log into another encoding.
+// counted once), or when it has at least kUtf8CharactersPerBadSequence characters outside ASCII
+// in valid UTF-8 for each bad sequence: one stray byte does not turn a UTF-8 text into another
+// encoding, while text in another encoding is hardly ever valid UTF-8 beyond a few bytes.
 inline constexpr qint64 kUtf8ToleranceBytes = 10000;
+inline constexpr qint64 kUtf8CharactersPerBadSequence = 8;
 
 enum class ByteOrderMark { utf8, utf32BE, utf32LE, utf16BE, utf16LE };
 
@@ -62,8 +67,9 @@ std::optional<QString> decode(QByteArrayView bytes, const TextEncoding &encoding
 // Decodes every byte, each illegal, unassigned or cut sequence shown as one U+FFFD: a chosen
 // encoding always gives text. An encoding ICU cannot open gives U+FFFD for every byte.
 ReplacedText decodeWithReplacement(QByteArrayView bytes, const TextEncoding &encoding);
-// True when replacements bad sequences among byteCount bytes are few enough to call it UTF-8.
-bool isMostlyUtf8(qint64 replacements, qsizetype byteCount);
+// True when the bad sequences of a replacing UTF-8 decoding of byteCount bytes are few enough
+// to call it UTF-8.
+bool isMostlyUtf8(const ReplacedText &decoded, qsizetype byteCount);
 // decode(), and when that fails near the end, the same without the last 1 to 4 bytes (a read that
 // stopped inside a character): the first of those that decodes.
 std::optional<QString> decodeAllowingCutTail(QByteArrayView bytes, const TextEncoding &encoding);
@@ -84,12 +90,13 @@ std::optional<TextEncoding> encodingForCharsetName(const QString &name);
 // UTF-16 without a mark, told by the zero bytes among the first 64.
 std::optional<DetectionResult> detectUTF16WithoutBOM(QByteArrayView bytes);
 
-// Of GB18030, Big5 and Shift-JIS, the one ICU's charset detector is most confident of among those
-// that decode the bytes strictly (GB18030 first among equals, then Big5); nothing when none does,
-// or when ICU sees Latin text and no sign of East Asian text (a Windows-1252 text can decode as
-// any of the three). The detector looks at the first kConfidenceSampleBytes.
+// The candidate ICU's charset detector is most confident of (ties in the order GB18030, Big5,
+// Shift-JIS, EUC-JP, EUC-KR, Windows-1251, KOI8-R, Windows-1252) among those that decode the
+// bytes strictly; nothing when it recognises none that does. Latin text without a sign of East
+// Asian text stays Latin unless its characters are GB2312's (a Windows-1252 text can decode as
+// GB18030 or Big5). The detector looks at the first kConfidenceSampleBytes.
 inline constexpr qsizetype kConfidenceSampleBytes = 256 * 1024;
-std::optional<DetectionResult> detectEastAsianByConfidence(QByteArrayView bytes);
+std::optional<DetectionResult> detectByConfidence(QByteArrayView bytes);
 
 // The script name of an encoding of the option table ("简体中文", "Unicode", "西欧"); the IANA
 // name of any other ("UTF-32BE", "KOI8-R").

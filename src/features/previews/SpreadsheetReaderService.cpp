@@ -5,6 +5,7 @@
 #include "core/text/TextEncoding.h"
 #include "core/text/TextEncodingDetector.h"
 #include "core/text/XmlStream.h"
+#include "features/previews/SpreadsheetNumberFormat.h"
 #include "platform/BoundedCommand.h"
 #include "platform/LibXml2.h"
 #include "platform/LibZip.h"
@@ -112,12 +113,14 @@ UniversalTableData tableOf(
     table.rows.reserve(rows.size());
     // A name that stands over several columns (an HTML table's header) shows the value of its
     // last column in each of them.
-    QList<qsizetype> lastOfName(columns.size());
-    bool repeated = false;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        lastOfName[i] = columns.lastIndexOf(columns.at(i));
-        repeated = repeated || lastOfName[i] != i;
-    }
+    QHash<QString, qsizetype> lastColumnOf;
+    lastColumnOf.reserve(columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        lastColumnOf.insert(columns.at(i), i);
+    const bool repeated = lastColumnOf.size() != columns.size();
+    QList<qsizetype> lastOfName(repeated ? columns.size() : 0);
+    for (qsizetype i = 0; i < lastOfName.size(); ++i)
+        lastOfName[i] = lastColumnOf.value(columns.at(i));
     for (const QStringList &cells : rows) {
         QStringList row = cells;
         row.resize(columns.size());
@@ -355,6 +358,66 @@ std::optional<UniversalTableData> sheetTable(const QString &name, const SheetRow
     return tableOf(name, columns, data, true);
 }
 
+// What a workbook's styles say about showing numbers: each cell format's number format (by the
+// cell's s attribute), and the workbook's date system.
+struct WorkbookStyles
+{
+    std::vector<std::optional<SpreadsheetNumberFormat>> cellFormats;
+    SpreadsheetNumberFormat::DateSystem dateSystem = SpreadsheetNumberFormat::DateSystem::from1900;
+};
+
+// The cell formats of styles.xml (cellXfs, not the named styles of cellStyleXfs), each with the
+// number format its numFmtId names: the workbook's own codes (numFmts) before the built-in ones.
+std::optional<QString> readStyles(const QByteArray &bytes, WorkbookStyles &styles)
+{
+    QHash<int, QString> codes;
+    QList<int> formatIds;
+    bool inCellFormats = false;
+    auto problem = walk(bytes, [&](XmlStream &stream) {
+        const QByteArrayView name = stream.name();
+        if (name.endsWith("cellXfs")) {
+            inCellFormats = stream.isStart() && !stream.isEmptyElement();
+            return false;
+        }
+        if (stream.isEnd())
+            return false;
+        if (name.endsWith("numFmt")) {
+            bool ok = false;
+            const int id = stream.attribute("numFmtId").value_or(QString()).toInt(&ok);
+            if (ok)
+                codes.insert(id, stream.attribute("formatCode").value_or(QString()));
+        } else if (inCellFormats && name.endsWith("xf")) {
+            formatIds.append(stream.attribute("numFmtId").value_or(QString()).toInt());
+        }
+        return false;
+    });
+    if (problem)
+        return problem;
+    QHash<int, std::optional<SpreadsheetNumberFormat>> made;
+    styles.cellFormats.reserve(size_t(formatIds.size()));
+    for (const int id : std::as_const(formatIds)) {
+        auto format = made.constFind(id);
+        if (format == made.cend()) {
+            const auto code = codes.contains(id) ? std::optional(codes.value(id))
+                                                 : SpreadsheetNumberFormat::builtInCode(id);
+            format
+                = made.insert(id, code ? SpreadsheetNumberFormat::fromCode(*code) : std::nullopt);
+        }
+        styles.cellFormats.push_back(*format);
+    }
+    return std::nullopt;
+}
+
+bool isTrueAttribute(const std::optional<QString> &value)
+{
+    return value && (*value == QLatin1String("1") || *value == QLatin1String("true"));
+}
+
+bool isFalseAttribute(const std::optional<QString> &value)
+{
+    return value && (*value == QLatin1String("0") || *value == QLatin1String("false"));
+}
+
 std::optional<QString> readSharedStrings(const QByteArray &bytes, QStringList &strings)
 {
     return walk(bytes, [&](XmlStream &stream) {
@@ -370,7 +433,7 @@ std::optional<QString> readSharedStrings(const QByteArray &bytes, QStringList &s
     });
 }
 
-QString cellText(xmlNodePtr cell, const QStringList &sharedStrings)
+QString cellText(xmlNodePtr cell, const QStringList &sharedStrings, const WorkbookStyles &styles)
 {
     const QString type = takeXml(xml().getProp(cell, BAD_CAST "t"));
     QString raw;
@@ -391,11 +454,23 @@ QString cellText(xmlNodePtr cell, const QStringList &sharedStrings)
     }
     if (type == QLatin1String("inlineStr") && raw.isEmpty())
         return allText(cell).trimmed();
+    // A number shows as its cell format has it: a date, a time or a percentage.
+    if ((type.isEmpty() || type == QLatin1String("n")) && !raw.isEmpty()
+        && !styles.cellFormats.empty()) {
+        bool ok = false;
+        const qsizetype style = takeXml(xml().getProp(cell, BAD_CAST "s")).toLongLong(&ok);
+        if (ok && style >= 0 && style < qsizetype(styles.cellFormats.size())) {
+            if (const auto &format = styles.cellFormats[size_t(style)]) {
+                if (auto shown = format->format(raw, styles.dateSystem))
+                    return std::move(*shown);
+            }
+        }
+    }
     return raw;
 }
 
-std::optional<QString> readWorksheet(
-    const QByteArray &bytes, const QStringList &sharedStrings, SheetRows &sheet)
+std::optional<QString> readWorksheet(const QByteArray &bytes, const QStringList &sharedStrings,
+    const WorkbookStyles &styles, SheetRows &sheet)
 {
     bool inRow = false;
     bool rowHasCell = false;
@@ -443,7 +518,7 @@ std::optional<QString> readWorksheet(
         }
         if (row.size() <= *column)
             row.resize(*column + 1);
-        row[*column] = cellText(cell, sharedStrings); // a repeated reference: the last one
+        row[*column] = cellText(cell, sharedStrings, styles); // a repeated reference: the last one
         rowHasCell = true;
         return true;
     });
@@ -491,6 +566,7 @@ std::variant<QList<UniversalTableData>, WorkbookFailure> readOfficeWorkbook(zip_
     }
 
     QHash<QString, QString> targets; // relationship id -> member
+    QString stylesMember = QStringLiteral("xl/styles.xml");
     if (members.contains(QStringLiteral("xl/_rels/workbook.xml.rels"))) {
         const auto bytes = member(QStringLiteral("xl/_rels/workbook.xml.rels"));
         if (!bytes)
@@ -500,11 +576,23 @@ std::variant<QList<UniversalTableData>, WorkbookFailure> readOfficeWorkbook(zip_
                 return false;
             const QString id = stream.attribute("Id").value_or(QString());
             const QString target = stream.attribute("Target").value_or(QString());
-            if (const auto resolved = memberOfTarget(target))
+            if (const auto resolved = memberOfTarget(target)) {
                 targets.insert(id, *resolved);
+                if (stream.attribute("Type").value_or(QString()).endsWith(QLatin1String("/styles")))
+                    stylesMember = *resolved;
+            }
             return false;
         });
         if (problem)
+            return WorkbookFailure { -4, *problem };
+    }
+
+    WorkbookStyles styles;
+    if (members.contains(stylesMember)) {
+        const auto bytes = member(stylesMember);
+        if (!bytes)
+            return failure;
+        if (auto problem = readStyles(*bytes, styles))
             return WorkbookFailure { -4, *problem };
     }
 
@@ -514,6 +602,14 @@ std::variant<QList<UniversalTableData>, WorkbookFailure> readOfficeWorkbook(zip_
         if (!bytes)
             return failure;
         auto problem = walk(*bytes, [&](XmlStream &stream) {
+            if (stream.isStart() && stream.name().endsWith("workbookPr")) {
+                using System = SpreadsheetNumberFormat::DateSystem;
+                if (isTrueAttribute(stream.attribute("date1904")))
+                    styles.dateSystem = System::from1904;
+                else if (isFalseAttribute(stream.attribute("dateCompatibility")))
+                    styles.dateSystem = System::from1900WithoutLeapDay;
+                return false;
+            }
             if (stream.isEnd() || !stream.name().endsWith("sheet"))
                 return false;
             const auto name = stream.attribute("name");
@@ -554,7 +650,7 @@ std::variant<QList<UniversalTableData>, WorkbookFailure> readOfficeWorkbook(zip_
         if (!bytes)
             return failure;
         SheetRows rows;
-        if (auto problem = readWorksheet(*bytes, sharedStrings, rows))
+        if (auto problem = readWorksheet(*bytes, sharedStrings, styles, rows))
             return WorkbookFailure { -4, *problem };
         if (auto table = sheetTable(sheet.name, rows))
             tables.append(std::move(*table));
@@ -936,32 +1032,13 @@ QList<QStringList> parseDelimitedRecords(const QString &text, QChar delimiter)
     return records;
 }
 
-// A table's text: by its byte order mark, as UTF-8, as UTF-16 when its zero bytes say so, in the
-// East Asian encoding the detector is surest of, else in Windows-1252 or Latin-1.
-std::optional<QString> decodeDelimitedText(const QByteArray &bytes)
-{
-    namespace Detector = TextEncodingDetector;
-    if (const auto marked = Detector::detectBOM(bytes))
-        return Detector::decode(marked->rest, Detector::encodingOf(marked->mark));
-    if (auto text = Detector::decode(bytes, TextEncoding::utf8()))
-        return text;
-    if (auto found = Detector::detectUTF16WithoutBOM(bytes))
-        return std::move(found->text);
-    if (auto found = Detector::detectEastAsianByConfidence(bytes))
-        return std::move(found->text);
-    for (const char *name : { "windows-1252", "ISO-8859-1" }) {
-        if (auto text = Detector::decode(bytes, TextEncoding::fromName(name)))
-            return text;
-    }
-    return std::nullopt;
-}
-
 SpreadsheetReadResult readDelimitedText(const QString &path, std::optional<QChar> delimiter)
 {
     QByteArray bytes;
     if (auto failure = readBytes(path, bytes))
         return *failure;
-    std::optional<QString> text = decodeDelimitedText(bytes);
+    // Read as the text preview reads the file: the same encoding for the same bytes.
+    std::optional<QString> text = TextEncodingDetector::detect(bytes, path, false).text;
     bytes = QByteArray();
     if (!text || text->isEmpty())
         return failed(-2, QStringLiteral("无法以支持的文本编码解析该表格文件"));

@@ -132,9 +132,11 @@ TEST_F(TextEncodingDetectorTest, StrayBytesAtTheEndAreDroppedButOneBadByteIsNotR
 
 TEST_F(TextEncodingDetectorTest, UTF8WithAFewBadBytesStaysUTF8)
 {
-    // At most one bad sequence in kUtf8ToleranceBytes bytes is still UTF-8, each shown as U+FFFD.
+    // At most one bad sequence in kUtf8ToleranceBytes bytes, or one per eight characters that
+    // are valid UTF-8 outside ASCII, is still UTF-8, each shown as U+FFFD.
     const QByteArray body
         = QStringLiteral("日志行 log line\n").toUtf8().repeated(2000); // 38,000 bytes
+    const QByteArray table = QStringLiteral("名称,城市\n张三,北京\n李四,上海\n").toUtf8();
     struct Case
     {
         const char *label;
@@ -145,8 +147,12 @@ TEST_F(TextEncodingDetectorTest, UTF8WithAFewBadBytesStaysUTF8)
         { "one stray in the middle", body.left(9000) + "\xFF" + body.mid(9000), 1 },
         { "a lone continuation byte on the last line", body + "x\x80y and more\n", 1 },
         { "three strays in 38,000 bytes", body + "\xFF" + body.left(10) + "\xFE\n\xC3\n", 3 },
-        { "four are too many", body + "\xFF\n\xFF\n\xFF\n\xFF\n", 0 },
-        { "one in a short text is too many", QByteArray("caf\xE9 au lait"), 0 },
+        { "four among thousands of characters", body + "\xFF\n\xFF\n\xFF\n\xFF\n", 4 },
+        { "one among twelve characters of a short table", table.left(20) + "\xFF" + table.mid(20),
+            1 },
+        { "one for every two characters is too many",
+            (QStringLiteral("日志").toUtf8() + "\xFF").repeated(50), 0 },
+        { "one in a short Latin text is too many", QByteArray("caf\xE9 au lait"), 0 },
     };
     for (const Case &c : cases) {
         const auto result = Detector::detect(c.bytes, QString(), false);
@@ -163,6 +169,51 @@ TEST_F(TextEncodingDetectorTest, UTF8WithAFewBadBytesStaysUTF8)
         QByteArray("\xD6\xD0\xFF"), TextEncoding::fromName("gb18030"));
     EXPECT_EQ(gbk.text, QStringLiteral("中\uFFFD"));
     EXPECT_EQ(gbk.replacements, 1);
+}
+
+// Texts as iconv writes them in the encodings people still meet, short and long: ICU's detector
+// tells them apart where every one of them decodes in several encodings (Shift-JIS and
+// Windows-1251 are valid GB18030 too).
+TEST_F(TextEncodingDetectorTest, LegacyEncodingsAreRecognisedByTheirText)
+{
+    const QString japanese = QStringLiteral(
+        "日本語のテキストファイルです。これは文字コードの判定を確かめるための例文で、"
+        "東京と大阪の天気を記録しています。\n今日は晴れ、明日は雨の予報です。\n");
+    const QString russian
+        = QStringLiteral("Привет, мир! Это пример текста на русском языке для проверки определения "
+                         "кодировки.\nСегодня хорошая погода, завтра будет дождь.\n");
+    const QString chinese
+        = QStringLiteral("名称,城市\n张三,北京\n这是一个用于检测编码的中文示例文本。\n");
+    const QString korean
+        = QStringLiteral("안녕하세요. 이것은 인코딩 감지를 위한 한국어 예제 텍스트입니다.\n");
+    const QString traditional
+        = QStringLiteral("這是一個用於檢測編碼的繁體中文範例文字，請勿刪除。\n");
+    struct Case
+    {
+        QString text;
+        const char *encoding; // for iconv
+        const char *name;
+    };
+    const std::vector<Case> cases {
+        { japanese, "SHIFT_JIS", "Shift-JIS" },
+        { QStringLiteral("日本語のテキストです。\n"), "SHIFT_JIS", "Shift-JIS" },
+        { japanese, "EUC-JP", "EUC-JP" },
+        { QStringLiteral("日本語のテキストです。\n"), "EUC-JP", "EUC-JP" },
+        { russian, "WINDOWS-1251", "Windows-1251" },
+        { QStringLiteral("Привет мир\n"), "WINDOWS-1251", "Windows-1251" },
+        { russian, "KOI8-R", "KOI8-R" },
+        { QStringLiteral("Привет мир\n"), "KOI8-R", "KOI8-R" },
+        { chinese, "GB18030", "GB18030" },
+        { traditional, "BIG5", "Big5" },
+        { korean, "EUC-KR", "EUC-KR" },
+    };
+    for (const Case &c : cases) {
+        const auto result = Detector::detect(iconv(c.text, c.encoding), QString(), false);
+        EXPECT_EQ(result.encodingName, QString::fromLatin1(c.name))
+            << c.encoding << " " << c.text.left(6).toStdString();
+        EXPECT_EQ(result.text, c.text) << c.encoding;
+        EXPECT_EQ(result.replacements, 0) << c.encoding;
+    }
 }
 
 TEST_F(TextEncodingDetectorTest, ExtendedAttributesNameTheEncoding)

@@ -1,5 +1,6 @@
 #include "features/previews/SpreadsheetReaderService.h"
 
+#include "core/text/TextPreview.h"
 #include "features/extension/ZipBuilder.h"
 #include "support/Paths.h"
 
@@ -243,6 +244,58 @@ TEST_F(SpreadsheetReaderServiceTest, ShiftJisTextIsNotTakenForGb18030)
         QStringLiteral("すずきはなこ"));
 }
 
+// A CSV file reads in one encoding in the table and in the text preview: both ask the one
+// detector. The files are made by iconv; the UTF-8 one has one byte that is no UTF-8.
+TEST_F(SpreadsheetReaderServiceTest, TheTableAndTheTextPreviewReadTheSameEncoding)
+{
+    const QString japanese = QStringLiteral(
+        "名前,読み方,都市\n山田太郎,やまだたろう,東京\n鈴木花子,すずきはなこ,大阪\n");
+    const QString russian
+        = QStringLiteral("Имя,Город,Примечание\nИван Петров,Москва,проверка кодировки\n"
+                         "Мария Иванова,Санкт-Петербург,хорошая погода\n");
+    const struct
+    {
+        QString text;
+        const char *encoding;
+        const char *name;
+    } cases[] = {
+        { japanese, "SHIFT_JIS", "Shift-JIS" },
+        { japanese, "EUC-JP", "EUC-JP" },
+        { russian, "WINDOWS-1251", "Windows-1251" },
+        { russian, "KOI8-R", "KOI8-R" },
+        { japanese, "UTF-8", "UTF-8" },
+    };
+    for (const auto &c : cases) {
+        QProcess iconv;
+        iconv.start(QStringLiteral("iconv"),
+            { QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                QString::fromLatin1(c.encoding) });
+        iconv.write(c.text.toUtf8());
+        iconv.closeWriteChannel();
+        ASSERT_TRUE(iconv.waitForFinished());
+        QByteArray bytes = iconv.readAllStandardOutput();
+        QString expected = c.text;
+        if (qstrcmp(c.encoding, "UTF-8") == 0) {
+            const qsizetype at = bytes.indexOf('\n') + 1;
+            bytes.insert(at, '\xFF');
+            expected.insert(c.text.indexOf(QLatin1Char('\n')) + 1, QChar(0xFFFD));
+        }
+        const QString path = file(QStringLiteral("table.csv"), bytes);
+        const TextPreviewResult preview = loadTextPreview(path, 1 << 20);
+        EXPECT_EQ(preview.encodingName, QString::fromLatin1(c.name)) << c.encoding;
+        EXPECT_EQ(preview.content, expected) << c.encoding;
+
+        const UniversalTableData table = onlyTable(path);
+        const QStringList lines = expected.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        EXPECT_EQ(table.columns, lines.first().split(QLatin1Char(','))) << c.encoding;
+        ASSERT_EQ(table.rows.size(), 2) << c.encoding;
+        EXPECT_EQ(table.rows.at(1).text(1), lines.at(2).split(QLatin1Char(',')).at(1))
+            << c.encoding;
+        EXPECT_EQ(table.rows.at(0).text(0), lines.at(1).split(QLatin1Char(',')).at(0))
+            << c.encoding;
+    }
+}
+
 TEST_F(SpreadsheetReaderServiceTest, EmptyMissingAndOversizedFilesFailWithTheirCodes)
 {
     const QString missing = folder.filePath(QStringLiteral("gone.csv"));
@@ -345,7 +398,11 @@ TEST_F(SpreadsheetReaderServiceTest, OpenDocumentSpreadsheetsAreReadThroughLibre
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
         GTEST_SKIP() << "LibreOffice is not installed";
-    const QString csv = file(QStringLiteral("stock.csv"), "name,count\napple,12\nbanana,3\n");
+    // The first releases of /usr/share/distro-info/debian.csv: LibreOffice takes the ISO dates
+    // for dates.
+    const QString csv = file(QStringLiteral("stock.csv"),
+        "version,codename,created,release\n1.1,Buzz,1993-08-16,1996-06-17\n"
+        "1.2,Rex,1996-06-17,1996-12-12\n");
     QProcess convert;
     convert.start(soffice,
         { "--headless", "--norestore", "--nologo",
@@ -359,11 +416,42 @@ TEST_F(SpreadsheetReaderServiceTest, OpenDocumentSpreadsheetsAreReadThroughLibre
     ASSERT_FALSE(result.error) << result.error->message.toStdString();
     EXPECT_EQ(result.strategy, QStringLiteral("ods"));
     ASSERT_EQ(result.tables.size(), 1);
-    const QStringList columns { "name", "count" };
+    const QStringList columns { "version", "codename", "created", "release" };
     EXPECT_EQ(result.tables.at(0).columns, columns);
     EXPECT_EQ(result.tables.at(0).rows,
-        QList<UniversalTableRow>(
-            { row(columns, { "apple", "12" }), row(columns, { "banana", "3" }) }));
+        QList<UniversalTableRow>({ row(columns, { "1.1", "Buzz", "1993-08-16", "1996-06-17" }),
+            row(columns, { "1.2", "Rex", "1996-06-17", "1996-12-12" }) }));
+
+    // Date, time and percentage cells of an OpenDocument file come through as numbers with
+    // their formats.
+    const UniversalTableData releases
+        = onlyTable(TestSupport::fixturePath(QStringLiteral("previews/releases.ods")));
+    const QStringList kinds { "codename", "created", "time", "share" };
+    EXPECT_EQ(releases.name, QStringLiteral("发布"));
+    EXPECT_EQ(releases.columns, kinds);
+    EXPECT_EQ(releases.rows,
+        QList<UniversalTableRow>({ row(kinds, { "Buzz", "1993-08-16", "10:30:05", "12.5%" }),
+            row(kinds, { "Rex", "1996-06-17", "23:59:59", "5.0%" }) }));
+}
+
+// Numbers under a date, time or percentage format read as the workbook shows them, counted from
+// 1900 or from 1904; text, another format or a format the styles lack keep what is stored.
+TEST_F(SpreadsheetReaderServiceTest, DatesTimesAndPercentagesShowAsTheWorkbookFormatsThem)
+{
+    const QStringList columns { "version", "codename", "created", "release", "eol", "announced",
+        "share", "time" };
+    const QList<UniversalTableRow> rows {
+        row(columns,
+            { "1.1", "Buzz", "1993-08-16", "1996-06-17", "1997-06-05", "1996-06-17 18:00:00",
+                "12.50%", "10:30:05" }),
+        row(columns, { "1.2", "Rex", "1996-06-17", "n/a", "35951" }),
+    };
+    for (const QString &name : { QStringLiteral("dates.xlsx"), QStringLiteral("dates1904.xlsx") }) {
+        const UniversalTableData table
+            = onlyTable(TestSupport::fixturePath(QStringLiteral("previews/") + name));
+        EXPECT_EQ(table.columns, columns) << name.toStdString();
+        EXPECT_EQ(table.rows, rows) << name.toStdString();
+    }
 }
 
 TEST_F(SpreadsheetReaderServiceTest, CellsWithoutReferencesFollowThePreviousCell)
@@ -390,6 +478,28 @@ TEST_F(SpreadsheetReaderServiceTest, CellsWithoutReferencesFollowThePreviousCell
     EXPECT_EQ(table.rows,
         QList<UniversalTableRow>(
             { row(columns, { "1", "2", "3" }), row(columns, { "", "x", "y" }) }));
+}
+
+// A row of a million cells (columns past XFD, as a generator may write them) reads in one pass:
+// each column is set up once, whatever the width.
+TEST_F(SpreadsheetReaderServiceTest, ARowOfAMillionCellsIsRead)
+{
+    constexpr int kCells = 1'000'000;
+    QByteArray header;
+    header.reserve(kCells * 14);
+    for (int i = 0; i < kCells; ++i)
+        header += "<c><v>" + QByteArray::number(i % 7) + "</v></c>";
+    const QByteArray sheet = "<worksheet><sheetData><row>" + header
+        + "</row><row><c><v>a</v></c><c><v>b</v></c></row></sheetData></worksheet>";
+    const QString path = folder.filePath(QStringLiteral("wide.xlsx"));
+    ASSERT_TRUE(writeZip(path, { { "xl/worksheets/sheet1.xml", sheet } }));
+    const UniversalTableData table = onlyTable(path);
+    ASSERT_EQ(table.columns.size(), kCells);
+    EXPECT_EQ(table.columns.mid(0, 8), QStringList({ "0", "1", "2", "3", "4", "5", "6", "0_2" }));
+    EXPECT_EQ(table.columns.last(), QStringLiteral("0_142858"));
+    ASSERT_EQ(table.rows.size(), 1);
+    EXPECT_EQ(table.rows.at(0).text(1), QStringLiteral("b"));
+    EXPECT_EQ(table.rows.at(0).text(kCells - 1), QString());
 }
 
 TEST_F(SpreadsheetReaderServiceTest, OtherWorkbookFormatsAndTheNotice)
