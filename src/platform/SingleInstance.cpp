@@ -35,6 +35,45 @@ bool fillAddress(sockaddr_un &address, const QByteArray &path)
     return true;
 }
 
+// The address of the socket at path. A path longer than an address holds (108 bytes: a deep
+// home folder's cache) is reached through a descriptor of its folder, /proc/self/fd/N/NAME,
+// which stays short; the descriptor lives as long as the address.
+class SocketAddress
+{
+public:
+    explicit SocketAddress(const QByteArray &path)
+    {
+        if (fillAddress(m_address, path)) {
+            m_valid = true;
+            return;
+        }
+        const qsizetype slash = path.lastIndexOf('/');
+        if (slash <= 0)
+            return;
+        m_folder = ::open(path.left(slash).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_folder >= 0) {
+            m_valid = fillAddress(
+                m_address, "/proc/self/fd/" + QByteArray::number(m_folder) + path.mid(slash));
+        }
+    }
+    ~SocketAddress()
+    {
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
+    SocketAddress(const SocketAddress &) = delete;
+    SocketAddress &operator=(const SocketAddress &) = delete;
+
+    bool isValid() const { return m_valid; }
+    const sockaddr *get() const { return reinterpret_cast<const sockaddr *>(&m_address); }
+    static socklen_t size() { return sizeof(sockaddr_un); }
+
+private:
+    sockaddr_un m_address {};
+    int m_folder = -1;
+    bool m_valid = false;
+};
+
 QString errorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -147,10 +186,10 @@ void SingleInstance::listen()
 {
     // Ours: a socket still there is a crashed run's.
     ::unlink(m_socketPath.constData());
-    sockaddr_un address {};
+    const SocketAddress address(m_socketPath);
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listener < 0 || !fillAddress(address, m_socketPath)
-        || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+    if (listener < 0 || !address.isValid()
+        || ::bind(listener, address.get(), SocketAddress::size()) != 0
         || ::listen(listener, 16) != 0) {
         m_problem = QStringLiteral("无法监听 %1: %2")
                         .arg(QFile::decodeName(m_socketPath), errorText(errno));
@@ -174,15 +213,15 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::handOver(const QByteArray &message, int timeoutMs) const
 {
-    sockaddr_un address {};
-    if (!fillAddress(address, m_socketPath))
+    const SocketAddress address(m_socketPath);
+    if (!address.isValid())
         return false;
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (connection < 0)
             return false;
-        if (::connect(connection, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+        if (::connect(connection, address.get(), SocketAddress::size()) == 0) {
             qsizetype sent = 0;
             while (sent < message.size()) {
                 const ssize_t count = ::send(connection, message.constData() + sent,

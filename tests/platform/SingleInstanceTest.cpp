@@ -208,6 +208,31 @@ TEST_F(SingleInstanceFolders, AFolderAtTheLocksNameMovesTheLockToThePrivateFolde
     EXPECT_TRUE(second.handOver("raise", 2000));
 }
 
+TEST_F(SingleInstanceFolders, ARequestReachesTheRunningStartInAFolderDeeperThanASocketAddress)
+{
+    // A socket's address holds 108 bytes: a deep home folder's cache lies beyond.
+    QString deep = scratch.path();
+    while (deep.size() < 160)
+        deep += QStringLiteral("/a-rather-long-folder-name");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(deep));
+    const QString key = freshKey();
+    SingleInstance first(key);
+    ASSERT_TRUE(first.isPrimary()) << first.problem().toStdString();
+    ASSERT_GT(first.socketPath().size(), 108);
+    QList<QByteArray> received;
+    QObject::connect(&first, &SingleInstance::messageReceived, &first,
+        [&received](const QByteArray &message) { received.append(message); });
+    first.acceptRequests();
+
+    SingleInstance second(key);
+    EXPECT_FALSE(second.isPrimary());
+    EXPECT_TRUE(second.handOver("raise", 2000));
+    ASSERT_TRUE(TestSupport::waitFor([&received] { return received.size() == 1; }));
+    EXPECT_EQ(received.first(), QByteArray("raise"));
+}
+
 TEST_F(SingleInstanceFolders, AStartThatCanHaveNoLockSaysWhy)
 {
     qunsetenv("XDG_RUNTIME_DIR");
