@@ -282,34 +282,25 @@ std::optional<QString> memberOfTarget(const QString &target)
 // The last column of a sheet is XFD: a reference of more letters is no reference.
 constexpr qsizetype kMaxColumnLetters = 3;
 
-int columnNumber(const QString &letters)
+// The column number of a cell reference's letters ("AB12" -> 28, A = 1); 0 when it has none or
+// more than kMaxColumnLetters (no column of a sheet).
+int referencedColumn(const xmlChar *reference)
 {
     int number = 0;
-    for (const QChar c : letters) {
-        const int position = c.toUpper().unicode() - 'A' + 1;
+    int letters = 0;
+    for (const xmlChar *c = reference; c && *c; ++c) {
+        int position = 0;
+        if (*c >= 'A' && *c <= 'Z')
+            position = *c - 'A' + 1;
+        else if (*c >= 'a' && *c <= 'z')
+            position = *c - 'a' + 1;
+        else
+            continue;
+        if (++letters > kMaxColumnLetters)
+            return 0;
         number = number * 26 + position;
     }
     return number;
-}
-
-// "A" for 1, "Z" for 26, "AA" for 27.
-QByteArray columnLetters(int number)
-{
-    QByteArray letters;
-    for (; number > 0; number = (number - 1) / 26)
-        letters.prepend(char('A' + (number - 1) % 26));
-    return letters;
-}
-
-// The column letters of a cell reference ("AB12" -> "AB").
-QByteArray cellLetters(const xmlChar *reference)
-{
-    QByteArray letters;
-    for (const xmlChar *c = reference; c && *c; ++c) {
-        if ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z'))
-            letters += char(*c);
-    }
-    return letters;
 }
 
 // A worksheet's rows as read: each row's cells by column (in the order columns were first seen),
@@ -317,7 +308,7 @@ QByteArray cellLetters(const xmlChar *reference)
 struct SheetRows
 {
     QList<QStringList> rows;
-    QStringList columnLetters; // in the order first seen
+    std::vector<int> columnNumbers; // A = 1, in the order first seen
 };
 
 // Columns, header and data rows of a worksheet's rows.
@@ -327,11 +318,13 @@ std::optional<UniversalTableData> sheetTable(const QString &name, const SheetRow
     if (rows.isEmpty())
         return std::nullopt;
     // The columns in letter order, as positions among the cells.
-    QList<qsizetype> order(sheet.columnLetters.size());
+    const std::vector<int> &numbers = sheet.columnNumbers;
+    QList<qsizetype> order(qsizetype(numbers.size()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        return columnNumber(sheet.columnLetters.at(a)) < columnNumber(sheet.columnLetters.at(b));
-    });
+    if (!std::is_sorted(numbers.cbegin(), numbers.cend())) {
+        std::stable_sort(order.begin(), order.end(),
+            [&](qsizetype a, qsizetype b) { return numbers[size_t(a)] < numbers[size_t(b)]; });
+    }
     const auto cellsOf = [&](const QStringList &cells) {
         QStringList ordered;
         ordered.reserve(order.size());
@@ -475,7 +468,7 @@ std::optional<QString> readWorksheet(const QByteArray &bytes, const QStringList 
     bool inRow = false;
     bool rowHasCell = false;
     QStringList row;
-    QHash<QByteArray, qsizetype> columnOf; // letters -> position among the cells
+    QHash<int, qsizetype> columnOf; // column number -> position among the cells
     int previousColumn = 0; // of the row's last cell
     auto finishRow = [&] {
         if (rowHasCell)
@@ -496,7 +489,7 @@ std::optional<QString> readWorksheet(const QByteArray &bytes, const QStringList 
                 finishRow();
             previousColumn = 0;
             inRow = !stream.isEmptyElement();
-            row.reserve(sheet.columnLetters.size());
+            row.reserve(qsizetype(sheet.columnNumbers.size()));
             return false;
         }
         if (!inRow || !name.endsWith("c"))
@@ -506,15 +499,15 @@ std::optional<QString> readWorksheet(const QByteArray &bytes, const QStringList 
             return false;
         // A cell without its optional reference follows the one before it.
         xmlChar *reference = xml().getProp(cell, BAD_CAST "r");
-        QByteArray letters = cellLetters(reference);
+        int number = referencedColumn(reference);
         xml().free(reference);
-        if (letters.isEmpty() || letters.size() > kMaxColumnLetters)
-            letters = columnLetters(previousColumn + 1);
-        previousColumn = columnNumber(QString::fromLatin1(letters));
-        auto column = columnOf.constFind(letters);
+        if (number == 0)
+            number = previousColumn + 1;
+        previousColumn = number;
+        auto column = columnOf.constFind(number);
         if (column == columnOf.cend()) {
-            column = columnOf.insert(letters, sheet.columnLetters.size());
-            sheet.columnLetters.append(QString::fromLatin1(letters));
+            column = columnOf.insert(number, qsizetype(sheet.columnNumbers.size()));
+            sheet.columnNumbers.push_back(number);
         }
         if (row.size() <= *column)
             row.resize(*column + 1);
