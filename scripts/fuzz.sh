@@ -20,7 +20,7 @@ shift
 all=(MarkdownBlocksFuzzer MarkdownInlineFuzzer CellDetailFuzzer SafeUnpackFuzzer
     EpubPackageFuzzer SpreadsheetXlsxFuzzer SpreadsheetCsvFuzzer SpreadsheetNumberFormatFuzzer
     DesktopEntryFuzzer
-    JsonPreviewFuzzer ImageHeaderFuzzer BinarySignatureFuzzer HostMessageFuzzer)
+    JsonPreviewFuzzer ImageHeaderFuzzer BinarySignatureFuzzer NativeNameFuzzer HostMessageFuzzer)
 harnesses=("$@")
 [[ ${#harnesses[@]} -eq 0 ]] && harnesses=("${all[@]}")
 jobs=${KELO_FUZZ_JOBS:-1}

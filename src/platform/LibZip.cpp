@@ -8,7 +8,7 @@ const Functions *functions()
 {
     static const std::optional<Functions> loaded = SharedLibrary::load<Functions>(
         "libzip.so.4", "LibZip", [](SharedLibrary::Resolver &resolve, Functions &f) {
-            resolve(f.open, "zip_open");
+            resolve(f.fdopen, "zip_fdopen");
             resolve(f.openFromSource, "zip_open_from_source");
             resolve(f.sourceBufferCreate, "zip_source_buffer_create");
             resolve(f.sourceFree, "zip_source_free");

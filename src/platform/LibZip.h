@@ -8,7 +8,7 @@ namespace LibZip {
 
 struct Functions
 {
-    decltype(&::zip_open) open;
+    decltype(&::zip_fdopen) fdopen; // reads the file already opened (and checked)
     decltype(&::zip_open_from_source) openFromSource;
     decltype(&::zip_source_buffer_create) sourceBufferCreate;
     decltype(&::zip_source_free) sourceFree;

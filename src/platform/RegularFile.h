@@ -1,16 +1,27 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <cstdio>
 #include <memory>
 
 class QFile;
+class QUrl;
 
 // A user's file opened for reading only when it is a regular file. A FIFO, socket or device named
 // like a document ("x.pdf", "x.png") would hold a reader for ever: the path is opened without
 // blocking, the descriptor's own type read with fstat, and anything but a regular file closed
-// again with the reason. Safe on any thread.
+// again with the reason. Readers hand their library the file opened here, never the path again:
+// what was checked is what is read (a QFile opened so has no fileName()). Safe on any thread.
+//
+// Names that are no valid UTF-8 (Latin-1 or GBK bytes): Qt decodes a file name as UTF-8 and
+// replaces what is not, so QFile and QFileInfo cannot reach such a file by its QString path.
+// decodeName keeps each byte that is not part of valid UTF-8 as the lone surrogate U+DC80 + byte
+// (the "surrogateescape" of Python's file names), which encodeName turns back into that byte: a
+// path made so goes through every hand-off as a QString and opens here with the file's own
+// bytes. Such a path is shown through displayText, never as it is.
 namespace RegularFile {
 
 // The reason given for anything that is not a regular file.
@@ -19,16 +30,43 @@ QString notRegularFileText();
 struct Opened
 {
     std::unique_ptr<QFile> file; // open for reading (blocking reads), or null
-    QString error; // why not: notRegularFileText(), or the system's reason
+    QString error; // why not: notRegularFileText(), "文件不存在", "没有读取权限" or the system's
+                   // reason
 };
 
 Opened open(const QString &path);
 
-// The reason path cannot be read as a regular file, or an empty text when it can: for readers
-// that take a path (QtPdf) and open it themselves right after.
+// The reason path cannot be read as a regular file, or an empty text when it can.
 QString check(const QString &path);
+
+// What the file system says of path (of a link's target), without opening it (stat).
+struct Status
+{
+    bool exists = false;
+    bool isRegularFile = false;
+    bool isDirectory = false;
+    qint64 size = 0; // of a regular file; 0 for anything else
+    QDateTime modified; // invalid when nothing is there
+};
+Status status(const QString &path);
+
+// The size of the regular file at path; 0 for anything else.
+qint64 sizeOf(const QString &path);
 
 // The opened file as a stdio stream of its own (for qpdf), closed by fclose; null on failure.
 std::FILE *stream(const QFile &file);
+
+// The bytes of a path as the file system has them, and back, losslessly (see above). A path
+// in valid UTF-8 is its UTF-8 bytes, as QFile::encodeName gives them.
+QByteArray encodeName(const QString &path);
+QString decodeName(const QByteArray &nativePath);
+
+// The path of a local file URL with the bytes the URL keeps (QUrl::toLocalFile replaces those
+// that are no UTF-8), and the URL of a path that keeps them (QUrl::fromLocalFile does not).
+QString localPath(const QUrl &url);
+QUrl fileUrl(const QString &path);
+
+// A path or name for the user to read: each kept byte shown as U+FFFD.
+QString displayText(const QString &path);
 
 } // namespace RegularFile

@@ -2,15 +2,19 @@
 
 #include "platform/LibZip.h"
 #include "platform/Log.h"
+#include "platform/RegularFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -202,9 +206,20 @@ std::optional<Failure> unpack(const QString &archivePath, const QString &targetF
 {
     if (!LibZip::functions())
         return failure(1, QStringLiteral("无法加载 libzip"));
+    // libzip reads the file checked here, never the path: a FIFO named like an archive (or put in
+    // its place) cannot hold the unpack.
+    const RegularFile::Opened file = RegularFile::open(archivePath);
+    if (!file.file)
+        return failure(1, file.error);
+    const int descriptor = ::dup(file.file->handle());
+    if (descriptor < 0)
+        return failure(errno, QString::fromLocal8Bit(std::strerror(errno)));
     int openError = 0;
+    // On success the archive owns the descriptor.
     std::unique_ptr<zip_t, ArchiveCloser> archive(
-        libzip().open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &openError));
+        libzip().fdopen(descriptor, ZIP_RDONLY, &openError));
+    if (!archive)
+        ::close(descriptor);
     if (!archive) {
         zip_error_t error;
         libzip().errorInitWithCode(&error, openError);

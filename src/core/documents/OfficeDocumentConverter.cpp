@@ -1,5 +1,7 @@
 #include "core/documents/OfficeDocumentConverter.h"
 
+#include "platform/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -79,11 +81,11 @@ QString OfficeDocumentConverter::missingProgramMessage()
 
 QString OfficeDocumentConverter::cachedPdfPath(const QString &path)
 {
-    const QFileInfo info(path);
+    const RegularFile::Status status = RegularFile::status(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(info.absoluteFilePath().toUtf8());
-    hash.addData(QByteArray::number(info.size()));
-    hash.addData(QByteArray::number(info.lastModified().toMSecsSinceEpoch()));
+    hash.addData(RegularFile::encodeName(QFileInfo(path).absoluteFilePath()));
+    hash.addData(QByteArray::number(status.size));
+    hash.addData(QByteArray::number(status.modified.toMSecsSinceEpoch()));
     return documentsFolder() + QLatin1Char('/') + QString::fromLatin1(hash.result().toHex())
         + QStringLiteral(".pdf");
 }
@@ -123,8 +125,12 @@ void OfficeDocumentConverter::startNext()
             finish({ cached, true, {} });
             continue;
         }
-        if (!QFileInfo::exists(m_running->path)) {
-            finish({ {}, false, failure(QStringLiteral("文件不存在")) });
+        const RegularFile::Status status = RegularFile::status(m_running->path);
+        if (!status.isRegularFile) {
+            // A FIFO or device named like a document would hold LibreOffice till the time limit.
+            finish({ {}, false,
+                failure(status.exists ? RegularFile::notRegularFileText()
+                                      : QStringLiteral("文件不存在")) });
             continue;
         }
         const QString program = findProgram();
@@ -141,13 +147,24 @@ void OfficeDocumentConverter::startNext()
         const QString profile
             = QUrl::fromLocalFile(m_outputFolder->path() + QStringLiteral("/profile"))
                   .toString(QUrl::FullyEncoded);
+        // A name that is no UTF-8 cannot be passed as an argument (Qt writes arguments in
+        // UTF-8): LibreOffice reads the file through a link of a name of our own to its bytes.
+        QString input = m_running->path;
+        if (RegularFile::displayText(input) != input) {
+            const QString link = m_outputFolder->path() + QStringLiteral("/source.")
+                + QFileInfo(RegularFile::displayText(input)).suffix();
+            if (::symlink(
+                    RegularFile::encodeName(input).constData(), QFile::encodeName(link).constData())
+                == 0)
+                input = link;
+        }
+        m_runningInput = input;
         m_process = new QProcess(this);
         m_process->setProgram(program);
         m_process->setArguments({ QStringLiteral("--headless"), QStringLiteral("--norestore"),
             QStringLiteral("--nolockcheck"), QStringLiteral("--nologo"),
             QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--convert-to"),
-            QStringLiteral("pdf"), QStringLiteral("--outdir"), m_outputFolder->path(),
-            m_running->path });
+            QStringLiteral("pdf"), QStringLiteral("--outdir"), m_outputFolder->path(), input });
         m_process->setProcessChannelMode(QProcess::MergedChannels);
         // Its own process group: the helpers it starts are killed with it.
         m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -162,7 +179,7 @@ void OfficeDocumentConverter::startNext()
                 m_process->deleteLater();
                 m_process = nullptr;
                 const QString produced = m_outputFolder->path() + QLatin1Char('/')
-                    + QFileInfo(m_running->path).completeBaseName() + QStringLiteral(".pdf");
+                    + QFileInfo(m_runningInput).completeBaseName() + QStringLiteral(".pdf");
                 Result result;
                 if (m_timedOut) {
                     result.error = failure(QStringLiteral("转换超时"));

@@ -73,6 +73,7 @@ private:
 
     std::deque<Job> m_waiting;
     std::unique_ptr<Job> m_running;
+    QString m_runningInput; // the path LibreOffice was given for it
     QProcess *m_process = nullptr;
     std::unique_ptr<QTemporaryDir> m_outputFolder;
     QTimer m_timeout;

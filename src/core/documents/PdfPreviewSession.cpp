@@ -1,50 +1,50 @@
 #include "core/documents/PdfPreviewSession.h"
 
 #include "core/pdf/PdfPages.h"
-#include "platform/RegularFile.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
+#include <mutex>
+
+// The document of the file shown, opened once: its renders and a password's unlock all read it,
+// one thread at a time.
+struct PdfPreviewSession::SharedDocument
+{
+    explicit SharedDocument(const QString &path)
+        : document(path)
+    { }
+    std::mutex mutex;
+    PdfPages::Document document;
+};
 
 namespace {
 
 struct Opened
 {
+    std::shared_ptr<PdfPreviewSession::SharedDocument> document;
     QList<QSizeF> pageSizes;
     QString error;
     bool isLocked = false;
 };
 
-// A password given is tried instead of one remembered, and remembered when it opens the file.
-Opened openDocument(const QString &path, const QString &password = QString())
+// What the document shows once opened (or unlocked).
+Opened describe(const std::shared_ptr<PdfPreviewSession::SharedDocument> &shared)
 {
     Opened opened;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        opened.error = QStringLiteral("文件不存在");
-        return opened;
-    }
-    if (!info.isReadable()) {
-        opened.error = QStringLiteral("没有读取权限");
-        return opened;
-    }
-    if (const QString reason = RegularFile::check(path);
-        reason == RegularFile::notRegularFileText()) {
+    const PdfPages::Document &document = shared->document;
+    if (const QString reason = document.openError(); !reason.isEmpty()) {
         opened.error = reason;
         return opened;
     }
-    const PdfPages::Document document(path, password);
+    opened.document = shared;
     if (document.isLocked()) {
         opened.isLocked = true;
         return opened;
     }
     if (!document.isOpen() || document.pageCount() <= 0) {
         opened.error = QStringLiteral("文件已损坏或不是 PDF");
+        opened.document.reset();
         return opened;
     }
-    if (!password.isEmpty())
-        PdfPages::rememberPassword(path, password);
     for (int page = 0; page < document.pageCount(); ++page)
         opened.pageSizes.append(document.displayedSize(page));
     return opened;
@@ -58,16 +58,24 @@ PdfPreviewSession::PdfPreviewSession(QObject *parent)
 
 void PdfPreviewSession::unlock(const QString &password)
 {
-    if (!m_needsPassword || m_path.isEmpty())
+    if (!m_needsPassword || m_path.isEmpty() || !m_document)
         return;
     m_isCheckingPassword = true;
     emit changed();
     const quint64 generation = ++m_generation;
     m_opens.run(
-        this, [path = m_path, password] { return openDocument(path, password); },
+        this,
+        [document = m_document, path = m_path, password] {
+            const std::lock_guard lock(document->mutex);
+            // A right password is remembered for the file (the PDF tools open it with it too).
+            if (document->document.unlock(password))
+                PdfPages::rememberPassword(path, password);
+            return describe(document);
+        },
         [this, generation](const Opened &opened) {
             if (generation != m_generation)
                 return;
+            m_document = opened.document;
             m_isCheckingPassword = false;
             if (opened.isLocked) {
                 m_wasPasswordWrong = true;
@@ -98,11 +106,18 @@ void PdfPreviewSession::open(const QString &path)
     m_currentPage = 0;
     m_isFitToWidth = true;
     emit changed();
+    m_document.reset();
     m_opens.run(
-        this, [path] { return openDocument(path); },
+        this,
+        [path] {
+            auto document = std::make_shared<SharedDocument>(path);
+            const std::lock_guard lock(document->mutex);
+            return describe(document);
+        },
         [this, generation](const Opened &opened) {
             if (generation != m_generation)
                 return;
+            m_document = opened.document;
             m_isLoading = false;
             m_needsPassword = opened.isLocked;
             m_pageSizes = opened.pageSizes;
@@ -115,6 +130,7 @@ void PdfPreviewSession::open(const QString &path)
 void PdfPreviewSession::close()
 {
     ++m_generation;
+    m_document.reset();
     m_path.clear();
     m_isLoading = false;
     m_needsPassword = false;
@@ -207,14 +223,15 @@ QImage PdfPreviewSession::pageImage(int page)
     const auto found = m_pages.constFind(page);
     if (found != m_pages.constEnd())
         return *found;
-    if (m_pending.contains(page))
+    if (m_pending.contains(page) || !m_document)
         return {};
     m_pending.insert(page);
     const quint64 generation = m_generation;
     m_renders.run(
         this,
-        [path = m_path, page, zoom = m_zoom] {
-            return PdfPages::Document(path).render(page, zoom);
+        [document = m_document, page, zoom = m_zoom] {
+            const std::lock_guard lock(document->mutex);
+            return document->document.render(page, zoom);
         },
         [this, generation, page](const QImage &image) {
             if (generation != m_generation)

@@ -10,8 +10,11 @@
 #include <QSizeF>
 #include <QString>
 
-// What the PDF preview shows of one file: the document opened off the main thread (its page
-// count and page sizes), the pages drawn off the main thread at the scale asked for, the page
+#include <memory>
+
+// What the PDF preview shows of one file: the document opened once off the main thread (its page
+// count and page sizes; a FIFO or device named like a PDF gives "不是普通文件"), the pages drawn
+// off the main thread from that document at the scale asked for, the page
 // shown, and the zoom (fitted to the width, or ×1.25 / ÷1.25 steps within 0.25–4.0). A file that
 // cannot be opened gives the error "无法打开此 PDF 文档: " + reason. A file protected by a
 // password (not remembered for it) needs one: unlock tries it off the main thread, and a right
@@ -75,7 +78,12 @@ signals:
 private:
     void setZoom(double zoom, bool fitted);
 
+public:
+    struct SharedDocument;
+
+private:
     QString m_path;
+    std::shared_ptr<SharedDocument> m_document; // once opened, until another file or close
     bool m_isLoading = false;
     QString m_errorMessage;
     bool m_needsPassword = false;

@@ -4,19 +4,24 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QFile;
 class QWidget;
 
 // What plays one media file for a preview: the real one is a media player of the system's
 // multimedia library (loaded on first use); tests hand in their own. Calls and callbacks are on
-// the main thread.
+// the main thread. The player never opens a path: it reads the file its caller opened and
+// checked (platform/RegularFile), so a FIFO named like a song cannot hold the window.
 class AudioPlayback
 {
 public:
     virtual ~AudioPlayback() = default;
 
-    // Opens the file; failing to (now or later) is reported through onError.
-    virtual void load(const QString &path) = 0;
+    // Plays from file, a regular file open for reading from path (whose name tells the format),
+    // which the player keeps while it plays; failing to (now or later) is reported through
+    // onError.
+    virtual void load(std::shared_ptr<QFile> file, const QString &path) = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual void stop() = 0;

@@ -2,7 +2,10 @@
 
 #include "core/media/MediaModule.h"
 
+#include "platform/RegularFile.h"
+
 #include <QAudioOutput>
+#include <QFile>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPointer>
@@ -49,12 +52,16 @@ public:
         this->onError = nullptr;
         QObject::disconnect(&m_player, nullptr, nullptr, nullptr);
         m_player.stop();
+        m_player.setSource(QUrl());
     }
 
-    void load(const QString &path) override
+    void load(std::shared_ptr<QFile> file, const QString &path) override
     {
         loading();
-        m_player.setSource(QUrl::fromLocalFile(path));
+        // The player reads the opened file itself; the URL only names the format.
+        const std::shared_ptr<QFile> previous = std::move(m_file);
+        m_file = std::move(file);
+        m_player.setSourceDevice(m_file.get(), RegularFile::fileUrl(path));
     }
     void play() override { m_player.play(); }
     void pause() override { m_player.pause(); }
@@ -85,6 +92,7 @@ public:
 protected:
     virtual void loading() { }
 
+    std::shared_ptr<QFile> m_file; // read by the player: goes after it
     QMediaPlayer m_player;
     QAudioOutput m_output;
     bool m_looping = false;

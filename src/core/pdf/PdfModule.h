@@ -17,8 +17,13 @@ const void *entry(const char *entryName);
 // What the pages of a document need from the libraries.
 struct PagesFunctions
 {
-    // An empty password: the one remembered for the file, if any.
+    // An empty password: the one remembered for the file, if any. The file is opened once, as a
+    // regular file (platform/RegularFile), and QtPdf reads that file.
     PdfPages::Document::Opened *(*open)(const QString &path, const QString &password);
+    // Why the file could not be opened: empty when it was (damaged or locked or not).
+    QString (*openError)(const PdfPages::Document::Opened *opened);
+    // Reads the file opened again with password (not the path); true when it opens now.
+    bool (*unlock)(PdfPages::Document::Opened *opened, const QString &password);
     void (*close)(PdfPages::Document::Opened *opened);
     bool (*isOpen)(const PdfPages::Document::Opened *opened);
     bool (*isLocked)(const PdfPages::Document::Opened *opened);

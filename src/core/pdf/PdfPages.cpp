@@ -41,6 +41,18 @@ bool Document::isOpen() const
     return m_opened && PdfModule::pages()->isOpen(m_opened);
 }
 
+QString Document::openError() const
+{
+    if (!m_opened)
+        return QStringLiteral("无法加载 PDF 组件");
+    return PdfModule::pages()->openError(m_opened);
+}
+
+bool Document::unlock(const QString &password)
+{
+    return m_opened && PdfModule::pages()->unlock(m_opened, password);
+}
+
 bool Document::isLocked() const
 {
     return m_opened && PdfModule::pages()->isLocked(m_opened);

@@ -6,7 +6,9 @@
 #include <QString>
 
 // Reading and drawing the pages of PDF files from outside. Every function is synchronous and
-// safe on any thread: each operation opens its own document, on the thread that uses it. QtPdf
+// safe on any thread: each operation opens its own document, on the thread that uses it (a
+// Document is used by one thread at a time). A file is opened once, as a regular file only
+// (platform/RegularFile), and the libraries read that file, never its path again. QtPdf
 // counts, measures and draws the pages as they are displayed (their own /Rotate applied); qpdf
 // reads what QtPdf does not expose: a page's crop box before rotation and its own rotation.
 // Both libraries are called only from the PDF module (core/pdf/PdfModule.h), opened on first use;
@@ -28,8 +30,13 @@ public:
     Document &operator=(const Document &) = delete;
 
     bool isOpen() const;
+    // Why the file could not be opened at all ("文件不存在", "不是普通文件", the system's reason);
+    // empty when it was opened (whether or not it reads as a PDF).
+    QString openError() const;
     // The file is protected by a password that was not given, or not the right one.
     bool isLocked() const;
+    // Reads the file already opened again with password; true when the document opens now.
+    bool unlock(const QString &password);
     int pageCount() const;
     // The page as displayed, in points (its own rotation applied); empty when there is none.
     QSizeF displayedSize(int page) const;

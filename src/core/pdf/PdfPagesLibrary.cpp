@@ -15,10 +15,13 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <mutex>
 
 struct PdfPages::Document::Opened
 {
+    std::unique_ptr<QFile> file; // read by the document: goes after it
+    QString openError;
     QPdfDocument document;
 };
 
@@ -51,10 +54,30 @@ Opened *open(const QString &path, const QString &password)
     const QString given = password.isEmpty() ? PdfModule::Passwords::of(path) : password;
     if (!given.isEmpty())
         opened->document.setPassword(given);
-    // QtPdf opens the path itself, at once: what is not a regular file is not handed to it.
-    if (RegularFile::check(path).isEmpty())
-        opened->document.load(path);
+    // QtPdf reads the file checked here, never the path: a FIFO swapped in afterwards is not
+    // what it reads.
+    RegularFile::Opened file = RegularFile::open(path);
+    opened->openError = file.error;
+    opened->file = std::move(file.file);
+    if (opened->file)
+        opened->document.load(opened->file.get());
     return opened;
+}
+
+QString openError(const Opened *opened)
+{
+    return opened->openError;
+}
+
+bool unlock(Opened *opened, const QString &password)
+{
+    if (!opened->file)
+        return false;
+    opened->document.close();
+    opened->document.setPassword(password);
+    opened->file->seek(0);
+    opened->document.load(opened->file.get());
+    return opened->document.status() == QPdfDocument::Status::Ready;
 }
 
 bool isLocked(const Opened *opened)
@@ -121,6 +144,8 @@ QList<PdfPages::PageGeometry> readGeometry(const QString &path)
 
 const PdfModule::PagesFunctions functions {
     open,
+    openError,
+    unlock,
     close,
     isOpen,
     isLocked,

@@ -1,5 +1,7 @@
 #include "core/text/BoundedFileRead.h"
 
+#include "platform/RegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -52,7 +54,7 @@ QString systemErrorText(int error)
 Result read(const QString &path, qint64 limit)
 {
     limit = std::max<qint64>(limit, 0);
-    const QByteArray nativePath = path.toLocal8Bit();
+    const QByteArray nativePath = RegularFile::encodeName(path);
     struct stat pathStatus
     {
     };

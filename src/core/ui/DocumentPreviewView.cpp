@@ -6,6 +6,7 @@
 #include "core/ui/ActivitySpinner.h"
 #include "core/ui/Painting.h"
 #include "core/ui/PdfPagesView.h"
+#include "platform/RegularFile.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -128,8 +129,8 @@ void DocumentPreviewView::setUrl(const QUrl &url)
     m_session->close();
     m_isConverting = url.isLocalFile();
     if (m_isConverting) {
-        m_converter.convert(
-            url.toLocalFile(), this, [this, url](const OfficeDocumentConverter::Result &result) {
+        m_converter.convert(RegularFile::localPath(url), this,
+            [this, url](const OfficeDocumentConverter::Result &result) {
                 // Only for the file still shown.
                 if (url != m_url)
                     return;

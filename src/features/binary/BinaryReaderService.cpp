@@ -1,5 +1,7 @@
 #include "features/binary/BinaryReaderService.h"
 
+#include "platform/RegularFile.h"
+
 #include <QRandomGenerator>
 #include <QUuid>
 
@@ -193,7 +195,7 @@ template<typename Value> Value readBig(const uchar *bytes)
 
 ChunkReadResult readChunk(const QString &path, qint64 offset, qint64 length)
 {
-    const QByteArray nativePath = path.toLocal8Bit();
+    const QByteArray nativePath = RegularFile::encodeName(path);
     struct stat status
     {
     };

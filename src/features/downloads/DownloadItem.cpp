@@ -5,6 +5,7 @@
 #include "core/FileEntryText.h"
 #include "core/Theme.h"
 #include "core/images/ImageExtensions.h"
+#include "platform/RegularFile.h"
 
 #include <QSet>
 
@@ -360,6 +361,11 @@ bool matches(DownloadTimeFilter filter, const QDateTime &date, const QDateTime &
 }
 
 } // namespace DownloadEnums
+
+QString DownloadItem::localPath() const
+{
+    return RegularFile::localPath(url);
+}
 
 QByteArray DownloadItem::nativePath() const
 {

@@ -104,7 +104,11 @@ struct DownloadItem
     bool isDirectory = false;
     DownloadCategory category = DownloadCategory::others;
 
+    // The path for the user to read: bytes that are no UTF-8 shown as U+FFFD.
     QString path() const { return url.toLocalFile(); }
+    // The path that reads the file, also where its name is no valid UTF-8
+    // (RegularFile::localPath): what the previews, tools and thumbnails are handed.
+    QString localPath() const;
     // The path's bytes, as the file system has them.
     QByteArray nativePath() const;
     // Whether path() names the file: false for a name that is no valid UTF-8, which only actions

@@ -38,9 +38,9 @@ void DownloadsViewModel::openItem(const DownloadItem &item)
         navigateToFolder(item.url);
         return;
     }
-    // The previews read by path; a name that is no valid UTF-8 has none, but its URL keeps it.
-    if (const DownloadPreviewKind kind = item.previewKind();
-        kind != DownloadPreviewKind::other && item.hasDecodableName()) {
+    // The previews read the file by its own bytes (DownloadItem::localPath), also where its name
+    // is no valid UTF-8.
+    if (const DownloadPreviewKind kind = item.previewKind(); kind != DownloadPreviewKind::other) {
         openPreview(item, kind);
         return;
     }

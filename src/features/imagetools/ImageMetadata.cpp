@@ -2,6 +2,7 @@
 
 #include "platform/LibExif.h"
 #include "platform/LibHeif.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -80,7 +81,7 @@ QByteArray fromHeif(const QString &path)
     heif_image_handle *handle = nullptr;
     QByteArray exif;
     if (context
-        && heif->readFromFile(context, QFile::encodeName(path).constData(), nullptr).code
+        && heif->readFromFile(context, RegularFile::encodeName(path).constData(), nullptr).code
             == heif_error_Ok
         && heif->primaryImageHandle(context, &handle).code == heif_error_Ok) {
         const int count = heif->metadataBlockCount(handle, "Exif");
@@ -221,10 +222,10 @@ namespace ImageMetadata {
 
 QByteArray readExif(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFile::Opened file = RegularFile::open(path);
+    if (!file.file)
         return {};
-    const QByteArray head = file.read(kHeadBytes);
+    const QByteArray head = file.file->read(kHeadBytes);
     QByteArray exif;
     if (head.startsWith("\xFF\xD8"))
         exif = fromJpeg(head);

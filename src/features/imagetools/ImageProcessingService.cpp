@@ -1,6 +1,7 @@
 #include "features/imagetools/ImageProcessingService.h"
 
 #include "core/images/ImageDecoder.h"
+#include "platform/RegularFile.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -25,7 +26,7 @@ QImage ImageProcessingService::imageFromPasteboard() const
         for (const QUrl &url : mime->urls()) {
             if (!url.isLocalFile())
                 continue;
-            image = ImageDecoder::decode(url.toLocalFile());
+            image = ImageDecoder::decode(RegularFile::localPath(url));
             if (!image.isNull())
                 return image;
         }

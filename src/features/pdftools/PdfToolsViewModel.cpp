@@ -52,10 +52,22 @@ private:
 
 namespace {
 
+// The path of a file handed in, with the bytes of a name that is no UTF-8 (platform/RegularFile).
+QString pdfInputPath(const QUrl &url)
+{
+    return RegularFile::localPath(url);
+}
+
+// Its name as the user reads it.
+QString pdfInputName(const QUrl &url)
+{
+    return RegularFile::displayText(QFileInfo(pdfInputPath(url)).fileName());
+}
+
 // The warning for a PDF whose pages could not be read: a FIFO or device named like one says so.
 QString unreadablePdfText(const QUrl &url)
 {
-    const QString reason = RegularFile::check(url.toLocalFile());
+    const QString reason = RegularFile::check(pdfInputPath(url));
     return reason == RegularFile::notRegularFileText()
         ? QStringLiteral("无法读取此 PDF: ") + reason
         : QStringLiteral("无法读取此 PDF 的页面信息");
@@ -75,7 +87,7 @@ QString baseNameOf(const PdfFileItem &item)
 
 PdfFileItem fileItem(const QUrl &url, const PdfProcessingService::PdfFileInfo &info)
 {
-    return PdfFileItem { QUuid::createUuid(), url, url.fileName(), info.pageCount, info.fileSize,
+    return PdfFileItem { QUuid::createUuid(), url, pdfInputName(url), info.pageCount, info.fileSize,
         info.thumbnail };
 }
 
@@ -191,7 +203,7 @@ void PdfToolsViewModel::addMergeFiles(const QList<QUrl> &urls)
         const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
         QList<PdfProcessingService::PdfFileInfo> infos;
         for (const QUrl &url : pdfs)
-            infos << (pdf ? pdf->loadPdfFileItem(url.toLocalFile())
+            infos << (pdf ? pdf->loadPdfFileItem(pdfInputPath(url))
                           : PdfProcessingService::PdfFileInfo());
         return std::function<void()>([this, pdfs, infos] {
             int added = 0;
@@ -207,7 +219,7 @@ void PdfToolsViewModel::addMergeFiles(const QList<QUrl> &urls)
                     continue;
                 }
                 if (infos[i].pageCount < 1) {
-                    unreadable << pdfs[i].fileName();
+                    unreadable << pdfInputName(pdfs[i]);
                     continue;
                 }
                 m_mergeItems.append(fileItem(pdfs[i], infos[i]));
@@ -244,7 +256,7 @@ void PdfToolsViewModel::mergePdfs()
     setField(m_isMerging, true, &PdfToolsViewModel::mergeChanged);
     QStringList sources;
     for (const PdfFileItem &item : m_mergeItems)
-        sources << item.fileURL.toLocalFile();
+        sources << pdfInputPath(item.fileURL);
     const QString fileName = typedFileName(m_mergeOutputName, defaultMergeOutputName,
         QLatin1Char('_') + OutputFiles::timestampText() + QStringLiteral(".pdf"));
     const QString folder = UserFolders::downloadsFolder();
@@ -267,7 +279,7 @@ void PdfToolsViewModel::mergePdfs()
             } else {
                 QStringList names;
                 for (const QString &source : outcome.skipped)
-                    names << QFileInfo(source).fileName();
+                    names << RegularFile::displayText(QFileInfo(source).fileName());
                 showToast(QStringLiteral("PDF 已合并，但跳过了无法读取的文件: ")
                         + names.join(QStringLiteral("、")),
                     ToastKind::warning);
@@ -309,7 +321,7 @@ void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::functio
         const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
         QList<PdfProcessingService::ImageFileInfo> infos;
         for (const QUrl &url : images)
-            infos << (pdf ? pdf->loadImageItem(url.toLocalFile())
+            infos << (pdf ? pdf->loadImageItem(pdfInputPath(url))
                           : PdfProcessingService::ImageFileInfo());
         return std::function<void()>([this, images, infos, done] {
             int added = 0;
@@ -321,7 +333,7 @@ void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::functio
                 if (listed || infos[i].fileSize < 1)
                     continue;
                 m_imageToPdfItems.append(
-                    ImageToPdfItem { QUuid::createUuid(), images[i], images[i].fileName(),
+                    ImageToPdfItem { QUuid::createUuid(), images[i], pdfInputName(images[i]),
                         infos[i].dimensions, infos[i].fileSize, infos[i].thumbnail });
                 ++added;
             }
@@ -353,7 +365,7 @@ void PdfToolsViewModel::createPdfFromImages()
     setField(m_isCreatingPdfFromImages, true, &PdfToolsViewModel::imageToPdfChanged);
     QStringList images;
     for (const ImageToPdfItem &item : m_imageToPdfItems)
-        images << item.fileURL.toLocalFile();
+        images << pdfInputPath(item.fileURL);
     const PdfPageSizeOption pageSize = m_imageToPdfPageSize;
     const QString fileName = typedFileName(m_imageToPdfOutputName, defaultImageToPdfOutputName,
         QLatin1Char('_') + OutputFiles::timestampText() + QStringLiteral(".pdf"));
@@ -389,7 +401,7 @@ void PdfToolsViewModel::loadSinglePdfItem(const QUrl &url, SingleSource target)
     runLoader([this, url, target] {
         const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
         const PdfProcessingService::PdfFileInfo info
-            = pdf ? pdf->loadPdfFileItem(url.toLocalFile()) : PdfProcessingService::PdfFileInfo();
+            = pdf ? pdf->loadPdfFileItem(pdfInputPath(url)) : PdfProcessingService::PdfFileInfo();
         return std::function<void()>([this, url, target, info] {
             if (info.isLocked) {
                 askForPassword(url, [this, url, target] { loadSinglePdfItem(url, target); });
@@ -438,7 +450,7 @@ void PdfToolsViewModel::loadSplitSource(const QUrl &url)
         return;
     }
     runLoader([this, url] {
-        const QString path = url.toLocalFile();
+        const QString path = pdfInputPath(url);
         const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
         const PdfProcessingService::PdfFileInfo info
             = pdf ? pdf->loadPdfFileItem(path) : PdfProcessingService::PdfFileInfo();
@@ -488,7 +500,7 @@ void PdfToolsViewModel::applyLoadedSplitSource(
     if (m_pageLoader)
         m_pageLoader->cancelled = true;
     m_pageLoader = std::make_shared<PageLoader>();
-    m_pageLoader->path = url.toLocalFile();
+    m_pageLoader->path = pdfInputPath(url);
     announceSplit();
     requestPageThumbnails(0, firstScreenPages - 1);
 }
@@ -726,7 +738,7 @@ void PdfToolsViewModel::runSplitAction()
         folder = QDir(downloads).filePath(typedFileName(baseName, QStringLiteral("PDF"),
             QStringLiteral("_页面图片_") + OutputFiles::timestampText()));
     }
-    const QString source = m_splitSourceItem->fileURL.toLocalFile();
+    const QString source = pdfInputPath(m_splitSourceItem->fileURL);
     const QList<PdfPageItem> all = m_splitPages;
     const qint64 selectedCount = selected.size();
     const qint64 pageCount = all.size();
@@ -812,7 +824,7 @@ void PdfToolsViewModel::exportPdfToImages()
         folder = QDir(downloads).filePath(typedFileName(baseName, QStringLiteral("PDF"),
             QStringLiteral("_图片_") + OutputFiles::timestampText()));
     }
-    const QString source = m_pdfToImageSourceItem->fileURL.toLocalFile();
+    const QString source = pdfInputPath(m_pdfToImageSourceItem->fileURL);
     const std::shared_ptr<PdfToolsDetail::MainThreadPost> post = m_post;
     m_work.run(
         this,
@@ -920,7 +932,7 @@ void PdfToolsViewModel::applyWatermark()
     settings.rotationDegrees = m_pageRotationDegrees;
     if (!m_pdfPassword.trimmed().isEmpty())
         settings.password = m_pdfPassword;
-    const QString source = m_watermarkSourceItem->fileURL.toLocalFile();
+    const QString source = pdfInputPath(m_watermarkSourceItem->fileURL);
     const QString folder = UserFolders::downloadsFolder();
     m_work.run(
         this,
@@ -957,7 +969,7 @@ void PdfToolsViewModel::askForPassword(const QUrl &url, std::function<void()> re
     if (asked)
         return;
     m_locked.append(
-        Locked { PasswordRequest { url, url.fileName(), false, false }, std::move(retry) });
+        Locked { PasswordRequest { url, pdfInputName(url), false, false }, std::move(retry) });
     ViewModelProperty::announce(this, &PdfToolsViewModel::passwordRequestChanged);
 }
 
@@ -970,7 +982,7 @@ void PdfToolsViewModel::submitPassword(const QString &password)
     ViewModelProperty::announce(this, &PdfToolsViewModel::passwordRequestChanged);
     m_unlocks.run(
         this,
-        [path = url.toLocalFile(), password] {
+        [path = pdfInputPath(url), password] {
             const PdfPages::Document document(path, password);
             const bool opens = !document.isLocked() && document.pageCount() > 0;
             if (opens)

@@ -1,6 +1,11 @@
 #include "features/previews/AudioPreviewController.h"
 
+#include "platform/RegularFile.h"
+
+#include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +23,49 @@ AudioPreviewController::~AudioPreviewController()
     stop();
 }
 
+namespace {
+
+struct OpenedMedia
+{
+    std::shared_ptr<QFile> file; // on the main thread's side already
+    QString error;
+};
+
+} // namespace
+
 void AudioPreviewController::load(const QString &path)
 {
     stop();
     m_errorMessage.clear();
+    const quint64 generation = m_generation;
+    QThread *const mainThread = thread();
+    m_opens.run(
+        this,
+        [path, mainThread] {
+            RegularFile::Opened opened = RegularFile::open(path);
+            if (opened.file)
+                opened.file->moveToThread(mainThread);
+            return OpenedMedia { std::shared_ptr<QFile>(std::move(opened.file)), opened.error };
+        },
+        [this, generation, path](const OpenedMedia &opened) {
+            if (generation != m_generation)
+                return;
+            if (!opened.file) {
+                qWarning().noquote()
+                    << QStringLiteral("⚠️ 音频载入失败: ") + opened.error;
+                m_errorMessage = opened.error == RegularFile::notRegularFileText()
+                    ? opened.error
+                    : m_failureMessage;
+                emit changed();
+                return;
+            }
+            play(opened.file, path);
+        });
+    emit changed();
+}
+
+void AudioPreviewController::play(const std::shared_ptr<QFile> &file, const QString &path)
+{
     if (m_factory)
         m_player = m_factory();
     if (!m_player) {
@@ -56,7 +100,7 @@ void AudioPreviewController::load(const QString &path)
     player->setMuted(m_isMuted);
     player->setVolume(m_isMuted ? 0 : m_volume);
     player->setLooping(m_isLooping);
-    player->load(path);
+    player->load(file, path);
     if (!m_player || !m_errorMessage.isEmpty()) // failed at once
         return;
     player->play();
@@ -67,6 +111,7 @@ void AudioPreviewController::load(const QString &path)
 
 void AudioPreviewController::stop()
 {
+    ++m_generation;
     m_progress.stop();
     if (m_player) {
         std::unique_ptr<AudioPlayback> player = std::move(m_player);

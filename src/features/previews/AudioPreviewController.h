@@ -2,6 +2,8 @@
 
 #include "core/media/AudioPlayback.h"
 
+#include "platform/BackgroundWork.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -12,9 +14,13 @@
 // The playback of the audio preview: loads one file and plays it at once, publishes the playing
 // flag, position, duration, volume, mute and loop switches for the view, polls the position and
 // playing flag from the player every 250 ms, and goes back to the start at the end unless it
-// loops. Muting never changes the chosen volume. A file that cannot be played gives
+// loops. Muting never changes the chosen volume. The file is opened off the main thread as a
+// regular file only (platform/RegularFile) and the player reads that file: a FIFO or device named
+// like a song gives "不是普通文件" and never reaches it. A file that cannot be played gives
 // "无法播放此音频" (the reason goes to the log). The video preview plays through it as well, with
 // its own failure text. Main thread only; stores nothing.
+class QFile;
+
 class AudioPreviewController final : public QObject
 {
     Q_OBJECT
@@ -40,8 +46,10 @@ public:
     AudioPlayback *player() const { return m_player.get(); }
     void setFailureMessage(const QString &message) { m_failureMessage = message; }
     bool isProgressRunning() const { return m_progress.isActive(); }
+    // The file asked for is being opened (the player follows).
+    bool isOpening() const { return m_opens.isBusy(); }
 
-    // Stops what plays, opens path and starts playing it.
+    // Stops what plays, opens path off the main thread and starts playing it once open.
     void load(const QString &path);
     // Ends playback and lets the player go; the position, duration and switches stay.
     void stop();
@@ -68,6 +76,7 @@ signals:
 private:
     void seekTo(double seconds);
     void applyVolume();
+    void play(const std::shared_ptr<QFile> &file, const QString &path);
 
     PlaybackFactory m_factory;
     std::unique_ptr<AudioPlayback> m_player;
@@ -80,4 +89,6 @@ private:
     bool m_isLooping = false;
     QString m_errorMessage;
     QString m_failureMessage = QStringLiteral("无法播放此音频");
+    quint64 m_generation = 0; // of the latest load or stop
+    BackgroundWork m_opens;
 };

@@ -8,8 +8,10 @@
 struct PreviewFile
 {
     QString id; // the cleaned absolute path
+    // Keeps the bytes of a name that is no valid UTF-8 (RegularFile::decodeName): readers open it
+    // through RegularFile, views show it through RegularFile::displayText.
     QString path;
-    QString name; // with its extension, as on disk
+    QString name; // with its extension, as shown (U+FFFD for bytes that are no UTF-8)
     QString fileExtension; // as written in the name, any letter case
     bool isDirectory = false;
     qint64 fileSize = 0;

@@ -3,6 +3,7 @@
 #include "core/ViewModelProperty.h"
 #include "core/images/ImageExtensions.h"
 #include "platform/FileManager.h"
+#include "platform/RegularFile.h"
 #include "platform/Trash.h"
 
 #include <QCollator>
@@ -90,7 +91,8 @@ ImageGallery PreviewsViewModel::folderGallery(const QString &path)
         showToast(QStringLiteral("已复制文件，可在文件管理器中直接粘贴"));
     };
     gallery.moveToTrash = [this, images, trashed](const PreviewFile &file) {
-        if (const std::optional<QString> reason = Trash::moveToTrash(file.path)) {
+        if (const std::optional<QString> reason
+            = Trash::moveToTrash(RegularFile::encodeName(file.path))) {
             showToast(QStringLiteral("移至回收站失败: ") + *reason, ToastKind::warning);
             return;
         }

@@ -1,6 +1,7 @@
 #include "core/archive/SafeUnpack.h"
 
 #include "features/extension/ZipBuilder.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,11 @@
 #include <stop_token>
 #include <thread>
 
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -124,6 +127,26 @@ TEST_F(SafeUnpackTest, AnUnpackAskedToStopEndsWithoutLeavingAnything)
     EXPECT_EQ(stopped->code, SafeUnpack::cancelledCode);
     EXPECT_FALSE(QFileInfo::exists(target()));
     EXPECT_EQ(partialFolders(), QStringList());
+}
+
+// libzip reads the archive opened and checked once: a FIFO named like an archive is refused at
+// once, and an archive named in GBK bytes unpacks.
+TEST_F(SafeUnpackTest, AFifoIsRefusedAndAnArchiveNamedInGbkUnpacks)
+{
+    const QString pipe = folder.filePath("book.epub");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto refused = SafeUnpack::unpack(pipe, target());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message, QStringLiteral("解压失败: 不是普通文件"));
+    EXPECT_FALSE(QFileInfo::exists(target()));
+
+    const QByteArray native = QFile::encodeName(folder.path()) + "/\xca\xe9.epub";
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(archive({ { "a.txt", "a" } })).constData(), native.constData()),
+        0);
+    EXPECT_FALSE(SafeUnpack::unpack(RegularFile::decodeName(native), target()));
+    EXPECT_TRUE(QFileInfo(target() + "/a.txt").isFile());
+    ::unlink(native.constData()); // QTemporaryDir cannot remove what Qt cannot name
 }
 
 TEST_F(SafeUnpackTest, TellsWhetherAPathLiesInsideAFolder)

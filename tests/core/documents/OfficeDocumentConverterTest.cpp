@@ -1,6 +1,7 @@
 #include "core/documents/OfficeDocumentConverter.h"
 
 #include "core/pdf/PdfPages.h"
+#include "platform/RegularFile.h"
 
 #include "support/Paths.h"
 #include "support/Waiting.h"
@@ -15,7 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -225,6 +230,29 @@ TEST_F(OfficeDocumentConverterTest, ATimeoutKillsTheWholeGroupAndSaysSo)
     }
 }
 
+// A FIFO named like a document would hold LibreOffice till the time limit: it never runs. A name
+// in GBK bytes cannot be an argument: LibreOffice is given a link of the conversion's own.
+TEST_F(OfficeDocumentConverterTest, AFifoIsRefusedAndANameInGbkIsReadThroughALink)
+{
+    installConverter();
+    const QString pipe = docs.filePath(QStringLiteral("pipe.docx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(convert(pipe).error, QStringLiteral("文档预览生成失败: 不是普通文件"));
+    EXPECT_EQ(runs(), 0);
+
+    const QByteArray native = QFile::encodeName(docs.path()) + "/\xb1\xa8\xb8\xe6.docx";
+    ASSERT_EQ(::rename(QFile::encodeName(document(QStringLiteral("made.docx"))).constData(),
+                  native.constData()),
+        0);
+    const QString path = RegularFile::decodeName(native);
+    const auto result = convert(path);
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    EXPECT_EQ(result.pdfPath, OfficeDocumentConverter::cachedPdfPath(path));
+    EXPECT_TRUE(arguments().last().endsWith(QStringLiteral("/source.docx")));
+    EXPECT_TRUE(convert(path).fromCache);
+    ::unlink(native.constData()); // QTemporaryDir cannot remove what Qt cannot name
+}
+
 TEST_F(OfficeDocumentConverterTest, AFailedRunGivesTheReason)
 {
     installProgram(
@@ -272,4 +300,15 @@ TEST(OfficeDocumentConversionTest, LibreOfficeConvertsADocumentAndAPresentation)
     const auto again = convert(folder.filePath(QStringLiteral("my report.docx")));
     EXPECT_TRUE(again.fromCache);
     EXPECT_TRUE(again.error.isEmpty());
+
+    // A name in Latin-1 bytes: LibreOffice reads it through the link it is given.
+    const QByteArray native = QFile::encodeName(folder.path()) + "/r\xe9sum\xe9.docx";
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(folder.filePath(QStringLiteral("my report.docx"))).constData(),
+            native.constData()),
+        0);
+    const auto odd = convert(RegularFile::decodeName(native));
+    ASSERT_TRUE(odd.error.isEmpty()) << odd.error.toStdString();
+    EXPECT_EQ(PdfPages::Document(odd.pdfPath).pageCount(), 1);
+    ::unlink(native.constData());
 }

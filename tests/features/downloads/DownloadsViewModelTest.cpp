@@ -2,6 +2,7 @@
 #include "features/downloads/DownloadManagerService.h"
 
 #include "platform/Preferences.h"
+#include "platform/RegularFile.h"
 
 #include "support/Waiting.h"
 
@@ -467,20 +468,22 @@ TEST_F(DownloadsViewModelTest, TrashUpdatesTheSelectionOrOnlyToastsItsFailure)
     settle();
 }
 
-TEST_F(DownloadsViewModelTest, ANameOutsideUtf8IsOpenedAndTrashedByItsBytes)
+TEST_F(DownloadsViewModelTest, ANameOutsideUtf8IsPreviewedAndTrashedByItsBytes)
 {
-    const QByteArray native = QFile::encodeName(root) + "/photo\xff.png";
+    const QByteArray native = QFile::encodeName(root) + "/notes\xff.txt";
     const int descriptor = ::creat(native.constData(), 0600);
     ASSERT_GE(descriptor, 0);
     ::close(descriptor);
     load();
-    const DownloadItem odd = item(QStringLiteral("photo\ufffd.png"));
+    const DownloadItem odd = item(QStringLiteral("notes\ufffd.txt"));
     viewModel->openItem(odd);
-    EXPECT_EQ(openedNative, QList<QByteArray> { native });
-    EXPECT_TRUE(previewed.isEmpty()) << "the previews read by a path it has not";
+    EXPECT_EQ(previewed, QStringList { QStringLiteral("text:notes\ufffd.txt") });
+    EXPECT_TRUE(openedNative.isEmpty());
+    // What the previews are handed reads the file by its own bytes.
+    EXPECT_EQ(RegularFile::encodeName(odd.localPath()), native);
     viewModel->moveToTrash(odd);
     EXPECT_EQ(trashedNative, QList<QByteArray> { native });
-    EXPECT_EQ(toasts.last(), QStringLiteral("已移至回收站: photo\ufffd.png"));
+    EXPECT_EQ(toasts.last(), QStringLiteral("已移至回收站: notes\ufffd.txt"));
     settle();
     EXPECT_TRUE(viewModel->downloadFiles().isEmpty());
 }

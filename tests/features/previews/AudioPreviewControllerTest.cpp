@@ -1,10 +1,16 @@
 #include "features/previews/AudioPreviewController.h"
 
+#include "support/Waiting.h"
+
+#include <QFile>
 #include <QList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,8 +33,9 @@ struct FakePlayback final : AudioPlayback
         , fails(fails)
     { }
 
-    void load(const QString &path) override
+    void load(std::shared_ptr<QFile> file, const QString &path) override
     {
+        EXPECT_TRUE(file && file->isOpen());
         record->path = path;
         if (fails && onError)
             onError(QStringLiteral("unsupported format"));
@@ -65,6 +72,18 @@ protected:
     bool failNext = false;
 
     FakePlayback &player() { return *players.last(); }
+
+    // Loads a file of that name made in the folder, once the controller has opened it.
+    void load(const QString &name)
+    {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        controller.load(file.fileName());
+        ASSERT_TRUE(TestSupport::waitFor([this] { return !controller.isOpening(); }));
+    }
+
+    QTemporaryDir folder;
     FakePlayback::Record &record() { return *records.last(); }
 };
 
@@ -72,7 +91,7 @@ protected:
 
 TEST_F(AudioPreviewControllerTest, LoadPlaysAtOnceAndASecondLoadStopsTheFirst)
 {
-    controller.load(QStringLiteral("/music/a.mp3"));
+    load(QStringLiteral("a.mp3"));
     EXPECT_TRUE(controller.isPlaying());
     EXPECT_TRUE(controller.isProgressRunning());
     EXPECT_TRUE(record().playing);
@@ -81,9 +100,9 @@ TEST_F(AudioPreviewControllerTest, LoadPlaysAtOnceAndASecondLoadStopsTheFirst)
     EXPECT_DOUBLE_EQ(controller.duration(), 180);
 
     const std::shared_ptr<FakePlayback::Record> first = records.last();
-    controller.load(QStringLiteral("/music/b.flac"));
+    load(QStringLiteral("b.flac"));
     EXPECT_TRUE(first->stopped);
-    EXPECT_EQ(record().path, QStringLiteral("/music/b.flac"));
+    EXPECT_EQ(record().path, folder.filePath(QStringLiteral("b.flac")));
     EXPECT_TRUE(controller.isPlaying());
 
     controller.togglePlayPause();
@@ -102,7 +121,7 @@ TEST_F(AudioPreviewControllerTest, LoadPlaysAtOnceAndASecondLoadStopsTheFirst)
 
 TEST_F(AudioPreviewControllerTest, SkipsStayWithinTheFile)
 {
-    controller.load(QStringLiteral("/music/a.mp3"));
+    load(QStringLiteral("a.mp3"));
     player().onDurationChanged(100);
     const struct
     {
@@ -125,7 +144,7 @@ TEST_F(AudioPreviewControllerTest, SkipsStayWithinTheFile)
 
 TEST_F(AudioPreviewControllerTest, ForwardWhileTheDurationIsUnknownGoesToZero)
 {
-    controller.load(QStringLiteral("/music/a.mp3"));
+    load(QStringLiteral("a.mp3"));
     player().onDurationChanged(0); // not a length
     EXPECT_DOUBLE_EQ(controller.duration(), 0);
     controller.seek(5);
@@ -135,7 +154,7 @@ TEST_F(AudioPreviewControllerTest, ForwardWhileTheDurationIsUnknownGoesToZero)
 
 TEST_F(AudioPreviewControllerTest, MuteKeepsTheChosenVolume)
 {
-    controller.load(QStringLiteral("/music/a.mp3"));
+    load(QStringLiteral("a.mp3"));
     controller.setMuted(true);
     EXPECT_TRUE(record().muted);
     EXPECT_DOUBLE_EQ(record().volume, 0);
@@ -149,7 +168,7 @@ TEST_F(AudioPreviewControllerTest, MuteKeepsTheChosenVolume)
     // The switches carry over to the next file.
     controller.setMuted(true);
     controller.setLooping(true);
-    controller.load(QStringLiteral("/music/b.mp3"));
+    load(QStringLiteral("b.mp3"));
     EXPECT_TRUE(record().muted);
     EXPECT_DOUBLE_EQ(record().volume, 0);
     EXPECT_TRUE(record().looping);
@@ -157,7 +176,7 @@ TEST_F(AudioPreviewControllerTest, MuteKeepsTheChosenVolume)
 
 TEST_F(AudioPreviewControllerTest, TheEndRewindsUnlessLooping)
 {
-    controller.load(QStringLiteral("/music/a.mp3"));
+    load(QStringLiteral("a.mp3"));
     controller.setLooping(true);
     EXPECT_TRUE(record().looping);
     controller.seek(30);
@@ -174,7 +193,7 @@ TEST_F(AudioPreviewControllerTest, TheEndRewindsUnlessLooping)
 
 TEST_F(AudioPreviewControllerTest, ProgressFollowsThePlayer)
 {
-    controller.load(QStringLiteral("/music/a.mp3"));
+    load(QStringLiteral("a.mp3"));
     record().position = 12.5;
     controller.updateProgress();
     EXPECT_DOUBLE_EQ(controller.currentTime(), 12.5);
@@ -188,16 +207,44 @@ TEST_F(AudioPreviewControllerTest, ProgressFollowsThePlayer)
 TEST_F(AudioPreviewControllerTest, AFileThatCannotBePlayedGivesTheError)
 {
     failNext = true;
-    controller.load(QStringLiteral("/music/broken.wma"));
+    load(QStringLiteral("broken.wma"));
     EXPECT_EQ(controller.errorMessage(), QStringLiteral("无法播放此音频"));
     EXPECT_FALSE(controller.isPlaying());
     EXPECT_FALSE(record().playing);
 
     // A new file clears the error.
     failNext = false;
-    controller.load(QStringLiteral("/music/good.mp3"));
+    load(QStringLiteral("good.mp3"));
     EXPECT_TRUE(controller.errorMessage().isEmpty());
     EXPECT_TRUE(controller.isPlaying());
+}
+
+// A FIFO named like a song, or one put in its place, never reaches the player nor holds the
+// window: it is refused off the main thread with its reason.
+TEST_F(AudioPreviewControllerTest, APipeNamedLikeASongIsRefusedWithoutAPlayer)
+{
+    for (const QString &name : { QStringLiteral("pipe.mp3"), QStringLiteral("pipe.mp4") }) {
+        const QString path = folder.filePath(name);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        controller.load(path);
+        EXPECT_TRUE(controller.isOpening()); // the window goes on meanwhile
+        ASSERT_TRUE(TestSupport::waitFor([this] { return !controller.isOpening(); }));
+        EXPECT_EQ(controller.errorMessage(), QStringLiteral("不是普通文件")) << name.toStdString();
+        EXPECT_FALSE(controller.hasPlayer());
+        EXPECT_FALSE(controller.isPlaying());
+    }
+    EXPECT_TRUE(players.isEmpty());
+
+    // A file gone before it is opened says the playing text; a stop drops an open in flight.
+    controller.load(folder.filePath(QStringLiteral("gone.mp3")));
+    ASSERT_TRUE(TestSupport::waitFor([this] { return !controller.isOpening(); }));
+    EXPECT_EQ(controller.errorMessage(), QStringLiteral("无法播放此音频"));
+    load(QStringLiteral("late.mp3"));
+    controller.load(folder.filePath(QStringLiteral("late.mp3")));
+    controller.stop();
+    ASSERT_TRUE(TestSupport::waitFor([this] { return !controller.isOpening(); }));
+    EXPECT_FALSE(controller.hasPlayer());
+    EXPECT_EQ(players.size(), 1);
 }
 
 TEST(AudioPreviewControllerFormatTime, MinutesAndSecondsWithoutHours)

@@ -4,6 +4,8 @@
 #include "features/pdftools/PdfFixtures.h"
 #include "support/Waiting.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -12,6 +14,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -253,6 +259,8 @@ TEST(PdfPreviewSessionTest, ZoomStepsByAQuarterWithinBoundsAndFitsBack)
 TEST(PdfPreviewSessionTest, AFileThatCannotBeOpenedGivesTheReason)
 {
     QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("pipe.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const struct
     {
         QString path;
@@ -262,6 +270,7 @@ TEST(PdfPreviewSessionTest, AFileThatCannotBeOpenedGivesTheReason)
             QStringLiteral("无法打开此 PDF 文档: 文件不存在") },
         { makeFile(folder, QStringLiteral("broken.pdf"), "%PDF-1.4 nothing more"),
             QStringLiteral("无法打开此 PDF 文档: 文件已损坏或不是 PDF") },
+        { pipe, QStringLiteral("无法打开此 PDF 文档: 不是普通文件") },
     };
     PdfPreviewSession session;
     for (const auto &item : cases) {
@@ -278,6 +287,39 @@ TEST(PdfPreviewSessionTest, AFileThatCannotBeOpenedGivesTheReason)
     ASSERT_TRUE(TestSupport::settle());
     EXPECT_EQ(session.pageCount(), 0);
     EXPECT_FALSE(session.errorMessage().isEmpty());
+}
+
+// The document is opened once: a file named in GBK bytes opens and draws, and a FIFO put in the
+// file's place after the open changes nothing of its pages.
+TEST(PdfPreviewSessionTest, TheFileOpenedOnceIsWhatDrawsAlsoUnderAGbkName)
+{
+    QTemporaryDir folder;
+    const QString made = makePdf(folder, QStringLiteral("made.pdf"), 2);
+    const QByteArray native = QFile::encodeName(folder.path()) + "/\xd6\xd0\xce\xc4.pdf";
+    ASSERT_EQ(::rename(QFile::encodeName(made).constData(), native.constData()), 0);
+    const QString path = RegularFile::decodeName(native);
+
+    PdfPreviewSession session;
+    session.open(path);
+    waitOpened(session);
+    ASSERT_TRUE(session.errorMessage().isEmpty()) << session.errorMessage().toStdString();
+    EXPECT_EQ(session.pageCount(), 2);
+
+    // Swapped for a FIFO: the pages still come from the file opened.
+    const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    ASSERT_EQ(::rename(pipe.constData(), native.constData()), 0);
+    session.setFittedZoom(1.0);
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_TRUE(session.pageImage(page).isNull());
+        ASSERT_TRUE(TestSupport::waitFor([&] { return session.rendersInFlight() == 0; }));
+        EXPECT_EQ(session.pageImage(page).size(), QSize(200, 300)) << page;
+    }
+    // Opened anew, the FIFO is refused at once.
+    session.open(path);
+    waitOpened(session);
+    EXPECT_EQ(session.errorMessage(), QStringLiteral("无法打开此 PDF 文档: 不是普通文件"));
+    ::unlink(native.constData()); // QTemporaryDir cannot remove what Qt cannot name
 }
 
 // A PDF protected with qpdf (AES-256, as the watermark tool writes it) asks for its password: a

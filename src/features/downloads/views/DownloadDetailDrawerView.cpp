@@ -369,7 +369,7 @@ void DownloadDetailDrawerView::loadPreviewData()
     if (m_item.category == DownloadCategory::images) {
         ++m_loads;
         DownloadManagerService::loadThumbnail(
-            m_item.path(), 720, this, [self, id](const QImage &image) {
+            m_item.localPath(), 720, this, [self, id](const QImage &image) {
                 if (!self)
                     return;
                 --self->m_loads;
@@ -385,7 +385,7 @@ void DownloadDetailDrawerView::loadPreviewData()
         return;
     m_isSnippetLoading = true;
     ++m_loads;
-    const QString path = m_item.path();
+    const QString path = m_item.localPath();
     runInBackground(
         this, [path] { return loadTextPreview(path, kSnippetBytes, std::nullopt).lines; },
         [self, id](const QStringList &lines) {

@@ -89,7 +89,7 @@ void FileGridCard::loadThumbnail()
     const QString id = m_state.item.id;
     const QPointer<FileGridCard> self(this);
     DownloadManagerService::loadThumbnail(
-        m_state.item.path(), 360, this, [self, id](const QImage &image) {
+        m_state.item.localPath(), 360, this, [self, id](const QImage &image) {
             // A card reused for another entry meanwhile keeps its own picture.
             if (!self || self->m_state.item.id != id || image.isNull())
                 return;

@@ -60,7 +60,7 @@ void ImageGalleryCard::loadThumbnail()
     const int edge = m_requestedEdge;
     const QPointer<ImageGalleryCard> self(this);
     DownloadManagerService::loadThumbnail(
-        m_state.item.path(), edge, this, [self, id, edge](const QImage &image) {
+        m_state.item.localPath(), edge, this, [self, id, edge](const QImage &image) {
             if (!self || self->m_state.item.id != id || self->m_requestedEdge != edge)
                 return;
             if (!image.isNull())

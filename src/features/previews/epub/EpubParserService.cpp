@@ -4,6 +4,7 @@
 #include "core/text/TextEncodingDetector.h"
 #include "core/text/XmlStream.h"
 #include "platform/Log.h"
+#include "platform/RegularFile.h"
 
 #include <QCollator>
 #include <QCryptographicHash>
@@ -188,14 +189,15 @@ QString defaultCacheFolder()
 
 QString unpackFolderName(const QString &epubPath)
 {
-    const QFileInfo info(epubPath);
-    const qint64 size = info.exists() ? info.size() : 0;
-    const double modified = info.exists()
-        ? static_cast<double>(info.lastModified().toMSecsSinceEpoch()) / 1000.0
-        : 0.0;
-    const QString key = info.absoluteFilePath() + QLatin1Char('_') + QString::number(size)
-        + QLatin1Char('_') + QString::number(modified, 'f', 3);
-    const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256);
+    // stat, not QFileInfo: also a name that is no UTF-8 (platform/RegularFile).
+    const RegularFile::Status status = RegularFile::status(epubPath);
+    const qint64 size = status.exists ? status.size : 0;
+    const double modified
+        = status.exists ? static_cast<double>(status.modified.toMSecsSinceEpoch()) / 1000.0 : 0.0;
+    const QString key = QFileInfo(epubPath).absoluteFilePath() + QLatin1Char('_')
+        + QString::number(size) + QLatin1Char('_') + QString::number(modified, 'f', 3);
+    const QByteArray digest
+        = QCryptographicHash::hash(RegularFile::encodeName(key), QCryptographicHash::Sha256);
     quint64 hash = 0;
     for (int i = 0; i < 8; ++i)
         hash = (hash << 8) | static_cast<quint8>(digest.at(i));

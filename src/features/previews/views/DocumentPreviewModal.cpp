@@ -12,6 +12,7 @@
 #include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
+#include "platform/RegularFile.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -129,7 +130,7 @@ void DocumentPreviewModal::copyFilePath()
     if (!file)
         return;
     if (QClipboard *clipboard = QGuiApplication::clipboard())
-        clipboard->setText(file->path);
+        clipboard->setText(RegularFile::displayText(file->path));
     m_isCopied = true;
     m_copy->refresh();
     m_state.showToast(QStringLiteral("已复制文件路径"));
@@ -167,7 +168,7 @@ QWidget *DocumentPreviewModal::makeHeader()
         QLabel *name = PreviewPieces::label(
             file->name, Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); },
             header);
-        name->setToolTip(file->path);
+        name->setToolTip(RegularFile::displayText(file->path));
         // Cut to what room is left, never pushing the buttons off.
         name->setMinimumWidth(40);
         title->addWidget(name);
@@ -278,8 +279,8 @@ QWidget *DocumentPreviewModal::makeBody()
     notice->addWidget(message);
     if (const std::optional<PreviewFile> file = item()) {
         QLabel *path = PreviewPieces::label(
-            file->path, PreviewPieces::monospaced(11), [] { return Theme::textSecondary(); },
-            m_missing);
+            RegularFile::displayText(file->path), PreviewPieces::monospaced(11),
+            [] { return Theme::textSecondary(); }, m_missing);
         path->setAlignment(Qt::AlignCenter);
         path->setWordWrap(true);
         // At most two lines.
@@ -309,8 +310,8 @@ QWidget *DocumentPreviewModal::makeFooter()
 void DocumentPreviewModal::refreshContent()
 {
     const std::optional<PreviewFile> file = item();
-    if (file && QFileInfo::exists(file->path)) {
-        m_document->setUrl(QUrl::fromLocalFile(file->path));
+    if (file && RegularFile::status(file->path).exists) {
+        m_document->setUrl(RegularFile::fileUrl(file->path));
         m_content->setCurrentWidget(m_document);
     } else {
         m_content->setCurrentWidget(m_missing);

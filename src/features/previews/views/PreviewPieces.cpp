@@ -5,6 +5,7 @@
 #include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
+#include "platform/RegularFile.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -172,7 +173,8 @@ PathFooter pathFooter(
     row->addWidget(symbol(
         QStringLiteral("folder"), 10, [] { return Theme::textTertiary(); }, footer));
     row->addWidget(pathLabel(
-                       file->path, look.pathFont, [] { return Theme::textSecondary(); }, footer),
+                       RegularFile::displayText(file->path), look.pathFont,
+                       [] { return Theme::textSecondary(); }, footer),
         1);
     if (look.reveal) {
         PaintedButton *reveal = revealButton(look.revealFont, look.revealColor, footer);

@@ -28,7 +28,7 @@ struct FakePlayback final : AudioPlayback
     bool fails = false;
     bool playing = false;
     double at = 0;
-    void load(const QString &) override
+    void load(std::shared_ptr<QFile>, const QString &) override
     {
         if (fails)
             onError(QStringLiteral("no decoder"));
@@ -124,7 +124,8 @@ TEST_F(AudioPreviewModalTest, AFileThatCannotBePlayedShowsTheError)
     EXPECT_FALSE(modal->controller().isPlaying());
 }
 
-// The real player of the media module opens a short WAV file and reports its length.
+// The real player of the media module plays a short WAV file from the file opened for it and
+// reports its length.
 TEST(MediaModuleTest, TheSystemPlayerReportsTheLengthOfAWavFile)
 {
     QTemporaryDir folder;
@@ -149,6 +150,7 @@ TEST(MediaModuleTest, TheSystemPlayerReportsTheLengthOfAWavFile)
     AudioPreviewController controller(&MediaModule::createPlayback);
     controller.setMuted(true);
     controller.load(path);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !controller.isOpening(); }));
     ASSERT_TRUE(controller.hasPlayer()) << "the media module did not open";
     ASSERT_TRUE(TestSupport::waitFor(
         [&] { return controller.duration() > 0 || !controller.errorMessage().isEmpty(); }));

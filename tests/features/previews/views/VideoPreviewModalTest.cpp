@@ -42,7 +42,7 @@ struct FakeVideo final : VideoPlayback
         if (picture && !picture->parent())
             delete picture.data();
     }
-    void load(const QString &) override
+    void load(std::shared_ptr<QFile>, const QString &) override
     {
         if (fails)
             onError(QStringLiteral("no decoder"));
