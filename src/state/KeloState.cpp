@@ -11,6 +11,7 @@
 
 #include "core/Theme.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -24,11 +25,12 @@ namespace {
 // Whether receiver takes any of files. When it takes none, the toast says why (an empty list
 // passes without a word).
 // The downloads entry as a previews file, from what the listing read (no second look at the disk).
+// The path keeps the bytes of a name that is no UTF-8, which the previews read it by.
 PreviewFile previewFile(const DownloadItem &item)
 {
     PreviewFile file;
     file.id = item.id;
-    file.path = item.path();
+    file.path = item.localPath();
     file.name = item.name;
     file.fileExtension = item.fileExtension;
     file.isDirectory = item.isDirectory;
@@ -41,7 +43,7 @@ DownloadItem downloadItem(const PreviewFile &file)
 {
     DownloadItem item;
     item.id = file.id;
-    item.url = QUrl::fromLocalFile(file.path);
+    item.url = RegularFile::fileUrl(file.path);
     item.name = file.name;
     item.fileExtension = file.fileExtension;
     item.isDirectory = file.isDirectory;
@@ -161,7 +163,7 @@ void KeloState::wireHandOffs()
     if (auto *downloads = findViewModel<DownloadsViewModel>()) {
         downloads->onOpenPreview = [self](DownloadPreviewKind kind, const DownloadItem &item) {
             if (self)
-                self->openDownloadPreview(kind, item.path());
+                self->openDownloadPreview(kind, item.localPath());
         };
         // The window's image preview steps through the page's gallery list and copies and trashes
         // through the page (its toasts, its reload).
@@ -197,7 +199,7 @@ void KeloState::wireHandOffs()
         if (hasBinary) {
             downloads->onOpenBinaryPreview = [self](const DownloadItem &item) {
                 if (self)
-                    self->openBinaryPreview({ item.path(), item.name, item.formattedSize() });
+                    self->openBinaryPreview({ item.localPath(), item.name, item.formattedSize() });
             };
         }
     }

@@ -6,6 +6,7 @@
 #include "core/images/ImageDecoder.h"
 #include "features/imagetools/HeifEncoder.h"
 #include "features/imagetools/ImageMetadata.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -71,7 +72,7 @@ Output resolveOutput(const ImageBatchItem &item)
         return { *format, rawValue(*format) };
     // "original": the source's own extension, written in the format it names (PNG bytes are
     // never written under another format's extension).
-    const QString extension = QFileInfo(item.fileURL.toLocalFile()).suffix();
+    const QString extension = QFileInfo(RegularFile::localPath(item.fileURL)).suffix();
     const auto named = targetImageFormatFromRaw(extension.toLower());
     if (!named || *named == TargetImageFormat::keep)
         return { TargetImageFormat::png, QStringLiteral("png") };
@@ -200,7 +201,7 @@ QString canonicalTarget(const QString &folder, const QString &name)
 std::optional<ImageProcessingService::LoadedItem> ImageProcessingService::loadBatchItem(
     const QUrl &fileURL) const
 {
-    const QString path = fileURL.toLocalFile();
+    const QString path = RegularFile::localPath(fileURL);
     const QSize size = ImageDecoder::readSize(path);
     if (!size.isValid())
         return std::nullopt;
@@ -208,7 +209,7 @@ std::optional<ImageProcessingService::LoadedItem> ImageProcessingService::loadBa
     LoadedItem item;
     item.pixelSize = QSizeF(size);
     item.format = info.suffix().isEmpty() ? QStringLiteral("IMAGE") : info.suffix().toUpper();
-    item.byteSize = info.size();
+    item.byteSize = RegularFile::sizeOf(path);
     item.thumbnail = ImageDecoder::decode(path, QSize(200, 200));
     return item;
 }
@@ -258,7 +259,7 @@ ImageProcessingService::BatchOutcome ImageProcessingService::processBatchItem(
     int index) const
 {
     BatchOutcome outcome;
-    const QString source = item.fileURL.toLocalFile();
+    const QString source = RegularFile::localPath(item.fileURL);
     // A drawing is drawn at the output's size; pixels are decoded whole and resized.
     QImage image;
     if (ImageDecoder::isDrawing(source)) {

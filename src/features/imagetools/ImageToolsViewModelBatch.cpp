@@ -3,6 +3,7 @@
 
 #include "core/OutputFiles.h"
 #include "core/ViewModelProperty.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@ namespace {
 
 bool samePath(const QUrl &a, const QUrl &b)
 {
-    return QDir::cleanPath(a.toLocalFile()) == QDir::cleanPath(b.toLocalFile());
+    return QDir::cleanPath(RegularFile::localPath(a)) == QDir::cleanPath(RegularFile::localPath(b));
 }
 
 // Creates folder with its missing parents; the reason when it cannot.
@@ -63,7 +64,8 @@ void ImageToolsViewModel::addBatchFiles(const QList<QUrl> &urls, Completion done
                 if (auto item = ImageProcessingService::shared().loadBatchItem(url))
                     loaded.items.append({ url, *item });
                 else if (namedWhenUnreadable(url))
-                    loaded.unreadable.append(QFileInfo(url.toLocalFile()).fileName());
+                    loaded.unreadable.append(RegularFile::displayText(
+                        QFileInfo(RegularFile::localPath(url)).fileName()));
             }
             return loaded;
         },
@@ -78,7 +80,8 @@ void ImageToolsViewModel::addBatchFiles(const QList<QUrl> &urls, Completion done
                     continue;
                 ImageBatchItem item;
                 item.fileURL = url;
-                item.originalName = QFileInfo(url.toLocalFile()).fileName();
+                item.originalName
+                    = RegularFile::displayText(QFileInfo(RegularFile::localPath(url)).fileName());
                 item.originalFormat = info.format;
                 item.originalDimensions = info.pixelSize;
                 item.originalByteSize = info.byteSize;

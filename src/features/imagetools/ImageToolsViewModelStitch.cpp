@@ -5,6 +5,7 @@
 #include "core/ShortcutText.h"
 #include "core/ViewModelProperty.h"
 #include "core/images/ImageDecoder.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 #include <QClipboard>
@@ -39,20 +40,24 @@ void ImageToolsViewModel::addStitchImages(const QList<QUrl> &urls, Completion do
 
 bool ImageToolsViewModel::namedWhenUnreadable(const QUrl &url)
 {
-    return QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name().startsWith(u"image/");
+    return QMimeDatabase()
+        .mimeTypeForFile(RegularFile::localPath(url))
+        .name()
+        .startsWith(u"image/");
 }
 
 QImage ImageToolsViewModel::readForEditing(const QUrl &url)
 {
     // A drawing has no pixels of its own: drawn large enough to stay sharp on the stage.
-    return ImageDecoder::decodeWhole(url.toLocalFile(), QSize(2048, 2048));
+    return ImageDecoder::decodeWhole(RegularFile::localPath(url), QSize(2048, 2048));
 }
 
 ImageToolsViewModel::StitchImports ImageToolsViewModel::readStitchImages(const QList<QUrl> &urls)
 {
     StitchImports imports;
     for (const QUrl &url : urls) {
-        const QString name = QFileInfo(url.toLocalFile()).fileName();
+        const QString name
+            = RegularFile::displayText(QFileInfo(RegularFile::localPath(url)).fileName());
         const QImage image = readForEditing(url);
         if (image.isNull()) {
             if (namedWhenUnreadable(url))

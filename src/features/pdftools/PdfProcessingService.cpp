@@ -43,15 +43,15 @@ PdfToolOutcome failure(int code, const QString &description, const QStringList &
     return outcome;
 }
 
-qint64 fileSize(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() ? info.size() : 0;
-}
-
+// The bytes of path, also of a name that is no UTF-8 (platform/RegularFile).
 QByteArray encodedPath(const QString &path)
 {
-    return QFile::encodeName(path);
+    return RegularFile::encodeName(path);
+}
+
+qint64 fileSize(const QString &path)
+{
+    return RegularFile::sizeOf(path);
 }
 
 // Where a new file stands: not made at all (no folder, no temporary file), made but not written,

@@ -9,6 +9,7 @@
 #include "platform/BoundedCommand.h"
 #include "platform/LibXml2.h"
 #include "platform/LibZip.h"
+#include "platform/RegularFile.h"
 #include "platform/WorkerPool.h"
 
 #include <QFileInfo>
@@ -1151,8 +1152,8 @@ SpreadsheetReadResult readOpenDocument(const QString &path)
 
 SpreadsheetReadResult readSpreadsheet(const QString &path)
 {
-    if (!QFileInfo::exists(path))
-        return failed(-1, QStringLiteral("文件不存在: ") + path);
+    if (!RegularFile::status(path).exists)
+        return failed(-1, QStringLiteral("文件不存在: ") + RegularFile::displayText(path));
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == QLatin1String("csv"))
         return readDelimitedText(path, std::nullopt);

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 using namespace ImageToolsFixtures;
 
 namespace {
@@ -103,6 +107,43 @@ TEST_F(ImageToolsViewModelWork, AddingSkipsDuplicatesAndFilesThatAreNoImages)
     settle();
     EXPECT_EQ(vm.batchItems().size(), 1);
     EXPECT_EQ(toasts.size(), 1);
+}
+
+// Images named in Latin-1 or GBK bytes, handed over as the downloads page lists them (URLs that
+// keep the bytes), are queued under their names as shown, converted, and stitched.
+TEST_F(ImageToolsViewModelWork, ImagesNamedInLatin1OrGbkAreQueuedConvertedAndStitched)
+{
+    QList<QUrl> urls;
+    QList<QByteArray> natives;
+    for (const QByteArray &name :
+        { QByteArray("caf\xe9.png"), QByteArray("\xb2\xe2\xca\xd4.png") }) {
+        const QByteArray native = QFile::encodeName(sources.path()) + '/' + name;
+        ASSERT_EQ(::rename(QFile::encodeName(source(u"made.png"_qs).toLocalFile()).constData(),
+                      native.constData()),
+            0);
+        natives << native;
+        urls << QUrl::fromEncoded("file://" + native.toPercentEncoding("/"));
+    }
+    vm.addBatchFiles(urls);
+    settle();
+    ASSERT_EQ(vm.batchItems().size(), 2) << toastTexts().join(u'|').toStdString();
+    EXPECT_EQ(vm.batchItems().first().originalName, u"caf\uFFFD.png"_qs);
+    EXPECT_EQ(vm.batchItems().first().originalDimensions, QSizeF(30, 20));
+    EXPECT_GT(vm.batchItems().first().originalByteSize, 0);
+    vm.startBatchProcessing();
+    settle();
+    for (const ImageBatchItem &item : vm.batchItems()) {
+        ASSERT_EQ(item.status.kind, BatchItemStatus::Kind::success)
+            << item.status.error.toStdString();
+        EXPECT_EQ(QImage(item.status.outputURL.toLocalFile()).size(), QSize(30, 20));
+    }
+
+    vm.addStitchImages(urls);
+    settle();
+    EXPECT_EQ(stitchNames(),
+        (QList<QString> { u"caf\uFFFD.png"_qs, u"\uFFFD\uFFFD\uFFFD\uFFFD.png"_qs }));
+    for (const QByteArray &native : natives)
+        ::unlink(native.constData()); // QTemporaryDir cannot remove what Qt cannot name
 }
 
 TEST_F(ImageToolsViewModelWork, OptionsChosenAfterAddingApplyToEveryQueuedImage)

@@ -5,11 +5,16 @@
 #include "support/Waiting.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +109,36 @@ TEST_F(PdfToolsViewModelTest, AddsUsablePdfsOnceInCallOrderAndMerges)
     EXPECT_EQ(viewModel->mergeItems().size(), 1);
     viewModel->mergePdfs();
     EXPECT_EQ(toasts.last(), QStringLiteral("合并至少需要选择 2 个 PDF 文件"));
+}
+
+// PDFs named in Latin-1 and GBK bytes, handed in as the downloads page lists them (URLs that keep
+// the bytes), are listed under their names as shown and merged whole.
+TEST_F(PdfToolsViewModelTest, PdfsNamedInLatin1OrGbkAreListedAndMerged)
+{
+    QList<QUrl> urls;
+    QList<QByteArray> natives;
+    for (const auto &[name, pages] : { std::pair { QByteArray("r\xe9sum\xe9.pdf"), 2 },
+             std::pair { QByteArray("\xd6\xd0\xce\xc4.pdf"), 3 } }) {
+        const QString made = PdfFixtures::makePdf(folder.path(), QStringLiteral("made.pdf"), pages);
+        const QByteArray native = QFile::encodeName(folder.path()) + '/' + name;
+        ASSERT_EQ(::rename(QFile::encodeName(made).constData(), native.constData()), 0);
+        natives << native;
+        urls << QUrl::fromEncoded("file://" + native.toPercentEncoding("/"));
+    }
+    viewModel->addMergeFiles(urls);
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(viewModel->mergeItems().size(), 2) << toasts.join(u'|').toStdString();
+    EXPECT_EQ(viewModel->mergeItems()[0].fileName, QStringLiteral("r\uFFFDsum\uFFFD.pdf"));
+    EXPECT_EQ(viewModel->mergeItems()[1].pageCount, 3);
+    EXPECT_GT(viewModel->mergeItems()[1].fileSize, 0);
+
+    viewModel->mergePdfs();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(toasts.last(), QStringLiteral("PDF 合并成功！已保存至「下载」文件夹"));
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_EQ(PdfFixtures::pagesOf(revealed.first()).size(), 5);
+    for (const QByteArray &native : natives)
+        ::unlink(native.constData()); // QTemporaryDir cannot remove what Qt cannot name
 }
 
 TEST_F(PdfToolsViewModelTest, AMergeThatCannotWriteSaysSoAndClearsItsFlag)

@@ -4,10 +4,15 @@
 #include "core/text/TextEncodingOption.h"
 #include "support/Waiting.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +67,40 @@ TEST_F(PreviewsViewModelTest, PreviewFileNamesItsFile)
     EXPECT_EQ(renamed, item); // only id, date and size count
     renamed.fileSize = 4;
     EXPECT_NE(renamed, item);
+}
+
+// Files named in Latin-1 or GBK bytes (made with those bytes, as another system writes them) are
+// read by the text, JSON and spreadsheet previews; their names show U+FFFD for those bytes.
+TEST_F(PreviewsViewModelTest, FilesNamedInLatin1OrGbkAreReadByEveryPreview)
+{
+    QList<QByteArray> names; // removed at the end: QTemporaryDir cannot name them
+    const auto made = [this, &names](const QByteArray &name, const QByteArray &bytes) {
+        const QByteArray native = QFile::encodeName(folder.path()) + '/' + name;
+        names.append(native);
+        const int descriptor = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        EXPECT_GE(descriptor, 0);
+        EXPECT_EQ(::write(descriptor, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(descriptor);
+        return PreviewFile::atPath(RegularFile::decodeName(native));
+    };
+    const PreviewFile text = made("caf\xe9.txt", "bonjour\n");
+    EXPECT_EQ(text.name, QStringLiteral("caf\uFFFD.txt"));
+    EXPECT_EQ(text.fileSize, 8);
+    EXPECT_TRUE(text.modificationDate.isValid());
+    model.openTextPreview(text);
+    waitForReads();
+    EXPECT_EQ(model.previewingTextContent(), QStringLiteral("bonjour\n"));
+
+    model.openJsonPreview(made("\xd6\xd0\xce\xc4.json", "{\"a\": 1}"));
+    waitForReads();
+    EXPECT_EQ(model.previewingJsonContent(), QStringLiteral("{\"a\": 1}"));
+
+    model.openSpreadsheetPreview(made("\xb1\xed.csv", "a,b\n1,2\n"));
+    ASSERT_TRUE(TestSupport::waitFor([this] { return !model.isSpreadsheetPreviewLoading(); }));
+    EXPECT_FALSE(model.spreadsheetErrorMessage());
+    EXPECT_EQ(model.previewingSpreadsheetTables().size(), 1);
+    for (const QByteArray &native : names)
+        ::unlink(native.constData());
 }
 
 TEST_F(PreviewsViewModelTest, TextPreviewPublishesTheReadAndLatestReloadWins)

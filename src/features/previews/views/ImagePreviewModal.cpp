@@ -12,6 +12,7 @@
 #include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
+#include "platform/RegularFile.h"
 #include "platform/Symbols.h"
 
 #include <QContextMenuEvent>
@@ -251,7 +252,7 @@ void ImagePreviewModal::closePreview()
 void ImagePreviewModal::openInEditor()
 {
     if (m_item)
-        m_state.openImageInEditor(QUrl::fromLocalFile(m_item->path));
+        m_state.openImageInEditor(RegularFile::fileUrl(m_item->path));
 }
 
 void ImagePreviewModal::confirmTrash()
