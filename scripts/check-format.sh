@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # scripts/check-format.sh: checks that the C++ files changed since the format was last set
 # follow .clang-format. The tree was formatted whole in the commit that last changed
-# .clang-format, so the files changed since then (committed or not) are the ones to check; without
-# that commit in the history (a shallow clone), every file is checked. Exits 1 and names the files
-# that differ, with the command that formats them.
+# .clang-format, so the files changed since then (committed or not, scripts/changed-files.sh) are
+# the ones to check; without that commit in the history (a shallow clone), every file is checked.
+# Exits 1 and names the files that differ, with the command that formats them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,18 +12,7 @@ if ! command -v clang-format >/dev/null; then
     exit 2
 fi
 
-patterns=('*.cpp' '*.h')
-# In a shallow clone the oldest commit present seems to add every file, .clang-format too: the
-# commit found there need not be the one that set the format, so every file is checked.
-base=""
-if [[ $(git rev-parse --is-shallow-repository 2>/dev/null) == false ]]; then
-    base=$(git log -1 --format=%H -- .clang-format)
-fi
-if [[ -n $base ]]; then
-    mapfile -t files < <(git diff --name-only --diff-filter=ACMR "$base" -- "${patterns[@]}")
-else
-    mapfile -t files < <(git ls-files -- "${patterns[@]}")
-fi
+mapfile -t files < <(bash scripts/changed-files.sh '*.cpp' '*.h')
 
 # Checked a few at a time on every core: the whole tree takes seconds.
 mapfile -t unformatted < <(
