@@ -1,11 +1,12 @@
-# make run   installs what is missing, builds and opens the window (under Xvfb without a display)
-# make test  installs what is missing, builds and runs every test offscreen
+# make run   installs what is missing, builds the program and opens the window (under Xvfb without
+#            a display)
+# make test  installs what is missing, builds everything and runs every test offscreen
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 # More CMake options for the build folder, e.g. CMAKE_FLAGS=-DKELO_WERROR=ON (what CI uses).
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test screenshots clean
+.PHONY: all deps configure build program run test screenshots clean
 
 all: build
 
@@ -19,7 +20,12 @@ configure:
 build: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The program and the modules it opens, without the tests, the probe and the benchmarks: an edit
+# relinks one executable instead of a hundred.
+program: deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kelo
+
+run: program
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 		$(BUILD_DIR)/kelo; \
 	else \
@@ -30,7 +36,7 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-screenshots: build
+screenshots: program
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/kelo --screenshots $(BUILD_DIR)/screenshots
 
 clean:

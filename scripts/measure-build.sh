@@ -11,8 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-/tmp/kelo-measure}"
 jobs="${2:-8}"
-# As CI builds: warnings are errors (more flags through KELO_MEASURE_CMAKE_FLAGS).
-extra="-DKELO_WERROR=ON ${KELO_MEASURE_CMAKE_FLAGS:-}"
+# As CI builds: warnings are errors, and every source in its batch even where the checkout has
+# edits (more flags through KELO_MEASURE_CMAKE_FLAGS).
+extra="-DKELO_WERROR=ON -DKELO_JUMBO_EDITED_ALONE=OFF ${KELO_MEASURE_CMAKE_FLAGS:-}"
 
 # Only a build folder (or nothing) is wiped, never the checkout or another folder.
 if [ -e "$build" ] && { [ ! -f "$build/CMakeCache.txt" ] || [ "$(realpath "$build")" = "$(pwd)" ]; }; then
