@@ -58,6 +58,9 @@ int unusableTarget(const QString &folder, const QString &name)
     errno = 0;
     if (QDir().mkpath(folder))
         return 0;
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir())
+        return ENOTDIR;
     return errno != 0 ? errno : ENOENT;
 }
 
@@ -84,14 +87,6 @@ WholeFile::Result writeNewFile(const QString &folder, const QString &name, const
 {
     return writeNewFile(
         folder, name, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); });
-}
-
-WholeFile::Result writeNewFileByPath(
-    const QString &folder, const QString &name, const WholeFile::PathProducer &produce)
-{
-    if (const int error = unusableTarget(folder, name))
-        return notWritten(error, folder, name);
-    return WholeFile::createFromFile(folder, freeNames(folder, name), produce);
 }
 
 QString partialFileTemplate(const QString &folder)

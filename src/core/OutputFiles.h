@@ -26,9 +26,6 @@ QString reserveFile(const QString &folder, const QString &name);
 WholeFile::Result writeNewFile(
     const QString &folder, const QString &name, const WholeFile::Producer &produce);
 WholeFile::Result writeNewFile(const QString &folder, const QString &name, const QByteArray &bytes);
-// The same for a producer that writes the file by its path.
-WholeFile::Result writeNewFileByPath(
-    const QString &folder, const QString &name, const WholeFile::PathProducer &produce);
 
 // The template (for QTemporaryFile) of the file a tool writes an output into before the output
 // takes its name: a hidden ".kelo-XXXXXX.part" in the output's folder.

@@ -11,7 +11,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace WholeFile {
@@ -184,15 +183,6 @@ bool runProducer(const Producer &produce, QIODevice &device)
     }
 }
 
-bool runPathProducer(const PathProducer &produce, const QString &path)
-{
-    try {
-        return produce(path);
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
 // Fills the temporary file through the producer and syncs it; the result's error names what
 // failed. The file is closed afterwards; permissions, when given, are set before it closes.
 Result fill(Temporary &temporary, const Producer &produce, const struct stat *replaced)
@@ -218,30 +208,6 @@ Result fill(Temporary &temporary, const Producer &produce, const struct stat *re
         return failed(error);
     if (!result.produced)
         result.error = QStringLiteral("无法生成文件内容");
-    return result;
-}
-
-Result fillByPath(Temporary &temporary, const PathProducer &produce)
-{
-    ::close(temporary.descriptor);
-    temporary.descriptor = -1;
-    Result result;
-    if (!runPathProducer(produce, QFile::decodeName(temporary.path))) {
-        // Such a producer gives no error number: a full disk is told by the disk itself.
-        struct statvfs disk
-        {
-        };
-        if (::statvfs(folderOf(temporary.path).constData(), &disk) == 0 && disk.f_bavail == 0)
-            return failed(ENOSPC);
-        result.produced = false;
-        result.error = QStringLiteral("无法生成文件内容");
-        return result;
-    }
-    const int descriptor = ::open(temporary.path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (descriptor < 0)
-        return failed(errno);
-    if (const int error = syncAndClose(descriptor))
-        return failed(error);
     return result;
 }
 
@@ -317,8 +283,9 @@ QString describe(int errorCode)
     case EIO:
         return QStringLiteral("读写磁盘出错");
     case ENOENT:
-    case ENOTDIR:
         return QStringLiteral("文件夹不存在");
+    case ENOTDIR:
+        return QStringLiteral("路径不是文件夹");
     case EISDIR:
         return QStringLiteral("同名的文件夹已存在");
     case EEXIST:
@@ -369,14 +336,6 @@ Result create(const QString &folder, const NextName &nextName, const Producer &p
     if (temporary.descriptor < 0)
         return failed(temporary.errorCode);
     return name(temporary, fill(temporary, produce, nullptr), folder, nextName);
-}
-
-Result createFromFile(const QString &folder, const NextName &nextName, const PathProducer &produce)
-{
-    Temporary temporary = makeTemporary(folder);
-    if (temporary.descriptor < 0)
-        return failed(temporary.errorCode);
-    return name(temporary, fillByPath(temporary, produce), folder, nextName);
 }
 
 Producer copyOf(const QString &sourcePath)

@@ -25,8 +25,6 @@ inline constexpr char kTemporarySuffix[] = ".part";
 // when it could not make its content. A failed write of the device fails the file whatever the
 // producer answers.
 using Producer = std::function<bool(QIODevice &device)>;
-// Fills the file by its path (for libraries that open the file themselves, such as qpdf).
-using PathProducer = std::function<bool(const QString &temporaryPath)>;
 // The name to try next for a new file; empty to give up.
 using NextName = std::function<QString()>;
 
@@ -51,7 +49,6 @@ Result replace(const QString &path, const Producer &produce);
 // A new file in folder that never replaces one: the content is written first, then takes the
 // first name from nextName that is free at that moment. The folder must exist.
 Result create(const QString &folder, const NextName &nextName, const Producer &produce);
-Result createFromFile(const QString &folder, const NextName &nextName, const PathProducer &produce);
 
 // A producer that copies the file at sourcePath (a regular file) in chunks.
 Producer copyOf(const QString &sourcePath);

@@ -138,23 +138,4 @@ TEST(WholeFile, AProducerThatFailsOrSeeksBack)
     EXPECT_EQ(contentOf(path), "HEADbody!");
 }
 
-TEST(WholeFile, AFileWrittenByPathIsNamedOnlyWhenItsProducerSucceeded)
-{
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const auto writeBy = [&](bool succeed) {
-        return WholeFile::createFromFile(
-            folder.path(), [] { return u"merged.pdf"_qs; },
-            [succeed](const QString &temporary) {
-                QFile file(temporary);
-                return file.open(QIODevice::WriteOnly) && file.write("%PDF-1.7") == 8 && succeed;
-            });
-    };
-    EXPECT_FALSE(writeBy(false).ok());
-    EXPECT_TRUE(TestSupport::namesIn(folder.path()).isEmpty());
-    const WholeFile::Result written = writeBy(true);
-    ASSERT_TRUE(written.ok()) << written.error.toStdString();
-    EXPECT_EQ(contentOf(written.path), "%PDF-1.7");
-}
-
 } // namespace

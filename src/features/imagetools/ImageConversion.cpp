@@ -17,7 +17,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstring>
@@ -309,20 +308,14 @@ ImageProcessingService::BatchOutcome ImageProcessingService::processBatchItem(
         outcome.error = encodeFailure();
         return outcome;
     }
-    const QString path = OutputFiles::reserveFile(folder, name);
-    if (path.isEmpty()) {
-        outcome.error = Error { QStringLiteral("FileSystem"), int(QFileDevice::OpenError),
-            QStringLiteral("无法写入输出文件夹: ") + folder };
+    // Whole under a free name, or nothing at all: no half-written output is ever listed.
+    const WholeFile::Result written = OutputFiles::writeNewFile(folder, name, *bytes);
+    if (!written.ok()) {
+        outcome.error = Error { QStringLiteral("FileSystem"), written.errorCode,
+            QStringLiteral("写入输出文件失败: ") + written.error };
         return outcome;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        outcome.error = Error { QStringLiteral("FileSystem"), int(file.error()),
-            QStringLiteral("写入输出文件失败: ") + file.errorString() };
-        QFile::remove(path);
-        return outcome;
-    }
-    outcome.outputURL = QUrl::fromLocalFile(path);
-    outcome.outputSize = QFileInfo(path).size();
+    outcome.outputURL = QUrl::fromLocalFile(written.path);
+    outcome.outputSize = QFileInfo(written.path).size();
     return outcome;
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 
 #include <algorithm>
 
@@ -29,27 +30,23 @@ ImageToolsViewModel::~ImageToolsViewModel() = default;
 ImageToolsViewModel::WrittenFile ImageToolsViewModel::writeToDownloads(
     const QImage &image, const QString &name)
 {
+    // Written into a hidden partial file, which takes a free name once whole: the downloads
+    // page never lists a half-written picture, and two saves of one second never share a name.
+    const WholeFile::Result result = OutputFiles::writeNewFile(UserFolders::downloadsFolder(), name,
+        [&image](QIODevice &device) { return QImageWriter(&device, "png").write(image); });
     WrittenFile written;
-    const QString folder = UserFolders::downloadsFolder();
-    QDir().mkpath(folder);
-    // The name is taken at once, so two saves of the same second never share it.
-    written.path = OutputFiles::reserveFile(folder, name);
-    if (written.path.isEmpty()) {
-        written.error = QStringLiteral("无法写入文件夹「%1」").arg(folder);
-        return written;
-    }
-    QFile file(written.path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        written.error = file.errorString();
-    } else if (!image.save(&file, "PNG")) {
+    written.path = result.path;
+    if (!result.produced)
         written.encoded = false;
-    } else if (!file.flush()) {
-        written.error = file.errorString();
-    }
-    file.close();
-    if (!written.encoded || !written.error.isEmpty())
-        QFile::remove(written.path);
+    else if (!result.ok())
+        written.error = result.error;
     return written;
+}
+
+void ImageToolsViewModel::noteSaving(bool started)
+{
+    m_savingImages += started ? 1 : -1;
+    emit changed();
 }
 
 void ImageToolsViewModel::toast(const QString &message, ToastKind kind) const

@@ -139,6 +139,8 @@ public:
     // not saved since its last change, images of the batch queue not yet written, a stitch list
     // not saved since its last change. Empty when nothing.
     QStringList unsavedWork() const;
+    // A picture of the editor or the stitch list is being written into the Downloads folder.
+    bool isSavingImage() const { return m_savingImages > 0; }
 
     // The plain writes of the style fields, without touching the selected element.
     void assignSelectedColor(const QColor &color);
@@ -243,6 +245,8 @@ private:
         bool encoded = true;
     };
     static WrittenFile writeToDownloads(const QImage &image, const QString &name);
+    // A save began (true) or ended: the save buttons show it.
+    void noteSaving(bool started);
 
     // What a save wrote, to tell later whether the editor or the stitch list changed since.
     struct EditorMark
@@ -362,6 +366,8 @@ private:
     // (an image taken otherwise takes a new number, ahead of every load asked for before it).
     quint64 m_loadRequest = 0;
     quint64 m_shownRequest = 0;
+
+    int m_savingImages = 0;
 
     BackgroundWork m_work;
 };

@@ -18,18 +18,19 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryFile>
 #include <QTransform>
 
 #include "core/pdf/Qpdf.h"
 
+#include <qpdf/Pipeline.hh>
+
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace PdfProcessingService {
 
@@ -55,63 +56,74 @@ qint64 fileSize(const QString &path)
 }
 
 // Where a new file stands: not made at all (no folder, no temporary file), made but not written,
-// or written under its path.
+// or written under its path; with why it was not, when the system said (a full disk).
 struct NewFile
 {
     enum class Stage { notMade, notWritten, written };
     Stage stage = Stage::notMade;
     QString path;
+    QString reason;
 };
 
-// Writes a new file into folder: write fills a temporary file of the folder, which then takes the
-// first free name for fileName there. Nothing in the folder is replaced, and a failed write
-// leaves nothing behind.
-NewFile writeNewFile(const QString &folder, const QString &fileName,
-    const std::function<bool(const QString &)> &write)
+// Writes a new file into folder, whole (OutputFiles::writeNewFile): write fills a hidden
+// temporary file of the folder, which then takes the first free name for fileName there. Nothing
+// in the folder is replaced, and a failed write leaves nothing behind.
+NewFile writeNewFile(
+    const QString &folder, const QString &fileName, const std::function<bool(QIODevice &)> &write)
 {
+    const WholeFile::Result written = OutputFiles::writeNewFile(folder, fileName, write);
     NewFile result;
-    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || !QDir().mkpath(folder))
-        return result;
-    QString temporary;
-    {
-        QTemporaryFile file(OutputFiles::partialFileTemplate(folder));
-        file.setAutoRemove(false);
-        if (!file.open())
-            return result;
-        temporary = file.fileName();
-    }
-    result.stage = NewFile::Stage::notWritten;
-    if (!write(temporary)) {
-        QFile::remove(temporary);
+    if (written.ok()) {
+        result.stage = NewFile::Stage::written;
+        result.path = written.path;
         return result;
     }
-    // The free name is reserved (made empty) for this writer: the written file takes its place.
-    const QString target = OutputFiles::reserveFile(folder, fileName);
-    if (target.isEmpty()) {
-        QFile::remove(temporary);
-        return result;
-    }
-    // The output gets the permissions of a file made anew (0666 less the umask), as the reserved
-    // name was, not the temporary file's 0600.
-    struct stat reserved
-    {
-    };
-    if (::stat(encodedPath(target).constData(), &reserved) == 0)
-        ::chmod(encodedPath(temporary).constData(), reserved.st_mode & 07777);
-    if (std::rename(encodedPath(temporary).constData(), encodedPath(target).constData()) != 0) {
-        QFile::remove(temporary);
-        QFile::remove(target);
-        return result;
-    }
-    result.stage = NewFile::Stage::written;
-    result.path = target;
+    const int code = written.errorCode;
+    const bool noPlace = code == ENOENT || code == ENOTDIR || code == EACCES || code == EPERM
+        || code == EROFS || code == EINVAL;
+    // A folder that cannot take the file is said by the callers' own texts; a full disk is not.
+    result.stage
+        = written.produced && noPlace ? NewFile::Stage::notMade : NewFile::Stage::notWritten;
+    if (code != 0 && !noPlace)
+        result.reason = written.error;
     return result;
 }
 
-bool writeQpdf(QPDF &pdf, const QString &path, const std::optional<QString> &password = {})
+// The failure of a file not written, with the system's reason when there is one.
+PdfToolOutcome notWritten(int code, const QString &description, const NewFile &file)
+{
+    return failure(code,
+        file.reason.isEmpty()
+            ? description
+            : description + QStringLiteral("（") + file.reason + QStringLiteral("）"));
+}
+
+// qpdf's output into a device whose every write is checked: qpdf's own file output does not see
+// a failed flush, so a full disk would leave a short PDF that seems written.
+class PdfDevicePipeline final : public Pipeline
+{
+public:
+    explicit PdfDevicePipeline(QIODevice &device)
+        : Pipeline("output", nullptr)
+        , m_device(device)
+    { }
+    void write(unsigned char const *data, size_t length) override
+    {
+        if (m_device.write(reinterpret_cast<const char *>(data), qint64(length)) != qint64(length))
+            throw std::runtime_error("PDF output not written");
+    }
+    void finish() override { }
+
+private:
+    QIODevice &m_device;
+};
+
+bool writeQpdf(QPDF &pdf, QIODevice &device, const std::optional<QString> &password = {})
 {
     try {
-        QPDFWriter writer(pdf, encodedPath(path).constData());
+        PdfDevicePipeline output(device);
+        QPDFWriter writer(pdf);
+        writer.setOutputPipeline(&output);
         writer.setPreserveEncryption(false);
         if (password) {
             const QByteArray utf8 = password->toUtf8();
@@ -176,6 +188,7 @@ PdfFileInfo loadPdfFileItem(const QString &path)
     const PdfPages::Document document(path);
     info.pageCount = document.pageCount();
     info.isLocked = document.isLocked();
+    info.openError = document.openError();
     if (info.pageCount < 1)
         return info;
     const QSize box(qRound(pdfThumbnailSize.width() * thumbnailPixelRatio),
@@ -229,9 +242,9 @@ PdfToolOutcome mergePdfs(const QStringList &sources, const QString &folder, cons
     if (pages < 1)
         return failure(-2, QStringLiteral("无法从所选文件中读取任何有效 PDF 页面"));
     const NewFile file = writeNewFile(
-        folder, fileName, [&](const QString &path) { return writeQpdf(*output, path); });
+        folder, fileName, [&](QIODevice &device) { return writeQpdf(*output, device); });
     if (file.stage != NewFile::Stage::written)
-        return failure(-3, QStringLiteral("写入合并 PDF 文件失败，请检查输出目录权限"));
+        return notWritten(-3, QStringLiteral("写入合并 PDF 文件失败，请检查输出目录权限"), file);
     return PdfToolOutcome { { file.path }, std::nullopt, pages, skipped };
 }
 
@@ -243,16 +256,16 @@ QImage renderPageImage(const QString &path, int page, double scale)
 PdfToolOutcome writeImage(const QImage &image, PdfImageExportFormat format, const QString &folder,
     const QString &fileName)
 {
-    const NewFile file = writeNewFile(folder, fileName, [&](const QString &path) {
-        QImageWriter writer(path, format == PdfImageExportFormat::jpeg ? "jpeg" : "png");
+    const NewFile file = writeNewFile(folder, fileName, [&](QIODevice &device) {
+        QImageWriter writer(&device, format == PdfImageExportFormat::jpeg ? "jpeg" : "png");
         if (format == PdfImageExportFormat::jpeg)
             writer.setQuality(90);
         return writer.write(image);
     });
     if (file.stage == NewFile::Stage::notMade)
-        return failure(-22, QStringLiteral("无法创建图像导出目标"));
+        return notWritten(-22, QStringLiteral("无法创建图像导出目标"), file);
     if (file.stage == NewFile::Stage::notWritten)
-        return failure(-23, QStringLiteral("写入图像数据失败"));
+        return notWritten(-23, QStringLiteral("写入图像数据失败"), file);
     return PdfToolOutcome { { file.path }, std::nullopt, 0, {} };
 }
 
@@ -305,7 +318,7 @@ PdfToolOutcome processPages(const QString &source, SplitAction action,
         if (count == 0)
             return NewFile {};
         return writeNewFile(
-            folder, fileName, [&](const QString &path) { return writeQpdf(*output, path); });
+            folder, fileName, [&](QIODevice &device) { return writeQpdf(*output, device); });
     };
 
     switch (action) {
@@ -316,7 +329,7 @@ PdfToolOutcome processPages(const QString &source, SplitAction action,
             baseName + QStringLiteral("_提取所选_") + OutputFiles::timestampText()
                 + QStringLiteral(".pdf"));
         if (file.stage != NewFile::Stage::written)
-            return failure(-7, QStringLiteral("保存提取的 PDF 失败，请检查文件写入权限"));
+            return notWritten(-7, QStringLiteral("保存提取的 PDF 失败，请检查文件写入权限"), file);
         return PdfToolOutcome { { file.path }, std::nullopt, 0, {} };
     }
     case SplitAction::splitSelectedEach: {
@@ -349,7 +362,7 @@ PdfToolOutcome processPages(const QString &source, SplitAction action,
             baseName + QStringLiteral("_排除所选_") + OutputFiles::timestampText()
                 + QStringLiteral(".pdf"));
         if (file.stage != NewFile::Stage::written)
-            return failure(-9, QStringLiteral("保存剔除页面后的 PDF 失败"));
+            return notWritten(-9, QStringLiteral("保存剔除页面后的 PDF 失败"), file);
         return PdfToolOutcome { { file.path }, std::nullopt, 0, {} };
     }
     case SplitAction::exportSelectedImages: {
@@ -626,7 +639,7 @@ PdfToolOutcome createPdfFromImages(const QStringList &images, PdfPageSizeOption 
     if (images.isEmpty())
         return failure(-15, QStringLiteral("图片输入列表为空"));
     int pages = 0;
-    const NewFile file = writeNewFile(folder, fileName, [&](const QString &path) {
+    const NewFile file = writeNewFile(folder, fileName, [&](QIODevice &device) {
         std::unique_ptr<QPDF> pdf = emptyQpdf();
         QPDFPageDocumentHelper document(*pdf);
         try {
@@ -687,12 +700,12 @@ PdfToolOutcome createPdfFromImages(const QStringList &images, PdfPageSizeOption 
         QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
         info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString("Kelo"));
         pdf->getTrailer().replaceKey("/Info", pdf->makeIndirectObject(info));
-        return writeQpdf(*pdf, path);
+        return writeQpdf(*pdf, device);
     });
     if (pages == 0)
         return failure(-16, QStringLiteral("未能成功从任何图片创建 PDF 页面"));
     if (file.stage != NewFile::Stage::written)
-        return failure(-17, QStringLiteral("保存生成的 PDF 文档失败"));
+        return notWritten(-17, QStringLiteral("保存生成的 PDF 文档失败"), file);
     return PdfToolOutcome { { file.path }, std::nullopt, pages, {} };
 }
 
@@ -838,12 +851,12 @@ PdfToolOutcome renderWatermarkedPdf(const QString &source, const QString &folder
     }
 
     const bool encrypts = settings.password && !settings.password->isEmpty();
-    const NewFile file = writeNewFile(folder, fileName, [&](const QString &path) {
-        return writeQpdf(*pdf, path, encrypts ? settings.password : std::nullopt);
+    const NewFile file = writeNewFile(folder, fileName, [&](QIODevice &device) {
+        return writeQpdf(*pdf, device, encrypts ? settings.password : std::nullopt);
     });
     if (file.stage != NewFile::Stage::written) {
-        return encrypts ? failure(-20, QStringLiteral("带密码写入加密 PDF 失败"))
-                        : failure(-21, QStringLiteral("保存处理后的 PDF 失败"));
+        return encrypts ? notWritten(-20, QStringLiteral("带密码写入加密 PDF 失败"), file)
+                        : notWritten(-21, QStringLiteral("保存处理后的 PDF 失败"), file);
     }
     return PdfToolOutcome { { file.path }, std::nullopt, int(pages.size()), {} };
 }

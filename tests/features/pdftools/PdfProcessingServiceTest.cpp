@@ -2,6 +2,7 @@
 
 #include "PdfFixtures.h"
 #include "core/pdf/PdfPages.h"
+#include "support/WriteFailures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -457,3 +458,42 @@ TEST_F(PdfProcessingServiceTest, AWatermarkIsTextOnThePageAndKeepsItsText)
             .error->code,
         -19);
 }
+
+namespace {
+
+// A full disk leaves no file, short or empty, and is named as such where it can be seen.
+TEST_F(PdfProcessingServiceTest, AFullDiskLeavesNoOutput)
+{
+    const QString a = PdfFixtures::makePdf(folder.path(), QStringLiteral("a.pdf"), 2);
+    QDir().mkpath(out());
+    {
+        const TestSupport::FileSizeLimit full(64);
+        const PdfToolOutcome merged
+            = processingModule().mergePdfs({ a, a }, out(), QStringLiteral("m.pdf"));
+        ASSERT_TRUE(merged.error);
+        EXPECT_EQ(merged.error->description,
+            QStringLiteral("写入合并 PDF 文件失败，请检查输出目录权限（文件超出大小限制）"));
+        const PdfToolOutcome image = processingModule().writeImage(
+            QImage(64, 64, QImage::Format_RGB32), PdfImageExportFormat::png, out(), u"x.png"_qs);
+        ASSERT_TRUE(image.error);
+        EXPECT_EQ(image.error->code, -23);
+    }
+    EXPECT_TRUE(written().isEmpty()) << written().join(u' ').toStdString();
+
+    const TestSupport::SmallFileSystem disk(out(), 64 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    {
+        QFile filler(QDir(out()).filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(4096, 'f')) == 4096) { }
+    }
+    const PdfToolOutcome merged
+        = processingModule().mergePdfs({ a, a }, out(), QStringLiteral("m.pdf"));
+    ASSERT_TRUE(merged.error);
+    EXPECT_EQ(merged.error->description,
+        QStringLiteral("写入合并 PDF 文件失败，请检查输出目录权限（磁盘空间不足）"));
+    EXPECT_EQ(written(), QStringList { QStringLiteral("filler") });
+}
+
+} // namespace
