@@ -53,9 +53,16 @@ MainWindow::MainWindow(KeloState &state, QWidget *parent)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_quitConfirmed) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    // Everything pending is written now: an autosave still waiting would go with the process.
+    QStringList unsaved = m_state.savePendingWork();
     const ImageToolsViewModel *imageTools = m_state.findViewModel<ImageToolsViewModel>();
-    const QStringList unsaved
-        = m_quitConfirmed || !imageTools ? QStringList() : imageTools->unsavedWork();
+    if (const QStringList images = imageTools ? imageTools->unsavedWork() : QStringList();
+        !images.isEmpty())
+        unsaved.append(QStringLiteral("图片工具中的") + images.join(u'、'));
     if (unsaved.isEmpty()) {
         QMainWindow::closeEvent(event);
         return;
@@ -63,10 +70,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->ignore();
     if (m_quitQuestion)
         return;
-    m_quitQuestion = new ConfirmationSheet({ QStringLiteral("确定退出 Kelo？"),
-                                               QStringLiteral("图片工具中的") + unsaved.join(u'、')
-                                                   + QStringLiteral("尚未保存，退出后将丢失。"),
-                                               QStringLiteral("退出") },
+    m_quitQuestion = new ConfirmationSheet(
+        { QStringLiteral("确定退出 Kelo？"),
+            unsaved.join(u'、') + QStringLiteral("尚未保存，退出后将丢失。"),
+            QStringLiteral("退出") },
         this);
     connect(m_quitQuestion, &ConfirmationSheet::confirmed, this, [this] {
         m_quitConfirmed = true;

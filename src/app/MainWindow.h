@@ -26,7 +26,8 @@ public:
     static Qt::Edges resizeEdges(const QSize &size, const QPointF &point, bool maximized);
 
 protected:
-    // Closing quits: with unsaved work in the image tools, only once the user has confirmed.
+    // Closing quits, once every pending edit is written: with work that could not be written, or
+    // unsaved work in the image tools, only once the user has confirmed.
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PublishedChanges.h"
+#include "core/SaveRetry.h"
 #include "core/ToastKind.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Date.h"
@@ -19,7 +20,10 @@
 // content could not be read opened read-only with every change refused.
 //
 // Failures are toasts, never shown as success: a failed save keeps the changes pending and the
-// status as it was; closing or leaving a document whose changes cannot be stored keeps it open.
+// status as it was, and is tried again later (SaveRetry; the next change, a flush or opening
+// another document try sooner); closing or
+// leaving a document whose changes cannot be stored keeps it open. A save the user asked for
+// reports each failure; the automatic ones report the first of a run of failures only.
 // What changed is published through the view model's PublishedChanges under the aspects given.
 //
 // The list is read when the page first needs it (loadWhenNeeded), on a worker: Store::fetchAll
@@ -115,42 +119,38 @@ public:
     }
 
     // Stores the open document at once in place of its pending autosave (quietly); true when it
-    // was stored. A failure keeps the changes pending for the next save.
+    // was stored. A failure keeps the changes pending for the retry.
     bool saveNow()
     {
         m_autoSave.cancel();
         return save(true);
     }
 
-    // Stamps updatedAt and stores the open document; true when it was stored.
-    bool save(bool isAutoSave)
+    // Stores the open document's pending changes now, in place of the autosave or the retry
+    // (the window closes, the page is left); true when nothing is left unsaved. Its failure is an
+    // automatic one: reported once for a run of failures, the changes kept for the retry.
+    bool flush()
     {
-        if (!m_selected || refuseReadOnly())
-            return false;
-        const PublishedChanges::Batch batch(m_changes);
-        const Date now = Date::now();
-        Document document = *m_selected;
-        document.updatedAt = now;
-        if (!m_store.save(document)) {
-            toast(m_texts.saveFailed, ToastKind::warning);
-            return false;
-        }
-        m_selected = document;
-        m_hasUnsavedChanges = false;
-        m_lastSavedTimeString
-            = QStringLiteral("已自动保存 ") + now.toDateTime().toString(QStringLiteral("HH:mm:ss"));
-        for (Document &entry : m_documents) {
-            if (entry.id == document.id) {
-                entry = document;
-                m_changes.publish(m_aspects.documents);
-                break;
-            }
-        }
-        m_changes.publish(m_aspects.document | m_aspects.saveStatus);
-        if (!isAutoSave)
-            toast(m_texts.saved);
-        return true;
+        if (!m_hasUnsavedChanges)
+            return true;
+        m_autoSave.cancel();
+        return store(true, false);
     }
+
+    // Stamps updatedAt and stores the open document; true when it was stored.
+    bool save(bool isAutoSave) { return store(isAutoSave, true); }
+
+    // Sets the unsaved flag and restarts the autosave.
+    void markChanged()
+    {
+        m_hasUnsavedChanges = true;
+        m_isRetrying = false;
+        m_changes.publish(m_aspects.saveStatus);
+        m_autoSave.schedule(autoSaveDelayMs, [this] { store(true, false); });
+    }
+
+    // How long until the next automatic try of a failed save, in ms; -1 when none is due.
+    int retryRemainingMs() const { return m_isRetrying ? m_autoSave.remainingMs() : -1; }
 
     // Deletes a listed document, then lists again for the search; the open one's pending changes
     // go with it.
@@ -234,16 +234,11 @@ public:
     void forgetChanges()
     {
         m_autoSave.cancel();
+        m_isRetrying = false;
+        m_failureReported = false;
+        m_retry.reset();
         m_hasUnsavedChanges = false;
         m_changes.publish(m_aspects.saveStatus);
-    }
-
-    // Sets the unsaved flag and restarts the autosave.
-    void markChanged()
-    {
-        m_hasUnsavedChanges = true;
-        m_changes.publish(m_aspects.saveStatus);
-        m_autoSave.schedule(autoSaveDelayMs, [this] { save(true); });
     }
 
     void toast(const QString &message, ToastKind kind = ToastKind::success) const
@@ -253,6 +248,45 @@ public:
     }
 
 private:
+    // Stores the open document, stamped with updatedAt; true when it was stored. A failure that
+    // is not the user's own save is reported only when it starts a run of failures.
+    bool store(bool isAutoSave, bool isAsked)
+    {
+        if (!m_selected || refuseReadOnly())
+            return false;
+        const PublishedChanges::Batch batch(m_changes);
+        const Date now = Date::now();
+        Document document = *m_selected;
+        document.updatedAt = now;
+        if (!m_store.save(document)) {
+            if (isAsked || !m_failureReported)
+                toast(m_texts.saveFailed, ToastKind::warning);
+            m_failureReported = true;
+            m_isRetrying = true;
+            m_autoSave.schedule(m_retry.nextDelayMs(), [this] { store(true, false); });
+            return false;
+        }
+        m_autoSave.cancel(); // what it would store is stored
+        m_failureReported = false;
+        m_isRetrying = false;
+        m_retry.reset();
+        m_selected = document;
+        m_hasUnsavedChanges = false;
+        m_lastSavedTimeString
+            = QStringLiteral("已自动保存 ") + now.toDateTime().toString(QStringLiteral("HH:mm:ss"));
+        for (Document &entry : m_documents) {
+            if (entry.id == document.id) {
+                entry = document;
+                m_changes.publish(m_aspects.documents);
+                break;
+            }
+        }
+        m_changes.publish(m_aspects.document | m_aspects.saveStatus);
+        if (!isAutoSave)
+            toast(m_texts.saved);
+        return true;
+    }
+
     // Applies a read list, unless a later read was started after it.
     void apply(QList<Document> documents, quint64 read)
     {
@@ -297,7 +331,10 @@ private:
     std::optional<Document> m_selected;
     bool m_hasUnsavedChanges = false;
     QString m_lastSavedTimeString;
-    DelayedWork m_autoSave;
+    DelayedWork m_autoSave; // the autosave, or the retry of a failed save
+    bool m_isRetrying = false;
+    bool m_failureReported = false; // the run of failed saves going on was reported
+    SaveRetry m_retry;
     quint64 m_latestWork = 0;
     quint64 m_latestRead = 0;
     bool m_isReading = false;

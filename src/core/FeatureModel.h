@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -54,6 +55,11 @@ struct FeatureModel
     bool loadsWithItsPage = false;
     // What coming back to the application does: load again, or only what changed meanwhile.
     std::function<void(QObject &viewModel)> reloadOnActivation;
+    // Writes what the view model holds unsaved now (an autosave still waiting, a save that
+    // failed), when the window closes, a page is left or the application quits; returns what
+    // still could not be written, each named for the user ("思维导图「计划」"), empty when all of
+    // it was. Empty for a feature that keeps nothing unsaved.
+    std::function<QStringList(QObject &viewModel)> savePending;
     QList<DemoSeeder> demoSeeders;
     QList<LaboratoryPart> laboratory;
     // What has to finish before the laboratory clears the feature's parts, when anything does
@@ -74,6 +80,15 @@ struct FeatureModel
         return [getters...](const QObject &viewModel) {
             const auto &model = static_cast<const ViewModel &>(viewModel);
             return QList<qsizetype> { qsizetype((model.*getters)().size())... };
+        };
+    }
+
+    // A savePending that calls operation on the view model.
+    template<typename ViewModel>
+    static std::function<QStringList(QObject &)> saving(QStringList (ViewModel::*operation)())
+    {
+        return [operation](QObject &viewModel) {
+            return (static_cast<ViewModel &>(viewModel).*operation)();
         };
     }
 

@@ -13,6 +13,7 @@
 #include "platform/Preferences.h"
 #include "platform/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -102,6 +103,10 @@ KeloState::KeloState(const QList<FeatureModel> &features, InitialLoad load, QObj
         m_remainingDataPending = true;
     }
     subscribeToThemeManager();
+    // However the application ends (the window closed, the session ending), what is pending is
+    // written before the views and view models go.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { savePendingWork(); });
 }
 
 KeloState::~KeloState()
@@ -111,6 +116,28 @@ KeloState::~KeloState()
     blockSignals(true);
     while (!m_features.empty())
         m_features.pop_back();
+}
+
+void KeloState::holdPendingEdits(QObject *holder, std::function<QStringList()> write)
+{
+    m_pendingEdits.append({ holder, std::move(write) });
+}
+
+QStringList KeloState::savePendingWork()
+{
+    QStringList unsaved;
+    m_pendingEdits.removeIf([](const PendingEdits &edits) { return !edits.holder; });
+    // A copy: writing may end a holder or add one.
+    const QList<PendingEdits> held = m_pendingEdits;
+    for (const PendingEdits &edits : held) {
+        if (edits.holder)
+            unsaved += edits.write();
+    }
+    for (OwnedFeature &feature : m_features) {
+        if (feature.viewModel && feature.model.savePending)
+            unsaved += feature.model.savePending(*feature.viewModel);
+    }
+    return unsaved;
 }
 
 QObject *KeloState::viewModelOfType(const QMetaObject &type) const

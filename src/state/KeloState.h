@@ -16,6 +16,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -72,6 +73,15 @@ public:
     void hideToast();
     // How long the toast still shows, in ms; -1 when it hides by itself no more.
     int toastRemainingMs() const { return m_toastWorkItem.remainingMs(); }
+
+    // Edits held outside the view models (a drawer's fields, a panel's typing not yet handed
+    // on) are written when savePendingWork() asks, for as long as holder lives: write stores them
+    // or hands them to their view model, and returns what still could not be written.
+    void holdPendingEdits(QObject *holder, std::function<QStringList()> write);
+    // Writes everything pending: the held edits first, then each feature's (FeatureModel::
+    // savePending), in the order of the features. The window closing, a page left and the
+    // application quitting call it; returns what stays unsaved, named for the user.
+    QStringList savePendingWork();
 
     // Shows the to-do in the to-dos page's detail drawer.
     void openTodoDetail(const TodoItem &todo);
@@ -171,6 +181,12 @@ private:
     NavigationSections m_navSections;
     QList<Feature::SettingsSection> m_settingsSections;
     std::vector<OwnedFeature> m_features; // in construction order
+    struct PendingEdits
+    {
+        QPointer<QObject> holder;
+        std::function<QStringList()> write;
+    };
+    QList<PendingEdits> m_pendingEdits;
     bool m_remainingDataPending = false; // loadRemainingData() has work
     std::optional<BinaryFile> m_binaryPreview;
     quint64 m_binaryPreviewOpenings = 0;

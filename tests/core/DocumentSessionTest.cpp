@@ -198,12 +198,12 @@ TEST(DocumentSessionTest, ShownStepsForgottenChangesAndSavesAtOnce)
     EXPECT_FALSE(notes.session.hasUnsavedChanges());
     EXPECT_FALSE(notes.session.isAutoSavePending());
 
-    // A save at once takes the autosave's place; failing, it keeps the changes for the next.
+    // A save at once takes the autosave's place; failing, it keeps the changes for the retry.
     notes.edit(QStringLiteral("二"));
     notes.failWrites = true;
     EXPECT_FALSE(notes.session.saveNow());
     EXPECT_TRUE(notes.session.hasUnsavedChanges());
-    EXPECT_FALSE(notes.session.isAutoSavePending());
+    EXPECT_GT(notes.session.retryRemainingMs(), 0);
     notes.failWrites = false;
     EXPECT_TRUE(notes.session.saveNow());
     EXPECT_EQ(notes.stored.at(0).text, QStringLiteral("二"));
@@ -213,6 +213,48 @@ TEST(DocumentSessionTest, ShownStepsForgottenChangesAndSavesAtOnce)
     notes.stored.prepend(note("n", "新"));
     notes.session.addListed(notes.stored.first());
     EXPECT_EQ(notes.session.documents().first().id, QStringLiteral("n"));
+}
+
+TEST(DocumentSessionTest, AFailedAutosaveIsTriedAgainLaterAndReportedOnce)
+{
+    Notes notes;
+    notes.stored = { note("a", "甲") };
+    notes.session.load(QString());
+    notes.failWrites = true;
+    notes.edit(QStringLiteral("一"));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.session.retryRemainingMs() > 0; }));
+    EXPECT_EQ(notes.toasts, QStringList({ "保存失败" }));
+    EXPECT_GT(notes.session.retryRemainingMs(), SaveRetry::firstDelayMs - 500);
+
+    // Flushing (the window closing) tries at once, quietly within the run, and the retries wait
+    // longer each time.
+    EXPECT_FALSE(notes.session.flush());
+    EXPECT_GT(notes.session.retryRemainingMs(), 2 * SaveRetry::firstDelayMs - 500);
+    EXPECT_EQ(notes.toasts.size(), 1);
+    EXPECT_TRUE(notes.session.hasUnsavedChanges());
+
+    // A change meanwhile is stored by its own autosave, and a user's save always reports.
+    EXPECT_FALSE(notes.session.save(false));
+    EXPECT_EQ(notes.toasts.size(), 2);
+    notes.failWrites = false;
+    notes.edit(QStringLiteral("二"));
+    EXPECT_EQ(notes.session.retryRemainingMs(), -1);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !notes.session.hasUnsavedChanges(); }));
+    EXPECT_EQ(notes.stored.at(0).text, QStringLiteral("二"));
+    EXPECT_TRUE(notes.session.flush());
+
+    // Nothing changing meanwhile, the retry itself stores the change; the count starts again.
+    notes.failWrites = true;
+    notes.edit(QStringLiteral("三"));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.session.retryRemainingMs() > 0; }));
+    EXPECT_GT(notes.session.retryRemainingMs(), SaveRetry::firstDelayMs - 500);
+    EXPECT_EQ(notes.toasts.size(), 3); // a new run
+    notes.failWrites = false;
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return !notes.session.hasUnsavedChanges(); }, SaveRetry::firstDelayMs + 2000));
+    EXPECT_EQ(notes.stored.at(0).text, QStringLiteral("三"));
+    EXPECT_FALSE(notes.session.isAutoSavePending());
+    EXPECT_EQ(notes.toasts.size(), 3);
 }
 
 TEST(DocumentSessionTest, WorkIsWantedUntilNewerWorkStartsOrAnotherDocumentOpens)

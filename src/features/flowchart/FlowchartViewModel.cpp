@@ -316,6 +316,17 @@ bool FlowchartViewModel::saveDocument(bool isAutoSave)
     return m_session.save(isAutoSave);
 }
 
+QStringList FlowchartViewModel::savePendingEdits()
+{
+    if (const std::optional<QString> editing = m_editingNodeId) {
+        setNodeText(*editing, m_editingNodeText);
+        setEditingNodeId(std::nullopt);
+    }
+    if (m_session.flush() || !selectedDocument())
+        return {};
+    return { QStringLiteral("流程图「") + selectedDocument()->title + QStringLiteral("」") };
+}
+
 // MARK: History
 
 void FlowchartViewModel::pushUndoSnapshot()

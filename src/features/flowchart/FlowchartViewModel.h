@@ -154,6 +154,10 @@ public:
     void switchTheme(FlowchartThemeType theme);
     // Stamps updatedAt and stores the open document; true when it was stored.
     bool saveDocument(bool isAutoSave);
+    // Writes the open chart's pending changes now, the in-place editor's text taken first (the
+    // window closes, a page is left); returns the chart, named for the user, when they could not
+    // be written: they stay pending and the save is tried again.
+    QStringList savePendingEdits();
 
     // The canvas's size, for placing new nodes in the middle of the view (not published).
     void setViewSize(QSizeF size) { m_viewSize = size; }

@@ -236,6 +236,15 @@ bool MindMapViewModel::saveCurrentDocument(bool isAutoSave)
     return m_session.save(isAutoSave);
 }
 
+QStringList MindMapViewModel::savePendingEdits()
+{
+    if (m_editingNodeId)
+        commitEditing();
+    if (m_session.flush() || !selectedDocument())
+        return {};
+    return { QStringLiteral("思维导图「") + selectedDocument()->title + QStringLiteral("」") };
+}
+
 // MARK: History
 
 void MindMapViewModel::pushUndoSnapshot()

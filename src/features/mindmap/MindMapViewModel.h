@@ -116,6 +116,10 @@ public:
     void applyTheme(MindMapThemeType theme);
     // Stamps updatedAt and the node count and stores the open document; true when stored.
     bool saveCurrentDocument(bool isAutoSave);
+    // Writes the open map's pending changes now, the in-place editor's text taken first (the
+    // window closes, a page is left); returns the map, named for the user, when they could not
+    // be written: they stay pending and the save is tried again.
+    QStringList savePendingEdits();
 
     // History.
     void pushUndoSnapshot();

@@ -3,7 +3,6 @@
 #include "core/ViewModelProperty.h"
 #include "features/uidesign/UIDesignRepository.h"
 
-#include <QCoreApplication>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -40,13 +39,7 @@ UIDesignViewModel::UIDesignViewModel(
           },
           { Documents, Document, 0 }, m_changes, onShowToast, [this] { documentOpened(); },
           QString())
-{
-    // The debounce would drop the last edits with the process: they are written on the way out.
-    if (QCoreApplication *application = QCoreApplication::instance()) {
-        connect(application, &QCoreApplication::aboutToQuit, this,
-            &UIDesignViewModel::flushPendingSave);
-    }
-}
+{ }
 
 UIDesignViewModel::~UIDesignViewModel()
 {
@@ -328,8 +321,16 @@ CanvasConfig UIDesignViewModel::canvasConfigToStore() const
 
 void UIDesignViewModel::flushPendingSave()
 {
-    if (m_session.hasUnsavedChanges() || m_session.isAutoSavePending())
-        saveCurrentDocument();
+    if (isEditable())
+        m_session.flush();
+}
+
+QStringList UIDesignViewModel::savePendingEdits()
+{
+    flushPendingSave();
+    if (!m_session.hasUnsavedChanges() || !selectedDocument())
+        return {};
+    return { QStringLiteral("设计稿「") + selectedDocument()->title + QStringLiteral("」") };
 }
 
 // MARK: Canvas settings

@@ -102,8 +102,12 @@ public:
     void deleteDocument(const QString &id);
     // Stores the open design with the current canvas settings; true when it was stored.
     bool saveCurrentDocument();
-    // Runs a pending autosave now (nothing when none is pending).
+    // Writes the open design's pending changes now, in place of the autosave or the retry of a
+    // failed save (nothing when none are pending).
     void flushPendingSave();
+    // The same for the window closing or a page left; returns the design, named for the user,
+    // when its changes could not be written: they stay pending and are tried again.
+    QStringList savePendingEdits();
 
     // Canvas settings, stored at once.
     void setCanvasBackground(const QString &hex);

@@ -12,6 +12,7 @@ FeatureModel model()
     model.setToast = nullptr;
     model.connectChanged = nullptr;
     model.load = FeatureModel::calling(&WhiteboardViewModel::reloadProjects);
+    model.savePending = FeatureModel::saving(&WhiteboardViewModel::savePendingEdits);
     model.demoSeeders = {
         { QStringLiteral("whiteboard"),
             [] { return WhiteboardStorageService::shared().createDemoProject().has_value(); } },

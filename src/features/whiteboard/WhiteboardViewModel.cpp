@@ -5,7 +5,6 @@
 
 #include "platform/WholeFile.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cmath>
@@ -30,17 +29,16 @@ WhiteboardViewModel::WhiteboardViewModel(WhiteboardStorageService &storage, QObj
     , m_storage(storage)
 {
     m_projects = m_storage.loadManifest().projects;
-    // The debounce would drop the last edits with the process: they are written on the way out.
-    if (QCoreApplication *application = QCoreApplication::instance()) {
-        connect(application, &QCoreApplication::aboutToQuit, this,
-            &WhiteboardViewModel::flushPendingSave);
-    }
 }
 
 WhiteboardViewModel::~WhiteboardViewModel()
 {
+    // The last chance for what is pending, quietly: nothing is left to show a toast.
     const QSignalBlocker blocker(this);
-    flushPendingSave();
+    if (m_hasUnsavedChanges || m_autoSave.isPending()) {
+        m_autoSave.cancel();
+        saveNow();
+    }
 }
 
 // MARK: Publishing
@@ -58,19 +56,32 @@ void WhiteboardViewModel::markChanged()
         return;
     m_hasUnsavedChanges = true;
     publish(SaveStatus);
+    m_isRetrying = false;
     m_autoSave.schedule(autoSaveDelayMs, [this] { autoSave(); });
 }
 
 void WhiteboardViewModel::autoSave()
 {
-    if (!m_currentDocument || saveNow())
+    if (!m_currentDocument)
         return;
+    if (saveNow()) {
+        m_isRetrying = false;
+        m_retry.reset();
+        return;
+    }
+    retryLater();
     // One toast for a run of failed autosaves; the next success ends the run.
     if (!m_autoSaveFailureReported) {
         m_autoSaveFailureReported = true;
         showToast(whiteboardSaveFailure(QStringLiteral("卡片白板自动保存失败"), m_storage),
             ToastKind::warning);
     }
+}
+
+void WhiteboardViewModel::retryLater()
+{
+    m_isRetrying = true;
+    m_autoSave.schedule(m_retry.nextDelayMs(), [this] { autoSave(); });
 }
 
 // MARK: Published fields
@@ -416,11 +427,16 @@ void WhiteboardViewModel::saveNowAndReport()
         publish(Panels);
         return;
     }
-    if (saveNow())
+    if (saveNow()) {
+        m_isRetrying = false;
+        m_autoSave.cancel();
+        m_retry.reset();
         showToast(QStringLiteral("卡片白板已保存"));
-    else
+    } else {
+        retryLater();
         showToast(whiteboardSaveFailure(QStringLiteral("卡片白板保存失败"), m_storage),
             ToastKind::warning);
+    }
 }
 
 void WhiteboardViewModel::repairCurrentProject()
@@ -447,10 +463,18 @@ void WhiteboardViewModel::repairCurrentProject()
 
 void WhiteboardViewModel::flushPendingSave()
 {
-    if (!m_autoSave.isPending())
+    if (!m_hasUnsavedChanges && !m_autoSave.isPending())
         return;
     m_autoSave.cancel();
-    saveNow();
+    autoSave();
+}
+
+QStringList WhiteboardViewModel::savePendingEdits()
+{
+    flushPendingSave();
+    if (!m_hasUnsavedChanges || !m_currentDocument || m_isReadOnly)
+        return {};
+    return { QStringLiteral("卡片白板「") + m_currentDocument->name + QStringLiteral("」") };
 }
 
 void WhiteboardViewModel::pushUndo()

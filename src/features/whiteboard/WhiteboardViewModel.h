@@ -4,6 +4,7 @@
 #include "features/whiteboard/WhiteboardRecords.h"
 
 #include "core/PublishedChanges.h"
+#include "core/SaveRetry.h"
 #include "core/ToastKind.h"
 #include "core/UndoHistory.h"
 #include "platform/BackgroundWork.h"
@@ -142,6 +143,8 @@ public:
     int undoDepth() const { return m_history.undoCount(); }
     int redoDepth() const { return m_history.redoCount(); }
     bool isAutoSavePending() const { return m_autoSave.isPending(); }
+    // Whether a failed save waits to be tried again by itself.
+    bool isRetryPending() const { return m_isRetrying && m_autoSave.isPending(); }
     // Board files written since construction.
     int writeCount() const { return m_writeCount; }
     // Images being copied into the board off the main thread.
@@ -174,8 +177,12 @@ public:
     // Writes the read-only board into its folder under the folder's id, over the file there;
     // toasts the outcome.
     void repairCurrentProject();
-    // Writes the save the debounce still holds, once (the application is quitting).
+    // Writes the open board's pending changes now, in place of the autosave or the retry of a
+    // failed save.
     void flushPendingSave();
+    // The same for the window closing or a page left; returns the board, named for the user,
+    // when its changes could not be written: they stay pending and are tried again.
+    QStringList savePendingEdits();
     void pushUndo();
     void undo();
     void redo();
@@ -294,6 +301,8 @@ private:
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
     void markChanged();
     void autoSave();
+    // A failed write is tried again by itself later (SaveRetry), unless a change comes first.
+    void retryLater();
     // The open board as it is written: with the current zoom and pan.
     WhiteboardDocument documentToWrite() const;
     // Puts the snapshot in place of the open board and marks it changed.
@@ -356,6 +365,8 @@ private:
     QSet<QString> m_marqueeInitialSelectedIds;
     DelayedWork m_autoSave;
     bool m_autoSaveFailureReported = false;
+    SaveRetry m_retry;
+    bool m_isRetrying = false; // m_autoSave holds the retry of a failed save
     int m_writeCount = 0;
     BackgroundWork m_imageCopies;
 

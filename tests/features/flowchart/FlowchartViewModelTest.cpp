@@ -456,10 +456,8 @@ TEST_F(FlowchartViewModelTest, AFailedSaveKeepsTheChangesPendingAndSaysSo)
         EXPECT_FALSE(viewModel->selectDocument(second));
         EXPECT_EQ(viewModel->selectedDocument()->id, first.id);
 
-        // So does the autosave.
-        toasts.clear();
-        ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
-        EXPECT_EQ(toasts, QStringList({ QStringLiteral("保存流程图失败") }));
+        // The changes wait for a retry, which says nothing more while the lock lasts.
+        EXPECT_TRUE(viewModel->isAutoSavePending());
         EXPECT_TRUE(viewModel->hasUnsavedChanges());
 
         // Nothing new is created, copied or deleted, and nothing says otherwise.

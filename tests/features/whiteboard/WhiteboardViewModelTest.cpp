@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 using namespace WhiteboardTest;
@@ -291,7 +293,7 @@ TEST_F(WhiteboardViewModelTest, AFailedAutosaveIsToldOncePerRunOfFailures)
     QDir(folder).removeRecursively();
     for (int run = 0; run < 2; ++run) {
         vm->addCard();
-        ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isAutoSavePending(); }, 4000));
+        ASSERT_TRUE(TestSupport::waitFor([&] { return vm->isRetryPending(); }, 4000));
     }
     EXPECT_EQ(toasts.count(QStringLiteral("卡片白板自动保存失败：文件夹不存在")), 1);
     EXPECT_EQ(kinds.last(), ToastKind::warning);
@@ -302,16 +304,24 @@ TEST_F(WhiteboardViewModelTest, AFailedAutosaveIsToldOncePerRunOfFailures)
     ASSERT_TRUE(TestSupport::waitFor([&] { return vm->writeCount() == 1; }, 4000));
     QDir(folder).removeRecursively();
     vm->addCard();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isAutoSavePending(); }, 4000));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm->isRetryPending(); }, 4000));
     EXPECT_EQ(toasts.count(QStringLiteral("卡片白板自动保存失败：文件夹不存在")), 2); // a new run
+
+    // Nothing changing meanwhile, the retry itself writes once the folder is back.
+    QDir().mkpath(folder);
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return vm->writeCount() == 2; }, SaveRetry::firstDelayMs + 2000));
+    EXPECT_FALSE(vm->hasUnsavedChanges());
+    EXPECT_FALSE(vm->isAutoSavePending());
+    EXPECT_EQ(store->loadProject(doc().id)->cards.size(), 5);
 }
 
-TEST_F(WhiteboardViewModelTest, APendingSaveIsWrittenWhenTheApplicationQuits)
+TEST_F(WhiteboardViewModelTest, APendingSaveIsWrittenWhenTheWindowClosesOrTheModelGoes)
 {
     openBoard({ card(QStringLiteral("a"), 0, 0) });
     const QString id = doc().id;
     vm->addCard();
-    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+    EXPECT_TRUE(vm->savePendingEdits().isEmpty());
     EXPECT_EQ(vm->writeCount(), 1);
     EXPECT_FALSE(vm->isAutoSavePending());
     EXPECT_EQ(store->loadProject(id)->cards.size(), 2);
@@ -813,6 +823,25 @@ TEST_F(WhiteboardViewModelTest, ConnectingFindsTheFirstCardAndTheNearestSideTies
 }
 
 // MARK: Images
+
+// A device or a FIFO named like a picture is refused at once with the reason, never read: /dev/zero
+// would be read without end, a FIFO would hold the copy for ever.
+TEST_F(WhiteboardViewModelTest, ASpecialFileIsRefusedAsACardPictureAtOnce)
+{
+    QTemporaryDir picked;
+    const QString fifo = picked.filePath(QStringLiteral("photo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    openBoard({ card(QStringLiteral("A"), 0, 0, 260, 180) });
+    for (const QString &path : { QStringLiteral("/dev/zero"), fifo }) {
+        SCOPED_TRACE(path.toStdString());
+        vm->attachImage(QStringLiteral("A"), path);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return vm->pendingImageCopies() == 0; }, 10000));
+        EXPECT_TRUE(doc().resources.isEmpty());
+        EXPECT_EQ(vm->undoDepth(), 0);
+        EXPECT_TRUE(lastToast().contains(QStringLiteral("不是普通文件")))
+            << lastToast().toStdString();
+    }
+}
 
 TEST_F(WhiteboardViewModelTest, AnAttachedImageIsCopiedAsideAndShownOnlyOnItsBoard)
 {

@@ -98,6 +98,11 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
         close, &QAbstractButton::clicked, this, [this] { m_viewModel.setInspectorOpen(false); });
     headerLayout->addWidget(close);
     m_inspector = new FlowchartInspectorView(m_viewModel, panel);
+    // A text or label still being typed reaches the chart before it is written.
+    state.holdPendingEdits(m_inspector, [inspector = m_inspector] {
+        inspector->commitPendingEdits();
+        return QStringList();
+    });
     panel->setContent(m_inspector);
     m_inspectorSlide
         = new PanelSlide(m_inspectorPanel, inspectorWidth, PanelSlide::Edge::trailing, this);

@@ -261,21 +261,44 @@ void EditMemoSheet::loadEditingMemo()
     refreshImages();
 }
 
-void EditMemoSheet::save()
+MemoEdit EditMemoSheet::currentEdit() const
 {
-    if (!m_viewModel.editingMemo()) {
-        accept();
-        return;
-    }
     MemoEdit edit;
     edit.content = m_contentEditor->toPlainText();
     edit.images = m_images;
     edit.tags = m_tags;
     edit.sourceUrl = m_sourceField->text();
     edit.isPinned = m_pinBox->isChecked();
-    // A failed save keeps the sheet and the user's edits; the view model has said why.
-    if (m_viewModel.saveEditingMemo(edit))
+    return edit;
+}
+
+void EditMemoSheet::save()
+{
+    if (!m_viewModel.editingMemo()) {
         accept();
+        return;
+    }
+    // A failed save keeps the sheet and the user's edits; the view model has said why.
+    if (m_viewModel.saveEditingMemo(currentEdit()))
+        accept();
+}
+
+bool EditMemoSheet::hasUnsavedEdits() const
+{
+    const std::optional<KeloMemo> &memo = m_viewModel.editingMemo();
+    if (!memo || !isVisible())
+        return false;
+    const MemoEdit edit = currentEdit();
+    // A blank source field keeps the address the memo has.
+    const QString source = edit.sourceUrl.trimmed();
+    return edit.content != memo->content || edit.images != memo->images || edit.tags != memo->tags
+        || edit.isPinned != memo->isPinned
+        || (!source.isEmpty() && source != memo->sourceUrl.value_or(QString()));
+}
+
+bool EditMemoSheet::commitPendingEdits()
+{
+    return !hasUnsavedEdits() || m_viewModel.saveEditingMemo(currentEdit());
 }
 
 void EditMemoSheet::addNewTag()

@@ -6,6 +6,7 @@
 
 class MemoTagGrid;
 class MemosViewModel;
+struct MemoEdit;
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
@@ -25,6 +26,11 @@ public:
 
     void loadEditingMemo();
     void save();
+    // Whether saving would change the memo being edited.
+    bool hasUnsavedEdits() const;
+    // Saves the sheet's values when they change the memo (the window closes while the sheet is
+    // open); false when that save failed and the edits stay in the sheet.
+    bool commitPendingEdits();
     void addNewTag();
     void removeTag(const QString &tag);
     void toggleLibraryTag(const QString &tag, bool wasSelected);
@@ -45,6 +51,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    MemoEdit currentEdit() const;
     QWidget *buildContent();
     void refreshTags();
     void refreshImages();

@@ -29,7 +29,14 @@ Feature::Sheet editMemoSheet()
                 : QString();
         },
         [](KeloState &state, QWidget *parent) -> QDialog * {
-            return new EditMemoSheet(state.viewModel<MemosViewModel>(), parent);
+            auto *sheet = new EditMemoSheet(state.viewModel<MemosViewModel>(), parent);
+            // The window closing writes what the sheet holds, and names it when it cannot.
+            state.holdPendingEdits(sheet, [sheet] {
+                return sheet->commitPendingEdits()
+                    ? QStringList()
+                    : QStringList { QStringLiteral("正在编辑的笔记") };
+            });
+            return sheet;
         },
         [](KeloState &state) { state.viewModel<MemosViewModel>().setEditingMemoSheetOpen(false); },
     };

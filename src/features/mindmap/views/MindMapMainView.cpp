@@ -130,6 +130,11 @@ MindMapMainView::MindMapMainView(KeloState &state, QWidget *parent)
     headerRow->addWidget(m_close);
     m_panelStack = new QStackedWidget(m_panel);
     m_inspector = new MindMapInspectorView(m_viewModel, m_panelStack);
+    // A title or notes still being typed reach the map before it is written.
+    state.holdPendingEdits(m_inspector, [inspector = m_inspector] {
+        inspector->commitPending();
+        return QStringList();
+    });
     m_outline = new MindMapOutlineView(m_viewModel, m_panelStack);
     m_panelStack->addWidget(m_inspector);
     m_panelStack->addWidget(m_outline);

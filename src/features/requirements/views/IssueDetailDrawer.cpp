@@ -651,7 +651,7 @@ void IssueDetailDrawer::refreshCard()
         chip->refresh();
 }
 
-bool IssueDetailDrawer::saveChanges()
+Issue IssueDetailDrawer::editedIssue() const
 {
     Issue edited = m_issue;
     edited.title = m_title;
@@ -661,11 +661,21 @@ bool IssueDetailDrawer::saveChanges()
     edited.categoryId = m_categoryId.isEmpty() ? std::nullopt : std::optional(m_categoryId);
     edited.subcategoryId
         = m_subcategoryId.isEmpty() ? std::nullopt : std::optional(m_subcategoryId);
+    return edited;
+}
+
+bool IssueDetailDrawer::saveChanges()
+{
     KeloState &state = m_state;
-    if (!m_viewModel.updateIssue(edited))
+    if (!m_viewModel.updateIssue(editedIssue()))
         return false; // the view model said why; the edits stay
     state.showToast(QStringLiteral("已保存需求更改"));
     return true;
+}
+
+bool IssueDetailDrawer::commitPendingEdits()
+{
+    return !hasUnsavedEdits() || m_viewModel.updateIssue(editedIssue());
 }
 
 void IssueDetailDrawer::copyMarkdownSource()

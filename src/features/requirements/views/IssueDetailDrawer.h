@@ -71,6 +71,11 @@ public:
 
     // Actions.
     bool saveChanges();
+    // Whether saving would change the issue as shown.
+    bool hasUnsavedEdits() const { return editedIssue() != m_issue; }
+    // Saves the edits silently when there are any (the window closes, the page is left); false
+    // when that save failed and the edits stay here.
+    bool commitPendingEdits();
     void copyMarkdownSource();
     void closeDrawer();
     void requestDelete();
@@ -97,6 +102,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The issue with the drawer's edits.
+    Issue editedIssue() const;
     void loadFromIssue();
     void refreshMode();
     void refreshCard();

@@ -171,6 +171,15 @@ void RequirementsMainView::refreshDrawer()
         auto *drawer = qobject_cast<IssueDetailDrawer *>(m_drawerHost->drawer());
         if (!drawer || !m_drawerHost->isShown()) {
             drawer = new IssueDetailDrawer(m_state, drawerWidth(width()), this);
+            // Edits in the drawer are written as the window closes or the page is left; a
+            // drawer on its way out was closed, which drops them.
+            m_state.holdPendingEdits(drawer, [this, drawer] {
+                if (!m_drawerHost->isShown() || m_drawerHost->drawer() != drawer
+                    || drawer->commitPendingEdits())
+                    return QStringList();
+                return QStringList { QStringLiteral("需求「") + drawer->issue().title
+                    + QStringLiteral("」") };
+            });
             m_drawerHost->present(drawer);
         }
         drawer->showIssue(*m_viewModel.selectedIssue());

@@ -332,6 +332,21 @@ bool TimeEntryDetailDrawerView::saveChanges(bool silent)
         m_entry, { m_description, m_projectId, m_tags, m_isBillable, m_notes }, silent);
 }
 
+bool TimeEntryDetailDrawerView::hasUnsavedEdits() const
+{
+    if (!m_loaded)
+        return false;
+    const QString trimmed = m_description.trimmed();
+    const QString title = trimmed.isEmpty() ? m_entry.description : trimmed;
+    return title != m_entry.description || m_projectId != m_entry.projectId
+        || m_isBillable != m_entry.isBillable || m_tags != m_entry.tags || m_notes != m_entry.notes;
+}
+
+bool TimeEntryDetailDrawerView::commitPendingEdits()
+{
+    return !hasUnsavedEdits() || saveChanges(true);
+}
+
 void TimeEntryDetailDrawerView::continueTimer()
 {
     m_viewModel.startTimer(m_description, m_projectId, m_tags, m_isBillable);

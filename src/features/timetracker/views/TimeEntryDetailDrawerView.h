@@ -68,6 +68,11 @@ public:
     bool isTaskRunning() const;
     void loadFromEntry();
     bool saveChanges(bool silent);
+    // Whether saving would change the task as stored (its title, project, billing, tags, notes).
+    bool hasUnsavedEdits() const;
+    // Saves the working copy silently when it has unsaved edits (the window closes, the page is
+    // left); false when that save failed and the edits stay here.
+    bool commitPendingEdits();
     void continueTimer();
     void stopTimer();
     void closeDrawer();

@@ -371,9 +371,20 @@ void TimeTrackerMainView::refreshDrawer()
         m_drawerHost->dismiss();
         return;
     }
-    if (!m_drawerHost->isShown())
-        m_drawerHost->present(new TimeEntryDetailDrawerView(m_state, drawerWidth(), this));
-    else
+    if (!m_drawerHost->isShown()) {
+        auto *drawer = new TimeEntryDetailDrawerView(m_state, drawerWidth(), this);
+        // Edits typed into the drawer (its title, its notes) are written as the window closes
+        // or the page is left.
+        m_state.holdPendingEdits(drawer, [this, drawer] {
+            // A drawer on its way out was closed, which drops its edits.
+            if (!m_drawerHost->isShown() || this->drawer() != drawer
+                || drawer->commitPendingEdits())
+                return QStringList();
+            return QStringList { QStringLiteral("工时记录「") + drawer->entry().description
+                + QStringLiteral("」") };
+        });
+        m_drawerHost->present(drawer);
+    } else
         drawer()->refresh();
     m_drawerHost->layout();
 }

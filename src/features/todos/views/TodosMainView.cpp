@@ -251,6 +251,17 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
         connect(&m_viewModel, signal, this, &TodosMainView::scheduleRefresh);
     Painting::repaintOnThemeChange(this);
     refresh();
+    // The window closing writes what is typed into the drawer, and names it when it cannot.
+    state.holdPendingEdits(this, [this] {
+        TodoDetailDrawerView *open = m_drawerHost->isShown() ? drawer() : nullptr;
+        if (!open)
+            return QStringList();
+        open->commitPendingEdits();
+        if (!open->editor().hasPendingTextEdits())
+            return QStringList();
+        return QStringList { QStringLiteral("待办「") + open->editor().todo().title
+            + QStringLiteral("」") };
+    });
 }
 
 TodosMainView::~TodosMainView()

@@ -838,6 +838,16 @@ void WhiteboardCardDetailModalView::saveAndClose()
     }
 }
 
+void WhiteboardCardDetailModalView::commitDrafts()
+{
+    if (!m_presented || !m_card)
+        return;
+    if (titleDraft() == m_card->title && contentDraft() == m_card->content
+        && m_colorHexDraft == m_card->colorHex)
+        return;
+    m_viewModel.saveCardDetail(m_card->id, titleDraft(), contentDraft(), m_colorHexDraft);
+}
+
 void WhiteboardCardDetailModalView::closeWithoutSaving()
 {
     m_viewModel.closeCardDetail();

@@ -64,6 +64,9 @@ public:
     QString colorName() const;
 
     void saveAndClose();
+    // Hands drafts that differ from the card to the board (the window closes, the page is left),
+    // leaving the modal as it is; nothing without a card or a change.
+    void commitDrafts();
     void closeWithoutSaving();
     // "取消" in edit mode: the drafts back from the card, then preview.
     void discardEdits();

@@ -50,6 +50,11 @@ WhiteboardMainView::WhiteboardMainView(KeloState &state, QWidget *parent)
     row->addLayout(column, 1);
 
     m_cardDetail = new WhiteboardCardDetailModalView(m_viewModel, this);
+    // What is typed into the card's detail reaches the board before the board is written.
+    state.holdPendingEdits(m_cardDetail, [detail = m_cardDetail] {
+        detail->commitDrafts();
+        return QStringList();
+    });
 
     connect(&m_viewModel, &WhiteboardViewModel::panelsChanged, this, &WhiteboardMainView::refresh);
     Painting::repaintOnThemeChange(this);
