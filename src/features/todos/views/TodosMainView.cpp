@@ -257,7 +257,9 @@ TodosMainView::TodosMainView(KeloState &state, QWidget *parent)
         if (!open)
             return QStringList();
         open->commitPendingEdits();
-        if (!open->editor().hasPendingTextEdits())
+        // A to-do deleted meanwhile has nothing left to write to.
+        if (!open->editor().hasPendingTextEdits()
+            || !m_viewModel.containsTodo(open->editor().todo().id))
             return QStringList();
         return QStringList { QStringLiteral("待办「") + open->editor().todo().title
             + QStringLiteral("」") };
