@@ -74,6 +74,8 @@ void UniversalTableModel::setPresentation(const UniversalTablePresentation &pres
 {
     m_presentation = presentation;
     m_defaultWidthCache.clear();
+    m_defaultWidths.clear();
+    invalidateColumnEdges();
     emit changed();
 }
 
@@ -99,6 +101,7 @@ qint64 UniversalTableModel::rowNumber(qsizetype row) const
 void UniversalTableModel::resetColumnState()
 {
     m_columnWidths.clear();
+    invalidateColumnEdges();
     m_draggingColName.reset();
     m_hoveredDividerCol.reset();
     emit changed();
@@ -106,11 +109,12 @@ void UniversalTableModel::resetColumnState()
 
 double UniversalTableModel::defaultColumnWidth(const QString &columnName)
 {
-    const QString name = columnName.toLower();
+    const QStringView name(columnName);
     for (const WidthRule &rule : kWidthRules) {
         for (const char16_t *word : rule.words) {
             const QStringView view(word);
-            if (rule.wholeName ? name == view : name.contains(view))
+            if (rule.wholeName ? name.compare(view, Qt::CaseInsensitive) == 0
+                               : name.contains(view, Qt::CaseInsensitive))
                 return rule.width;
         }
     }
@@ -146,6 +150,8 @@ void UniversalTableModel::setTitle(const std::optional<QString> &title)
 void UniversalTableModel::setColumns(const QStringList &columns)
 {
     m_columns = columns;
+    m_defaultWidths.clear();
+    invalidateColumnEdges();
     emit changed();
 }
 
@@ -414,10 +420,57 @@ double UniversalTableModel::effectiveColumnWidth(const QString &columnName) cons
 
 double UniversalTableModel::tableContentWidth() const
 {
-    double width = indexColumnWidth;
-    for (const QString &column : m_columns)
-        width += effectiveColumnWidth(column);
-    return std::max(width, minimumContentWidth);
+    return std::max(indexColumnWidth + columnLeft(m_columns.size()), minimumContentWidth);
+}
+
+const std::vector<double> &UniversalTableModel::columnEdges() const
+{
+    if (!m_columnEdges.empty())
+        return m_columnEdges;
+    const qsizetype count = m_columns.size();
+    if (qsizetype(m_defaultWidths.size()) != count) {
+        m_defaultWidths.resize(size_t(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString &name = m_columns.at(i);
+            m_defaultWidths[size_t(i)] = m_presentation.defaultColumnWidth
+                ? m_presentation.defaultColumnWidth(name)
+                : defaultColumnWidth(name);
+        }
+    }
+    m_columnEdges.resize(size_t(count) + 1);
+    m_columnEdges[0] = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        double width = m_defaultWidths[size_t(i)];
+        if (!m_columnWidths.isEmpty()) {
+            if (const auto it = m_columnWidths.constFind(m_columns.at(i));
+                it != m_columnWidths.cend())
+                width = it.value();
+        }
+        m_columnEdges[size_t(i) + 1] = m_columnEdges[size_t(i)] + width;
+    }
+    return m_columnEdges;
+}
+
+double UniversalTableModel::columnWidth(qsizetype column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return 0;
+    const std::vector<double> &edges = columnEdges();
+    return edges[size_t(column) + 1] - edges[size_t(column)];
+}
+
+double UniversalTableModel::columnLeft(qsizetype column) const
+{
+    const std::vector<double> &edges = columnEdges();
+    return edges[size_t(std::clamp<qsizetype>(column, 0, m_columns.size()))];
+}
+
+qsizetype UniversalTableModel::columnAt(double x) const
+{
+    const std::vector<double> &edges = columnEdges();
+    if (m_columns.isEmpty() || x < 0 || x >= edges.back())
+        return -1;
+    return qsizetype(std::upper_bound(edges.begin(), edges.end(), x) - edges.begin()) - 1;
 }
 
 void UniversalTableModel::pointerEnteredHandle(const QString &columnName)
@@ -446,6 +499,7 @@ void UniversalTableModel::dragChanged(const QString &columnName, double translat
     }
     m_columnWidths.insert(
         columnName, std::max(minimumColumnWidth, m_dragInitialWidth + translation));
+    invalidateColumnEdges();
     emit changed();
 }
 
@@ -460,8 +514,10 @@ void UniversalTableModel::dragEnded(const std::optional<QString> &handleUnderPoi
 
 void UniversalTableModel::resetColumnWidth(const QString &columnName)
 {
-    if (m_columnWidths.remove(columnName))
+    if (m_columnWidths.remove(columnName)) {
+        invalidateColumnEdges();
         emit changed();
+    }
 }
 
 std::optional<QString> UniversalTableModel::cellValue(

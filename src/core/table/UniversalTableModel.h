@@ -163,6 +163,13 @@ public:
     // Columns.
     double effectiveColumnWidth(const QString &columnName) const;
     double tableContentWidth() const;
+    // The columns by position, for the grid: a column's width, where it starts (the widths
+    // before it added up; columns().size() gives the total) and the column under a point (-1
+    // outside every column). Kept as running sums, so a sheet of a million columns is measured
+    // once, not at each paint.
+    double columnWidth(qsizetype column) const;
+    double columnLeft(qsizetype column) const;
+    qsizetype columnAt(double x) const;
     const QHash<QString, double> &columnWidths() const { return m_columnWidths; }
 
     // Resize handles: hover, drag (translation since the drag began, in points) and reset.
@@ -213,6 +220,8 @@ signals:
 
 private:
     void invalidateFilter();
+    void invalidateColumnEdges() { m_columnEdges.clear(); }
+    const std::vector<double> &columnEdges() const;
     void releaseRows(); // drops the rows and their index, big ones on a worker
     const UniversalTableSearchIndex &searchIndex() const;
     void startIndexBuild();
@@ -239,6 +248,8 @@ private:
 
     // Caches of pure functions of the inputs above, dropped when those change.
     mutable QHash<QString, double> m_defaultWidthCache;
+    mutable std::vector<double> m_defaultWidths; // by column position
+    mutable std::vector<double> m_columnEdges; // columns + 1 running sums of the widths
     mutable std::shared_ptr<const UniversalTableSearchIndex> m_index;
     mutable QFuture<std::shared_ptr<const UniversalTableSearchIndex>> m_indexBuild;
     mutable std::optional<QString> m_filterQuery;

@@ -21,6 +21,16 @@
 namespace {
 
 constexpr qreal kHairline = 0.5;
+
+// The first column that reaches offset (from the left of the first column) or past it: where a
+// paint of the columns in view begins.
+int firstColumnInView(const UniversalTableModel &model, qreal offset)
+{
+    if (offset <= 0)
+        return 0;
+    const qsizetype column = model.columnAt(offset);
+    return int(column < 0 ? model.columns().size() : column);
+}
 constexpr qreal kKeyMarkerSize = 9;
 constexpr qreal kKeyMarkerSpacing = 4;
 constexpr qreal kCellPadding = 10;
@@ -202,9 +212,8 @@ qreal UniversalTableGrid::noMatchHeight() const
 QSize UniversalTableGrid::contentSize() const
 {
     const bool noMatch = m_model.filteredCount() == 0;
-    qreal width = UniversalTableModel::indexColumnWidth;
-    for (const QString &column : m_model.columns())
-        width += m_model.effectiveColumnWidth(column);
+    qreal width
+        = UniversalTableModel::indexColumnWidth + m_model.columnLeft(m_model.columns().size());
     if (noMatch)
         width = m_model.tableContentWidth();
     const auto [first, last] = m_model.pagedRange();
@@ -221,13 +230,8 @@ QRectF UniversalTableGrid::headerCellRect(int column) const
     const qreal height = UniversalTableModel::headerRowHeight;
     if (column < 0)
         return QRectF(padding, top, UniversalTableModel::indexColumnWidth, height);
-    qreal x = padding + UniversalTableModel::indexColumnWidth;
-    const QStringList &columns = m_model.columns();
-    for (int i = 0; i < column && i < columns.size(); ++i)
-        x += m_model.effectiveColumnWidth(columns.at(i));
-    const qreal width
-        = column < columns.size() ? m_model.effectiveColumnWidth(columns.at(column)) : 0;
-    return QRectF(x, top, width, height);
+    const qreal x = padding + UniversalTableModel::indexColumnWidth + m_model.columnLeft(column);
+    return QRectF(x, top, m_model.columnWidth(column), height);
 }
 
 QRectF UniversalTableGrid::handleRect(int column) const
@@ -333,14 +337,13 @@ void UniversalTableGrid::paintHeader(QPainter &painter, const QRectF &visible) c
     painter.setFont(font);
     const QColor accent = Theme::accent();
     const QStringList &columns = m_model.columns();
-    qreal x = index.right();
-    for (int i = 0; i < columns.size(); ++i) {
+    for (int i = firstColumnInView(m_model, visible.left() - index.right()); i < columns.size();
+         ++i) {
         const QString &name = columns.at(i);
-        const qreal width = m_model.effectiveColumnWidth(name);
-        const QRectF cell(x, index.top(), width, index.height());
-        x += width;
-        if (cell.right() < visible.left() || cell.left() > visible.right())
-            continue;
+        const QRectF cell(index.right() + m_model.columnLeft(i), index.top(),
+            m_model.columnWidth(i), index.height());
+        if (cell.left() > visible.right())
+            break;
         painter.fillRect(cell, background);
         UniversalTableStyle::horizontalLine(
             painter, cell.left(), cell.right(), cell.top(), kHairline, border);
@@ -391,12 +394,13 @@ void UniversalTableGrid::paintRows(QPainter &painter, const QRectF &visible) con
         qreal width;
     };
     std::vector<Span> spans;
-    qreal x = padding + UniversalTableModel::indexColumnWidth;
-    for (int i = 0; i < columns.size(); ++i) {
-        const qreal width = m_model.effectiveColumnWidth(columns.at(i));
-        if (x + width >= visible.left() && x <= visible.right())
-            spans.push_back({ i, x, width });
-        x += width;
+    const qreal columnsLeft = padding + UniversalTableModel::indexColumnWidth;
+    for (int i = firstColumnInView(m_model, visible.left() - columnsLeft); i < columns.size();
+         ++i) {
+        const qreal x = columnsLeft + m_model.columnLeft(i);
+        if (x > visible.right())
+            break;
+        spans.push_back({ i, x, m_model.columnWidth(i) });
     }
 
     const QColor line = Painting::withOpacity(Theme::border(), 0.6);
@@ -467,23 +471,17 @@ void UniversalTableGrid::paintNoMatch(QPainter &painter) const
 UniversalTableGrid::Hit UniversalTableGrid::hitTest(QPointF viewportPos) const
 {
     const QPointF p = viewportPos + QPointF(contentOffset());
-    const QStringList &columns = m_model.columns();
     const qreal headerTop = headerCellRect(-1).top();
     const qreal rowsTop = padding + UniversalTableModel::headerRowHeight;
-    qreal x = padding + UniversalTableModel::indexColumnWidth;
-    int column = -1;
-    for (int i = 0; i < columns.size(); ++i) {
-        const qreal width = m_model.effectiveColumnWidth(columns.at(i));
-        if (p.x() >= x && p.x() < x + width) {
-            column = i;
-            if (p.y() >= headerTop && p.y() < headerTop + UniversalTableModel::headerRowHeight
-                && p.x() >= x + width - handleWidth)
-                return { Hit::Kind::handle, i, -1 };
-            if (const std::optional<QRectF> key = keyMarkerRect(i); key && key->contains(p))
-                return { Hit::Kind::keyMarker, i, -1 };
-            break;
-        }
-        x += width;
+    const qreal columnsLeft = padding + UniversalTableModel::indexColumnWidth;
+    const int column = int(m_model.columnAt(p.x() - columnsLeft));
+    if (column >= 0) {
+        const qreal right = columnsLeft + m_model.columnLeft(column + 1);
+        if (p.y() >= headerTop && p.y() < headerTop + UniversalTableModel::headerRowHeight
+            && p.x() >= right - handleWidth)
+            return { Hit::Kind::handle, column, -1 };
+        if (const std::optional<QRectF> key = keyMarkerRect(column); key && key->contains(p))
+            return { Hit::Kind::keyMarker, column, -1 };
     }
     // Under the header (and the margin above it) no row is hit.
     if (column < 0 || p.y() < std::max(rowsTop, headerTop + UniversalTableModel::headerRowHeight)

@@ -18,10 +18,12 @@
 #include "core/ui/PaintedButton.h"
 #include "core/ui/SublimeTextViewer.h"
 #include "core/ui/UniversalDataTableView.h"
+#include "core/ui/UniversalTableGrid.h"
 #include "support/Waiting.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -159,6 +161,30 @@ TEST_F(PreviewModalsTest, TabsSelectSheetsAndAnIndexOutOfRangeShowsTheFirst)
     modal->refresh();
     EXPECT_EQ(modal->summary()->text(), QStringLiteral("当前表: 1 列 · 1 行记录"));
     EXPECT_FALSE(modal->tabStrip()->isVisible());
+}
+
+// A sheet a million columns wide opens, paints and scrolls sideways: no step of the preview goes
+// over every column for each column.
+TEST_F(PreviewModalsTest, ASheetAMillionColumnsWideOpensAndPaints)
+{
+    constexpr int kColumns = 1'000'000;
+    QByteArray header;
+    QByteArray values;
+    header.reserve(kColumns * 8);
+    values.reserve(kColumns * 2);
+    for (int i = 0; i < kColumns; ++i) {
+        header += (i ? "," : "") + QByteArray("c") + QByteArray::number(i);
+        values += i ? ",v" : "v";
+    }
+    open(PreviewKind::spreadsheet, file(QStringLiteral("wide.csv"), header + "\n" + values + "\n"));
+    auto *modal = show<SpreadsheetPreviewModal>();
+    ASSERT_EQ(modal->shownBody(), modal->table());
+    EXPECT_EQ(modal->summary()->text(), QStringLiteral("当前表: 1000000 列 · 1 行记录"));
+    UniversalTableGrid *grid = modal->table()->grid();
+    EXPECT_FALSE(grid->grab().isNull());
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    EXPECT_GT(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_FALSE(grid->grab().isNull());
 }
 
 TEST_F(PreviewModalsTest, ASpreadsheetThatFailsShowsTheErrorState)
