@@ -4,6 +4,7 @@
 #include "core/images/ImageDecoder.h"
 #include "platform/BackgroundWork.h"
 #include "platform/LibCrypto.h"
+#include "platform/WholeFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -844,38 +845,46 @@ QString streamFile(const QString &from, const QString &to, qsizetype pieceSize, 
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return source.errorString();
-    QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return target.errorString();
-    QByteArray piece(pieceSize, Qt::Uninitialized);
-    QByteArray out(outSize, Qt::Uninitialized);
-    for (;;) {
-        // Whole pieces: an encoder sees multiples of three bytes until the end.
-        qint64 filled = 0;
-        while (filled < pieceSize) {
-            const qint64 read = source.read(piece.data() + filled, pieceSize - filled);
-            if (read < 0)
-                return source.errorString();
-            if (read == 0)
+    // The output is written whole or not at all: a failure part way leaves what was there.
+    QString error;
+    const WholeFile::Result written = WholeFile::replace(to, [&](QIODevice &target) {
+        QByteArray piece(pieceSize, Qt::Uninitialized);
+        QByteArray out(outSize, Qt::Uninitialized);
+        for (;;) {
+            // Whole pieces: an encoder sees multiples of three bytes until the end.
+            qint64 filled = 0;
+            while (filled < pieceSize) {
+                const qint64 read = source.read(piece.data() + filled, pieceSize - filled);
+                if (read < 0) {
+                    error = source.errorString();
+                    return false;
+                }
+                if (read == 0)
+                    break;
+                filled += read;
+            }
+            if (filled == 0)
                 break;
-            filled += read;
+            char *end = convert(QByteArrayView(piece.constData(), filled), out.data());
+            if (!end) {
+                error = QStringLiteral("非法的 Base64 编码内容，无法解码");
+                return false;
+            }
+            if (target.write(out.constData(), end - out.constData()) != end - out.constData())
+                return false;
+            if (filled < pieceSize)
+                break;
         }
-        if (filled == 0)
-            break;
-        char *end = convert(QByteArrayView(piece.constData(), filled), out.data());
-        if (!end)
-            return QStringLiteral("非法的 Base64 编码内容，无法解码");
-        if (target.write(out.constData(), end - out.constData()) != end - out.constData())
-            return target.errorString();
-        if (filled < pieceSize)
-            break;
-    }
-    char *end = finish(out.data());
-    if (!end)
-        return QStringLiteral("非法的 Base64 编码内容，无法解码");
-    if (target.write(out.constData(), end - out.constData()) != end - out.constData())
-        return target.errorString();
-    return {};
+        char *end = finish(out.data());
+        if (!end) {
+            error = QStringLiteral("非法的 Base64 编码内容，无法解码");
+            return false;
+        }
+        return target.write(out.constData(), end - out.constData()) == end - out.constData();
+    });
+    if (written.ok())
+        return {};
+    return written.errorCode == 0 && !error.isEmpty() ? error : written.error;
 }
 
 constexpr qsizetype kStreamPiece = 3 << 20; // a multiple of three

@@ -6,6 +6,7 @@
 
 #include "core/OutputFiles.h"
 #include "core/images/ImageLoader.h"
+#include "platform/BackgroundWork.h"
 #include "platform/FileManager.h"
 #include "platform/UserFolders.h"
 
@@ -182,14 +183,22 @@ void MemosViewModel::saveImageToDownloads(const QUrl &url)
         showToast(QStringLiteral("保存失败：无法访问系统「下载」文件夹"), ToastKind::warning);
         return;
     }
-    const QString target = QDir(downloads).filePath(
-        OutputFiles::freeFileName(downloads, QFileInfo(source).fileName()));
-    QFile file(source);
-    if (!file.copy(target)) {
-        showToast(QStringLiteral("保存图片失败: ") + file.errorString(), ToastKind::warning);
-        return;
-    }
-    showToast(QStringLiteral("已保存图片至「下载」文件夹"));
+    // Copied off the window's thread into a hidden partial file, which takes a free name once
+    // whole: the downloads page never lists half a picture.
+    const QString name = QFileInfo(source).fileName();
+    runInBackground(
+        this,
+        [downloads, name, source] {
+            return OutputFiles::writeNewFile(downloads, name, WholeFile::copyOf(source));
+        },
+        [this](const WholeFile::Result &written) {
+            if (!written.ok())
+                showToast(QStringLiteral("保存图片失败: ")
+                        + (written.produced ? written.error : QStringLiteral("无法读取原图")),
+                    ToastKind::warning);
+            else
+                showToast(QStringLiteral("已保存图片至「下载」文件夹"));
+        });
 }
 
 void MemosViewModel::locateMemo()

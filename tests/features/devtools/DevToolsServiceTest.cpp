@@ -19,6 +19,7 @@
 #include <unicode/timezone.h>
 
 #include "support/Waiting.h"
+#include "support/WriteFailures.h"
 
 #include <ctime>
 
@@ -265,6 +266,12 @@ TEST_F(DevToolsServiceTest, Base64BytesMatchTheStandardCodec)
     EXPECT_EQ(read(back), big);
     EXPECT_EQ(Service::base64DecodeFile(write(QStringLiteral("bad.txt"), "aGV=sbG8"), back, false),
         QStringLiteral("非法的 Base64 编码内容，无法解码"));
+    EXPECT_EQ(read(back), big) << "a failed decode leaves the file as it was";
+    {
+        const TestSupport::FileSizeLimit full(8 * 1024 * 1024);
+        EXPECT_EQ(Service::base64EncodeFile(plain, encoded, false), u"文件超出大小限制"_qs);
+    }
+    EXPECT_EQ(read(encoded), big.toBase64(QByteArray::Base64UrlEncoding));
     EXPECT_FALSE(
         Service::base64EncodeFile(dir.filePath(QStringLiteral("missing")), back, false).isEmpty());
 }

@@ -538,9 +538,19 @@ TEST_F(MemosViewModelTest, SavingToDownloadsPicksTheNextFreeName)
     MemoTest::writeImage(downloads + QStringLiteral("/pic.png"));
     MemoTest::writeImage(downloads + QStringLiteral("/pic_1.png"));
     vm->saveImageToDownloads(QUrl::fromLocalFile(source));
-    EXPECT_EQ(lastToast(), QStringLiteral("已保存图片至「下载」文件夹"));
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return lastToast() == QStringLiteral("已保存图片至「下载」文件夹"); }));
     EXPECT_TRUE(QFileInfo::exists(downloads + QStringLiteral("/pic_2.png")));
     EXPECT_TRUE(QFileInfo::exists(source));
+    // On a full disk no short copy is left and the reason is said.
+    {
+        const TestSupport::FileSizeLimit full(16);
+        vm->saveImageToDownloads(QUrl::fromLocalFile(source));
+        ASSERT_TRUE(TestSupport::waitFor(
+            [&] { return lastToast().startsWith(QStringLiteral("保存图片失败")); }));
+    }
+    EXPECT_EQ(lastToast(), QStringLiteral("保存图片失败: 文件超出大小限制"));
+    EXPECT_EQ(QDir(downloads).entryList(QDir::Files | QDir::Hidden).size(), 3);
     vm->saveImageToDownloads(
         QUrl::fromLocalFile(MemoTest::attachments() + QStringLiteral("/none.png")));
     EXPECT_EQ(lastToast(), QStringLiteral("保存失败：原图文件不存在"));
