@@ -3,6 +3,8 @@
 
 #include "features/whiteboard/WhiteboardStorageService.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,6 +23,8 @@ constexpr double kResizedMinHeight = 140;
 constexpr double kSectionDragThreshold = 2.0;
 constexpr double kConnectionCatchDistance = 48;
 constexpr double kImageCardMinHeight = 260;
+// The largest file a card takes as a picture.
+constexpr qint64 kMostImageBytes = qint64(256) << 20;
 const QString kSectionColor = QStringLiteral("#EEF2FF");
 const QString kSectionTitle = QStringLiteral("新分组");
 
@@ -472,19 +476,36 @@ void WhiteboardViewModel::attachImage(const QString &cardId, const QString &file
     const QString fileType = WhiteboardStorageService::fileTypeForExtension(filePath);
     const QString assetsFolder = *assets;
     // Reading and writing the file run on a worker; the board changes back on the main thread.
+    struct Copied
+    {
+        std::optional<WhiteboardResource> resource;
+        QString refusal; // why the file is not taken, for the user; empty when it was read
+    };
     m_imageCopies.run(
         this,
-        [filePath, assetsFolder, originalName, fileType]() -> std::optional<WhiteboardResource> {
-            QFile file(filePath);
-            if (!file.open(QIODevice::ReadOnly))
-                return std::nullopt;
-            const QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                return std::nullopt;
-            return WhiteboardStorageService::writeResource(
-                assetsFolder, bytes, originalName, fileType);
+        [filePath, assetsFolder, originalName, fileType]() -> Copied {
+            // Only a regular file, and only up to the bound: a device (/dev/zero) or a FIFO
+            // named like a picture is refused at once, never read.
+            const RegularFile::Opened opened = RegularFile::open(filePath);
+            if (!opened.file && opened.error == RegularFile::notRegularFileText())
+                return { std::nullopt, opened.error };
+            if (!opened.file)
+                return {};
+            if (opened.file->size() > kMostImageBytes)
+                return { std::nullopt,
+                    QStringLiteral("文件超过 %1 MB").arg(kMostImageBytes / (1024 * 1024)) };
+            const QByteArray bytes = opened.file->read(kMostImageBytes + 1);
+            if (opened.file->error() != QFileDevice::NoError)
+                return {};
+            if (bytes.size() > kMostImageBytes)
+                return { std::nullopt,
+                    QStringLiteral("文件超过 %1 MB").arg(kMostImageBytes / (1024 * 1024)) };
+            return { WhiteboardStorageService::writeResource(
+                         assetsFolder, bytes, originalName, fileType),
+                {} };
         },
-        [this, boardId, cardId](const std::optional<WhiteboardResource> &resource) {
+        [this, boardId, cardId, originalName](const Copied &copied) {
+            const std::optional<WhiteboardResource> &resource = copied.resource;
             const bool stillOpen = m_currentDocument && m_currentDocument->id == boardId;
             if (resource && !stillOpen) {
                 // Another board is open now: the file this board will never list goes again.
@@ -493,6 +514,10 @@ void WhiteboardViewModel::attachImage(const QString &cardId, const QString &file
             }
             if (resource && stillOpen)
                 applyImage(cardId, *resource);
+            if (!copied.refusal.isEmpty())
+                showToast(
+                    QStringLiteral("无法添加图片「%1」：%2").arg(originalName, copied.refusal),
+                    ToastKind::warning);
             emit imageAttachFinished(resource && stillOpen);
         });
 }
