@@ -293,7 +293,7 @@ TEST_F(WhiteboardViewModelTest, AFailedAutosaveIsToldOncePerRunOfFailures)
     QDir(folder).removeRecursively();
     for (int run = 0; run < 2; ++run) {
         vm->addCard();
-        ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isAutoSavePending(); }, 4000));
+        ASSERT_TRUE(TestSupport::waitFor([&] { return vm->isRetryPending(); }, 4000));
     }
     EXPECT_EQ(toasts.count(QStringLiteral("卡片白板自动保存失败：文件夹不存在")), 1);
     EXPECT_EQ(kinds.last(), ToastKind::warning);
@@ -304,16 +304,24 @@ TEST_F(WhiteboardViewModelTest, AFailedAutosaveIsToldOncePerRunOfFailures)
     ASSERT_TRUE(TestSupport::waitFor([&] { return vm->writeCount() == 1; }, 4000));
     QDir(folder).removeRecursively();
     vm->addCard();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isAutoSavePending(); }, 4000));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm->isRetryPending(); }, 4000));
     EXPECT_EQ(toasts.count(QStringLiteral("卡片白板自动保存失败：文件夹不存在")), 2); // a new run
+
+    // Nothing changing meanwhile, the retry itself writes once the folder is back.
+    QDir().mkpath(folder);
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return vm->writeCount() == 2; }, SaveRetry::firstDelayMs + 2000));
+    EXPECT_FALSE(vm->hasUnsavedChanges());
+    EXPECT_FALSE(vm->isAutoSavePending());
+    EXPECT_EQ(store->loadProject(doc().id)->cards.size(), 5);
 }
 
-TEST_F(WhiteboardViewModelTest, APendingSaveIsWrittenWhenTheApplicationQuits)
+TEST_F(WhiteboardViewModelTest, APendingSaveIsWrittenWhenTheWindowClosesOrTheModelGoes)
 {
     openBoard({ card(QStringLiteral("a"), 0, 0) });
     const QString id = doc().id;
     vm->addCard();
-    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
+    EXPECT_TRUE(vm->savePendingEdits().isEmpty());
     EXPECT_EQ(vm->writeCount(), 1);
     EXPECT_FALSE(vm->isAutoSavePending());
     EXPECT_EQ(store->loadProject(id)->cards.size(), 2);
