@@ -41,6 +41,7 @@ struct PdfFileInfo
 {
     qint64 pageCount = 0; // 0 when the file is not a readable PDF
     bool isLocked = false; // protected by a password not given (or not remembered for it)
+    QString openError; // why it could not be opened at all ("不是普通文件", ...), else empty
     qint64 fileSize = 0;
     PdfThumbnail thumbnail; // the first page within 140 × 180 points
 };

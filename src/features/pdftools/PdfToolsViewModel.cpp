@@ -65,9 +65,9 @@ QString pdfInputName(const QUrl &url)
 }
 
 // The warning for a PDF whose pages could not be read: a FIFO or device named like one says so.
-QString unreadablePdfText(const QUrl &url)
+QString unreadablePdfText(const PdfProcessingService::PdfFileInfo &info)
 {
-    const QString reason = RegularFile::check(pdfInputPath(url));
+    const QString &reason = info.openError;
     return reason == RegularFile::notRegularFileText()
         ? QStringLiteral("无法读取此 PDF: ") + reason
         : QStringLiteral("无法读取此 PDF 的页面信息");
@@ -408,7 +408,7 @@ void PdfToolsViewModel::loadSinglePdfItem(const QUrl &url, SingleSource target)
                 return;
             }
             if (info.pageCount < 1) {
-                showToast(unreadablePdfText(url), ToastKind::warning);
+                showToast(unreadablePdfText(info), ToastKind::warning);
                 return;
             }
             if (target == SingleSource::pdfToImage)
@@ -482,7 +482,7 @@ void PdfToolsViewModel::applyLoadedSplitSource(
         return;
     }
     if (info.pageCount < 1) {
-        showToast(unreadablePdfText(url), ToastKind::warning);
+        showToast(unreadablePdfText(info), ToastKind::warning);
         return;
     }
     m_splitSourceItem = fileItem(url, info);

@@ -127,6 +127,7 @@ TEST_F(DownloadManagerServiceTest, ANameOutsideUtf8IsListedWithItsBytesKept)
     EXPECT_TRUE(plain->hasDecodableName());
     EXPECT_NE(plain->id, odd->id);
     EXPECT_EQ(plain->nativePath(), QFile::encodeName(plain->path()));
+    ::unlink(native.constData()); // QTemporaryDir cannot remove what Qt cannot name
 }
 
 TEST_F(DownloadManagerServiceTest, RootFallsBackToTheSystemFolderForStaleEmptyAndFileEntries)

@@ -11,15 +11,24 @@
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
 
+#include "core/documents/PdfPreviewSession.h"
 #include "features/pdftools/PdfFixtures.h"
+#include "platform/RegularFile.h"
 #include "support/Waiting.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +92,78 @@ TEST(DownloadsHandOff, FilesOpenInTheWindowsPreviewsAndImagesStepThroughThePages
     ASSERT_TRUE(TestSupport::waitFor([&] { return downloads.galleryImageFiles().size() == 1; }));
     EXPECT_EQ(previews.galleryPosition(), std::make_pair(1, 1));
     ASSERT_TRUE(TestSupport::waitFor([&] { return previews.readsInFlight() == 0; }));
+}
+
+// Files named in Latin-1 or GBK bytes open from the page in the window's previews, which read
+// them by their bytes and show their names with U+FFFD; an image of such a name is trashed with
+// its bytes from the preview.
+TEST(DownloadsHandOff, FilesNamedInLatin1OrGbkOpenInThePreviewsAndTrashByTheirBytes)
+{
+    const QByteArray folder = QFile::encodeName(DownloadManagerService::currentDownloadsFolder());
+    QDir().mkpath(QFile::decodeName(folder));
+    const auto made = [&folder](const QByteArray &name, const QByteArray &bytes) {
+        const QByteArray native = folder + '/' + name;
+        const int descriptor = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        EXPECT_GE(descriptor, 0);
+        EXPECT_EQ(::write(descriptor, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(descriptor);
+        return native;
+    };
+    made("caf\xe9.txt", "un\ndeux\n");
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(6, 4, QImage::Format_RGB32).save(&buffer, "png");
+    }
+    const QByteArray photo = made("\xb2\xe2\xca\xd4.png", png);
+    PdfFixtures::makePdf(QFile::decodeName(folder), QStringLiteral("made.pdf"), 2);
+    const QByteArray pdf = folder + "/\xb1\xa8\xb8\xe6.pdf";
+    ASSERT_EQ(::rename(folder + "/made.pdf", pdf.constData()), 0);
+
+    KeloState state({ DownloadsFeature::model(), PreviewsFeature::model() });
+    auto &downloads = state.viewModel<DownloadsViewModel>();
+    auto &previews = state.viewModel<PreviewsViewModel>();
+    const auto listed = [&downloads](const QString &name) {
+        return std::any_of(downloads.downloadFiles().cbegin(), downloads.downloadFiles().cend(),
+            [&](const DownloadItem &each) { return each.name == name; });
+    };
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        return listed(QStringLiteral("caf\uFFFD.txt"))
+            && listed(QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD.pdf"))
+            && listed(QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD.png"));
+    }));
+
+    downloads.openItem(entry(downloads, QStringLiteral("caf\uFFFD.txt")));
+    ASSERT_TRUE(previews.isTextPreviewModalOpen());
+    EXPECT_EQ(previews.previewingTextItem()->name, QStringLiteral("caf\uFFFD.txt"));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !previews.isTextPreviewLoading(); }));
+    EXPECT_EQ(previews.previewingTextContent(), QStringLiteral("un\ndeux\n"));
+    previews.closeTextPreview();
+
+    downloads.openItem(entry(downloads, QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD.pdf")));
+    ASSERT_TRUE(previews.isPdfPreviewModalOpen());
+    EXPECT_EQ(RegularFile::encodeName(previews.previewingPdfItem()->path), pdf);
+    PdfPreviewSession session;
+    session.open(previews.previewingPdfItem()->path);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !session.isLoading(); }));
+    EXPECT_EQ(session.pageCount(), 2) << session.errorMessage().toStdString();
+
+    downloads.openItem(entry(downloads, QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD.png")));
+    ASSERT_TRUE(previews.isGalleryImagePreviewOpen());
+    EXPECT_EQ(RegularFile::encodeName(previews.galleryPreviewImageItem()->path), photo);
+    previews.trashCurrentImage(*previews.galleryPreviewImageItem());
+    EXPECT_EQ(state.toastMessage(), QStringLiteral("已移至回收站: \uFFFD\uFFFD\uFFFD\uFFFD.png"));
+    EXPECT_NE(::access(photo.constData(), F_OK), 0);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return previews.readsInFlight() == 0; }));
+    // QTemporaryDir cannot remove what Qt cannot name: these go by their bytes.
+    const QByteArray trash
+        = QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        + "/Trash";
+    for (const QByteArray &native :
+        { folder + "/caf\xe9.txt", pdf, trash + "/files/\xb2\xe2\xca\xd4.png",
+            trash + "/info/\xb2\xe2\xca\xd4.png.trashinfo" })
+        ::unlink(native.constData());
 }
 
 // Each PDF tool of a PDF's menu opens its tool with the file loaded there: the merge takes the
