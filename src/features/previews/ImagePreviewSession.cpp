@@ -1,6 +1,8 @@
 #include "features/previews/ImagePreviewSession.h"
 
+#include "core/images/ImageDecoder.h"
 #include "core/images/ImageLoader.h"
+#include "platform/BackgroundWork.h"
 #include "platform/RegularFile.h"
 
 #include <algorithm>
@@ -29,6 +31,7 @@ void ImagePreviewSession::open(const QString &path)
     m_image = QImage();
     m_fileSize = QSize();
     m_errorMessage.clear();
+    m_warningMessage.clear();
     m_zoom = 1.0;
     m_isLoading = true;
     emit changed();
@@ -42,6 +45,15 @@ void ImagePreviewSession::open(const QString &path)
             emit changed();
     });
     request(decodeBox());
+    // Read through on a worker: the picture shows meanwhile, the warning follows.
+    runInBackground(
+        this, [path] { return ImageDecoder::holdsWholePicture(path); },
+        [this, generation](bool whole) {
+            if (generation != m_generation || whole || !m_errorMessage.isEmpty())
+                return;
+            m_warningMessage = QStringLiteral("图片文件不完整，只显示了读到的部分");
+            emit changed();
+        });
 }
 
 void ImagePreviewSession::setViewPixelSize(const QSize &size)

@@ -32,6 +32,9 @@ public:
     const QImage &image() const { return m_image; }
     // "无法读取此图片" when the file could not be decoded, else empty.
     const QString &errorMessage() const { return m_errorMessage; }
+    // A warning about a picture that shows, else empty: "图片文件不完整，只显示了读到的部分" for
+    // a file cut short (a JPEG whose last part is missing shows grey where it ends).
+    const QString &warningMessage() const { return m_warningMessage; }
     // "W × H" of the file's picture; empty until it is decoded.
     QString resolutionText() const;
 
@@ -59,6 +62,7 @@ private:
     QSize m_viewPixels;
     QSize m_requestedBox; // of the latest decode asked for
     QString m_errorMessage;
+    QString m_warningMessage;
     bool m_isLoading = false;
     double m_zoom = 1.0;
     quint64 m_generation = 0;

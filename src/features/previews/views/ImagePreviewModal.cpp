@@ -329,6 +329,11 @@ QWidget *ImagePreviewModal::makeHeader()
     row->addWidget(m_resolution);
     m_size = whiteLabel(QString(), PreviewPieces::monospaced(11), 0.7, header);
     row->addWidget(m_size);
+    m_warning = PreviewPieces::label(
+        QString(), PreviewPieces::monospaced(11), [] { return Theme::warning(); }, header);
+    m_warning->setObjectName(QStringLiteral("imagePreviewWarning"));
+    m_warning->hide();
+    row->addWidget(m_warning);
     row->addStretch(1);
 
     m_edit = PaintedButton::forCapsule(
@@ -532,6 +537,9 @@ void ImagePreviewModal::refresh()
     m_resolution->setVisible(hasItem && !m_session->resolutionText().isEmpty());
     m_size->setText(hasItem ? m_item->formattedSize() : QString());
     m_size->setVisible(hasItem);
+    const QString warning = m_session->warningMessage();
+    m_warning->setText(warning.isEmpty() ? QString() : QStringLiteral("⚠️ ") + warning);
+    m_warning->setVisible(hasItem && !warning.isEmpty() && m_session->errorMessage().isEmpty());
     m_edit->setVisible(hasItem);
     m_actions->setVisible(hasItem);
     m_zoom->setText(QStringLiteral("%1%").arg(int(m_session->zoom() * 100)));

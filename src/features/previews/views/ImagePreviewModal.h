@@ -40,6 +40,8 @@ public:
     QString counterText() const;
     QLabel *nameLabel() const { return m_name; }
     QLabel *resolutionLabel() const { return m_resolution; }
+    // The warning about a picture that shows but is not whole (hidden when none).
+    QLabel *warningLabel() const { return m_warning; }
     QLabel *zoomLabel() const { return m_zoom; }
     QLabel *errorLabel() const { return m_errorLabel; }
     QWidget *picture() const;
@@ -81,6 +83,7 @@ private:
     QLabel *m_name = nullptr;
     PaintedButton *m_counter = nullptr;
     QLabel *m_resolution = nullptr;
+    QLabel *m_warning = nullptr;
     QLabel *m_size = nullptr;
     PaintedButton *m_edit = nullptr;
     QLabel *m_zoom = nullptr;
