@@ -10,8 +10,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 using namespace WhiteboardTest;
 
@@ -511,6 +513,35 @@ TEST(WhiteboardStorage, ABoardIsWrittenOnlyUnderItsLock)
     EXPECT_FALSE(store->deleteProject(entry->id));
     EXPECT_EQ(store->loadManifest().projects.size(), 1);
     EXPECT_TRUE(store.exists(entry->id + QStringLiteral("/project.json")));
+}
+
+} // namespace
+
+namespace {
+
+// Two writers at once (two threads take turns on the lock as two processes do), with the index's
+// lock file a folder: every board made is in the index.
+TEST(WhiteboardStorage, BoardsMadeAtOnceUnderAFolderLockAllStayInTheIndex)
+{
+    Store store;
+    const QString lock = store.path(QStringLiteral("projects.json.lock"));
+    QFile::remove(lock);
+    ASSERT_TRUE(QDir().mkpath(lock));
+    const QString dataFolder = QFileInfo(store.base()).absolutePath();
+    std::atomic<int> made = 0;
+    const auto makeBoards = [&] {
+        WhiteboardStorageService writer(dataFolder);
+        for (int i = 0; i < 25; ++i) {
+            if (writer.createProject(QStringLiteral("板"), QString()))
+                ++made;
+        }
+    };
+    std::thread first(makeBoards);
+    std::thread second(makeBoards);
+    first.join();
+    second.join();
+    EXPECT_EQ(made, 50);
+    EXPECT_EQ(store->loadManifest().projects.size(), 50);
 }
 
 } // namespace
