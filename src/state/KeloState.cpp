@@ -403,7 +403,8 @@ void KeloState::openImageInEditor(const QUrl &file)
         return;
     }
     closeImagePreviews();
-    images->loadImage(file);
+    // Asks first when the editor holds work not saved.
+    images->handOffToEditor(file);
     images->setSelectedTab(ImageToolTab::editor);
     setSelectedNav(NavSection::imageTools);
 }

@@ -247,11 +247,30 @@ QSizeF ImageProcessingService::targetPixelSize(
 
 bool ImageProcessingService::fitsOutputBounds(QSizeF size)
 {
+    return outputBoundProblem(size).isEmpty();
+}
+
+QString ImageProcessingService::outputBoundProblem(QSizeF size)
+{
     const qreal w = std::trunc(size.width());
     const qreal h = std::trunc(size.height());
-    return std::isfinite(w) && std::isfinite(h) && w >= 1 && h >= 1 && w <= 32767 && h <= 32767
-        && w * h <= 200e6;
+    if (std::isnan(w) || std::isnan(h) || w < 1 || h < 1)
+        return QStringLiteral("目标尺寸无效");
+    if (w > ImageDecoder::kLongestSide || h > ImageDecoder::kLongestSide)
+        return QStringLiteral("目标尺寸超出上限（单边最多 %1 像素）")
+            .arg(ImageDecoder::kLongestSide);
+    if (w * h > qreal(ImageDecoder::kMostPixels))
+        return QStringLiteral("目标尺寸超出上限（最多 %1 亿像素）")
+            .arg(ImageDecoder::kMostPixels / 100'000'000);
+    return {};
 }
+
+namespace {
+
+// WebP holds at most this many pixels a side.
+constexpr int kWebpLongestSide = 16383;
+
+} // namespace
 
 ImageProcessingService::BatchOutcome ImageProcessingService::processBatchItem(
     const ImageBatchItem &item, const BatchProcessOptions &options, const QUrl &outputFolder,
@@ -259,26 +278,47 @@ ImageProcessingService::BatchOutcome ImageProcessingService::processBatchItem(
 {
     BatchOutcome outcome;
     const QString source = RegularFile::localPath(item.fileURL);
+    // Every bound is checked from the header, before a pixel is decoded: the source's, the
+    // output's and its format's. A drawing's size is the one it is drawn at.
+    const QSize declared = ImageDecoder::readSize(source);
+    if (!declared.isValid()) {
+        const QString reason = RegularFile::check(source);
+        outcome.error = serviceError(404,
+            reason == RegularFile::notRegularFileText()
+                ? QStringLiteral("无法解析源图像（%1）").arg(reason)
+                : QStringLiteral("无法解析源图像"));
+        return outcome;
+    }
+    if (const QString bound = ImageDecoder::boundProblem(declared); !bound.isEmpty()) {
+        outcome.error = serviceError(413, bound);
+        return outcome;
+    }
+    const QSizeF target = targetPixelSize(declared.width(), declared.height(), options);
+    if (const QString bound = outputBoundProblem(target); !bound.isEmpty()) {
+        outcome.error = serviceError(500, bound);
+        return outcome;
+    }
+    const Output output = resolveOutput(item);
+    if (output.format == TargetImageFormat::webp
+        && std::max(target.width(), target.height()) > kWebpLongestSide) {
+        outcome.error = serviceError(500,
+            QStringLiteral("目标尺寸超出 WebP 上限（单边最多 %1 像素）").arg(kWebpLongestSide));
+        return outcome;
+    }
     // A drawing is drawn at the output's size; pixels are decoded whole and resized.
-    QImage image;
-    if (ImageDecoder::isDrawing(source)) {
-        const QSize declared = ImageDecoder::readSize(source);
-        const QSizeF drawn = targetPixelSize(declared.width(), declared.height(), options);
-        if (fitsOutputBounds(drawn))
-            image = ImageDecoder::decode(source, QSize(int(drawn.width()), int(drawn.height())));
-    } else {
-        image = ImageDecoder::decode(source);
-    }
-    if (image.isNull()) {
-        outcome.error = serviceError(404, QStringLiteral("无法解析源图像"));
+    const ImageDecoder::Decoded decoded = ImageDecoder::decodeWholeChecked(
+        source, QSize(int(target.width()), int(target.height())));
+    if (decoded.problem == ImageDecoder::Decoded::Problem::incomplete) {
+        outcome.error = serviceError(422, decoded.message);
         return outcome;
     }
-    const QSizeF target = targetPixelSize(image.width(), image.height(), options);
-    if (!fitsOutputBounds(target)) {
-        outcome.error
-            = serviceError(500, QStringLiteral("目标尺寸超出上限（单边最多 32767 像素）"));
+    if (decoded.image.isNull()) {
+        const bool tooLarge = decoded.problem == ImageDecoder::Decoded::Problem::tooLarge;
+        outcome.error = tooLarge ? serviceError(413, decoded.message)
+                                 : serviceError(404, QStringLiteral("无法解析源图像"));
         return outcome;
     }
+    QImage image = decoded.image;
     const QSize pixels(int(target.width()), int(target.height()));
     if (pixels != image.size()) {
         image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -288,7 +328,6 @@ ImageProcessingService::BatchOutcome ImageProcessingService::processBatchItem(
         }
     }
 
-    const Output output = resolveOutput(item);
     const QString base = QFileInfo(source).completeBaseName();
     QString name = outputName(base, output.extension, options, index);
     const QString folder = outputFolder.toLocalFile();

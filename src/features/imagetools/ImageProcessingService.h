@@ -55,9 +55,11 @@ public:
         const QUrl &outputFolder, int index) const;
     // The output size of a source of width × height under the options' resize mode.
     static QSizeF targetPixelSize(qreal width, qreal height, const BatchProcessOptions &options);
-    // Whether an output of that size may be made: finite, at most 32767 px a side and 200
-    // megapixels.
+    // Whether an output of that size may be made: finite, within the image tools' bound
+    // (ImageDecoder::kLongestSide a side, ImageDecoder::kMostPixels), and the bound it passes
+    // in the user's words (empty when it fits).
     static bool fitsOutputBounds(QSizeF size);
+    static QString outputBoundProblem(QSizeF size);
 
     // Rendering: regions and annotations drawn on the whole image, then the crop (in image
     // points) cut, then the turn (clockwise for positive degrees) and the mirror. Null when the

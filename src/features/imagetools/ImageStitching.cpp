@@ -3,6 +3,7 @@
 
 #include "core/Theme.h"
 #include "core/diagrams/DiagramShadow.h"
+#include "core/images/ImageDecoder.h"
 #include "features/imagetools/SmartCollageLayout.h"
 
 #include <QPainter>
@@ -113,9 +114,11 @@ qreal fittingScale(QSizeF canvas)
 {
     const qreal w = std::ceil(canvas.width());
     const qreal h = std::ceil(canvas.height());
-    qreal scale = std::min({ 1.0, 32767 / w, 32767 / h });
-    if (w * h * scale * scale > 200e6)
-        scale = std::sqrt(200e6 / (w * h));
+    const qreal side = ImageDecoder::kLongestSide;
+    const qreal most = qreal(ImageDecoder::kMostPixels);
+    qreal scale = std::min({ 1.0, side / w, side / h });
+    if (w * h * scale * scale > most)
+        scale = std::sqrt(most / (w * h));
     return scale;
 }
 

@@ -80,13 +80,26 @@ ImageToolsViewModel::StitchMark ImageToolsViewModel::stitchMark() const
     return { items, m_stitchOptions };
 }
 
-QStringList ImageToolsViewModel::unsavedWork() const
+bool ImageToolsViewModel::hasUnsavedEditorWork() const
 {
-    QStringList work;
     // An image that is only here (pasted, stitched) counts as an edit of its own.
     const bool edited = !m_annotations.isEmpty() || m_cropRect || m_rotationAngle != 0
         || m_isFlippedH || m_isFlippedV || !m_currentImageURL;
-    if (!m_currentEditorImage.isNull() && edited && m_savedEditor != editorMark())
+    return !m_currentEditorImage.isNull() && edited && m_savedEditor != editorMark();
+}
+
+ImageToolsViewModel::LossQuestion ImageToolsViewModel::editorHandOffQuestion()
+{
+    // The window's close asks the same of work that is not saved, with 退出 for 替换.
+    return { QStringLiteral("确定替换编辑中的图片？"),
+        QStringLiteral("图片工具中的编辑中的图片尚未保存，替换后将丢失。"),
+        QStringLiteral("替换") };
+}
+
+QStringList ImageToolsViewModel::unsavedWork() const
+{
+    QStringList work;
+    if (hasUnsavedEditorWork())
         work.append(QStringLiteral("编辑中的图片"));
     const bool queued
         = std::any_of(m_batchItems.cbegin(), m_batchItems.cend(), [](const ImageBatchItem &item) {

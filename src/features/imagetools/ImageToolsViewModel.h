@@ -6,6 +6,7 @@
 
 #include "core/ToastKind.h"
 #include "core/UndoHistory.h"
+#include "core/images/ImageDecoder.h"
 #include "platform/BackgroundWork.h"
 
 #include <QColor>
@@ -141,6 +142,26 @@ public:
     QStringList unsavedWork() const;
     // A picture of the editor or the stitch list is being written into the Downloads folder.
     bool isSavingImage() const { return m_savingImages > 0; }
+    // Whether the editor's image holds work not saved (the first of unsavedWork's kinds).
+    bool hasUnsavedEditorWork() const;
+
+    // The question a hand-off into the editor asks before the edited image is lost: the
+    // window's close question for that work, replacing instead of quitting.
+    struct LossQuestion
+    {
+        QString title;
+        QString message;
+        QString confirmTitle;
+    };
+    static LossQuestion editorHandOffQuestion();
+
+    // Hand-offs into the editor from other pages and studios (编辑图片 of the downloads and memo
+    // pages and the image preview, the batch's pencil, the stitch): with editor work not saved
+    // they wait for the user's answer to editorHandOffQuestion(); otherwise they load at once.
+    void handOffToEditor(const QUrl &url);
+    bool isEditorHandOffAsked() const { return m_pendingHandOff.has_value(); }
+    void confirmEditorHandOff();
+    void cancelEditorHandOff();
 
     // The plain writes of the style fields, without touching the selected element.
     void assignSelectedColor(const QColor &color);
@@ -235,6 +256,8 @@ signals:
     void stitchPreviewRequested();
     // All work in flight is over.
     void workFinished();
+    // A hand-off waits for the user's answer, or no longer does.
+    void editorHandOffChanged();
 
 private:
     // A PNG written into the Downloads folder (made when missing) under a free name.
@@ -276,8 +299,10 @@ private:
     void finishBatchRun(const QList<QUuid> &ids, const QUrl &folder, bool single);
     int batchIndex(const QUuid &id) const;
     void setBatchStatus(const QUuid &id, const BatchItemStatus &status);
-    // A file as the editor and the stitch list take it: whole, a drawing (SVG) drawn at 2048 px.
-    static QImage readForEditing(const QUrl &url);
+    // A file as the editor and the stitch list take it: whole, a drawing (SVG) drawn at 2048 px,
+    // within the image tools' bound (checked from the header first). Anything but a whole
+    // picture comes back without an image and with the reason.
+    static ImageDecoder::Decoded readForEditing(const QUrl &url);
     // Whether a file that could not be read is named as such: one that says it is a picture. Files
     // that are no pictures at all (a text, a folder) are passed over quietly.
     static bool namedWhenUnreadable(const QUrl &url);
@@ -298,7 +323,18 @@ private:
     void takeEditorImage(const QImage &image, const std::optional<QUrl> &url);
     // A load's image becomes the editor image unless a later load or another image already
     // took its place; a load that fails leaves the image of an earlier one (returns whether taken).
-    bool takeLoadedEditorImage(quint64 request, const QImage &image, const QUrl &url);
+    bool takeLoadedEditorImage(
+        quint64 request, const ImageDecoder::Decoded &decoded, const QUrl &url);
+    // A hand-off into the editor: a file or an image (with the toast that says it arrived).
+    struct EditorHandOff
+    {
+        std::optional<QUrl> url;
+        QImage image;
+        QString toast;
+        bool showsEditor = false; // the editor tab comes up once the image is in
+    };
+    void askBeforeHandOff(const EditorHandOff &handOff);
+    void runHandOff(const EditorHandOff &handOff);
     void showEditorImage(const QImage &image, const std::optional<QUrl> &url);
     int annotationIndex(const QUuid &id) const;
     void recomputeStepNumber();
@@ -366,6 +402,7 @@ private:
     // (an image taken otherwise takes a new number, ahead of every load asked for before it).
     quint64 m_loadRequest = 0;
     quint64 m_shownRequest = 0;
+    std::optional<EditorHandOff> m_pendingHandOff;
 
     int m_savingImages = 0;
 

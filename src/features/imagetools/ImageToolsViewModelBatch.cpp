@@ -247,15 +247,7 @@ void ImageToolsViewModel::sendBatchItemToEditor(const QUuid &id)
     const int index = batchIndex(id);
     if (index < 0)
         return;
-    const QUrl url = m_batchItems.at(index).fileURL;
-    const quint64 request = ++m_loadRequest;
-    m_work.run(
-        this, [url] { return readForEditing(url); },
-        [this, url, request](const QImage &image) {
-            if (takeLoadedEditorImage(request, image, url))
-                setSelectedTab(ImageToolTab::editor);
-            settleWork();
-        });
+    askBeforeHandOff({ m_batchItems.at(index).fileURL, {}, {}, true });
 }
 
 void ImageToolsViewModel::sendBatchToStitch()

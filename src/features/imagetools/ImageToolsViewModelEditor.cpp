@@ -72,26 +72,81 @@ void ImageToolsViewModel::takeEditorImage(const QImage &image, const std::option
 }
 
 bool ImageToolsViewModel::takeLoadedEditorImage(
-    quint64 request, const QImage &image, const QUrl &url)
+    quint64 request, const ImageDecoder::Decoded &decoded, const QUrl &url)
 {
     // Loads finish in any order: one asked for later that has shown its image wins over this one,
     // and one that fails does not undo this one.
     if (request <= m_shownRequest)
         return false;
-    if (image.isNull()) {
+    if (!decoded.whole() || decoded.image.isNull()) {
         // Only the latest load speaks: an earlier one that failed was replaced anyway.
         if (request == m_loadRequest) {
-            const QString path = url.toLocalFile();
-            QString text = QStringLiteral("无法读取此图片：") + QFileInfo(path).fileName();
-            if (RegularFile::check(path) == RegularFile::notRegularFileText())
-                text += QStringLiteral("（%1）").arg(RegularFile::notRegularFileText());
+            QString text = QStringLiteral("无法读取此图片：")
+                + RegularFile::displayText(QFileInfo(RegularFile::localPath(url)).fileName());
+            if (decoded.problem != ImageDecoder::Decoded::Problem::unreadable
+                && !decoded.message.isEmpty())
+                text += QStringLiteral("（%1）").arg(decoded.message);
             toast(text, ToastKind::warning);
         }
         return false;
     }
     m_shownRequest = request;
-    showEditorImage(image, url);
+    showEditorImage(decoded.image, url);
     return true;
+}
+
+void ImageToolsViewModel::handOffToEditor(const QUrl &url)
+{
+    askBeforeHandOff({ url, {}, {}, false });
+}
+
+void ImageToolsViewModel::askBeforeHandOff(const EditorHandOff &handOff)
+{
+    if (!hasUnsavedEditorWork()) {
+        runHandOff(handOff);
+        return;
+    }
+    // A later hand-off replaces one still waiting for its answer.
+    m_pendingHandOff = handOff;
+    emit editorHandOffChanged();
+    emit changed();
+}
+
+void ImageToolsViewModel::confirmEditorHandOff()
+{
+    if (!m_pendingHandOff)
+        return;
+    const EditorHandOff handOff = *m_pendingHandOff;
+    m_pendingHandOff.reset();
+    emit editorHandOffChanged();
+    emit changed();
+    runHandOff(handOff);
+}
+
+void ImageToolsViewModel::cancelEditorHandOff()
+{
+    if (!m_pendingHandOff)
+        return;
+    m_pendingHandOff.reset();
+    emit editorHandOffChanged();
+    emit changed();
+}
+
+void ImageToolsViewModel::runHandOff(const EditorHandOff &handOff)
+{
+    if (!handOff.url) {
+        takeEditorImage(handOff.image, std::nullopt);
+        if (handOff.showsEditor)
+            setSelectedTab(ImageToolTab::editor);
+        if (!handOff.toast.isEmpty())
+            toast(handOff.toast);
+        return;
+    }
+    const bool showsEditor = handOff.showsEditor;
+    loadImage(*handOff.url, [this, showsEditor](int arrived) {
+        if (arrived > 0 && showsEditor)
+            setSelectedTab(ImageToolTab::editor);
+    });
 }
 
 void ImageToolsViewModel::showEditorImage(const QImage &image, const std::optional<QUrl> &url)
@@ -140,10 +195,10 @@ void ImageToolsViewModel::loadImage(const QUrl &url, Completion done)
     const quint64 request = ++m_loadRequest;
     m_work.run(
         this, [url] { return readForEditing(url); },
-        [this, url, request, done](const QImage &image) {
-            takeLoadedEditorImage(request, image, url);
+        [this, url, request, done](const ImageDecoder::Decoded &decoded) {
+            const bool taken = takeLoadedEditorImage(request, decoded, url);
             if (done)
-                done(image.isNull() ? 0 : 1);
+                done(taken ? 1 : 0);
             settleWork();
         });
 }

@@ -46,10 +46,19 @@ bool ImageToolsViewModel::namedWhenUnreadable(const QUrl &url)
         .startsWith(u"image/");
 }
 
-QImage ImageToolsViewModel::readForEditing(const QUrl &url)
+ImageDecoder::Decoded ImageToolsViewModel::readForEditing(const QUrl &url)
 {
+    const QString path = RegularFile::localPath(url);
+    // Past the bound, the picture is refused before a pixel of it is decoded.
+    if (const QString bound = ImageDecoder::boundProblem(ImageDecoder::readSize(path));
+        !bound.isEmpty()) {
+        ImageDecoder::Decoded refused;
+        refused.problem = ImageDecoder::Decoded::Problem::tooLarge;
+        refused.message = bound;
+        return refused;
+    }
     // A drawing has no pixels of its own: drawn large enough to stay sharp on the stage.
-    return ImageDecoder::decodeWhole(RegularFile::localPath(url), QSize(2048, 2048));
+    return ImageDecoder::decodeWholeChecked(path, QSize(2048, 2048));
 }
 
 ImageToolsViewModel::StitchImports ImageToolsViewModel::readStitchImages(const QList<QUrl> &urls)
@@ -58,9 +67,13 @@ ImageToolsViewModel::StitchImports ImageToolsViewModel::readStitchImages(const Q
     for (const QUrl &url : urls) {
         const QString name
             = RegularFile::displayText(QFileInfo(RegularFile::localPath(url)).fileName());
-        const QImage image = readForEditing(url);
+        const ImageDecoder::Decoded decoded = readForEditing(url);
+        const QImage image = decoded.whole() ? decoded.image : QImage();
         if (image.isNull()) {
-            if (namedWhenUnreadable(url))
+            if (decoded.problem == ImageDecoder::Decoded::Problem::incomplete
+                || decoded.problem == ImageDecoder::Decoded::Problem::tooLarge)
+                imports.unreadable.append(name + QStringLiteral("（%1）").arg(decoded.message));
+            else if (namedWhenUnreadable(url))
                 imports.unreadable.append(name);
             continue;
         }
@@ -287,8 +300,7 @@ void ImageToolsViewModel::sendStitchToEditor()
             toast(QStringLiteral("请先添加图片完成拼接"), ToastKind::warning);
             return;
         }
-        takeEditorImage(image, std::nullopt);
-        setSelectedTab(ImageToolTab::editor);
-        toast(QStringLiteral("✨ 已将长图拼图载入标注画布，开始涂鸦精修！"));
+        askBeforeHandOff({ std::nullopt, image,
+            QStringLiteral("✨ 已将长图拼图载入标注画布，开始涂鸦精修！"), true });
     });
 }

@@ -107,7 +107,10 @@ TEST(ImageTargetSize, FollowsTheResizeMode)
     EXPECT_FALSE(
         ImageProcessingService::fitsOutputBounds(size(ResizeMode::fixed, 30, 20, fixed(nan, 10))));
     EXPECT_FALSE(ImageProcessingService::fitsOutputBounds(QSizeF(32768, 1)));
-    EXPECT_FALSE(ImageProcessingService::fitsOutputBounds(QSizeF(15000, 15000)));
+    EXPECT_TRUE(ImageProcessingService::fitsOutputBounds(QSizeF(15000, 15000))); // 225 MP
+    EXPECT_FALSE(ImageProcessingService::fitsOutputBounds(QSizeF(20000, 16000)));
+    EXPECT_EQ(ImageProcessingService::outputBoundProblem(QSizeF(20000, 16000)),
+        u"目标尺寸超出上限（最多 3 亿像素）"_qs);
     EXPECT_FALSE(ImageProcessingService::fitsOutputBounds(QSizeF(1e300, 1e300)));
     EXPECT_TRUE(ImageProcessingService::fitsOutputBounds(QSizeF(32767, 6000)));
 }
@@ -508,7 +511,7 @@ TEST_F(ImageConversion, FailuresLeaveNoFile)
         EXPECT_EQ(outcome.error->description, u"目标尺寸超出上限（单边最多 32767 像素）"_qs);
     }
 
-    // libwebp takes no side over 16383 px: the item fails instead of writing PNG bytes.
+    // libwebp takes no side over 16383 px: the item is refused before anything is decoded.
     BatchProcessOptions wide;
     wide.resizeMode = ResizeMode::fixed;
     wide.fixedWidth = 16400;
@@ -516,7 +519,7 @@ TEST_F(ImageConversion, FailuresLeaveNoFile)
     const auto webp = convert(item(path, TargetImageFormat::webp), wide);
     ASSERT_FALSE(webp.ok());
     EXPECT_EQ(webp.error->code, 500);
-    EXPECT_EQ(webp.error->description, u"图像转码导出失败"_qs);
+    EXPECT_EQ(webp.error->description, u"目标尺寸超出 WebP 上限（单边最多 16383 像素）"_qs);
     EXPECT_TRUE(written().isEmpty()) << written().join(u", "_qs).toStdString();
 }
 

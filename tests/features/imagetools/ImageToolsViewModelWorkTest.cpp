@@ -8,6 +8,7 @@
 #include "platform/UserFolders.h"
 #include "support/Waiting.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -740,6 +742,116 @@ TEST_F(ImageToolsViewModelWork, UnsavedWorkIsWhatQuittingWouldLose)
     EXPECT_TRUE(vm.unsavedWork().isEmpty()) << toastTexts().join(u'|').toStdString();
     vm.removeStitchItem(vm.stitchItems().first().id);
     EXPECT_EQ(vm.unsavedWork(), QStringList { u"拼图列表"_qs });
+}
+
+// A hand-off into the editor asks before edits not saved are lost: confirmed it loads, cancelled
+// the edited image stays; without such edits it loads at once.
+TEST_F(ImageToolsViewModelWork, AHandOffAsksBeforeReplacingUnsavedEdits)
+{
+    QSignalSpy asked(&vm, &ImageToolsViewModel::editorHandOffChanged);
+    vm.handOffToEditor(source(u"first.png"_qs, picture(40, 30)));
+    settle();
+    EXPECT_FALSE(vm.isEditorHandOffAsked());
+    EXPECT_EQ(vm.currentEditorImage().size(), QSize(40, 30));
+
+    vm.setRotationAngle(90);
+    vm.handOffToEditor(source(u"second.png"_qs, picture(50, 20)));
+    settle();
+    EXPECT_TRUE(vm.isEditorHandOffAsked());
+    EXPECT_EQ(vm.currentEditorImage().size(), QSize(40, 30));
+    EXPECT_EQ(ImageToolsViewModel::editorHandOffQuestion().confirmTitle, u"替换"_qs);
+    vm.cancelEditorHandOff();
+    settle();
+    EXPECT_FALSE(vm.isEditorHandOffAsked());
+    EXPECT_EQ(vm.currentEditorImage().size(), QSize(40, 30));
+    EXPECT_EQ(vm.rotationAngle(), 90);
+
+    // The batch's pencil and the stitch ask the same.
+    vm.addBatchFiles({ source(u"queued.png"_qs, picture(60, 10)) });
+    settle();
+    vm.sendBatchItemToEditor(vm.batchItems().first().id);
+    settle();
+    EXPECT_TRUE(vm.isEditorHandOffAsked());
+    vm.confirmEditorHandOff();
+    settle();
+    EXPECT_FALSE(vm.isEditorHandOffAsked());
+    EXPECT_EQ(vm.currentEditorImage().size(), QSize(60, 10));
+    EXPECT_EQ(vm.selectedTab(), ImageToolTab::editor);
+    EXPECT_EQ(vm.rotationAngle(), 0);
+
+    vm.addStitchImages({ source(u"s.png"_qs) });
+    settle();
+    vm.setIsFlippedV(true);
+    vm.sendStitchToEditor();
+    settle();
+    EXPECT_TRUE(vm.isEditorHandOffAsked());
+    EXPECT_EQ(vm.currentEditorImage().size(), QSize(60, 10));
+    EXPECT_GE(asked.count(), 4);
+}
+
+// A picture the decoder could not read whole is refused by the editor and the batch, with the
+// reason; one past the tools' bound is refused from its header with the bound's words.
+TEST_F(ImageToolsViewModelWork, CutShortOrTooLargePicturesAreErrors)
+{
+    QImage photo(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
+    }
+    const QString cut = sources.filePath(u"cut.jpg"_qs);
+    ASSERT_TRUE(photo.save(cut, "JPEG", 90));
+    ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() / 3));
+
+    vm.loadImage(QUrl::fromLocalFile(cut));
+    settle();
+    EXPECT_TRUE(vm.currentEditorImage().isNull());
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_TRUE(toasts.last().text.startsWith(u"无法读取此图片：cut.jpg（"_qs))
+        << toasts.last().text.toStdString();
+    EXPECT_EQ(toasts.last().kind, ToastKind::warning);
+
+    vm.addBatchFiles({ QUrl::fromLocalFile(cut) });
+    settle();
+    ASSERT_EQ(vm.batchItems().size(), 1);
+    const ImageProcessingService::BatchOutcome outcome
+        = ImageProcessingService::shared().processBatchItem(
+            vm.batchItems().first(), vm.batchOptions(), QUrl::fromLocalFile(sources.path()), 0);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error->description, u"图片文件不完整，只读到了一部分"_qs);
+    EXPECT_FALSE(QFileInfo::exists(sources.filePath(u"cut_optimized.jpg"_qs)));
+
+    // A PNG whose header declares 40000 × 100 pixels: refused before any decode.
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    one.save(&buffer, "PNG");
+    qToBigEndian<quint32>(40000, png.data() + 16);
+    qToBigEndian<quint32>(100, png.data() + 20);
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : png.mid(12, 17)) {
+        crc ^= uchar(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    qToBigEndian<quint32>(crc ^ 0xFFFFFFFFu, png.data() + 29);
+    const QString wide = sources.filePath(u"wide.png"_qs);
+    QFile file(wide);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+    ImageBatchItem item;
+    item.fileURL = QUrl::fromLocalFile(wide);
+    item.originalFormat = u"PNG"_qs;
+    const ImageProcessingService::BatchOutcome refused
+        = ImageProcessingService::shared().processBatchItem(
+            item, vm.batchOptions(), QUrl::fromLocalFile(sources.path()), 0);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error->description, ImageDecoder::boundProblem(QSize(40000, 100)));
+    vm.loadImage(item.fileURL);
+    settle();
+    EXPECT_TRUE(toasts.last().text.contains(ImageDecoder::boundProblem(QSize(40000, 100))));
 }
 
 TEST_F(ImageToolsViewModelWork, ASavedNameDropsOnlyTheLastExtension)

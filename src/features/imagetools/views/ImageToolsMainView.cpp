@@ -5,6 +5,7 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 #include "state/KeloState.h"
@@ -177,7 +178,30 @@ ImageToolsMainView::ImageToolsMainView(KeloState &state, QWidget *parent)
     });
     connect(&m_viewModel, &ImageToolsViewModel::batchChanged, m_bar, [this] { m_bar->update(); });
     connect(&m_viewModel, &ImageToolsViewModel::stitchChanged, m_bar, [this] { m_bar->update(); });
+    connect(&m_viewModel, &ImageToolsViewModel::editorHandOffChanged, this,
+        [this] { askAboutHandOff(); });
     Painting::onThemeChange(this, [this] { update(); });
+    askAboutHandOff();
+}
+
+ConfirmationSheet *ImageToolsMainView::handOffQuestion() const
+{
+    return m_handOffQuestion;
+}
+
+void ImageToolsMainView::askAboutHandOff()
+{
+    if (!m_viewModel.isEditorHandOffAsked() || m_handOffQuestion)
+        return;
+    const ImageToolsViewModel::LossQuestion question = ImageToolsViewModel::editorHandOffQuestion();
+    auto *sheet = new ConfirmationSheet(
+        { question.title, question.message, question.confirmTitle }, window());
+    m_handOffQuestion = sheet;
+    connect(
+        sheet, &ConfirmationSheet::confirmed, this, [this] { m_viewModel.confirmEditorHandOff(); });
+    // Any other way out keeps the editor's work.
+    connect(sheet, &QObject::destroyed, this, [this] { m_viewModel.cancelEditorHandOff(); });
+    sheet->open();
 }
 
 void ImageToolsMainView::paintEvent(QPaintEvent *)

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QWidget>
 
+class ConfirmationSheet;
 class ImageToolsViewModel;
 class KeloState;
 class QVBoxLayout;
@@ -26,6 +27,8 @@ public:
     QString badgeText() const;
     QWidget *bar() const { return m_bar; }
     QWidget *studio() const { return m_studio; }
+    // The question a hand-off into the editor asks while it waits (null when none).
+    ConfirmationSheet *handOffQuestion() const;
     ImageToolTab studioTab() const { return m_studioTab; }
 
 protected:
@@ -33,11 +36,13 @@ protected:
 
 private:
     void showStudio();
+    void askAboutHandOff();
 
     KeloState &m_state;
     ImageToolsViewModel &m_viewModel;
     QWidget *m_bar = nullptr;
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_studio;
+    QPointer<ConfirmationSheet> m_handOffQuestion;
     ImageToolTab m_studioTab = ImageToolTab::batch;
 };
