@@ -1,8 +1,9 @@
 // The spreadsheet reader against the least any reader must do in the same process:
-// - a 69 MB quoted CSV (500,000 rows of 10 fields) against reading its bytes, decoding them with
-//   ICU and splitting the text at line feeds; target: csvVsBaseline <= 3; and against Python's
-//   csv module reading it into a list of rows, timed inside the interpreter (its start-up not
-//   counted), when python3 is installed; target: csvVsPython <= 2;
+// - a 69 MB quoted CSV (500,000 rows of 10 fields), and a CSV of as many rows of plain numbers,
+//   against reading its bytes, decoding them with ICU and splitting the text at line feeds;
+//   target: csvVsBaseline <= 3; and against Python's csv module reading it into a list of rows,
+//   timed inside the interpreter (its start-up not counted), when python3 is installed; target:
+//   csvVsPython <= 2;
 // - a workbook of 200,000 cells (shared strings and numbers) against reading its members through
 //   libzip and one bare xmlTextReader pass over each; target: xlsxVsBaseline <= 2;
 // - a workbook whose one row holds 1,000,000 cells (about 100 KB zipped), read whole: its columns
@@ -34,6 +35,7 @@ struct Files
 {
     std::unique_ptr<QTemporaryDir> folder;
     QString csv;
+    QString plainCsv;
     QString xlsx;
     QString wideRow;
 };
@@ -73,6 +75,28 @@ Files &files()
     }
     csv.write(chunk);
     csv.close();
+
+    // Numbers without quotes, as most exports write them.
+    instance.plainCsv = instance.folder->filePath(QStringLiteral("numbers.csv"));
+    QFile plain(instance.plainCsv);
+    if (!plain.open(QIODevice::WriteOnly))
+        qFatal("cannot write the plain CSV");
+    chunk.clear();
+    for (int row = 0; row <= 500000; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            if (column > 0)
+                chunk += ',';
+            chunk += row == 0 ? "c" + QByteArray::number(column)
+                              : QByteArray::number((row * 7 + column * 13) % 100000);
+        }
+        chunk += '\n';
+        if (chunk.size() > (1 << 20)) {
+            plain.write(chunk);
+            chunk.clear();
+        }
+    }
+    plain.write(chunk);
+    plain.close();
 
     instance.xlsx = instance.folder->filePath(QStringLiteral("cells.xlsx"));
     QByteArray sheet
@@ -199,16 +223,27 @@ void compare(benchmark::State &state, const QString &path, Baseline baseline, co
     state.counters[ratioName] = readerMs / baselineMs;
 }
 
-void BM_QuotedCsv(benchmark::State &state)
+// The CSV file against the baseline and, when python3 is there, against Python's csv module.
+void compareCsv(benchmark::State &state, const QString &path)
 {
-    compare(state, files().csv, csvBaseline, "csvVsBaseline");
+    compare(state, path, csvBaseline, "csvVsBaseline");
     double python = 0;
     for (int run = 0; run < 3; ++run)
-        python += pythonCsvMs(files().csv);
+        python += pythonCsvMs(path);
     if (python > 0) {
         state.counters["pythonMs"] = python / 3;
         state.counters["csvVsPython"] = state.counters["readerMs"] / (python / 3);
     }
+}
+
+void BM_QuotedCsv(benchmark::State &state)
+{
+    compareCsv(state, files().csv);
+}
+
+void BM_PlainCsv(benchmark::State &state)
+{
+    compareCsv(state, files().plainCsv);
 }
 
 void BM_Workbook(benchmark::State &state)
@@ -224,6 +259,7 @@ void BM_WideRow(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_QuotedCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Workbook)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WideRow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
