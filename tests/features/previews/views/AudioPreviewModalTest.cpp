@@ -20,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -124,8 +127,8 @@ TEST_F(AudioPreviewModalTest, AFileThatCannotBePlayedShowsTheError)
     EXPECT_FALSE(modal->controller().isPlaying());
 }
 
-// The real player of the media module plays a short WAV file from the file opened for it and
-// reports its length.
+// The real player of the media module plays a short WAV file from the file opened for it, also
+// once a FIFO took its name, and reports its length.
 TEST(MediaModuleTest, TheSystemPlayerReportsTheLengthOfAWavFile)
 {
     QTemporaryDir folder;
@@ -152,6 +155,10 @@ TEST(MediaModuleTest, TheSystemPlayerReportsTheLengthOfAWavFile)
     controller.load(path);
     ASSERT_TRUE(TestSupport::waitFor([&] { return !controller.isOpening(); }));
     ASSERT_TRUE(controller.hasPlayer()) << "the media module did not open";
+    // A FIFO put in the file's place now is never read: the player reads the file opened.
+    const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    ASSERT_EQ(::rename(pipe.constData(), QFile::encodeName(path).constData()), 0);
     ASSERT_TRUE(TestSupport::waitFor(
         [&] { return controller.duration() > 0 || !controller.errorMessage().isEmpty(); }));
     EXPECT_TRUE(controller.errorMessage().isEmpty());
