@@ -11,6 +11,7 @@
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/Painting.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -57,6 +58,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         QMainWindow::closeEvent(event);
         return;
     }
+    // A field that stores what was typed when it loses the focus (a size typed into an inspector)
+    // does so first.
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     // Everything pending is written now: an autosave still waiting would go with the process.
     QStringList unsaved = m_state.savePendingWork();
     const ImageToolsViewModel *imageTools = m_state.findViewModel<ImageToolsViewModel>();

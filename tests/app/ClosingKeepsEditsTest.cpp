@@ -26,6 +26,7 @@
 #include "features/timetracker/views/TimeTrackerMainView.h"
 #include "features/uidesign/UIDesignRepository.h"
 #include "features/uidesign/UIDesignViewModel.h"
+#include "features/uidesign/views/UIDesignPanelWidgets.h"
 #include "features/whiteboard/WhiteboardStorageService.h"
 #include "features/whiteboard/WhiteboardViewModel.h"
 #include "features/whiteboard/views/WhiteboardCardDetailModalView.h"
@@ -283,6 +284,30 @@ QList<Editor> editors()
                 ASSERT_FALSE(designs.first().elements.isEmpty());
                 EXPECT_EQ(designs.first().elements.last().type, UIElementType::rectangle);
             } },
+        { "a width typed into the UI design inspector, Return not pressed", NavSection::uiDesign,
+            [] {},
+            [](KeloState &state, MainWindow &window) {
+                auto &vm = state.viewModel<UIDesignViewModel>();
+                ASSERT_TRUE(TestSupport::waitFor([&] { return vm.hasLoadedDocuments(); }));
+                vm.createDocument(QStringLiteral("设计"));
+                vm.addElement(UIElementType::rectangle, QPointF(120, 80));
+                vm.flushPendingSave();
+                settle();
+                auto *width = window.findChild<UIDesignNumberField *>(QStringLiteral("field W"));
+                ASSERT_TRUE(width && width->isVisible());
+                QApplication::setActiveWindow(&window);
+                ASSERT_TRUE(TestSupport::waitFor([&] { return window.isActiveWindow(); }));
+                width->lineEdit()->setFocus();
+                width->lineEdit()->selectAll();
+                typeText(width->lineEdit(), QStringLiteral("240"));
+                ASSERT_FALSE(vm.isAutoSavePending());
+            },
+            [] {
+                const QList<UIDesignDocument> designs = UIDesignRepository::shared().fetchAll();
+                ASSERT_FALSE(designs.isEmpty());
+                ASSERT_FALSE(designs.first().elements.isEmpty());
+                EXPECT_EQ(designs.first().elements.last().width, 240);
+            } },
         { "a card added to a whiteboard", NavSection::whiteboard, [] {},
             [](KeloState &state, MainWindow &) {
                 auto &vm = state.viewModel<WhiteboardViewModel>();
@@ -402,8 +427,9 @@ TEST_F(ClosingKeepsEditsTest, AnEditClosedAtOnceIsStoredForTheNextStart)
             // At once: no autosave delay has passed.
             EXPECT_TRUE(opened->window.close());
             EXPECT_FALSE(opened->window.isVisible());
+            // Stored by the time the window has closed, not only once the state goes.
+            editor.expectStored();
         }
-        editor.expectStored();
         TearDown();
     }
 }
