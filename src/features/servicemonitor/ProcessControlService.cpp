@@ -1,5 +1,6 @@
 #include "features/servicemonitor/ProcessControlService.h"
 
+#include "features/servicemonitor/LeftProcesses.h"
 #include "features/servicemonitor/ServiceLauncher.h"
 #include "features/servicemonitor/UserScope.h"
 #include "platform/BackgroundWork.h"
@@ -32,9 +33,14 @@ struct ProcessControlService::OwnProcess
     int outputFd = -1;
     int stopReading = -1; // an eventfd that tells the reader to let go of the pipe
     QString unit; // the user scope it runs in, empty for a process group
+    // The session and process group Kelo's launch made (the launched shell's pid), also once the
+    // process followed is one its command left running; 0 when not known.
+    int processGroup = 0;
+    std::optional<qint64> port; // the service's, to follow its listener first
     quint64 startTicks = 0; // its start time, as /proc/<pid>/stat gives it
     bool child = true; // false for a process of an earlier run: not ours to reap, no output read
     bool running = true;
+    bool stopping = false; // a stop was sent: what its group leaves is not followed
     int exitStatus = -1; // once reaped: the exit code, or 128 + the signal
     std::atomic<bool> outputEnded = false;
     std::thread reader;
@@ -116,23 +122,6 @@ void readOutput(int outputFd, int stopReading, std::atomic<bool> *ended,
     }
 }
 
-// When the process whose start time (clock ticks since boot) is given started; now when the
-// machine's uptime cannot be read.
-Date startDate(quint64 startTicks)
-{
-    QFile file(QStringLiteral("/proc/uptime"));
-    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
-    if (ticksPerSecond <= 0 || !file.open(QIODevice::ReadOnly))
-        return Date::now();
-    bool ok = false;
-    const double uptime
-        = QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0).toDouble(&ok);
-    if (!ok)
-        return Date::now();
-    const double age = uptime - double(startTicks) / double(ticksPerSecond);
-    return Date::now().addingSeconds(-std::max(age, 0.0));
-}
-
 // A process of an earlier run found running, read off the main thread.
 struct FoundRun
 {
@@ -141,7 +130,33 @@ struct FoundRun
     int pid = 0;
     quint64 startTicks = 0;
     Date startedAt;
+    int processGroup = 0;
 };
+
+// What the command of a launch left running once its shell ended: the members of its scope, or
+// of the session and group it led, the port's listener among them first, else the oldest. Blocks.
+std::optional<LeftProcesses::Member> leftBehind(int leader, const QString &unit,
+    std::optional<qint64> port, const ServiceStatusCheck::Probes &probes)
+{
+    QList<LeftProcesses::Member> members;
+    if (!unit.isEmpty()) {
+        const auto processes = UserScope::sessionManager()->unitProcesses(unit);
+        for (const UserScope::UnitProcess &process :
+            processes.value_or(QList<UserScope::UnitProcess> {})) {
+            const auto info = ProcessSignals::read(int(process.pid));
+            if (info && !info->zombie && info->realUid == ::getuid())
+                members.append({ int(process.pid), info->startTime });
+        }
+        std::sort(members.begin(), members.end(),
+            [](const auto &a, const auto &b) { return a.startTicks < b.startTicks; });
+    } else {
+        members = LeftProcesses::ofSession(leader);
+    }
+    std::optional<int> listener;
+    if (port && *port >= 1 && *port <= 65535 && probes.findListeningPid)
+        listener = probes.findListeningPid(int(*port));
+    return LeftProcesses::chosen(members, listener);
+}
 
 // The process pid when it is still the one that was launched: alive, Kelo's user, the same start
 // time (in the same boot, when that is known).
@@ -165,9 +180,22 @@ QList<FoundRun> findRunning(const QHash<QString, ServiceRun> &stored, bool askMa
         const ServiceRun &run = it.value();
         if (run.pid <= 1 || run.bootId != boot)
             continue;
-        if (sameProcess(run.pid, run.startTicks))
-            found.append(
-                { it.key(), run.scopeUnit, run.pid, run.startTicks, startDate(run.startTicks) });
+        if (sameProcess(run.pid, run.startTicks)) {
+            found.append({ it.key(), run.scopeUnit, run.pid, run.startTicks,
+                ServiceStatusCheck::startDateOfTicks(run.startTicks), run.processGroup });
+            continue;
+        }
+        // The process followed has ended, but its command's group may still have members
+        // (never older than the launch: a group id is not reused while members remain).
+        if (!run.scopeUnit.isEmpty() || run.processGroup <= 1)
+            continue;
+        QList<LeftProcesses::Member> members = LeftProcesses::ofSession(run.processGroup);
+        members.removeIf([&](const LeftProcesses::Member &member) {
+            return member.startTicks < run.startTicks;
+        });
+        if (const auto member = LeftProcesses::chosen(members, std::nullopt))
+            found.append({ it.key(), QString(), member->pid, member->startTicks,
+                ServiceStatusCheck::startDateOfTicks(member->startTicks), run.processGroup });
     }
     if (!askManager)
         return found;
@@ -178,7 +206,7 @@ QList<FoundRun> findRunning(const QHash<QString, ServiceRun> &stored, bool askMa
             continue;
         if (const auto process = sameProcess(int(scope.pid)))
             found.append({ scope.serviceId, scope.unit, int(scope.pid), process->startTime,
-                startDate(process->startTime) });
+                ServiceStatusCheck::startDateOfTicks(process->startTime), 0 });
     }
     return found;
 }
@@ -188,10 +216,25 @@ QString alreadyRunningText(std::optional<int> pid)
     return QStringLiteral("服务已处于运行中 (PID: %1)").arg(pid.value_or(0));
 }
 
+QString portTakenText(const MonitoredService &service, uint uid)
+{
+    return QStringLiteral("服务启动失败: 端口 :%1 已被用户 %2 的进程占用")
+        .arg(service.port.value_or(0))
+        .arg(ProcessSignals::userName(uid));
+}
+
+// What the start check found off the main thread.
+struct StartCheck
+{
+    ServiceStatusCheck::Answer answer;
+    std::optional<uint> otherUser;
+};
+
 // What a start found off the main thread.
 struct StartFacts
 {
     ServiceStatusCheck::Answer status;
+    std::optional<uint> otherUser; // the account whose process holds the service's port
     bool folderExists = false;
     bool scoped = false;
 };
@@ -282,7 +325,8 @@ std::optional<ServiceRun> ProcessControlService::runOf(const QString &id) const
     if (!process || !process->runs())
         return std::nullopt;
     static const QString boot = ProcessSignals::bootId();
-    return ServiceRun { process->pid, process->pid, process->startTicks, boot, process->unit };
+    return ServiceRun { process->pid, process->processGroup, process->startTicks, boot,
+        process->unit };
 }
 
 QHash<QString, int> ProcessControlService::ownRunningPids() const
@@ -314,7 +358,60 @@ void ProcessControlService::watch(const std::shared_ptr<OwnProcess> &process)
         if (!ended->reap())
             ended->running = false; // reaped elsewhere
         emit processEnded(ended->id);
+        follow(ended, {});
     });
+}
+
+void ProcessControlService::follow(
+    const std::shared_ptr<OwnProcess> &ended, std::function<void(bool followed)> then)
+{
+    const QString unit = ended->unit;
+    const int group = ended->processGroup;
+    const std::optional<qint64> port = ended->port;
+    if ((group <= 1 && unit.isEmpty()) || ended->stopping) {
+        if (then)
+            then(false);
+        return;
+    }
+    std::weak_ptr<OwnProcess> weak = ended;
+    runInBackground(
+        this,
+        [group, unit, port, probes = m_probes] { return leftBehind(group, unit, port, probes); },
+        [this, weak, then = std::move(then)](const std::optional<LeftProcesses::Member> &left) {
+            const auto ended = weak.lock();
+            // Only while nothing else is tracked for the service: not after a new launch, a
+            // stop or another follow.
+            const bool current = ended && m_processes.value(ended->id) == ended && !ended->runs()
+                && !ended->stopping;
+            const int pidfd
+                = current && left ? ProcessSignals::openPidfd(left->pid, left->startTicks) : -1;
+            if (pidfd < 0) {
+                if (then)
+                    then(current && ownRunningPid(ended->id).has_value());
+                return;
+            }
+            auto process = std::make_shared<OwnProcess>();
+            process->id = ended->id;
+            process->pid = left->pid;
+            process->pidfd = pidfd;
+            process->unit = ended->unit;
+            process->processGroup = ended->processGroup;
+            process->port = ended->port;
+            process->startTicks = left->startTicks;
+            process->child = false;
+            process->outputEnded = true;
+            const QString id = ended->id;
+            retire(id);
+            m_processes.insert(id, process);
+            watch(process);
+            appendLog(id,
+                QStringLiteral(
+                    "🟢 [Kelo] 启动命令已退出，服务继续以 PID %1 运行。\n")
+                    .arg(left->pid));
+            emit processStarted(id);
+            if (then)
+                then(true);
+        });
 }
 
 void ProcessControlService::retire(const QString &id)
@@ -343,14 +440,20 @@ void ProcessControlService::startService(const MonitoredService &service, Starte
         [service, folder, probes = m_probes, decide = m_useUserScope] {
             StartFacts facts;
             facts.status = ServiceStatusCheck::decide(service, std::nullopt, probes);
-            if (facts.status.running)
+            if (facts.status.running) {
+                facts.otherUser = ServiceStatusCheck::portHeldByOtherUser(service, probes);
                 return facts;
+            }
             facts.folderExists = QFileInfo::exists(folder);
             if (facts.folderExists)
                 facts.scoped = decide ? decide() : UserScope::userManagerAnswers();
             return facts;
         },
         [this, service, folder, done](const StartFacts &facts) {
+            if (facts.otherUser) {
+                done(false, portTakenText(service, *facts.otherUser), std::nullopt);
+                return;
+            }
             if (facts.status.running) {
                 done(true, alreadyRunningText(facts.status.pid), facts.status.pid);
                 return;
@@ -418,6 +521,7 @@ void ProcessControlService::adoptRunningServices(
                 process->pid = entry.pid;
                 process->pidfd = pidfd;
                 process->unit = entry.unit;
+                process->processGroup = entry.processGroup;
                 process->startTicks = entry.startTicks;
                 process->child = false;
                 process->outputEnded = true;
@@ -453,6 +557,8 @@ std::optional<QString> ProcessControlService::launch(
     process->pid = child.pid;
     process->pidfd = child.pidfd;
     process->outputFd = child.outputFd;
+    process->processGroup = child.pid;
+    process->port = service.port;
     // Read while it is Kelo's unreaped child: the pid cannot belong to another process yet.
     if (const auto info = ProcessSignals::read(child.pid))
         process->startTicks = info->startTime;
@@ -501,17 +607,34 @@ void ProcessControlService::checkStart(
             });
         return;
     }
+    // A shell that ended may have left its command running (a daemon that forked): that is the
+    // service, followed as Kelo's own.
+    const auto own = m_processes.value(service.id);
+    if (own && !own->runs()) {
+        follow(own, [this, service, done](bool) { decideStart(service, done); });
+        return;
+    }
+    decideStart(service, done);
+}
+
+void ProcessControlService::decideStart(const MonitoredService &service, Started done)
+{
     const std::optional<int> ownPid = ownRunningPid(service.id);
     runInBackground(
         this,
         [service, ownPid, probes = m_probes] {
-            return ServiceStatusCheck::decide(service, ownPid, probes);
+            StartCheck check { ServiceStatusCheck::decide(service, ownPid, probes), std::nullopt };
+            if (!ownPid && check.answer.running)
+                check.otherUser = ServiceStatusCheck::portHeldByOtherUser(service, probes);
+            return check;
         },
-        [this, service, done](const ServiceStatusCheck::Answer &answer) {
+        [this, service, done](const StartCheck &check) {
             if (const std::optional<int> own = ownRunningPid(service.id))
                 done(true, std::nullopt, own);
-            else if (answer.running)
-                done(true, std::nullopt, answer.pid);
+            else if (check.otherUser)
+                done(false, portTakenText(service, *check.otherUser), std::nullopt);
+            else if (check.answer.running)
+                done(true, std::nullopt, check.answer.pid);
             else
                 done(false, QStringLiteral("服务启动后立即退出了，请查看运行日志获取详情。"),
                     std::nullopt);
@@ -537,7 +660,7 @@ void ProcessControlService::stopService(
     }
     // The process group a shell Kelo launched leaves behind when it ends first.
     const std::optional<int> endedGroup
-        = own && own->child ? std::optional<int>(own->pid) : std::nullopt;
+        = own && own->processGroup > 1 ? std::optional<int>(own->processGroup) : std::nullopt;
     // Another process, found by the service's pid or port: the check, the owner's search and
     // whether it may be stopped, off the main thread.
     runInBackground(
@@ -579,13 +702,15 @@ void ProcessControlService::stopProcess(
 {
     const bool ownRuns = own != nullptr;
     // Kelo's launch leads a session of its own: its group outlives it while members remain.
-    const bool leadsGroup = ownRuns && own->child;
+    const int group = ownRuns ? own->processGroup : 0;
+    if (ownRuns)
+        own->stopping = true;
     appendLog(service.id, QStringLiteral("🔴 [Kelo] 正在停止服务 (PID: %1)...\n").arg(pid));
     const auto grace = std::chrono::milliseconds(kStopGraceMs);
     const QString unit = ownRuns ? own->unit : QString();
     runInBackground(
         this,
-        [pid, ownRuns, leadsGroup, grace, unit] {
+        [pid, ownRuns, group, grace, unit] {
             if (!unit.isEmpty()) {
                 // The whole scope through the manager; the group when the manager fails.
                 const UserScope::StopOutcome scope
@@ -597,10 +722,21 @@ void ProcessControlService::stopProcess(
                     return outcome;
                 }
             }
-            // Kelo's own launch leads its session: stop the whole group, its children included.
-            return ownRuns && (leadsGroup || ::getpgid(pid) == pid)
-                ? ProcessSignals::terminateGroup(pid, grace)
-                : ProcessSignals::terminate(pid, grace);
+            // Kelo's own launch leads its session: stop the whole group, its children included,
+            // then the process followed when it left that group.
+            if (!ownRuns)
+                return ProcessSignals::terminate(pid, grace);
+            ProcessSignals::StopOutcome outcome;
+            outcome.ended = true;
+            if (group > 1 && (group == pid || ProcessSignals::groupHasMembers(group)))
+                outcome = ProcessSignals::terminateGroup(group, grace);
+            if (pid != group && ProcessSignals::isAlive(pid)) {
+                const bool killed = outcome.killed;
+                outcome = ::getpgid(pid) == pid ? ProcessSignals::terminateGroup(pid, grace)
+                                                : ProcessSignals::terminate(pid, grace);
+                outcome.killed = outcome.killed || killed;
+            }
+            return outcome;
         },
         [this, service, pid, stopped = std::weak_ptr<OwnProcess>(own), done = std::move(done)](
             const ProcessSignals::StopOutcome &outcome) {

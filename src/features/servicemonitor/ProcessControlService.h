@@ -122,6 +122,12 @@ private:
     // The start check: a scope launch that systemd-run could not make is launched again as a
     // process group (said in the console) and checked again.
     void checkStart(const MonitoredService &service, const QString &folder, Started done);
+    // The check's answer once what the launch left running is followed.
+    void decideStart(const MonitoredService &service, Started done);
+    // Looks, off the main thread, for what an ended process's command left running in its scope
+    // or session and group, and tracks it as the service's own process (while nothing newer is
+    // tracked); then(true) when the service has a running process of its own.
+    void follow(const std::shared_ptr<OwnProcess> &ended, std::function<void(bool followed)> then);
     bool scopeCouldNotBeMade(const QString &id);
 
     ServiceStatusCheck::Probes m_probes;

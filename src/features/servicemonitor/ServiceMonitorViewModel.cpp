@@ -3,9 +3,12 @@
 #include "features/servicemonitor/ProcessControlService.h"
 #include "features/servicemonitor/ServiceMonitorRepository.h"
 #include "platform/BackgroundWork.h"
+#include "platform/FileManager.h"
 #include "platform/ProcessSignals.h"
+#include "platform/TildePath.h"
 #include "platform/Uuid.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
@@ -25,12 +28,14 @@ bool applyAnswer(MonitoredService &service, const ServiceStatusCheck::Answer &an
         = answer.running ? ServiceRunStatus::running : ServiceRunStatus::stopped;
     if (service.status == decided && service.pid == answer.pid)
         return false;
+    const bool otherProcess = service.pid != answer.pid;
     service.status = decided;
     service.pid = answer.pid;
+    // The uptime of a process found running counts from its own start, not from the check.
     if (decided == ServiceRunStatus::stopped)
         service.startTime.reset();
-    else if (!service.startTime)
-        service.startTime = now;
+    else if (!service.startTime || (otherProcess && answer.startedAt))
+        service.startTime = answer.startedAt.value_or(now);
     return true;
 }
 
@@ -146,6 +151,22 @@ void ServiceMonitorViewModel::adoptRunningServices()
         });
 }
 
+void ServiceMonitorViewModel::openServiceFolder(const MonitoredService &service)
+{
+    const QString folder = TildePath::expand(service.workingDirectory);
+    if (!QFileInfo(folder).isDir()) {
+        toast(QStringLiteral("项目目录不存在: ") + folder, ToastKind::warning);
+        return;
+    }
+    const QPointer<ServiceMonitorViewModel> self(this);
+    const auto failed = [self, folder] {
+        if (self)
+            self->toast(QStringLiteral("无法打开项目目录: ") + folder, ToastKind::warning);
+    };
+    if (!FileManager::openFolderWatched(folder, failed))
+        failed();
+}
+
 void ServiceMonitorViewModel::startServiceHeartbeat()
 {
     m_heartbeat.start();
@@ -223,11 +244,15 @@ void ServiceMonitorViewModel::startService(const MonitoredService &service)
             MonitoredService *started = self->find(service.id);
             if (started) {
                 if (success) {
+                    // A message with success: it ran already (its start time stays known).
+                    const bool ranAlready = message.has_value();
+                    if (!ranAlready || !started->startTime || started->pid != pid)
+                        started->startTime = Date::now();
                     started->status = ServiceRunStatus::running;
-                    started->startTime = Date::now();
                     started->pid = pid;
                     started->lastError.reset();
-                    self->toast(QStringLiteral("已启动服务: ") + service.name);
+                    self->toast(
+                        ranAlready ? *message : QStringLiteral("已启动服务: ") + service.name);
                 } else {
                     started->status = ServiceRunStatus::error;
                     started->lastError = message;

@@ -89,6 +89,9 @@ public:
 
     // The logs sheet.
     void showServiceLogs(const MonitoredService &service);
+    // Opens the service's working folder in the file manager; a folder that is gone, or one the
+    // desktop could not open, is said in a warning.
+    void openServiceFolder(const MonitoredService &service);
     void refreshServiceLogs();
     void clearServiceLogs();
     const QStringList &selectedServiceLogs() const { return m_selectedLogs; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/servicemonitor/MonitoredService.h"
+#include "platform/Date.h"
 
 #include <functional>
 #include <optional>
@@ -15,6 +16,10 @@ struct Probes
     std::function<bool(int pid)> isAlive;
     std::function<bool(int port)> isPortOpen;
     std::function<std::optional<int>(int port)> findListeningPid;
+    // The user of the socket listening on port, seen also when its process is not.
+    std::function<std::optional<uint>(int port)> portOwnerUid;
+    // When the process pid started (its /proc start time).
+    std::function<std::optional<Date>(int pid)> startedAt;
 };
 
 // The machine's own: ProcessSignals::isAlive and ListeningSockets.
@@ -22,12 +27,28 @@ const Probes &systemProbes();
 
 struct Answer
 {
+    Answer() = default;
+    Answer(bool isRunning, std::optional<int> processId, std::optional<Date> started = std::nullopt)
+        : running(isRunning)
+        , pid(processId)
+        , startedAt(started)
+    { }
+
     bool running = false;
     std::optional<int> pid;
+    std::optional<Date> startedAt; // of pid, when known
     bool operator==(const Answer &) const = default;
 };
 
 // ownPid: the pid of the process Kelo started for the service while it runs.
 Answer decide(const MonitoredService &service, std::optional<int> ownPid, const Probes &probes);
+
+// The user other than Kelo's whose process listens on the service's port: a start then fails,
+// as the port is not the service's to serve.
+std::optional<uint> portHeldByOtherUser(const MonitoredService &service, const Probes &probes);
+
+// When a process that started startTicks clock ticks after boot started; now when the machine's
+// uptime cannot be read.
+Date startDateOfTicks(quint64 startTicks);
 
 } // namespace ServiceStatusCheck

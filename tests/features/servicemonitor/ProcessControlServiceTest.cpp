@@ -201,6 +201,56 @@ TEST_F(ProcessControlServiceTest, AScopeThatCannotBeMadeFallsBackToTheProcessGro
     EXPECT_FALSE(ProcessSignals::isAlive(*running.pid));
 }
 
+TEST_F(ProcessControlServiceTest, ADaemonThatForkedIsFollowedAsTheServiceKeloStarted)
+{
+    // Without a port: the shell ends at once, the process it left runs on.
+    const MonitoredService quiet = add(QStringLiteral("sleep 300 & echo \"child=$!\"; exit 0"));
+    runToCompletion([&] { viewModel.startService(quiet); });
+    ASSERT_EQ(current(quiet.id).status, ServiceRunStatus::running)
+        << current(quiet.id).lastError.value_or(QString()).toStdString();
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return logsContain(quiet.id, QStringLiteral("child=")); }));
+    const int child = QRegularExpression(QStringLiteral("child=(\\d+)"))
+                          .match(logs(quiet.id).join(' '))
+                          .captured(1)
+                          .toInt();
+    EXPECT_EQ(current(quiet.id).pid, child);
+    EXPECT_EQ(viewModel.processControl().ownRunningPid(quiet.id), child);
+    EXPECT_EQ(toasts.last().first, QStringLiteral("已启动服务: 测试服务"));
+    runToCompletion([&] { viewModel.stopService(current(quiet.id)); });
+    EXPECT_FALSE(ProcessSignals::isAlive(child));
+
+    // With a port: the forked child holds the listener; no question before its stop.
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        GTEST_SKIP() << "needs python3";
+    const int port = freePort();
+    const MonitoredService daemon
+        = add(QStringLiteral("python3 -c \"import os, socket, time\n"
+                             "s = socket.socket()\n"
+                             "s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
+                             "s.bind(('127.0.0.1', %1))\n"
+                             "s.listen()\n"
+                             "os._exit(0) if os.fork() else time.sleep(300)\"")
+                  .arg(port),
+            QDir::homePath(), port);
+    runToCompletion([&] { viewModel.startService(daemon); });
+    ASSERT_EQ(current(daemon.id).status, ServiceRunStatus::running)
+        << logs(daemon.id).join('\n').toStdString();
+    const std::optional<ListeningSockets::Listener> listener = ListeningSockets::findListener(port);
+    ASSERT_TRUE(listener && listener->pid);
+    EXPECT_EQ(current(daemon.id).pid, *listener->pid);
+    EXPECT_EQ(viewModel.processControl().ownRunningPid(daemon.id), *listener->pid);
+    ASSERT_TRUE(current(daemon.id).startTime.has_value());
+    EXPECT_LT(Date::now().secondsSince(*current(daemon.id).startTime), 5);
+    std::optional<std::optional<ServiceStopConfirmation>> asked;
+    viewModel.askBeforeStop(current(daemon.id),
+        [&](const std::optional<ServiceStopConfirmation> &question) { asked = question; });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return asked.has_value(); }));
+    EXPECT_FALSE(asked->has_value()) << "Kelo started it: nothing to ask";
+    runToCompletion([&] { viewModel.stopService(current(daemon.id)); });
+    EXPECT_FALSE(ListeningSockets::findListener(port).has_value());
+}
+
 TEST_F(ProcessControlServiceTest, FailedStartsSayWhy)
 {
     const MonitoredService missing

@@ -7,6 +7,7 @@
 #include "support/WriteFailures.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +41,8 @@ struct FakeMachine
 {
     QSet<int> openPorts;
     QHash<int, int> listeners;
+    QHash<int, uint> portOwners; // the user of a port's socket
+    QHash<int, Date> starts; // when a pid started
     std::atomic<int> mainThreadProbes = 0;
 
     void hold()
@@ -66,6 +70,13 @@ struct FakeMachine
                 probed();
                 return listeners.contains(port) ? std::optional<int>(listeners.value(port))
                                                 : std::nullopt;
+            },
+            [this](int port) {
+                return portOwners.contains(port) ? std::optional<uint>(portOwners.value(port))
+                                                 : std::nullopt;
+            },
+            [this](int pid) {
+                return starts.contains(pid) ? std::optional<Date>(starts.value(pid)) : std::nullopt;
             } };
     }
 
@@ -212,6 +223,50 @@ TEST_F(ServiceMonitorViewModelTest, StartsStopsAndTheQuestionBeforeAStopProbeOff
     ASSERT_TRUE(TestSupport::waitFor([&] { return finished.count() == 3; }));
     EXPECT_EQ(viewModel.service(QStringLiteral("B"))->status, ServiceRunStatus::stopped);
     EXPECT_EQ(machine.mainThreadProbes, 0);
+}
+
+TEST_F(ServiceMonitorViewModelTest, AFoundServiceKeepsItsOwnStartAndAnotherAccountsPortFailsAStart)
+{
+    const Date started { 1'700'000'000 };
+    machine.openPorts = { 8080, 9090 };
+    machine.listeners = { { 8080, 4242 }, { 9090, 4343 } };
+    machine.starts = { { 4242, started }, { 4343, started } };
+    machine.portOwners = { { 8080, uint(::getuid()) }, { 9090, uint(::getuid()) + 1 } };
+    ASSERT_TRUE(repository.insert(record(QStringLiteral("A"), 8080)));
+    ASSERT_TRUE(repository.insert(record(QStringLiteral("B"), 9090)));
+    loadAndSettle();
+    EXPECT_EQ(viewModel.service(QStringLiteral("A"))->startTime, started)
+        << "the uptime counts from the listener's start, not from the check";
+    QSignalSpy finished(&viewModel, &ServiceMonitorViewModel::operationFinished);
+
+    viewModel.startService(*viewModel.service(QStringLiteral("A")));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return finished.count() == 1; }));
+    EXPECT_EQ(toasts.last(),
+        std::make_pair(QStringLiteral("服务已处于运行中 (PID: 4242)"), ToastKind::success));
+    EXPECT_EQ(viewModel.service(QStringLiteral("A"))->startTime, started);
+
+    // Another account's process holds the port: nothing is launched, the start failed.
+    viewModel.startService(*viewModel.service(QStringLiteral("B")));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return finished.count() == 2; }));
+    const MonitoredService failed = *viewModel.service(QStringLiteral("B"));
+    EXPECT_EQ(failed.status, ServiceRunStatus::error);
+    EXPECT_EQ(toasts.last().second, ToastKind::warning);
+    EXPECT_TRUE(
+        toasts.last().first.startsWith(QStringLiteral("服务启动失败: 端口 :9090 已被用户 ")))
+        << toasts.last().first.toStdString();
+    EXPECT_EQ(failed.lastError, toasts.last().first);
+    EXPECT_FALSE(viewModel.processControl().ownRunningPid(QStringLiteral("B")));
+}
+
+TEST_F(ServiceMonitorViewModelTest, TheFolderOfAServiceWhoseFolderIsGoneSaysSo)
+{
+    MonitoredService service = record(QStringLiteral("A"));
+    service.workingDirectory = QStringLiteral("~/deleted-project");
+    viewModel.openServiceFolder(service);
+    EXPECT_EQ(toasts.last(),
+        std::make_pair(QStringLiteral("项目目录不存在: ") + QDir::homePath()
+                + QStringLiteral("/deleted-project"),
+            ToastKind::warning));
 }
 
 TEST_F(ServiceMonitorViewModelTest, TheQuestionBeforeAStopIsDroppedWhenTheServiceChangedMeanwhile)

@@ -18,6 +18,8 @@ TEST(ServiceStatusCheck, DecidesByOwnProcessThenPidThenPort)
             return open.contains(port);
         },
         [](int port) { return port == 8080 ? std::optional<int>(300) : std::nullopt; },
+        {},
+        {},
     };
     using Answer = ServiceStatusCheck::Answer;
     struct Case

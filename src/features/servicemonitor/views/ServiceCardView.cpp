@@ -8,9 +8,7 @@
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
-#include "platform/FileManager.h"
 #include "platform/Symbols.h"
-#include "platform/TildePath.h"
 #include "state/KeloState.h"
 
 #include <QContextMenuEvent>
@@ -624,7 +622,7 @@ void ServiceCardView::showLogs()
 
 void ServiceCardView::openFolder()
 {
-    FileManager::openFolder(TildePath::expand(m_service.workingDirectory));
+    m_state.viewModel<ServiceMonitorViewModel>().openServiceFolder(m_service);
 }
 
 void ServiceCardView::edit()
