@@ -45,6 +45,9 @@ packages=(
     dbus-daemon
     # a display for `make run` on machines without one, pictures of pages
     xvfb xauth imagemagick
+    # the sheets' tests meet real window managers on a display of their own and click and type
+    # through the X server
+    openbox metacity xdotool
     # the image tools' tests read what they wrote with the formats' own tools
     webp libheif-examples libtiff-tools poppler-utils
     # fonts: Chinese text and emoji

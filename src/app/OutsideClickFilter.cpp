@@ -37,14 +37,17 @@ bool OutsideClickFilter::eventFilter(QObject *watched, QEvent *event)
     QWidget *area = editingArea(QApplication::focusWidget());
     if (!area)
         return false;
+    auto *receiver = static_cast<QWidget *>(watched);
     QWidget *window = area->window();
     // Only clicks in the active window that holds the field count; a popup of the field (its
     // context menu, a completer) is a window of its own and leaves editing alone.
-    if (window != QApplication::activeWindow()
-        || static_cast<QWidget *>(watched)->window() != window)
+    if (window != QApplication::activeWindow() || receiver->window() != window)
         return false;
-    const QRect areaRect(area->mapToGlobal(QPoint(0, 0)), area->size());
-    if (!areaRect.contains(press->globalPosition().toPoint()))
+    // Inside or outside is asked of the widget the click went to, never of global positions:
+    // under a window manager Qt's idea of where a window stands on the screen can be wrong
+    // (a sheet placed by the manager may believe it stands at the screen's corner), while the
+    // widget under the pointer is found in the window's own coordinates.
+    if (receiver != area && !area->isAncestorOf(receiver))
         area->clearFocus();
     return false;
 }

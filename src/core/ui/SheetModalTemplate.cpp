@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -249,6 +250,36 @@ void SheetModalTemplate::closeClicked()
         m_onClose();
     else
         reject();
+}
+
+void SheetModalTemplate::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QWindow *window = windowHandle()) {
+        window->removeEventFilter(this);
+        window->installEventFilter(this);
+    }
+    agreeOnPosition();
+}
+
+bool SheetModalTemplate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle()
+        && (event->type() == QEvent::Expose || event->type() == QEvent::Move))
+        agreeOnPosition();
+    return QDialog::eventFilter(watched, event);
+}
+
+void SheetModalTemplate::agreeOnPosition()
+{
+    // Under a window manager (openbox, metacity) the sheet's native window can keep the origin
+    // of the screen as its position while the sheet stands where it was placed over its parent:
+    // everything placed in screen coordinates from it (its drop-down menus and popovers) would
+    // then open far from their buttons. Telling the window where the sheet stands brings both
+    // to the same place; the manager leaves the sheet where it is.
+    QWindow *window = windowHandle();
+    if (window && isVisible() && window->position() != geometry().topLeft())
+        window->setPosition(geometry().topLeft());
 }
 
 void SheetModalTemplate::paintEvent(QPaintEvent *)

@@ -67,9 +67,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void closeClicked();
+    void agreeOnPosition();
 
     Options m_options;
     std::function<void()> m_onClose;

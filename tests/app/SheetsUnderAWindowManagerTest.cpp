@@ -1,0 +1,216 @@
+// The window's sheets met as a person meets them on a desktop: on an X display with a real window
+// manager, clicked and typed into through the X server (xdotool), not through Qt's own events.
+#include "app/ApplicationSetup.h"
+#include "app/FeatureList.h"
+#include "app/MainWindow.h"
+#include "app/OutsideClickFilter.h"
+#include "state/KeloState.h"
+
+#include "features/launcher/QuickShortcutsViewModel.h"
+#include "features/requirements/RequirementsViewModel.h"
+#include "features/requirements/views/NewIssueSheet.h"
+#include "features/requirements/views/NewProjectSheet.h"
+#include "features/servicemonitor/ServiceMonitorViewModel.h"
+
+#include "core/ui/PaintedButton.h"
+#include "core/ui/SheetModalTemplate.h"
+#include "support/Waiting.h"
+#include "support/WindowManagerDisplay.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+using TestSupport::WindowManagerDisplay;
+namespace Desktop = TestSupport::Desktop;
+
+namespace {
+
+// The text a field shows, whatever kind of text field it is.
+QString fieldText(QWidget *field)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        return line->text();
+    if (auto *text = qobject_cast<QTextEdit *>(field))
+        return text->toPlainText();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(field))
+        return plain->toPlainText();
+    return QString();
+}
+
+// Every text field a person can type into on the sheet, top to bottom.
+QList<QWidget *> textFields(SheetModalTemplate *sheet)
+{
+    QList<QWidget *> fields;
+    for (QWidget *widget : sheet->findChildren<QWidget *>()) {
+        const bool editable
+            = (qobject_cast<QLineEdit *>(widget) && !static_cast<QLineEdit *>(widget)->isReadOnly())
+            || (qobject_cast<QTextEdit *>(widget)
+                && !static_cast<QTextEdit *>(widget)->isReadOnly())
+            || (qobject_cast<QPlainTextEdit *>(widget)
+                && !static_cast<QPlainTextEdit *>(widget)->isReadOnly());
+        // A combo box's own line edit belongs to the combo box.
+        if (editable && widget->isVisible() && widget->isEnabled()
+            && !qobject_cast<QComboBox *>(widget->parentWidget()))
+            fields.append(widget);
+    }
+    return fields;
+}
+
+class SheetsOnADesktop : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!WindowManagerDisplay::isInside())
+            GTEST_SKIP() << "runs on the display of SheetsUnderAWindowManager";
+        ApplicationSetup::prepare();
+        OutsideClickFilter::install();
+        m_state = std::make_unique<KeloState>(FeatureList::models());
+        m_window = std::make_unique<MainWindow>(*m_state);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        ASSERT_TRUE(TestSupport::waitFor([this] { return m_window->isActiveWindow(); }));
+    }
+
+    // The sheet presented last once it is shown and active.
+    template<typename Sheet = SheetModalTemplate> Sheet *presentedSheet(const QString &title)
+    {
+        Sheet *found = nullptr;
+        TestSupport::waitFor([&] {
+            for (Sheet *sheet : m_window->findChildren<Sheet *>()) {
+                if (sheet->isVisible() && sheet->title() == title && sheet->isActiveWindow())
+                    found = sheet;
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // Clicks each text field of the sheet through the X server and types into it; the text
+    // arrives in the field, and a click on the next field moves the caret there.
+    void typeIntoEveryField(SheetModalTemplate *sheet)
+    {
+        const QList<QWidget *> fields = textFields(sheet);
+        ASSERT_FALSE(fields.isEmpty()) << sheet->title().toStdString();
+        int index = 0;
+        for (QWidget *field : fields) {
+            const QString typed = QStringLiteral("k%1x").arg(index++);
+            ASSERT_TRUE(Desktop::click(field));
+            EXPECT_TRUE(TestSupport::waitFor([field] { return field->hasFocus(); }, 10000))
+                << sheet->title().toStdString() << ": field " << index << " has no caret";
+            ASSERT_TRUE(Desktop::type(typed));
+            EXPECT_TRUE(TestSupport::waitFor(
+                [field, typed] { return fieldText(field).contains(typed); }, 10000))
+                << sheet->title().toStdString() << ": field " << index << " shows \""
+                << fieldText(field).toStdString() << "\"";
+        }
+    }
+
+    std::unique_ptr<KeloState> m_state;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+TEST_F(SheetsOnADesktop, TheServiceSheetTakesTypedText)
+{
+    m_state->viewModel<ServiceMonitorViewModel>().setAddingServiceSheetOpen(true);
+    SheetModalTemplate *sheet = presentedSheet(QStringLiteral("添加后台监控服务"));
+    ASSERT_NE(sheet, nullptr);
+    typeIntoEveryField(sheet);
+}
+
+TEST_F(SheetsOnADesktop, TheShortcutSheetTakesTypedTextAndPastedText)
+{
+    m_state->viewModel<QuickShortcutsViewModel>().setAddingShortcutSheetOpen(true);
+    SheetModalTemplate *sheet = presentedSheet(QStringLiteral("添加快捷方式"));
+    ASSERT_NE(sheet, nullptr);
+    typeIntoEveryField(sheet);
+
+    QLineEdit *name = qobject_cast<QLineEdit *>(textFields(sheet).constLast());
+    ASSERT_NE(name, nullptr);
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    ASSERT_TRUE(Desktop::click(name));
+    ASSERT_TRUE(TestSupport::waitFor([name] { return name->hasFocus(); }, 10000));
+    ASSERT_TRUE(Desktop::key(QStringLiteral("ctrl+v")));
+    EXPECT_TRUE(TestSupport::waitFor([name] { return name->text().contains(u"pasted"); }, 10000))
+        << name->text().toStdString();
+}
+
+TEST_F(SheetsOnADesktop, TheIssueSheetAndTheProjectSheetOpenedFromItTakeTypedText)
+{
+    SheetModalTemplate *issue = nullptr;
+    m_state->viewModel<RequirementsViewModel>().setNewIssueSheetOpen(true);
+    issue = presentedSheet(QStringLiteral("新建需求"));
+    ASSERT_NE(issue, nullptr);
+    typeIntoEveryField(issue);
+
+    // No project yet: the sheet offers to make one, in a sheet over it.
+    auto *newIssue = qobject_cast<NewIssueSheet *>(issue);
+    ASSERT_NE(newIssue, nullptr);
+    ASSERT_TRUE(newIssue->newProjectButton()->isVisible());
+    ASSERT_TRUE(Desktop::click(newIssue->newProjectButton()));
+    SheetModalTemplate *project = presentedSheet(QStringLiteral("新建项目 (Project)"));
+    ASSERT_NE(project, nullptr);
+    typeIntoEveryField(project);
+}
+
+TEST_F(SheetsOnADesktop, ADropDownInASheetOpensAtItsButton)
+{
+    auto &requirements = m_state->viewModel<RequirementsViewModel>();
+    ASSERT_TRUE(requirements.createProject(
+        QStringLiteral("WM"), QStringLiteral("桌面"), QString(), QStringLiteral("#3B82F6")));
+    requirements.setNewIssueSheetOpen(true);
+    SheetModalTemplate *issue = presentedSheet(QStringLiteral("新建需求"));
+    ASSERT_NE(issue, nullptr);
+    QComboBox *picker = nullptr;
+    for (QComboBox *combo : issue->findChildren<QComboBox *>()) {
+        if (combo->isVisible() && !picker)
+            picker = combo;
+    }
+    ASSERT_NE(picker, nullptr);
+    TestSupport::settle();
+    ASSERT_TRUE(Desktop::click(picker));
+    QWidget *list = picker->view()->window();
+    ASSERT_TRUE(TestSupport::waitFor([list] { return list->isVisible(); }, 10000));
+    TestSupport::settle();
+    int pickerX = 0, pickerY = 0, listX = 0, listY = 0;
+    ASSERT_TRUE(Desktop::windowOrigin(picker, &pickerX, &pickerY));
+    ASSERT_TRUE(Desktop::windowOrigin(list, &listX, &listY));
+    const QPoint at = picker->mapTo(picker->window(), QPoint(0, 0)) + QPoint(pickerX, pickerY);
+    // The list opens over or under its button, not elsewhere on the screen.
+    EXPECT_LE(std::abs(listX - at.x()), 40) << listX << " vs " << at.x();
+    EXPECT_LE(std::abs(listY - at.y()), picker->height() + list->height())
+        << listY << " vs " << at.y();
+    QTest::keyClick(list, Qt::Key_Escape);
+}
+
+} // namespace
+
+TEST(SheetsUnderAWindowManager, TakeClicksAndTypedTextUnderOpenbox)
+{
+    if (WindowManagerDisplay::isInside())
+        GTEST_SKIP();
+    WindowManagerDisplay display(WindowManagerDisplay::Manager::openbox);
+    ASSERT_TRUE(display.isRunning()) << display.problem().toStdString();
+    EXPECT_TRUE(display.runTests(__FILE__, QStringLiteral("SheetsOnADesktop.*")));
+}
+
+TEST(SheetsUnderAWindowManager, TakeClicksAndTypedTextUnderMetacity)
+{
+    if (WindowManagerDisplay::isInside())
+        GTEST_SKIP();
+    WindowManagerDisplay display(WindowManagerDisplay::Manager::metacity);
+    ASSERT_TRUE(display.isRunning()) << display.problem().toStdString();
+    EXPECT_TRUE(display.runTests(
+        __FILE__, QStringLiteral("SheetsOnADesktop.TheIssueSheetAndTheProjectSheet*")));
+}
