@@ -26,21 +26,6 @@ QString freeFileName(const QString &folder, const QString &name)
     }
 }
 
-QString reserveFile(const QString &folder, const QString &name)
-{
-    const QDir directory(folder);
-    // Another writer may take the free name between the look and the creation: look again.
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        const QString path = directory.filePath(freeFileName(folder, name));
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return path;
-        if (!QFileInfo::exists(path))
-            return QString();
-    }
-    return QString();
-}
-
 namespace {
 
 // The free name for name in folder, asked again for each try (another writer may take one).

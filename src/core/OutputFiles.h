@@ -14,11 +14,6 @@ namespace OutputFiles {
 // one, or a dot file, takes it at the end).
 QString freeFileName(const QString &folder, const QString &name);
 
-// Picks a free name as above and creates the file empty with O_EXCL, so the name is this
-// writer's alone even when another writer picked the same name at the same moment. Returns the
-// path of the created file, empty when the folder cannot be written to.
-QString reserveFile(const QString &folder, const QString &name);
-
 // Writes a new output into folder, whole (see WholeFile): the content goes into a hidden
 // temporary file there, which takes the first free name as above once it is complete. Nothing in
 // the folder is replaced, and a failed write leaves nothing behind. The folder is made when

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -41,24 +40,6 @@ TEST(OutputFiles, FreeNamesCountBeforeTheLastExtension)
         EXPECT_EQ(OutputFiles::freeFileName(folder.path(), QString::fromUtf8(c.name)),
             QString::fromUtf8(c.free))
             << c.name;
-}
-
-TEST(OutputFiles, ReservedNamesAreNeverShared)
-{
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    touch(folder.filePath(QStringLiteral("shot.png")));
-    QSet<QString> paths;
-    for (int i = 0; i < 3; ++i) {
-        const QString path = OutputFiles::reserveFile(folder.path(), QStringLiteral("shot.png"));
-        ASSERT_FALSE(path.isEmpty());
-        EXPECT_TRUE(QFileInfo(path).isFile());
-        EXPECT_EQ(QFileInfo(path).size(), 0);
-        paths.insert(QFileInfo(path).fileName());
-    }
-    EXPECT_EQ(paths, (QSet<QString> { u"shot_1.png"_qs, u"shot_2.png"_qs, u"shot_3.png"_qs }));
-    EXPECT_TRUE(OutputFiles::reserveFile(folder.filePath(QStringLiteral("missing")), u"a.png"_qs)
-                    .isEmpty());
 }
 
 TEST(OutputFiles, AnOutputTakesAFreeNameOnlyOnceWholeAndNothingOnFailure)

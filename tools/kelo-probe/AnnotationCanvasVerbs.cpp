@@ -10,10 +10,10 @@
 #include "features/imagetools/AnnotationToolbarModel.h"
 #include "features/imagetools/ImageProcessingService.h"
 #include "features/imagetools/ImageToolsViewModel.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -229,8 +229,9 @@ int canvasPicture(const QStringList &args)
         p.drawImage(QRectF(QPointF(), *displayed), image);
         AnnotationScreenPainter::paint(p, picture);
     }
-    QSaveFile file(*out);
-    if (!file.open(QIODevice::WriteOnly) || !result.save(&file, "PNG") || !file.commit())
+    if (!WholeFile::replace(*out, [&result](QIODevice &file) {
+            return result.save(&file, "PNG");
+        }).ok())
         return fail(QStringLiteral("cannot write ") + *out);
     Probe::print({ { "width", result.width() }, { "height", result.height() } });
     return 0;

@@ -5,11 +5,11 @@
 #include "core/images/ImageDecoder.h"
 #include "features/devtools/DevToolsService.h"
 #include "features/devtools/DevToolsText.h"
+#include "platform/WholeFile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace DevToolsVerbs {
 
@@ -80,8 +80,7 @@ std::optional<QString> inputText(const QStringList &args)
 int printText(const QStringList &args, const char *key, const QString &text)
 {
     if (const auto out = Probe::option(args, QStringLiteral("out"))) {
-        QSaveFile file(*out);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+        if (!WholeFile::replace(*out, text.toUtf8()).ok())
             return Probe::fail(QStringLiteral("cannot write ") + *out);
         Probe::print({ { "written", utf8(*out) } });
         return 0;

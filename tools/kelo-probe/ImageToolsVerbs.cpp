@@ -9,10 +9,10 @@
 #include "core/images/ImageDecoder.h"
 #include "features/imagetools/AnnotationJson.h"
 #include "features/imagetools/ImageProcessingService.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -161,8 +161,9 @@ Json errorJson(const ImageProcessingService::Error &error)
 
 bool writePng(const QImage &image, const QString &path)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "png") && file.commit();
+    return WholeFile::replace(path, [&image](QIODevice &file) {
+        return image.save(&file, "png");
+    }).ok();
 }
 
 int load(const QStringList &words)
