@@ -3,6 +3,7 @@
 #include "core/ViewModelProperty.h"
 #include "core/text/TextPreview.h"
 #include "platform/FileManager.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -273,7 +274,7 @@ void PreviewsViewModel::closeSpreadsheetPreview()
 
 void PreviewsViewModel::revealInFinder(const PreviewFile &file)
 {
-    if (!QFileInfo::exists(file.path)) {
+    if (!RegularFile::status(file.path).exists) {
         showToast(QStringLiteral("文件不存在或无法访问: ") + file.name, ToastKind::warning);
         return;
     }
@@ -287,6 +288,11 @@ void PreviewsViewModel::revealInFinder(const PreviewFile &file)
 
 void PreviewsViewModel::openInDefaultApp(const PreviewFile &file)
 {
+    // A name that is no UTF-8 is handed over by its bytes.
+    if (RegularFile::displayText(file.path) != file.path) {
+        FileManager::openNativeWithDefaultApplication(RegularFile::encodeName(file.path));
+        return;
+    }
     // Through the safe open: a file that could start a program is shown in the file manager.
     FileManager::openWithDefaultApplication(file.path);
 }
