@@ -1,5 +1,6 @@
 #include "platform/PortalSetting.h"
 
+#include "platform/Log.h"
 #include "platform/WorkerPool.h"
 
 #include <QCoreApplication>
@@ -64,8 +65,14 @@ QVariant PortalSetting::unwrapped(QVariant value)
 void PortalSetting::follow()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-        SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+    // The slot takes the whole message: one taking a QDBusVariant connects only once that type
+    // has been registered by name, which nothing in the program does before this point, and the
+    // connection would fail without a word.
+    const bool following = bus.connect(kService, kPath, kInterface,
+        QStringLiteral("SettingChanged"), this, SLOT(portalSettingChanged(QDBusMessage)));
+    if (!following)
+        Log::warning(QStringLiteral("PortalSetting"),
+            QStringLiteral("changes of %1 %2 are not followed").arg(m_nameSpace, m_key));
     read(true);
 }
 
@@ -89,11 +96,14 @@ void PortalSetting::read(bool useReadOne)
         });
 }
 
-void PortalSetting::portalSettingChanged(
-    const QString &nameSpace, const QString &key, const QDBusVariant &value)
+void PortalSetting::portalSettingChanged(const QDBusMessage &message)
 {
-    if (nameSpace == m_nameSpace && key == m_key)
-        setValue(unwrapped(value.variant()));
+    // SettingChanged (namespace s, key s, value v).
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() != 3 || arguments[0].toString() != m_nameSpace
+        || arguments[1].toString() != m_key)
+        return;
+    setValue(unwrapped(arguments[2]));
 }
 
 void PortalSetting::setValue(const QVariant &value)

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-class QDBusVariant;
+class QDBusMessage;
 
 // One setting of the freedesktop settings portal (org.freedesktop.portal.Settings), followed:
 // the session bus is opened on a pool thread, so that start-up never waits for it; then the value
@@ -33,8 +33,7 @@ private:
     void setValue(const QVariant &value);
 
 private slots:
-    void portalSettingChanged(
-        const QString &nameSpace, const QString &key, const QDBusVariant &value);
+    void portalSettingChanged(const QDBusMessage &message);
 
 private:
     QString m_nameSpace;

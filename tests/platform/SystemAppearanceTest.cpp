@@ -1,58 +1,51 @@
 #include "platform/SystemAppearance.h"
 #include "platform/WindowControls.h"
 
+#include "support/SettingsPortal.h"
 #include "support/Waiting.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
-const auto kPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const auto kInterface = QStringLiteral("org.freedesktop.portal.Settings");
-
-// The settings portal as a desktop offers it, answering a fixed colour scheme.
-class FakePortal final : public QObject
+TEST(SystemAppearance, FollowsThePortalOnARealSessionBus)
 {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+    // The first test of its process, with the portal in a process of its own, as on a desktop:
+    // nothing here has used the D-Bus variant type before the settings start following it.
+    TestSupport::SettingsPortal portal(1, u"close:"_qs);
+    ASSERT_TRUE(portal.isRunning()) << portal.problem().toStdString();
 
-public:
-    uint colorScheme = 1;
+    SystemAppearance &appearance = SystemAppearance::shared();
+    WindowControls &controls = WindowControls::shared();
+    EXPECT_FALSE(appearance.prefersDark()) << "light until the portal has answered";
+    EXPECT_TRUE(TestSupport::waitFor([&] { return appearance.prefersDark(); }));
+    // The window buttons follow the desktop's layout, read from the same portal.
+    const WindowControlPlacement closeAtLeft { { WindowControl::close }, {} };
+    EXPECT_TRUE(TestSupport::waitFor([&] { return controls.placement() == closeAtLeft; }));
 
-public slots:
-    QDBusVariant ReadOne(const QString &nameSpace, const QString &key)
-    {
-        if (nameSpace == u"org.freedesktop.appearance" && key == u"color-scheme")
-            return QDBusVariant(QVariant::fromValue(colorScheme));
-        if (nameSpace == u"org.gnome.desktop.wm.preferences" && key == u"button-layout")
-            return QDBusVariant(QVariant(u"close:"_qs));
-        return QDBusVariant(QVariant());
-    }
-};
+    // The desktop changes its settings while the program runs: both follow at once.
+    QSignalSpy changed(&appearance, &SystemAppearance::changed);
+    ASSERT_TRUE(portal.setColorScheme(0));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !appearance.prefersDark(); }));
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_TRUE(portal.setButtonLayout(u"appmenu:maximize,close"_qs));
+    const WindowControlPlacement twoAtRight { {},
+        { WindowControl::maximize, WindowControl::close } };
+    EXPECT_TRUE(TestSupport::waitFor([&] { return controls.placement() == twoAtRight; }));
 
-// Counts a marker signal of the test's own. The messages of one connection arrive in order, so once
-// the marker has come, every portal signal sent before it has been handled.
-class Marker final : public QObject
-{
-    Q_OBJECT
-
-public:
-    int received = 0;
-
-public slots:
-    void mark() { ++received; }
-};
+    // Another setting of the portal changes nothing; the messages of one sender arrive in order,
+    // so once the layout sent after it has arrived, it has been handled.
+    ASSERT_TRUE(portal.setAccentColor(1));
+    ASSERT_TRUE(portal.setButtonLayout(u"close:"_qs));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return controls.placement() == closeAtLeft; }));
+    EXPECT_FALSE(appearance.prefersDark());
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_TRUE(portal.setColorScheme(1));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return appearance.prefersDark(); }));
+}
 
 TEST(SystemAppearance, ReadsThePortalColourScheme)
 {
@@ -69,74 +62,4 @@ TEST(SystemAppearance, ReadsThePortalColourScheme)
         EXPECT_FALSE(SystemAppearance::isDarkColorScheme(light)) << light.toString().toStdString();
 }
 
-TEST(SystemAppearance, FollowsThePortalOnARealSessionBus)
-{
-    const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_qs);
-    if (daemon.isEmpty())
-        GTEST_SKIP() << "dbus-daemon is not installed";
-
-    QProcess bus;
-    bus.start(daemon, { u"--session"_qs, u"--nofork"_qs, u"--print-address=1"_qs });
-    ASSERT_TRUE(bus.waitForStarted(5000));
-    ASSERT_TRUE(bus.waitForReadyRead(5000));
-    const QByteArray address = bus.readLine().trimmed();
-    ASSERT_FALSE(address.isEmpty());
-    // Before anything in this process opens the session bus.
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.constData(), 1);
-
-    {
-        QDBusConnection portalBus
-            = QDBusConnection::connectToBus(QString::fromUtf8(address), u"portal"_qs);
-        ASSERT_TRUE(portalBus.isConnected());
-        FakePortal portal;
-        ASSERT_TRUE(portalBus.registerObject(kPath, &portal, QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(portalBus.registerService(u"org.freedesktop.portal.Desktop"_qs));
-
-        SystemAppearance &appearance = SystemAppearance::shared();
-        WindowControls &controls = WindowControls::shared();
-        EXPECT_FALSE(appearance.prefersDark()) << "light until the portal has answered";
-        EXPECT_TRUE(TestSupport::waitFor([&] { return appearance.prefersDark(); }));
-        // The window buttons follow the desktop's layout, read from the same portal.
-        const WindowControlPlacement closeAtLeft { { WindowControl::close }, {} };
-        EXPECT_TRUE(TestSupport::waitFor([&] { return controls.placement() == closeAtLeft; }));
-        QDBusMessage layout = QDBusMessage::createSignal(kPath, kInterface, u"SettingChanged"_qs);
-        layout << u"org.gnome.desktop.wm.preferences"_qs << u"button-layout"_qs
-               << QVariant::fromValue(QDBusVariant(QVariant(u"appmenu:maximize,close"_qs)));
-        ASSERT_TRUE(portalBus.send(layout));
-        const WindowControlPlacement twoAtRight { {},
-            { WindowControl::maximize, WindowControl::close } };
-        EXPECT_TRUE(TestSupport::waitFor([&] { return controls.placement() == twoAtRight; }));
-
-        QSignalSpy changed(&appearance, &SystemAppearance::changed);
-        QDBusMessage signal = QDBusMessage::createSignal(kPath, kInterface, u"SettingChanged"_qs);
-        signal << u"org.freedesktop.appearance"_qs << u"color-scheme"_qs
-               << QVariant::fromValue(QDBusVariant(QVariant::fromValue(2u)));
-        ASSERT_TRUE(portalBus.send(signal));
-        EXPECT_TRUE(TestSupport::waitFor([&] { return !appearance.prefersDark(); }));
-        EXPECT_EQ(changed.count(), 1);
-
-        // Other settings of the portal change nothing.
-        QDBusMessage other = QDBusMessage::createSignal(kPath, kInterface, u"SettingChanged"_qs);
-        other << u"org.freedesktop.appearance"_qs << u"accent-color"_qs
-              << QVariant::fromValue(QDBusVariant(QVariant::fromValue(1u)));
-        Marker marker;
-        QDBusConnection session = QDBusConnection::sessionBus();
-        ASSERT_TRUE(session.connect(
-            QString(), kPath, u"org.kelo.Test"_qs, u"Marker"_qs, &marker, SLOT(mark())));
-        // A call answered by the bus: the marker's match rule is in place before anything is sent.
-        session.interface()->isServiceRegistered(u"org.freedesktop.portal.Desktop"_qs);
-        ASSERT_TRUE(portalBus.send(other));
-        ASSERT_TRUE(
-            portalBus.send(QDBusMessage::createSignal(kPath, u"org.kelo.Test"_qs, u"Marker"_qs)));
-        ASSERT_TRUE(TestSupport::waitFor([&] { return marker.received == 1; }));
-        EXPECT_FALSE(appearance.prefersDark());
-        EXPECT_EQ(changed.count(), 1);
-    }
-    QDBusConnection::disconnectFromBus(u"portal"_qs);
-    bus.terminate();
-    bus.waitForFinished(3000);
-}
-
 } // namespace
-
-#include "SystemAppearanceTest.moc"
