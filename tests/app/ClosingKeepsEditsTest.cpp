@@ -42,6 +42,7 @@
 #include "state/KeloState.h"
 
 #include "support/StoredRows.h"
+#include "support/Typing.h"
 #include "support/Waiting.h"
 #include "support/WriteFailures.h"
 
@@ -62,16 +63,7 @@ namespace {
 
 using TestSupport::settle;
 
-// Types text, Chinese included, as key presses carrying the text.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
+using TestSupport::typeText;
 
 // The page of the section, once shown.
 template<typename Page> Page *page(MainWindow &window)

@@ -15,6 +15,7 @@
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "state/KeloState.h"
 
+#include "support/Typing.h"
 #include "support/Waiting.h"
 
 #include <QApplication>
@@ -31,16 +32,7 @@ namespace {
 
 using TestSupport::settle;
 
-// Types text, Chinese included, as key presses carrying the text.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
+using TestSupport::typeText;
 
 std::optional<TodoItem> stored(const QString &id)
 {

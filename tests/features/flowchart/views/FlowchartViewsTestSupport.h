@@ -5,6 +5,7 @@
 #include "features/flowchart/FlowchartTestHelpers.h"
 #include "features/flowchart/FlowchartViewModel.h"
 #include "state/KeloState.h"
+#include "support/Typing.h"
 #include "support/Waiting.h"
 
 #include <QApplication>
@@ -87,16 +88,7 @@ inline void drag(QWidget *widget, QPointF from, const QList<QPointF> &through)
     release(widget, through.isEmpty() ? from : through.last());
 }
 
-// Types text into widget as key presses carrying it (QTest's key clicks take ASCII only).
-inline void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent pressEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &pressEvent);
-        QKeyEvent releaseEvent(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &releaseEvent);
-    }
-}
+using TestSupport::typeText;
 
 inline void click(QWidget *widget, QPointF at)
 {

@@ -12,6 +12,7 @@
 
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
+#include "support/Typing.h"
 #include "support/Waiting.h"
 
 #include <QApplication>
@@ -33,16 +34,7 @@
 
 namespace {
 
-// Types text, Chinese included, as key presses carrying the text.
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
+using TestSupport::typeText;
 
 class MemoInputCardViewTest : public ::testing::Test
 {
