@@ -452,8 +452,10 @@ std::optional<QString> SpreadsheetNumberFormat::format(double value, DateSystem 
     if (m_kind == Kind::percent) {
         if (section->percentSigns == 0 && section != &m_sections.front())
             return std::nullopt;
-        const QString text = formatPercent(*section, std::abs(value));
-        return signShown ? QLatin1Char('-') + text : text;
+        const std::optional<QString> text = formatPercent(*section, std::abs(value));
+        if (!text)
+            return std::nullopt;
+        return signShown ? QLatin1Char('-') + *text : *text;
     }
     if (negative)
         return std::nullopt; // a workbook has no date before its first day
@@ -595,11 +597,13 @@ std::optional<QString> SpreadsheetNumberFormat::formatDateTime(
     return out;
 }
 
-QString SpreadsheetNumberFormat::formatPercent(const Section &section, double value)
+std::optional<QString> SpreadsheetNumberFormat::formatPercent(const Section &section, double value)
 {
     double scaled = value;
-    for (int i = 0; i < section.percentSigns; ++i)
+    for (int i = 0; i < section.percentSigns && std::isfinite(scaled); ++i)
         scaled *= 100;
+    if (!std::isfinite(scaled))
+        return std::nullopt; // more percent signs than a number can hold
     QString number = decimalText(scaled, section.decimals);
     const qsizetype point = number.indexOf(QLatin1Char('.'));
     QString integer = point < 0 ? number : number.left(point);

@@ -85,7 +85,7 @@ private:
 
     std::optional<QString> formatDateTime(
         const Section &section, double value, DateSystem system) const;
-    static QString formatPercent(const Section &section, double value);
+    static std::optional<QString> formatPercent(const Section &section, double value);
 
     Kind m_kind = Kind::dateTime;
     std::vector<Section> m_sections; // positive (and all), negative, zero

@@ -119,6 +119,8 @@ TEST(SpreadsheetNumberFormatTest, PercentagesRoundAsShownAndOtherFormatsKeepTheN
              QStringLiteral("\"ymd\"0"), QStringLiteral("\"50%\"0"), QString() }) {
         EXPECT_FALSE(Format::fromCode(code)) << code.toStdString();
     }
+    // More percent signs than a number can be multiplied by: the stored number stays.
+    EXPECT_FALSE(shown(QStringLiteral("0") + QString(200, QLatin1Char('%')), 1));
     for (const int id : { 0, 1, 2, 3, 4, 11, 12, 23, 44, 48, 49, 164 })
         EXPECT_FALSE(Format::builtInCode(id)) << id;
     const auto date = Format::fromCode(QStringLiteral("yyyy-mm-dd"));

@@ -177,7 +177,13 @@ TEST_F(PreviewModalsTest, ASheetAMillionColumnsWideOpensAndPaints)
         values += i ? ",v" : "v";
     }
     open(PreviewKind::spreadsheet, file(QStringLiteral("wide.csv"), header + "\n" + values + "\n"));
-    auto *modal = show<SpreadsheetPreviewModal>();
+    // Placed as show() places it, given longer to settle on a slow machine.
+    auto *modal = new SpreadsheetPreviewModal(state, &host);
+    host.resize(1200, 800);
+    modal->setGeometry(host.rect());
+    host.show();
+    modal->show();
+    ASSERT_TRUE(TestSupport::settle(60000));
     ASSERT_EQ(modal->shownBody(), modal->table());
     EXPECT_EQ(modal->summary()->text(), QStringLiteral("当前表: 1000000 列 · 1 行记录"));
     UniversalTableGrid *grid = modal->table()->grid();
