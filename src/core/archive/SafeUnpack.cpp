@@ -134,6 +134,10 @@ std::optional<SafeUnpack::Failure> writeEntries(zip_t *archive, const std::vecto
                 return failure(static_cast<int>(file.error()),
                     path + QStringLiteral(": ") + file.errorString());
         }
+        // The last piece sits in Qt's buffer until here: a full disk shows only now.
+        if (!file.flush())
+            return failure(
+                static_cast<int>(file.error()), path + QStringLiteral(": ") + file.errorString());
         file.close();
         QFile::Permissions permissions
             = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;

@@ -2,6 +2,7 @@
 
 #include "features/extension/ZipBuilder.h"
 #include "platform/RegularFile.h"
+#include "support/WriteFailures.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,6 +126,20 @@ TEST_F(SafeUnpackTest, AnUnpackAskedToStopEndsWithoutLeavingAnything)
     const auto stopped = SafeUnpack::unpack(archive({ { "a.txt", "a" } }), target(), options);
     ASSERT_TRUE(stopped);
     EXPECT_EQ(stopped->code, SafeUnpack::cancelledCode);
+    EXPECT_FALSE(QFileInfo::exists(target()));
+    EXPECT_EQ(partialFolders(), QStringList());
+}
+
+// A small entry reaches the disk only at the final flush: a full disk then fails the unpack too.
+TEST_F(SafeUnpackTest, AFullDiskFailsTheUnpackAndLeavesNothing)
+{
+    const QString path = archive({ { "manifest.json", QByteArray(600, 'm') } });
+    std::optional<SafeUnpack::Failure> failed;
+    {
+        const TestSupport::FileSizeLimit full(512);
+        failed = SafeUnpack::unpack(path, target());
+    }
+    EXPECT_TRUE(failed);
     EXPECT_FALSE(QFileInfo::exists(target()));
     EXPECT_EQ(partialFolders(), QStringList());
 }
