@@ -1,5 +1,7 @@
 #include "platform/FileManager.h"
 
+#include "platform/RegularFile.h"
+
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -94,7 +96,8 @@ void askToShowItem(
         = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
             QStringLiteral("/org/freedesktop/FileManager1"),
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList { QUrl::fromLocalFile(path).toString() } << QString();
+    // A URL that keeps the bytes of a name that is no UTF-8 (RegularFile::fileUrl).
+    call << QStringList { RegularFile::fileUrl(path).toString() } << QString();
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 3000));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
         [watcher, answered = std::move(answered)] {

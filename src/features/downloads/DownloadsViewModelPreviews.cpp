@@ -1,6 +1,7 @@
 #include "features/downloads/DownloadsViewModel.h"
 
 #include "platform/FileManager.h"
+#include "platform/RegularFile.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -11,8 +12,7 @@ namespace {
 
 bool exists(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    return RegularFile::status(path).exists || QFileInfo(path).isSymLink();
 }
 
 } // namespace
@@ -130,13 +130,13 @@ void DownloadsViewModel::showNextGalleryImage()
 
 void DownloadsViewModel::revealInFinder(const DownloadItem &item)
 {
-    if (!exists(item.path())) {
+    if (!exists(item.localPath())) {
         toast(QStringLiteral("文件不存在或无法访问: ") + item.name, ToastKind::warning);
         return;
     }
     const QString name = item.name;
     const QPointer<DownloadsViewModel> self(this);
-    m_services.reveal(item.path(), [self, name] {
+    m_services.reveal(item.localPath(), [self, name] {
         if (self)
             self->toast(QStringLiteral("打开文件夹失败: ") + name, ToastKind::warning);
     });

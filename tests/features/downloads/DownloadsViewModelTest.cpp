@@ -468,7 +468,7 @@ TEST_F(DownloadsViewModelTest, TrashUpdatesTheSelectionOrOnlyToastsItsFailure)
     settle();
 }
 
-TEST_F(DownloadsViewModelTest, ANameOutsideUtf8IsPreviewedAndTrashedByItsBytes)
+TEST_F(DownloadsViewModelTest, ANameOutsideUtf8IsPreviewedRevealedAndTrashedByItsBytes)
 {
     const QByteArray native = QFile::encodeName(root) + "/notes\xff.txt";
     const int descriptor = ::creat(native.constData(), 0600);
@@ -481,6 +481,9 @@ TEST_F(DownloadsViewModelTest, ANameOutsideUtf8IsPreviewedAndTrashedByItsBytes)
     EXPECT_TRUE(openedNative.isEmpty());
     // What the previews are handed reads the file by its own bytes.
     EXPECT_EQ(RegularFile::encodeName(odd.localPath()), native);
+    viewModel->revealInFinder(odd);
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_EQ(RegularFile::encodeName(revealed.first()), native);
     viewModel->moveToTrash(odd);
     EXPECT_EQ(trashedNative, QList<QByteArray> { native });
     EXPECT_EQ(toasts.last(), QStringLiteral("已移至回收站: notes\ufffd.txt"));
