@@ -15,8 +15,10 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -197,8 +199,11 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scrollArea->viewport()->setAutoFillBackground(false);
+    // A vertical wheel (the only one most mice have) scrolls the bar sideways too.
+    m_scrollArea->viewport()->installEventFilter(this);
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 1);
+    outer->setSpacing(0);
     outer->addWidget(m_scrollArea);
 
     m_row = new QWidget;
@@ -505,6 +510,29 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     right->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     rowLayout->addWidget(right, 0, Qt::AlignVCenter);
 
+    m_overflowButton = new BarButton(
+        QSize(28, 28),
+        [] {
+            Look look;
+            look.symbol = QStringLiteral("ellipsis");
+            look.symbolSize = 13;
+            look.weight = QFont::DemiBold;
+            look.symbolColor = Theme::textSecondary();
+            look.fill = Theme::mutedSurface();
+            look.radius = 6;
+            return look;
+        },
+        this);
+    m_overflowButton->setToolTip(QStringLiteral("更多操作"));
+    connect(m_overflowButton, &QAbstractButton::clicked, this, [this] {
+        overflowMenu()->popup(
+            m_overflowButton->mapToGlobal(QPoint(0, m_overflowButton->height() + 2)));
+    });
+    outer->addSpacing(6);
+    outer->addWidget(m_overflowButton, 0, Qt::AlignVCenter);
+    outer->addSpacing(8);
+    m_overflowButton->hide();
+
     Painting::repaintOnThemeChange(this);
     Painting::onThemeChange(this, [this] { m_row->update(); });
     connect(&m_viewModel, &UIDesignViewModel::changed, this, &UIDesignToolbarView::refresh);
@@ -563,6 +591,55 @@ QMenu *UIDesignToolbarView::documentMenu()
     connect(m_documentMenu->addAction(QStringLiteral("新建设计稿")), &QAction::triggered, this,
         [vm] { vm->createDocument(QStringLiteral("未命名设计稿")); });
     return m_documentMenu;
+}
+
+QMenu *UIDesignToolbarView::overflowMenu()
+{
+    if (!m_overflowMenu)
+        m_overflowMenu = new QMenu(this);
+    m_overflowMenu->clear();
+    UIDesignViewModel *vm = &m_viewModel;
+    QAction *undo = m_overflowMenu->addAction(QStringLiteral("撤销"), this, [vm] { vm->undo(); });
+    undo->setEnabled(!vm->undoStack().isEmpty());
+    QAction *redo = m_overflowMenu->addAction(QStringLiteral("重做"), this, [vm] { vm->redo(); });
+    redo->setEnabled(!vm->redoStack().isEmpty());
+    m_overflowMenu->addSeparator();
+    QAction *grid = m_overflowMenu->addAction(
+        QStringLiteral("切换画布网格显示"), this, [vm] { vm->toggleShowGrid(); });
+    grid->setCheckable(true);
+    grid->setChecked(vm->showGrid());
+    QAction *rulers = m_overflowMenu->addAction(
+        QStringLiteral("切换标尺刻度显示"), this, [vm] { vm->toggleShowRulers(); });
+    rulers->setCheckable(true);
+    rulers->setChecked(vm->showRulers());
+    m_zoomMenu->setTitle(QStringLiteral("缩放比例"));
+    m_overflowMenu->addMenu(m_zoomMenu);
+    m_overflowMenu->addSeparator();
+    m_overflowMenu->addAction(QStringLiteral("导出"), this, &UIDesignToolbarView::exportRequested);
+    m_overflowMenu->addAction(vm->isInspectorOpen() ? QStringLiteral("收起右侧属性检查器")
+                                                    : QStringLiteral("展开右侧属性检查器"),
+        this, [vm] { vm->setInspectorOpen(!vm->isInspectorOpen()); });
+    return m_overflowMenu;
+}
+
+void UIDesignToolbarView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_overflowButton->setVisible(width() < rowWidth);
+}
+
+bool UIDesignToolbarView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scrollArea->viewport() && event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        const QPoint delta
+            = wheel->pixelDelta().isNull() ? wheel->angleDelta() : wheel->pixelDelta();
+        const int step = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+        QScrollBar *bar = m_scrollArea->horizontalScrollBar();
+        bar->setValue(bar->value() - step);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void UIDesignToolbarView::paintEvent(QPaintEvent *)

@@ -41,6 +41,10 @@ public:
     QAbstractButton *zoomMenuButton() const { return m_zoomButton; }
     QAbstractButton *exportButton() const { return m_exportButton; }
     QScrollArea *scrollArea() const { return m_scrollArea; }
+    // At the bar's end while the row does not fit: a menu of the right group's actions, so that
+    // export and the inspector toggle stay at hand in a narrow window.
+    QAbstractButton *overflowButton() const { return m_overflowButton; }
+    QMenu *overflowMenu();
     QWidget *row() const { return m_row; }
 
     // The menus as they would open now (rebuilt from the view model).
@@ -54,6 +58,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();
@@ -75,6 +81,8 @@ private:
     QAbstractButton *m_rulerSwitch = nullptr;
     QAbstractButton *m_zoomButton = nullptr;
     QAbstractButton *m_exportButton = nullptr;
+    QAbstractButton *m_overflowButton = nullptr;
+    QMenu *m_overflowMenu = nullptr;
     QMenu *m_documentMenu = nullptr;
     QMenu *m_presetMenu = nullptr;
     QMenu *m_zoomMenu = nullptr;
