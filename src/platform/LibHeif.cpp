@@ -2,6 +2,8 @@
 
 #include "platform/SharedLibrary.h"
 
+#include <QIODevice>
+
 namespace LibHeif {
 
 const Functions *functions()
@@ -39,6 +41,45 @@ const Functions *functions()
             resolve(f.setRawColorProfile, "heif_image_set_raw_color_profile");
         });
     return loaded ? &*loaded : nullptr;
+}
+
+namespace {
+
+int64_t devicePosition(void *source)
+{
+    return static_cast<DeviceSource *>(source)->device->pos();
+}
+
+int deviceRead(void *data, size_t size, void *source)
+{
+    QIODevice *device = static_cast<DeviceSource *>(source)->device;
+    return device->read(static_cast<char *>(data), qint64(size)) == qint64(size) ? 0 : -1;
+}
+
+int deviceSeek(int64_t position, void *source)
+{
+    return static_cast<DeviceSource *>(source)->device->seek(position) ? 0 : -1;
+}
+
+heif_reader_grow_status deviceWaitForSize(int64_t target, void *source)
+{
+    return target <= static_cast<DeviceSource *>(source)->size
+        ? heif_reader_grow_status_size_reached
+        : heif_reader_grow_status_size_beyond_eof;
+}
+
+constexpr heif_reader kDeviceReader { 1, &devicePosition, &deviceRead, &deviceSeek,
+    &deviceWaitForSize };
+
+} // namespace
+
+heif_error readFromDevice(
+    const Functions &heif, heif_context *context, DeviceSource &source, QIODevice &device)
+{
+    if (!device.seek(0))
+        return { heif_error_Input_does_not_exist, heif_suberror_Unspecified, "no device" };
+    source = { &device, device.size() };
+    return heif.readFromReader(context, &kDeviceReader, &source, nullptr);
 }
 
 } // namespace LibHeif

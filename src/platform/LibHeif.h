@@ -2,6 +2,10 @@
 
 #include <libheif/heif.h>
 
+#include <QtGlobal>
+
+class QIODevice;
+
 // libheif, and the codecs it pulls in (x265, aom, dav1d, de265), loaded on the first HEIF image
 // read or written (see platform/SharedLibrary). Calls go through the table.
 namespace LibHeif {
@@ -43,5 +47,16 @@ struct Functions
 // The functions, or null when the library or one of them cannot be loaded (then no file reads or
 // writes as HEIF). Any thread.
 const Functions *functions();
+
+// An opened device as libheif reads it: only the boxes it needs, from the file opened once
+// (platform/RegularFile), never its path again.
+struct DeviceSource
+{
+    QIODevice *device = nullptr;
+    qint64 size = 0;
+};
+// Reads the device, from its start, into context; source must outlive the context.
+heif_error readFromDevice(
+    const Functions &heif, heif_context *context, DeviceSource &source, QIODevice &device);
 
 } // namespace LibHeif

@@ -72,31 +72,6 @@ QSize fitted(const QSize &size, const QSize &maxPixelSize)
     return size.scaled(maxPixelSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-// libheif reading an opened device: it reads only the boxes it needs, never the path again.
-struct HeifDevice
-{
-    QIODevice *device = nullptr;
-    qint64 size = 0;
-
-    static int64_t position(void *self) { return static_cast<HeifDevice *>(self)->device->pos(); }
-    static int read(void *data, size_t size, void *self)
-    {
-        QIODevice *device = static_cast<HeifDevice *>(self)->device;
-        return device->read(static_cast<char *>(data), qint64(size)) == qint64(size) ? 0 : -1;
-    }
-    static int seek(int64_t position, void *self)
-    {
-        return static_cast<HeifDevice *>(self)->device->seek(position) ? 0 : -1;
-    }
-    static heif_reader_grow_status waitForSize(int64_t target, void *self)
-    {
-        return target <= static_cast<HeifDevice *>(self)->size
-            ? heif_reader_grow_status_size_reached
-            : heif_reader_grow_status_size_beyond_eof;
-    }
-    static constexpr heif_reader reader { 1, &position, &read, &seek, &waitForSize };
-};
-
 struct HeifContext
 {
     // Without the library no file reads as HEIF.
@@ -104,7 +79,7 @@ struct HeifContext
     heif_context *context = heif ? heif->contextAlloc() : nullptr;
     heif_image_handle *handle = nullptr;
     heif_image *image = nullptr;
-    HeifDevice source; // must outlive the context
+    LibHeif::DeviceSource source; // must outlive the context
     ~HeifContext()
     {
         if (image)
@@ -116,11 +91,8 @@ struct HeifContext
     }
     bool open(QIODevice &device)
     {
-        if (!context || !device.seek(0))
-            return false;
-        source = { &device, device.size() };
-        if (heif->readFromReader(context, &HeifDevice::reader, &source, nullptr).code
-            != heif_error_Ok)
+        if (!context
+            || LibHeif::readFromDevice(*heif, context, source, device).code != heif_error_Ok)
             return false;
         return heif->primaryImageHandle(context, &handle).code == heif_error_Ok;
     }
@@ -368,7 +340,9 @@ bool bmpHoldsItsRows(QIODevice &device)
         return true;
     }
     const qint64 stride = ((std::abs(width) * bits + 31) / 32) * 4;
-    return qint64(offset) + stride * std::abs(height) <= device.size();
+    const qint64 room = device.size() - qint64(offset);
+    // Compared by division: a header's sides multiplied out can pass any integer's range.
+    return room >= 0 && (stride == 0 || std::abs(height) <= room / stride);
 }
 
 // Whether the file holds the whole picture its reader read: the formats whose readers show a

@@ -72,17 +72,17 @@ QByteArray fromWebp(const QByteArray &bytes)
     return {};
 }
 
-QByteArray fromHeif(const QString &path)
+QByteArray fromHeif(QIODevice &device)
 {
     const LibHeif::Functions *heif = LibHeif::functions();
     if (!heif)
         return {};
+    // The file opened once is read, never its path again.
+    LibHeif::DeviceSource source;
     heif_context *context = heif->contextAlloc();
     heif_image_handle *handle = nullptr;
     QByteArray exif;
-    if (context
-        && heif->readFromFile(context, RegularFile::encodeName(path).constData(), nullptr).code
-            == heif_error_Ok
+    if (context && LibHeif::readFromDevice(*heif, context, source, device).code == heif_error_Ok
         && heif->primaryImageHandle(context, &handle).code == heif_error_Ok) {
         const int count = heif->metadataBlockCount(handle, "Exif");
         std::vector<heif_item_id> ids(size_t(std::max(count, 0)));
@@ -234,7 +234,7 @@ QByteArray readExif(const QString &path)
     else if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP")
         exif = fromWebp(head);
     else if (head.size() >= 12 && head.mid(4, 4) == "ftyp")
-        exif = fromHeif(path);
+        exif = fromHeif(*file.file);
     return isTiffHeader(exif) ? exif : QByteArray();
 }
 
