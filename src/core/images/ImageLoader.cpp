@@ -2,6 +2,7 @@
 
 #include "core/images/ImageDecoder.h"
 
+#include "platform/RegularFile.h"
 #include "platform/ThreadPriority.h"
 
 #include <QCoreApplication>
@@ -97,7 +98,8 @@ QSize ImageLoader::imageSize(const QString &path)
     const QString sizeKey = key(path, QSize(), info);
     if (const QSize *size = m_sizes.object(sizeKey))
         return *size;
-    const QSize size = info.isFile() ? ImageDecoder::readSize(path) : QSize();
+    const QSize size
+        = RegularFile::status(path).isRegularFile ? ImageDecoder::readSize(path) : QSize();
     m_sizes.insert(sizeKey, new QSize(size));
     return size;
 }
@@ -127,7 +129,8 @@ void ImageLoader::requestImageSize(const QString &path, QObject *context, SizeCa
         yieldToTheInterface();
         const QFileInfo info(path);
         const QString sizeKey = key(path, QSize(), info);
-        const QSize size = info.isFile() ? ImageDecoder::readSize(path) : QSize();
+        const QSize size
+            = RegularFile::status(path).isRegularFile ? ImageDecoder::readSize(path) : QSize();
         QMetaObject::invokeMethod(
             self.data(),
             [self, path, sizeKey, size] {
@@ -223,7 +226,9 @@ void ImageLoader::start(const QString &cacheKey, const QString &path, const QSiz
         yieldToTheInterface();
         std::optional<QImage> image;
         if (wanted->load())
-            image = QFileInfo(path).isFile() ? ImageDecoder::decode(path, maxPixelSize) : QImage();
+            image = RegularFile::status(path).isRegularFile
+                ? ImageDecoder::decode(path, maxPixelSize)
+                : QImage();
         QMetaObject::invokeMethod(
             self.data(),
             [self, cacheKey, path, maxPixelSize, image] {

@@ -8,6 +8,7 @@
 #include "features/downloads/views/DownloadItemBinding.h"
 #include "features/pdftools/PdfToolsFeature.h"
 #include "features/pdftools/PdfToolsViewModel.h"
+#include "features/previews/ImagePreviewSession.h"
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
 
@@ -152,6 +153,10 @@ TEST(DownloadsHandOff, FilesNamedInLatin1OrGbkOpenInThePreviewsAndTrashByTheirBy
     downloads.openItem(entry(downloads, QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD.png")));
     ASSERT_TRUE(previews.isGalleryImagePreviewOpen());
     EXPECT_EQ(RegularFile::encodeName(previews.galleryPreviewImageItem()->path), photo);
+    ImagePreviewSession picture;
+    picture.open(previews.galleryPreviewImageItem()->path);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !picture.isLoading(); }));
+    EXPECT_EQ(picture.image().size(), QSize(6, 4)) << picture.errorMessage().toStdString();
     previews.trashCurrentImage(*previews.galleryPreviewImageItem());
     EXPECT_EQ(state.toastMessage(), QStringLiteral("已移至回收站: \uFFFD\uFFFD\uFFFD\uFFFD.png"));
     EXPECT_NE(::access(photo.constData(), F_OK), 0);
