@@ -6,11 +6,13 @@
 #include "features/imagetools/views/ImageToolsScenes.h"
 
 #include "core/Theme.h"
+#include "core/ui/ConfirmationSheet.h"
 #include "state/KeloState.h"
 #include "support/Screenshots.h"
 #include "support/Waiting.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -184,3 +186,43 @@ TEST(ImageToolsHandOffs, SendingFilesSwitchesThePageAndTheHandOffToastComesLast)
 }
 
 } // namespace
+
+// 编辑图片 from another page while the editor holds unsaved edits: the page asks before they are
+// lost; cancelling keeps them, confirming loads the file handed over.
+TEST(ImageToolsHandOffs, OpeningAPictureInTheEditorAsksBeforeUnsavedEditsAreLost)
+{
+    KeloState state({ ImageToolsFeature::model() });
+    ImageToolsViewModel &vm = state.viewModel<ImageToolsViewModel>();
+    const QString picture = QDir::temp().filePath(QStringLiteral("handoff-edit.png"));
+    QImage image(40, 20, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(picture));
+    QImage pasted(12, 8, QImage::Format_ARGB32);
+    pasted.fill(Qt::blue);
+    vm.setCurrentEditorImage(pasted); // no file behind it: unsaved work of its own
+    vm.setSelectedTab(ImageToolTab::editor);
+    ImageToolsMainView page(state);
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+
+    state.openImageInEditor(QUrl::fromLocalFile(picture));
+    QPointer<ConfirmationSheet> question = page.handOffQuestion();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(
+        question->message(), QStringLiteral("图片工具中的编辑中的图片尚未保存，替换后将丢失。"));
+    question->cancelButton()->click();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return question.isNull(); }));
+    TestSupport::settle(300);
+    EXPECT_FALSE(vm.isEditorHandOffAsked());
+    EXPECT_EQ(vm.currentEditorImage().size(), QSize(12, 8));
+
+    state.openImageInEditor(QUrl::fromLocalFile(picture));
+    question = page.handOffQuestion();
+    ASSERT_TRUE(question);
+    question->confirmButton()->click();
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return vm.currentEditorImage().size() == QSize(40, 20); }));
+    EXPECT_EQ(state.selectedNav(), NavSection::imageTools);
+    EXPECT_EQ(vm.selectedTab(), ImageToolTab::editor);
+}
