@@ -12,6 +12,7 @@
 #include "support/ThemeFollowing.h"
 #include "support/Waiting.h"
 
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,34 @@ TEST_F(MemoStatsViewTest, PageFollowsTheMemosAndIsDrawnInBothAppearances)
     MemoTest::stored(QStringLiteral("new"));
     viewModel.loadMemos();
     EXPECT_TRUE(TestSupport::waitFor([&] { return view.statistics().totalMemos == before + 1; }));
+}
+
+TEST_F(MemoStatsViewTest, FitsTheColumnOfA1200WideWindowWithTheShortcutsOpen)
+{
+    KeloState state(FeatureList::models());
+    MemoTest::stored(QStringLiteral("one"));
+    state.viewModel<MemosViewModel>().loadMemos();
+    MemoStatsView view(state);
+    // The page's column at the default window: sidebar, memo column and shortcuts beside it.
+    view.resize(540, 760);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    TestSupport::settle();
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << "the page scrolls sideways";
+    const QRect heatmap(
+        view.heatmap()->mapTo(view.viewport(), QPoint(0, 0)), view.heatmap()->size());
+    const QRect trend(
+        view.trendChart()->mapTo(view.viewport(), QPoint(0, 0)), view.trendChart()->size());
+    EXPECT_LE(heatmap.right(), view.viewport()->width());
+    EXPECT_LE(trend.right(), view.viewport()->width());
+    EXPECT_LT(view.heatmap()->squareSize(), 11);
+
+    // A wide page shows everything at full size.
+    view.resize(980, 760);
+    TestSupport::settle();
+    EXPECT_DOUBLE_EQ(view.heatmap()->squareSize(), 11);
+    EXPECT_DOUBLE_EQ(MemoStatsView::scaleForWidth(2000), 1);
+    EXPECT_DOUBLE_EQ(MemoStatsView::scaleForWidth(100), 0.5) << "never below half size";
 }
 
 } // namespace

@@ -40,6 +40,18 @@ void MemoHeatmapView::setActivities(const QList<DailyActivity> &activities)
     update();
 }
 
+void MemoHeatmapView::setSquareSize(qreal squareSize, qreal spacing)
+{
+    if (qFuzzyCompare(squareSize, m_squareSize) && qFuzzyCompare(spacing, m_spacing))
+        return;
+    m_squareSize = squareSize;
+    m_spacing = spacing;
+    m_geometry = MemoHeatmap::layout(
+        int(m_activities.size()), m_layoutMode, m_columnsCount, m_squareSize, m_spacing);
+    updateGeometry();
+    update();
+}
+
 int MemoHeatmapView::dayAt(const QPointF &point) const
 {
     for (int i = 0; i < m_geometry.cells.size(); ++i) {

@@ -18,6 +18,9 @@ public:
         QWidget *parent = nullptr);
 
     void setActivities(const QList<DailyActivity> &activities);
+    // Redraws the squares at another size (a page narrower than the year's squares at full size).
+    void setSquareSize(qreal squareSize, qreal spacing);
+    qreal squareSize() const { return m_squareSize; }
     const QList<DailyActivity> &activities() const { return m_activities; }
     const MemoHeatmap::Geometry &geometry() const { return m_geometry; }
     // The key ("yyyy-MM-dd") of the day under the pointer; empty when none.

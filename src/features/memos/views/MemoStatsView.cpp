@@ -21,11 +21,21 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qreal kTrendBarWidth = 14;
 constexpr qreal kTrendBarSpacing = 6;
 constexpr int kTrendHeight = 120;
+// The year's squares at full size, and the smallest they shrink to in a narrow page.
+constexpr int kHeatmapWeeks = 38;
+constexpr qreal kHeatmapSquare = 11;
+constexpr qreal kHeatmapSpacing = 3.5;
+constexpr qreal kSmallestScale = 0.5;
+// The page's margins and a card's padding on each side.
+constexpr int kPageMargin = 24;
+constexpr int kCardPadding = 20;
 
 // The bars of the last 28 days, bottom-aligned, each with its day of month below.
 class TrendChart final : public QWidget
@@ -45,10 +55,20 @@ public:
     }
     const QList<MemoTrendBar> &bars() const { return m_bars; }
 
+    // Narrower bars and gaps in a narrow page (1: full size).
+    void setScale(qreal scale)
+    {
+        if (qFuzzyCompare(scale, m_scale))
+            return;
+        m_scale = scale;
+        updateGeometry();
+        update();
+    }
+
     QSize sizeHint() const override
     {
-        const qreal width = m_bars.size() * kTrendBarWidth
-            + std::max<qsizetype>(0, m_bars.size() - 1) * kTrendBarSpacing;
+        const qreal width
+            = m_bars.size() * barWidth() + std::max<qsizetype>(0, m_bars.size() - 1) * barSpacing();
         return QSize(qCeil(width), 4 + kTrendHeight);
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -58,8 +78,8 @@ public:
     {
         const MemoTrendBar &bar = m_bars.at(index);
         const qreal columnHeight = bar.height + 4 + labelHeight();
-        return QRectF(index * (kTrendBarWidth + kTrendBarSpacing), 4 + kTrendHeight - columnHeight,
-            kTrendBarWidth, columnHeight);
+        return QRectF(index * (barWidth() + barSpacing()), 4 + kTrendHeight - columnHeight,
+            barWidth(), columnHeight);
     }
 
 protected:
@@ -90,12 +110,13 @@ protected:
             const QRectF column = columnRect(i);
             const QColor fill
                 = bar.isActive ? Theme::success() : Painting::withOpacity(Theme::border(), 0.8);
-            Painting::paintRoundedRect(
-                painter, QRectF(column.left(), column.top(), kTrendBarWidth, bar.height), 3, fill);
+            Painting::paintRoundedRect(painter,
+                QRectF(column.left(), column.top(), barWidth(), bar.height), 3 * m_scale, fill);
             painter.setFont(label);
             painter.setPen(Theme::textTertiary());
-            painter.drawText(QRectF(column.left() - 3, column.bottom() - labelHeight(),
-                                 kTrendBarWidth + 6, labelHeight()),
+            painter.drawText(
+                QRectF(column.left() - barSpacing() / 2, column.bottom() - labelHeight(),
+                    barWidth() + barSpacing(), labelHeight()),
                 Qt::AlignCenter, bar.dayLabel);
         }
     }
@@ -106,8 +127,11 @@ private:
     {
         return Painting::textSize(QStringLiteral("07"), labelFont()).height();
     }
+    qreal barWidth() const { return kTrendBarWidth * m_scale; }
+    qreal barSpacing() const { return kTrendBarSpacing * m_scale; }
 
     QList<MemoTrendBar> m_bars;
+    qreal m_scale = 1;
 };
 
 // The weekday labels beside the heatmap: fixed texts, 8 points apart.
@@ -120,10 +144,14 @@ public:
         Painting::repaintOnThemeChange(this);
     }
 
+    static int labelWidth()
+    {
+        return qCeil(Painting::textSize(QStringLiteral("日"), font()).width()) + 2;
+    }
+
     QSize sizeHint() const override
     {
-        return QSize(qCeil(Painting::textSize(QStringLiteral("日"), font()).width()) + 2,
-            qCeil(2 + 4 * lineHeight() + 3 * 8));
+        return QSize(labelWidth(), qCeil(2 + 4 * lineHeight() + 3 * 8));
     }
 
 protected:
@@ -257,14 +285,15 @@ MemoStatsView::MemoStatsView(KeloState &state, QWidget *parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
-    // Only a window at its narrowest is less wide than the year's heatmap: then the page scrolls
-    // sideways rather than cutting the cards off. The tag row never widens it (it scrolls itself).
+    // The heatmap and the trend shrink to the page's width (fitToWidth); only a page narrower
+    // than the record figures scrolls sideways rather than cutting the cards off. The tag row
+    // never widens it (it scrolls itself).
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
 
     auto *content = new PanelContent;
     auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
+    column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     column->setSpacing(20);
 
     // Header.
@@ -282,7 +311,7 @@ MemoStatsView::MemoStatsView(KeloState &state, QWidget *parent)
     // Records card.
     auto *records = RoundedPanel::card(10, content);
     auto *recordsColumn = new QVBoxLayout(records);
-    recordsColumn->setContentsMargins(20, 20, 20, 20);
+    recordsColumn->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
     recordsColumn->setSpacing(18);
     // The five record figures, value over title, 32 points apart.
     MemoFiguresRow::Metrics figures;
@@ -308,7 +337,7 @@ MemoStatsView::MemoStatsView(KeloState &state, QWidget *parent)
     // Heatmap card.
     auto *heatmapCard = RoundedPanel::card(10, content);
     auto *heatmapColumn = new QVBoxLayout(heatmapCard);
-    heatmapColumn->setContentsMargins(20, 20, 20, 20);
+    heatmapColumn->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
     heatmapColumn->setSpacing(14);
     m_heatmapTitle = label(
         QString(), Painting::font(14, QFont::Bold), [] { return Theme::textPrimary(); },
@@ -316,7 +345,8 @@ MemoStatsView::MemoStatsView(KeloState &state, QWidget *parent)
     heatmapColumn->addWidget(m_heatmapTitle);
     auto *grid = new QHBoxLayout;
     grid->setSpacing(8);
-    m_heatmap = new MemoHeatmapView(HeatmapLayoutMode::weekly, 38, 11, 3.5, heatmapCard);
+    m_heatmap = new MemoHeatmapView(
+        HeatmapLayoutMode::weekly, kHeatmapWeeks, kHeatmapSquare, kHeatmapSpacing, heatmapCard);
     grid->addWidget(m_heatmap, 0, Qt::AlignTop);
     grid->addWidget(new WeekdayLabels(heatmapCard), 0, Qt::AlignTop);
     grid->addStretch(1);
@@ -386,6 +416,31 @@ void MemoStatsView::showEvent(QShowEvent *event)
 {
     QScrollArea::showEvent(event);
     refresh();
+    fitToWidth();
+}
+
+void MemoStatsView::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    fitToWidth();
+}
+
+qreal MemoStatsView::scaleForWidth(int pageWidth)
+{
+    // What a card leaves for the year's squares beside the weekday labels (8 points apart).
+    const qreal room
+        = pageWidth - 2 * kPageMargin - 2 * kCardPadding - 8 - WeekdayLabels::labelWidth();
+    const qreal full = kHeatmapWeeks * kHeatmapSquare + (kHeatmapWeeks - 1) * kHeatmapSpacing;
+    return std::clamp(room / full, kSmallestScale, 1.0);
+}
+
+void MemoStatsView::fitToWidth()
+{
+    // The squares and the bars shrink together in a page narrower than they are at full size,
+    // so that the page fits its column instead of scrolling sideways.
+    const qreal scale = scaleForWidth(viewport()->width());
+    m_heatmap->setSquareSize(kHeatmapSquare * scale, kHeatmapSpacing * scale);
+    static_cast<TrendChart *>(m_trend)->setScale(scale);
 }
 
 void MemoStatsView::refresh()

@@ -31,14 +31,19 @@ public:
     QStringList shownTags() const { return m_shownTags; }
     QString heatmapTitle() const;
     QString tagSummary() const;
+    // How much the heatmap's squares and the trend's bars shrink in a page of this width
+    // (1: full size).
+    static qreal scaleForWidth(int pageWidth);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void scheduleRefresh();
     void rebuildChips(const QStringList &tags);
+    void fitToWidth();
 
     KeloState &m_state;
     MemosViewModel &m_viewModel;
