@@ -71,12 +71,31 @@ SettingsPortal::~SettingsPortal()
     end(m_bus);
 }
 
+bool SettingsPortal::waitForLine(const QByteArray &line)
+{
+    const QDeadlineTimer deadline(kStartMs);
+    while (isRunning()) {
+        if (m_unread.removeOne(line))
+            return true;
+        const QByteArray next = lineFrom(*m_portal, deadline);
+        if (next.isEmpty())
+            return false;
+        m_unread.append(next);
+    }
+    return false;
+}
+
 bool SettingsPortal::tell(const QString &line)
 {
     if (!isRunning())
         return false;
     m_portal->write((line + QLatin1Char('\n')).toUtf8());
-    return lineFrom(*m_portal, QDeadlineTimer(kStartMs)) == "sent";
+    return waitForLine("sent");
+}
+
+bool SettingsPortal::waitForRead(const QString &key)
+{
+    return waitForLine("read " + key.toUtf8());
 }
 
 bool SettingsPortal::setColorScheme(uint scheme)

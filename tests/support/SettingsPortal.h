@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -30,14 +32,18 @@ public:
     bool setColorScheme(uint scheme);
     bool setAccentColor(uint color);
     bool setButtonLayout(const QString &layout);
+    // Waits until someone has read the setting of this key ("color-scheme") from the portal.
+    bool waitForRead(const QString &key);
 
 private:
     bool tell(const QString &line);
+    bool waitForLine(const QByteArray &line);
 
     QString m_problem;
     QString m_address;
     std::unique_ptr<QProcess> m_bus;
     std::unique_ptr<QProcess> m_portal;
+    QList<QByteArray> m_unread; // lines the portal printed that no wait has taken yet
 };
 
 } // namespace TestSupport

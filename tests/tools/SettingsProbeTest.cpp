@@ -1,6 +1,10 @@
 // kelo-probe's settings verbs run as a person would from a shell: the laboratory flag stays
-// between runs, and the ten-tap switch counts at the times given.
+// between runs, the ten-tap switch counts at the times given, and the dark flag follows the
+// desktop while the probe runs.
 #include "support/ProbeProcess.h"
+#include "support/SettingsPortal.h"
+
+#include <QProcess>
 
 #include <QTemporaryDir>
 
@@ -90,4 +94,26 @@ TEST(SettingsProbe, TheSidebarListFiltersAndTakesDropsAsTheTabDoes)
         home.path(), { "settings", "nav-drop", "memos", "flowchart", "30", "--search", "卡片" });
     EXPECT_EQ(searching["handled"], false);
     EXPECT_EQ(searching["order"], after["order"]);
+}
+
+TEST(SettingsProbe, TheDarkFlagFollowsTheDesktopWhileTheProbeRuns)
+{
+    TestSupport::SettingsPortal portal(1, QStringLiteral("appmenu:close"));
+    ASSERT_TRUE(portal.isRunning()) << portal.problem().toStdString();
+    QTemporaryDir home;
+    // Following the system, as at a first start: dark from the portal's first answer, then light
+    // once the desktop turns light while the probe waits.
+    const std::unique_ptr<QProcess> probe
+        = TestSupport::startProbe(home.path(), { "settings", "appearance", "--wait-ms", "8000" });
+    ASSERT_TRUE(portal.waitForRead(QStringLiteral("color-scheme")));
+    ASSERT_TRUE(portal.setColorScheme(0));
+    const nlohmann::json answer = TestSupport::finishProbe(*probe).json();
+    EXPECT_EQ(answer["appearanceMode"], "system");
+    // Light until the first answer may or may not show before the first turn; the turns from
+    // the answer on are dark, then light.
+    const nlohmann::json timeline = answer["darkTimeline"];
+    ASSERT_GE(timeline.size(), 2u) << timeline.dump();
+    EXPECT_EQ(timeline[timeline.size() - 2], true) << timeline.dump();
+    EXPECT_EQ(timeline.back(), false) << timeline.dump();
+    EXPECT_EQ(answer["isDark"], false);
 }

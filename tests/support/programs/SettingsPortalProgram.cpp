@@ -5,7 +5,7 @@
 //   color-scheme N       org.freedesktop.appearance color-scheme, a uint32
 //   accent-color N       org.freedesktop.appearance accent-color, a uint32 (a setting Kelo ignores)
 //   button-layout TEXT   org.gnome.desktop.wm.preferences button-layout
-// It prints "ready" once it owns its name and "sent" after each signal.
+// It prints "ready" once it owns its name, "read KEY" for each read and "sent" after each signal.
 //   settings_portal_program COLOR_SCHEME BUTTON_LAYOUT
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -22,6 +22,12 @@ const auto kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const auto kInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const auto kAppearance = QStringLiteral("org.freedesktop.appearance");
 const auto kWindowManager = QStringLiteral("org.gnome.desktop.wm.preferences");
+
+void said(const QString &key)
+{
+    std::printf("read %s\n", qPrintable(key));
+    std::fflush(stdout);
+}
 
 class Portal final : public QObject
 {
@@ -47,11 +53,13 @@ public:
 public slots:
     QDBusVariant ReadOne(const QString &nameSpace, const QString &key)
     {
+        said(key);
         return QDBusVariant(value(nameSpace, key));
     }
     // The older call wraps the value in one more variant.
     QDBusVariant Read(const QString &nameSpace, const QString &key)
     {
+        said(key);
         return QDBusVariant(QVariant::fromValue(QDBusVariant(value(nameSpace, key))));
     }
 };
