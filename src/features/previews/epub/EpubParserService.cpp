@@ -904,9 +904,9 @@ std::optional<QString> resolveCoverImage(const RawMetadata &metadata, const Mani
 Result parseEpub(const QString &epubPath, const QString &cacheFolder, std::stop_token stop)
 {
     const QFileInfo file(epubPath);
-    if (!file.isFile())
+    if (!RegularFile::status(epubPath).isRegularFile)
         return Error { QString::fromLatin1(kErrorDomain), 404,
-            QStringLiteral("文件不存在: ") + file.fileName() };
+            QStringLiteral("文件不存在: ") + RegularFile::displayText(file.fileName()) };
     const auto unpacked = unpackEpub(
         file.absoluteFilePath(), cacheFolder.isEmpty() ? defaultCacheFolder() : cacheFolder, stop);
     if (const Error *error = std::get_if<Error>(&unpacked))

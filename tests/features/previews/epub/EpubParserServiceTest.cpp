@@ -3,6 +3,7 @@
 #include "features/previews/epub/EpubReaderTheme.h"
 
 #include "features/previews/epub/EpubBooks.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,12 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <sys/time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -626,6 +629,28 @@ TEST_F(EpubParserServiceTest, StopsWhenAsked)
         = Parser::parseEpub(writeBook(sampleBookEntries()), cache(), stop.get_token());
     ASSERT_TRUE(std::holds_alternative<Parser::Error>(result));
     EXPECT_EQ(std::get<Parser::Error>(result).code, Parser::kCancelledCode);
+}
+
+// A book named in GBK bytes opens, and its unpack folder follows the file as it changes.
+TEST_F(EpubParserServiceTest, ABookNamedInGbkOpensAndIsUnpackedAnewWhenItChanges)
+{
+    const QByteArray native = QFile::encodeName(folder.path()) + "/\xc9\xbd\xba\xa3.epub";
+    const auto place = [&](const std::vector<ZipEntry> &entries) {
+        EXPECT_EQ(
+            ::rename(QFile::encodeName(writeBook(entries)).constData(), native.constData()), 0);
+    };
+    place(sampleBookEntries());
+    const QString path = RegularFile::decodeName(native);
+    const EpubBookModel first = parse(path);
+    EXPECT_EQ(first.title, "山海经");
+    EXPECT_EQ(first.chapters.size(), 3);
+    std::vector<ZipEntry> changed = sampleBookEntries();
+    changed.push_back({ "OEBPS/extra.txt", "more" });
+    place(changed);
+    const EpubBookModel second = parse(path);
+    EXPECT_NE(second.baseDirectoryPath, first.baseDirectoryPath);
+    EXPECT_TRUE(QFileInfo(second.baseDirectoryPath + "/OEBPS/extra.txt").isFile());
+    ::unlink(native.constData()); // QTemporaryDir cannot remove what Qt cannot name
 }
 
 TEST_F(EpubParserServiceTest, ReusesTheUnpackedBookUntilTheFileChanges)
