@@ -1,5 +1,6 @@
 #include "features/previews/AudioPreviewController.h"
 
+#include "platform/RegularFile.h"
 #include "support/Waiting.h"
 
 #include <QFile>
@@ -10,7 +11,9 @@
 
 #include <limits>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -220,8 +223,8 @@ TEST_F(AudioPreviewControllerTest, AFileThatCannotBePlayedGivesTheError)
 }
 
 // A FIFO named like a song, or one put in its place, never reaches the player nor holds the
-// window: it is refused off the main thread with its reason.
-TEST_F(AudioPreviewControllerTest, APipeNamedLikeASongIsRefusedWithoutAPlayer)
+// window: it is refused off the main thread with its reason. A name in Latin-1 bytes plays.
+TEST_F(AudioPreviewControllerTest, APipeNeverReachesThePlayerAndASongNamedInLatin1Does)
 {
     for (const QString &name : { QStringLiteral("pipe.mp3"), QStringLiteral("pipe.mp4") }) {
         const QString path = folder.filePath(name);
@@ -234,6 +237,20 @@ TEST_F(AudioPreviewControllerTest, APipeNamedLikeASongIsRefusedWithoutAPlayer)
         EXPECT_FALSE(controller.isPlaying());
     }
     EXPECT_TRUE(players.isEmpty());
+
+    // A song named in Latin-1 bytes reaches the player opened.
+    const QByteArray native = QFile::encodeName(folder.path()) + "/chanson\xe9.mp3";
+    const int descriptor = ::open(native.constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(descriptor, 0);
+    ::close(descriptor);
+    controller.load(RegularFile::decodeName(native));
+    ASSERT_TRUE(TestSupport::waitFor([this] { return !controller.isOpening(); }));
+    EXPECT_TRUE(controller.errorMessage().isEmpty());
+    ASSERT_EQ(players.size(), 1);
+    EXPECT_EQ(RegularFile::encodeName(record().path), native);
+    ::unlink(native.constData()); // QTemporaryDir cannot remove what Qt cannot name
+    controller.stop();
+    players.clear();
 
     // A file gone before it is opened says the playing text; a stop drops an open in flight.
     controller.load(folder.filePath(QStringLiteral("gone.mp3")));
