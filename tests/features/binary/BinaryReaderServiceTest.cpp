@@ -1,11 +1,15 @@
 #include "features/binary/BinaryReaderService.h"
 
+#include "platform/RegularFile.h"
+
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,6 +161,27 @@ TEST_F(BinaryReaderServiceTest, ReadsAWindowClampedToTheFile)
         EXPECT_EQ(result.totalSize, 10);
         EXPECT_FALSE(result.errorMessage);
     }
+}
+
+// A file named in GBK bytes, as the downloads page hands it over, is read by those bytes.
+TEST_F(BinaryReaderServiceTest, AFileNamedInGbkIsReadByItsBytes)
+{
+    const QByteArray native = QFile::encodeName(folder.path()) + "/\xca\xfd\xbe\xdd.bin";
+    const int descriptor = ::open(native.constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::write(descriptor,
+                  "\x7f"
+                  "ELF",
+                  4),
+        4);
+    ::close(descriptor);
+    const ChunkReadResult read = Reader::readChunk(RegularFile::decodeName(native), 0, 4096);
+    EXPECT_EQ(read.data,
+        QByteArray("\x7f"
+                   "ELF"));
+    EXPECT_EQ(read.totalSize, 4);
+    EXPECT_FALSE(read.errorMessage);
+    ::unlink(native.constData()); // QTemporaryDir cannot remove what Qt cannot name
 }
 
 TEST_F(BinaryReaderServiceTest, FailuresAndFilesWithoutBytes)
