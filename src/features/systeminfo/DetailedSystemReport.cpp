@@ -48,8 +48,8 @@ QString BluetoothDeviceReportItem::id() const
 
 QString formatReportCapacity(quint64 bytes)
 {
-    const double gigabytes = double(bytes) / 1073741824.0;
+    const double gigabytes = double(bytes) / 1e9;
     if (gigabytes >= 1000)
-        return QString::asprintf("%.2f TB", gigabytes / 1024);
+        return QString::asprintf("%.2f TB", gigabytes / 1000);
     return QString::asprintf("%.1f GB", gigabytes);
 }

@@ -140,7 +140,7 @@ struct DetailedSystemReport
     QString cpuBrandString {};
     QString cpuArchitecture = QString::fromUtf16(kReportUnavailable);
     qint64 totalCoreCount = 0;
-    qint64 performanceCoreCount = 0;
+    qint64 performanceCoreCount = 0; // with efficiencyCoreCount: both 0 unless a hybrid CPU
     qint64 efficiencyCoreCount = 0;
     qint64 logicalCoreCount = 0;
     QString l1InstructionCache {};
@@ -167,7 +167,7 @@ struct DetailedSystemReport
     QString metalSupport {}; // the graphics driver; may begin with "spdisplays_"
     QList<DisplayDeviceReportItem> displays;
     bool hasBattery = false;
-    QString powerSource = QStringLiteral("交流电源适配器");
+    QString powerSource {}; // empty when the machine names no power supply
     qint64 batteryPercentage = 100;
     bool isCharging = false;
     qint64 batteryCycleCount = 0;

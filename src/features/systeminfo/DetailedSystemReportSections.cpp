@@ -8,8 +8,9 @@ namespace {
 
 const QString kUnavailable = QString::fromUtf16(kReportUnavailable);
 
-constexpr double kGiB = 1073741824.0;
-constexpr double kMiB = 1048576.0;
+// Decimal units throughout, as the storage sizes elsewhere in Kelo: 1 GB = 10^9 bytes.
+constexpr double kGiB = 1e9;
+constexpr double kMiB = 1e6;
 
 QString orElse(const QString &value, const QString &fallback)
 {
@@ -167,6 +168,7 @@ QList<ReportSection> cpuSections(const DetailedSystemReport &r)
         architecture.badge(QStringLiteral("64-bit"), "1976D2");
 
     const bool normal = r.thermalState.contains(QStringLiteral("正常"));
+    const bool hybrid = r.performanceCoreCount > 0 && r.efficiencyCoreCount > 0;
     return {
         section("cpu_arch", QStringLiteral("微架构与拓扑结构"), "cpu",
             {
@@ -177,11 +179,14 @@ QList<ReportSection> cpuSections(const DetailedSystemReport &r)
                     r.totalCoreCount > 0
                         ? QString::number(r.totalCoreCount) + QStringLiteral(" 核心")
                         : kUnavailable),
+                // A CPU of one kind of core has neither count.
                 Row(QStringLiteral("c_p_cores"), QStringLiteral("高性能核心 (P-Cores)"),
-                    QString::number(r.performanceCoreCount) + QStringLiteral(" 核心"))
+                    hybrid ? QString::number(r.performanceCoreCount) + QStringLiteral(" 核心")
+                           : kUnavailable)
                     .badge(QStringLiteral("Performance"), "E64A19"),
                 Row(QStringLiteral("c_e_cores"), QStringLiteral("高能效核心 (E-Cores)"),
-                    QString::number(r.efficiencyCoreCount) + QStringLiteral(" 核心"))
+                    hybrid ? QString::number(r.efficiencyCoreCount) + QStringLiteral(" 核心")
+                           : kUnavailable)
                     .badge(QStringLiteral("Efficiency"), "2E7D32"),
                 Row(QStringLiteral("c_threads"), QStringLiteral("逻辑线程数"),
                     QString::number(threads) + QStringLiteral(" 线程"))
@@ -361,13 +366,14 @@ QString minutes(const QString &value, const QString &fallback)
 
 QList<ReportSection> powerSections(const DetailedSystemReport &r)
 {
+    // A machine that names no power supply and no battery says nothing of its power.
+    const bool powerKnown = r.hasBattery || !r.powerSource.isEmpty();
     QList<ReportItem> status {
-        Row(QStringLiteral("p_source"), QStringLiteral("当前供电来源"), r.powerSource)
-            .badge(
-                r.hasBattery ? QStringLiteral("电池") : QStringLiteral("桌面交流电源"), "F57C00"),
-        // Without a battery there is no charge to give: the machine runs on AC power.
-        !r.hasBattery ? Row(
-            QStringLiteral("p_level"), QStringLiteral("当前电量百分比"), QStringLiteral("无电池"))
+        Row(QStringLiteral("p_source"), QStringLiteral("当前供电来源"),
+            orUnavailable(r.powerSource))
+            .badge(r.hasBattery ? QStringLiteral("电池") : QStringLiteral("交流电源"), "F57C00"),
+        !r.hasBattery      ? Row(QStringLiteral("p_level"), QStringLiteral("当前电量百分比"),
+            powerKnown ? QStringLiteral("无电池") : kUnavailable)
             : r.isCharging ? Row(QStringLiteral("p_level"), QStringLiteral("当前电量百分比"),
                   QString::number(r.batteryPercentage) + QLatin1Char('%'))
                                  .badge(QStringLiteral("充电中"), "2E7D32")
@@ -377,7 +383,7 @@ QList<ReportSection> powerSections(const DetailedSystemReport &r)
     };
     if (!r.hasBattery) {
         status.append(Row(QStringLiteral("p_nobat"), QStringLiteral("内置电池"),
-            QStringLiteral("未配备电池 (台式机)")));
+            powerKnown ? QStringLiteral("未配备电池") : kUnavailable));
     } else {
         const bool healthy = r.batteryCondition == QStringLiteral("正常");
         status.append(Row(QStringLiteral("p_cycle"), QStringLiteral("电池充放电循环次数"),
@@ -406,11 +412,15 @@ QList<ReportSection> powerSections(const DetailedSystemReport &r)
             Row(QStringLiteral("p_watt"), QStringLiteral("适配器额定供电功率"), r.acChargerWattage)
                 .mono());
 
+    // Neither setting is read on Linux unless the profiler data names it: nothing read is
+    // "不可用", never "off".
     const bool restarts = r.restartOnPowerLoss.contains(QLatin1String("Yes"))
         || r.restartOnPowerLoss == QLatin1String("1");
     const bool wakes = r.wakeOnLAN.contains(QLatin1String("Yes"));
     Row wakeOnLan(QStringLiteral("pt_wol"), QStringLiteral("局域网唤醒支持 (Wake-on-LAN)"),
-        wakes ? QStringLiteral("已启用") : QStringLiteral("未启用"));
+        r.wakeOnLAN.isEmpty() ? kUnavailable
+            : wakes           ? QStringLiteral("已启用")
+                              : QStringLiteral("未启用"));
     if (wakes)
         wakeOnLan.badge(QStringLiteral("WoL 开启"), "2E7D32");
     else
@@ -428,7 +438,9 @@ QList<ReportSection> powerSections(const DetailedSystemReport &r)
                 Row(QStringLiteral("pt_disk"), QStringLiteral("磁盘休眠倒计时"),
                     minutes(r.sleepTimerDisk, kUnavailable)),
                 Row(QStringLiteral("pt_restart"), QStringLiteral("异常断电后自动开机"),
-                    restarts ? QStringLiteral("是 (自动开机)") : QStringLiteral("否")),
+                    r.restartOnPowerLoss.isEmpty() ? kUnavailable
+                        : restarts                 ? QStringLiteral("是 (自动开机)")
+                                                   : QStringLiteral("否")),
                 wakeOnLan,
             }),
     };

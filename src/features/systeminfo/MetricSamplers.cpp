@@ -406,7 +406,9 @@ PowerSupply readPowerSupply(const QString &folder)
             battery = entry;
     }
     if (!battery) {
-        supply.description = QStringLiteral("外接电源供电 (台式机)");
+        // Only what the kernel lists: a machine that names no supply says nothing of its power.
+        supply.description
+            = mainsOnline ? QStringLiteral("外接电源适配器") : QStringLiteral("不可用");
         return supply;
     }
     supply.hasBattery = true;
@@ -433,7 +435,7 @@ PowerSupply powerSupplyOf(const UPowerDisplayDevice &device)
 {
     PowerSupply supply;
     if (!device.isPresent) {
-        supply.description = QStringLiteral("外接电源供电 (台式机)");
+        supply.description = QStringLiteral("外接电源供电");
         return supply;
     }
     supply.hasBattery = true;

@@ -3,9 +3,9 @@
 #include "features/systeminfo/ProcessListing.h"
 #include "platform/ProcessSignals.h"
 
-#include <QSet>
-
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 namespace PortListing {
 
@@ -24,19 +24,21 @@ QList<ListeningPortItem> items(const QList<ListeningSockets::Socket> &sockets,
     const std::function<QString(uint uid)> &userName)
 {
     QList<ListeningPortItem> result;
-    QSet<std::pair<int, int>> seen;
+    // An unseen owner counts once per port and user: its tcp and tcp6 sockets are one row, as a
+    // known process's are.
+    std::set<std::tuple<int, int, uint>> seen;
     for (const ListeningSockets::Socket &socket : sockets) {
         const auto owner = owners.constFind(socket.inode);
-        if (owner == owners.cend())
+        const int pid = owner == owners.cend() ? 0 : *owner;
+        const std::tuple<int, int, uint> key { socket.port, pid, pid == 0 ? socket.uid : 0 };
+        if (!seen.insert(key).second)
             continue;
-        const int pid = *owner;
-        if (seen.contains({ socket.port, pid }))
-            continue;
-        seen.insert({ socket.port, pid });
         ListeningPortItem item;
         item.port = socket.port;
         item.address = displayAddress(socket);
-        item.processName = processName(pid);
+        item.processName = pid == 0 ? QString() : processName(pid);
+        if (item.processName.isEmpty())
+            item.processName = QStringLiteral("未知进程");
         item.pid = pid;
         item.user = userName(socket.uid);
         result.append(item);

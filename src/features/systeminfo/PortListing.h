@@ -9,14 +9,16 @@
 
 #include <functional>
 
-// The listening TCP ports of the machine with the processes that hold them, as `lsof -iTCP
-// -sTCP:LISTEN` shows them to a normal user: a socket whose owner Kelo cannot see is left out.
+// The listening TCP ports of the machine with the processes that hold them, every socket that
+// `ss -ltn` lists: one whose owner Kelo cannot see (another user's process) is listed as "未知进程"
+// with pid 0 and the socket's user.
 namespace PortListing {
 
 // "*" for every address (0.0.0.0 and ::), an IPv4 address as it is, an IPv6 one in brackets.
 QString displayAddress(const ListeningSockets::Socket &socket);
 
-// One item per (port, pid), the first socket winning (tcp before tcp6), in port order (stable).
+// One item per (port, pid), and per (port, user) for sockets without a known owner, the first
+// socket winning (tcp before tcp6), in port order (stable).
 QList<ListeningPortItem> items(const QList<ListeningSockets::Socket> &sockets,
     const QHash<quint64, int> &owners, const std::function<QString(int pid)> &processName,
     const std::function<QString(uint uid)> &userName);

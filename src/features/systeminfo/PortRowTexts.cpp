@@ -38,9 +38,16 @@ TerminationQuestion terminationQuestion(const ListeningPortItem &item)
         QStringLiteral("终止进程") };
 }
 
-QString emptyText(bool anyPortListed)
+QString pidText(const ListeningPortItem &item)
 {
-    return anyPortListed ? QStringLiteral("无匹配端口") : QStringLiteral("正在检测端口监听...");
+    return item.pid > 0 ? QStringLiteral("PID: %1").arg(item.pid) : QStringLiteral("PID: —");
+}
+
+QString emptyText(bool anyPortListed, bool listingDone)
+{
+    if (anyPortListed)
+        return QStringLiteral("无匹配端口");
+    return listingDone ? QStringLiteral("没有端口在监听") : QStringLiteral("正在检测端口监听...");
 }
 
 } // namespace PortRowTexts

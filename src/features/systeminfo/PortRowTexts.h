@@ -25,7 +25,11 @@ struct TerminationQuestion
 };
 TerminationQuestion terminationQuestion(const ListeningPortItem &item);
 
-// The two lines above the list when it shows nothing: no port found yet, or none matches.
-QString emptyText(bool anyPortListed);
+// "PID: 1234", "PID: —" for a socket whose owner cannot be seen.
+QString pidText(const ListeningPortItem &item);
+
+// The line shown instead of the list when it shows nothing: the first listing still running,
+// a listing that found no port, or none matches the search.
+QString emptyText(bool anyPortListed, bool listingDone);
 
 } // namespace PortRowTexts

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double kSystemCardsGiB = 1024.0 * 1024.0 * 1024.0;
+constexpr double kSystemCardsGiB = 1e9; // decimal, as every size Kelo shows
 const char kGreen[] = "2E7D32";
 
 QString printed(const char *format, double value)

@@ -6,10 +6,11 @@
 
 namespace {
 
-constexpr double kKiB = 1024.0;
-constexpr double kMiB = 1024.0 * 1024.0;
-constexpr double kMetricsGiB = 1024.0 * 1024.0 * 1024.0;
-constexpr double kTiB = kMetricsGiB * 1024.0;
+// Decimal units, as every size Kelo shows: 1 KB = 1000 bytes, 1 GB = 10^9 bytes.
+constexpr double kKiB = 1e3;
+constexpr double kMiB = 1e6;
+constexpr double kMetricsGiB = 1e9;
+constexpr double kTiB = 1e12;
 
 QString metricsPrinted(const char *format, double value)
 {
@@ -105,8 +106,8 @@ QString uptimeText(double seconds)
 QString ProcessItem::memoryText() const
 {
     const double megabytes = static_cast<double>(memoryBytes) / kMiB;
-    if (megabytes >= 1024)
-        return metricsPrinted("%.2f GB", megabytes / 1024);
+    if (megabytes >= 1000)
+        return metricsPrinted("%.2f GB", megabytes / 1000);
     return metricsPrinted("%.1f MB", megabytes);
 }
 
@@ -152,7 +153,7 @@ QString formatCapacity(quint64 bytes)
 {
     const double gigabytes = static_cast<double>(bytes) / kMetricsGiB;
     if (gigabytes >= 1000)
-        return metricsPrinted("%.1f TB", gigabytes / 1024);
+        return metricsPrinted("%.1f TB", gigabytes / 1000);
     return metricsPrinted("%.0f GB", gigabytes);
 }
 
@@ -160,7 +161,7 @@ QString formatCapacityRounded(quint64 bytes)
 {
     const double gigabytes = static_cast<double>(bytes) / kMetricsGiB;
     if (gigabytes >= 1000)
-        return metricsPrinted("%.0f TB", std::round(gigabytes / 1024));
+        return metricsPrinted("%.0f TB", std::round(gigabytes / 1000));
     return metricsPrinted("%.0f GB", gigabytes);
 }
 

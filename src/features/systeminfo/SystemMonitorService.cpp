@@ -230,8 +230,9 @@ void SystemMonitorService::refreshListeningPorts()
             this,
             [this, ports] {
                 --m_listingsInFlight;
-                if (ports != m_listeningPorts) {
+                if (ports != m_listeningPorts || !m_portsListed) {
                     m_listeningPorts = ports;
+                    m_portsListed = true;
                     emit changed();
                 }
                 emit listed();

@@ -103,6 +103,8 @@ public:
     void refreshProcesses();
 
     const QList<ListeningPortItem> &listeningPorts() const { return m_listeningPorts; }
+    // Whether a port listing has completed (so an empty list means no port listens).
+    bool portsListed() const { return m_portsListed; }
     const QString &portSearchText() const { return m_portSearchText; }
     void setPortSearchText(const QString &text);
     QList<ListeningPortItem> filteredListeningPorts() const;
@@ -144,6 +146,7 @@ private:
     QList<ProcessItem> m_topProcesses;
     ProcessSortOrder m_processSortOrder = ProcessSortOrder::cpu;
     QList<ListeningPortItem> m_listeningPorts;
+    bool m_portsListed = false;
     QString m_portSearchText;
     QTimer m_timer;
     // Touched only on the queue.

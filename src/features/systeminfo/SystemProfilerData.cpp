@@ -158,8 +158,7 @@ void mergeDisplays(DetailedSystemReport &r, const Json &d)
         item.isMain = equals(e, "spdisplays_main", "spdisplays_yes");
         item.isOnline = equals(e, "spdisplays_online", "spdisplays_yes");
         item.isMirror = equals(e, "spdisplays_mirror", "spdisplays_on");
-        item.connectionType
-            = item.isMain ? QStringLiteral("内置显示屏 / 直连") : QStringLiteral("外接输出");
+        item.connectionType = textOr(e, "spdisplays_connection_type");
         item.vendorID = textOr(e, "_spdisplays_display-vendor-id");
         item.productID = textOr(e, "_spdisplays_display-product-id");
         item.manufactureYear = textOr(e, "_spdisplays_display-year");
@@ -234,6 +233,9 @@ void mergePower(DetailedSystemReport &r, const QList<Json> &power)
             r.isCharging = equals(*charge, "sppower_battery_is_charging", "TRUE");
             if (const auto level = integer(*charge, "sppower_battery_state_of_charge"))
                 r.batteryPercentage = *level;
+            if (r.powerSource.isEmpty())
+                r.powerSource
+                    = r.isCharging ? QStringLiteral("外接电源适配器") : QStringLiteral("电池供电");
         }
     }
 }

@@ -119,6 +119,10 @@ std::optional<DevToolReportItem> devTool(
 
 // "255.255.255.0" of a prefix length.
 QString subnetMask(int prefixLength);
+
+// The interface a DRM connector name gives ("eDP-1" → "eDP (内置)", "HDMI-A-2" → "HDMI",
+// "DP-3" → "DisplayPort"); empty for a name without a kind.
+QString connectionTypeOf(const QString &connector);
 // A text of an EFI variable file (4 bytes of attributes, then UTF-16LE up to a zero).
 QString efiVariableText(const QByteArray &file);
 

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -162,6 +163,28 @@ QString firstLine(const QByteArray &output)
 
 } // namespace
 
+QString connectionTypeOf(const QString &connector)
+{
+    static const QRegularExpression numbered(QStringLiteral("^(.+)-\\d+$"));
+    const QRegularExpressionMatch match = numbered.match(connector);
+    if (!match.hasMatch())
+        return {};
+    const QString kind = match.captured(1);
+    static const std::pair<const char *, const char *> names[] = {
+        { "eDP", "eDP (内置)" },
+        { "LVDS", "LVDS (内置)" },
+        { "DSI", "DSI (内置)" },
+        { "DP", "DisplayPort" },
+        { "HDMI-A", "HDMI" },
+        { "HDMI-B", "HDMI (Type B)" },
+    };
+    for (const auto &[name, shown] : names) {
+        if (kind == QLatin1String(name))
+            return QString::fromUtf8(shown);
+    }
+    return kind;
+}
+
 QString subnetMask(int prefixLength)
 {
     const int bits = std::clamp(prefixLength, 0, 32);
@@ -270,6 +293,7 @@ std::optional<ProfilerObject> displays(
                 output["spdisplays_main"] = "spdisplays_yes";
         }
         output["spdisplays_online"] = "spdisplays_yes";
+        putText(output, "spdisplays_connection_type", connectionTypeOf(connector));
         if (edid) {
             putText(output, "_spdisplays_display-vendor-id", edid->vendorId);
             putText(output, "_spdisplays_display-product-id", edid->productCode);
@@ -425,6 +449,9 @@ QList<ProfilerObject> network(const QByteArray &ipAddrJson, const QByteArray &ip
         proxies = { { "HTTPEnable", "yes" }, { "HTTPProxy", utf8(proxy.host()) },
             { "HTTPPort", proxy.port(80) } };
 
+    // Devices of the machine first (Ethernet, Wi-Fi), then bridges, then virtual links with an
+    // address, then the rest (ifb, dummy ...), each group in the kernel's order.
+    QList<std::pair<int, Json>> ranked;
     QList<Json> objects;
     const Json links = parsed(ipAddrJson);
     if (!links.is_array())
@@ -469,8 +496,16 @@ QList<ProfilerObject> network(const QByteArray &ipAddrJson, const QByteArray &ip
         }
         if (!proxies.is_null())
             object["Proxies"] = proxies;
-        objects.append(object);
+        const int rank = wireless || QFileInfo::exists(folder + QStringLiteral("/device")) ? 0
+            : QFileInfo::exists(folder + QStringLiteral("/bridge"))                        ? 1
+            : !addresses.empty()                                                           ? 2
+                                                                                           : 3;
+        ranked.append(std::pair<int, Json>(rank, object));
     }
+    std::stable_sort(ranked.begin(), ranked.end(),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[rank, object] : ranked)
+        objects.append(object);
     return objects;
 }
 

@@ -1,6 +1,7 @@
 #include "features/systeminfo/SystemReportLocalInfo.h"
 
 #include "features/systeminfo/MetricSamplers.h"
+#include "features/systeminfo/SystemReportInventory.h"
 #include "platform/TemperatureSensors.h"
 
 #include <QDBusConnection>
@@ -311,8 +312,8 @@ QList<DisplayDeviceReportItem> screenItems(const QList<Screen> &screens)
             + QString::asprintf("%.2fHz", s.refreshRate);
         item.isMain = i == 0;
         item.isOnline = true;
-        item.connectionType
-            = i == 0 ? QStringLiteral("内置显示屏 / 直连") : QStringLiteral("外接显示器");
+        // The screen's name is its connector's on X11 and Wayland ("eDP-1", "HDMI-A-1").
+        item.connectionType = SystemReportInventory::connectionTypeOf(s.name);
         item.scaleFactor = s.devicePixelRatio;
         items.append(item);
     }
@@ -381,14 +382,17 @@ void collect(DetailedSystemReport &r, const Sources &sources)
     if (!performance.isEmpty() && !efficiency.isEmpty()) {
         r.performanceCoreCount = physicalCores(cpuFolder, performance);
         r.efficiencyCoreCount = physicalCores(cpuFolder, efficiency);
+        r.processorDescription = QStringLiteral("%1 核心 (%2 性能核心 + %3 能效核心)")
+                                     .arg(r.totalCoreCount)
+                                     .arg(r.performanceCoreCount)
+                                     .arg(r.efficiencyCoreCount);
     } else {
-        r.performanceCoreCount = r.totalCoreCount;
+        // One kind of core: no split into performance and efficiency cores to report.
+        r.performanceCoreCount = 0;
         r.efficiencyCoreCount = 0;
+        if (r.totalCoreCount > 0)
+            r.processorDescription = QStringLiteral("%1 核心").arg(r.totalCoreCount);
     }
-    r.processorDescription = QStringLiteral("%1 核心 (%2 性能核心 + %3 能效核心)")
-                                 .arg(r.totalCoreCount)
-                                 .arg(r.performanceCoreCount)
-                                 .arg(r.efficiencyCoreCount);
 
     const Caches caches = readCaches(cpuFolder + QStringLiteral("/cpu0/cache"));
     r.l1InstructionCache = cacheSizeText(caches.l1Instruction);
@@ -428,13 +432,16 @@ void collect(DetailedSystemReport &r, const Sources &sources)
         = MetricSamplers::memoryFromMeminfo(meminfo, {})) {
         r.totalMemoryBytes = memory->totalBytes;
         r.physicalMemory
-            = QString::asprintf("%.0f GB", std::round(double(memory->totalBytes) / 1073741824.0));
+            = QString::asprintf("%.0f GB", std::round(double(memory->totalBytes) / 1e9));
         r.wiredMemoryBytes = memory->wiredBytes;
         r.compressedMemoryBytes = memory->compressedBytes;
         const quint64 other = memory->wiredBytes + memory->compressedBytes;
         r.activeMemoryBytes = memory->usedBytes > other ? memory->usedBytes - other : 0;
         r.inactiveMemoryBytes = 0;
-        r.freeMemoryBytes = fields.value("MemFree");
+        // Free and buffers as `free` counts them: free plus buffers, page cache and reclaimable
+        // slab.
+        r.freeMemoryBytes = fields.value("MemFree") + fields.value("Buffers")
+            + fields.value("Cached") + fields.value("SReclaimable");
         const quint64 swapTotal = fields.value("SwapTotal");
         const quint64 swapFree = fields.value("SwapFree");
         r.swapTotalBytes = swapTotal;
@@ -463,6 +470,11 @@ void collect(DetailedSystemReport &r, const Sources &sources)
     const double seconds = uptime.value(0).toDouble(&ok);
     if (ok)
         r.uptimeString = uptimeText(seconds);
+
+    const MetricSamplers::PowerSupply supply
+        = MetricSamplers::readPowerSupply(root + QStringLiteral("/sys/class/power_supply"));
+    if (supply.description != kUnavailable)
+        r.powerSource = supply.description;
 
     if (r.displays.isEmpty() && sources.screens)
         r.displays = screenItems(sources.screens());

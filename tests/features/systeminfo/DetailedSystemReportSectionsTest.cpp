@@ -13,7 +13,7 @@ using ReportRows::sectionIds;
 
 namespace {
 
-constexpr quint64 kGiB = 1ULL << 30;
+constexpr quint64 kGiB = 1'000'000'000; // sizes are shown in decimal units
 const QString kUnavailable = QStringLiteral("不可用");
 
 QColor hex(const char *code)
@@ -45,6 +45,9 @@ TEST(DetailedSystemReportSections, UnreadFactsShowUnavailableWithoutBadges)
         { ReportCategory::hardware, "h_serial" },
         { ReportCategory::cpu, "c_arch" },
         { ReportCategory::cpu, "c_cores_total" },
+        // One kind of core: no performance and efficiency split to claim.
+        { ReportCategory::cpu, "c_p_cores" },
+        { ReportCategory::cpu, "c_e_cores" },
         { ReportCategory::cpu, "c_l1i" },
         { ReportCategory::cpu, "c_l1d" },
         { ReportCategory::cpu, "c_l2" },
@@ -58,6 +61,8 @@ TEST(DetailedSystemReportSections, UnreadFactsShowUnavailableWithoutBadges)
         { ReportCategory::powerBattery, "pt_sys" },
         { ReportCategory::powerBattery, "pt_disp" },
         { ReportCategory::powerBattery, "pt_disk" },
+        { ReportCategory::powerBattery, "p_source" },
+        { ReportCategory::powerBattery, "pt_wol" },
         { ReportCategory::audioPeripherals, "bt_st" },
         { ReportCategory::audioPeripherals, "bt_chip" },
         { ReportCategory::audioPeripherals, "bt_fw" },
@@ -162,7 +167,7 @@ TEST(DetailedSystemReportSections, MemoryAndVolumeRows)
             "充裕" },
         { volume(10000, 1500), "总 0.0 GB · 可用 0.0 GB · 已用 0.0 GB", "15.0% 空闲", "紧张" },
         { volume(10000, 1501), "总 0.0 GB · 可用 0.0 GB · 已用 0.0 GB", "15.0% 空闲", "充裕" },
-        { volume(1024 * kGiB, 256 * kGiB), "总 1.00 TB · 可用 256.0 GB · 已用 768.0 GB",
+        { volume(1000 * kGiB, 250 * kGiB), "总 1.00 TB · 可用 250.0 GB · 已用 750.0 GB",
             "25.0% 空闲", "充裕" },
         { volume(200 * kGiB, 163 * kGiB, 27 * kGiB), "总 200.0 GB · 可用 163.0 GB · 已用 27.0 GB",
             "81.5% 空闲", "充裕" },
@@ -203,8 +208,8 @@ TEST(DetailedSystemReportSections, MemoryAndVolumeRows)
     report.totalMemoryBytes = 16 * kGiB;
     report.activeMemoryBytes = kGiB;
     report.wiredMemoryBytes = kGiB / 2;
-    report.swapTotalBytes = 2048ULL << 20;
-    report.swapUsedBytes = 512ULL << 20;
+    report.swapTotalBytes = 2048'000'000;
+    report.swapUsedBytes = 512'000'000;
     StorageVolumeReportItem unnamed = volume(kGiB, 0);
     unnamed.name.clear();
     report.storageVolumes = { unnamed };
@@ -306,12 +311,19 @@ TEST(DetailedSystemReportSections, BatteryRows)
         }
     }
 
+    // A machine that names no power supply: nothing is guessed, no badge stands beside it.
     DetailedSystemReport report;
-    EXPECT_EQ(item(report, ReportCategory::powerBattery, "p_nobat")->value,
-        QStringLiteral("未配备电池 (台式机)"));
-    EXPECT_EQ(item(report, ReportCategory::powerBattery, "p_source")->badge,
-        QStringLiteral("桌面交流电源"));
-    // No battery: no charge level, whatever the record's default percentage.
+    for (const char *id : { "p_source", "p_level", "p_nobat", "pt_restart", "pt_wol" }) {
+        const ReportItem unknown = *item(report, ReportCategory::powerBattery, id);
+        EXPECT_EQ(unknown.value, QStringLiteral("不可用")) << id;
+        EXPECT_FALSE(unknown.badge) << id;
+    }
+    // Mains named, no battery: no charge level, whatever the record's default percentage.
+    report.powerSource = QStringLiteral("外接电源适配器");
+    EXPECT_EQ(
+        item(report, ReportCategory::powerBattery, "p_nobat")->value, QStringLiteral("未配备电池"));
+    EXPECT_EQ(
+        item(report, ReportCategory::powerBattery, "p_source")->badge, QStringLiteral("交流电源"));
     const ReportItem level = *item(report, ReportCategory::powerBattery, "p_level");
     EXPECT_EQ(level.value, QStringLiteral("无电池"));
     EXPECT_FALSE(level.badge);
@@ -325,8 +337,8 @@ TEST(DetailedSystemReportSections, BatteryRows)
     EXPECT_EQ(item(report, ReportCategory::powerBattery, "p_health_pct")->badge,
         QStringLiteral("72% 健康"));
 
-    const std::pair<const char *, const char *> restarts[]
-        = { { "1", "是 (自动开机)" }, { "Yes", "是 (自动开机)" }, { "yes", "否" }, { "", "否" } };
+    const std::pair<const char *, const char *> restarts[] = { { "1", "是 (自动开机)" },
+        { "Yes", "是 (自动开机)" }, { "yes", "否" }, { "", "不可用" } };
     for (const auto &[stored, shown] : restarts) {
         report.restartOnPowerLoss = QString::fromLatin1(stored);
         EXPECT_EQ(item(report, ReportCategory::powerBattery, "pt_restart")->value,
@@ -467,6 +479,8 @@ TEST(DetailedSystemReportSections, SearchTrimsLowerCasesAndKeepsCategoryOrder)
     v.physicalDriveName = QStringLiteral("Samsung SSD 980");
     report.storageVolumes = { v };
     report.machineName = QStringLiteral("ThinkPad");
+    report.performanceCoreCount = 8;
+    report.efficiencyCoreCount = 4;
 
     for (const char *blank : { "", "   ", " \n\t " })
         EXPECT_TRUE(report.searchItems(QString::fromLatin1(blank)).isEmpty()) << blank;
@@ -497,6 +511,8 @@ TEST(DetailedSystemReportSections, NavigationCountsTheUntrimmedTextWithoutBadges
 {
     DetailedSystemReport report;
     report.cpuBrandString = QStringLiteral("AMD Ryzen 7 CPU");
+    report.performanceCoreCount = 6;
+    report.efficiencyCoreCount = 8;
     const auto count = [&](ReportCategory category, const char *text) {
         return categoryMatchCount(report, category, QString::fromUtf8(text));
     };

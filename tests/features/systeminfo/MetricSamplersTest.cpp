@@ -275,8 +275,9 @@ TEST(MetricSamplers, PowerFromThePowerSupplyFolder)
             { { QStringLiteral("hidpp_battery_0"),
                   { { "type", "Battery" }, { "scope", "Device" }, { "capacity", "30" } } },
                 { mains, { { "type", "Mains" }, { "online", "1" } } } },
-            false, 100, false, "外接电源供电 (台式机)" },
-        { "none", {}, false, 100, false, "外接电源供电 (台式机)" },
+            false, 100, false, "外接电源适配器" },
+        // The kernel names no supply: nothing is guessed.
+        { "none", {}, false, 100, false, "不可用" },
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
@@ -307,8 +308,8 @@ TEST(MetricSamplers, PowerFromUPowersDisplayDevice)
         { { true, 100, State::fullyCharged }, true, 100, false, "外接电源适配器" },
         { { true, 80, State::pendingCharge }, true, 80, false, "外接电源适配器" },
         { { true, 120, State::unknown }, true, 100, false, "外接电源适配器" },
-        // No battery: a desktop.
-        { { false, 0, State::unknown }, false, 100, false, "外接电源供电 (台式机)" },
+        // UPower knows of no battery: the machine runs on outside power.
+        { { false, 0, State::unknown }, false, 100, false, "外接电源供电" },
     };
     for (const Case &c : cases) {
         const PowerSupply supply = powerSupplyOf(c.device);

@@ -1,5 +1,6 @@
 // Listening ports from socket tables: addresses, owners, duplicates, order and the search rule.
 #include "features/systeminfo/PortListing.h"
+#include "features/systeminfo/PortRowTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ ListeningPortItem port(qint64 number, const char *address, int pid, const char *
     item.port = number;
     item.address = QLatin1String(address);
     item.pid = pid;
-    item.processName = name ? QLatin1String(name) : QStringLiteral("proc%1").arg(pid);
+    item.processName = name ? QString::fromUtf8(name) : QStringLiteral("proc%1").arg(pid);
     item.user = QStringLiteral("user1000");
     return item;
 }
@@ -57,17 +58,23 @@ TEST(PortListing, AddressesAsTheListShowsThem)
 TEST(PortListing, OnePerPortAndProcessInPortOrder)
 {
     const QList<Socket> sockets {
-        socket(8080, "0.0.0.0", 1),
-        socket(5432, "127.0.0.1", 2),
+        socket(8080, "0.0.0.0", 1), socket(5432, "127.0.0.1", 2),
         socket(3000, "0.0.0.0", 3), // two processes on one port (SO_REUSEPORT)
         socket(3000, "0.0.0.0", 4),
-        socket(631, "127.0.0.1", 5), // nobody visible holds it
+        socket(631, "127.0.0.1", 5, false, 0), // another user's process holds it, unseen
         socket(8080, "::", 6, true), // v6 of the same process
-        socket(5432, "::1", 7, true),
+        socket(5432, "::1", 7, true), socket(631, "::1", 8, true, 0), // its v6 twin
+        socket(25, "0.0.0.0", 9, false, 0), // a second unseen owner
     };
     const QHash<quint64, int> owners { { 1, 100 }, { 2, 200 }, { 3, 300 }, { 4, 301 }, { 6, 100 },
         { 7, 200 } };
+    ListeningPortItem unseenCups = port(631, "127.0.0.1", 0, "未知进程");
+    unseenCups.user = QStringLiteral("user0");
+    ListeningPortItem unseenMail = port(25, "*", 0, "未知进程");
+    unseenMail.user = QStringLiteral("user0");
     const QList<ListeningPortItem> expected {
+        unseenMail,
+        unseenCups,
         port(3000, "*", 300),
         port(3000, "*", 301),
         port(5432, "127.0.0.1", 200),
@@ -103,4 +110,11 @@ TEST(PortListing, SearchMatchesPortNamePidOrAddressInAnyCase)
     };
     for (const auto &[search, expected] : cases)
         EXPECT_EQ(pids(PortListing::filtered(items, QLatin1String(search))), expected) << search;
+}
+
+TEST(PortListing, EmptyLineTellsAListingInProgressFromOneThatFoundNothing)
+{
+    EXPECT_EQ(PortRowTexts::emptyText(false, false), QStringLiteral("正在检测端口监听..."));
+    EXPECT_EQ(PortRowTexts::emptyText(false, true), QStringLiteral("没有端口在监听"));
+    EXPECT_EQ(PortRowTexts::emptyText(true, true), QStringLiteral("无匹配端口"));
 }

@@ -11,7 +11,7 @@ void PrintTo(const MetricSubItem &item, std::ostream *out)
 
 namespace {
 
-constexpr quint64 kSystemCardsGiB = 1024ull * 1024 * 1024;
+constexpr quint64 kSystemCardsGiB = 1'000'000'000; // decimal units
 
 enum Card { cpu, memory, gpu, disk, network, power };
 
@@ -164,7 +164,7 @@ TEST(SystemCards, DiskCardSplitsTheFreeSpaceIntoValueAndUnit)
         const char *value, *unit;
     } cases[] = {
         { 999 * kSystemCardsGiB, "999", "GB" },
-        { 1536 * kSystemCardsGiB, "1.5", "TB" },
+        { 1500 * kSystemCardsGiB, "1.5", "TB" },
         { 1000 * kSystemCardsGiB, "1.0", "TB" },
     };
     for (const auto &c : cases) {
@@ -199,7 +199,7 @@ TEST(SystemCards, NetworkCardSpeedsAndTotals)
     {
         double speed;
         const char *value, *unit;
-    } cases[] = { { 1023, "1023", "B/s" }, { 1024, "1.0", "KB/s" }, { 1048576, "1.00", "MB/s" } };
+    } cases[] = { { 999, "999", "B/s" }, { 1000, "1.0", "KB/s" }, { 1000000, "1.00", "MB/s" } };
     for (const auto &c : cases) {
         SystemCardsInput input;
         input.network.downloadSpeedBytes = c.speed;
@@ -208,9 +208,9 @@ TEST(SystemCards, NetworkCardSpeedsAndTotals)
         EXPECT_EQ(card.mainUnit, QString::fromUtf8(c.unit)) << c.speed;
     }
     SystemCardsInput input;
-    input.network.uploadSpeedBytes = 2048;
+    input.network.uploadSpeedBytes = 2000;
     input.network.totalReceivedBytes = kSystemCardsGiB;
-    input.network.totalSentBytes = 500;
+    input.network.totalSentBytes = 400;
     const SystemMetricCard card = cardOf(input, network);
     EXPECT_EQ(card.subtitle, QStringLiteral("Downloading 实时下行"));
     EXPECT_EQ(card.subItems,

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr quint64 kSystemMetricsGiB = 1ULL << 30;
+constexpr quint64 kSystemMetricsGiB = 1'000'000'000; // decimal units
 
 } // namespace
 
@@ -88,10 +88,12 @@ TEST(SystemMetrics, ProductFamilyNames)
 TEST(SystemMetrics, Formatters)
 {
     const std::pair<quint64, const char *> memory[] = {
-        { 1'048'576, "1.0 MB" },
-        { 1'073'741'824, "1.00 GB" },
+        // Decimal units: 10^6 bytes are 1 MB, 2^30 bytes 1.07 GB.
+        { 1'000'000, "1.0 MB" },
+        { 1'000'000'000, "1.00 GB" },
         { 0, "0.0 MB" },
-        { 1'073'741'823, "1024.0 MB" },
+        { 999'999'999, "1000.0 MB" },
+        { 1'073'741'824, "1.07 GB" },
     };
     for (const auto &[bytes, text] : memory) {
         ProcessItem item;
@@ -111,10 +113,10 @@ TEST(SystemMetrics, Formatters)
     }
 
     const std::tuple<double, const char *, const char *> speeds[] = {
-        { 1023, "1023", "B/s" },
-        { 1024, "1.0", "KB/s" },
-        { 1'048'576, "1.00", "MB/s" },
-        { 1'073'741'824, "1.00", "GB/s" },
+        { 999, "999", "B/s" },
+        { 1000, "1.0", "KB/s" },
+        { 1'000'000, "1.00", "MB/s" },
+        { 1'000'000'000, "1.00", "GB/s" },
         { 0, "0", "B/s" },
     };
     for (const auto &[speed, value, unit] : speeds)
@@ -124,9 +126,9 @@ TEST(SystemMetrics, Formatters)
 
     const std::pair<quint64, const char *> counts[] = {
         { 0, "0 KB" },
-        { 1'048'575, "1024 KB" },
-        { 1'048'576, "1 MB" },
-        { 1ULL << 40, "1.00 TB" },
+        { 999'999, "1000 KB" },
+        { 1'000'000, "1 MB" },
+        { 1'000'000'000'000, "1.00 TB" },
         { 3 * kSystemMetricsGiB / 2, "1.5 GB" },
     };
     for (const auto &[bytes, text] : counts)

@@ -64,8 +64,8 @@ TEST_F(SystemMonitorServiceTest, TheFirstCyclePublishesAllButTheCpuFigures)
     EXPECT_GT(monitor.diskMetrics().totalBytes, 0u);
     EXPECT_EQ(monitor.networkMetrics().totalReceivedBytes, 5000u);
     EXPECT_EQ(monitor.networkMetrics().downloadSpeedBytes, 0.0);
-    EXPECT_EQ(
-        monitor.powerMetrics().powerSourceDescription, QStringLiteral("外接电源供电 (台式机)"));
+    EXPECT_EQ(monitor.powerMetrics().powerSourceDescription, QStringLiteral("不可用"))
+        << "an empty power supply folder says nothing of the power";
     EXPECT_EQ(monitor.powerMetrics().history.last(), 50.0);
     EXPECT_EQ(monitor.powerMetrics().history.size(), 24);
 

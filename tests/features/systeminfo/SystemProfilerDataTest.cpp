@@ -96,6 +96,7 @@ TEST(SystemProfilerData, DisplaysOfTheFirstCard)
                 { { "_name", "DELL U2720Q" }, { "spdisplays_main", "spdisplays_yes" },
                     { "spdisplays_online", "spdisplays_yes" },
                     { "_spdisplays_display-vendor-id", "DEL" },
+                    { "spdisplays_connection_type", "DisplayPort" },
                     { "_spdisplays_display-year", "2021" } } }) } } });
     const DetailedSystemReport report
         = merged(Json { { "SPDisplaysDataType", cards } }, withLocalValues());
@@ -103,9 +104,9 @@ TEST(SystemProfilerData, DisplaysOfTheFirstCard)
     EXPECT_EQ(report.metalSupport, QStringLiteral("i915"));
     ASSERT_EQ(report.displays.size(), 2);
     EXPECT_EQ(report.displays.at(0).name, QStringLiteral("显示屏 1"));
-    EXPECT_EQ(report.displays.at(0).connectionType, QStringLiteral("外接输出"));
+    EXPECT_EQ(report.displays.at(0).connectionType, QString()) << "never guessed";
     EXPECT_FALSE(report.displays.at(0).isOnline);
-    EXPECT_EQ(report.displays.at(1).connectionType, QStringLiteral("内置显示屏 / 直连"));
+    EXPECT_EQ(report.displays.at(1).connectionType, QStringLiteral("DisplayPort"));
     EXPECT_TRUE(report.displays.at(1).isMain);
     EXPECT_EQ(report.displays.at(1).vendorID, QStringLiteral("DEL"));
     EXPECT_EQ(report.displays.at(1).scaleFactor, 2.0);

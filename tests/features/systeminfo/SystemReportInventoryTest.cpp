@@ -161,12 +161,16 @@ TEST(SystemReportInventory, NetworkFromIpAndResolvConf)
     QDir().mkpath(net.path() + QStringLiteral("/wlp2s0/wireless"));
     QDir().mkpath(net.path() + QStringLiteral("/enp3s0/device"));
     QDir().mkpath(net.path() + QStringLiteral("/docker0/bridge"));
+    QDir().mkpath(net.path() + QStringLiteral("/ifb0")); // a virtual link, listed before the others
     const QList<ProfilerObject> objects
         = network(fixture("ip-addr.json"), fixture("ip-route-default.json"),
             "# generated\nsearch lan\nnameserver 192.168.1.1\nnameserver 2606:4700:4700::1111\n",
             QStringLiteral("http://127.0.0.1:7890/"), net.path());
     const DetailedSystemReport report = mergedWith("SPNetworkDataType", objects);
-    ASSERT_EQ(report.networkInterfaces.size(), 3) << "the loopback is left out";
+    // The machine's own interfaces first, then the bridge, then the virtual link without an
+    // address; the loopback is left out.
+    ASSERT_EQ(report.networkInterfaces.size(), 4);
+    EXPECT_EQ(report.networkInterfaces.at(3).bsdInterface, QStringLiteral("ifb0"));
 
     const NetworkInterfaceReportItem &wired = report.networkInterfaces.at(0);
     EXPECT_EQ(wired.name, QStringLiteral("Ethernet"));
@@ -299,7 +303,7 @@ TEST(SystemReportInventory, SysfsFoldersDmiEfiDrmAndBattery)
     EXPECT_EQ(panel.pixels, QStringLiteral("3840 x 2160"));
     EXPECT_EQ(panel.resolution, QStringLiteral("1920 x 1080 @ 60.00Hz"));
     EXPECT_TRUE(panel.isMain);
-    EXPECT_EQ(panel.connectionType, QStringLiteral("内置显示屏 / 直连"));
+    EXPECT_EQ(panel.connectionType, QStringLiteral("eDP (内置)")) << "the connector's own kind";
     EXPECT_EQ(panel.vendorID, QStringLiteral("DEL"));
     EXPECT_EQ(panel.productID, QStringLiteral("a0b1"));
     EXPECT_EQ(panel.manufactureWeek, QStringLiteral("12"));

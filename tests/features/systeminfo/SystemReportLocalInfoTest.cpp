@@ -107,11 +107,16 @@ TEST(SystemReportLocalInfo, ScreensThePrimaryFirstAndMain)
     EXPECT_EQ(items.at(0).pixels, QStringLiteral("3024 x 1964"));
     EXPECT_EQ(items.at(0).resolution, QStringLiteral("1512 x 982 @ 60.00Hz"));
     EXPECT_TRUE(items.at(0).isMain);
-    EXPECT_EQ(items.at(0).connectionType, QStringLiteral("内置显示屏 / 直连"));
+    // The connector the screen is named after; a name without one says nothing.
+    EXPECT_EQ(items.at(0).connectionType, QStringLiteral("eDP (内置)"));
     EXPECT_EQ(items.at(1).name, QStringLiteral("DELL U2720Q"));
     EXPECT_EQ(items.at(1).pixels, QStringLiteral("3840 x 2160"));
     EXPECT_FALSE(items.at(1).isMain);
-    EXPECT_EQ(items.at(1).connectionType, QStringLiteral("外接显示器"));
+    EXPECT_EQ(items.at(1).connectionType, QStringLiteral("HDMI"));
+    EXPECT_EQ(screenItems({ Screen { QStringLiteral("offscreen"), {}, 800, 600, 1, 60, true } })
+                  .first()
+                  .connectionType,
+        QString());
     EXPECT_EQ(items.at(1).colorSpace, QString());
 }
 
@@ -147,7 +152,8 @@ TEST(SystemReportLocalInfo, CollectsAFixtureMachine)
     writeLocalInfoFile(root + QStringLiteral("/proc/meminfo"),
         "MemTotal:       16000000 kB\nMemFree:         2000000 kB\nMemAvailable:    9000000 kB\n"
         "Unevictable:       1000 kB\nKernelStack:      19000 kB\nPageTables:       50000 "
-        "kB\nSUnreclaim:       30000 kB\n"
+        "kB\nSUnreclaim:       30000 kB\nBuffers:          300000 kB\nCached:          4000000 "
+        "kB\nSReclaimable:     200000 kB\n"
         "SwapTotal:       4000000 kB\nSwapFree:        3000000 kB\nZswap:             100 kB\n");
     writeLocalInfoFile(root + QStringLiteral("/proc/uptime"), "90061.5 12345.0\n");
     writeLocalInfoFile(root + QStringLiteral("/sys/firmware/acpi/platform_profile"), "low-power\n");
@@ -182,7 +188,7 @@ TEST(SystemReportLocalInfo, CollectsAFixtureMachine)
     EXPECT_EQ(report.thermalState, QStringLiteral("轻度温热 (Fair)"));
     EXPECT_TRUE(report.isLowPowerMode);
     EXPECT_EQ(report.totalMemoryBytes, 16000000ULL * 1024);
-    EXPECT_EQ(report.physicalMemory, QStringLiteral("15 GB"));
+    EXPECT_EQ(report.physicalMemory, QStringLiteral("16 GB")) << "decimal units";
     // used = MemTotal − MemAvailable; wired and compressed within it; the rest is active.
     const quint64 used = 7000000ULL * 1024;
     EXPECT_EQ(report.wiredMemoryBytes, 100000ULL * 1024);
@@ -190,7 +196,10 @@ TEST(SystemReportLocalInfo, CollectsAFixtureMachine)
     EXPECT_EQ(
         report.activeMemoryBytes + report.wiredMemoryBytes + report.compressedMemoryBytes, used);
     EXPECT_EQ(report.inactiveMemoryBytes, 0u);
-    EXPECT_EQ(report.freeMemoryBytes, 2000000ULL * 1024);
+    // Free and buffers: free, buffers, page cache and reclaimable slab, as `free` counts them.
+    EXPECT_EQ(report.freeMemoryBytes, (2000000ULL + 300000 + 4000000 + 200000) * 1024);
+    // No power supply listed: nothing said of the power.
+    EXPECT_EQ(report.powerSource, QString());
     EXPECT_EQ(report.swapTotalBytes, 4000000ULL * 1024);
     EXPECT_EQ(report.swapUsedBytes, 1000000ULL * 1024);
     EXPECT_EQ(report.uptimeString, QStringLiteral("1 天 1 小时 1 分"));
@@ -200,11 +209,13 @@ TEST(SystemReportLocalInfo, CollectsAFixtureMachine)
     ASSERT_EQ(report.storageVolumes.size(), 1);
     ASSERT_EQ(report.displays.size(), 1);
 
-    // A later fast stage leaves lists it already has; without hybrid folders all cores perform.
+    // A later fast stage leaves lists it already has; without hybrid folders no kinds of core
+    // are claimed.
     report.displays.first().name = QStringLiteral("merged");
     QFile::remove(root + QStringLiteral("/sys/devices/cpu_atom/cpus"));
     collect(report, sources);
     EXPECT_EQ(report.displays.first().name, QStringLiteral("merged"));
-    EXPECT_EQ(report.performanceCoreCount, 4);
+    EXPECT_EQ(report.performanceCoreCount, 0);
     EXPECT_EQ(report.efficiencyCoreCount, 0);
+    EXPECT_EQ(report.processorDescription, QStringLiteral("4 核心"));
 }

@@ -83,7 +83,8 @@ QList<ButtonSpot> buttonSpots(const QRectF &row, const ListeningPortItem &item)
             QLatin1String(symbol), size });
         right -= kButton + kButtonGap;
     };
-    place(Action::terminate, "xmark.circle", 10);
+    if (item.pid > 0)
+        place(Action::terminate, "xmark.circle", 10);
     if (item.localURL())
         place(Action::open, "arrow.up.right.square", 10.5);
     place(Action::copy, "doc.on.doc", 10);
@@ -136,7 +137,7 @@ void paintRow(QPainter &painter, const QRectF &rect, const ListeningPortItem &it
     {
         // Name, PID and address, 6 apart; the name and the address give way when narrow.
         const auto [x, w] = spans.at(2);
-        const QString pid = QStringLiteral("PID: %1").arg(item.pid);
+        const QString pid = PortRowTexts::pidText(item);
         const qreal pidWidth = Painting::textSize(pid, smallMonospaced()).width();
         const qreal nameNatural = Painting::textSize(item.processName, nameFont()).width();
         const qreal nameWidth = std::max<qreal>(0, std::min(nameNatural, w - pidWidth - 12 - 24));
@@ -263,7 +264,7 @@ ListeningPortsCardView::ListeningPortsCardView(QWidget *parent)
     m_empty = new SystemInfoCardParts::EmptyBody(false, this);
     column()->addWidget(m_empty, 1);
     m_list->hide();
-    m_empty->setText(PortRowTexts::emptyText(false));
+    m_empty->setText(PortRowTexts::emptyText(false, false));
     Painting::onThemeChange(this, [this] { m_list->viewport()->update(); });
 
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -278,7 +279,7 @@ ListeningPortsCardView::ListeningPortsCardView(QWidget *parent)
 }
 
 void ListeningPortsCardView::setPorts(const QList<ListeningPortItem> &all,
-    const QList<ListeningPortItem> &filtered, const QString &searchText)
+    const QList<ListeningPortItem> &filtered, const QString &searchText, bool listingDone)
 {
     if (m_search->text() != searchText)
         m_search->setText(searchText);
@@ -287,7 +288,7 @@ void ListeningPortsCardView::setPorts(const QList<ListeningPortItem> &all,
     m_model->setItems(filtered);
     m_list->setVisible(!filtered.isEmpty());
     m_empty->setVisible(filtered.isEmpty());
-    m_empty->setText(PortRowTexts::emptyText(!all.isEmpty()));
+    m_empty->setText(PortRowTexts::emptyText(!all.isEmpty(), listingDone));
 }
 
 bool ListeningPortsCardView::isEmptyShown() const

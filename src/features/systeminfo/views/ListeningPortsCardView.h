@@ -29,7 +29,7 @@ public:
     // The full list (its count and the empty text), the filtered one (the rows) and the search
     // text as the monitor holds it.
     void setPorts(const QList<ListeningPortItem> &all, const QList<ListeningPortItem> &filtered,
-        const QString &searchText);
+        const QString &searchText, bool listingDone = true);
 
     const Model &model() const { return *m_model; }
     QListView *list() const { return m_list; }

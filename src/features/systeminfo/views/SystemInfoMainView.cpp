@@ -46,6 +46,7 @@ SystemInfoMainView::Snapshot SystemInfoMainView::snapshotOf(const SystemMonitorS
     snapshot.ports = monitor.listeningPorts();
     snapshot.filteredPorts = monitor.filteredListeningPorts();
     snapshot.portSearchText = monitor.portSearchText();
+    snapshot.portsListed = monitor.portsListed();
     return snapshot;
 }
 
@@ -135,7 +136,8 @@ void SystemInfoMainView::showSnapshot(const Snapshot &snapshot)
         m_cards.at(i)->setCard(cards.at(i));
     m_processes->setSortOrder(snapshot.sortOrder);
     m_processes->setProcesses(snapshot.processes);
-    m_ports->setPorts(snapshot.ports, snapshot.filteredPorts, snapshot.portSearchText);
+    m_ports->setPorts(
+        snapshot.ports, snapshot.filteredPorts, snapshot.portSearchText, snapshot.portsListed);
 }
 
 void SystemInfoMainView::showEvent(QShowEvent *event)

@@ -38,6 +38,7 @@ public:
         QList<ListeningPortItem> ports;
         QList<ListeningPortItem> filteredPorts;
         QString portSearchText;
+        bool portsListed = false;
     };
     static Snapshot snapshotOf(const SystemMonitorService &monitor);
 
