@@ -75,10 +75,18 @@ QString unescaped(const QString &raw, bool keepSemicolonEscape)
 
 std::optional<DesktopEntry> DesktopEntry::read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A regular file of a sane size only: a FIFO named *.desktop would hold the reader, a huge
+    // file its memory. Desktop entries are a few kilobytes; the largest translated ones ~200 KB.
+    constexpr qint64 kLargestEntry = 4 * 1024 * 1024;
+    if (!QFileInfo(path).isFile())
         return std::nullopt;
-    return parse(file.readAll());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestEntry)
+        return std::nullopt;
+    const QByteArray text = file.read(kLargestEntry + 1);
+    if (text.size() > kLargestEntry)
+        return std::nullopt;
+    return parse(text);
 }
 
 std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray &text)

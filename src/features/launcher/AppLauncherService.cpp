@@ -115,7 +115,9 @@ const QList<QStringList> &AppLauncherService::presetRows()
 {
     static const QList<QStringList> rows {
         { QStringLiteral("org.gnome.Nautilus"), QStringLiteral("org.kde.dolphin"),
-            QStringLiteral("thunar") },
+            QStringLiteral("thunar"), QStringLiteral("nemo"), QStringLiteral("caja"),
+            QStringLiteral("pcmanfm"), QStringLiteral("pcmanfm-qt"),
+            QStringLiteral("io.elementary.files"), QStringLiteral("spacefm") },
         { QStringLiteral("firefox-esr"), QStringLiteral("firefox") },
         { QStringLiteral("google-chrome"), QStringLiteral("chromium") },
         { QStringLiteral("org.gnome.Terminal"), QStringLiteral("org.gnome.Console"),
@@ -209,6 +211,13 @@ QList<InstalledApp> AppLauncherService::scanFolders(
             app.url = QUrl::fromLocalFile(path).toString();
             app.isSystemApp = path.startsWith(QLatin1String("/usr/share/"));
             app.iconName = entry->string(QStringLiteral("Icon"));
+            // The Chinese keywords and the untranslated ones: a search may use either.
+            for (const char *key : { "Keywords[zh_CN]", "Keywords[zh]", "Keywords" }) {
+                for (const QString &keyword : entry->list(QLatin1String(key))) {
+                    if (!app.keywords.contains(keyword))
+                        app.keywords.append(keyword);
+                }
+            }
             apps.append(std::move(app));
         }
     }
@@ -403,6 +412,15 @@ QString AppLauncherService::fileManagerEntryPath(
             if (app.id == *defaultFileManagerId)
                 return app.path;
         }
+        // Installed though the launcher does not list it (NoDisplay, another desktop's only).
+        if (const std::optional<QString> path = DesktopEntries::find(*defaultFileManagerId))
+            return *path;
     }
-    return presetEntryPath(apps, fileManagerRow);
+    for (const QString &preset : presetRows().value(fileManagerRow)) {
+        for (const InstalledApp &app : apps) {
+            if (app.bundleIdentifier == preset)
+                return app.path;
+        }
+    }
+    return {};
 }

@@ -83,7 +83,8 @@ public:
     // that row's first id under /usr/share/applications.
     static QString presetEntryPath(const QList<InstalledApp> &apps, int row);
     // The entry's file of the desktop's own file manager (its desktop-file id, as the desktop
-    // opens folders with it) among the scanned apps; else the first installed preset file manager.
+    // opens folders with it) among the scanned apps or the application folders; else the first
+    // installed preset file manager; empty when none is installed.
     static QString fileManagerEntryPath(
         const QList<InstalledApp> &apps, const std::optional<QString> &defaultFileManagerId);
 

@@ -113,7 +113,10 @@ QList<InstalledApp> ApplicationsViewModel::filtered(const QList<InstalledApp> &a
         if (app.name.contains(query, Qt::CaseInsensitive)
             || (app.bundleIdentifier && app.bundleIdentifier->contains(query, Qt::CaseInsensitive))
             || QFileInfo(app.path).fileName().contains(query, Qt::CaseInsensitive)
-            || Pinyin::matches(app.pinyin, query))
+            || Pinyin::matches(app.pinyin, query)
+            || std::any_of(app.keywords.cbegin(), app.keywords.cend(), [&](const QString &keyword) {
+                   return keyword.contains(query, Qt::CaseInsensitive);
+               }))
             passing.append(app);
     }
     return passing;

@@ -3,6 +3,7 @@
 #include "core/text/PinyinKeys.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,6 +17,7 @@ struct InstalledApp
     QString path; // the entry file
     bool isSystemApp = false; // under /usr/share/
     QString iconName; // the entry's Icon: a theme name or an absolute file
+    QStringList keywords; // the entry's Keywords (Chinese ones first), searched too
     PinyinKeys pinyin; // of the name, for the search; made once per scan
     bool isFavorite = false;
     int sortOrder = 0; // the place among the favourites, else notFavoriteOrder

@@ -4,6 +4,7 @@
 #include "core/SqlStatement.h"
 #include "core/SqlSteps.h"
 #include "core/SqlTable.h"
+#include "platform/DesktopEntries.h"
 #include "platform/FileManager.h"
 #include "platform/TildePath.h"
 #include "platform/Uuid.h"
@@ -80,22 +81,49 @@ bool QuickShortcutRepository::seedDefaultShortcuts(const QList<InstalledApp> &in
 {
     constexpr int terminalRow = 3;
     const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-    const QList<QuickShortcut> defaults {
+    const QString fileManager
+        = AppLauncherService::fileManagerEntryPath(installedApps, defaultFileManagerId);
+    QList<QuickShortcut> defaults {
         { Uuid::upperCase(), QStringLiteral("终端 Terminal"), ShortcutType::application,
             AppLauncherService::presetEntryPath(installedApps, terminalRow), 1,
             QStringLiteral("terminal.fill"), now },
         { Uuid::upperCase(), QStringLiteral("文件管理器 Files"), ShortcutType::application,
-            AppLauncherService::fileManagerEntryPath(installedApps, defaultFileManagerId), 2,
-            QStringLiteral("folder.fill"), now },
+            fileManager, 2, QStringLiteral("folder.fill"), now },
         { Uuid::upperCase(), QStringLiteral("用户家目录"), ShortcutType::directory,
             QDir::homePath(), 3, QStringLiteral("house.fill"), now },
         { Uuid::upperCase(), QStringLiteral("Kelo 集中存储库"), ShortcutType::directory,
             QStringLiteral("~/Kelo"), 4, QStringLiteral("externaldrive.fill"), now },
     };
+    // No file manager is installed: no shortcut to an entry that is not there.
+    if (fileManager.isEmpty()) {
+        defaults.removeAt(1);
+        for (qsizetype i = 0; i < defaults.size(); ++i)
+            defaults[i].sortOrder = int(i) + 1;
+    }
     bool stored = true;
     for (const QuickShortcut &shortcut : defaults)
         stored = insert(shortcut) && stored;
     return stored;
+}
+
+QString QuickShortcutRepository::nameOfTarget(ShortcutType type, const QString &targetPath)
+{
+    const QString path = TildePath::expand(targetPath.trimmed());
+    const bool entry = path.endsWith(QLatin1String(".desktop"));
+    if (type == ShortcutType::application && entry) {
+        if (const std::optional<DesktopEntry> read = DesktopEntry::read(path)) {
+            if (const QString name = read->chineseString(QStringLiteral("Name")).trimmed();
+                !name.isEmpty())
+                return name;
+        }
+    }
+    QString last = path;
+    while (last.size() > 1 && last.endsWith(u'/'))
+        last.chop(1);
+    last = last.section(u'/', -1);
+    if (entry && last.size() > 8)
+        last.chop(8);
+    return last;
 }
 
 QString QuickShortcutRepository::expandedTarget(const QuickShortcut &shortcut)

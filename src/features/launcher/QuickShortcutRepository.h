@@ -24,10 +24,10 @@ public:
     bool remove(const QString &id) const;
     // Every row: "DELETE FROM quick_shortcuts;".
     bool removeAll() const;
-    // Adds the four default shortcuts (terminal, file manager, home, ~/Kelo) every time; the
+    // Adds the default shortcuts (terminal, file manager, home, ~/Kelo) every time; the
     // terminal is the entry of the first installed preset terminal, the file manager the
-    // desktop's own (its desktop-file id) when installed, else the first installed preset one.
-    // True when all four were stored.
+    // desktop's own (its desktop-file id) when installed, else the first installed preset one,
+    // and left out when none is installed. True when all were stored.
     bool seedDefaultShortcuts(const QList<InstalledApp> &installedApps,
         const std::optional<QString> &defaultFileManagerId = std::nullopt) const;
 
@@ -39,6 +39,9 @@ public:
         const QuickShortcut &shortcut, std::function<void()> failedLater = {});
     // The target with a leading "~" expanded.
     static QString expandedTarget(const QuickShortcut &shortcut);
+    // The name a shortcut without a typed one gets: an application entry's Name (Name[zh_CN],
+    // Name[zh] first), else the target's last part (without ".desktop"); empty for "/" or "".
+    static QString nameOfTarget(ShortcutType type, const QString &targetPath);
 
 private:
     DatabaseManager &m_databaseManager;

@@ -75,8 +75,11 @@ std::optional<QString> QuickShortcutsViewModel::entryIconName(const QString &exp
 bool QuickShortcutsViewModel::addShortcut(const QString &name, ShortcutType type,
     const QString &targetPath, const std::optional<QString> &customIcon)
 {
-    const QString trimmedName = name.trimmed();
     const QString trimmedPath = targetPath.trimmed();
+    // An application without a typed name is named by its entry.
+    const QString trimmedName = name.trimmed().isEmpty() && type == ShortcutType::application
+        ? QuickShortcutRepository::nameOfTarget(type, trimmedPath)
+        : name.trimmed();
     if (trimmedName.isEmpty() || trimmedPath.isEmpty()) {
         toast(QStringLiteral("请填写快捷方式名称和目标路径"), ToastKind::warning);
         return false;

@@ -37,3 +37,19 @@ TEST(PinyinKeys, MatchesPartsOfEitherSpelling)
         EXPECT_FALSE(Pinyin::matches(keys, QString::fromLatin1(query))) << query;
     EXPECT_FALSE(Pinyin::matches({}, QStringLiteral("a")));
 }
+
+TEST(PinyinKeys, APolyphonicCharacterIsFoundByEachReading)
+{
+    const QList<PinyinKeys> keys
+        = Pinyin::keys({ QStringLiteral("长城浏览器"), QStringLiteral("音乐播放器") });
+    for (const char *query : { "changcheng", "zhangcheng", "cc", "zc", "changchengliulanqi" })
+        EXPECT_TRUE(Pinyin::matches(keys.at(0), QString::fromLatin1(query))) << query;
+    for (const char *query : { "yinyue", "yinle", "yybfq" })
+        EXPECT_TRUE(Pinyin::matches(keys.at(1), QString::fromLatin1(query))) << query;
+    EXPECT_FALSE(Pinyin::matches(keys.at(0), QStringLiteral("chongcheng")));
+
+    // Many polyphonic characters: a bounded number of spellings.
+    const PinyinKeys many = Pinyin::keys({ QStringLiteral("长长长长长长长长长长") }).first();
+    EXPECT_LE(many.otherFull.size(), 16);
+    EXPECT_EQ(many.otherFull.size(), many.otherInitials.size());
+}

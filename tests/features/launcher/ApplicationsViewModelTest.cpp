@@ -22,6 +22,12 @@ InstalledApp app(const QString &bundleId, const QString &name)
     return record;
 }
 
+InstalledApp withKeywords(InstalledApp record, const QStringList &keywords)
+{
+    record.keywords = keywords;
+    return record;
+}
+
 QStringList idsOf(const QList<InstalledApp> &apps)
 {
     QStringList ids;
@@ -38,7 +44,8 @@ protected:
     AppLauncherService service { preferences };
     QList<InstalledApp> installed { app("org.gnome.Terminal", "终端"), app("gimp", "GIMP 2"),
         app("firefox", "Firefox"), app("app10", "App 10"), app("app9", "app 9"),
-        app("org.gnome.Calculator", "计算器"), app("test4", "测试应用四") };
+        app("org.gnome.Calculator", "计算器"), app("test4", "测试应用四"), app("greatwall", "长城"),
+        withKeywords(app("viewer", "Viewer"), { "图片", "photo" }) };
     std::atomic<int> scans = 0;
     std::atomic<bool> scannedOffTheMainThread = true;
     ApplicationsViewModel viewModel { service, [this] {
@@ -87,6 +94,11 @@ TEST_F(ApplicationsViewModelTest, SearchFiltersByNameIdentifierAndFileName)
         { "ceshi", {}, { "test4" } },
         { "jisuan", {}, { "org.gnome.Calculator" } },
         { "zd", { "org.gnome.Terminal" }, {} },
+        // Each reading of a polyphonic character, and the entry's keywords.
+        { "changcheng", {}, { "greatwall" } },
+        { "zhangcheng", {}, { "greatwall" } },
+        { "PHOTO", {}, { "viewer" } },
+        { "图片", {}, { "viewer" } },
         { "DESKTOP", { "firefox", "org.gnome.Terminal" }, idsOf(viewModel.otherApps()) },
         { "nothing", {}, {} },
     };

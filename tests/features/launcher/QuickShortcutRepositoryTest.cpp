@@ -2,6 +2,7 @@
 
 #include "core/DatabaseManager.h"
 #include "features/launcher/LauncherTestHelpers.h"
+#include "platform/DesktopEntries.h"
 #include "platform/Uuid.h"
 
 #include "support/StoredRows.h"
@@ -67,7 +68,7 @@ TEST_F(QuickShortcutRepositoryTest, ReadsOddRowsDefensively)
     EXPECT_EQ(stored[1].type, ShortcutType::application);
 }
 
-TEST_F(QuickShortcutRepositoryTest, SeedingTwiceAddsEightRows)
+TEST_F(QuickShortcutRepositoryTest, SeedingTwiceAddsEachDefaultTwice)
 {
     InstalledApp terminal;
     terminal.id = "org.gnome.Console.desktop";
@@ -75,18 +76,16 @@ TEST_F(QuickShortcutRepositoryTest, SeedingTwiceAddsEightRows)
     terminal.path = "/usr/share/applications/org.gnome.Console.desktop";
     repository.seedDefaultShortcuts({ terminal });
     repository.seedDefaultShortcuts({ terminal });
+    // No file manager installed: no shortcut to an entry that is not there.
     EXPECT_EQ(listed(),
-        QStringList(
-            { "1 终端 Terminal", "1 终端 Terminal", "2 文件管理器 Files", "2 文件管理器 Files",
-                "3 用户家目录", "3 用户家目录", "4 Kelo 集中存储库", "4 Kelo 集中存储库" }));
+        QStringList({ "1 终端 Terminal", "1 终端 Terminal", "2 用户家目录", "2 用户家目录",
+            "3 Kelo 集中存储库", "3 Kelo 集中存储库" }));
     const QList<QuickShortcut> stored = repository.fetchAll();
     EXPECT_NE(stored[0].id, stored[1].id);
     EXPECT_EQ(stored[0].targetPath, terminal.path);
-    // No file manager installed: the row's first id where the system keeps entries.
-    EXPECT_EQ(stored[2].targetPath, "/usr/share/applications/org.gnome.Nautilus.desktop");
-    EXPECT_EQ(stored[4].targetPath, QDir::homePath());
-    EXPECT_EQ(stored[6].targetPath, "~/Kelo");
-    EXPECT_EQ(stored[6].type, ShortcutType::directory);
+    EXPECT_EQ(stored[2].targetPath, QDir::homePath());
+    EXPECT_EQ(stored[4].targetPath, "~/Kelo");
+    EXPECT_EQ(stored[4].type, ShortcutType::directory);
 }
 
 TEST_F(QuickShortcutRepositoryTest, SeededFileManagerIsTheDesktopsOwn)
@@ -99,6 +98,13 @@ TEST_F(QuickShortcutRepositoryTest, SeededFileManagerIsTheDesktopsOwn)
         return installed;
     };
     const QList<InstalledApp> apps { app("org.gnome.Nautilus"), app("pcmanfm"), app("thunar") };
+    const QString applications = DesktopEntries::applicationFolders().first();
+    ASSERT_TRUE(QDir().mkpath(applications));
+    const QString hidden = applications + QStringLiteral("/kelo-hidden-files.desktop");
+    QFile entry(hidden);
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Files\nNoDisplay=true\nExec=true\n");
+    entry.close();
     const struct
     {
         std::optional<QString> desktopDefault;
@@ -108,13 +114,15 @@ TEST_F(QuickShortcutRepositoryTest, SeededFileManagerIsTheDesktopsOwn)
         // Not installed, or no answer: the first installed preset file manager.
         { QStringLiteral("nemo.desktop"), "/apps/org.gnome.Nautilus.desktop" },
         { std::nullopt, "/apps/org.gnome.Nautilus.desktop" },
+        // Installed where entries live, though not listed: the desktop's answer still holds.
+        { QStringLiteral("kelo-hidden-files.desktop"), nullptr },
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(repository.removeAll());
         ASSERT_TRUE(repository.seedDefaultShortcuts(apps, c.desktopDefault));
         const QList<QuickShortcut> stored = repository.fetchAll();
         ASSERT_EQ(stored.size(), 4);
-        EXPECT_EQ(stored[1].targetPath, QString::fromUtf8(c.path))
+        EXPECT_EQ(stored[1].targetPath, c.path ? QString::fromUtf8(c.path) : hidden)
             << c.desktopDefault.value_or(QStringLiteral("none")).toStdString();
     }
 }

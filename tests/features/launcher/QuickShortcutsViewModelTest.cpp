@@ -67,6 +67,28 @@ TEST_F(QuickShortcutsViewModelTest, AddsTrimmedAtTheEndAndClosesTheSheet)
     EXPECT_EQ(toasts.first().kind, ToastKind::success);
 }
 
+TEST_F(QuickShortcutsViewModelTest, AnApplicationWithoutANameTakesItsEntrysName)
+{
+    QTemporaryDir folder;
+    const QString named = folder.filePath("galculator.desktop");
+    QFile entry(named);
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Galculator\nName[zh_CN]=计算器\n"
+                "Exec=galculator\n");
+    entry.close();
+    const QString unnamed = folder.filePath("unnamed.desktop");
+    QFile bare(unnamed);
+    ASSERT_TRUE(bare.open(QIODevice::WriteOnly));
+    bare.write("[Desktop Entry]\nType=Application\nExec=true\n");
+    bare.close();
+    EXPECT_TRUE(viewModel.addShortcut("  ", ShortcutType::application, named));
+    EXPECT_TRUE(viewModel.addShortcut("", ShortcutType::application, unnamed));
+    ASSERT_EQ(viewModel.shortcuts().size(), 2);
+    EXPECT_EQ(viewModel.shortcuts().at(0).name, "计算器");
+    EXPECT_EQ(viewModel.shortcuts().at(1).name, "unnamed") << "no Name: the file without .desktop";
+    EXPECT_EQ(toasts.first().message, "已添加快捷方式: 计算器");
+}
+
 TEST_F(QuickShortcutsViewModelTest, RefusalsAndFailedWritesKeepTheSheetOpen)
 {
     viewModel.setAddingShortcutSheetOpen(true);
@@ -97,13 +119,13 @@ TEST_F(QuickShortcutsViewModelTest, RefusalsAndFailedWritesKeepTheSheetOpen)
 
 TEST_F(QuickShortcutsViewModelTest, NewOrderCountsTheLoadedShortcuts)
 {
+    // No file manager installed: three defaults.
     ASSERT_TRUE(QuickShortcutRepository::shared().seedDefaultShortcuts({}));
     viewModel.loadShortcuts();
-    ASSERT_EQ(viewModel.shortcuts().size(), 4);
-    EXPECT_TRUE(viewModel.deleteShortcut(viewModel.shortcuts().at(0).id));
+    ASSERT_EQ(viewModel.shortcuts().size(), 3);
     EXPECT_TRUE(viewModel.deleteShortcut(viewModel.shortcuts().at(0).id));
     EXPECT_TRUE(viewModel.addShortcut("新的", ShortcutType::directory, "/tmp"));
-    EXPECT_EQ(listed(), QStringList({ "3 用户家目录", "3 新的", "4 Kelo 集中存储库" }));
+    EXPECT_EQ(listed(), QStringList({ "2 用户家目录", "3 Kelo 集中存储库", "3 新的" }));
 }
 
 TEST_F(QuickShortcutsViewModelTest, DeletesAndSaysWhenItCannot)

@@ -231,7 +231,11 @@ void AddShortcutSheet::confirm()
 {
     if (!canConfirm())
         return;
+    // An application without a typed name is named by the view model, after its entry's Name.
+    const bool entryNames
+        = m_type == ShortcutType::application && m_name->text().trimmed().isEmpty();
     if (m_viewModel.addShortcut(
-            displayName(m_name->text(), m_path->text()), m_type, m_path->text(), std::nullopt))
+            entryNames ? QString() : displayName(m_name->text(), m_path->text()), m_type,
+            m_path->text(), std::nullopt))
         accept();
 }

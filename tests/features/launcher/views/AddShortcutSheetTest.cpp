@@ -13,6 +13,8 @@
 #include "support/Waiting.h"
 #include "support/WriteFailures.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -137,6 +139,14 @@ TEST_F(AddShortcutSheetTest, TheChooserFollowsTheKind)
 
 TEST_F(AddShortcutSheetTest, ConfirmStoresTheKindChosenLastAndCloses)
 {
+    // Without a typed name the application is named by its entry, not by its file.
+    const QString applications = QDir::homePath() + "/.local/share/applications";
+    ASSERT_TRUE(QDir().mkpath(applications));
+    QFile entry(applications + "/gimp.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=GNU Image Manipulation Program\n"
+                "Name[zh_CN]=GNU 图像处理程序\nExec=gimp\n");
+    entry.close();
     sheet->setType(ShortcutType::application);
     QTest::keyClicks(sheet->pathField(), "~/.local/share/applications/gimp.desktop");
     sheet->setType(ShortcutType::directory);
@@ -145,12 +155,12 @@ TEST_F(AddShortcutSheetTest, ConfirmStoresTheKindChosenLastAndCloses)
     QTest::mouseClick(confirmButton(), Qt::LeftButton);
     ASSERT_EQ(viewModel().shortcuts().size(), 1);
     const QuickShortcut stored = viewModel().shortcuts().first();
-    EXPECT_EQ(stored.name, "gimp.desktop");
+    EXPECT_EQ(stored.name, "GNU 图像处理程序");
     EXPECT_EQ(stored.type, ShortcutType::application);
     EXPECT_EQ(stored.targetPath, "~/.local/share/applications/gimp.desktop");
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
     EXPECT_FALSE(viewModel().isAddingShortcutSheetOpen());
-    EXPECT_EQ(state->toastMessage(), "已添加快捷方式: gimp.desktop");
+    EXPECT_EQ(state->toastMessage(), "已添加快捷方式: GNU 图像处理程序");
 }
 
 TEST_F(AddShortcutSheetTest, AFailedAddKeepsTheSheetAndWhatWasTyped)
