@@ -15,7 +15,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
+
+#include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,28 +45,42 @@ bool openFolder(const QString &folder)
     return !folder.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
-bool openFolderWatched(const QString &folder, std::function<void()> failed)
+namespace {
+
+// How long an opener that has not ended counts as still deciding: past it, one that stays in the
+// foreground (xdg-open on a desktop it does not know runs the file manager itself) has opened.
+constexpr int kOpenerAnswerMs = 3000;
+
+// Runs xdg-open on url as a process of its own and tells its answer on this thread: ended(true)
+// once it exited with 0 or still runs after kOpenerAnswerMs, ended(false) when it failed. False
+// at once (ended is not called) when there is no xdg-open or it cannot start.
+bool runOpener(const QUrl &url, std::function<void(bool opened)> ended)
 {
-    const QFileInfo info(folder);
-    if (folder.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
-        return false;
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty() || !QCoreApplication::instance())
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+        return false;
     // The process belongs to the application, not to the caller: an opener that stays in the
-    // foreground (xdg-open on a desktop it does not know runs the file manager itself) lives on.
+    // foreground lives on.
     auto *process = new QProcess(QCoreApplication::instance());
     process->setProgram(opener);
-    process->setArguments({ QUrl::fromLocalFile(folder).toString() });
+    process->setArguments({ url.toString() });
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    auto answer = std::make_shared<std::function<void(bool)>>(std::move(ended));
+    const auto tell = [answer](bool opened) {
+        if (*answer)
+            std::exchange(*answer, {})(opened);
+    };
     QObject::connect(process, &QProcess::finished, process,
-        [process, failed](int exitCode, QProcess::ExitStatus status) {
-            if ((status != QProcess::NormalExit || exitCode != 0) && failed)
-                failed();
+        [process, tell](int exitCode, QProcess::ExitStatus status) {
+            tell(status == QProcess::NormalExit && exitCode == 0);
             process->deleteLater();
         });
+    QTimer::singleShot(kOpenerAnswerMs, process, [process, tell] {
+        if (process->state() == QProcess::Running)
+            tell(true);
+    });
     process->start();
     if (!process->waitForStarted()) {
         delete process;
@@ -71,12 +89,30 @@ bool openFolderWatched(const QString &folder, std::function<void()> failed)
     return true;
 }
 
+} // namespace
+
+bool openFolderWatched(const QString &folder, std::function<void()> failed)
+{
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
+        return false;
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return runOpener(QUrl::fromLocalFile(folder), [failed](bool opened) {
+        if (!opened && failed)
+            failed();
+    });
+}
+
 namespace {
 
-void openFallback(const QUrl &fallback, const std::function<void()> &failed)
+// The folder through xdg-open, watched to its answer (QDesktopServices only says that a launch
+// began): answered(false) when it is missing, cannot start or fails.
+void openFallback(const QUrl &fallback, const std::function<void(bool)> &answered)
 {
-    if (!QDesktopServices::openUrl(fallback) && failed)
-        failed();
+    const QFileInfo folder(fallback.toLocalFile());
+    if (!folder.isDir() || !runOpener(fallback, answered))
+        answered(false);
 }
 
 } // namespace
@@ -110,10 +146,28 @@ void askToShowItem(
 
 void revealItem(const QString &path, const QString &fallbackFolder, std::function<void()> failed)
 {
-    askToShowItem(path, QDBusConnection::sessionBus(),
-        [fallback = QUrl::fromLocalFile(fallbackFolder), failed = std::move(failed)](bool shown) {
-            if (!shown)
-                openFallback(fallback, failed);
+    revealItemAnswered(path, fallbackFolder, [failed = std::move(failed)](bool shown) {
+        if (!shown && failed)
+            failed();
+    });
+}
+
+void revealItemAnswered(
+    const QString &path, const QString &fallbackFolder, std::function<void(bool shown)> answered)
+{
+    revealItemAnswered(path, fallbackFolder, QDBusConnection::sessionBus(), std::move(answered));
+}
+
+void revealItemAnswered(const QString &path, const QString &fallbackFolder,
+    const QDBusConnection &bus, std::function<void(bool shown)> answered)
+{
+    askToShowItem(path, bus,
+        [fallback = QUrl::fromLocalFile(fallbackFolder), answered = std::move(answered)](
+            bool shown) {
+            if (shown)
+                answered(true);
+            else
+                openFallback(fallback, answered);
         });
 }
 

@@ -27,6 +27,15 @@ bool openFolderWatched(const QString &folder, std::function<void()> failed);
 void revealItem(
     const QString &path, const QString &fallbackFolder, std::function<void()> failed = {});
 
+// The same, telling on this thread whether it happened: answered(true) once the file manager
+// showed path or xdg-open opened fallbackFolder (exited with 0, or still runs after 3 s as an
+// opener that runs the file manager itself does), answered(false) when neither did. A caller
+// says "shown" only then.
+void revealItemAnswered(
+    const QString &path, const QString &fallbackFolder, std::function<void(bool shown)> answered);
+void revealItemAnswered(const QString &path, const QString &fallbackFolder,
+    const QDBusConnection &bus, std::function<void(bool shown)> answered);
+
 // Shows a file the program has just written selected in the file manager, through the freedesktop
 // FileManager1 service of bus (the session bus when not given) only: where no file manager
 // answers, nothing opens (the save's own message says where the file went, and a folder opened

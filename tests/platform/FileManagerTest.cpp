@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QDesktopServices>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -134,6 +135,64 @@ TEST(FileManager, AWrittenFileIsShownByTheFileManagerOnTheBusAndNothingOpensWith
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("client"));
     QDBusConnection::disconnectFromBus(QStringLiteral("filemanager"));
+}
+
+TEST(FileManager, ARevealIsSaidOnlyOnceTheFileManagerOrTheFoldersOpenerAnswered)
+{
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("a.txt"));
+    // An xdg-open of the test's own, first on PATH, that exits as told.
+    QTemporaryDir programs;
+    const QString opener = programs.filePath(QStringLiteral("xdg-open"));
+    const auto openerExits = [&](int status) {
+        QFile script(opener);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QByteArray("#!/bin/sh\nexit ") + QByteArray::number(status) + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(programs.path()) + ':' + path);
+    {
+        QDBusConnection client
+            = QDBusConnection::connectToBus(bus.address, QStringLiteral("revealer"));
+        ASSERT_TRUE(client.isConnected());
+        std::optional<bool> answer;
+        const auto reveal = [&] {
+            answer.reset();
+            FileManager::revealItemAnswered(
+                file, folder.path(), client, [&](bool shown) { answer = shown; });
+            ASSERT_TRUE(TestSupport::waitFor([&] { return answer.has_value(); }));
+        };
+        // No file manager on the bus; the opener fails, then opens.
+        openerExits(1);
+        reveal();
+        EXPECT_EQ(answer, false);
+        openerExits(0);
+        reveal();
+        EXPECT_EQ(answer, true);
+        // No opener at all: nothing happened.
+        QFile::remove(opener);
+        reveal();
+        EXPECT_EQ(answer, false);
+        // A file manager answers: shown, with no opener needed.
+        QDBusConnection service
+            = QDBusConnection::connectToBus(bus.address, QStringLiteral("revealed"));
+        ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+        FakeFileManager fileManager;
+        ASSERT_TRUE(service.registerVirtualObject(kPath, &fileManager));
+        reveal();
+        EXPECT_EQ(answer, true);
+        EXPECT_EQ(fileManager.shown, QStringList { QUrl::fromLocalFile(file).toString() });
+        service.unregisterObject(kPath);
+    }
+    qputenv("PATH", path);
+    QDBusConnection::disconnectFromBus(QStringLiteral("revealer"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("revealed"));
 }
 
 #include "FileManagerTest.moc"

@@ -42,8 +42,8 @@ DownloadsViewModel::Services DownloadsViewModel::Services::system()
         = [](const QString &folder) { return DownloadManagerService::listFolder(folder); };
     services.moveToTrash
         = [](const QByteArray &nativePath) { return Trash::moveToTrash(nativePath); };
-    services.reveal = [](const QString &path, std::function<void()> failed) {
-        FileManager::revealItem(path, QFileInfo(path).absolutePath(), std::move(failed));
+    services.reveal = [](const QString &path, std::function<void(bool)> answered) {
+        FileManager::revealItemAnswered(path, QFileInfo(path).absolutePath(), std::move(answered));
     };
     services.openFolder = &FileManager::openFolder;
     services.openExternally = [](const QString &path, std::function<void()> failed) {

@@ -60,8 +60,8 @@ public:
         std::function<QList<DownloadItem>(const QString &folder)> listFolder;
         // Moves the entry at the path (its bytes) to the trash; the reason when it could not.
         std::function<std::optional<QString>(const QByteArray &nativePath)> moveToTrash;
-        // Shows path in the file manager; failed runs when it could not.
-        std::function<void(const QString &path, std::function<void()> failed)> reveal;
+        // Shows path in the file manager; answered runs with whether that happened.
+        std::function<void(const QString &path, std::function<void(bool shown)> answered)> reveal;
         // Opens a folder in the file manager; false when it could not.
         std::function<bool(const QString &folder)> openFolder;
         // Opens a file with its default application unless it may start a program; true when

@@ -136,11 +136,15 @@ void DownloadsViewModel::revealInFinder(const DownloadItem &item)
     }
     const QString name = item.name;
     const QPointer<DownloadsViewModel> self(this);
-    m_services.reveal(item.localPath(), [self, name] {
-        if (self)
+    // Said once the file manager (or the folder's opener) answered, never before.
+    m_services.reveal(item.localPath(), [self, name](bool shown) {
+        if (!self)
+            return;
+        if (shown)
+            self->toast(QStringLiteral("已在文件管理器中定位: ") + name);
+        else
             self->toast(QStringLiteral("打开文件夹失败: ") + name, ToastKind::warning);
     });
-    toast(QStringLiteral("已在文件管理器中定位: ") + item.name);
 }
 
 void DownloadsViewModel::copyFileToPasteboard(const DownloadItem &item)

@@ -278,12 +278,15 @@ void PreviewsViewModel::revealInFinder(const PreviewFile &file)
         showToast(QStringLiteral("文件不存在或无法访问: ") + file.name, ToastKind::warning);
         return;
     }
-    FileManager::revealItem(
-        file.path, QFileInfo(file.path).absolutePath(), [self = QPointer(this), name = file.name] {
-            if (self)
+    FileManager::revealItemAnswered(file.path, QFileInfo(file.path).absolutePath(),
+        [self = QPointer(this), name = file.name](bool shown) {
+            if (!self)
+                return;
+            if (shown)
+                self->showToast(QStringLiteral("已在文件管理器中定位: ") + name);
+            else
                 self->showToast(QStringLiteral("文件管理器未能打开: ") + name, ToastKind::warning);
         });
-    showToast(QStringLiteral("已在文件管理器中定位: ") + file.name);
 }
 
 void PreviewsViewModel::openInDefaultApp(const PreviewFile &file)

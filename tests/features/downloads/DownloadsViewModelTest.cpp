@@ -46,8 +46,10 @@ protected:
             ::unlink(nativePath.constData());
             return std::nullopt;
         };
-        services.reveal
-            = [this](const QString &path, std::function<void()>) { revealed.append(path); };
+        services.reveal = [this](const QString &path, std::function<void(bool)> answered) {
+            revealed.append(path);
+            answered(revealShown);
+        };
         services.openFolder = [this](const QString &path) {
             opened.append(path);
             return true;
@@ -125,6 +127,7 @@ protected:
     QHash<QString, std::shared_ptr<QSemaphore>> gates;
     bool trashFails = false;
     QStringList trashed, revealed, opened, toasts, previewed;
+    bool revealShown = true; // what the file manager answers a reveal
     QList<QByteArray> trashedNative, openedNative;
     QList<ToastKind> kinds;
     std::unique_ptr<DownloadsViewModel> viewModel;
@@ -499,6 +502,11 @@ TEST_F(DownloadsViewModelTest, RevealOfAMissingEntryWarns)
     viewModel->revealInFinder(here);
     EXPECT_EQ(toasts.last(), QStringLiteral("已在文件管理器中定位: here.txt"));
     EXPECT_EQ(revealed, QStringList { here.path() });
+    // No file manager answered and the folder's opener failed: a warning, never "定位".
+    revealShown = false;
+    viewModel->revealInFinder(here);
+    EXPECT_EQ(toasts.last(), QStringLiteral("打开文件夹失败: here.txt"));
+    EXPECT_EQ(kinds.last(), ToastKind::warning);
     QFile::remove(here.path());
     viewModel->revealInFinder(here);
     EXPECT_EQ(toasts.last(), QStringLiteral("文件不存在或无法访问: here.txt"));
