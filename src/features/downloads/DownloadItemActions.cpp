@@ -62,7 +62,8 @@ std::optional<DownloadActionEntry> ownMenuPreview(const DownloadItem &item)
 }
 
 // The hand-offs at the top of a menu, then a separator: a PDF goes to the PDF tools (the merge
-// takes the multi-selection, the others the entry alone), anything else to the image tools.
+// takes the multi-selection, the others the entry alone), an image, a folder or a
+// multi-selection (which may hold images) to the image tools; any other file alone has none.
 QList<DownloadActionEntry> sendEntries(const DownloadItem &item, bool several, int multiCount)
 {
     const QString count = several
@@ -79,6 +80,8 @@ QList<DownloadActionEntry> sendEntries(const DownloadItem &item, bool several, i
                 Action::sendToPdfWatermark),
             actionSeparator() };
     }
+    if (!several && !item.isDirectory && item.category != DownloadCategory::images)
+        return {};
     return { actionEntry(QStringLiteral("发往批量处理") + count,
                  QStringLiteral("square.grid.3x3.fill.square"), Action::sendToBatch),
         actionEntry(QStringLiteral("发往图片拼接") + count, QStringLiteral("rectangle.split.2x2"),
@@ -412,6 +415,29 @@ QList<QUrl> selectedInListing(const QList<DownloadItem> &filtered, const QSet<QU
             urls.append(actionEntry.url);
     }
     return urls;
+}
+
+QList<DownloadItemAction> selectionSends(
+    const QList<DownloadItem> &filtered, const QSet<QUrl> &selected)
+{
+    int images = 0;
+    int pdfs = 0;
+    for (const DownloadItem &item : filtered) {
+        if (item.isDirectory || !selected.contains(item.url))
+            continue;
+        if (item.category == DownloadCategory::images)
+            ++images;
+        else if (item.previewKind() == DownloadPreviewKind::pdf)
+            ++pdfs;
+    }
+    QList<DownloadItemAction> sends;
+    if (images > 0)
+        sends << Action::sendToBatch << Action::sendToStitch << Action::sendToImageToPdf;
+    if (pdfs >= 2)
+        sends << Action::sendToPdfMerge;
+    else if (pdfs == 1)
+        sends << Action::sendToPdfSplit << Action::sendToPdfToImage << Action::sendToPdfWatermark;
+    return sends;
 }
 
 QList<QUrl> sendList(const DownloadItem &item, bool cardWasMultiSelected,

@@ -23,6 +23,15 @@ void send(KeloState &state, DownloadItemAction action, const QList<QUrl> &files)
     case DownloadItemAction::sendToPdfMerge:
         state.sendPdfsToTool(PdfToolTab::merge, files);
         return;
+    case DownloadItemAction::sendToPdfSplit:
+        state.sendPdfsToTool(PdfToolTab::split, files);
+        return;
+    case DownloadItemAction::sendToPdfToImage:
+        state.sendPdfsToTool(PdfToolTab::pdfToImage, files);
+        return;
+    case DownloadItemAction::sendToPdfWatermark:
+        state.sendPdfsToTool(PdfToolTab::watermark, files);
+        return;
     default:
         return;
     }

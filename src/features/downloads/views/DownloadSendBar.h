@@ -9,9 +9,10 @@ class QGraphicsOpacityEffect;
 class QVariantAnimation;
 
 // The floating bar of a multi-selection on the downloads page (the list and grid's, and the
-// gallery's own): a black capsule at 85 % with its shadow, the count, the three sends and the
-// clear button, resting 20 points above the bottom of the area it floats over. It slides in from
-// the bottom while it fades in, and out the same way; a hidden bar keeps the count it showed.
+// gallery's own): a black capsule at 85 % with its shadow, the count, the sends for what is
+// selected (the image tools' three by default, the PDF tools' for PDFs) and the clear button,
+// resting 20 points above the bottom of the area it floats over. It slides in from the bottom while
+// it fades in, and out the same way; a hidden bar keeps the count it showed.
 class DownloadSendBar final : public QWidget
 {
     Q_OBJECT
@@ -29,7 +30,11 @@ public:
     bool isShown() const;
     // Places the bar in its area (after the area's size changed).
     void place();
+    // The button of a send, shown or not; null for an action the bar has no button for.
     PaintedButton *button(DownloadItemAction send) const;
+    // Shows the buttons of these sends only, in the bar's own order.
+    void setSends(const QList<DownloadItemAction> &sends);
+    QList<DownloadItemAction> shownSends() const;
     PaintedButton *clearButton() const { return m_clear; }
 
 signals:
@@ -45,6 +50,7 @@ private:
     QString m_countText;
     PaintedButton *m_count = nullptr;
     QList<PaintedButton *> m_sends;
+    QList<DownloadItemAction> m_actions; // of m_sends, in order
     PaintedButton *m_clear = nullptr;
     QGraphicsOpacityEffect *m_fade = nullptr;
     QVariantAnimation *m_animation = nullptr;

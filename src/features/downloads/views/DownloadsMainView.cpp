@@ -373,9 +373,12 @@ void DownloadsMainView::updateSelectionBar()
     const int count = int(m_viewModel.selectedDownloadURLs().size());
     const bool show = m_viewModel.downloadViewMode() != DownloadViewMode::imageGallery && count > 0;
     // A bar on its way out keeps the count it showed.
-    if (show)
+    if (show) {
         m_selectionBar->setCountText(
             QStringLiteral("已选 ") + QString::number(count) + QStringLiteral(" 个文件"));
+        m_selectionBar->setSends(DownloadItemActions::selectionSends(
+            m_viewModel.filteredDownloadFiles(), m_viewModel.selectedDownloadURLs()));
+    }
     m_selectionBar->setShown(show, isVisible());
 }
 

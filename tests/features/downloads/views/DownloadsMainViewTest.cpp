@@ -325,6 +325,17 @@ TEST_F(DownloadsPage, SelectionBarOnlyOutsideTheGalleryWithASelection)
     EXPECT_EQ(page->selectionCountText(), QStringLiteral("已选 3 个文件"));
     EXPECT_EQ(page->sendButton(DownloadItemAction::sendToStitch)->toolTip(),
         QStringLiteral("将选中的图片发送到多图拼接工坊（自动过滤不支持的文件格式）"));
+    // Images among them: the image tools; no PDF among them: no PDF tool.
+    EXPECT_FALSE(page->sendButton(DownloadItemAction::sendToStitch)->isHidden());
+    EXPECT_TRUE(page->sendButton(DownloadItemAction::sendToPdfMerge)->isHidden());
+    // A text file alone: nothing to hand off.
+    vm().toggleMultiSelect(item(QStringLiteral("a.png")).url);
+    vm().toggleMultiSelect(item(QStringLiteral("b.png")).url);
+    TestSupport::settle();
+    EXPECT_TRUE(page->sendButton(DownloadItemAction::sendToStitch)->isHidden());
+    vm().toggleMultiSelect(item(QStringLiteral("a.png")).url);
+    vm().toggleMultiSelect(item(QStringLiteral("b.png")).url);
+    TestSupport::settle();
     // The bar rests 20 points above the content's bottom.
     vm().setDownloadViewMode(DownloadViewMode::imageGallery);
     TestSupport::settle();
