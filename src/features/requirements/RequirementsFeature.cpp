@@ -22,8 +22,12 @@ FeatureModel model()
     model.laboratory = { { QStringLiteral("需求看板"), 0,
         [] { return DatabaseManager::shared().seedRequirementsDemoData(); },
         [] { return DatabaseManager::shared().clearRequirementsData(); }, model.load,
-        FeatureModel::counting<RequirementsViewModel>(
-            &RequirementsViewModel::projects, &RequirementsViewModel::issues) } };
+        // The issues of every project, not only of the one selected on the board.
+        [](const QObject &viewModel) {
+            const auto &requirements = static_cast<const RequirementsViewModel &>(viewModel);
+            return QList<qsizetype> { requirements.projects().size(),
+                qsizetype(requirements.totalIssuesCount()) };
+        } } };
     return model;
 }
 

@@ -176,6 +176,9 @@ TEST_F(LaboratoryTest, EachModuleSeedsTwiceAndClearsWithItsToasts)
         QStringLiteral("当前：3 条手记"));
     EXPECT_EQ(laboratory.statistics(laboratory.card(QStringLiteral("待办清单"))),
         QStringLiteral("当前：3 个清单 · 6 项待办"));
+    // The board shows one project's issues; the card counts those of every project.
+    laboratory.seed(laboratory.card(QStringLiteral("需求看板")));
+    EXPECT_EQ(counts(QStringLiteral("需求看板")).at(1), StoredRows::count("issues"));
 }
 
 TEST_F(LaboratoryTest, SeedAllTwiceThenClearAllOverTheStoredDatabase)
