@@ -1,19 +1,28 @@
-// Images into one PDF: 50 photos (3000 × 2000 JPEGs) through the PDF module's
-// createPdfFromImages against img2pdf (python3-img2pdf, run as Debian's python3 -m img2pdf),
-// which also embeds each JPEG as it is, in the same run; target within 1.5x.
-// Run: build/bench/ImagesToPdfBench
+// Images into one PDF as a user makes it: 50 photos of 24 megapixels (6000 × 4000 JPEGs, each
+// with the small EXIF thumbnail a camera writes) added to the images-to-PDF list (each one's
+// size read and its thumbnail made) and written into one PDF through PdfToolsViewModel, against
+// img2pdf (python3-img2pdf, run as Debian's python3 -m img2pdf), which also embeds each JPEG as
+// it is. Both run alternately in each iteration; the counters ratio_cpu (this process's
+// processor time against img2pdf's) and ratio_wall should stay within 1.5. The same for photos
+// without an embedded thumbnail, whose thumbnails are decoded at their size, is
+// ...NoExifThumbnail. Run: build/bench/ImagesToPdfBench
 #include "ScratchHome.h"
 
-#include "features/pdftools/PdfProcessingModule.h"
+#include "features/pdftools/PdfToolsViewModel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -23,70 +32,178 @@ QTemporaryDir &folder()
     return dir;
 }
 
-// Photo-like JPEGs (gradients and shapes, quality 90), written once.
-QStringList photos(int count)
+double cpuMs(int who)
 {
-    QStringList files;
+    rusage usage {};
+    getrusage(who, &usage);
+    return (double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+void putBigEndian16(QByteArray &bytes, int value)
+{
+    bytes.append(char((value >> 8) & 0xFF));
+    bytes.append(char(value & 0xFF));
+}
+
+void putBigEndian32(QByteArray &bytes, quint32 value)
+{
+    putBigEndian16(bytes, int(value >> 16));
+    putBigEndian16(bytes, int(value & 0xFFFF));
+}
+
+// An APP1 EXIF segment as a camera writes one: IFD0 (orientation 1) and IFD1 holding a 160 × 107
+// JPEG thumbnail of the photo.
+QByteArray exifSegment(const QImage &photo)
+{
+    QByteArray thumbnail;
+    QBuffer buffer(&thumbnail);
+    buffer.open(QIODevice::WriteOnly);
+    photo.scaled(160, 107, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .save(&buffer, "JPEG", 85);
+    QByteArray tiff("MM\0\x2A", 4);
+    putBigEndian32(tiff, 8); // IFD0
+    putBigEndian16(tiff, 1);
+    putBigEndian16(tiff, 0x0112); // orientation, SHORT, 1
+    putBigEndian16(tiff, 3);
+    putBigEndian32(tiff, 1);
+    putBigEndian32(tiff, 1u << 16);
+    const quint32 ifd1 = quint32(tiff.size()) + 4;
+    putBigEndian32(tiff, ifd1);
+    putBigEndian16(tiff, 2);
+    const quint32 data = ifd1 + 2 + 2 * 12 + 4;
+    putBigEndian16(tiff, 0x0201); // JPEGInterchangeFormat, LONG
+    putBigEndian16(tiff, 4);
+    putBigEndian32(tiff, 1);
+    putBigEndian32(tiff, data);
+    putBigEndian16(tiff, 0x0202); // JPEGInterchangeFormatLength, LONG
+    putBigEndian16(tiff, 4);
+    putBigEndian32(tiff, 1);
+    putBigEndian32(tiff, quint32(thumbnail.size()));
+    putBigEndian32(tiff, 0);
+    tiff += thumbnail;
+    QByteArray segment("\xFF\xE1", 2);
+    putBigEndian16(segment, int(tiff.size()) + 8);
+    segment += QByteArray("Exif\0\0", 6);
+    return segment + tiff;
+}
+
+// Photo-like JPEGs (gradients and shapes, quality 90), ten drawn and copied to the count, written
+// once per kind.
+QList<QUrl> photos(int count, bool exifThumbnail)
+{
+    const QString kind = exifThumbnail ? QStringLiteral("exif") : QStringLiteral("plain");
+    QList<QUrl> files;
     for (int i = 0; i < count; ++i) {
-        const QString path = folder().filePath(QStringLiteral("photo%1.jpg").arg(i));
-        files << path;
+        const QString path = folder().filePath(QStringLiteral("%1%2.jpg").arg(kind).arg(i));
+        files << QUrl::fromLocalFile(path);
         if (QFile::exists(path))
             continue;
-        QImage image(3000, 2000, QImage::Format_RGB32);
+        if (i >= 10) {
+            QFile::copy(folder().filePath(QStringLiteral("%1%2.jpg").arg(kind).arg(i % 10)), path);
+            continue;
+        }
+        QImage image(6000, 4000, QImage::Format_RGB32);
         QPainter painter(&image);
-        QLinearGradient sky(0, 0, 3000, 2000);
+        QLinearGradient sky(0, 0, 6000, 4000);
         sky.setColorAt(0, QColor::fromHsv((i * 37) % 360, 160, 120));
         sky.setColorAt(1, QColor::fromHsv((i * 37 + 120) % 360, 200, 230));
         painter.fillRect(image.rect(), sky);
-        for (int s = 0; s < 300; ++s)
-            painter.fillRect(QRect((s * 7919 + i * 31) % 3000, (s * 104729) % 2000, 90, 60),
+        for (int s = 0; s < 1200; ++s)
+            painter.fillRect(QRect((s * 7919 + i * 31) % 6000, (s * 104729) % 4000, 90, 60),
                 QColor::fromHsv((s * 13) % 360, 180, 200));
         painter.end();
-        image.save(path, "JPEG", 90);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 90);
+        if (exifThumbnail)
+            jpeg.insert(2, exifSegment(image)); // right after SOI, where cameras put it
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size())
+            qFatal("cannot write %s", qPrintable(path));
     }
     return files;
 }
 
-QString outputFolder()
+void waitUntil(const std::function<bool()> &done)
 {
-    const QString path = folder().filePath(QStringLiteral("out"));
-    QDir(path).removeRecursively();
-    QDir().mkpath(path);
-    return path;
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
-void CreatePdfFrom50Photos(benchmark::State &state)
+// Adds the photos to the images-to-PDF list and writes the PDF, as the page does.
+void addAndWrite(const QList<QUrl> &sources)
 {
-    const QStringList sources = photos(50);
-    const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
-    if (!pdf) {
-        state.SkipWithError("no PDF module");
-        return;
-    }
+    PdfToolsViewModel vm;
+    QString written;
+    vm.onReveal = [&](const QString &path) { written = path; };
+    bool added = false;
+    vm.addImageToPdfItems(sources, [&] { added = true; });
+    waitUntil([&] { return added; });
+    if (vm.imageToPdfItems().size() != sources.size())
+        qFatal("not every photo was added");
+    vm.createPdfFromImages();
+    waitUntil([&] { return !vm.isCreatingPdfFromImages(); });
+    if (written.isEmpty())
+        qFatal("no PDF written");
+    QFile::remove(written);
+}
+
+void img2pdf(const QList<QUrl> &sources)
+{
+    const QString out = folder().filePath(QStringLiteral("img2pdf.pdf"));
+    QStringList arguments { QStringLiteral("-m"), QStringLiteral("img2pdf"), QStringLiteral("-o"),
+        out };
+    for (const QUrl &url : sources)
+        arguments << url.toLocalFile();
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"), arguments);
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        qFatal("img2pdf failed");
+    QFile::remove(out);
+}
+
+void addAndWriteAgainstImg2pdf(benchmark::State &state, bool exifThumbnail)
+{
+    const QList<QUrl> sources = photos(50, exifThumbnail);
+    double toolCpu = 0, toolWall = 0, peerCpu = 0, peerWall = 0;
     for (auto _ : state) {
-        const PdfToolOutcome outcome = pdf->createPdfFromImages(
-            sources, PdfPageSizeOption::fitImage, outputFolder(), QStringLiteral("photos.pdf"));
-        if (outcome.pageCount != 50)
-            state.SkipWithError("not every photo became a page");
+        double cpu = cpuMs(RUSAGE_SELF);
+        QElapsedTimer timer;
+        timer.start();
+        addAndWrite(sources);
+        toolWall += double(timer.nsecsElapsed()) / 1e6;
+        toolCpu += cpuMs(RUSAGE_SELF) - cpu;
+        cpu = cpuMs(RUSAGE_CHILDREN);
+        timer.start();
+        img2pdf(sources);
+        peerWall += double(timer.nsecsElapsed()) / 1e6;
+        peerCpu += cpuMs(RUSAGE_CHILDREN) - cpu;
     }
+    const double n = double(state.iterations());
+    state.counters["tool_cpu_ms"] = toolCpu / n;
+    state.counters["img2pdf_cpu_ms"] = peerCpu / n;
+    state.counters["tool_wall_ms"] = toolWall / n;
+    state.counters["img2pdf_wall_ms"] = peerWall / n;
+    state.counters["ratio_cpu"] = toolCpu / peerCpu;
+    state.counters["ratio_wall"] = toolWall / peerWall;
 }
 
-void Img2pdfTheSamePhotos(benchmark::State &state)
+void Add50PhotosAndWriteAgainstImg2pdf(benchmark::State &state)
 {
-    const QStringList sources = photos(50);
-    for (auto _ : state) {
-        QProcess process;
-        process.start(QStringLiteral("/usr/bin/python3"),
-            QStringList { QStringLiteral("-m"), QStringLiteral("img2pdf"), QStringLiteral("-o"),
-                outputFolder() + QStringLiteral("/photos.pdf") }
-                + sources);
-        if (!process.waitForFinished(-1) || process.exitCode() != 0)
-            state.SkipWithError("img2pdf failed");
-    }
+    addAndWriteAgainstImg2pdf(state, true);
 }
 
-BENCHMARK(CreatePdfFrom50Photos)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Img2pdfTheSamePhotos)->Unit(benchmark::kMillisecond)->Iterations(5);
+void Add50PhotosAndWriteAgainstImg2pdfNoExifThumbnail(benchmark::State &state)
+{
+    addAndWriteAgainstImg2pdf(state, false);
+}
+
+BENCHMARK(Add50PhotosAndWriteAgainstImg2pdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Add50PhotosAndWriteAgainstImg2pdfNoExifThumbnail)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

@@ -24,11 +24,14 @@
 
 #include <qpdf/Pipeline.hh>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -199,8 +202,117 @@ PdfFileInfo loadPdfFileItem(const QString &path)
     return info;
 }
 
+// The EXIF thumbnail a camera writes into a JPEG's APP1 segment (IFD1's JPEGInterchangeFormat),
+// read from the opened file within the segment's 64 KiB; null when there is none. A photo of
+// 24 megapixels costs a tenth of a second to decode even at an eighth of its size, its thumbnail
+// a millisecond.
+QImage exifThumbnail(QIODevice &device)
+{
+    if (!device.seek(0) || device.read(2) != QByteArray("\xFF\xD8", 2))
+        return {};
+    // The markers before the image data; EXIF comes first or after JFIF's APP0.
+    for (int segments = 0; segments < 16; ++segments) {
+        const QByteArray head = device.read(4);
+        if (head.size() < 4 || uchar(head[0]) != 0xFF)
+            return {};
+        const uchar marker = uchar(head[1]);
+        const int length = (uchar(head[2]) << 8) | uchar(head[3]);
+        if (marker == 0xDA || (marker >= 0xC0 && marker <= 0xCF) || length < 2)
+            return {};
+        if (marker != 0xE1) {
+            if (!device.seek(device.pos() + length - 2))
+                return {};
+            continue;
+        }
+        const QByteArray segment = device.read(length - 2);
+        if (segment.size() != length - 2 || !segment.startsWith(QByteArray("Exif\0\0", 6)))
+            continue;
+        const QByteArray tiff = segment.mid(6);
+        const bool little = tiff.startsWith("II");
+        if (!little && !tiff.startsWith("MM"))
+            return {};
+        const auto at = [&](qsizetype offset, int bytes) -> qint64 {
+            if (offset < 0 || offset + bytes > tiff.size())
+                return -1;
+            quint32 value = 0;
+            for (int i = 0; i < bytes; ++i) {
+                const quint32 byte = uchar(tiff[offset + (little ? bytes - 1 - i : i)]);
+                value = (value << 8) | byte;
+            }
+            return value;
+        };
+        const qint64 ifd0 = at(4, 4);
+        const qint64 entries0 = at(ifd0, 2);
+        if (entries0 < 0)
+            return {};
+        const qint64 ifd1 = at(ifd0 + 2 + entries0 * 12, 4);
+        const qint64 entries1 = at(ifd1, 2);
+        if (ifd1 <= 0 || entries1 < 0)
+            return {};
+        qint64 offset = -1, size = -1;
+        for (qint64 e = 0; e < entries1; ++e) {
+            const qsizetype entry = qsizetype(ifd1 + 2 + e * 12);
+            const qint64 tag = at(entry, 2);
+            const qint64 type = at(entry + 2, 2);
+            if (tag < 0)
+                return {};
+            const qint64 value = type == 3 ? at(entry + 8, 2) : at(entry + 8, 4);
+            if (tag == 0x0201)
+                offset = value;
+            else if (tag == 0x0202)
+                size = value;
+        }
+        if (offset <= 0 || size <= 0 || offset + size > tiff.size())
+            return {};
+        return QImage::fromData(tiff.mid(qsizetype(offset), qsizetype(size)), "JPEG");
+    }
+    return {};
+}
+
+// The image turned as its orientation says (QImageIOHandler's order: mirrored, then turned).
+QImage turnedUpright(const QImage &image, QImageIOHandler::Transformations turn)
+{
+    QImage result = image.mirrored(turn.testFlag(QImageIOHandler::TransformationMirror),
+        turn.testFlag(QImageIOHandler::TransformationFlip));
+    if (turn.testFlag(QImageIOHandler::TransformationRotate90))
+        result = result.transformed(QTransform().rotate(90));
+    return result;
+}
+
+// A JPEG's own thumbnail, from the file opened once, when it shows the whole photo (not a
+// letterboxed one of another shape) at least half the thumbnail's size; nothing otherwise.
+std::optional<ImageFileInfo> jpegItemWithOwnThumbnail(const QString &path)
+{
+    const RegularFile::Opened opened = RegularFile::open(path);
+    if (!opened.file)
+        return std::nullopt;
+    QImageReader reader(opened.file.get());
+    const QByteArray format = reader.format();
+    QSize size = reader.size();
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    if ((format != "jpeg" && format != "jpg") || size.isEmpty())
+        return std::nullopt;
+    if (turn.testFlag(QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    const QImage own = turnedUpright(exifThumbnail(*opened.file), turn);
+    const double shape = double(size.width()) / size.height();
+    if (own.isNull() || std::max(own.width(), own.height()) < imageThumbnailSide / 2
+        || std::abs(double(own.width()) / own.height() - shape) > 0.02 * shape)
+        return std::nullopt;
+    ImageFileInfo info;
+    info.fileSize = opened.file->size();
+    info.dimensions = QSizeF(size);
+    info.thumbnail = shared(own.width() > imageThumbnailSide || own.height() > imageThumbnailSide
+            ? own.scaled(imageThumbnailSide, imageThumbnailSide, Qt::KeepAspectRatio,
+                Qt::SmoothTransformation)
+            : own);
+    return info;
+}
+
 ImageFileInfo loadImageItem(const QString &path)
 {
+    if (std::optional<ImageFileInfo> jpeg = jpegItemWithOwnThumbnail(path))
+        return *jpeg;
     ImageFileInfo info;
     info.fileSize = fileSize(path);
     const QSize size = ImageDecoder::readSize(path);

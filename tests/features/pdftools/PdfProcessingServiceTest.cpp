@@ -94,6 +94,99 @@ TEST_F(PdfProcessingServiceTest, LoadersReadWhatTheyCanAndNeverFail)
     EXPECT_FALSE(notAnImage.thumbnail);
 }
 
+namespace {
+
+QByteArray jpegBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "jpeg", 95);
+    return bytes;
+}
+
+// A big-endian EXIF APP1 segment: IFD0 with the orientation, IFD1 pointing at the thumbnail's
+// bytes (at thumbnailShift bytes past where they are, to make a pointer that leads nowhere).
+QByteArray exifWithThumbnail(const QByteArray &thumbnail, int orientation, int thumbnailShift = 0)
+{
+    const auto be = [](quint32 value, int bytes) {
+        QByteArray out;
+        for (int i = bytes - 1; i >= 0; --i)
+            out.append(char((value >> (8 * i)) & 0xFF));
+        return out;
+    };
+    QByteArray tiff = QByteArray("MM\0\x2A", 4) + be(8, 4);
+    tiff += be(1, 2) + be(0x0112, 2) + be(3, 2) + be(1, 4) + be(quint32(orientation) << 16, 4);
+    tiff += be(26, 4); // IFD1 right after IFD0
+    tiff += be(2, 2) + be(0x0201, 2) + be(4, 2) + be(1, 4) + be(56 + thumbnailShift, 4);
+    tiff += be(0x0202, 2) + be(4, 2) + be(1, 4) + be(quint32(thumbnail.size()), 4) + be(0, 4);
+    tiff += thumbnail;
+    return QByteArray("\xFF\xE1", 2) + be(quint32(tiff.size() + 8), 2) + QByteArray("Exif\0\0", 6)
+        + tiff;
+}
+
+} // namespace
+
+TEST_F(PdfProcessingServiceTest, AJpegsOwnThumbnailStandsForItWhenItShowsTheWholePhoto)
+{
+    // The photo is green, its embedded thumbnail red on top and blue below: which one the list
+    // shows tells which was read.
+    QImage photo(400, 200, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    const auto thumbnailOf = [](QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        for (int y = 0; y < size.height() / 2; ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixelColor(x, y, Qt::red);
+        return jpegBytes(image);
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray exif;
+        QSizeF dimensions;
+        QSize thumbnail;
+        bool own;
+    };
+    const QByteArray fitting = thumbnailOf(QSize(100, 50));
+    const Case cases[] = {
+        { "own", exifWithThumbnail(fitting, 1), QSizeF(400, 200), QSize(100, 50), true },
+        // Orientation 8 (turned a quarter anticlockwise to show): red ends up on the left.
+        { "turned", exifWithThumbnail(fitting, 8), QSizeF(200, 400), QSize(50, 100), true },
+        { "letterboxed", exifWithThumbnail(thumbnailOf(QSize(100, 75)), 1), QSizeF(400, 200),
+            QSize(180, 90), false },
+        { "tiny", exifWithThumbnail(thumbnailOf(QSize(40, 20)), 1), QSizeF(400, 200),
+            QSize(180, 90), false },
+        { "pointing past its segment", exifWithThumbnail(fitting, 1, 4000), QSizeF(400, 200),
+            QSize(180, 90), false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray main = jpegBytes(photo);
+        const QString path = in(QString::fromLatin1(c.name) + QStringLiteral(".jpg"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(main.left(2) + c.exif + main.mid(2));
+        file.close();
+        const Service::ImageFileInfo info = processingModule().loadImageItem(path);
+        EXPECT_EQ(info.dimensions, c.dimensions);
+        EXPECT_EQ(info.fileSize, QFileInfo(path).size());
+        ASSERT_TRUE(info.thumbnail);
+        const QImage &shown = *info.thumbnail;
+        EXPECT_EQ(shown.size(), c.thumbnail);
+        if (!c.own) {
+            EXPECT_GT(shown.pixelColor(shown.width() / 2, shown.height() / 2).green(), 200);
+        } else if (c.dimensions.width() > c.dimensions.height()) {
+            EXPECT_GT(shown.pixelColor(50, 10).red(), 200);
+            EXPECT_GT(shown.pixelColor(50, 40).blue(), 200);
+        } else {
+            EXPECT_GT(shown.pixelColor(10, 50).red(), 200);
+            EXPECT_GT(shown.pixelColor(40, 50).blue(), 200);
+        }
+    }
+}
+
 TEST_F(PdfProcessingServiceTest, MergeSkipsWhatItCannotReadAndKeepsEachPagesRotation)
 {
     const QString a
