@@ -1,7 +1,9 @@
 // kelo-probe's boards beside another process: boards made at the same time by several processes
-// (new ones and the sample board) all stay in the index.
+// (new ones and the sample board) all stay in the index, and cards added to one board by several
+// processes at once all stay on it.
 #include "support/ProbeProcess.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -37,6 +39,49 @@ TEST(WhiteboardProbe, BoardsMadeByProcessesAtOnceAllStayInTheIndex)
     for (const nlohmann::json &entry : json["projects"])
         ids.insert(QString::fromStdString(entry["id"].get<std::string>()));
     EXPECT_EQ(ids.size(), kWriters);
+}
+
+TEST(WhiteboardProbe, CardsAddedByProcessesAtOnceAllStayOnTheBoard)
+{
+    QTemporaryDir home;
+    const TestSupport::ProbeOutput created = TestSupport::runProbe(
+        home.path(), { "whiteboard", "create", "--name", QStringLiteral("同一块白板") });
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    const QString id = QString::fromStdString(created.json()["entry"]["id"].get<std::string>());
+    const auto writeSteps = [&](const QString &name, const QByteArray &json) {
+        QFile file(home.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(json);
+        return file.fileName();
+    };
+    const QString steps = writeSteps(QStringLiteral("add.json"), R"([{ "op": "addCard" }])");
+    const QString none = writeSteps(QStringLiteral("none.json"), "[]");
+
+    constexpr int kWriters = 8;
+    std::vector<std::unique_ptr<QProcess>> probes;
+    for (int i = 0; i < kWriters; ++i)
+        probes.push_back(
+            TestSupport::startProbe(home.path(), { "whiteboard", "apply", id, steps }));
+    QSet<std::string> added;
+    for (auto &probe : probes) {
+        const TestSupport::ProbeOutput run = TestSupport::finishProbe(*probe);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const nlohmann::json json = run.json();
+        EXPECT_EQ(json["saved"], true);
+        added.insert(json["selectedCardIds"].at(0).get<std::string>()); // the card it added
+    }
+    EXPECT_EQ(added.size(), size_t(kWriters)); // each added a card of its own
+
+    const TestSupport::ProbeOutput shown = TestSupport::runProbe(home.path(),
+        { "whiteboard", "apply", id, none, "--no-save" }); // reads the board, writes nothing
+    ASSERT_EQ(shown.exitCode, 0) << shown.out.toStdString() << shown.err.toStdString();
+    const nlohmann::json board = shown.json()["document"];
+    QSet<std::string> onBoard;
+    for (const nlohmann::json &card : board["cards"])
+        onBoard.insert(card["id"].get<std::string>());
+    EXPECT_EQ(onBoard.size(), size_t(1 + kWriters)); // the starter and the eight
+    for (const std::string &card : added)
+        EXPECT_TRUE(onBoard.contains(card)) << card;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/whiteboard/WhiteboardStorageService.h"
 
 #include "features/whiteboard/WhiteboardJson.h"
+#include "features/whiteboard/WhiteboardMerge.h"
 
 #include "core/DatabaseManager.h"
 #include "platform/FileLock.h"
@@ -387,7 +388,66 @@ bool WhiteboardStorageService::saveProject(const WhiteboardDocument &document)
         return failWrite(QStringLiteral("保存工程 ") + document.id,
             QStringLiteral("文件的标识与所在文件夹不符，已保留原文件"));
     }
-    return writeProject(document);
+    return writeProject(document).has_value();
+}
+
+QString WhiteboardStorageService::conflictCopyName(const QString &name)
+{
+    return name + QStringLiteral("（冲突副本）");
+}
+
+std::optional<WhiteboardStorageService::SavedBoard> WhiteboardStorageService::saveProject(
+    const WhiteboardDocument &document, const WhiteboardDocument &loaded)
+{
+    const QString what = QStringLiteral("保存工程 ") + document.id;
+    if (m_foreignFiles.contains(document.id)) {
+        failWrite(what, QStringLiteral("文件的标识与所在文件夹不符，已保留原文件"));
+        return std::nullopt;
+    }
+    // The index's lock first, as every holder of both takes them, then the board's: no other
+    // writer stores the board between its read here and the write.
+    const FileLock indexLock = lockIndex();
+    if (!lockedForWriting(indexLock, what))
+        return std::nullopt;
+    const std::optional<QString> folder = projectFolder(document.id);
+    if (!folder || !QFileInfo(*folder).isDir()) {
+        failWrite(what, folder ? WholeFile::describe(ENOENT) : QStringLiteral("工程目录不可用"));
+        return std::nullopt;
+    }
+    const QString file = *folder + QLatin1Char('/') + kBoardFile;
+    const FileLock boardLock(file + kLockSuffix);
+    if (!lockedForWriting(boardLock, what))
+        return std::nullopt;
+    LoadFailure failure = LoadFailure::none;
+    const std::optional<WhiteboardDocument> stored
+        = readDocumentFile(file, true, document.id, &failure);
+    if (failure == LoadFailure::unreadable) {
+        failWrite(what, QStringLiteral("白板文件已无法读取，已保留原文件"));
+        return std::nullopt;
+    }
+    if (stored && stored->id != document.id) {
+        m_foreignFiles.insert(document.id);
+        failWrite(what, QStringLiteral("文件的标识与所在文件夹不符，已保留原文件"));
+        return std::nullopt;
+    }
+    SavedBoard saved;
+    WhiteboardDocument toWrite = document;
+    if (stored && !(*stored == loaded)) {
+        ThreeWayMerge::Outcome outcome;
+        toWrite = WhiteboardMerge::merge(loaded, document, *stored, outcome);
+        saved.tookOthers = outcome.tookTheirs;
+        if (outcome.conflicted) {
+            saved.conflictCopy
+                = duplicateFrom(*stored, document.id, conflictCopyName(stored->name));
+            if (!saved.conflictCopy)
+                return std::nullopt;
+        }
+    }
+    std::optional<WhiteboardDocument> written = writeProject(toWrite);
+    if (!written)
+        return std::nullopt;
+    saved.stored = std::move(*written);
+    return saved;
 }
 
 bool WhiteboardStorageService::repairProject(const WhiteboardDocument &document)
@@ -398,7 +458,8 @@ bool WhiteboardStorageService::repairProject(const WhiteboardDocument &document)
     return true;
 }
 
-bool WhiteboardStorageService::writeProject(const WhiteboardDocument &document)
+std::optional<WhiteboardDocument> WhiteboardStorageService::writeProject(
+    const WhiteboardDocument &document)
 {
     const std::optional<QString> folder = projectFolder(document.id);
     QString error = QStringLiteral("工程目录不可用");
@@ -416,16 +477,22 @@ bool WhiteboardStorageService::writeProject(const WhiteboardDocument &document)
         const QString file = *folder + QLatin1Char('/') + kBoardFile;
         const FileLock lock(file + kLockSuffix);
         if (!lockedForWriting(lock, what))
-            return false;
+            return std::nullopt;
         if (!writeAtomically(file, bytesOf(*json), &error))
             json.reset();
     }
-    if (!json)
-        return failWrite(what, error);
+    if (!json) {
+        failWrite(what, error);
+        return std::nullopt;
+    }
+    // Dates are stored in whole seconds: the board as it reads back, for the next merge.
+    std::optional<WhiteboardDocument> stored = WhiteboardJson::decodeDocument(*json);
+    if (!stored)
+        stored = copy;
     // The entry is changed in the index as it is now, which another process may have written.
     const FileLock lock(indexPath() + kLockSuffix);
     if (!lockedForWriting(lock, what))
-        return false;
+        return std::nullopt;
     WhiteboardManifest manifest = loadManifest();
     for (WhiteboardProjectMeta &entry : manifest.projects) {
         if (entry.id != document.id)
@@ -440,10 +507,10 @@ bool WhiteboardStorageService::writeProject(const WhiteboardDocument &document)
         // A failed index write fails the save, which is then tried again; an index that does
         // not read is never written, and the board file alone is saved.
         if (!saveManifest(manifest) && !m_indexWritesRefused)
-            return false;
+            return std::nullopt;
         break;
     }
-    return true;
+    return stored;
 }
 
 std::optional<WhiteboardProjectMeta> WhiteboardStorageService::createProject(
@@ -589,11 +656,16 @@ std::optional<WhiteboardProjectMeta> WhiteboardStorageService::duplicateProject(
     const std::optional<WhiteboardDocument> source = loadProject(id);
     if (!source)
         return std::nullopt;
-    const QString name = source->name + QStringLiteral(" 的副本");
-    const std::optional<WhiteboardProjectMeta> entry = createProject(name, source->description);
+    return duplicateFrom(*source, id, source->name + QStringLiteral(" 的副本"));
+}
+
+std::optional<WhiteboardProjectMeta> WhiteboardStorageService::duplicateFrom(
+    const WhiteboardDocument &source, const QString &sourceId, const QString &name)
+{
+    const std::optional<WhiteboardProjectMeta> entry = createProject(name, source.description);
     if (!entry)
         return std::nullopt;
-    WhiteboardDocument copy = *source;
+    WhiteboardDocument copy = source;
     copy.id = entry->id;
     copy.name = name;
     copy.updatedAt = Date::now();
@@ -606,7 +678,7 @@ std::optional<WhiteboardProjectMeta> WhiteboardStorageService::duplicateProject(
     }
 
     // The stored files come along, so that the copy's cards show their images.
-    const std::optional<QString> sourceFolder = projectFolder(id);
+    const std::optional<QString> sourceFolder = projectFolder(sourceId);
     const std::optional<QString> targetAssets = assetsURL(entry->folderName);
     if (sourceFolder && targetAssets) {
         const QString sourceAssets = *sourceFolder + QLatin1Char('/') + kAssetsFolder;

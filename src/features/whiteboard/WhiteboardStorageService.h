@@ -71,8 +71,26 @@ public:
 
     std::optional<WhiteboardDocument> loadProject(
         const QString &id, LoadFailure *failure = nullptr);
-    // Writes the board into its folder; false for a board whose file names another board.
+    // Writes the board into its folder as it is; false for a board whose file names another board.
     bool saveProject(const WhiteboardDocument &document);
+    // What a save of a board edited since it was loaded wrote.
+    struct SavedBoard
+    {
+        WhiteboardDocument stored; // the board as its file now reads
+        bool tookOthers = false; // changes another writer stored meanwhile were merged in
+        // That writer's board, kept whole as a new board, where both changed the same things.
+        std::optional<WhiteboardProjectMeta> conflictCopy;
+    };
+    // Saves the board, edited since its file read as loaded (loadProject's board, or the last
+    // SavedBoard::stored), over what the file holds now, reading and writing it under the index's
+    // and the board's locks: what another writer stored meanwhile is merged in (WhiteboardMerge),
+    // and where both changed the same card, section, connector, file or name the stored board is
+    // first kept as a new board named conflictCopyName(its name). Nothing is written when that
+    // copy fails, nor over a file that does not read or names another board.
+    std::optional<SavedBoard> saveProject(
+        const WhiteboardDocument &document, const WhiteboardDocument &loaded);
+    // "name（冲突副本）".
+    static QString conflictCopyName(const QString &name);
     // Writes the board over a file that names another board, which then names this one.
     bool repairProject(const WhiteboardDocument &document);
 
@@ -123,7 +141,12 @@ private:
     WhiteboardManifest recoverIndex(const QString &reason);
     WhiteboardManifest rebuiltIndex() const;
     bool removeBoardFolder(const WhiteboardProjectMeta &entry);
-    bool writeProject(const WhiteboardDocument &document);
+    // The board as its file reads after the write; nothing when it was not written.
+    std::optional<WhiteboardDocument> writeProject(const WhiteboardDocument &document);
+    // A new board named name holding source's content and a copy of the stored files of the board
+    // sourceId.
+    std::optional<WhiteboardProjectMeta> duplicateFrom(
+        const WhiteboardDocument &source, const QString &sourceId, const QString &name);
     static bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error);
     // False (with the reason kept for lastWriteError) when the lock is not held.
     bool lockedForWriting(const FileLock &lock, const QString &what);

@@ -35,6 +35,7 @@ WhiteboardViewModel::~WhiteboardViewModel()
 {
     // The last chance for what is pending, quietly: nothing is left to show a toast.
     const QSignalBlocker blocker(this);
+    m_isClosing = true;
     if (m_hasUnsavedChanges || m_autoSave.isPending()) {
         m_autoSave.cancel();
         saveNow();
@@ -245,6 +246,7 @@ bool WhiteboardViewModel::openProject(const QString &id)
         }
         return false;
     }
+    m_storedDocument = document;
     m_currentDocument = std::move(document);
     m_isReadOnly = failure == WhiteboardStorageService::LoadFailure::foreignId;
     m_isRepairRequested = false;
@@ -315,6 +317,8 @@ void WhiteboardViewModel::renameProject(const QString &id, const QString &name)
     }
     if (m_currentDocument && m_currentDocument->id == id) {
         m_currentDocument->name = trimmed;
+        if (m_storedDocument)
+            m_storedDocument->name = trimmed;
         publish(Document);
     }
     reloadProjects();
@@ -345,6 +349,7 @@ void WhiteboardViewModel::deleteProject(const QString &id)
     if (m_currentDocument && m_currentDocument->id == id) {
         // The deleted board's unsaved changes go with it.
         m_currentDocument.reset();
+        m_storedDocument.reset();
         m_hasUnsavedChanges = false;
         m_autoSave.cancel();
         publish(Document | SaveStatus);
@@ -406,9 +411,24 @@ bool WhiteboardViewModel::saveNow()
     if (!m_currentDocument || m_isReadOnly)
         return false;
     const WhiteboardDocument copy = documentToWrite();
-    if (!m_storage.saveProject(copy))
+    const std::optional<WhiteboardStorageService::SavedBoard> saved
+        = m_storage.saveProject(copy, m_storedDocument.value_or(copy));
+    if (!saved)
         return false;
     const Batch batch(m_changes);
+    m_storedDocument = saved->stored;
+    m_lastSaveMerged = saved->tookOthers;
+    m_lastSaveConflicted = saved->conflictCopy.has_value();
+    if (saved->tookOthers) {
+        // The board shows what it now holds, with what was stored elsewhere meanwhile.
+        m_currentDocument = saved->stored;
+        publish(Document);
+    }
+    if (saved->conflictCopy && !m_isClosing) {
+        showToast(QStringLiteral("白板已在别处被修改，那边的版本已另存为「")
+                + saved->conflictCopy->name + QStringLiteral("」"),
+            ToastKind::warning);
+    }
     ++m_writeCount;
     m_autoSaveFailureReported = false;
     m_hasUnsavedChanges = false;
@@ -431,7 +451,10 @@ void WhiteboardViewModel::saveNowAndReport()
         m_isRetrying = false;
         m_autoSave.cancel();
         m_retry.reset();
-        showToast(QStringLiteral("卡片白板已保存"));
+        if (!m_lastSaveConflicted) { // else its own toast said where the other version is
+            showToast(m_lastSaveMerged ? QStringLiteral("卡片白板已保存，并合并了别处的修改")
+                                       : QStringLiteral("卡片白板已保存"));
+        }
     } else {
         retryLater();
         showToast(whiteboardSaveFailure(QStringLiteral("卡片白板保存失败"), m_storage),
@@ -453,6 +476,7 @@ void WhiteboardViewModel::repairCurrentProject()
         return;
     }
     ++m_writeCount;
+    m_storedDocument = m_storage.loadProject(copy.id);
     m_isReadOnly = false;
     m_hasUnsavedChanges = false;
     m_lastSavedDate = Date::now();

@@ -169,7 +169,10 @@ public:
     static QString suggestedExportFileName(const QString &boardName);
 
     // MARK: Saving and history
-    // Writes the open board with the current viewport; true when written.
+    // Writes the open board with the current viewport; true when written. What another writer
+    // stored since the board was opened or last saved is merged in and shown; where both changed
+    // the same thing, that writer's board is kept as a new board "…（冲突副本）", and a toast
+    // names it.
     bool saveNow();
     // The user's save (Ctrl+S, the toolbar's button): toasts whether it wrote; nothing without
     // an open board. On a read-only board it asks for the repair instead.
@@ -327,6 +330,8 @@ private:
 
     QList<WhiteboardProjectMeta> m_projects;
     std::optional<WhiteboardDocument> m_currentDocument;
+    // The open board as its file read when it was opened or last saved: what a save merges from.
+    std::optional<WhiteboardDocument> m_storedDocument;
     bool m_isWhiteboardActive = false;
     bool m_isProjectsSidebarOpen = true;
     QString m_projectSearchText;
@@ -368,6 +373,9 @@ private:
     SaveRetry m_retry;
     bool m_isRetrying = false; // m_autoSave holds the retry of a failed save
     int m_writeCount = 0;
+    bool m_lastSaveMerged = false; // the last save took in changes stored elsewhere
+    bool m_lastSaveConflicted = false; // and kept the stored board as a copy
+    bool m_isClosing = false;
     BackgroundWork m_imageCopies;
 
     PublishedChanges m_changes { this,
