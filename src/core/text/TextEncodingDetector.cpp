@@ -1,6 +1,7 @@
 #include "core/text/TextEncodingDetector.h"
 
 #include "core/text/TextEncodingOption.h"
+#include "platform/RegularFile.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -285,7 +286,7 @@ std::optional<TextEncoding> encodingFromExtendedAttribute(const QString &path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const QByteArray nativePath = path.toLocal8Bit();
+    const QByteArray nativePath = RegularFile::encodeName(path); // also a name that is no UTF-8
     for (const char *name : { "user.com.apple.TextEncoding", "user.charset" }) {
         if (const auto value = readAttribute(nativePath, name))
             return encodingFromAttributeValue(*value);
