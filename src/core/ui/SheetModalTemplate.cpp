@@ -259,14 +259,14 @@ void SheetModalTemplate::showEvent(QShowEvent *event)
         window->removeEventFilter(this);
         window->installEventFilter(this);
     }
-    agreeOnPosition();
+    m_positionCheck.request();
 }
 
 bool SheetModalTemplate::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle()
         && (event->type() == QEvent::Expose || event->type() == QEvent::Move))
-        agreeOnPosition();
+        m_positionCheck.request();
     return QDialog::eventFilter(watched, event);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CoalescedWork.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -85,4 +87,6 @@ private:
     QPointer<QWidget> m_footer;
     QWidget *m_footerDivider = nullptr;
     QWidget *m_footerStrip = nullptr;
+    // After the window's own handling of a move, when the sheet's geometry has followed it.
+    CoalescedWork m_positionCheck { [this] { agreeOnPosition(); } };
 };
