@@ -105,6 +105,10 @@ struct PdfToolsViewModel::PageLoader
     QString path;
     QList<qint64> wanted;
     QList<qint64> rendering;
+    // The document the thumbnails are drawn from, opened by the first batch and kept for the next
+    // ones (opening a long document costs more than drawing a few of its pages). Only the batch
+    // running touches it: one batch runs at a time.
+    std::unique_ptr<PdfPages::Document> document;
 };
 
 const QStringList &PdfToolsViewModel::imageToPdfExtensions()
@@ -547,7 +551,9 @@ void PdfToolsViewModel::renderWantedThumbnails()
         this,
         [path, batch, loader] {
             QList<PdfThumbnail> thumbnails;
-            const PdfPages::Document document(path);
+            if (!loader->document)
+                loader->document = std::make_unique<PdfPages::Document>(path);
+            const PdfPages::Document &document = *loader->document;
             for (qint64 index : batch) {
                 if (loader->cancelled)
                     break;
