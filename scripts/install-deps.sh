@@ -31,6 +31,8 @@ packages=(
     libsqlite3-dev sqlite3 nlohmann-json3-dev libzip-dev libxml2-dev libheif-dev
     # the EXIF block a converted photo keeps when its metadata is not stripped
     libexif-dev
+    # and the EXIF and GPS directories it keeps when it is written as TIFF
+    libtiff-dev
     # kelo_host: image downloads, Unicode; the developer tools: dates (ICU), digests (libcrypto)
     libcurl4-openssl-dev libicu-dev libssl-dev
     # PDF editing; the qpdf tool is the PDF tools' benchmark peer and checks their files

@@ -2,6 +2,8 @@
 
 #include "platform/LibExif.h"
 #include "platform/LibHeif.h"
+#include "platform/LibTiff.h"
+#include "platform/Log.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
@@ -9,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -216,6 +220,290 @@ QByteArray webpWithExif(const QByteArray &webp, const QByteArray &exif)
     return QByteArray("RIFF") + littleEndian32(quint32(body.size() + 4)) + "WEBP" + body;
 }
 
+// The numbers of one EXIF entry, each as a double (a rational as its quotient).
+std::vector<double> entryNumbers(const ExifEntry &entry, ExifByteOrder order)
+{
+    const bool intel = order == EXIF_BYTE_ORDER_INTEL;
+    const auto u16 = [intel](const unsigned char *at) {
+        return intel ? qFromLittleEndian<quint16>(at) : qFromBigEndian<quint16>(at);
+    };
+    const auto u32 = [intel](const unsigned char *at) {
+        return intel ? qFromLittleEndian<quint32>(at) : qFromBigEndian<quint32>(at);
+    };
+    const auto u64 = [intel](const unsigned char *at) {
+        return intel ? qFromLittleEndian<quint64>(at) : qFromBigEndian<quint64>(at);
+    };
+    size_t width = 0;
+    switch (entry.format) {
+    case EXIF_FORMAT_BYTE:
+    case EXIF_FORMAT_SBYTE:
+    case EXIF_FORMAT_UNDEFINED:
+    case EXIF_FORMAT_ASCII:
+        width = 1;
+        break;
+    case EXIF_FORMAT_SHORT:
+    case EXIF_FORMAT_SSHORT:
+        width = 2;
+        break;
+    case EXIF_FORMAT_LONG:
+    case EXIF_FORMAT_SLONG:
+    case EXIF_FORMAT_FLOAT:
+        width = 4;
+        break;
+    case EXIF_FORMAT_RATIONAL:
+    case EXIF_FORMAT_SRATIONAL:
+    case EXIF_FORMAT_DOUBLE:
+        width = 8;
+        break;
+    }
+    if (width == 0 || !entry.data || entry.size < entry.components * width)
+        return {};
+    std::vector<double> numbers;
+    numbers.reserve(entry.components);
+    for (unsigned long i = 0; i < entry.components; ++i) {
+        const unsigned char *at = entry.data + i * width;
+        double number = 0;
+        switch (entry.format) {
+        case EXIF_FORMAT_BYTE:
+        case EXIF_FORMAT_UNDEFINED:
+        case EXIF_FORMAT_ASCII:
+            number = *at;
+            break;
+        case EXIF_FORMAT_SBYTE:
+            number = qint8(*at);
+            break;
+        case EXIF_FORMAT_SHORT:
+            number = u16(at);
+            break;
+        case EXIF_FORMAT_SSHORT:
+            number = qint16(u16(at));
+            break;
+        case EXIF_FORMAT_LONG:
+            number = u32(at);
+            break;
+        case EXIF_FORMAT_SLONG:
+            number = qint32(u32(at));
+            break;
+        case EXIF_FORMAT_FLOAT: {
+            const quint32 bits = u32(at);
+            float value = 0;
+            std::memcpy(&value, &bits, sizeof value);
+            number = value;
+            break;
+        }
+        case EXIF_FORMAT_DOUBLE: {
+            const quint64 bits = u64(at);
+            std::memcpy(&number, &bits, sizeof number);
+            break;
+        }
+        case EXIF_FORMAT_RATIONAL: {
+            const quint32 denominator = u32(at + 4);
+            number = denominator ? double(u32(at)) / denominator : 0.0;
+            break;
+        }
+        case EXIF_FORMAT_SRATIONAL: {
+            const qint32 denominator = qint32(u32(at + 4));
+            number = denominator ? double(qint32(u32(at))) / denominator : 0.0;
+            break;
+        }
+        }
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+template<typename Number> void appendNumber(QByteArray &buffer, Number number)
+{
+    buffer.append(reinterpret_cast<const char *>(&number), sizeof number);
+}
+
+// One entry set on the directory libtiff has current, in the form libtiff's definition of the
+// tag asks for (its type, its count, a value or an array). False when libtiff does not know the
+// tag, the entry does not fit its definition, or libtiff refuses it.
+bool setTiffTag(
+    const LibTiff::Functions &tiff, TIFF *handle, const ExifEntry &entry, ExifByteOrder order)
+{
+    const uint32_t tag = entry.tag;
+    const TIFFField *field = tiff.findField(handle, tag, TIFF_ANY);
+    if (!field)
+        return false;
+    const TIFFDataType type = tiff.fieldDataType(field);
+    const bool passCount = tiff.fieldPassCount(field) != 0;
+    const int writeCount = tiff.fieldWriteCount(field);
+    if (type == TIFF_ASCII) {
+        if (entry.format != EXIF_FORMAT_ASCII || !entry.data)
+            return false;
+        QByteArray text(reinterpret_cast<const char *>(entry.data), qsizetype(entry.size));
+        text.truncate(text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0'));
+        if (passCount)
+            return tiff.setField(handle, tag, uint32_t(text.size() + 1), text.constData()) == 1;
+        return tiff.setField(handle, tag, text.constData()) == 1;
+    }
+    if (entry.format == EXIF_FORMAT_ASCII)
+        return false;
+    const std::vector<double> numbers = entryNumbers(entry, order);
+    const int size = tiff.fieldSetGetSize(field);
+    const bool variable = writeCount == TIFF_VARIABLE || writeCount == TIFF_VARIABLE2;
+    if (numbers.empty() || size <= 0 || writeCount == TIFF_SPP
+        || (!passCount && !variable && size_t(writeCount) != numbers.size()))
+        return false;
+    const size_t count = passCount ? numbers.size() : variable ? 1 : numbers.size();
+    QByteArray buffer;
+    for (size_t i = 0; i < count; ++i) {
+        const double n = numbers[i];
+        switch (type) {
+        case TIFF_BYTE:
+        case TIFF_UNDEFINED:
+            appendNumber(buffer, uint8_t(int64_t(n)));
+            break;
+        case TIFF_SBYTE:
+            appendNumber(buffer, int8_t(int64_t(n)));
+            break;
+        case TIFF_SHORT:
+            appendNumber(buffer, uint16_t(int64_t(n)));
+            break;
+        case TIFF_SSHORT:
+            appendNumber(buffer, int16_t(int64_t(n)));
+            break;
+        case TIFF_LONG:
+        case TIFF_IFD:
+            appendNumber(buffer, uint32_t(int64_t(n)));
+            break;
+        case TIFF_SLONG:
+            appendNumber(buffer, int32_t(int64_t(n)));
+            break;
+        case TIFF_LONG8:
+        case TIFF_IFD8:
+            appendNumber(buffer, uint64_t(int64_t(n)));
+            break;
+        case TIFF_SLONG8:
+            appendNumber(buffer, int64_t(n));
+            break;
+        case TIFF_RATIONAL:
+        case TIFF_SRATIONAL:
+        case TIFF_FLOAT:
+        case TIFF_DOUBLE:
+            if (size == 8)
+                appendNumber(buffer, n);
+            else
+                appendNumber(buffer, float(n));
+            break;
+        default:
+            return false;
+        }
+    }
+    if (buffer.size() != qsizetype(count) * size)
+        return false;
+    if (passCount) {
+        if (writeCount == TIFF_VARIABLE2)
+            return tiff.setField(handle, tag, uint32_t(count), buffer.constData()) == 1;
+        return tiff.setField(handle, tag, int(count), buffer.constData()) == 1;
+    }
+    if (variable || count > 1)
+        return tiff.setField(handle, tag, buffer.constData()) == 1;
+    // One value, passed as C passes it to a function with variable arguments.
+    const double n = numbers.front();
+    switch (type) {
+    case TIFF_LONG:
+    case TIFF_IFD:
+        return tiff.setField(handle, tag, uint32_t(int64_t(n))) == 1;
+    case TIFF_SLONG:
+        return tiff.setField(handle, tag, int32_t(int64_t(n))) == 1;
+    case TIFF_LONG8:
+    case TIFF_IFD8:
+        return tiff.setField(handle, tag, uint64_t(int64_t(n))) == 1;
+    case TIFF_SLONG8:
+        return tiff.setField(handle, tag, int64_t(n)) == 1;
+    case TIFF_RATIONAL:
+    case TIFF_SRATIONAL:
+    case TIFF_FLOAT:
+    case TIFF_DOUBLE:
+        return tiff.setField(handle, tag, n) == 1;
+    default:
+        return tiff.setField(handle, tag, int(int64_t(n))) == 1;
+    }
+}
+
+// The tags of the block's first directory that describe the photo rather than how its pixels
+// are stored: these go into the TIFF's own first directory.
+bool describesThePhoto(ExifTag tag)
+{
+    switch (tag) {
+    case EXIF_TAG_IMAGE_DESCRIPTION:
+    case EXIF_TAG_MAKE:
+    case EXIF_TAG_MODEL:
+    case EXIF_TAG_SOFTWARE:
+    case EXIF_TAG_DATE_TIME:
+    case EXIF_TAG_ARTIST:
+    case EXIF_TAG_COPYRIGHT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The EXIF and GPS directories written into the TIFF and named from its first directory, with
+// the camera's maker, model and the like in that directory. The tags libtiff does not know are
+// left out.
+QByteArray tiffWithExif(const QByteArray &encoded, const QByteArray &exif)
+{
+    const LibExif::Functions *exifLibrary = LibExif::functions();
+    const LibTiff::Functions *tiff = LibTiff::functions();
+    if (!exifLibrary || !tiff)
+        return encoded;
+    const QByteArray framed = kExifHeader + exif;
+    ExifData *data = exifLibrary->newFromData(
+        reinterpret_cast<const unsigned char *>(framed.constData()), unsigned(framed.size()));
+    if (!data)
+        return encoded;
+    const ExifByteOrder order = exifLibrary->byteOrder(data);
+    const auto entriesOf = [data](ExifIfd ifd) {
+        const ExifContent *content = data->ifd[ifd];
+        return content
+            ? std::vector<const ExifEntry *>(content->entries, content->entries + content->count)
+            : std::vector<const ExifEntry *>();
+    };
+    QByteArray out = encoded;
+    LibTiff::MemoryFile file(*tiff, out, "r+");
+    TIFF *handle = file.handle();
+    bool written = handle != nullptr;
+    const auto writeDirectory = [&](ExifIfd ifd, int (*create)(TIFF *), uint64_t &offset) {
+        const std::vector<const ExifEntry *> entries = entriesOf(ifd);
+        if (!written || entries.empty())
+            return;
+        written = create(handle) == 0;
+        for (const ExifEntry *entry : entries) {
+            if (written)
+                setTiffTag(*tiff, handle, *entry, order);
+        }
+        written = written && tiff->writeCustomDirectory(handle, &offset) == 1;
+    };
+    uint64_t exifOffset = 0;
+    uint64_t gpsOffset = 0;
+    writeDirectory(EXIF_IFD_EXIF, tiff->createExifDirectory, exifOffset);
+    writeDirectory(EXIF_IFD_GPS, tiff->createGpsDirectory, gpsOffset);
+    written = written && tiff->setDirectory(handle, 0) == 1;
+    if (written) {
+        for (const ExifEntry *entry : entriesOf(EXIF_IFD_0)) {
+            if (describesThePhoto(entry->tag))
+                setTiffTag(*tiff, handle, *entry, order);
+        }
+        if (exifOffset)
+            written = tiff->setField(handle, TIFFTAG_EXIFIFD, exifOffset) == 1;
+        if (written && gpsOffset)
+            written = tiff->setField(handle, TIFFTAG_GPSIFD, gpsOffset) == 1;
+        written = written && tiff->rewriteDirectory(handle) == 1;
+    }
+    written = file.close() && written;
+    exifLibrary->unref(data);
+    if (!written) {
+        Log::warning(
+            QStringLiteral("ImageMetadata"), QStringLiteral("TIFF 未能写入 EXIF: ") + file.error());
+        return encoded;
+    }
+    return out;
+}
+
 } // namespace
 
 namespace ImageMetadata {
@@ -278,8 +566,9 @@ QByteArray withExif(const QByteArray &encoded, TargetImageFormat format, const Q
         return pngWithExif(encoded, exif);
     case TargetImageFormat::webp:
         return webpWithExif(encoded, exif);
-    case TargetImageFormat::heic:
     case TargetImageFormat::tiff:
+        return tiffWithExif(encoded, exif);
+    case TargetImageFormat::heic:
     case TargetImageFormat::pdf:
         break;
     }

@@ -17,8 +17,9 @@ QByteArray readExif(const QString &path);
 // when libexif cannot read it.
 QByteArray uprightExif(const QByteArray &exif);
 
-// The encoded JPEG, PNG or WebP with the block added; the bytes unchanged for another format or
-// when the block cannot be placed (a JPEG segment holds at most 64 KB).
+// The encoded JPEG, PNG, WebP or TIFF with the block added (a TIFF gets EXIF and GPS directories
+// of its own, and the camera's maker and model in its first one); the bytes unchanged for another
+// format or when the block cannot be placed (a JPEG segment holds at most 64 KB).
 QByteArray withExif(const QByteArray &encoded, TargetImageFormat format, const QByteArray &exif);
 
 } // namespace ImageMetadata

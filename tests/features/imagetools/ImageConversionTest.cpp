@@ -15,9 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <libexif/exif-data.h>
 #include <libexif/exif-utils.h>
+#include <tiffio.h>
 
 #include <gtest/gtest.h>
 
@@ -277,11 +280,12 @@ QByteArray cameraExif()
 {
     ExifData *data = exif_data_new();
     exif_data_set_byte_order(data, EXIF_BYTE_ORDER_INTEL);
-    const auto add = [data](ExifIfd ifd, ExifTag tag, ExifFormat format, const QByteArray &bytes) {
+    const auto add = [data](ExifIfd ifd, ExifTag tag, ExifFormat format, const QByteArray &bytes,
+                         unsigned components = 1) {
         ExifEntry *entry = exif_entry_new();
         entry->tag = tag;
         entry->format = format;
-        entry->components = format == EXIF_FORMAT_ASCII ? bytes.size() : 1;
+        entry->components = format == EXIF_FORMAT_ASCII ? bytes.size() : components;
         entry->size = unsigned(bytes.size());
         entry->data = static_cast<unsigned char *>(malloc(size_t(bytes.size())));
         memcpy(entry->data, bytes.constData(), size_t(bytes.size()));
@@ -293,6 +297,22 @@ QByteArray cameraExif()
     add(EXIF_IFD_0, EXIF_TAG_ORIENTATION, EXIF_FORMAT_SHORT, orientation);
     add(EXIF_IFD_0, EXIF_TAG_MAKE, EXIF_FORMAT_ASCII, QByteArray("KeloCam", 8));
     add(EXIF_IFD_GPS, ExifTag(EXIF_TAG_GPS_LATITUDE_REF), EXIF_FORMAT_ASCII, QByteArray("N", 2));
+    // 1/250 s, and 39° 54' 27.5"
+    const auto rationals = [](std::initializer_list<std::pair<quint32, quint32>> values) {
+        QByteArray bytes;
+        for (const auto &[numerator, denominator] : values) {
+            QByteArray pair(8, '\0');
+            auto *at = reinterpret_cast<unsigned char *>(pair.data());
+            exif_set_rational(at, EXIF_BYTE_ORDER_INTEL, { numerator, denominator });
+            bytes += pair;
+        }
+        return bytes;
+    };
+    add(EXIF_IFD_EXIF, EXIF_TAG_EXPOSURE_TIME, EXIF_FORMAT_RATIONAL, rationals({ { 1, 250 } }));
+    add(EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL, EXIF_FORMAT_ASCII,
+        QByteArray("2024:05:01 08:30:00", 20));
+    add(EXIF_IFD_GPS, ExifTag(EXIF_TAG_GPS_LATITUDE), EXIF_FORMAT_RATIONAL,
+        rationals({ { 39, 1 }, { 54, 1 }, { 275, 10 } }), 3);
     unsigned char *saved = nullptr;
     unsigned int size = 0;
     exif_data_save_data(data, &saved, &size);
@@ -330,6 +350,66 @@ std::optional<ReadExif> readExif(const QByteArray &block)
         = text(exif_content_get_entry(data->ifd[EXIF_IFD_GPS], ExifTag(EXIF_TAG_GPS_LATITUDE_REF)));
     exif_data_unref(data);
     if (read.make.isEmpty() && read.orientation == 0)
+        return std::nullopt;
+    return read;
+}
+
+// What libtiff reads of a TIFF's own EXIF and GPS directories; nothing without an EXIF one.
+struct TiffExif
+{
+    std::string make;
+    std::string taken;
+    double exposure = 0;
+    std::string latitudeRef;
+    std::vector<double> latitude;
+};
+
+std::optional<TiffExif> readTiffExif(const QString &path)
+{
+    TIFF *tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tiff)
+        return std::nullopt;
+    TiffExif read;
+    const auto text = [tiff](uint32_t tag) {
+        const char *value = nullptr;
+        return TIFFGetField(tiff, tag, &value) == 1 && value ? std::string(value) : std::string();
+    };
+    // A rational is held as a float or a double, as libtiff defines the tag.
+    const auto numbers = [tiff](uint32_t tag, int count) {
+        std::vector<double> values;
+        void *array = nullptr;
+        const TIFFField *field = TIFFFindField(tiff, tag, TIFF_ANY);
+        if (!field)
+            return values;
+        const bool wide = TIFFFieldSetGetSize(field) == 8;
+        if (count == 1) {
+            double d = 0;
+            float f = 0;
+            if (TIFFGetField(tiff, tag, wide ? static_cast<void *>(&d) : &f) == 1)
+                values.push_back(wide ? d : f);
+        } else if (TIFFGetField(tiff, tag, &array) == 1 && array) {
+            for (int i = 0; i < count; ++i)
+                values.push_back(
+                    wide ? static_cast<double *>(array)[i] : static_cast<float *>(array)[i]);
+        }
+        return values;
+    };
+    read.make = text(TIFFTAG_MAKE);
+    uint64_t exifOffset = 0;
+    uint64_t gpsOffset = 0;
+    const bool hasExif = TIFFGetField(tiff, TIFFTAG_EXIFIFD, &exifOffset) == 1;
+    const bool hasGps = TIFFGetField(tiff, TIFFTAG_GPSIFD, &gpsOffset) == 1;
+    if (hasExif && TIFFReadEXIFDirectory(tiff, exifOffset)) {
+        read.taken = text(EXIFTAG_DATETIMEORIGINAL);
+        const std::vector<double> exposure = numbers(EXIFTAG_EXPOSURETIME, 1);
+        read.exposure = exposure.empty() ? 0 : exposure.front();
+    }
+    if (hasGps && TIFFReadGPSDirectory(tiff, gpsOffset)) {
+        read.latitudeRef = text(GPSTAG_LATITUDEREF);
+        read.latitude = numbers(GPSTAG_LATITUDE, 3);
+    }
+    TIFFClose(tiff);
+    if (!hasExif)
         return std::nullopt;
     return read;
 }
@@ -374,8 +454,21 @@ TEST_F(ImageConversion, MetadataIsStrippedOrKeptAsTheOptionSays)
             EXPECT_NE(QImage(strippedPath).colorSpace(), QColorSpace(QColorSpace::DisplayP3))
                 << name;
         }
-        if (format == TargetImageFormat::tiff)
-            continue; // TIFF keeps the colour profile only
+        if (format == TargetImageFormat::tiff) {
+            EXPECT_TRUE(run(u"tiffinfo"_qs, { keptPath })) << "libtiff's own tool reads it";
+            const std::optional<TiffExif> read = readTiffExif(keptPath);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->make, "KeloCam");
+            EXPECT_EQ(read->taken, "2024:05:01 08:30:00");
+            EXPECT_NEAR(read->exposure, 1.0 / 250, 1e-9);
+            EXPECT_EQ(read->latitudeRef, "N");
+            ASSERT_EQ(read->latitude.size(), 3u);
+            EXPECT_DOUBLE_EQ(read->latitude[0], 39);
+            EXPECT_DOUBLE_EQ(read->latitude[1], 54);
+            EXPECT_NEAR(read->latitude[2], 27.5, 1e-6);
+            EXPECT_FALSE(readTiffExif(strippedPath)) << "stripped: no EXIF directory";
+            continue;
+        }
         const std::optional<ReadExif> read = readExif(ImageMetadata::readExif(keptPath));
         ASSERT_TRUE(read) << name;
         EXPECT_EQ(read->make, u"KeloCam"_qs) << name;
