@@ -210,6 +210,50 @@ TEST_F(ServiceRestartTest, AGroupItsShellLeftBehindIsStoppedWhole)
     EXPECT_EQ(run->service(service.id)->status, ServiceRunStatus::stopped);
 }
 
+TEST_F(ServiceRestartTest, WhatAForkingCommandLeftIsFoundByItsGroupWithItsOwnStart)
+{
+    const Date launched = Date::now();
+    QString id;
+    int daemon = 0;
+    int followed = 0;
+    {
+        const auto first = newRun();
+        // The shell ends at once; the oldest process it left is followed, and it ends too.
+        const MonitoredService service
+            = add(*first, QStringLiteral("sleep 1 & sleep 300 & echo \"daemon=$!\"; exit 0"));
+        id = service.id;
+        runToCompletion(*first, [&] { first->startService(service); });
+        ASSERT_EQ(first->service(id)->status, ServiceRunStatus::running);
+        ASSERT_TRUE(TestSupport::waitFor(
+            [&] { return logText(*first, id).contains(QStringLiteral("daemon=")); }));
+        daemon = QRegularExpression(QStringLiteral("daemon=(\\d+)"))
+                     .match(logText(*first, id))
+                     .captured(1)
+                     .toInt();
+        ASSERT_GT(daemon, 1);
+        groups.append(::getpgid(daemon));
+        followed = repository.fetchRuns().value(id).pid;
+        ASSERT_GT(followed, 1);
+        EXPECT_NE(followed, daemon) << "the oldest is followed first";
+    }
+    // Kelo is gone when the followed process ends; the daemon runs on in the group.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !ProcessSignals::read(followed).has_value(); }));
+    ASSERT_TRUE(ProcessSignals::isAlive(daemon));
+
+    const Date nextRun = Date::now();
+    const auto second = newRun();
+    const MonitoredService found = *second->service(id);
+    EXPECT_EQ(found.status, ServiceRunStatus::running);
+    EXPECT_EQ(found.pid, daemon);
+    EXPECT_EQ(second->processControl().ownRunningPid(id), daemon);
+    ASSERT_TRUE(found.startTime.has_value());
+    EXPECT_GE(found.startTime->secondsSince1970, launched.secondsSince1970 - 1);
+    EXPECT_LT(*found.startTime, nextRun) << "the daemon's own start, not this run's";
+
+    runToCompletion(*second, [&] { second->stopService(*second->service(id)); });
+    EXPECT_FALSE(ProcessSignals::isAlive(daemon));
+}
+
 TEST_F(ServiceRestartTest, OutputWithoutLineBreaksIsKeptInBoundedLines)
 {
     const auto run = newRun();
