@@ -38,8 +38,20 @@ void QuickViewViewModel::cancelIndexing()
     if (m_indexCancel)
         m_indexCancel->store(true);
     m_indexCancel.reset();
+    m_pendingIndex.reset();
     m_isIndexing = false;
     m_indexProgress = 0;
+}
+
+void QuickViewViewModel::setPageShown(bool shown)
+{
+    m_isPageShown = shown;
+    if (!shown || !m_pendingIndex)
+        return;
+    const PendingIndex pending = *m_pendingIndex;
+    m_pendingIndex.reset();
+    if (pending.request == m_latestRead)
+        startIndexing(pending.request, pending.path, pending.encoding, pending.start);
 }
 
 bool QuickViewViewModel::loadSoftWrapPreference()
@@ -178,8 +190,12 @@ void QuickViewViewModel::loadFileContent(
             const TextEncoding encoding = result.encoding;
             const qint64 start = result.textStart;
             applyReadResult(request, fileId, std::move(result));
-            if (cut && request == m_latestRead && m_selectedQuickFileId == fileId)
+            if (!cut || request != m_latestRead || m_selectedQuickFileId != fileId)
+                return;
+            if (m_isPageShown)
                 startIndexing(request, path, encoding, start);
+            else
+                m_pendingIndex = PendingIndex { request, path, encoding, start };
         });
 }
 

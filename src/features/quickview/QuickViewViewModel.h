@@ -75,6 +75,10 @@ public:
         return m_selectedFileDocument;
     }
     bool isIndexingSelectedFile() const { return m_isIndexing; }
+    // Whether the page is on screen. A long file's index (seconds of work and memory for a log of
+    // hundreds of megabytes) is built only while it is: one read while the page was not waits
+    // until it is shown.
+    void setPageShown(bool shown);
     double indexProgress() const { return m_indexProgress; } // 0 to 1 while indexing
     // Reads and indexings started whose results have not come back yet (applied or dropped).
     int readsInFlight() const { return m_reads.inFlight() + m_indexings.inFlight(); }
@@ -168,5 +172,15 @@ private:
     bool m_isIndexing = false;
     double m_indexProgress = 0;
     std::shared_ptr<std::atomic_bool> m_indexCancel;
+    bool m_isPageShown = false;
+    // The index a read asked for while the page was not shown.
+    struct PendingIndex
+    {
+        quint64 request = 0;
+        QString path;
+        TextEncoding encoding;
+        qint64 start = 0;
+    };
+    std::optional<PendingIndex> m_pendingIndex;
     BackgroundWork m_indexings;
 };
