@@ -26,22 +26,29 @@
 // reports each failure; the automatic ones report the first of a run of failures only.
 // What changed is published through the view model's PublishedChanges under the aspects given.
 //
-// The list is read when the page first needs it (loadWhenNeeded), on a worker: Store::fetchAll
-// must reach nothing but the store, never the view model.
+// The list holds Listed entries, what a list row shows (read from the list's own columns, with
+// nothing decoded); a document is read whole only when it opens. The list is read when the page
+// first needs it (loadWhenNeeded), on a worker together with the document it will open: the
+// Store's reads must reach nothing but the store, never the view model. Until then the number of
+// stored documents may be counted on a worker (countWhenNeeded), for a figure shown elsewhere.
 //
-// Document has id, title, updatedAt and isReadOnly. Changes are stored autoSaveDelay ms after
-// the last one.
-template<typename Document, int autoSaveDelay = 1000> class DocumentSession final
+// Document has id, title, updatedAt and isReadOnly; Listed has id and title and is made of a
+// document by Listed::of(document). Changes are stored autoSaveDelay ms after the last one.
+template<typename Document, typename Listed, int autoSaveDelay = 1000> class DocumentSession final
 {
 public:
     static constexpr int autoSaveDelayMs = autoSaveDelay;
 
     struct Store
     {
-        std::function<QList<Document>(const QString &search)> fetchAll;
+        std::function<QList<Listed>(const QString &search)> fetchAll;
+        // The whole stored document with the id; nothing when none is stored.
+        std::function<std::optional<Document>(const QString &id)> fetch;
         // Writes the document, after stamping what the store keeps besides updatedAt.
         std::function<bool(Document &document)> save;
         std::function<bool(const QString &id)> remove;
+        // The number of stored documents (empty: not counted).
+        std::function<qsizetype()> count = {};
     };
     struct Texts
     {
@@ -71,22 +78,25 @@ public:
         , m_lastSavedTimeString(std::move(initialStatus))
     { }
 
-    const QList<Document> &documents() const { return m_documents; }
+    const QList<Listed> &documents() const { return m_documents; }
     const std::optional<Document> &selected() const { return m_selected; }
     bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
     const QString &lastSavedTimeString() const { return m_lastSavedTimeString; }
     bool isAutoSavePending() const { return m_autoSave.isPending(); }
     // Whether the list was read: by load(), or by a read of loadWhenNeeded() that arrived.
     bool isLoaded() const { return m_isLoaded; }
+    // The number of listed documents once the list was read; before, the stored ones as
+    // countWhenNeeded() counted them (0 until that count arrived).
+    qsizetype documentCount() const { return m_isLoaded ? m_documents.size() : m_storedCount; }
 
     // Lists the stored documents for the search, then keeps, opens the first or closes the open
     // one (its pending changes stored first: it stays open when that fails). A list still being
     // read on a worker is dropped when it arrives.
-    void load(const QString &search) { apply(m_store.fetchAll(search), ++m_latestRead); }
+    void load(const QString &search) { apply({ m_store.fetchAll(search), {} }, ++m_latestRead); }
 
-    // The list as its page first needs it: read on a worker, then applied as load() applies it.
-    // Nothing when the list was read or is being read. The list arrives on owner's thread (the
-    // view model's), and never after owner is gone.
+    // The list as its page first needs it: read on a worker, with the first listed document
+    // read whole, then applied as load() applies it. Nothing when the list was read or is being
+    // read. The list arrives on owner's thread (the view model's), and never after owner is gone.
     void loadWhenNeeded(QObject &owner, const QString &search)
     {
         if (m_isLoaded || m_isReading)
@@ -94,8 +104,44 @@ public:
         m_isReading = true;
         const quint64 read = ++m_latestRead;
         runInBackground(
-            &owner, [fetch = m_store.fetchAll, search] { return fetch(search); },
-            [this, read](QList<Document> documents) { apply(std::move(documents), read); });
+            &owner,
+            [fetchAll = m_store.fetchAll, fetch = m_store.fetch, search] {
+                Read result { fetchAll(search), {} };
+                if (!result.documents.isEmpty())
+                    result.first = fetch(result.documents.constFirst().id);
+                return result;
+            },
+            [this, read](Read result) { apply(std::move(result), read); });
+    }
+
+    // Counts the stored documents on a worker, for documentCount() before the list is read.
+    // Nothing when the list was read, is being read or counted, or the store does not count.
+    void countWhenNeeded(QObject &owner)
+    {
+        if (m_isLoaded || m_isReading || m_isCounting || !m_store.count)
+            return;
+        m_isCounting = true;
+        runInBackground(
+            &owner, [count = m_store.count] { return count(); },
+            [this](qsizetype count) {
+                m_isCounting = false;
+                if (m_isLoaded || count == m_storedCount)
+                    return;
+                m_storedCount = count;
+                m_changes.publish(m_aspects.documents);
+            });
+    }
+
+    // Opens the stored document with the id, read whole, storing the pending changes of the
+    // open one first; false (and nothing changed) when that failed or no document has the id.
+    bool open(const QString &id)
+    {
+        const PublishedChanges::Batch batch(m_changes);
+        // Stored first: the document read next may be the open one.
+        if (m_hasUnsavedChanges && !save(true))
+            return false;
+        const std::optional<Document> document = m_store.fetch(id);
+        return document && open(*document);
     }
 
     // Opens the document, storing the pending changes of the open one first; stays (false) when
@@ -158,7 +204,7 @@ public:
     {
         const PublishedChanges::Batch batch(m_changes);
         std::optional<QString> title;
-        for (const Document &document : std::as_const(m_documents)) {
+        for (const Listed &document : std::as_const(m_documents)) {
             if (document.id == id) {
                 title = document.title;
                 break;
@@ -179,16 +225,16 @@ public:
     // A document the view model has just stored (a new one) takes the first place in the list.
     void addListed(const Document &document)
     {
-        m_documents.prepend(document);
+        m_documents.prepend(Listed::of(document));
         m_changes.publish(m_aspects.documents);
     }
 
     // A listed document stored elsewhere (renamed without being open) takes its place in the list.
     void replaceListed(const Document &document)
     {
-        for (Document &entry : m_documents) {
+        for (Listed &entry : m_documents) {
             if (entry.id == document.id)
-                entry = document;
+                entry = Listed::of(document);
         }
         m_changes.publish(m_aspects.documents);
     }
@@ -274,9 +320,9 @@ private:
         m_hasUnsavedChanges = false;
         m_lastSavedTimeString
             = QStringLiteral("已自动保存 ") + now.toDateTime().toString(QStringLiteral("HH:mm:ss"));
-        for (Document &entry : m_documents) {
+        for (Listed &entry : m_documents) {
             if (entry.id == document.id) {
-                entry = document;
+                entry = Listed::of(document);
                 m_changes.publish(m_aspects.documents);
                 break;
             }
@@ -287,24 +333,24 @@ private:
         return true;
     }
 
-    // Applies a read list, unless a later read was started after it.
-    void apply(QList<Document> documents, quint64 read)
+    // A list as read, with the first listed document read whole when a worker read it.
+    struct Read
     {
-        if (read != m_latestRead)
+        QList<Listed> documents;
+        std::optional<Document> first;
+    };
+
+    // Applies a read list, unless a later read was started after it.
+    void apply(Read read, quint64 readNumber)
+    {
+        if (readNumber != m_latestRead)
             return;
         m_isReading = false;
         m_isLoaded = true;
         const PublishedChanges::Batch batch(m_changes);
-        m_documents = std::move(documents);
+        m_documents = std::move(read.documents);
         m_changes.publish(m_aspects.documents);
-        // constFirst(): the list may still be shared with the read's result, and a non-const
-        // first() would copy every document of it.
-        if (!m_selected) {
-            if (!m_documents.isEmpty())
-                open(m_documents.constFirst());
-            return;
-        }
-        if (m_documents.isEmpty()) {
+        if (m_selected && m_documents.isEmpty()) {
             // Closing drops what is not stored: store it first, and keep it open when that fails.
             if (m_hasUnsavedChanges && !save(true))
                 return;
@@ -313,11 +359,20 @@ private:
             m_changes.publish(m_aspects.document);
             return;
         }
-        for (const Document &document : std::as_const(m_documents)) {
-            if (document.id == m_selected->id)
-                return;
+        if (m_documents.isEmpty())
+            return;
+        if (m_selected) {
+            for (const Listed &document : std::as_const(m_documents)) {
+                if (document.id == m_selected->id)
+                    return;
+            }
         }
-        open(m_documents.constFirst());
+        // The first listed, as the worker read it when it did.
+        const QString first = m_documents.constFirst().id;
+        if (read.first && read.first->id == first)
+            open(*read.first);
+        else
+            open(first);
     }
 
     Store m_store;
@@ -327,7 +382,7 @@ private:
     const ToastCallback &m_toast;
     std::function<void()> m_opened;
 
-    QList<Document> m_documents;
+    QList<Listed> m_documents;
     std::optional<Document> m_selected;
     bool m_hasUnsavedChanges = false;
     QString m_lastSavedTimeString;
@@ -339,4 +394,6 @@ private:
     quint64 m_latestRead = 0;
     bool m_isReading = false;
     bool m_isLoaded = false;
+    bool m_isCounting = false;
+    qsizetype m_storedCount = 0;
 };

@@ -1,6 +1,23 @@
 #include "core/DocumentTable.h"
 
+#include "core/SqlStatement.h"
 #include "platform/Log.h"
+
+qsizetype DocumentTable::countRows(DatabaseManager &database, const char *table) const
+{
+    const QByteArray sql = QByteArray("SELECT COUNT(*) FROM ") + table + ";";
+    const QByteArray what = failure("统计", "失败");
+    return database.withDatabase([&](sqlite3 *db) -> qsizetype {
+        SqlStatement statement(db, sql.constData());
+        if (!m_sql.prepared(statement, what.constData()))
+            return 0;
+        if (!statement.step()) {
+            m_sql.logFailure(statement, what.constData());
+            return 0;
+        }
+        return statement.integer(0);
+    });
+}
 
 bool DocumentTable::deleteRows(
     DatabaseManager &database, const char *table, const QString &id) const

@@ -16,7 +16,9 @@
 
 // The statements of a table that holds one titled document a row, keyed by its id and stamped
 // with updated_at (flowcharts, mind maps, UI designs), over the store's SqlTable of the columns
-// (core/SqlTable.h: a row without a value in a required column is left out). Every statement
+// (core/SqlTable.h: a row without a value in a required column is left out). A listing reads
+// through an SqlTable of its own over the same table, of the columns (or expressions of them)
+// its rows show. Every statement
 // runs through DatabaseManager::withDatabase, so without a database reads are empty and writes
 // false; a failure is logged through SqlSteps as "<verb><noun>失败" ("保存流程图失败").
 class DocumentTable final
@@ -45,6 +47,12 @@ public:
         const QByteArray what = failure("读取", "列表失败");
         return database.withDatabase(
             [&](sqlite3 *db) { return m_sql.rows(db, sql, table, what.constData(), values); });
+    }
+
+    // The number of rows of the table; 0 when they cannot be counted.
+    template<typename Table> qsizetype count(DatabaseManager &database, const Table &table) const
+    {
+        return countRows(database, table.name());
     }
 
     // The row with the id; nothing when there is none.
@@ -107,6 +115,7 @@ public:
     }
 
 private:
+    qsizetype countRows(DatabaseManager &database, const char *table) const;
     // The row with the id, or every row when id is null.
     bool deleteRows(DatabaseManager &database, const char *table, const QString &id) const;
     QByteArray failure(const char *verb, const char *rest) const;

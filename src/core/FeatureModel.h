@@ -53,6 +53,10 @@ struct FeatureModel
     // first (KeloState::InitialLoad::memosFirst) leaves it to the page, which asks its view model
     // when it first needs it; a full reload still calls load.
     bool loadsWithItsPage = false;
+    // What such a window reads instead once its first frame is painted, when anything: a cheap
+    // figure of the stored data (a count, taken off the main thread) that a sidebar badge shows
+    // until the page reads the data itself.
+    std::function<void(QObject &viewModel)> loadFigures;
     // What coming back to the application does: load again, or only what changed meanwhile.
     std::function<void(QObject &viewModel)> reloadOnActivation;
     // Writes what the view model holds unsaved now (an autosave still waiting, a save that

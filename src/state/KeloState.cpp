@@ -366,9 +366,12 @@ void KeloState::loadRemainingData()
         return;
     m_remainingDataPending = false;
     for (OwnedFeature &feature : m_features) {
-        if (feature.viewModel && feature.model.load && !feature.model.loadsWithItsPage
-            && feature.model.viewModelType != &MemosViewModel::staticMetaObject)
+        if (!feature.viewModel || feature.model.viewModelType == &MemosViewModel::staticMetaObject)
+            continue;
+        if (!feature.model.loadsWithItsPage && feature.model.load)
             feature.model.load(*feature.viewModel);
+        else if (feature.model.loadsWithItsPage && feature.model.loadFigures)
+            feature.model.loadFigures(*feature.viewModel);
     }
 }
 

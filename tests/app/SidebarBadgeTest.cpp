@@ -5,12 +5,20 @@
 #include "app/TimerChip.h"
 #include "state/KeloState.h"
 
+#include "features/flowchart/FlowchartRepository.h"
+#include "features/flowchart/FlowchartViewModel.h"
+#include "features/mindmap/MindMapRepository.h"
+#include "features/mindmap/MindMapViewModel.h"
 #include "features/systeminfo/SystemMonitorService.h"
 #include "features/todos/TodoRepository.h"
 #include "features/todos/TodosViewModel.h"
+#include "features/uidesign/UIDesignDocument.h"
+#include "features/uidesign/UIDesignRepository.h"
+#include "features/uidesign/UIDesignViewModel.h"
 
 #include "core/Theme.h"
 #include "support/Screenshots.h"
+#include "support/Waiting.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -34,19 +42,33 @@ TEST(SidebarBadgeTest, Texts)
 TEST(SidebarBadgeTest, FiguresComeFromTheStateAndAbsentFeaturesShowNone)
 {
     KeloState state(FeatureList::models());
-    // An empty store: the memo count shows 0, open to-dos show nothing.
-    EXPECT_EQ(SidebarBadges::badge(NavSection::memos, state), SidebarBadge::count(0));
-    EXPECT_EQ(SidebarBadges::badge(NavSection::todos, state), std::nullopt);
-    // The requirements count shows always, 0 included.
-    EXPECT_EQ(SidebarBadges::badge(NavSection::requirements, state), SidebarBadge::count(0));
-    // No service runs: "已停止".
-    EXPECT_EQ(SidebarBadges::badge(NavSection::services, state), SidebarBadge::services(0));
-    // The CPU figure of the window's one system monitor.
-    EXPECT_EQ(SidebarBadges::badge(NavSection::systemInfo, state),
-        SidebarBadge::cpu(state.viewModel<SystemMonitorService>().cpuMetrics().totalUsage));
-    for (NavSection absent : { NavSection::mindMap, NavSection::devTools })
-        EXPECT_EQ(SidebarBadges::badge(absent, state), std::nullopt)
-            << rawValue(absent).toStdString();
+    // An empty store: every section's badge, or none.
+    const std::pair<NavSection, std::optional<SidebarBadge>> withoutData[] = {
+        { NavSection::memos, SidebarBadge::count(0) },
+        { NavSection::todos, std::nullopt },
+        { NavSection::mindMap, std::nullopt },
+        { NavSection::flowchart, std::nullopt },
+        { NavSection::uiDesign, std::nullopt },
+        { NavSection::whiteboard, std::nullopt },
+        { NavSection::timeTracker, std::nullopt },
+        { NavSection::requirements, SidebarBadge::count(0) },
+        { NavSection::calendar, SidebarBadge::count(0) },
+        { NavSection::database, SidebarBadge::unit(QStringLiteral("0 库")) },
+        { NavSection::quickView, SidebarBadge::unit(QStringLiteral("0 文件")) },
+        { NavSection::devTools, SidebarBadge::unit(QStringLiteral("6 款")) },
+        { NavSection::imageTools, std::nullopt },
+        { NavSection::pdfTools, SidebarBadge::unit(QStringLiteral("5 项")) },
+        { NavSection::downloads, SidebarBadge::count(0) },
+        { NavSection::services, SidebarBadge::services(0) },
+        // The CPU figure of the window's one system monitor.
+        { NavSection::systemInfo,
+            SidebarBadge::cpu(state.viewModel<SystemMonitorService>().cpuMetrics().totalUsage) },
+        { NavSection::allApps, SidebarBadge::count(0) },
+    };
+    for (const auto &[section, badge] : withoutData)
+        EXPECT_EQ(SidebarBadges::badge(section, state), badge) << rawValue(section).toStdString();
+    // Sections without a feature of their own show none.
+    EXPECT_EQ(SidebarBadges::badge(NavSection::apis, state), std::nullopt);
 
     // Two open to-dos, one of them overdue: the count in the warning colours.
     const Date now = Date::now();
@@ -64,6 +86,42 @@ TEST(SidebarBadgeTest, FiguresComeFromTheStateAndAbsentFeaturesShowNone)
     SidebarBadge expected = SidebarBadge::count(2);
     expected.warning = true;
     EXPECT_EQ(SidebarBadges::badge(NavSection::todos, state), expected);
+}
+
+// The document counts are not read before the first frame; after it they are counted without
+// reading the lists, which their pages read later, and then follow the lists.
+TEST(SidebarBadgeTest, DocumentCountsAreCountedAfterTheFirstFrameAndFollowTheLists)
+{
+    const Date now = Date::now();
+    ASSERT_TRUE(MindMapRepository::shared().seedDemoDocuments());
+    ASSERT_TRUE(FlowchartRepository::shared().save(FlowchartRepository::personalSample(now)));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(UIDesignRepository::shared().save(makeDemoUIDesignDocument()));
+
+    KeloState state(FeatureList::models(), KeloState::InitialLoad::memosFirst);
+    for (NavSection section : { NavSection::mindMap, NavSection::flowchart, NavSection::uiDesign })
+        EXPECT_EQ(SidebarBadges::badge(section, state), std::nullopt) << "read before the frame";
+    state.loadRemainingData();
+    EXPECT_TRUE(TestSupport::waitFor([&] {
+        return SidebarBadges::badge(NavSection::mindMap, state) == SidebarBadge::count(2)
+            && SidebarBadges::badge(NavSection::flowchart, state) == SidebarBadge::count(1)
+            && SidebarBadges::badge(NavSection::uiDesign, state) == SidebarBadge::count(3);
+    }));
+    auto &maps = state.viewModel<MindMapViewModel>();
+    EXPECT_FALSE(maps.hasLoadedDocuments());
+    EXPECT_FALSE(state.viewModel<FlowchartViewModel>().hasLoadedDocuments());
+    EXPECT_FALSE(state.viewModel<UIDesignViewModel>().hasLoadedDocuments());
+
+    maps.createDocument(QStringLiteral("新导图"));
+    EXPECT_EQ(SidebarBadges::badge(NavSection::mindMap, state), SidebarBadge::count(3));
+    auto &designs = state.viewModel<UIDesignViewModel>();
+    designs.loadDocuments();
+    designs.deleteDocument(designs.documents().first().id);
+    EXPECT_EQ(SidebarBadges::badge(NavSection::uiDesign, state), SidebarBadge::count(2));
+
+    ASSERT_TRUE(MindMapRepository::shared().deleteAll());
+    ASSERT_TRUE(FlowchartRepository::shared().deleteAll());
+    ASSERT_TRUE(UIDesignRepository::shared().deleteAll());
 }
 
 TEST(SidebarBadgeTest, RowsWithEveryBadgeStyle)

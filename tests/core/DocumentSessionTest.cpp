@@ -21,6 +21,15 @@ struct Note
     bool isReadOnly = false;
 };
 
+// What the list shows of a note.
+struct NoteListing
+{
+    QString id;
+    QString title;
+
+    static NoteListing of(const Note &note) { return { note.id, note.title }; }
+};
+
 // A view model over an in-memory store that can be made to fail.
 class Notes final : public QObject
 {
@@ -33,6 +42,9 @@ public:
     bool failWrites = false;
     std::atomic<int> reads = 0;
     QAtomicInt readsOnWorker = 0;
+    std::atomic<int> wholeReads = 0; // single notes read whole
+    QAtomicInt wholeReadsOnWorker = 0;
+    std::atomic<int> counts = 0;
     QSemaphore *gate = nullptr; // holds back the lists read on a worker
     QStringList toasts;
     int opened = 0;
@@ -43,13 +55,13 @@ public:
             { Open, &Notes::openChanged },
             { Status, &Notes::statusChanged },
         } };
-    DocumentSession<Note> session {
+    DocumentSession<Note, NoteListing> session {
         {
             [this](const QString &search) {
-                QList<Note> found;
+                QList<NoteListing> found;
                 for (const Note &note : std::as_const(stored)) {
                     if (note.title.contains(search))
-                        found << note;
+                        found << NoteListing::of(note);
                 }
                 ++reads;
                 if (QThread::currentThread() != thread()) {
@@ -58,6 +70,16 @@ public:
                         gate->acquire(); // the read is done, its list held back
                 }
                 return found;
+            },
+            [this](const QString &id) -> std::optional<Note> {
+                ++wholeReads;
+                if (QThread::currentThread() != thread())
+                    wholeReadsOnWorker.fetchAndAddOrdered(1);
+                for (const Note &note : std::as_const(stored)) {
+                    if (note.id == id)
+                        return note;
+                }
+                return std::nullopt;
             },
             [this](Note &note) {
                 if (failWrites)
@@ -73,6 +95,10 @@ public:
                     return false;
                 stored.removeIf([&](const Note &note) { return note.id == id; });
                 return true;
+            },
+            [this] {
+                ++counts;
+                return qsizetype(stored.size());
             },
         },
         { "只读", "保存失败", "已保存", "删除失败", "已删除: " }, { List, Open, Status }, changes,
@@ -108,7 +134,7 @@ TEST(DocumentSessionTest, OpensTheFirstListedAndKeepsTheOpenOneWhileItIsListed)
     EXPECT_EQ(notes.session.selected()->id, QStringLiteral("a"));
     EXPECT_EQ(notes.session.lastSavedTimeString(), QStringLiteral("已加载"));
     EXPECT_EQ(notes.opened, 1);
-    ASSERT_TRUE(notes.session.open(notes.session.documents().at(1)));
+    ASSERT_TRUE(notes.session.open(notes.session.documents().at(1).id));
     notes.session.load(QStringLiteral("乙"));
     EXPECT_EQ(notes.session.selected()->id, QStringLiteral("b"));
     notes.session.load(QStringLiteral("甲"));
@@ -130,7 +156,7 @@ TEST(DocumentSessionTest, ChangesAreStoredAfterTheDelayAndBeforeAnotherDocumentO
     EXPECT_TRUE(notes.toasts.isEmpty());
 
     notes.edit(QStringLiteral("二"));
-    ASSERT_TRUE(notes.session.open(notes.session.documents().at(1)));
+    ASSERT_TRUE(notes.session.open(notes.session.documents().at(1).id));
     EXPECT_EQ(notes.stored.at(0).text, QStringLiteral("二"));
     EXPECT_FALSE(notes.session.isAutoSavePending());
 }
@@ -143,7 +169,7 @@ TEST(DocumentSessionTest, AFailedSaveKeepsTheChangesAndTheDocumentOpen)
     notes.edit(QStringLiteral("一"));
     notes.failWrites = true;
     EXPECT_FALSE(notes.session.save(false));
-    EXPECT_FALSE(notes.session.open(notes.session.documents().at(1)));
+    EXPECT_FALSE(notes.session.open(notes.session.documents().at(1).id));
     notes.stored.clear();
     notes.session.load(QString());
     EXPECT_EQ(notes.session.selected()->id, QStringLiteral("a"));
@@ -269,7 +295,7 @@ TEST(DocumentSessionTest, WorkIsWantedUntilNewerWorkStartsOrAnotherDocumentOpens
     const std::function<bool()> second = notes.session.startWork();
     EXPECT_FALSE(first());
     EXPECT_TRUE(second());
-    ASSERT_TRUE(notes.session.open(notes.session.documents().at(1)));
+    ASSERT_TRUE(notes.session.open(notes.session.documents().at(1).id));
     EXPECT_FALSE(second());
 }
 
@@ -289,6 +315,55 @@ TEST(DocumentSessionTest, TheListIsReadOnceOnAWorkerWhenFirstNeeded)
     EXPECT_TRUE(TestSupport::settle());
     EXPECT_EQ(notes.reads, 1);
     EXPECT_EQ(notes.readsOnWorker.loadAcquire(), 1);
+    // The note it opened was read whole on the worker too, and only that one.
+    EXPECT_EQ(notes.wholeReads, 1);
+    EXPECT_EQ(notes.wholeReadsOnWorker.loadAcquire(), 1);
+}
+
+TEST(DocumentSessionTest, ADocumentIsReadWholeOnlyWhenItOpens)
+{
+    Notes notes;
+    notes.stored = { note("a", "甲"), note("b", "乙"), note("c", "丙") };
+    notes.session.load(QString());
+    EXPECT_EQ(notes.session.documents().size(), 3);
+    EXPECT_EQ(notes.wholeReads, 1) << "the first, opened";
+
+    // Opening the open one again reads what its pending changes were stored as.
+    notes.edit(QStringLiteral("一"));
+    ASSERT_TRUE(notes.session.open(QStringLiteral("a")));
+    EXPECT_EQ(notes.session.selected()->text, QStringLiteral("一"));
+    EXPECT_FALSE(notes.session.hasUnsavedChanges());
+    EXPECT_EQ(notes.wholeReads, 2);
+
+    // A document no longer stored does not open, and the open one stays.
+    EXPECT_FALSE(notes.session.open(QStringLiteral("gone")));
+    EXPECT_EQ(notes.session.selected()->id, QStringLiteral("a"));
+    ASSERT_TRUE(notes.session.open(QStringLiteral("c")));
+    EXPECT_EQ(notes.session.selected()->title, QStringLiteral("丙"));
+    EXPECT_EQ(notes.wholeReads, 4);
+}
+
+TEST(DocumentSessionTest, TheStoredDocumentsAreCountedUntilTheListIsRead)
+{
+    Notes notes;
+    notes.stored = { note("a", "甲"), note("b", "乙"), note("c", "丙") };
+    EXPECT_EQ(notes.session.documentCount(), 0);
+    int listChanges = 0;
+    QObject::connect(&notes, &Notes::listChanged, &notes, [&] { ++listChanges; });
+    notes.session.countWhenNeeded(notes);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.session.documentCount() == 3; }));
+    EXPECT_EQ(listChanges, 1);
+    EXPECT_FALSE(notes.session.isLoaded());
+    EXPECT_EQ(notes.reads, 0);
+    EXPECT_EQ(notes.wholeReads, 0);
+
+    // Once listed, the list counts, and follows what is deleted; no more counting.
+    notes.session.load(QString());
+    notes.session.remove(QStringLiteral("b"), QString());
+    EXPECT_EQ(notes.session.documentCount(), 2);
+    notes.session.countWhenNeeded(notes);
+    EXPECT_TRUE(TestSupport::settle());
+    EXPECT_EQ(notes.counts, 1);
 }
 
 TEST(DocumentSessionTest, AListReadMeanwhileWinsOverTheWorkersList)

@@ -32,7 +32,7 @@ template<typename ViewModel, typename Repository> struct OpenDocument
     {
         for (const auto &document : viewModel.documents()) {
             if (document.id == id)
-                return viewModel.selectDocument(document);
+                return viewModel.selectDocument(id);
         }
         return false;
     }
@@ -43,16 +43,13 @@ template<typename ViewModel, typename Repository> struct OpenDocument
     }
 };
 
-// `list [--search TEXT]`: the stored documents as the sidebar lists them, each as entry(document)
-// describes it.
-template<typename ViewModel, typename Entry> int list(const QStringList &args, Entry entry)
+// `list [--search TEXT]`: the stored documents as the sidebar lists them (for the search, in the
+// same order), each read whole and described by entry(document).
+template<typename Repository, typename Entry> int list(const QStringList &args, Entry entry)
 {
-    ViewModel viewModel;
-    viewModel.setDocumentSearchText(
-        Probe::option(args, QStringLiteral("search")).value_or(QString()));
-    viewModel.loadDocuments();
+    const QString search = Probe::option(args, QStringLiteral("search")).value_or(QString());
     Json documents = Json::array();
-    for (const auto &document : viewModel.documents())
+    for (const auto &document : Repository::shared().fetchAll(search))
         documents.push_back(entry(document));
     Probe::print(Json { { "count", documents.size() }, { "documents", documents } });
     return 0;

@@ -105,7 +105,7 @@ int duplicate(const QString &id)
 {
     OpenChart chart;
     QSet<QString> before;
-    for (const FlowchartDocument &document : chart.viewModel.documents())
+    for (const FlowchartSummary &document : chart.viewModel.documents())
         before.insert(document.id);
     chart.viewModel.duplicateDocument(id);
     const auto &copy = chart.viewModel.selectedDocument();
@@ -528,7 +528,7 @@ int flowchart(const QStringList &args)
             return *failed;
     }
     if (sub == QLatin1String("list"))
-        return DiagramProbe::list<FlowchartViewModel>(args.mid(1), entry);
+        return DiagramProbe::list<FlowchartRepository>(args.mid(1), entry);
     if (sub == QLatin1String("show") && args.size() == 2)
         return show(args.at(1));
     if (sub == QLatin1String("seed") && args.size() == 1)

@@ -66,7 +66,7 @@ int noMap(const QString &id)
 
 int list(const QStringList &args)
 {
-    return DiagramProbe::list<MindMapViewModel>(args, entry);
+    return DiagramProbe::list<MindMapRepository>(args, entry);
 }
 
 int show(const QString &id)

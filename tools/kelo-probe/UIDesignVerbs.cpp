@@ -106,10 +106,9 @@ Json idList(const QSet<QString> &ids)
 
 int list()
 {
-    UIDesignViewModel viewModel;
-    viewModel.loadDocuments();
+    // Each design read whole, in the list's order: the damaged ones too.
     Json documents = Json::array();
-    for (const UIDesignDocument &d : viewModel.documents()) {
+    for (const UIDesignDocument &d : UIDesignRepository::shared().fetchAll()) {
         documents.push_back(Json {
             { "id", Probe::utf8(d.id) },
             { "title", Probe::utf8(d.title) },

@@ -2,6 +2,7 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/ActivitySpinner.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/PaintedButton.h"
@@ -150,6 +151,20 @@ DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent, Pl
     m_empty->setInsets(40);
     m_empty->hide();
     m_column->addWidget(m_empty);
+    m_loading = new EmptyStateView(
+        [] {
+            EmptyStateView::Look look;
+            look.title = QStringLiteral("正在加载…");
+            look.titleFont = Fonts::font(12);
+            look.titleColor = Theme::textTertiary();
+            return look;
+        },
+        this);
+    m_loading->setObjectName(QStringLiteral("documentsLoading"));
+    m_loading->setInsets(40);
+    m_loading->setAccessory(new ActivitySpinner(1, m_loading), 10);
+    m_loading->hide();
+    m_column->addWidget(m_loading);
     m_emptySpace = new QWidget(this);
     m_emptySpace->hide();
     m_column->addWidget(m_emptySpace, 1);
@@ -160,6 +175,11 @@ DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent, Pl
 bool DocumentListSidebar::isEmptyStateShown() const
 {
     return !m_empty->isHidden();
+}
+
+bool DocumentListSidebar::isLoadingShown() const
+{
+    return !m_loading->isHidden();
 }
 
 QString DocumentListSidebar::countText() const
@@ -184,13 +204,17 @@ void DocumentListSidebar::refresh()
     }
     m_shownCount = documentCount();
     m_emptyText = emptyStateText();
-    const bool empty = shown.isEmpty() && !m_emptyText.isEmpty();
-    m_list->setVisible(!empty);
+    const bool loading = isLoading();
+    const bool empty = !loading && shown.isEmpty() && !m_emptyText.isEmpty();
+    m_list->setVisible(!empty && !loading);
     m_empty->setVisible(empty);
-    m_emptySpace->setVisible(empty);
+    m_loading->setVisible(loading);
+    m_emptySpace->setVisible(empty || loading);
     m_empty->refresh();
-    if (m_count)
+    if (m_count) {
+        m_count->setVisible(!loading);
         m_count->refresh();
+    }
     update();
 }
 

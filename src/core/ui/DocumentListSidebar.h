@@ -46,6 +46,9 @@ private:
 // own. Rows are kept by id, so an open rename field survives a refresh; the inline rename (the
 // row and the text typed so far, kept while a search hides the row) is the list's only state.
 //
+// While the page's list is still being read the list says so (a spinner and "正在加载…" in the
+// list's place, no count), rather than showing no documents.
+//
 // The list may also fill a tab of a side panel (the flowchart's documents): the panel draws the
 // frame and its tabs name the list, so the header holds a small caption and "新建" alone.
 //
@@ -86,6 +89,7 @@ public:
     // The shown document with the id; null when it is not shown.
     const Entry *row(const QString &id) const { return m_list->entry(id); }
     bool isEmptyStateShown() const;
+    bool isLoadingShown() const;
     QString countText() const;
     const std::optional<QString> &renamingId() const { return m_renamingId; }
 
@@ -117,6 +121,8 @@ protected:
 
     // The number of documents (all of them, whatever the search shows).
     virtual int documentCount() const = 0;
+    // Whether the page's list is still being read.
+    virtual bool isLoading() const { return false; }
     // The documents to show, in order, and the search text the box shows.
     virtual QList<Entry> shownEntries() const = 0;
     // The open document's id; empty while none is open.
@@ -140,7 +146,8 @@ private:
     DocumentSearchField *m_search = nullptr;
     DocumentListView *m_list = nullptr;
     EmptyStateView *m_empty = nullptr;
-    QWidget *m_emptySpace = nullptr; // below the empty state, in the list's place
+    EmptyStateView *m_loading = nullptr;
+    QWidget *m_emptySpace = nullptr; // below the empty or loading state, in the list's place
     std::optional<QString> m_renamingId;
     QString m_renamingText;
     QString m_shownSearch;

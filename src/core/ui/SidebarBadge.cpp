@@ -90,6 +90,13 @@ SidebarBadge SidebarBadge::count(qint64 value)
     return { Style::count, QString::number(value) };
 }
 
+std::optional<SidebarBadge> SidebarBadge::countUnlessZero(qint64 value)
+{
+    if (value == 0)
+        return std::nullopt;
+    return count(value);
+}
+
 SidebarBadge SidebarBadge::unit(const QString &text)
 {
     return { Style::unit, text };

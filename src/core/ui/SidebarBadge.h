@@ -4,6 +4,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 
 // The small label at the trailing end of a sidebar row, in one of the badge styles. Measuring
@@ -27,6 +29,8 @@ struct SidebarBadge
     bool operator==(const SidebarBadge &) const = default;
 
     static SidebarBadge count(qint64 value);
+    // The count badge of a figure shown only when it is not 0.
+    static std::optional<SidebarBadge> countUnlessZero(qint64 value);
     static SidebarBadge unit(const QString &text);
     static SidebarBadge duration(const QString &text);
     static SidebarBadge timer(const QString &clock);

@@ -119,3 +119,25 @@ struct FlowchartDocument
 
     static QString newId(); // upper-case UUID text
 };
+
+// What the list of flowcharts shows of one, read from its row without decoding its nodes and
+// edges.
+struct FlowchartSummary
+{
+    QString id;
+    QString title;
+    QString themeId = QStringLiteral("classicLight");
+    qsizetype nodeCount = 0;
+    qsizetype edgeCount = 0;
+    Date updatedAt;
+
+    bool operator==(const FlowchartSummary &) const = default;
+
+    FlowchartThemeType theme() const { return flowchartThemeOrDefault(themeId); }
+
+    static FlowchartSummary of(const FlowchartDocument &document)
+    {
+        return { document.id, document.title, document.themeId, document.nodes.size(),
+            document.edges.size(), document.updatedAt };
+    }
+};

@@ -11,6 +11,7 @@ FeatureModel model()
         = FeatureModel::withViewModel<FlowchartViewModel>(QStringLiteral("flowchart"));
     model.load = FeatureModel::calling(&FlowchartViewModel::loadDocuments);
     model.loadsWithItsPage = true;
+    model.loadFigures = FeatureModel::calling(&FlowchartViewModel::countStoredDocuments);
     model.savePending = FeatureModel::saving(&FlowchartViewModel::savePendingEdits);
     model.demoSeeders = {
         { QStringLiteral("flowchart"),

@@ -51,6 +51,28 @@ const SqlTable<&FlowchartDocument::id> kFlowcharts("flowchart_documents", nullpt
         SqlColumns::real<&FlowchartDocument::updatedAt>("updated_at"),
     });
 
+// The number of entries of a stored JSON list, counted by SQLite without making records; 0 for a
+// text that is no JSON (json_array_length alone would fail the whole listing).
+template<auto member> SqlColumn<FlowchartSummary> flowchartListLength(const char *expression)
+{
+    return { expression, nullptr,
+        [](const SqlStatement &statement, int column, FlowchartSummary &summary, const char *) {
+            summary.*member = statement.integer(column);
+        } };
+}
+
+// The list's columns.
+const SqlTable<&FlowchartSummary::id> kFlowchartList("flowchart_documents", nullptr, "id",
+    {
+        SqlColumns::text<&FlowchartSummary::title>("title").required(),
+        flowchartListLength<&FlowchartSummary::nodeCount>(
+            "CASE WHEN json_valid(nodes_json) THEN json_array_length(nodes_json) ELSE 0 END"),
+        flowchartListLength<&FlowchartSummary::edgeCount>(
+            "CASE WHEN json_valid(edges_json) THEN json_array_length(edges_json) ELSE 0 END"),
+        SqlColumns::text<&FlowchartSummary::themeId>("theme_id").required(),
+        SqlColumns::real<&FlowchartSummary::updatedAt>("updated_at"),
+    });
+
 } // namespace
 
 FlowchartRepository &FlowchartRepository::shared()
@@ -67,6 +89,17 @@ QList<FlowchartDocument> FlowchartRepository::fetchAll(
     const std::optional<QString> &searchText) const
 {
     return kDocuments.fetchAll(m_databaseManager, kFlowcharts, searchText);
+}
+
+QList<FlowchartSummary> FlowchartRepository::fetchSummaries(
+    const std::optional<QString> &searchText) const
+{
+    return kDocuments.fetchAll(m_databaseManager, kFlowchartList, searchText);
+}
+
+qsizetype FlowchartRepository::count() const
+{
+    return kDocuments.count(m_databaseManager, kFlowcharts);
 }
 
 std::optional<FlowchartDocument> FlowchartRepository::fetch(const QString &id) const

@@ -30,6 +30,12 @@ public:
     // as typed, taken literally ("%" and "_" are no wildcards; ASCII letters ignore case).
     QList<FlowchartDocument> fetchAll(
         const std::optional<QString> &searchText = std::nullopt) const;
+    // What the list shows of the same documents, in the same order: the node and edge lists are
+    // counted, not read.
+    QList<FlowchartSummary> fetchSummaries(
+        const std::optional<QString> &searchText = std::nullopt) const;
+    // The number of stored flowcharts.
+    qsizetype count() const;
     std::optional<FlowchartDocument> fetch(const QString &id) const;
     // Insert, or update every column but id and created_at. The caller stamps updatedAt. Refuses
     // (false, nothing written) a read-only document or one holding a number that is not finite.

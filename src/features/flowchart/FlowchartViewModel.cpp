@@ -21,9 +21,11 @@ FlowchartViewModel::FlowchartViewModel(
     , m_repository(repository)
     , m_session(
           {
-              [&repository](const QString &search) { return repository.fetchAll(search); },
+              [&repository](const QString &search) { return repository.fetchSummaries(search); },
+              [&repository](const QString &id) { return repository.fetch(id); },
               [this](FlowchartDocument &document) { return m_repository.save(document); },
               [this](const QString &id) { return m_repository.deleteDocument(id); },
+              [&repository] { return repository.count(); },
           },
           {
               readOnlyMessage(),
@@ -178,9 +180,19 @@ void FlowchartViewModel::loadDocumentsWhenNeeded()
     m_session.loadWhenNeeded(*this, m_documentSearchText);
 }
 
+void FlowchartViewModel::countStoredDocuments()
+{
+    m_session.countWhenNeeded(*this);
+}
+
 bool FlowchartViewModel::selectDocument(const FlowchartDocument &document)
 {
     return m_session.open(document);
+}
+
+bool FlowchartViewModel::selectDocument(const QString &id)
+{
+    return m_session.open(id);
 }
 
 void FlowchartViewModel::documentOpened()

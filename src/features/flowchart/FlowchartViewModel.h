@@ -40,7 +40,8 @@ public:
     // cancelled.
     using SavePathRequest = DiagramPictureExport::SavePathRequest;
 
-    static constexpr int autoSaveDelayMs = DocumentSession<FlowchartDocument>::autoSaveDelayMs;
+    static constexpr int autoSaveDelayMs
+        = DocumentSession<FlowchartDocument, FlowchartSummary>::autoSaveDelayMs;
     static constexpr int maxHistoryCount = 30;
     static constexpr double gridSize = 10;
     // How long the canvas animates the viewport to the values centerOnContent sets (ease-out).
@@ -63,7 +64,8 @@ public:
     FlowchartRepository &repository() const { return m_repository; }
 
     // Published state. The setters are for the fields the screens write directly.
-    const QList<FlowchartDocument> &documents() const { return m_session.documents(); }
+    // What the list shows of each stored flowchart; a chart is read whole when it opens.
+    const QList<FlowchartSummary> &documents() const { return m_session.documents(); }
     const std::optional<FlowchartDocument> &selectedDocument() const
     {
         return m_session.selected();
@@ -140,9 +142,16 @@ public:
     // applies it; nothing once it was read or while it is being read.
     void loadDocumentsWhenNeeded();
     bool hasLoadedDocuments() const { return m_session.isLoaded(); }
+    // The number of listed flowcharts; before the list is read, of the stored ones as
+    // countStoredDocuments() counted them (0 until then).
+    qsizetype documentCount() const { return m_session.documentCount(); }
+    // Counts the stored flowcharts on a worker, while the list waits for its page.
+    void countStoredDocuments();
     // Opens the document, saving the pending changes of the open one first; stays (false) when
     // that save failed. Cancels the pending autosave.
     bool selectDocument(const FlowchartDocument &document);
+    // Opens the stored flowchart with the id, read whole, likewise; false also when none has it.
+    bool selectDocument(const QString &id);
     void createDocument(const QString &title);
     void duplicateDocument(const QString &id);
     void deleteDocument(const QString &id);
@@ -311,5 +320,5 @@ private:
             { Panels, &FlowchartViewModel::panelsChanged },
             { SaveStatus, &FlowchartViewModel::saveStatusChanged },
         } };
-    DocumentSession<FlowchartDocument> m_session;
+    DocumentSession<FlowchartDocument, FlowchartSummary> m_session;
 };

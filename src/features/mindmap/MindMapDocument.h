@@ -44,3 +44,23 @@ struct MindMapDocument
 
     static QString newId() { return MindMapNode::newId(); }
 };
+
+// What the list of mind maps shows of one, read from its row without decoding the tree.
+struct MindMapSummary
+{
+    QString id;
+    QString title;
+    QString themeId = QStringLiteral("warmOrange");
+    int nodeCount = 1; // as of the last save
+    Date updatedAt;
+
+    bool operator==(const MindMapSummary &) const = default;
+
+    MindMapThemeType theme() const { return mindMapThemeOrDefault(themeId); }
+
+    static MindMapSummary of(const MindMapDocument &document)
+    {
+        return { document.id, document.title, document.themeId, document.nodeCount,
+            document.updatedAt };
+    }
+};

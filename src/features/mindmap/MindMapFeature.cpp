@@ -10,6 +10,7 @@ FeatureModel model()
     FeatureModel model = FeatureModel::withViewModel<MindMapViewModel>(QStringLiteral("mindmap"));
     model.load = FeatureModel::calling(&MindMapViewModel::loadDocuments);
     model.loadsWithItsPage = true;
+    model.loadFigures = FeatureModel::calling(&MindMapViewModel::countStoredDocuments);
     model.savePending = FeatureModel::saving(&MindMapViewModel::savePendingEdits);
     model.demoSeeders = {
         { QStringLiteral("mindmap"),

@@ -46,6 +46,25 @@ const SqlTable<&MindMapDocument::id> kMindMaps("mindmap_documents", nullptr, "id
         SqlColumns::real<&MindMapDocument::updatedAt>("updated_at"),
     });
 
+// The list's columns. The tree is read only for a row whose stored node count is below 1 (the
+// count then is the tree's): the expression gives NULL for every other row.
+const SqlTable<&MindMapSummary::id> kMindMapList("mindmap_documents", nullptr, "id",
+    {
+        SqlColumns::text<&MindMapSummary::title>("title").required(),
+        SqlColumns::text<&MindMapSummary::themeId>("theme_id").required(),
+        SqlColumns::integer<&MindMapSummary::nodeCount>("node_count"),
+        SqlColumn<MindMapSummary> { "CASE WHEN node_count >= 1 THEN NULL ELSE root_node_json END",
+            nullptr,
+            [](const SqlStatement &statement, int column, MindMapSummary &summary, const char *) {
+                if (statement.isNull(column))
+                    return;
+                const std::optional<MindMapNode> tree
+                    = MindMapNode::fromJSONString(std::string(statement.utf8(column)));
+                summary.nodeCount = tree ? tree->nodeCount() : 1;
+            } },
+        SqlColumns::real<&MindMapSummary::updatedAt>("updated_at"),
+    });
+
 } // namespace
 
 MindMapRepository &MindMapRepository::shared()
@@ -68,6 +87,17 @@ QList<MindMapDocument> MindMapRepository::fetchAll(const std::optional<QString> 
             document.nodeCount = document.rootNode.nodeCount();
     }
     return documents;
+}
+
+QList<MindMapSummary> MindMapRepository::fetchSummaries(
+    const std::optional<QString> &searchText) const
+{
+    return kDocuments.fetchAll(m_databaseManager, kMindMapList, searchText);
+}
+
+qsizetype MindMapRepository::count() const
+{
+    return kDocuments.count(m_databaseManager, kMindMaps);
 }
 
 std::optional<MindMapDocument> MindMapRepository::fetch(const QString &id) const

@@ -28,6 +28,12 @@ public:
     // Newest updatedAt first; a search that is not blank keeps the titles that contain it
     // (untrimmed, taken literally). A stored node count below 1 reads as the tree's.
     QList<MindMapDocument> fetchAll(const std::optional<QString> &searchText = std::nullopt) const;
+    // What the list shows of the same documents, in the same order, without reading the trees
+    // (but of a row whose node count is below 1).
+    QList<MindMapSummary> fetchSummaries(
+        const std::optional<QString> &searchText = std::nullopt) const;
+    // The number of stored mind maps.
+    qsizetype count() const;
     // The stored count as it stands.
     std::optional<MindMapDocument> fetch(const QString &id) const;
     // Inserts, or updates every column but id and created_at; the node count stored is the

@@ -19,12 +19,14 @@ MindMapViewModel::MindMapViewModel(
     , m_repository(repository)
     , m_session(
           {
-              [&repository](const QString &search) { return repository.fetchAll(search); },
+              [&repository](const QString &search) { return repository.fetchSummaries(search); },
+              [&repository](const QString &id) { return repository.fetch(id); },
               [this](MindMapDocument &document) {
                   document.nodeCount = document.rootNode.nodeCount();
                   return m_repository.upsert(document);
               },
               [this](const QString &id) { return m_repository.deleteDocument(id); },
+              [&repository] { return repository.count(); },
           },
           {
               readOnlyMessage(),
@@ -152,9 +154,19 @@ void MindMapViewModel::loadDocumentsWhenNeeded()
     m_session.loadWhenNeeded(*this, m_documentSearchText);
 }
 
+void MindMapViewModel::countStoredDocuments()
+{
+    m_session.countWhenNeeded(*this);
+}
+
 bool MindMapViewModel::selectDocument(const MindMapDocument &document)
 {
     return m_session.open(document);
+}
+
+bool MindMapViewModel::selectDocument(const QString &id)
+{
+    return m_session.open(id);
 }
 
 void MindMapViewModel::documentOpened()

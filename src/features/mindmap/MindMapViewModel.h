@@ -38,7 +38,8 @@ public:
     // called with the path once the user confirmed one, never when the dialog was cancelled.
     using SavePathRequest = DiagramPictureExport::SavePathRequest;
 
-    static constexpr int autoSaveDelayMs = DocumentSession<MindMapDocument>::autoSaveDelayMs;
+    static constexpr int autoSaveDelayMs
+        = DocumentSession<MindMapDocument, MindMapSummary>::autoSaveDelayMs;
     static constexpr int maxHistoryCount = 30;
     static constexpr double exportScale = 2.0;
 
@@ -56,7 +57,8 @@ public:
     MindMapRepository &repository() const { return m_repository; }
 
     // Published state. The setters are for the fields the views write.
-    const QList<MindMapDocument> &documents() const { return m_session.documents(); }
+    // What the list shows of each stored mind map; a map is read whole when it opens.
+    const QList<MindMapSummary> &documents() const { return m_session.documents(); }
     const std::optional<MindMapDocument> &selectedDocument() const { return m_session.selected(); }
     const QString &documentSearchText() const { return m_documentSearchText; }
     void setDocumentSearchText(const QString &text);
@@ -106,9 +108,16 @@ public:
     // applies it; nothing once it was read or while it is being read.
     void loadDocumentsWhenNeeded();
     bool hasLoadedDocuments() const { return m_session.isLoaded(); }
+    // The number of listed mind maps; before the list is read, of the stored ones as
+    // countStoredDocuments() counted them (0 until then).
+    qsizetype documentCount() const { return m_session.documentCount(); }
+    // Counts the stored mind maps on a worker, while the list waits for its page.
+    void countStoredDocuments();
     // Opens the document, saving pending changes of the open one first; stays (false) when that
     // save failed. Cancels the pending autosave.
     bool selectDocument(const MindMapDocument &document);
+    // Opens the stored mind map with the id, read whole, likewise; false also when none has it.
+    bool selectDocument(const QString &id);
     void createDocument(const QString &title);
     void duplicateDocument(const QString &id);
     void deleteDocument(const QString &id);
@@ -242,5 +251,5 @@ private:
             { Panels, &MindMapViewModel::panelsChanged },
             { SaveStatus, &MindMapViewModel::saveStatusChanged },
         } };
-    DocumentSession<MindMapDocument> m_session;
+    DocumentSession<MindMapDocument, MindMapSummary> m_session;
 };

@@ -126,6 +126,22 @@ struct UIDesignDocument
     const UIDesignElement *element(const QString &elementId) const;
 };
 
+// What the list of designs shows of one, read from its row without decoding its elements.
+struct UIDesignSummary
+{
+    QString id;
+    QString title;
+    qsizetype elementCount = 0;
+    Date updatedAt;
+
+    bool operator==(const UIDesignSummary &) const = default;
+
+    static UIDesignSummary of(const UIDesignDocument &document)
+    {
+        return { document.id, document.title, document.elements.size(), document.updatedAt };
+    }
+};
+
 // A named frame size offered for insertion.
 struct FramePreset
 {

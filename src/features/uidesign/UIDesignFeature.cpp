@@ -17,6 +17,7 @@ FeatureModel model()
     FeatureModel model = FeatureModel::withViewModel<UIDesignViewModel>(QStringLiteral("uidesign"));
     model.load = FeatureModel::calling(&UIDesignViewModel::loadDocuments);
     model.loadsWithItsPage = true;
+    model.loadFigures = FeatureModel::calling(&UIDesignViewModel::countStoredDocuments);
     model.savePending = FeatureModel::saving(&UIDesignViewModel::savePendingEdits);
     model.demoSeeders = {
         { QStringLiteral("uidesign"),

@@ -58,6 +58,20 @@ const SqlTable<&UIDesignDocument::id> kDesigns("ui_design_documents", nullptr, "
         SqlColumns::real<&UIDesignDocument::updatedAt>("updated_at"),
     });
 
+// The list's columns: the elements are counted by SQLite, not read (0 for a text that is no JSON,
+// which json_array_length alone would fail the whole listing for).
+const SqlTable<&UIDesignSummary::id> kDesignList("ui_design_documents", nullptr, "id",
+    {
+        SqlColumns::text<&UIDesignSummary::title>("title").required(),
+        SqlColumn<UIDesignSummary> {
+            "CASE WHEN json_valid(elements_json) THEN json_array_length(elements_json) ELSE 0 END",
+            nullptr,
+            [](const SqlStatement &statement, int column, UIDesignSummary &summary, const char *) {
+                summary.elementCount = statement.integer(column);
+            } },
+        SqlColumns::real<&UIDesignSummary::updatedAt>("updated_at"),
+    });
+
 } // namespace
 
 UIDesignRepository &UIDesignRepository::shared()
@@ -73,6 +87,17 @@ UIDesignRepository::UIDesignRepository(DatabaseManager &databaseManager)
 QList<UIDesignDocument> UIDesignRepository::fetchAll(const std::optional<QString> &searchText) const
 {
     return kDocuments.fetchAll(m_databaseManager, kDesigns, searchText);
+}
+
+QList<UIDesignSummary> UIDesignRepository::fetchSummaries(
+    const std::optional<QString> &searchText) const
+{
+    return kDocuments.fetchAll(m_databaseManager, kDesignList, searchText);
+}
+
+qsizetype UIDesignRepository::count() const
+{
+    return kDocuments.count(m_databaseManager, kDesigns);
 }
 
 std::optional<UIDesignDocument> UIDesignRepository::fetch(const QString &id) const

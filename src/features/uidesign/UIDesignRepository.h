@@ -29,6 +29,12 @@ public:
     // Newest updatedAt first. A search text that is not blank keeps the titles that contain it
     // as typed, taken literally ("%" and "_" are no wildcards).
     QList<UIDesignDocument> fetchAll(const std::optional<QString> &searchText = std::nullopt) const;
+    // What the list shows of the same designs, in the same order: the elements are counted, not
+    // read.
+    QList<UIDesignSummary> fetchSummaries(
+        const std::optional<QString> &searchText = std::nullopt) const;
+    // The number of stored designs.
+    qsizetype count() const;
     // The stored design with the id, read like a listed one; nothing when there is none.
     std::optional<UIDesignDocument> fetch(const QString &id) const;
     // Insert, or update every column but id and created_at; true when the statement completed.

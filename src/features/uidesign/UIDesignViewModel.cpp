@@ -26,9 +26,11 @@ UIDesignViewModel::UIDesignViewModel(
     , m_session(
           {
               // Read on a worker for the page: the store alone.
-              [&repository](const QString &) { return repository.fetchAll(); },
+              [&repository](const QString &) { return repository.fetchSummaries(); },
+              [&repository](const QString &id) { return repository.fetch(id); },
               [this](UIDesignDocument &document) { return storeDocument(document); },
               [&repository](const QString &id) { return repository.deleteDocument(id); },
+              [&repository] { return repository.count(); },
           },
           {
               damagedMessage(),
@@ -226,23 +228,23 @@ void UIDesignViewModel::loadDocumentsWhenNeeded()
     m_session.loadWhenNeeded(*this, QString());
 }
 
-void UIDesignViewModel::selectDocument(const QString &id)
+void UIDesignViewModel::countStoredDocuments()
 {
-    if (!listed(id))
-        return;
-    flushPendingSave();
-    // The save above may have replaced the list entry: look it up again.
-    if (const UIDesignDocument *document = listed(id))
-        m_session.open(*document);
+    m_session.countWhenNeeded(*this);
 }
 
-const UIDesignDocument *UIDesignViewModel::listed(const QString &id) const
+void UIDesignViewModel::selectDocument(const QString &id)
 {
-    for (const UIDesignDocument &document : documents()) {
-        if (document.id == id)
-            return &document;
-    }
-    return nullptr;
+    if (!isListed(id))
+        return;
+    flushPendingSave();
+    m_session.open(id);
+}
+
+bool UIDesignViewModel::isListed(const QString &id) const
+{
+    return std::any_of(documents().cbegin(), documents().cend(),
+        [&id](const UIDesignSummary &document) { return document.id == id; });
 }
 
 void UIDesignViewModel::createDocument(const QString &title)

@@ -51,7 +51,8 @@ public:
     UIDesignRepository &repository() const { return m_repository; }
 
     // Published state.
-    const QList<UIDesignDocument> &documents() const { return m_session.documents(); }
+    // What the list shows of each stored design; a design is read whole when it opens.
+    const QList<UIDesignSummary> &documents() const { return m_session.documents(); }
     const std::optional<UIDesignDocument> &selectedDocument() const { return m_session.selected(); }
     const QString &documentSearchText() const { return m_documentSearchText; }
     void setDocumentSearchText(const QString &text);
@@ -97,6 +98,11 @@ public:
     // applies it; nothing once it was read or while it is being read.
     void loadDocumentsWhenNeeded();
     bool hasLoadedDocuments() const { return m_session.isLoaded(); }
+    // The number of listed designs; before the list is read, of the stored ones as
+    // countStoredDocuments() counted them (0 until then).
+    qsizetype documentCount() const { return m_session.documentCount(); }
+    // Counts the stored designs on a worker, while the list waits for its page.
+    void countStoredDocuments();
     void selectDocument(const QString &id);
     void createDocument(const QString &title);
     void deleteDocument(const QString &id);
@@ -202,8 +208,7 @@ private:
     void documentOpened();
     // The session's store: writes the design with the canvas settings shown.
     bool storeDocument(UIDesignDocument &document);
-    // The listed design with the id, or null.
-    const UIDesignDocument *listed(const QString &id) const;
+    bool isListed(const QString &id) const;
     // The open design's canvas settings as the canvas now has them.
     CanvasConfig canvasConfigToStore() const;
     // Records a snapshot, applies change to a copy of the open design and assigns it back, then
@@ -225,7 +230,7 @@ private:
     PublishedChanges m_changes { this,
         { { Documents, &UIDesignViewModel::documentsChanged },
             { Document, &UIDesignViewModel::documentChanged } } };
-    DocumentSession<UIDesignDocument, autoSaveDelayMs> m_session;
+    DocumentSession<UIDesignDocument, UIDesignSummary, autoSaveDelayMs> m_session;
     QString m_documentSearchText;
     bool m_isSidebarOpen = true;
     UIDesignSidebarTab m_sidebarTab = UIDesignSidebarTab::layers;

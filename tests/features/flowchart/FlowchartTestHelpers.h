@@ -75,10 +75,11 @@ inline FlowchartDocument document(const QString &title, double updatedAt)
     return document;
 }
 
-inline QStringList titles(const QList<FlowchartDocument> &documents)
+// The titles of documents or of their summaries, in order.
+template<typename Document> QStringList titles(const QList<Document> &documents)
 {
     QStringList list;
-    for (const FlowchartDocument &document : documents)
+    for (const Document &document : documents)
         list << document.title;
     return list;
 }

@@ -128,7 +128,7 @@ TEST_F(FlowchartViewModelTest, TenQuickEditsMakeOneSaveASecondAfterTheLast)
     EXPECT_FALSE(toasts.contains(QStringLiteral("流程图已保存")));
     EXPECT_EQ(FlowchartRepository::shared().fetch(viewModel->selectedDocument()->id)->nodes[0].text,
         QStringLiteral("9"));
-    EXPECT_EQ(viewModel->documents().first(), *viewModel->selectedDocument());
+    EXPECT_EQ(viewModel->documents().first(), FlowchartSummary::of(*viewModel->selectedDocument()));
 
     // The save button stores even an unchanged document and says so.
     viewModel->saveDocument(false);
@@ -461,7 +461,7 @@ TEST_F(FlowchartViewModelTest, AFailedSaveKeepsTheChangesPendingAndSaysSo)
         EXPECT_TRUE(viewModel->hasUnsavedChanges());
 
         // Nothing new is created, copied or deleted, and nothing says otherwise.
-        const QList<FlowchartDocument> listed = viewModel->documents();
+        const QList<FlowchartSummary> listed = viewModel->documents();
         viewModel->createDocument(QStringLiteral("新建流程图"));
         EXPECT_EQ(lastToast(), QStringLiteral("创建流程图失败"));
         viewModel->duplicateDocument(first.id);
@@ -508,7 +508,7 @@ TEST_F(FlowchartViewModelTest, ClosingOrSwitchingNeverLosesOrRestampsADocument)
     viewModel->setNodeText(QStringLiteral("a"), QStringLiteral("再改"));
     ASSERT_TRUE(viewModel->isAutoSavePending());
     const QStringList secondBefore = rawRow(second.id);
-    viewModel->selectDocument(viewModel->documents().last());
+    viewModel->selectDocument(viewModel->documents().last().id);
     EXPECT_EQ(viewModel->selectedDocument()->id, second.id);
     EXPECT_FALSE(viewModel->isAutoSavePending());
     EXPECT_EQ(viewModel->undoCount(), 0);

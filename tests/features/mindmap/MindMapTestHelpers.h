@@ -78,10 +78,11 @@ inline MindMapDocument document(
     return document;
 }
 
-inline QStringList titles(const QList<MindMapDocument> &documents)
+// The titles of documents or of their summaries, in order.
+template<typename Document> QStringList titles(const QList<Document> &documents)
 {
     QStringList list;
-    for (const MindMapDocument &document : documents)
+    for (const Document &document : documents)
         list << document.title;
     return list;
 }

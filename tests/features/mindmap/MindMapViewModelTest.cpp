@@ -183,7 +183,7 @@ TEST_F(MindMapViewModelTest, ChangesWithinASecondMakeOneWrite)
     EXPECT_EQ(stored.themeId, QStringLiteral("classicBlue"));
     EXPECT_EQ(stored.rootNode.findNode(QStringLiteral("b"))->notes, QStringLiteral("备注"));
     EXPECT_EQ(stored.rootNode.findNode(QStringLiteral("c"))->colorHex, QStringLiteral("FF0000"));
-    EXPECT_EQ(viewModel->documents().first(), *viewModel->selectedDocument());
+    EXPECT_EQ(viewModel->documents().first(), MindMapSummary::of(*viewModel->selectedDocument()));
     for (const Toast &toast : toasts)
         EXPECT_NE(toast.text, QStringLiteral("导图已成功保存"));
 

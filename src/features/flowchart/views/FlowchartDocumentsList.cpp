@@ -33,16 +33,14 @@ FlowchartDocumentsList::FlowchartDocumentsList(FlowchartViewModel &viewModel, QW
     refresh();
 }
 
-QList<FlowchartDocument> FlowchartDocumentsList::filteredDocuments(
-    const QList<FlowchartDocument> &documents, const QString &searchText)
+QList<FlowchartSummary> FlowchartDocumentsList::filteredDocuments(
+    const QList<FlowchartSummary> &documents, const QString &searchText)
 {
-    return documentsMatchingSearch(documents, searchText, &FlowchartDocument::title);
+    return documentsMatchingSearch(documents, searchText, &FlowchartSummary::title);
 }
 
 QString FlowchartDocumentsList::emptyStateText() const
 {
-    if (!m_viewModel.hasLoadedDocuments())
-        return {}; // nothing to say before the list was read
     return m_viewModel.documentSearchText().isEmpty() ? QStringLiteral("暂无流程图")
                                                       : QStringLiteral("未找到匹配流程图");
 }
@@ -52,6 +50,11 @@ int FlowchartDocumentsList::documentCount() const
     return int(m_viewModel.documents().size());
 }
 
+bool FlowchartDocumentsList::isLoading() const
+{
+    return !m_viewModel.hasLoadedDocuments();
+}
+
 QString FlowchartDocumentsList::searchText() const
 {
     return m_viewModel.documentSearchText();
@@ -59,14 +62,14 @@ QString FlowchartDocumentsList::searchText() const
 
 QList<DocumentListSidebar::Entry> FlowchartDocumentsList::shownEntries() const
 {
-    const QList<FlowchartDocument> shown
+    const QList<FlowchartSummary> shown
         = filteredDocuments(m_viewModel.documents(), m_viewModel.documentSearchText());
     QList<Entry> entries;
     entries.reserve(shown.size());
     QHash<QString, QColor> dots; // by theme id: thousands of charts share a few themes
     DocumentCountTexts nodes(QStringLiteral(" 节点"));
     DocumentCountTexts edges(QStringLiteral(" 连线"));
-    for (const FlowchartDocument &document : shown) {
+    for (const FlowchartSummary &document : shown) {
         auto dot = dots.constFind(document.themeId);
         if (dot == dots.cend()) {
             dot = dots.insert(document.themeId,
@@ -78,8 +81,8 @@ QList<DocumentListSidebar::Entry> FlowchartDocumentsList::shownEntries() const
         entry.name = document.title;
         entry.look.title = document.title;
         entry.look.dot = *dot;
-        entry.look.count = nodes(document.nodes.size());
-        entry.look.moreCounts = { edges(document.edges.size()) };
+        entry.look.count = nodes(document.nodeCount);
+        entry.look.moreCounts = { edges(document.edgeCount) };
     }
     return entries;
 }
@@ -92,9 +95,9 @@ QString FlowchartDocumentsList::openDocumentId() const
 
 void FlowchartDocumentsList::openDocument(const QString &id)
 {
-    for (const FlowchartDocument &document : m_viewModel.documents()) {
+    for (const FlowchartSummary &document : m_viewModel.documents()) {
         if (document.id == id) {
-            m_viewModel.selectDocument(document);
+            m_viewModel.selectDocument(id);
             return;
         }
     }

@@ -32,16 +32,14 @@ MindMapDocumentsSidebar::MindMapDocumentsSidebar(MindMapViewModel &viewModel, QW
     refresh();
 }
 
-QList<MindMapDocument> MindMapDocumentsSidebar::filteredDocuments(
-    const QList<MindMapDocument> &documents, const QString &searchText)
+QList<MindMapSummary> MindMapDocumentsSidebar::filteredDocuments(
+    const QList<MindMapSummary> &documents, const QString &searchText)
 {
-    return documentsMatchingSearch(documents, searchText, &MindMapDocument::title);
+    return documentsMatchingSearch(documents, searchText, &MindMapSummary::title);
 }
 
 QString MindMapDocumentsSidebar::emptyStateText() const
 {
-    if (!m_viewModel.hasLoadedDocuments())
-        return {}; // nothing to say before the list was read
     return m_viewModel.documentSearchText().isEmpty() ? QStringLiteral("暂无思维导图")
                                                       : QStringLiteral("未找到匹配导图");
 }
@@ -51,6 +49,11 @@ int MindMapDocumentsSidebar::documentCount() const
     return int(m_viewModel.documents().size());
 }
 
+bool MindMapDocumentsSidebar::isLoading() const
+{
+    return !m_viewModel.hasLoadedDocuments();
+}
+
 QString MindMapDocumentsSidebar::searchText() const
 {
     return m_viewModel.documentSearchText();
@@ -58,13 +61,13 @@ QString MindMapDocumentsSidebar::searchText() const
 
 QList<DocumentListSidebar::Entry> MindMapDocumentsSidebar::shownEntries() const
 {
-    const QList<MindMapDocument> shown
+    const QList<MindMapSummary> shown
         = filteredDocuments(m_viewModel.documents(), m_viewModel.documentSearchText());
     QList<Entry> entries;
     entries.reserve(shown.size());
     QHash<QString, QColor> dots; // by theme id: thousands of maps share a few themes
     DocumentCountTexts nodes(QStringLiteral(" 节点"));
-    for (const MindMapDocument &document : shown) {
+    for (const MindMapSummary &document : shown) {
         auto dot = dots.constFind(document.themeId);
         if (dot == dots.cend())
             dot = dots.insert(
@@ -88,9 +91,9 @@ QString MindMapDocumentsSidebar::openDocumentId() const
 
 bool MindMapDocumentsSidebar::selectDocument(const QString &id)
 {
-    for (const MindMapDocument &document : m_viewModel.documents()) {
+    for (const MindMapSummary &document : m_viewModel.documents()) {
         if (document.id == id)
-            return m_viewModel.selectDocument(document);
+            return m_viewModel.selectDocument(id);
     }
     return false;
 }

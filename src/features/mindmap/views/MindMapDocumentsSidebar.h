@@ -10,7 +10,8 @@
 class MindMapViewModel;
 
 // The list of mind maps at the left of the page: "导图文档" with the count and "新建", the search
-// box, and one row per map that matches the search (or the empty state). A click opens a map;
+// box, and one row per map that matches the search (or the empty state; while the list is read,
+// that it loads). A click opens a map;
 // the context menu renames it in place, copies it, copies its outline or deletes it.
 class MindMapDocumentsSidebar final : public DocumentListSidebar
 {
@@ -23,8 +24,8 @@ public:
 
     // The documents the list shows: all of them for a blank search, else those whose title
     // contains the search text as typed, ignoring case.
-    static QList<MindMapDocument> filteredDocuments(
-        const QList<MindMapDocument> &documents, const QString &searchText);
+    static QList<MindMapSummary> filteredDocuments(
+        const QList<MindMapSummary> &documents, const QString &searchText);
 
     QString emptyStateText() const override;
     const std::optional<QString> &renamingDocumentId() const { return renamingId(); }
@@ -34,6 +35,7 @@ public:
 
 protected:
     int documentCount() const override;
+    bool isLoading() const override;
     QList<Entry> shownEntries() const override;
     QString openDocumentId() const override;
     QString searchText() const override;

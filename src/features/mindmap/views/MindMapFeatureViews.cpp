@@ -6,11 +6,18 @@
 #include "features/mindmap/views/MindMapMainView.h"
 
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/SidebarBadge.h"
 #include "state/KeloState.h"
 
 namespace MindMapFeatureViews {
 
 namespace {
+
+// The stored documents: counted after the first frame, then listed when the page is first made.
+std::optional<SidebarBadge> badge(const KeloState &state)
+{
+    return SidebarBadge::countUnlessZero(state.viewModel<MindMapViewModel>().documentCount());
+}
 
 Feature::Sheet importSheet()
 {
@@ -61,7 +68,7 @@ Feature::Sheet deleteBranchSheet()
 Feature feature()
 {
     return { NavSection::mindMap, MindMapFeature::model(), &Feature::makePage<MindMapMainView>,
-        nullptr, { importSheet(), deleteBranchSheet() } };
+        &badge, { importSheet(), deleteBranchSheet() } };
 }
 
 } // namespace MindMapFeatureViews

@@ -7,6 +7,7 @@
 #include "features/quickview/views/ManageQuickFilesSheet.h"
 #include "features/quickview/views/QuickViewMainView.h"
 
+#include "core/ui/SidebarBadge.h"
 #include "state/KeloState.h"
 
 #include <QDialog>
@@ -14,6 +15,14 @@
 namespace QuickViewFeatureViews {
 
 namespace {
+
+// The registered files.
+std::optional<SidebarBadge> badge(const KeloState &state)
+{
+    return SidebarBadge::unit(
+        QString::number(state.viewModel<QuickViewViewModel>().quickFiles().size())
+        + QStringLiteral(" 文件"));
+}
 
 Feature::Sheet manageSheet()
 {
@@ -73,8 +82,7 @@ Feature::Sheet editSheet()
 Feature feature()
 {
     return { NavSection::quickView, QuickViewFeature::model(),
-        &Feature::makePage<QuickViewMainView>, nullptr,
-        { manageSheet(), addSheet(), editSheet() } };
+        &Feature::makePage<QuickViewMainView>, &badge, { manageSheet(), addSheet(), editSheet() } };
 }
 
 } // namespace QuickViewFeatureViews

@@ -555,10 +555,10 @@ void UIDesignLayersSidebarView::refreshDocumentRows()
     const bool deletable = m_viewModel.documents().size() >= 2;
     QList<DocumentRow> rows;
     rows.reserve(m_viewModel.documents().size());
-    for (const UIDesignDocument &document : m_viewModel.documents()) {
+    for (const UIDesignSummary &document : m_viewModel.documents()) {
         const bool current = open && open->id == document.id;
         // The open design counts its elements as they are now, saved or not.
-        const int count = int(current ? open->elements.size() : document.elements.size());
+        const int count = int(current ? open->elements.size() : document.elementCount);
         rows.append({ document.id, document.title, count, current, deletable });
     }
     m_documents->setItems(rows);

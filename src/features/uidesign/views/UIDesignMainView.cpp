@@ -1,6 +1,8 @@
 #include "features/uidesign/views/UIDesignMainView.h"
 
+#include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/ActivitySpinner.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -166,6 +168,20 @@ UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
     m_createFirst = create;
     m_emptyState->setAccessory(create, 16);
     page->addWidget(m_emptyState, 1);
+    m_loadingState = new EmptyStateView(
+        [] {
+            EmptyStateView::Look look;
+            look.title = QStringLiteral("正在加载设计稿…");
+            look.titleFont = Fonts::font(13);
+            look.titleColor = Theme::textSecondary();
+            return look;
+        },
+        this);
+    m_loadingState->setObjectName(QStringLiteral("uiDesignLoadingState"));
+    m_loadingState->setBackground([] { return Theme::panelBackground(); });
+    m_loadingState->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_loadingState->setAccessory(new ActivitySpinner(1, m_loadingState), 12);
+    page->addWidget(m_loadingState, 1);
     connect(&m_viewModel, &UIDesignViewModel::documentChanged, this,
         &UIDesignMainView::showWorkspaceOrEmptyState);
     connect(&m_viewModel, &UIDesignViewModel::documentsChanged, this,
@@ -177,10 +193,12 @@ UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
 
 void UIDesignMainView::showWorkspaceOrEmptyState()
 {
-    // Until the list arrives the page shows its background alone.
+    // Until the list arrives the page says that it loads.
     const bool open = m_viewModel.selectedDocument().has_value();
+    const bool loaded = m_viewModel.hasLoadedDocuments();
     m_workspace->setVisible(open);
-    m_emptyState->setVisible(!open && m_viewModel.hasLoadedDocuments());
+    m_emptyState->setVisible(!open && loaded);
+    m_loadingState->setVisible(!open && !loaded);
     update();
 }
 

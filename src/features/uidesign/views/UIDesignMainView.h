@@ -66,6 +66,8 @@ public:
     UIDesignInspectorView *inspector() const { return m_inspector; }
     QWidget *workspace() const { return m_workspace; }
     EmptyStateView *emptyState() const { return m_emptyState; }
+    // Shown in the workspace's place while the list of designs is read.
+    EmptyStateView *loadingState() const { return m_loadingState; }
     QAbstractButton *createFirstButton() const { return m_createFirst; }
     // The open export dialog, or null.
     QFileDialog *saveDialog() const;
@@ -82,6 +84,7 @@ private:
     UIDesignViewModel &m_viewModel;
     QWidget *m_workspace = nullptr;
     EmptyStateView *m_emptyState = nullptr;
+    EmptyStateView *m_loadingState = nullptr;
     QAbstractButton *m_createFirst = nullptr;
     UIDesignToolbarView *m_toolbar = nullptr;
     UIDesignCanvasView *m_canvas = nullptr;

@@ -580,7 +580,7 @@ QMenu *UIDesignToolbarView::documentMenu()
     UIDesignViewModel *vm = &m_viewModel;
     m_documentMenu->addSection(QStringLiteral("切换设计稿"));
     const QString openId = vm->selectedDocument() ? vm->selectedDocument()->id : QString();
-    for (const UIDesignDocument &document : vm->documents()) {
+    for (const UIDesignSummary &document : vm->documents()) {
         QAction *action = m_documentMenu->addAction(document.title);
         action->setCheckable(true);
         action->setChecked(vm->selectedDocument() && document.id == openId);

@@ -39,10 +39,10 @@ protected:
 
 TEST_F(FlowchartSidebarViewTest, FilterByTitle)
 {
-    QList<FlowchartDocument> documents;
+    QList<FlowchartSummary> documents;
     for (const QString &title : { QStringLiteral("Alpha Flow"), QStringLiteral("beta"),
              QStringLiteral("付款 流程"), QStringLiteral("流程") })
-        documents.append(FlowchartTest::document(title, 1));
+        documents.append(FlowchartSummary::of(FlowchartTest::document(title, 1)));
     struct Case
     {
         QString search;

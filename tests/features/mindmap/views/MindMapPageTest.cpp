@@ -352,7 +352,7 @@ TEST_F(MindMapPageTest, TheSidebarRenamesAMapThatIsNotOpen)
     ASSERT_GE(vm().documents().size(), 2);
     const MindMapDocument open = *vm().selectedDocument();
     QString otherId;
-    for (const MindMapDocument &document : vm().documents()) {
+    for (const MindMapSummary &document : vm().documents()) {
         if (document.id != open.id)
             otherId = document.id;
     }
@@ -397,8 +397,8 @@ TEST_F(MindMapPageTest, TheSidebarRenamesAMapThatIsNotOpen)
     EXPECT_TRUE(sidebar->isEmptyStateShown());
     EXPECT_EQ(sidebar->emptyStateText(), QStringLiteral("未找到匹配导图"));
     EXPECT_EQ(sidebar->countText(), QString::number(vm().documents().size()));
-    const QList<MindMapDocument> docs { document(QStringLiteral("Plan"), 1),
-        document(QStringLiteral("other"), 2) };
+    const QList<MindMapSummary> docs { MindMapSummary::of(document(QStringLiteral("Plan"), 1)),
+        MindMapSummary::of(document(QStringLiteral("other"), 2)) };
     EXPECT_EQ(titles(MindMapDocumentsSidebar::filteredDocuments(docs, QStringLiteral("PLAN"))),
         (QStringList { "Plan" }));
     EXPECT_EQ(MindMapDocumentsSidebar::filteredDocuments(docs, QStringLiteral("   ")).size(), 2);
