@@ -18,7 +18,9 @@ class QObject;
 
 // The logic behind the developer tools: timestamps and date texts, Base64 and data URIs, text
 // and file hashes, URL encoding and parsing, JSON formatting. It holds no state: every function
-// may be called from any thread (the file hash runs its own worker threads).
+// may be called from any thread (the file hash runs its own worker threads). Each tool's part
+// is a file of its own: DevToolsTimestamps, DevToolsBase64, DevToolsHashes, DevToolsUrls and
+// DevToolsJson.
 class DevToolsService
 {
 public:
