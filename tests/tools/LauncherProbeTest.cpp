@@ -114,8 +114,8 @@ TEST(LauncherProbe, ShortcutsAddTrimsOrRefusesWithTheToast)
     EXPECT_EQ(added.json["shortcuts"][0]["targetPath"], "~/Projects");
     EXPECT_EQ(added.json["shortcuts"][0]["sortOrder"], 1);
 
-    const ProbeResult refused = probeResult(home.path(),
-        { "shortcuts", "add", "--name", "  ", "--type", "application", "--path", "/x" });
+    const ProbeResult refused = probeResult(
+        home.path(), { "shortcuts", "add", "--name", "  ", "--type", "directory", "--path", "/" });
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_EQ(refused.json["ok"], false);
     EXPECT_EQ(refused.json["toast"], "请填写快捷方式名称和目标路径");

@@ -43,14 +43,16 @@ TEST(SystemReportProbe, VerbsOverAReportFile)
     EXPECT_EQ(brand["badge"], nullptr);
     EXPECT_EQ(brand["isMonospaced"], false);
     EXPECT_EQ(cpu[0]["items"][2]["value"], "不可用") << "no cores read: no fixed count";
-    EXPECT_EQ(cpu[0]["items"][3]["badgeColor"], "E64A19");
+    EXPECT_EQ(cpu[0]["items"][3]["value"], "不可用") << "no hybrid CPU: no performance cores";
+    EXPECT_EQ(cpu[0]["items"][3]["badgeColor"], nullptr);
 
     const nlohmann::json all = TestSupport::probeJson(home.path(),
         { QStringLiteral("sysinfo"), QStringLiteral("report-sections"), QStringLiteral("--report"),
             report });
     EXPECT_EQ(all["memoryStorage"][1]["title"], "Root (nvme0n1p2)");
     EXPECT_EQ(
-        all["memoryStorage"][1]["items"][2]["value"], "总 1.00 TB · 可用 102.4 GB · 已用 921.6 GB");
+        all["memoryStorage"][1]["items"][2]["value"], "总 1.10 TB · 可用 110.0 GB · 已用 989.6 GB")
+        << "decimal units";
     EXPECT_TRUE(all["network"].empty());
 
     const nlohmann::json matches = TestSupport::probeJson(home.path(),
