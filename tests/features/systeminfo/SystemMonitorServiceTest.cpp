@@ -186,3 +186,13 @@ TEST_F(SystemMonitorServiceTest, ATickSamplesAndRefreshingEndsByItself)
     QSignalSpy sampled(&monitor, &SystemMonitorService::sampled);
     ASSERT_TRUE(TestSupport::waitFor([&] { return sampled.count() >= 1; }));
 }
+
+TEST_F(SystemMonitorServiceTest, APortListingThatFoundNothingIsToldFromOneStillRunning)
+{
+    // The stand-in /proc lists no socket.
+    SystemMonitorService monitor(sources);
+    EXPECT_FALSE(monitor.portsListed());
+    monitor.refreshListeningPorts();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return monitor.portsListed(); }));
+    EXPECT_TRUE(monitor.listeningPorts().isEmpty());
+}

@@ -336,6 +336,11 @@ TEST(SystemInfoPage, EmptyListsSayWhy)
     EXPECT_TRUE(ports.isEmptyShown());
     EXPECT_EQ(ports.countShown(), 0);
     EXPECT_EQ(ports.emptyText(), QStringLiteral("正在检测端口监听..."));
+    // A listing that completed and found none says so.
+    snapshot.portsListed = true;
+    f.page.showSnapshot(snapshot);
+    settle();
+    EXPECT_EQ(ports.emptyText(), QStringLiteral("没有端口在监听"));
 
     // Ports listed but none matches: the badge counts them all.
     snapshot = sampleSnapshot();
