@@ -32,6 +32,7 @@ protected:
         EXPECT_EQ(document.segmentCells(), whole.segmentCells);
         EXPECT_EQ(document.lineCount(), whole.lineStarts.size());
         EXPECT_EQ(document.widestCells(), whole.widestCells);
+        EXPECT_EQ(document.widestEstimate(), whole.widestEstimate);
         const TextFileDocument::Window all = document.read(0, document.segmentCount());
         EXPECT_EQ(all.text, text);
         // A window from the middle is that part of the text.
@@ -62,12 +63,24 @@ TEST_F(TextFileDocumentTest, SegmentsCellsAndLinesAreThoseOfTheWholeText)
         "a\r\nbb\r\n\r\nccc",
         "x\ry\nz\r",
         "\t\ttab\n中文 and ascii\n\n",
+        // Runs of eight bytes and more, broken by a tab, a CR or a character past ASCII at each
+        // place in them; tab stops after wide characters; two- and four-byte characters.
+        "abcdefghijklmnop\tq\nabcdefg\thijklmno\rpqrstuvwxyz\r\n",
+        "中文\tx\té\t\tabcdefgh😀ijklmnop\n1234567\x01\x7F"
+        "89abcdef",
+        "\xEF\xBB\xBFmark inside\r",
+        // Not UTF-8: a stray continuation, an overlong slash, a surrogate, past U+10FFFF, cut.
+        "ok\n\x80"
+        "abcdefgh\n\xC0\xAF\n\xED\xA0\x80\n\xF4\x90\x80\x80\n\xE4\xB8",
     };
     for (const char *text : texts) {
         SCOPED_TRACE(text);
         const auto document = TextFileDocument::index(file(text), TextEncoding::utf8());
         ASSERT_TRUE(document);
-        expectLikeTheWholeText(*document, QString::fromUtf8(text));
+        const TextEncodingDetector::ReplacedText decoded
+            = TextEncodingDetector::decodeWithReplacement(text, TextEncoding::utf8());
+        expectLikeTheWholeText(*document, decoded.text);
+        EXPECT_EQ(document->replacements(), decoded.replacements);
     }
     // A lone CR breaks the row but numbers no line.
     const auto lone = TextFileDocument::index(file("x\ry\nz"), TextEncoding::utf8());
