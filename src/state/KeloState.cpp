@@ -181,12 +181,6 @@ void KeloState::wireChildren()
 void KeloState::wireHandOffs()
 {
     const QPointer<KeloState> self(this);
-    if (auto *memos = findViewModel<MemosViewModel>()) {
-        memos->onOpenImageInEditor = [self](const QUrl &file) {
-            if (self)
-                self->openImageInEditor(file);
-        };
-    }
     if (auto *downloads = findViewModel<DownloadsViewModel>()) {
         downloads->onOpenPreview = [self](DownloadPreviewKind kind, const DownloadItem &item) {
             if (self)

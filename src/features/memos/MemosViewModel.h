@@ -53,8 +53,6 @@ public:
     static const QStringList &imageExtensions(); // ImageExtensions' everyday nine
 
     ToastCallback onShowToast;
-    // Set by the application state: opens an image file in the image tools' editor.
-    std::function<void(const QUrl &)> onOpenImageInEditor;
 
     MemoRepository &memoRepo() const { return m_repository; }
     DatabaseManager &databaseManager() const;
@@ -175,7 +173,6 @@ public:
     void copyImageToClipboard(const QUrl &url);
     void saveImageToDownloads(const QUrl &url);
     void locateMemo();
-    void openImageInEditor(const QString &fileName);
     // Shows the image selected in the file manager; when neither it nor its folder could be
     // opened, the warning toast "在文件管理器中显示失败".
     void revealImageInFileManager(const QString &fileName);

@@ -210,13 +210,6 @@ void MemosViewModel::locateMemo()
     showToast(QStringLiteral("已定位至对应笔记"));
 }
 
-void MemosViewModel::openImageInEditor(const QString &fileName)
-{
-    const auto path = imagePath(fileName);
-    if (path && onOpenImageInEditor)
-        onOpenImageInEditor(QUrl::fromLocalFile(*path));
-}
-
 void MemosViewModel::openAttachmentsFolder()
 {
     FileManager::openFolder(m_repository.attachmentsDirectory());

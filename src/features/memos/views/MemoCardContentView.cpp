@@ -11,6 +11,7 @@
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 #include "platform/Symbols.h"
+#include "state/KeloState.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -49,8 +50,10 @@ template<typename Widget> void retire(QList<Widget *> &widgets)
 
 } // namespace
 
-MemoCardContentView::MemoCardContentView(MemosViewModel &viewModel, QWidget *parent)
+MemoCardContentView::MemoCardContentView(
+    KeloState &state, MemosViewModel &viewModel, QWidget *parent)
     : QWidget(parent)
+    , m_state(state)
     , m_viewModel(viewModel)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -342,9 +345,9 @@ void MemoCardContentView::showImageMenu(const QString &fileName, const QPoint &g
     const QUrl url = path ? QUrl::fromLocalFile(*path) : QUrl();
     QPointer<MemosViewModel> viewModel(&m_viewModel);
     menu->addAction(menuIcon(QStringLiteral("pencil.tip.crop.circle")), QStringLiteral("编辑图片"),
-        this, [viewModel, fileName] {
-            if (viewModel)
-                viewModel->openImageInEditor(fileName);
+        this, [this, url] {
+            if (!url.isEmpty())
+                m_state.openImageInEditor(url);
         });
     menu->addSeparator();
     menu->addAction(

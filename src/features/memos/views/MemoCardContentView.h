@@ -9,6 +9,7 @@
 class MemoBodyTextView;
 class MemoCapsuleButton;
 class MemoIconButton;
+class KeloState;
 class MemoImageThumbnail;
 class MemosViewModel;
 
@@ -21,7 +22,7 @@ class MemoCardContentView final : public QWidget
     Q_OBJECT
 
 public:
-    MemoCardContentView(MemosViewModel &viewModel, QWidget *parent = nullptr);
+    MemoCardContentView(KeloState &state, MemosViewModel &viewModel, QWidget *parent = nullptr);
 
     void setMemo(const KeloMemo &memo);
     const KeloMemo &memo() const { return m_memo; }
@@ -58,6 +59,7 @@ private:
     int layoutSections(int width, bool apply) const;
     void showImageMenu(const QString &fileName, const QPoint &globalPosition);
 
+    KeloState &m_state;
     MemosViewModel &m_viewModel;
     KeloMemo m_memo;
     bool m_built = false;

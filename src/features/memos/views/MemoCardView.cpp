@@ -85,7 +85,8 @@ QIcon cardMenuIcon(const QString &symbol)
 
 } // namespace
 
-MemoCardView::MemoCardView(MemosViewModel &viewModel, const KeloMemo &memo, QWidget *parent)
+MemoCardView::MemoCardView(
+    KeloState &state, MemosViewModel &viewModel, const KeloMemo &memo, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(viewModel)
     , m_memo(memo)
@@ -147,7 +148,7 @@ MemoCardView::MemoCardView(MemosViewModel &viewModel, const KeloMemo &memo, QWid
         m_actions[edit], &QAbstractButton::clicked, this, [this] { m_viewModel.editMemo(m_memo); });
     connect(m_actions[remove], &QAbstractButton::clicked, this, &MemoCardView::confirmDelete);
 
-    m_content = new MemoCardContentView(viewModel, this);
+    m_content = new MemoCardContentView(state, viewModel, this);
     connect(m_content, &MemoCardContentView::heightChanged, this, [this] {
         updateGeometry();
         emit heightChanged();

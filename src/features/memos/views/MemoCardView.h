@@ -10,6 +10,7 @@
 
 #include <array>
 
+class KeloState;
 class MemoCardContentView;
 class MemoIconButton;
 class MemosViewModel;
@@ -28,7 +29,8 @@ class MemoCardView final : public QWidget
 public:
     enum Action { pin, tags, copy, edit, remove };
 
-    MemoCardView(MemosViewModel &viewModel, const KeloMemo &memo, QWidget *parent = nullptr);
+    MemoCardView(KeloState &state, MemosViewModel &viewModel, const KeloMemo &memo,
+        QWidget *parent = nullptr);
     ~MemoCardView() override;
 
     const KeloMemo &memo() const { return m_memo; }

@@ -21,8 +21,9 @@ constexpr int kClockIntervalMs = 30000; // relative times ("5 分钟前") move o
 
 } // namespace
 
-MemoStreamView::MemoStreamView(MemosViewModel &viewModel, QWidget *parent)
+MemoStreamView::MemoStreamView(KeloState &state, MemosViewModel &viewModel, QWidget *parent)
     : QAbstractScrollArea(parent)
+    , m_state(state)
     , m_viewModel(viewModel)
 {
     setFrameShape(QFrame::NoFrame);
@@ -199,7 +200,7 @@ MemoCardView *MemoStreamView::takeCard(const KeloMemo &memo)
         card = m_idleCards.takeLast();
         card->setMemo(memo);
     } else {
-        card = new MemoCardView(m_viewModel, memo, viewport());
+        card = new MemoCardView(m_state, m_viewModel, memo, viewport());
         connect(card, &MemoCardView::heightChanged, this, [this, card] {
             const int index = indexOf(card->memo().id);
             if (index >= 0)

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class KeloState;
 class MemoCardView;
 class MemosViewModel;
 class QTimer;
@@ -25,7 +26,7 @@ class MemoStreamView final : public QAbstractScrollArea
     Q_OBJECT
 
 public:
-    explicit MemoStreamView(MemosViewModel &viewModel, QWidget *parent = nullptr);
+    MemoStreamView(KeloState &state, MemosViewModel &viewModel, QWidget *parent = nullptr);
     ~MemoStreamView() override;
 
     static constexpr int kMaxColumnWidth = 720;
@@ -77,6 +78,7 @@ private:
     void scheduleLayout();
     void layoutNow();
 
+    KeloState &m_state;
     MemosViewModel &m_viewModel;
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_emptyState;

@@ -102,7 +102,7 @@ MemosMainView::MemosMainView(KeloState &state, QWidget *parent)
     column->addWidget(m_header);
     auto *contentHost = new QWidget(this);
     m_content = new QStackedLayout(contentHost);
-    m_stream = new MemoStreamView(m_viewModel, contentHost);
+    m_stream = new MemoStreamView(m_state, m_viewModel, contentHost);
     m_inputCard = new MemoInputCardView(m_viewModel);
     m_stream->setHeader(m_inputCard);
     m_emptyState = makeStreamEmptyState(m_viewModel);

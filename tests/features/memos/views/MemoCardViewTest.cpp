@@ -1,5 +1,7 @@
 #include "features/memos/views/MemoCardView.h"
 
+#include "features/imagetools/ImageToolsFeature.h"
+#include "features/imagetools/ImageToolsViewModel.h"
 #include "features/memos/MemoTestHelpers.h"
 #include "features/memos/MemosViewModel.h"
 #include "features/memos/views/MemoBodyTextView.h"
@@ -11,6 +13,7 @@
 
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "state/KeloState.h"
 
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
@@ -88,13 +91,14 @@ protected:
 
     std::unique_ptr<MemoCardView> card(const KeloMemo &memo)
     {
-        auto view = std::make_unique<MemoCardView>(*vm, memo);
+        auto view = std::make_unique<MemoCardView>(state, *vm, memo);
         view->resize(kWidth, view->heightForWidth(kWidth));
         view->show();
         TestSupport::settle();
         return view;
     }
 
+    KeloState state { QList<FeatureModel> {} };
     std::unique_ptr<MemosViewModel> vm;
     QStringList toasts;
 };
@@ -305,6 +309,34 @@ TEST_F(MemoCardViewTest, ImagesShowAsOneLargePictureOrAGrid)
     ASSERT_TRUE(TestSupport::waitFor([&] { return cells.at(4)->hasPicture(); }));
 }
 
+// 编辑图片 on a card's picture hands the attachment to the image editor and switches to it.
+TEST_F(MemoCardViewTest, EditingAPictureOpensItInTheImageEditor)
+{
+    MemoTest::writeImage(MemoTest::attachments() + QStringLiteral("/edit.png"), QSize(30, 20),
+        QColor(0x6A, 0x9F, 0xC8), "PNG");
+    const KeloMemo memo
+        = MemoTest::stored(QStringLiteral("一张图"), {}, { QStringLiteral("edit.png") });
+    vm->loadMemos();
+    KeloState withEditor({ ImageToolsFeature::model() });
+    MemoCardView view(withEditor, *vm, reloaded(memo.id));
+    view.show();
+    TestSupport::settle();
+    ASSERT_EQ(view.content()->thumbnails().size(), 1);
+    MemoImageThumbnail *picture = view.content()->thumbnails().first();
+    emit picture->contextMenuRequested(picture->fileName(), view.mapToGlobal(QPoint(10, 10)));
+    QMenu *menu = view.content()->findChild<QMenu *>();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().value(0)->text(), QStringLiteral("编辑图片"));
+    menu->actions().at(0)->trigger();
+    menu->close();
+
+    ImageToolsViewModel &images = withEditor.viewModel<ImageToolsViewModel>();
+    EXPECT_EQ(withEditor.selectedNav(), NavSection::imageTools);
+    EXPECT_EQ(images.selectedTab(), ImageToolTab::editor);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !images.currentEditorImage().isNull(); }));
+    EXPECT_EQ(images.currentEditorImage().size(), QSize(30, 20));
+}
+
 TEST_F(MemoCardViewTest, Screenshots)
 {
     MemoTest::writeImage(MemoTest::attachments() + QStringLiteral("/photo.png"), QSize(1200, 800),
@@ -330,7 +362,7 @@ TEST_F(MemoCardViewTest, Screenshots)
         board.refresh();
         QList<MemoCardView *> cards;
         for (const QString &id : { pinned.id, checklist.id, clipped.id }) {
-            cards.append(new MemoCardView(*vm, reloaded(id), &board));
+            cards.append(new MemoCardView(state, *vm, reloaded(id), &board));
             board.add(cards.last());
         }
         board.settle(kWidth);

@@ -10,6 +10,7 @@
 #include "core/SqlStatement.h"
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
+#include "state/KeloState.h"
 
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
@@ -58,9 +59,9 @@ void storeMany(int count)
 }
 
 // The stream as the memos page shows it: the input card above the memo cards.
-std::unique_ptr<MemoStreamView> streamWithInputCard(MemosViewModel &viewModel)
+std::unique_ptr<MemoStreamView> streamWithInputCard(KeloState &state, MemosViewModel &viewModel)
 {
-    auto stream = std::make_unique<MemoStreamView>(viewModel);
+    auto stream = std::make_unique<MemoStreamView>(state, viewModel);
     stream->setHeader(new MemoInputCardView(viewModel));
     return stream;
 }
@@ -75,6 +76,7 @@ protected:
         vm = std::make_unique<MemosViewModel>();
     }
 
+    KeloState state { QList<FeatureModel> {} };
     std::unique_ptr<MemosViewModel> vm;
 };
 
@@ -87,7 +89,7 @@ TEST_F(MemoStreamViewTest, TenThousandMemosBuildOnlyWhatIsOnScreen)
     timer.start();
     vm->loadMemos();
     const qint64 loaded = timer.elapsed();
-    const auto page = streamWithInputCard(*vm);
+    const auto page = streamWithInputCard(state, *vm);
     page->resize(900, 760);
     const qint64 built = timer.elapsed();
     page->show();
@@ -98,7 +100,7 @@ TEST_F(MemoStreamViewTest, TenThousandMemosBuildOnlyWhatIsOnScreen)
     {
         QElapsedTimer again;
         again.start();
-        const auto second = streamWithInputCard(*vm);
+        const auto second = streamWithInputCard(state, *vm);
         second->resize(900, 760);
         second->show();
         TestSupport::settle();
@@ -132,7 +134,7 @@ TEST_F(MemoStreamViewTest, CardsKeepTheirWidgetAcrossReloads)
     const KeloMemo memo = MemoTest::stored(QStringLiteral("第一条"));
     MemoTest::stored(QStringLiteral("第二条"), {}, {}, false, 100);
     vm->loadMemos();
-    MemoStreamView stream(*vm);
+    MemoStreamView stream(state, *vm);
     stream.resize(800, 600);
     stream.show();
     TestSupport::settle();
@@ -165,7 +167,7 @@ TEST_F(MemoStreamViewTest, Screenshots)
     vm->addNewMemoTag(QStringLiteral("灵感"));
     for (const bool dark : { false, true }) {
         TestSupport::useAppearance(dark ? AppearanceMode::dark : AppearanceMode::light);
-        const auto stream = streamWithInputCard(*vm);
+        const auto stream = streamWithInputCard(state, *vm);
         stream->resize(900, 1100);
         stream->show();
         TestSupport::settle();
@@ -219,7 +221,7 @@ TEST_F(MemoStreamViewTest, AMemoOfTwoThousandImagesDecodesOnlyWhatIsOnScreen)
     ImageLoader::shared().clear();
     QElapsedTimer timer;
     timer.start();
-    const auto stream = streamWithInputCard(*vm);
+    const auto stream = streamWithInputCard(state, *vm);
     stream->resize(900, 760);
     stream->show();
     TestSupport::settle();

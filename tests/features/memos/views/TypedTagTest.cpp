@@ -11,6 +11,7 @@
 #include "features/memos/views/MemoTagPopover.h"
 
 #include "core/Theme.h"
+#include "state/KeloState.h"
 
 #include "support/ThemeFollowing.h"
 #include "support/Waiting.h"
@@ -66,6 +67,7 @@ protected:
         return {};
     }
 
+    KeloState state { QList<FeatureModel> {} };
     std::unique_ptr<MemosViewModel> vm;
 };
 
@@ -93,7 +95,7 @@ TEST_F(TypedTagTest, TheMemoCardStoresOnTheMemo)
 {
     for (const TypedTag &c : kCases) {
         const KeloMemo stored = MemoTest::stored(QStringLiteral("笔记"));
-        MemoCardView card(*vm, reloaded(stored.id));
+        MemoCardView card(state, *vm, reloaded(stored.id));
         card.show();
         QTest::mouseClick(card.actionButton(MemoCardView::tags), Qt::LeftButton);
         MemoTagPopover *popover = card.tagPopover();
