@@ -2,8 +2,11 @@
 // the in-memory cache of the running program.
 #include "platform/Preferences.h"
 
+#include "support/WriteFailures.h"
+
 #include <QDir>
 #include <QFile>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -126,6 +129,91 @@ TEST_F(PreferencesFile, RemovedKeysAreGone)
         EXPECT_FALSE(store->contains(QStringLiteral("kelo_gone")));
         EXPECT_FALSE(store->stringList(QStringLiteral("kelo_gone")));
     }
+}
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(PreferencesFile, AFailedWriteKeepsTheFileAndSaysSo)
+{
+    writer().set(QStringLiteral("kelo_theme"), QStringLiteral("warmOrange"));
+    writer().set(QStringLiteral("kelo_pinned"),
+        QStringList { QStringLiteral("工作"), QStringLiteral("生活"), QStringLiteral("a, b") });
+    writer().set(QStringLiteral("kelo_folder"), QStringLiteral("/home/someone/Downloads/kelo"));
+    const QString path = writer().filePath();
+    const QByteArray before = contentOf(path);
+    ASSERT_GT(before.size(), 100);
+    // Below the file's size no copy of it can be made; a little above it, QSettings' own write of
+    // the change is cut short without telling.
+    for (const qint64 limit : { qint64(100), qint64(before.size() + 10) }) {
+        testing::internal::CaptureStdout();
+        WholeFile::Result result;
+        {
+            const TestSupport::FileSizeLimit small(limit);
+            result = writer().set(QStringLiteral("kelo_long"), QString(300, QLatin1Char('x')));
+        }
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(result.ok()) << limit;
+        EXPECT_FALSE(result.error.isEmpty()) << limit;
+        EXPECT_NE(log.find("❌ [Preferences]"), std::string::npos) << limit << ": " << log;
+        EXPECT_EQ(contentOf(path), before) << limit;
+        EXPECT_FALSE(writer().contains(QStringLiteral("kelo_long"))) << "not saved, not held";
+        EXPECT_EQ(writer().string(QStringLiteral("kelo_theme")), QStringLiteral("warmOrange"));
+        EXPECT_EQ(
+            TestSupport::namesIn(m_dir.path()), (QStringList { QStringLiteral("preferences.ini") }))
+            << "no temporary file is left";
+    }
+    EXPECT_TRUE(writer().set(QStringLiteral("kelo_long"), QString(300, QLatin1Char('x'))).ok());
+    EXPECT_EQ(reread().string(QStringLiteral("kelo_long")), QString(300, QLatin1Char('x')));
+}
+
+TEST_F(PreferencesFile, FilesAreWrittenAsQSettingsWritesThem)
+{
+    // Sections and keys in an order of their own, lists, quoted and escaped texts, a variant.
+    const QByteArray existing = "[General]\nzeta=1\nalpha=\"a, b\"\nlist=x, y\n"
+                                "dim=@Size(3 4)\n\n[Window]\nwidth=800\n";
+    const QString reference = m_dir.filePath(QStringLiteral("reference.ini"));
+    for (const QString &path : { writer().filePath(), reference }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(existing);
+    }
+    writer().sync();
+    {
+        QSettings qt(reference, QSettings::IniFormat);
+        qt.setValue(QStringLiteral("kelo_new"), QStringList { QStringLiteral("m") });
+        qt.setValue(QStringLiteral("Window/height"), 600);
+        qt.remove(QStringLiteral("zeta"));
+    }
+    ASSERT_TRUE(writer().set(QStringLiteral("kelo_new"), QStringList { QStringLiteral("m") }).ok());
+    ASSERT_TRUE(writer().set(QStringLiteral("Window/height"), 600).ok());
+    ASSERT_TRUE(writer().remove(QStringLiteral("zeta")).ok());
+    EXPECT_EQ(contentOf(writer().filePath()), contentOf(reference));
+    EXPECT_EQ(writer().value(QStringLiteral("dim")), QVariant(QSize(3, 4)));
+}
+
+TEST_F(PreferencesFile, TwoStoresOnOneFileSeeEachOthersWrites)
+{
+    // As the window and kelo-probe do, here within one process.
+    Preferences other(writer().filePath());
+    for (int round = 0; round < 20; ++round) {
+        const QString mine = QString::number(round % 10); // same length every time
+        ASSERT_TRUE(writer().set(QStringLiteral("kelo_mine"), mine).ok());
+        ASSERT_TRUE(other.sync().ok());
+        EXPECT_EQ(other.string(QStringLiteral("kelo_mine")), mine) << round;
+        ASSERT_TRUE(other.set(QStringLiteral("kelo_theirs"), mine).ok());
+        writer().sync();
+        EXPECT_EQ(writer().string(QStringLiteral("kelo_theirs")), mine) << round;
+    }
+    EXPECT_EQ(reread().string(QStringLiteral("kelo_mine")), QStringLiteral("9"));
+    EXPECT_EQ(reread().string(QStringLiteral("kelo_theirs")), QStringLiteral("9"));
 }
 
 TEST(Preferences, SharedStoreLivesInTheUserConfigFolder)
