@@ -170,6 +170,24 @@ std::optional<ProcessSignals::ProcessInfo> sameProcess(
     return process;
 }
 
+// Whether the process group and session a stored run's launch led can still be the launch's, once
+// the process it followed is no longer that process. A pid that names a process started later was
+// given away, and a group reached through it proves nothing; only the group's leader can: the
+// launched shell itself, never alive again once a member was followed (it ended first), so a
+// leader's pid naming a process started after the run's own start was given away too.
+bool groupStillOurs(const ServiceRun &run)
+{
+    const auto leader = ProcessSignals::read(run.processGroup);
+    const bool leaderIsLaunch = leader
+        && (run.pid == run.processGroup ? leader->startTime == run.startTicks
+                                        : leader->startTime <= run.startTicks);
+    if (leader && !leaderIsLaunch)
+        return false;
+    const auto followed = ProcessSignals::read(run.pid);
+    const bool followedGivenAway = followed && followed->startTime != run.startTicks;
+    return !followedGivenAway || leaderIsLaunch;
+}
+
 // The services of an earlier run still running: their stored runs first, then the scopes the user
 // manager lists (when one answers) for services no stored run was found for. Blocks.
 QList<FoundRun> findRunning(const QHash<QString, ServiceRun> &stored, bool askManager)
@@ -187,7 +205,7 @@ QList<FoundRun> findRunning(const QHash<QString, ServiceRun> &stored, bool askMa
         }
         // The process followed has ended, but its command's group may still have members
         // (never older than the launch: a group id is not reused while members remain).
-        if (!run.scopeUnit.isEmpty() || run.processGroup <= 1)
+        if (!run.scopeUnit.isEmpty() || run.processGroup <= 1 || !groupStillOurs(run))
             continue;
         QList<LeftProcesses::Member> members = LeftProcesses::ofSession(run.processGroup);
         members.removeIf([&](const LeftProcesses::Member &member) {
