@@ -1,10 +1,17 @@
 // One frame of a crop drag on the editor's stage: the frame's new rectangle and the repaint of
 // the stage (the image from its scaled copy, the canvas) and of the crop overlay where they
-// changed, as the window paints them, for a 6000 ×
-// 4000 photo shown at 900 × 600, against drawing the stage's scaled copy once. Target: the frame
-// within 2× the copy. Both report processor time; at the end the two are measured once more in
-// turns and the ratio of the fastest of each is printed. (The photo is opaque, so the drag draws
-// the dimming from its dimmed copy of the stage.)
+// changed, as the window paints them, for a 6000 × 4000 photo shown at 900 × 600, against
+// drawing the stage's scaled copy once. Target: the frame within 2× the copy. Both report
+// processor time; at the end the two are measured once more in turns and the ratio of the
+// fastest of each is printed. (The photo is opaque, so the drag draws the dimming from its
+// dimmed copy of the stage.)
+//
+// Then where a frame's time goes: its step (the new rectangle, the regions to update) apart from
+// its repaint; a repaint of one pixel (what any repaint of the layers costs); the rectangles and
+// pixels each layer repaints; and those rectangles copied bare from the scaled copy, without the
+// window's painting around them. A frame's pixels are half a copy's, but in some five hundred
+// rectangles (the old and the new frame's edges, thirds and handles cut the region into strips,
+// in each of the layers).
 // Run: build/bench/ImageEditorStageBench
 #include "core/Fonts.h"
 #include "features/imagetools/EditorStudioState.h"
@@ -19,13 +26,16 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -66,6 +76,13 @@ struct Studio
     // the stage and the overlay asked to update, into the window's backing store.
     void dragFrame(int step)
     {
+        moveTo(step);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+
+    // The drag's step without its repaint: the new rectangle and the regions asked to update.
+    void moveTo(int step)
+    {
         QWidget *handles = static_cast<QWidget *>(stage->cropHandles());
         const QPointF start = QPointF(handles->width() / 2.0, handles->height() / 2.0);
         if (!pressed) {
@@ -78,7 +95,6 @@ struct Studio
         QMouseEvent move(
             QEvent::MouseMove, to, handles->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
         QCoreApplication::sendEvent(handles, &move);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     }
 
     void release()
@@ -128,6 +144,33 @@ void BM_ScaledCopyOnce(benchmark::State &state)
 }
 BENCHMARK(BM_ScaledCopyOnce)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// What the widgets of the stage repaint in one frame: their rectangles and pixels.
+class PaintedArea final : public QObject
+{
+public:
+    struct Painted
+    {
+        int rectangles = 0;
+        qint64 pixels = 0;
+    };
+    std::map<QString, Painted> painted;
+    std::vector<QRect> rectangles; // every widget's, in its own coordinates
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const QRegion region = static_cast<QPaintEvent *>(event)->region();
+            Painted &p = painted[QString::fromLatin1(object->metaObject()->className())];
+            for (const QRect &r : region) {
+                ++p.rectangles;
+                p.pixels += qint64(r.width()) * r.height();
+                rectangles.push_back(r);
+            }
+        }
+        return false;
+    }
+};
+
 double processorSeconds()
 {
     timespec now {};
@@ -149,11 +192,62 @@ void printRatio()
         copy = std::min(copy, time([&] { s.drawCopy(); }));
         frame = std::min(frame, time([&] { s.dragFrame(i); }));
     }
+    // The frame's two halves: the step itself (the new rectangle, the regions to update) and
+    // the repaint.
+    double step = std::numeric_limits<double>::max();
+    double repaint = std::numeric_limits<double>::max();
+    for (int i = 0; i < 21; ++i) {
+        step = std::min(step, time([&] { s.moveTo(i); }));
+        repaint = std::min(repaint,
+            time([&] { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }));
+    }
+    // A repaint of one pixel of the picture: what the window spends on any repaint of its
+    // layers (the content, the canvas, the overlay, the handle area) before a pixel is drawn.
+    double pixel = std::numeric_limits<double>::max();
+    QWidget *overlay = reinterpret_cast<QWidget *>(s.stage->cropOverlay());
+    for (int i = 0; i < 21; ++i) {
+        pixel = std::min(pixel, time([&] {
+            overlay->update(QRect(overlay->rect().center(), QSize(1, 1)));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        }));
+    }
+    // What one frame repaints, widget by widget.
+    PaintedArea area;
+    const QList<QWidget *> widgets = s.stage->findChildren<QWidget *>();
+    for (QWidget *widget : widgets)
+        widget->installEventFilter(&area);
+    s.dragFrame(7);
+    for (QWidget *widget : widgets)
+        widget->removeEventFilter(&area);
     s.release();
+    // The same pieces copied bare: each rectangle that a layer of the frame repaints, copied
+    // from the scaled copy into an image, without the window's painting around it.
+    double pieces = std::numeric_limits<double>::max();
+    for (int i = 0; i < 21; ++i) {
+        pieces = std::min(pieces, time([&] {
+            QPainter painter(&s.target);
+            for (const QRect &r : area.rectangles) {
+                painter.setClipRect(r);
+                painter.drawImage(QPointF(0, 0), s.stage->scaledImage());
+            }
+        }));
+    }
     std::printf("\nFastest of twenty-one, processor time:\n");
     std::printf("  crop-drag frame / scaled copy drawn once (held to 2x): %7.3f ms / %7.3f ms = "
                 "%5.2fx\n",
         frame * 1000, copy * 1000, frame / copy);
+    std::printf(
+        "  of a frame: the step %7.3f ms, the repaint %7.3f ms\n", step * 1000, repaint * 1000);
+    std::printf("  a repaint of one pixel: %7.3f ms\n", pixel * 1000);
+    std::printf(
+        "  crop-drag frame / its %zu rectangles copied bare: %7.3f ms / %7.3f ms = %5.2fx\n",
+        area.rectangles.size(), frame * 1000, pieces * 1000, frame / pieces);
+    const qint64 shown
+        = qint64(s.stage->displayedRect().width()) * s.stage->displayedRect().height();
+    std::printf("  one frame repaints (the copy draws %lld pixels once):\n", shown);
+    for (const auto &[name, p] : area.painted)
+        std::printf("    %-28s %5d rectangles %8lld pixels (%4.2f of the copy's)\n",
+            name.toUtf8().constData(), p.rectangles, p.pixels, double(p.pixels) / shown);
 }
 
 } // namespace
