@@ -195,6 +195,10 @@ protected:
             // rectangle it is a plain copy, clipped to a region of many strips (a crop drag's
             // step) it is drawn span by span at several times the cost.
             const QPointF topLeft = shown.map(copyLocal.topLeft());
+            // On whole device pixels the copy is copied as it is: without smoothing, which
+            // would send each piece through the painter's span path (tall strips in several
+            // threads).
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
             for (const QRect &piece : exposed.intersected(covered)) {
                 painter.setClipRect(piece);
                 painter.drawImage(topLeft, m_scaled);
