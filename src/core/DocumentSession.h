@@ -2,6 +2,7 @@
 
 #include "core/PublishedChanges.h"
 #include "core/SaveRetry.h"
+#include "core/ThreeWayMerge.h"
 #include "core/ToastKind.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Date.h"
@@ -44,7 +45,8 @@ public:
         std::function<QList<Listed>(const QString &search)> fetchAll;
         // The whole stored document with the id; nothing when none is stored.
         std::function<std::optional<Document>(const QString &id)> fetch;
-        // Writes the document, after stamping what the store keeps besides updatedAt.
+        // Writes the document, after stamping what the store keeps besides updatedAt; leaves in
+        // it what was written, where another writer's changes were merged in.
         std::function<bool(Document &document)> save;
         std::function<bool(const QString &id)> remove;
         // The number of stored documents (empty: not counted).
@@ -80,6 +82,9 @@ public:
 
     const QList<Listed> &documents() const { return m_documents; }
     const std::optional<Document> &selected() const { return m_selected; }
+    // The open document as the store last gave or wrote it: what Store::save merges the changes
+    // that another writer stored since against (the document it writes back is the merged one).
+    const std::optional<Document> &stored() const { return m_stored; }
     bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
     const QString &lastSavedTimeString() const { return m_lastSavedTimeString; }
     bool isAutoSavePending() const { return m_autoSave.isPending(); }
@@ -154,6 +159,7 @@ public:
         // An autosave still pending would stamp the newly opened, untouched document.
         m_autoSave.cancel();
         m_selected = document;
+        m_stored = document;
         m_hasUnsavedChanges = false;
         m_lastSavedTimeString = QStringLiteral("已加载");
         m_changes.publish(m_aspects.document | m_aspects.saveStatus);
@@ -193,6 +199,23 @@ public:
         m_isRetrying = false;
         m_changes.publish(m_aspects.saveStatus);
         m_autoSave.schedule(autoSaveDelayMs, [this] { store(true, false); });
+    }
+
+    // For Store::save: puts what a merging save wrote in document's place; a copy kept of what
+    // another writer stored joins the list, and a toast names it. True when it was saved.
+    bool takeSaved(Document &document, std::optional<ThreeWayMerge::Saved<Document>> saved)
+    {
+        if (!saved)
+            return false;
+        document = std::move(saved->stored);
+        if (saved->conflictCopy) {
+            addListed(*saved->conflictCopy);
+            toast(QStringLiteral("此文档已在别处被修改，那边的版本已另存为「")
+                    + saved->conflictCopy->title + QStringLiteral("」"),
+                ToastKind::warning);
+            m_conflictToasted = true;
+        }
+        return true;
     }
 
     // How long until the next automatic try of a failed save, in ms; -1 when none is due.
@@ -304,6 +327,7 @@ private:
         const Date now = Date::now();
         Document document = *m_selected;
         document.updatedAt = now;
+        m_conflictToasted = false;
         if (!m_store.save(document)) {
             if (isAsked || !m_failureReported)
                 toast(m_texts.saveFailed, ToastKind::warning);
@@ -317,6 +341,7 @@ private:
         m_isRetrying = false;
         m_retry.reset();
         m_selected = document;
+        m_stored = document;
         m_hasUnsavedChanges = false;
         m_lastSavedTimeString
             = QStringLiteral("已自动保存 ") + now.toDateTime().toString(QStringLiteral("HH:mm:ss"));
@@ -328,7 +353,7 @@ private:
             }
         }
         m_changes.publish(m_aspects.document | m_aspects.saveStatus);
-        if (!isAutoSave)
+        if (!isAutoSave && !m_conflictToasted) // its toast said where the other version is
             toast(m_texts.saved);
         return true;
     }
@@ -384,6 +409,8 @@ private:
 
     QList<Listed> m_documents;
     std::optional<Document> m_selected;
+    std::optional<Document> m_stored;
+    bool m_conflictToasted = false; // by the save going on
     bool m_hasUnsavedChanges = false;
     QString m_lastSavedTimeString;
     DelayedWork m_autoSave; // the autosave, or the retry of a failed save

@@ -4,6 +4,7 @@
 #include "core/SqlLike.h"
 #include "core/SqlSteps.h"
 #include "core/SqlTable.h"
+#include "core/ThreeWayMerge.h"
 #include "platform/Date.h"
 
 #include <QByteArray>
@@ -79,6 +80,66 @@ public:
         return database.withDatabase([&](sqlite3 *db) {
             return m_sql.save(db, table.upsert(), table, document, what.constData());
         });
+    }
+
+    // "title（冲突副本）".
+    static QString conflictCopyTitle(const QString &title)
+    {
+        return title + QStringLiteral("（冲突副本）");
+    }
+
+    // Saves document, edited since its row read as loaded, in one transaction (BEGIN IMMEDIATE:
+    // no other connection writes between the read and the write). When the row's updated_at
+    // changed since, another writer stored it meanwhile: merge(loaded, document, stored, outcome)
+    // is written instead, and where both changed the same thing (outcome.conflicted) the stored
+    // row is first kept as a new row under copyId, titled conflictCopyTitle, dated now. A stored
+    // row that did not read (isReadOnly) is never written over. Nothing when it was not saved.
+    template<typename Table, typename Merge>
+    auto saveMerging(DatabaseManager &database, const Table &table,
+        const typename Table::Record &document, const typename Table::Record &loaded,
+        const QString &copyId, Merge &&merge) const
+        -> std::optional<ThreeWayMerge::Saved<typename Table::Record>>
+    {
+        using Record = typename Table::Record;
+        const QByteArray what = failure("保存", "失败");
+        const QByteArray select = table.select("WHERE id = ? LIMIT 1");
+        std::optional<ThreeWayMerge::Saved<Record>> result;
+        const bool saved = database.withDatabase([&](sqlite3 *db) {
+            const auto storedRow = [&] {
+                return m_sql.rows(
+                    db, select, table, what.constData(), { SqlSteps::nonNull(document.id) });
+            };
+            return m_sql.inTransaction(db, what.constData(), [&] {
+                ThreeWayMerge::Saved<Record> written { document };
+                const QList<Record> rows = storedRow();
+                if (!rows.isEmpty() && rows.constFirst().updatedAt != loaded.updatedAt) {
+                    const Record &stored = rows.constFirst();
+                    if (!mayWrite(document.id, stored.isReadOnly))
+                        return false;
+                    ThreeWayMerge::Outcome outcome;
+                    written.stored = merge(loaded, document, stored, outcome);
+                    written.tookOthers = outcome.tookTheirs;
+                    if (outcome.conflicted) {
+                        Record copy = stored;
+                        copy.id = copyId;
+                        copy.title = conflictCopyTitle(stored.title);
+                        copy.createdAt = Date::now();
+                        copy.updatedAt = copy.createdAt;
+                        if (!m_sql.save(db, table.upsert(), table, copy, what.constData()))
+                            return false;
+                        written.conflictCopy = std::move(copy);
+                    }
+                }
+                if (!m_sql.save(db, table.upsert(), table, written.stored, what.constData()))
+                    return false;
+                const QList<Record> after = storedRow();
+                if (!after.isEmpty())
+                    written.stored = after.constFirst();
+                result = std::move(written);
+                return true;
+            });
+        });
+        return saved ? result : std::nullopt;
     }
 
     // True when the statement completed (also when no row had the id).

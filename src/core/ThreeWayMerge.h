@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <optional>
 
 // Merging a document that two writers changed since one common stored version: base is the
 // version both started from, mine the one being saved, theirs the one stored meanwhile. What only
@@ -18,6 +19,15 @@ struct Outcome
 {
     bool tookTheirs = false; // something of theirs is in the result
     bool conflicted = false; // something of theirs is not
+};
+
+// What a merging save wrote.
+template<typename Record> struct Saved
+{
+    Record stored; // as the store reads it after the write
+    bool tookOthers = false; // changes another writer stored meanwhile were merged in
+    // That writer's version, kept whole as a new document, where both changed the same things.
+    std::optional<Record> conflictCopy {};
 };
 
 // One value: mine where theirs did not change it or both agree, theirs where only they changed.

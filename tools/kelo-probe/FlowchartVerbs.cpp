@@ -155,9 +155,11 @@ int addNode(const QStringList &args)
     chart.viewModel.addNode(*shape, at);
     if (chart.viewModel.selectedDocument()->nodes.size() == nodes)
         return chart.failWithToast(QStringLiteral("the node was not added"));
+    // By its id: a save that merges in nodes stored meanwhile puts those after it.
+    const QString added = chart.viewModel.selectedDocument()->nodes.last().id;
     if (!chart.viewModel.saveDocument(false))
         return chart.failWithToast(QStringLiteral("saving failed"));
-    Probe::print(chart.viewModel.selectedDocument()->nodes.last().toJson());
+    Probe::print(chart.viewModel.selectedDocument()->node(added)->toJson());
     return 0;
 }
 

@@ -194,10 +194,12 @@ int add(const QStringList &args)
     if (board.viewModel.selectedDocument()->elements.size() == before)
         return Probe::fail(
             board.toasts.isEmpty() ? QStringLiteral("nothing was added") : board.toasts.last());
+    // By its id: a save that merges in elements stored meanwhile puts those after it.
+    const QString added = board.viewModel.selectedDocument()->elements.last().id;
     if (const auto failed = board.failUnsaved())
         return *failed;
     Probe::print(
-        Json { { "element", board.viewModel.selectedDocument()->elements.last().toJson() } });
+        Json { { "element", board.viewModel.selectedDocument()->element(added)->toJson() } });
     return 0;
 }
 

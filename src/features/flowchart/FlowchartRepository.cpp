@@ -114,6 +114,38 @@ bool FlowchartRepository::save(const FlowchartDocument &document) const
     return kDocuments.save(m_databaseManager, kFlowcharts, document);
 }
 
+std::optional<ThreeWayMerge::Saved<FlowchartDocument>> FlowchartRepository::save(
+    const FlowchartDocument &document, const FlowchartDocument &loaded) const
+{
+    if (!kDocuments.mayWrite(document.id, document.isReadOnly, document.hasFiniteNumbers()))
+        return std::nullopt;
+    return kDocuments.saveMerging(
+        m_databaseManager, kFlowcharts, document, loaded, FlowchartDocument::newId(), merge);
+}
+
+FlowchartDocument FlowchartRepository::merge(const FlowchartDocument &base,
+    const FlowchartDocument &mine, const FlowchartDocument &theirs, ThreeWayMerge::Outcome &outcome)
+{
+    const auto idOf = [](const auto &item) { return item.id; };
+    FlowchartDocument merged = mine;
+    merged.title = ThreeWayMerge::value(base.title, mine.title, theirs.title, outcome);
+    merged.themeId = ThreeWayMerge::value(base.themeId, mine.themeId, theirs.themeId, outcome);
+    merged.nodes = ThreeWayMerge::byId(base.nodes, mine.nodes, theirs.nodes, idOf, outcome);
+    merged.edges = ThreeWayMerge::byId(base.edges, mine.edges, theirs.edges, idOf, outcome);
+    // An edge kept from this side keeps its nodes, which they may have deleted.
+    for (const FlowchartEdge &edge : std::as_const(merged.edges)) {
+        for (const QString &end : { edge.fromNodeId, edge.toNodeId }) {
+            const FlowchartNode *node = mine.node(end);
+            if (node && !merged.node(end)) {
+                merged.nodes.append(*node);
+                outcome.conflicted = true;
+            }
+        }
+    }
+    merged.createdAt = theirs.createdAt;
+    return merged;
+}
+
 std::optional<FlowchartDocument> FlowchartRepository::duplicate(const QString &id) const
 {
     const std::optional<FlowchartDocument> original = fetch(id);

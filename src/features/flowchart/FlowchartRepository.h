@@ -2,6 +2,8 @@
 
 #include "features/flowchart/FlowchartDocument.h"
 
+#include "core/ThreeWayMerge.h"
+
 #include <QList>
 #include <QString>
 
@@ -40,6 +42,13 @@ public:
     // Insert, or update every column but id and created_at. The caller stamps updatedAt. Refuses
     // (false, nothing written) a read-only document or one holding a number that is not finite.
     bool save(const FlowchartDocument &document) const;
+    // The same for a document edited since it read as loaded, over what another writer stored
+    // meanwhile (DocumentTable::saveMerging): nodes and edges merge by id, the title and theme
+    // as values; where both changed the same, that writer's flowchart is kept as a new one.
+    std::optional<ThreeWayMerge::Saved<FlowchartDocument>> save(
+        const FlowchartDocument &document, const FlowchartDocument &loaded) const;
+    static FlowchartDocument merge(const FlowchartDocument &base, const FlowchartDocument &mine,
+        const FlowchartDocument &theirs, ThreeWayMerge::Outcome &outcome);
     // A stored copy with new ids for the document, its nodes and the edges whose two nodes are in
     // it (other edges are left out), the title followed by " (副本)" and both dates now. Nothing
     // when the document is not stored, is read-only or the copy could not be saved.

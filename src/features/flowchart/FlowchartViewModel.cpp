@@ -23,7 +23,10 @@ FlowchartViewModel::FlowchartViewModel(
           {
               [&repository](const QString &search) { return repository.fetchSummaries(search); },
               [&repository](const QString &id) { return repository.fetch(id); },
-              [this](FlowchartDocument &document) { return m_repository.save(document); },
+              [this](FlowchartDocument &document) {
+                  return m_session.takeSaved(
+                      document, m_repository.save(document, m_session.stored().value_or(document)));
+              },
               [this](const QString &id) { return m_repository.deleteDocument(id); },
               [&repository] { return repository.count(); },
           },

@@ -4,7 +4,11 @@
 #include "core/SqlStatement.h"
 #include "core/SqlTable.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -65,6 +69,35 @@ const SqlTable<&MindMapSummary::id> kMindMapList("mindmap_documents", nullptr, "
         SqlColumns::real<&MindMapSummary::updatedAt>("updated_at"),
     });
 
+// One node of a tree without its children, and its parent's id (empty for the root).
+struct FlatMindMapNode
+{
+    QString parentId;
+    MindMapNode node;
+    bool operator==(const FlatMindMapNode &) const = default;
+};
+
+void flattenMindMap(const MindMapNode &node, const QString &parentId, QList<FlatMindMapNode> &flat)
+{
+    MindMapNode alone;
+    alone.id = node.id;
+    alone.title = node.title;
+    alone.notes = node.notes;
+    alone.isCollapsed = node.isCollapsed;
+    alone.colorHex = node.colorHex;
+    alone.otherFields = node.otherFields;
+    flat.append({ parentId, std::move(alone) });
+    for (const MindMapNode &child : node.children)
+        flattenMindMap(child, node.id, flat);
+}
+
+QList<FlatMindMapNode> flatMindMap(const MindMapNode &root)
+{
+    QList<FlatMindMapNode> flat;
+    flattenMindMap(root, QString(), flat);
+    return flat;
+}
+
 } // namespace
 
 MindMapRepository &MindMapRepository::shared()
@@ -110,6 +143,62 @@ bool MindMapRepository::upsert(const MindMapDocument &document) const
     if (!kDocuments.mayWrite(document.id, document.isReadOnly))
         return false;
     return kDocuments.save(m_databaseManager, kMindMaps, document);
+}
+
+std::optional<ThreeWayMerge::Saved<MindMapDocument>> MindMapRepository::upsert(
+    const MindMapDocument &document, const MindMapDocument &loaded) const
+{
+    if (!kDocuments.mayWrite(document.id, document.isReadOnly))
+        return std::nullopt;
+    return kDocuments.saveMerging(
+        m_databaseManager, kMindMaps, document, loaded, MindMapDocument::newId(), merge);
+}
+
+MindMapDocument MindMapRepository::merge(const MindMapDocument &base, const MindMapDocument &mine,
+    const MindMapDocument &theirs, ThreeWayMerge::Outcome &outcome)
+{
+    MindMapDocument merged = mine;
+    merged.title = ThreeWayMerge::value(base.title, mine.title, theirs.title, outcome);
+    merged.themeId = ThreeWayMerge::value(base.themeId, mine.themeId, theirs.themeId, outcome);
+    merged.otherFields
+        = ThreeWayMerge::value(base.otherFields, mine.otherFields, theirs.otherFields, outcome);
+    merged.createdAt = theirs.createdAt;
+
+    const QList<FlatMindMapNode> nodes = ThreeWayMerge::byId(
+        flatMindMap(base.rootNode), flatMindMap(mine.rootNode), flatMindMap(theirs.rootNode),
+        [](const FlatMindMapNode &flat) { return flat.node.id; }, outcome);
+    QHash<QString, const FlatMindMapNode *> byId;
+    for (const FlatMindMapNode &flat : nodes) {
+        if (!byId.contains(flat.node.id))
+            byId.insert(flat.node.id, &flat);
+    }
+    QHash<QString, QStringList> children;
+    for (const FlatMindMapNode &flat : nodes) {
+        if (flat.node.id != mine.rootNode.id && byId.contains(flat.parentId))
+            children[flat.parentId].append(flat.node.id);
+    }
+    QSet<QString> placed;
+    const std::function<MindMapNode(const QString &)> build = [&](const QString &id) {
+        placed.insert(id);
+        MindMapNode node = byId.value(id)->node;
+        for (const QString &child : children.value(id)) {
+            if (!placed.contains(child))
+                node.children.push_back(build(child));
+        }
+        return node;
+    };
+    if (!byId.contains(mine.rootNode.id))
+        return merged; // a tree without its root is no tree: this side's stays
+    merged.rootNode = build(mine.rootNode.id);
+    // Nodes not reached: their parent is gone, or moves on both sides made a loop.
+    for (const FlatMindMapNode &flat : nodes) {
+        if (!placed.contains(flat.node.id)) {
+            merged.rootNode.children.push_back(build(flat.node.id));
+            outcome.conflicted = true;
+        }
+    }
+    merged.nodeCount = merged.rootNode.nodeCount();
+    return merged;
 }
 
 std::optional<MindMapDocument> MindMapRepository::duplicateDocument(const QString &id) const

@@ -2,6 +2,8 @@
 
 #include "features/mindmap/MindMapDocument.h"
 
+#include "core/ThreeWayMerge.h"
+
 #include <QList>
 #include <QString>
 
@@ -39,6 +41,16 @@ public:
     // Inserts, or updates every column but id and created_at; the node count stored is the
     // tree's, whatever the record says.
     bool upsert(const MindMapDocument &document) const;
+    // The same for a mind map edited since it read as loaded, over what another writer stored
+    // meanwhile (DocumentTable::saveMerging); where both changed the same, that writer's mind map
+    // is kept as a new one.
+    std::optional<ThreeWayMerge::Saved<MindMapDocument>> upsert(
+        const MindMapDocument &document, const MindMapDocument &loaded) const;
+    // Nodes merge by id, each with its parent: this side's order of children, then the children
+    // only they added. A node whose parent is gone, or that two moves made its own ancestor, is
+    // kept under the root, as a conflict. The title, theme and other keys merge as values.
+    static MindMapDocument merge(const MindMapDocument &base, const MindMapDocument &mine,
+        const MindMapDocument &theirs, ThreeWayMerge::Outcome &outcome);
     // A stored copy: new ids for the document and every node, the title followed by " (副本)",
     // both dates now. Nothing when the document is not stored, is read-only or the copy failed.
     std::optional<MindMapDocument> duplicateDocument(const QString &id) const;

@@ -23,7 +23,8 @@ MindMapViewModel::MindMapViewModel(
               [&repository](const QString &id) { return repository.fetch(id); },
               [this](MindMapDocument &document) {
                   document.nodeCount = document.rootNode.nodeCount();
-                  return m_repository.upsert(document);
+                  return m_session.takeSaved(document,
+                      m_repository.upsert(document, m_session.stored().value_or(document)));
               },
               [this](const QString &id) { return m_repository.deleteDocument(id); },
               [&repository] { return repository.count(); },

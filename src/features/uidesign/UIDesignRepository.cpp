@@ -105,16 +105,54 @@ std::optional<UIDesignDocument> UIDesignRepository::fetch(const QString &id) con
     return kDocuments.fetch(m_databaseManager, kDesigns, id);
 }
 
-bool UIDesignRepository::save(const UIDesignDocument &document) const
+namespace {
+
+bool designMayBeWritten(const UIDesignDocument &document)
 {
     const CanvasConfig &canvas = document.canvasConfig;
     const bool finite = std::all_of(document.elements.cbegin(), document.elements.cend(),
                             [](const UIDesignElement &e) { return e.hasFiniteNumbers(); })
         && std::isfinite(canvas.gridSize) && std::isfinite(canvas.zoom)
         && std::isfinite(canvas.panX) && std::isfinite(canvas.panY);
-    if (!kDocuments.mayWrite(document.id, document.isReadOnly, finite))
-        return false;
-    return kDocuments.save(m_databaseManager, kDesigns, document);
+    return kDocuments.mayWrite(document.id, document.isReadOnly, finite);
+}
+
+} // namespace
+
+bool UIDesignRepository::save(const UIDesignDocument &document) const
+{
+    return designMayBeWritten(document) && kDocuments.save(m_databaseManager, kDesigns, document);
+}
+
+std::optional<ThreeWayMerge::Saved<UIDesignDocument>> UIDesignRepository::save(
+    const UIDesignDocument &document, const UIDesignDocument &loaded) const
+{
+    if (!designMayBeWritten(document))
+        return std::nullopt;
+    return kDocuments.saveMerging(
+        m_databaseManager, kDesigns, document, loaded, newUIDesignId(), merge);
+}
+
+UIDesignDocument UIDesignRepository::merge(const UIDesignDocument &base,
+    const UIDesignDocument &mine, const UIDesignDocument &theirs, ThreeWayMerge::Outcome &outcome)
+{
+    UIDesignDocument merged = mine;
+    merged.title = ThreeWayMerge::value(base.title, mine.title, theirs.title, outcome);
+    merged.elements = ThreeWayMerge::byId(
+        base.elements, mine.elements, theirs.elements,
+        [](const UIDesignElement &element) { return element.id; }, outcome);
+    // An element kept from this side keeps its frame or group, which they may have deleted.
+    for (qsizetype i = 0; i < merged.elements.size(); ++i) {
+        const std::optional<QString> parent = merged.elements.at(i).parentId;
+        if (!parent || merged.element(*parent))
+            continue;
+        if (const UIDesignElement *frame = mine.element(*parent)) {
+            merged.elements.append(*frame);
+            outcome.conflicted = true;
+        }
+    }
+    merged.createdAt = theirs.createdAt;
+    return merged;
 }
 
 bool UIDesignRepository::deleteDocument(const QString &id) const

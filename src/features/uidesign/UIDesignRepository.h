@@ -2,6 +2,8 @@
 
 #include "features/uidesign/UIDesignDocument.h"
 
+#include "core/ThreeWayMerge.h"
+
 #include <QList>
 #include <QString>
 
@@ -41,6 +43,14 @@ public:
     // The caller stamps updatedAt. Refuses a damaged design or one holding a number that is not
     // finite.
     bool save(const UIDesignDocument &document) const;
+    // The same for a design edited since it read as loaded, over what another writer stored
+    // meanwhile (DocumentTable::saveMerging): elements merge by id, the title as a value, the
+    // canvas settings are this side's; where both changed the same, that writer's design is kept
+    // as a new one.
+    std::optional<ThreeWayMerge::Saved<UIDesignDocument>> save(
+        const UIDesignDocument &document, const UIDesignDocument &loaded) const;
+    static UIDesignDocument merge(const UIDesignDocument &base, const UIDesignDocument &mine,
+        const UIDesignDocument &theirs, ThreeWayMerge::Outcome &outcome);
     // True when the statement completed (also when no row had the id).
     bool deleteDocument(const QString &id) const;
     bool deleteAll() const;

@@ -295,12 +295,9 @@ bool UIDesignViewModel::saveCurrentDocument()
 bool UIDesignViewModel::storeDocument(UIDesignDocument &document)
 {
     document.canvasConfig = canvasConfigToStore();
-    if (!m_repository.save(document))
-        return false;
-    // The stored canvas text is now the one written.
-    document.canvasConfigText
-        = UIDesignJson::canvasConfigText(document.canvasConfig, document.canvasConfigText);
-    return true;
+    // What it holds comes back as stored: the canvas text the one written.
+    return m_session.takeSaved(
+        document, m_repository.save(document, m_session.stored().value_or(document)));
 }
 
 CanvasConfig UIDesignViewModel::canvasConfigToStore() const

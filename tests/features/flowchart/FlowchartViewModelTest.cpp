@@ -536,3 +536,54 @@ TEST_F(FlowchartViewModelTest, ClosingOrSwitchingNeverLosesOrRestampsADocument)
     EXPECT_EQ(lastToast(), QStringLiteral("已复制流程图副本"));
     EXPECT_EQ(viewModel->selectedDocument()->title, QStringLiteral("甲图 (副本)"));
 }
+
+TEST_F(FlowchartViewModelTest, ASaveKeepsWhatAnotherWriterStoredMeanwhileAndCopiesAConflict)
+{
+    const FlowchartDocument chart
+        = store(QStringLiteral("共用图"), 100, { node(QStringLiteral("n1"), 0, 0) });
+    auto viewModel = open();
+    ASSERT_EQ(viewModel->selectedDocument()->id, chart.id);
+    // Another writer (kelo-probe, another window) stores its change of the row.
+    const auto otherWrites = [&](const std::function<void(FlowchartDocument &)> &change) {
+        FlowchartDocument stored = *FlowchartRepository::shared().fetch(chart.id);
+        change(stored);
+        stored.updatedAt = Date::now();
+        ASSERT_TRUE(FlowchartRepository::shared().save(stored));
+    };
+    const auto nodeIds = [](const FlowchartDocument &document) {
+        QStringList ids;
+        for (const FlowchartNode &n : document.nodes)
+            ids << n.id;
+        return ids;
+    };
+
+    // Disjoint changes: both nodes added stay, and the window shows them.
+    otherWrites([](FlowchartDocument &d) { d.nodes.append(node(QStringLiteral("n2"), 300, 0)); });
+    viewModel->addNode(FlowchartShapeType::process);
+    const QString mine = viewModel->selectedDocument()->nodes.last().id;
+    ASSERT_TRUE(viewModel->saveDocument(false));
+    EXPECT_EQ(lastToast(), QStringLiteral("流程图已保存"));
+    const QStringList all = { QStringLiteral("n1"), mine, QStringLiteral("n2") };
+    EXPECT_EQ(nodeIds(*FlowchartRepository::shared().fetch(chart.id)), all);
+    EXPECT_EQ(nodeIds(*viewModel->selectedDocument()), all);
+
+    // The same node changed on both sides: the window's text is stored, the other writer's
+    // version is kept as a new flowchart, listed, and the toast names it.
+    otherWrites([](FlowchartDocument &d) { d.nodes.first().text = QStringLiteral("那边"); });
+    viewModel->setNodeText(QStringLiteral("n1"), QStringLiteral("这边"));
+    ASSERT_TRUE(viewModel->saveDocument(false));
+    const QString copyTitle = QStringLiteral("共用图（冲突副本）");
+    EXPECT_EQ(lastToast(),
+        QStringLiteral("此文档已在别处被修改，那边的版本已另存为「") + copyTitle
+            + QStringLiteral("」"));
+    EXPECT_EQ(
+        FlowchartRepository::shared().fetch(chart.id)->nodes.first().text, QStringLiteral("这边"));
+    const QList<FlowchartDocument> stored = FlowchartRepository::shared().fetchAll();
+    ASSERT_EQ(stored.size(), 2);
+    const auto copy = std::find_if(stored.cbegin(), stored.cend(),
+        [&](const FlowchartDocument &d) { return d.title == copyTitle; });
+    ASSERT_NE(copy, stored.cend());
+    EXPECT_EQ(copy->nodes.first().text, QStringLiteral("那边"));
+    EXPECT_EQ(nodeIds(*copy), all);
+    EXPECT_TRUE(titles(viewModel->documents()).contains(copyTitle));
+}

@@ -200,3 +200,72 @@ TEST_F(MindMapRepositoryTest, KeysOfANewerVersionStayThroughASave)
     ASSERT_TRUE(document);
     EXPECT_EQ(document->toJson()["sharedWith"], nlohmann::ordered_json::parse(R"(["乙"])"));
 }
+
+// "root(a(b),c)" for a tree, children in order.
+QString treeText(const MindMapNode &node)
+{
+    QString text = node.id;
+    if (node.children.empty())
+        return text;
+    QStringList children;
+    for (const MindMapNode &child : node.children)
+        children << treeText(child);
+    return text + QLatin1Char('(') + children.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+MindMapNode treeNode(const QString &id, std::vector<MindMapNode> children = {})
+{
+    MindMapNode node;
+    node.id = id;
+    node.title = id;
+    node.children = std::move(children);
+    return node;
+}
+
+TEST(MindMapMerge, NodesMergeByIdUnderTheirParentsAndOrphansStayUnderTheRoot)
+{
+    const MindMapNode base = treeNode("r", { treeNode("a", { treeNode("b") }), treeNode("c") });
+    const struct
+    {
+        const char *what;
+        MindMapNode mine;
+        MindMapNode theirs;
+        const char *merged;
+        bool conflicted;
+    } cases[] = {
+        { "each side added a child",
+            treeNode("r", { treeNode("a", { treeNode("b"), treeNode("m") }), treeNode("c") }),
+            treeNode("r", { treeNode("a", { treeNode("b") }), treeNode("c", { treeNode("t") }) }),
+            "r(a(b,m),c(t))", false },
+        { "they moved a node, this side renamed another",
+            treeNode("r",
+                { treeNode("a", { treeNode("b") }),
+                    [] {
+                        MindMapNode c = treeNode("c");
+                        c.title = "新";
+                        return c;
+                    }() }),
+            treeNode("r", { treeNode("a"), treeNode("c", { treeNode("b") }) }), "r(a,c(b))",
+            false },
+        { "a child added under a node they deleted",
+            treeNode("r", { treeNode("a", { treeNode("b", { treeNode("m") }) }), treeNode("c") }),
+            treeNode("r", { treeNode("a"), treeNode("c") }), "r(a,c,m)", true },
+        { "moves on both sides that make a loop",
+            treeNode("r", { treeNode("a", { treeNode("b", { treeNode("c") }) }) }),
+            treeNode("r", { treeNode("c", { treeNode("a", { treeNode("b") }) }) }), "r(a(b(c)))",
+            true },
+    };
+    for (const auto &c : cases) {
+        MindMapDocument b;
+        b.rootNode = base;
+        MindMapDocument mine = b;
+        mine.rootNode = c.mine;
+        MindMapDocument theirs = b;
+        theirs.rootNode = c.theirs;
+        ThreeWayMerge::Outcome outcome;
+        const MindMapDocument merged = MindMapRepository::merge(b, mine, theirs, outcome);
+        EXPECT_EQ(treeText(merged.rootNode), QString::fromLatin1(c.merged)) << c.what;
+        EXPECT_EQ(outcome.conflicted, c.conflicted) << c.what;
+        EXPECT_EQ(merged.nodeCount, merged.rootNode.nodeCount()) << c.what;
+    }
+}
