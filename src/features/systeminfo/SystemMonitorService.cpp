@@ -58,7 +58,12 @@ SystemMonitorService::SystemMonitorService(Sources sources, QObject *parent)
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("kelo.systemmonitor")))
 {
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &SystemMonitorService::sampleAll);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_pageShown)
+            sampleAll();
+        else
+            sampleCpu();
+    });
     // The summary names the graphics device from the PCI ID list: a read worth keeping off the
     // main thread, like the cycles'.
     ++m_cyclesInFlight;
@@ -104,12 +109,37 @@ void SystemMonitorService::setPaused(bool paused)
     restartTimer();
 }
 
+void SystemMonitorService::setPageShown(bool shown)
+{
+    if (shown == m_pageShown)
+        return;
+    m_pageShown = shown;
+    if (shown && !m_isPaused)
+        sampleAll();
+    restartTimer();
+}
+
 void SystemMonitorService::restartTimer()
 {
     m_timer.stop();
     if (m_isPaused || m_refreshInterval == SystemMonitorInterval::paused)
         return;
-    m_timer.start(static_cast<int>(std::lround(rawValue(m_refreshInterval) * 1000)));
+    m_timer.start(m_pageShown ? static_cast<int>(std::lround(rawValue(m_refreshInterval) * 1000))
+                              : kHiddenIntervalMs);
+}
+
+void SystemMonitorService::sampleCpu()
+{
+    ++m_cyclesInFlight;
+    m_queue->async([this, samplers = m_samplers, procRoot = m_sources.procRoot] {
+        Cycle cycle;
+        Samplers &s = *samplers;
+        // Its temperature and graphics history stay as the last full cycle left them.
+        if ((cycle.cpu = s.cpuSampler.sample(s.cpu, procRoot)))
+            s.cpu = *cycle.cpu;
+        QMetaObject::invokeMethod(
+            this, [this, cycle] { publish(cycle); }, Qt::QueuedConnection);
+    });
 }
 
 void SystemMonitorService::sampleAll()

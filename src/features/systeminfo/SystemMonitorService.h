@@ -36,9 +36,10 @@ struct ProcessTerminationConfirmation
 };
 
 // The live monitor of the machine, the system information feature's view model: the hardware
-// summary read once; CPU, memory, disk, network and power sampled every 1, 3 or 5 s with 24-point
-// histories; the 30 busiest processes and the listening TCP ports; ending a process. Every cycle
-// and listing reads the kernel on the monitor's own serial queue, which keeps the previous
+// summary read once; while its page is shown, CPU, memory, disk, network and power sampled every
+// 1, 3 or 5 s with 24-point histories; while it is not, the CPU load alone every 3 s (for the
+// sidebar's badge); the 30 busiest processes and the listening TCP ports; ending a process. Every
+// cycle and listing reads the kernel on the monitor's own serial queue, which keeps the previous
 // counters; the main thread only publishes, each record or list in one assignment and only when
 // it changed. The window's state owns the one monitor; the probe and tests make their own.
 class SystemMonitorService final : public QObject
@@ -59,6 +60,8 @@ public:
     static constexpr int kRefreshingMs = 300;
     static constexpr int kKillDelayMs = 800;
     static constexpr int kListedProcesses = 30;
+    // How often the CPU load is read while the page is not shown.
+    static constexpr int kHiddenIntervalMs = 3000;
 
     // Queues the reading of the hardware summary and the first cycle, and starts the timer.
     explicit SystemMonitorService(QObject *parent = nullptr);
@@ -82,7 +85,13 @@ public:
     void setPaused(bool paused);
     bool isRefreshing() const { return m_isRefreshing; }
 
-    // Stops the timer and starts it again with the interval unless sampling is paused.
+    // Whether the page that shows the samples is on screen (false until it says so). Showing it
+    // samples all at once and then at the interval; hidden, a tick reads the CPU load only.
+    bool isPageShown() const { return m_pageShown; }
+    void setPageShown(bool shown);
+
+    // Stops the timer and starts it again unless sampling is paused: with the interval while the
+    // page is shown, else every kHiddenIntervalMs.
     void restartTimer();
     bool isTimerRunning() const { return m_timer.isActive(); }
     int timerIntervalMs() const { return m_timer.interval(); }
@@ -90,6 +99,8 @@ public:
     // One cycle: the five samplers on the queue, their records published when they come back.
     // Returns at once; isRefreshing reads true for 0.3 s from here.
     void sampleAll();
+    // The CPU record alone, on the queue; published when it comes back.
+    void sampleCpu();
     // Cycles (the summary's read among them) and listings queued and not yet published.
     int cyclesInFlight() const { return m_cyclesInFlight; }
     int listingsInFlight() const { return m_listingsInFlight; }
@@ -140,6 +151,7 @@ private:
     PowerMetrics m_power;
     SystemMonitorInterval m_refreshInterval = SystemMonitorInterval::normal;
     bool m_isPaused = false;
+    bool m_pageShown = false;
     bool m_isRefreshing = false;
     int m_cyclesInFlight = 0;
     int m_listingsInFlight = 0;

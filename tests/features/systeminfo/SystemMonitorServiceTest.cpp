@@ -129,7 +129,8 @@ TEST_F(SystemMonitorServiceTest, CyclesQueuedBehindEachOtherEachAddAPoint)
 TEST_F(SystemMonitorServiceTest, AnUnreadableSourceLeavesItsRecordAsItWas)
 {
     SystemMonitorService monitor(sources);
-    ASSERT_TRUE(settled(monitor));
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return monitor.cyclesInFlight() == 0 && monitor.listingsInFlight() == 0; }));
     const MemoryMetrics memory = monitor.memoryMetrics();
     const NetworkMetrics network = monitor.networkMetrics();
     QFile::remove(m_dir.filePath(QStringLiteral("proc/meminfo")));
@@ -146,6 +147,7 @@ TEST_F(SystemMonitorServiceTest, TheTimerFollowsTheIntervalAndPause)
     EXPECT_EQ(monitor.refreshInterval(), SystemMonitorInterval::normal);
     EXPECT_TRUE(monitor.isTimerRunning());
     EXPECT_EQ(monitor.timerIntervalMs(), 3000);
+    monitor.setPageShown(true);
 
     struct Step
     {
@@ -162,6 +164,7 @@ TEST_F(SystemMonitorServiceTest, TheTimerFollowsTheIntervalAndPause)
         { SystemMonitorInterval::paused, {}, false, 0 },
         { {}, false, false, 0 }, // the paused interval keeps it stopped
         { SystemMonitorInterval::normal, {}, true, 3000 },
+        { SystemMonitorInterval::fast, {}, true, 1000 },
     };
     for (const Step &step : steps) {
         if (step.interval)
@@ -173,11 +176,37 @@ TEST_F(SystemMonitorServiceTest, TheTimerFollowsTheIntervalAndPause)
             EXPECT_EQ(monitor.timerIntervalMs(), step.intervalMs);
         }
     }
+    // With its page gone the load is read every 3 s whatever the interval, and not while paused.
+    monitor.setPageShown(false);
+    EXPECT_EQ(monitor.timerIntervalMs(), SystemMonitorService::kHiddenIntervalMs);
+    monitor.setPaused(true);
+    EXPECT_FALSE(monitor.isTimerRunning());
+}
+
+TEST_F(SystemMonitorServiceTest, WithItsPageHiddenATickReadsTheLoadAloneAndShowingItSamplesAll)
+{
+    SystemMonitorService monitor(sources);
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return monitor.cyclesInFlight() == 0 && monitor.listingsInFlight() == 0; }));
+    const MemoryMetrics memory = monitor.memoryMetrics();
+    QSignalSpy sampled(&monitor, &SystemMonitorService::sampled);
+    QSignalSpy listed(&monitor, &SystemMonitorService::listed);
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return sampled.count() >= 1; }, SystemMonitorService::kHiddenIntervalMs * 2));
+    EXPECT_EQ(listed.count(), 0) << "no process or port listing while hidden";
+    EXPECT_EQ(monitor.memoryMetrics().history, memory.history) << "nor any other record";
+
+    monitor.setPageShown(true);
+    EXPECT_TRUE(monitor.isRefreshing());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return listed.count() == 2; }));
+    ASSERT_TRUE(settled(monitor));
+    EXPECT_NE(monitor.memoryMetrics().history, memory.history);
 }
 
 TEST_F(SystemMonitorServiceTest, ATickSamplesAndRefreshingEndsByItself)
 {
     SystemMonitorService monitor(sources);
+    monitor.setPageShown(true);
     EXPECT_TRUE(monitor.isRefreshing());
     ASSERT_TRUE(TestSupport::waitFor([&] { return !monitor.isRefreshing(); }));
     ASSERT_TRUE(settled(monitor));

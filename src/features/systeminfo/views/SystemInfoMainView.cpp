@@ -143,8 +143,16 @@ void SystemInfoMainView::showSnapshot(const Snapshot &snapshot)
 void SystemInfoMainView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The monitor samples all only while this page is on screen.
+    m_monitor.setPageShown(true);
     if (m_stale)
         refresh();
+}
+
+void SystemInfoMainView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_monitor.setPageShown(false);
 }
 
 void SystemInfoMainView::act(ListeningPortsCardView::Action action, const ListeningPortItem &item)

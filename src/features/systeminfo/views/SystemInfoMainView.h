@@ -70,6 +70,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void act(ListeningPortsCardView::Action action, const ListeningPortItem &item);
