@@ -9,9 +9,10 @@
 // Then where a frame's time goes: its step (the new rectangle, the regions to update) apart from
 // its repaint; a repaint of one pixel (what any repaint of the layers costs); the rectangles and
 // pixels each layer repaints; and those rectangles copied bare from the scaled copy, without the
-// window's painting around them. A frame's pixels are half a copy's, but in some five hundred
+// window's painting around them. A frame's pixels are a fraction of a copy's, in a few hundred
 // rectangles (the old and the new frame's edges, thirds and handles cut the region into strips,
-// in each of the layers).
+// in each of the layers); each strip must be a plain copy: drawn with smoothing, a tall strip
+// goes through the painter's span path in several threads, and the frame cost 2.3-3x the copy.
 // Run: build/bench/ImageEditorStageBench
 #include "core/Fonts.h"
 #include "features/imagetools/EditorStudioState.h"
