@@ -101,16 +101,17 @@ QuickFileReadResult readFile(
     return result;
 }
 
-void revealInFileManager(const QString &path, std::function<void()> failed)
+void revealInFileManager(const QString &path, std::function<void(bool shown)> answered)
 {
     const QString expanded = TildePath::expand(path);
     const QString folder = QFileInfo(expanded).absolutePath();
     if (exists(expanded)) {
-        FileManager::revealItem(expanded, folder, std::move(failed));
+        FileManager::revealItemAnswered(expanded, folder, std::move(answered));
         return;
     }
-    if (exists(folder) && !FileManager::openFolder(folder) && failed)
-        failed();
+    // The file is gone: its folder is opened, and only a failure is said.
+    if (exists(folder) && !FileManager::openFolder(folder) && answered)
+        answered(false);
 }
 
 void openContainingFolder(const QString &path)

@@ -35,9 +35,10 @@ QuickFileReadResult readFile(
 qint64 countLines(QByteArrayView bytes);
 
 // Shows the file selected in the file manager; a file that is gone opens its folder, a folder
-// that is gone does nothing. path may begin with "~". failed runs when the file manager could
-// open neither the file nor its folder (later, see FileManager::revealItem).
-void revealInFileManager(const QString &path, std::function<void()> failed = {});
+// that is gone does nothing. path may begin with "~". answered tells, later, whether the file
+// manager showed the file (see FileManager::revealItemAnswered); for a file that is gone it is
+// told only when its folder could not be opened (false).
+void revealInFileManager(const QString &path, std::function<void(bool shown)> answered = {});
 // Opens the folder that holds the file, when that folder exists.
 void openContainingFolder(const QString &path);
 

@@ -70,8 +70,13 @@ void QuickViewViewModel::showToast(const QString &message, ToastKind kind) const
 
 void QuickViewViewModel::revealInFileManager(const QString &path)
 {
-    QuickFileReaderService::revealInFileManager(path, [self = QPointer(this)] {
-        if (self)
+    // Said once the file manager (or the folder's opener) answered, never before.
+    QuickFileReaderService::revealInFileManager(path, [self = QPointer(this)](bool shown) {
+        if (!self)
+            return;
+        if (shown)
+            self->showToast(QStringLiteral("已在文件管理器中定位该文件"));
+        else
             self->showToast(QStringLiteral("在文件管理器中定位失败"), ToastKind::warning);
     });
 }

@@ -355,6 +355,28 @@ TEST_F(QuickViewViewModelTest, EditingReadsAgainOnlyWhenTheSelectedPathChanged)
     EXPECT_EQ(viewModel->quickFiles()[0].name, QStringLiteral("新名字"));
 }
 
+TEST_F(QuickViewViewModelTest, ARevealIsSaidOnlyOnceTheFolderOpened)
+{
+    // No file manager on the bus: the desktop's opener (a stand-in that opens nothing but says it
+    // did) takes the file's folder, and only its answer brings the toast.
+    QTemporaryDir bin;
+    const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+    QFile script(opener);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit 0\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    viewModel->revealInFileManager(pin(QStringLiteral("A"), "a", 1).filePath);
+    EXPECT_TRUE(toasts.isEmpty()) << "nothing is said before the opener answered";
+    const bool answered = TestSupport::waitFor([this] { return !toasts.isEmpty(); });
+    qputenv("PATH", path);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(toasts, QStringList { "已在文件管理器中定位该文件" });
+    EXPECT_EQ(kinds, QList<ToastKind> { ToastKind::success });
+}
+
 TEST_F(QuickViewViewModelTest, ARevealNothingCouldShowEndsInAWarning)
 {
     if (TestSupport::fileManagerAnswers())

@@ -282,11 +282,8 @@ void ManageQuickFilesSheet::rebuildRows()
             QStringLiteral("folder"), false, [] { return Theme::textSecondary(); }, faint,
             rowWidget);
         buttons.reveal->setToolTip(QStringLiteral("在文件管理器中定位该文件"));
-        connect(buttons.reveal, &QAbstractButton::clicked, this, [this, path = file.filePath] {
-            m_viewModel.revealInFileManager(path);
-            if (m_viewModel.onShowToast)
-                m_viewModel.onShowToast(QStringLiteral("已在文件管理器中定位该文件"));
-        });
+        connect(buttons.reveal, &QAbstractButton::clicked, this,
+            [this, path = file.filePath] { m_viewModel.revealInFileManager(path); });
         buttons.up = rowIconButton(
             QStringLiteral("arrow.up"), true,
             [first] {

@@ -820,8 +820,6 @@ void QuickFileContentView::revealSelectedFile()
     if (!file)
         return;
     m_viewModel.revealInFileManager(file->filePath);
-    if (m_viewModel.onShowToast)
-        m_viewModel.onShowToast(QStringLiteral("已在文件管理器中定位该文件"));
 }
 
 void QuickFileContentView::openMissingFileFolder()

@@ -272,8 +272,6 @@ void QuickFileTabBarView::buildManageMenu(QMenu &menu)
             if (!selected)
                 return;
             m_viewModel.revealInFileManager(selected->filePath);
-            if (m_viewModel.onShowToast)
-                m_viewModel.onShowToast(QStringLiteral("已在文件管理器中定位该文件"));
         });
 }
 
