@@ -1,6 +1,9 @@
 // kelo-probe's boards beside another process: boards made at the same time by several processes
 // (new ones and the sample board) all stay in the index, and cards added to one board by several
-// processes at once all stay on it.
+// processes at once all stay on it, as does a card the probe added before the window saves.
+#include "features/whiteboard/WhiteboardStorageService.h"
+#include "features/whiteboard/WhiteboardViewModel.h"
+
 #include "support/ProbeProcess.h"
 
 #include <QFile>
@@ -82,6 +85,39 @@ TEST(WhiteboardProbe, CardsAddedByProcessesAtOnceAllStayOnTheBoard)
     EXPECT_EQ(onBoard.size(), size_t(1 + kWriters)); // the starter and the eight
     for (const std::string &card : added)
         EXPECT_TRUE(onBoard.contains(card)) << card;
+}
+
+TEST(WhiteboardProbe, TheWindowSavingAfterAProbeAddedACardKeepsBoth)
+{
+    QTemporaryDir home;
+    const nlohmann::json created = TestSupport::probeJson(
+        home.path(), { "whiteboard", "create", "--name", QStringLiteral("窗口与探针") });
+    const QString id = QString::fromStdString(created["entry"]["id"].get<std::string>());
+    // The window's view model over the same store.
+    WhiteboardStorageService store(home.filePath(QStringLiteral("Kelo")));
+    WhiteboardViewModel window(store);
+    QStringList toasts;
+    window.onShowToast = [&](const QString &text, ToastKind) { toasts << text; };
+    ASSERT_TRUE(window.openProject(id));
+
+    QFile steps(home.filePath(QStringLiteral("add.json")));
+    ASSERT_TRUE(steps.open(QIODevice::WriteOnly));
+    steps.write(R"([{ "op": "addCard" }])");
+    steps.close();
+    const nlohmann::json applied
+        = TestSupport::probeJson(home.path(), { "whiteboard", "apply", id, steps.fileName() });
+    const QString probeCard
+        = QString::fromStdString(applied["selectedCardIds"].at(0).get<std::string>());
+
+    window.addCard();
+    const QString windowCard = *window.selectedCardId();
+    window.saveNowAndReport();
+    EXPECT_EQ(toasts.last(), QStringLiteral("卡片白板已保存，并合并了别处的修改"));
+    const std::optional<WhiteboardDocument> board = store.loadProject(id);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->cards.size(), 3); // the starter card and both added
+    EXPECT_TRUE(board->card(probeCard));
+    EXPECT_TRUE(board->card(windowCard));
 }
 
 } // namespace
