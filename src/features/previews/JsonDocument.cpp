@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <unordered_map>
 
 using OrderedJson = nlohmann::ordered_json;
 
@@ -215,7 +216,7 @@ public:
         switch (node->type) {
         case JsonNodeType::object: {
             ++m_statistics.objectCount;
-            node->displayValue = QStringLiteral("{ %1 keys }").arg(value.size());
+            node->displayValue = containerText(m_objectTexts, "{ %1 keys }", value.size());
             // Members by the code points of their keys (the order of their UTF-8 bytes).
             std::vector<OrderedJson::const_iterator> members;
             members.reserve(value.size());
@@ -225,17 +226,16 @@ public:
                 [](const auto &a, const auto &b) { return a.key() < b.key(); });
             node->children.reserve(members.size());
             for (const auto &member : members) {
-                QString name = QString::fromStdString(member.key());
+                const QString &name = keyText(member.key());
                 if (depth == 0)
                     m_statistics.topKeys.append(name);
-                node->children.push_back(
-                    build(member.value(), std::move(name), depth + 1, node.get()));
+                node->children.push_back(build(member.value(), name, depth + 1, node.get()));
             }
             break;
         }
         case JsonNodeType::array: {
             ++m_statistics.arrayCount;
-            node->displayValue = QStringLiteral("[ %1 items ]").arg(value.size());
+            node->displayValue = containerText(m_arrayTexts, "[ %1 items ]", value.size());
             node->children.reserve(value.size());
             qsizetype position = 0;
             for (const OrderedJson &element : value) {
@@ -269,6 +269,25 @@ public:
     }
 
 private:
+    // The texts below are made once and shared by every node that shows them: a document of many
+    // records repeats the same few keys and sizes hundreds of thousands of times.
+    const QString &keyText(const std::string &key)
+    {
+        auto found = m_keyTexts.find(key);
+        if (found == m_keyTexts.end())
+            found = m_keyTexts.emplace(key, QString::fromStdString(key)).first;
+        return found->second;
+    }
+
+    static const QString &containerText(
+        std::unordered_map<size_t, QString> &texts, const char *pattern, size_t size)
+    {
+        auto found = texts.find(size);
+        if (found == texts.end())
+            found = texts.emplace(size, QString::fromLatin1(pattern).arg(size)).first;
+        return found->second;
+    }
+
     // "[i]", made once for every position any array of the document has (shared texts).
     const QString &indexLabel(qsizetype position)
     {
@@ -280,30 +299,41 @@ private:
     JsonStatisticsInfo &m_statistics;
     qsizetype m_next = 0;
     std::vector<QString> m_indexLabels;
+    std::unordered_map<std::string, QString> m_keyTexts;
+    std::unordered_map<size_t, QString> m_objectTexts;
+    std::unordered_map<size_t, QString> m_arrayTexts;
 };
 
-bool isArrayOfObjects(const OrderedJson &value)
+bool isArrayOfObjects(const JsonViewerNode &node)
 {
-    return value.is_array() && !value.empty()
-        && std::all_of(value.cbegin(), value.cend(),
-            [](const OrderedJson &element) { return element.is_object(); });
+    return node.type == JsonNodeType::array && !node.children.empty()
+        && std::all_of(node.children.cbegin(), node.children.cend(),
+            [](const auto &element) { return element->type == JsonNodeType::object; });
 }
 
-QString cellText(const OrderedJson &value)
+// An object's members in document order (its children are in key order). ordered_json keeps the
+// members of an object in one vector in document order, so their values' addresses rise with it.
+std::vector<const JsonViewerNode *> inDocumentOrder(const JsonViewerNode &node)
 {
-    if (value.is_string())
-        return QString::fromStdString(value.get_ref<const std::string &>());
-    if (value.is_boolean())
-        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    if (value.is_number() || JsonText::isRawNumber(value))
-        return numberText(value);
-    if (value.is_object())
+    std::vector<const JsonViewerNode *> members;
+    members.reserve(node.children.size());
+    for (const auto &child : node.children)
+        members.push_back(child.get());
+    if (node.type == JsonNodeType::object) {
+        std::sort(members.begin(), members.end(),
+            [](const JsonViewerNode *a, const JsonViewerNode *b) { return a->value < b->value; });
+    }
+    return members;
+}
+
+// A cell shows a leaf as the tree does (the same shared text) and a branch by its kind.
+QString cellText(const JsonViewerNode &node)
+{
+    if (node.type == JsonNodeType::object)
         return QStringLiteral("[Object]");
-    if (value.is_array())
+    if (node.type == JsonNodeType::array)
         return QStringLiteral("[Array]");
-    if (value.is_null())
-        return QStringLiteral("null");
-    return QString::fromStdString(value.dump());
+    return node.displayValue;
 }
 
 bool contains(const QString &text, const QString &query)
@@ -376,20 +406,19 @@ std::unique_ptr<JsonViewerNode> buildTree(
     return TreeBuilder(statistics).build(value, std::nullopt, 0, nullptr);
 }
 
-std::optional<UniversalTableData> makeTable(const QString &name, const nlohmann::ordered_json &rows)
+std::optional<UniversalTableData> makeTable(const QString &name, const JsonViewerNode &rows)
 {
-    if (!rows.is_array() || rows.empty())
+    if (rows.type != JsonNodeType::array || rows.children.empty())
         return std::nullopt;
     QStringList columns;
     QHash<QString, qsizetype> known;
-    for (const OrderedJson &row : rows) {
-        if (!row.is_object())
+    for (const auto &row : rows.children) {
+        if (row->type != JsonNodeType::object)
             continue;
-        for (auto it = row.cbegin(); it != row.cend(); ++it) {
-            const QString column = QString::fromStdString(it.key());
-            if (!known.contains(column)) {
-                known.insert(column, columns.size());
-                columns.append(column);
+        for (const JsonViewerNode *member : inDocumentOrder(*row)) {
+            if (!known.contains(*member->key)) {
+                known.insert(*member->key, columns.size());
+                columns.append(*member->key);
             }
         }
     }
@@ -398,12 +427,12 @@ std::optional<UniversalTableData> makeTable(const QString &name, const nlohmann:
     UniversalTableData table;
     table.name = name;
     table.columns = columns;
-    table.rows.reserve(qsizetype(rows.size()));
-    for (const OrderedJson &row : rows) {
+    table.rows.reserve(qsizetype(rows.children.size()));
+    for (const auto &row : rows.children) {
         QStringList cells(columns.size());
-        if (row.is_object()) {
-            for (auto it = row.cbegin(); it != row.cend(); ++it)
-                cells[known.value(QString::fromStdString(it.key()))] = cellText(it.value());
+        if (row->type == JsonNodeType::object) {
+            for (const auto &member : row->children)
+                cells[known.value(*member->key)] = cellText(*member);
         }
         table.rows.append(UniversalTableRow(std::move(cells)));
     }
@@ -412,26 +441,23 @@ std::optional<UniversalTableData> makeTable(const QString &name, const nlohmann:
     return table;
 }
 
-QList<UniversalTableData> extractTables(
-    const nlohmann::ordered_json &value, const QString &fileName)
+QList<UniversalTableData> extractTables(const JsonViewerNode &root, const QString &fileName)
 {
     QList<UniversalTableData> tables;
-    const auto add = [&](const QString &name, const OrderedJson &rows) {
+    const auto add = [&](const QString &name, const JsonViewerNode &rows) {
         if (auto table = makeTable(name, rows))
             tables.append(std::move(*table));
     };
-    if (isArrayOfObjects(value))
-        add(fileName + QStringLiteral(" (根列表)"), value);
-    if (value.is_object()) {
-        for (auto it = value.cbegin(); it != value.cend(); ++it) {
-            const QString key = QString::fromStdString(it.key());
-            if (isArrayOfObjects(it.value())) {
-                add(key, it.value());
-            } else if (it.value().is_object()) {
-                for (auto inner = it.value().cbegin(); inner != it.value().cend(); ++inner) {
-                    if (isArrayOfObjects(inner.value()))
-                        add(key + QLatin1Char('.') + QString::fromStdString(inner.key()),
-                            inner.value());
+    if (isArrayOfObjects(root))
+        add(fileName + QStringLiteral(" (根列表)"), root);
+    if (root.type == JsonNodeType::object) {
+        for (const JsonViewerNode *member : inDocumentOrder(root)) {
+            if (isArrayOfObjects(*member)) {
+                add(*member->key, *member);
+            } else if (member->type == JsonNodeType::object) {
+                for (const JsonViewerNode *inner : inDocumentOrder(*member)) {
+                    if (isArrayOfObjects(*inner))
+                        add(*member->key + QLatin1Char('.') + *inner->key, *inner);
                 }
             }
         }
@@ -497,7 +523,7 @@ LoadResult load(const QString &text, const QString &fileName, const QString &for
     document->value = std::move(*parsed.value);
     result.statistics.formattedSize = formattedSize;
     document->root = buildTree(document->value, result.statistics);
-    result.tables = extractTables(document->value, fileName);
+    result.tables = extractTables(*document->root, fileName);
     result.statistics.parseDurationMs = elapsedBeforeMs + double(timer.nsecsElapsed()) / 1e6;
     // The source formatted as JsonText::format would (the same reading, written with sorted keys),
     // from the value already read; a text that read only after the repair stays as it is.

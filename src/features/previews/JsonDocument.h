@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,7 +32,7 @@ QString jsonPreviewViewModeRawValue(JsonPreviewViewMode mode); // "tree", "code"
 std::optional<JsonPreviewViewMode> jsonPreviewViewModeFromRawValue(const QString &raw);
 
 // The kind of a node; every kind from string on is a leaf.
-enum class JsonNodeType { object, array, string, number, boolean, null };
+enum class JsonNodeType : std::uint8_t { object, array, string, number, boolean, null };
 QString jsonNodeTypeName(JsonNodeType type); // "对象", "数组", "字符串", "数值", "布尔值", "空值"
 // The kind's colour; null's follows the theme (Theme.textTertiary), so it has none here.
 std::optional<QColor> jsonNodeTypeColor(JsonNodeType type);
@@ -41,15 +42,18 @@ std::optional<QColor> jsonNodeTypeColor(JsonNodeType type);
 class JsonViewerNode final
 {
 public:
+    // The members are in this order so that the small ones share the last eight bytes: a large
+    // document has millions of nodes.
     qsizetype index = 0; // position in the document's pre-order walk: the node's identity
-    std::optional<QString> key; // member name, "[i]" for an element, none for the root
-    JsonNodeType type = JsonNodeType::null;
-    QString displayValue;
-    int depth = 0;
+    // member name, "[i]" for an element, none for the root; shared with the nodes of the same key
+    std::optional<QString> key;
+    QString displayValue; // shared with the nodes that show the same container size
     std::vector<std::unique_ptr<JsonViewerNode>> children; // members by key code points
-    bool isExpanded = false;
     const JsonViewerNode *parent = nullptr;
     const nlohmann::ordered_json *value = nullptr; // the value as read, kept by its document
+    int depth = 0;
+    JsonNodeType type = JsonNodeType::null;
+    bool isExpanded = false;
 
     qsizetype childCount() const { return qsizetype(children.size()); }
     bool isContainer() const { return type == JsonNodeType::object || type == JsonNodeType::array; }
@@ -121,12 +125,10 @@ QByteArray withoutTrailingCommas(const QByteArray &text);
 std::unique_ptr<JsonViewerNode> buildTree(
     const nlohmann::ordered_json &value, JsonStatisticsInfo &statistics);
 
-// The tables of arrays of objects: the root array, the root object's members, and members of its
-// members, in document order.
-QList<UniversalTableData> extractTables(
-    const nlohmann::ordered_json &value, const QString &fileName);
-std::optional<UniversalTableData> makeTable(
-    const QString &name, const nlohmann::ordered_json &rows);
+// The tables of arrays of objects of a tree: the root array, the root object's members, and
+// members of its members, in document order. Cells share the tree's texts.
+QList<UniversalTableData> extractTables(const JsonViewerNode &root, const QString &fileName);
+std::optional<UniversalTableData> makeTable(const QString &name, const JsonViewerNode &rows);
 
 // The search query of a search text: trimmed and lower-cased.
 QString searchQuery(const QString &searchText);

@@ -119,7 +119,7 @@ TEST(JsonDocumentTest, AScalarDocumentIsOneNodeWithItsFigures)
     EXPECT_EQ(doc->statistics.totalNodes, 1);
     EXPECT_EQ(doc->statistics.maxDepth, 0);
     EXPECT_TRUE(doc->statistics.topKeys.isEmpty());
-    EXPECT_TRUE(Model::extractTables(doc->value, QStringLiteral("a.json")).isEmpty());
+    EXPECT_TRUE(Model::extractTables(*doc->root, QStringLiteral("a.json")).isEmpty());
 
     const auto empty = parsed(QString::fromUtf8(" \t\xEF\xBB\xBF  {} "));
     EXPECT_EQ(empty->root->displayValue, QStringLiteral("{ 0 keys }"));
@@ -211,13 +211,13 @@ TEST(JsonDocumentTest, TablesComeFromArraysOfObjectsInDocumentOrder)
     for (const Case &each : cases) {
         const auto doc = parsed(QString::fromUtf8(each.text));
         QStringList names;
-        for (const UniversalTableData &table : Model::extractTables(doc->value, "a.json"))
+        for (const UniversalTableData &table : Model::extractTables(*doc->root, "a.json"))
             names.append(table.name);
         EXPECT_EQ(names, each.names) << each.text;
     }
     const auto doc = parsed(
         QStringLiteral(R"([{"x": 1, "s": "t"}, {"y": [1], "b": true, "o": {}, "n": null}])"));
-    const QList<UniversalTableData> tables = Model::extractTables(doc->value, "a.json");
+    const QList<UniversalTableData> tables = Model::extractTables(*doc->root, "a.json");
     ASSERT_EQ(tables.size(), 1);
     EXPECT_EQ(tables.first().columns, QStringList({ "x", "s", "y", "b", "o", "n" }));
     const UniversalTableRow first { "1", "t", "", "", "", "" }; // by the columns' order
