@@ -7,11 +7,15 @@
 #include "core/ui/Painting.h"
 
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
 
 namespace {
+
+// The refresh symbol turns in steps of this many degrees.
+constexpr qreal kTurnStep = 30;
 
 constexpr qreal kPaddingX = 16;
 constexpr qreal kPaddingY = 10;
@@ -173,7 +177,12 @@ SystemInfoHeader::SystemInfoHeader(QWidget *parent)
     m_turnAnimation->setStartValue(0.0);
     m_turnAnimation->setEndValue(360.0);
     connect(m_turnAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_turn = value.toReal();
+        // In steps of 30°, twenty frames a second: each frame is a repaint of the window's
+        // backing store, and the monitor turns the symbol at every pass.
+        const qreal turn = std::floor(value.toReal() / kTurnStep) * kTurnStep;
+        if (turn == m_turn)
+            return;
+        m_turn = turn;
         m_refresh->update();
     });
     connect(m_turnAnimation, &QVariantAnimation::finished, this, [this] {
@@ -233,11 +242,15 @@ QSize SystemInfoHeader::sizeHint() const
     return QSize(800, int(std::ceil(first + 2 + second + 2 * kPaddingY)));
 }
 
-void SystemInfoHeader::paintEvent(QPaintEvent *)
+void SystemInfoHeader::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), Theme::cardBackground());
+    // A repaint of the controls alone (the refresh symbol turns at every pass) leaves the texts
+    // at the leading side as they are: laying them out again each frame is most of its cost.
+    if (!event->region().intersects(QRect(0, 0, m_report->x(), height())))
+        return;
 
     const QFont title = titleFont();
     const Painting::Capsule tag = overviewTag();
