@@ -46,7 +46,12 @@ namespace Probe {
 
 void print(const nlohmann::ordered_json &value)
 {
-    std::cout << value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+    // The text dump(2) makes, written as it is made: an answer can run to tens of megabytes.
+    nlohmann::detail::serializer<nlohmann::ordered_json> serializer(
+        nlohmann::detail::output_adapter<char>(std::cout), ' ',
+        nlohmann::json::error_handler_t::replace);
+    serializer.dump(value, true, false, 2);
+    std::cout << std::endl;
 }
 
 int fail(const QString &message)
