@@ -57,16 +57,16 @@ for entry in entries:
 
 # The batch's command for one of its sources, as a build with -DKELO_JUMBO=OFF compiles it: the
 # source in place of the batch, without the checkout's root on the include path and the warning
-# the batches turn off, into an object of its own.
-def aloneCommand(entry, source, output):
+# the batches turn off. What a neighbour lends (a name, an include) is missed before any code is
+# made, so the source is only parsed and its templates instantiated (a third of the time).
+def aloneCommand(entry, source):
     words = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
     command = []
     skip = False
-    for index, word in enumerate(words):
+    for word in words:
         if skip:
             skip = False
         elif word == "-o":
-            command += ["-o", output]
             skip = True
         elif word == "-c":
             command += ["-c", os.path.join(root, source)]
@@ -75,13 +75,12 @@ def aloneCommand(entry, source, output):
             pass
         else:
             command.append(word)
-    return command
+    return command + ["-fsyntax-only"]
 
 jobs = []
 for source in changed:
-    for index, entry in enumerate(batchesOf.get(source, [])):
-        output = os.path.join(scratch, "%d-%d.o" % (len(jobs), index))
-        jobs.append((source, entry["directory"], aloneCommand(entry, source, output)))
+    for entry in batchesOf.get(source, []):
+        jobs.append((source, entry["directory"], aloneCommand(entry, source)))
 
 def compile(job):
     source, directory, command = job
