@@ -1,7 +1,9 @@
 // The settings laboratory at scale, over the window's state with every feature that offers a
-// laboratory part. Targets: "clear all" over a store holding 100,000 memos and 100,000 time entries
-// within 1.5x of the same DELETE statements run through the SQLite C API on the same connection in
-// the same run (counter "ratio"); "seed all" under 200 ms (counter "milliseconds").
+// laboratory part. Targets: "clear all" over a store holding 100,000 memos (12 % with pictures)
+// and 100,000 time entries within 1.5x of the least that work is, run through the SQLite C API on
+// the same connection in the same run (counter "ratio"): the memos' picture names read, the same
+// DELETE statements, and each of those pictures unlinked. The pictures are put back before every
+// round, so both remove them each time. "seed all" under 200 ms (counter "milliseconds").
 // Run: build/bench/LaboratoryBench
 #include "RealisticMemos.h"
 #include "ScratchHome.h"
@@ -28,6 +30,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
@@ -35,6 +38,8 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -100,8 +105,46 @@ bool prepare()
     return ok;
 }
 
+QString attachment(const QString &name)
+{
+    return DatabaseManager::shared().attachmentsDirectory() + QLatin1Char('/') + name;
+}
+
+// Every picture the stored memos name, as the round starts.
+QStringList storedPictureNames()
+{
+    auto &database = DatabaseManager::shared();
+    return database.dbQueue.sync([&] {
+        QStringList names;
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(database.db(),
+            "SELECT image.value FROM memos, json_each(memos.images_json) AS image;", -1, &statement,
+            nullptr);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW)
+            names << QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        return names;
+    });
+}
+
+const QStringList &pictures()
+{
+    static const QStringList names = [] {
+        execute("DELETE FROM memos; INSERT INTO memos SELECT * FROM bench_memos;");
+        return storedPictureNames();
+    }();
+    return names;
+}
+
 void refill()
 {
+    // The pictures a clear removed come back with their memos.
+    const QString sample = attachment(QStringLiteral(".bench-sample.png"));
+    for (const QString &name : pictures()) {
+        if (!QFile::exists(attachment(name)))
+            QFile::copy(sample, attachment(name));
+    }
     execute("DELETE FROM memos; DELETE FROM time_entries; DELETE FROM time_projects;"
             "BEGIN; INSERT INTO memos SELECT * FROM bench_memos;"
             "INSERT INTO time_projects SELECT * FROM bench_time_projects;"
@@ -133,10 +176,14 @@ void BM_ClearAllAgainstBareDeletes(benchmark::State &state)
     for (auto _ : state) {
         refill();
         settle();
-        // The statements the memos' and the time tracker's clears run, on the same connection.
+        // The statements the memos' and the time tracker's clears run, on the same connection,
+        // and the pictures of the memos removed.
         bare += elapsedMs([] {
+            const QStringList pictures = storedPictureNames();
             execute("DELETE FROM memos;");
             execute("BEGIN; DELETE FROM time_entries; DELETE FROM time_projects; COMMIT;");
+            for (const QString &name : pictures)
+                ::unlink(QFile::encodeName(attachment(name)).constData());
         });
         refill();
         settle();

@@ -46,6 +46,9 @@ const char kDeleteMemo[] = "DELETE FROM memos WHERE id = ?;";
 const char kImageNamed[] = "SELECT 1 FROM memos, json_each(CASE WHEN json_valid(memos.images_json) "
                            "THEN memos.images_json ELSE '[]' END) AS image "
                            "WHERE image.type = 'text' AND image.value = ? LIMIT 1;";
+const char kAllImagesNamed[]
+    = "SELECT DISTINCT image.value FROM memos, json_each(CASE WHEN json_valid(memos.images_json) "
+      "THEN memos.images_json ELSE '[]' END) AS image WHERE image.type = 'text';";
 // Memos whose stored tag list holds the tag as an element (the exact text).
 const char kTagged[] = " AND EXISTS (SELECT 1 FROM json_each(CASE WHEN json_valid(tags_json) "
                        "THEN tags_json ELSE '[]' END) AS tag "
@@ -789,9 +792,24 @@ bool MemoRepository::deleteAll() const
     if (!deleted)
         return false;
     images.removeDuplicates();
+    if (images.isEmpty())
+        return true;
+    // A memo stored since (by another program) may name one again: what any memo names now is
+    // read in one query, not one for each image; when it cannot be read, every image stays.
+    std::optional<QSet<QString>> named
+        = m_databaseManager.withDatabase([](sqlite3 *db) -> std::optional<QSet<QString>> {
+              SqlStatement statement(db, kAllImagesNamed);
+              if (!kSql.prepared(statement, "读取笔记失败"))
+                  return std::nullopt;
+              QSet<QString> names;
+              while (statement.step())
+                  names.insert(statement.text(0));
+              return names;
+          });
+    if (!named)
+        return true;
     for (const QString &name : std::as_const(images)) {
-        // A memo stored since (by another program) may name it again; anything else stays.
-        if (attachmentPath(name) && !isImageNamedByAnyMemo(name))
+        if (attachmentPath(name) && !named->contains(name))
             deleteAttachment(name);
     }
     return true;
