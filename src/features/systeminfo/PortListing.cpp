@@ -3,6 +3,8 @@
 #include "features/systeminfo/ProcessListing.h"
 #include "platform/ProcessSignals.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <set>
 #include <tuple>
@@ -50,14 +52,29 @@ QList<ListeningPortItem> items(const QList<ListeningSockets::Socket> &sockets,
 
 QList<ListeningPortItem> read(const QString &procRoot)
 {
+    KnownOwners none;
+    return read(procRoot, none);
+}
+
+QList<ListeningPortItem> read(const QString &procRoot, KnownOwners &known)
+{
     const QList<ListeningSockets::Socket> sockets = ListeningSockets::all(procRoot);
     QList<quint64> inodes;
     inodes.reserve(sockets.size());
-    for (const ListeningSockets::Socket &socket : sockets)
+    bool lookAgain = false;
+    for (const ListeningSockets::Socket &socket : sockets) {
         inodes.append(socket.inode);
+        lookAgain = lookAgain || !known.inodes.contains(socket.inode);
+    }
+    for (auto it = known.owners.cbegin(); !lookAgain && it != known.owners.cend(); ++it)
+        lookAgain = !QFileInfo::exists(procRoot + QLatin1Char('/') + QString::number(it.value()));
+    if (lookAgain) {
+        known.inodes = QSet<quint64>(inodes.cbegin(), inodes.cend());
+        known.owners = ListeningSockets::ownersOf(inodes, procRoot);
+    }
     QHash<uint, QString> users;
     return items(
-        sockets, ListeningSockets::ownersOf(inodes, procRoot),
+        sockets, known.owners,
         [&procRoot](int pid) { return ProcessListing::processName(pid, procRoot); },
         [&users](uint uid) {
             auto known = users.constFind(uid);

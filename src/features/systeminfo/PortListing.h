@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -23,8 +24,18 @@ QList<ListeningPortItem> items(const QList<ListeningSockets::Socket> &sockets,
     const QHash<quint64, int> &owners, const std::function<QString(int pid)> &processName,
     const std::function<QString(uint uid)> &userName);
 
+// The owners a listing found, kept by its caller for the next: finding them reads every
+// process's open files, which a listing does again only when a socket it did not look for
+// appeared or an owner it found has ended.
+struct KnownOwners
+{
+    QSet<quint64> inodes; // looked for, found or not
+    QHash<quint64, int> owners;
+};
+
 // The ports of this machine (procRoot stands in for /proc).
 QList<ListeningPortItem> read(const QString &procRoot = QStringLiteral("/proc"));
+QList<ListeningPortItem> read(const QString &procRoot, KnownOwners &known);
 
 // The items whose port, process name, pid or address holds the search text (trimmed, any case).
 QList<ListeningPortItem> filtered(const QList<ListeningPortItem> &items, const QString &search);

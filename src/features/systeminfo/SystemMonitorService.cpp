@@ -30,6 +30,7 @@ struct SystemMonitorService::Samplers
     MetricSamplers::NetworkSampler networkSampler;
     ProcessListing::ProcessSampler processSampler;
     std::optional<GraphicsDevice> gpu;
+    PortListing::KnownOwners portOwners;
     CPUMetrics cpu;
     MemoryMetrics memory;
     DiskMetrics disk;
@@ -254,8 +255,8 @@ QList<ListeningPortItem> SystemMonitorService::filteredListeningPorts() const
 void SystemMonitorService::refreshListeningPorts()
 {
     ++m_listingsInFlight;
-    m_queue->async([this, procRoot = m_sources.procRoot] {
-        const QList<ListeningPortItem> ports = PortListing::read(procRoot);
+    m_queue->async([this, samplers = m_samplers, procRoot = m_sources.procRoot] {
+        const QList<ListeningPortItem> ports = PortListing::read(procRoot, samplers->portOwners);
         QMetaObject::invokeMethod(
             this,
             [this, ports] {

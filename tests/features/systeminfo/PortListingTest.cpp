@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
 using ListeningSockets::Socket;
 
 namespace {
@@ -117,4 +123,54 @@ TEST(PortListing, EmptyLineTellsAListingInProgressFromOneThatFoundNothing)
     EXPECT_EQ(PortRowTexts::emptyText(false, false), QStringLiteral("正在检测端口监听..."));
     EXPECT_EQ(PortRowTexts::emptyText(false, true), QStringLiteral("没有端口在监听"));
     EXPECT_EQ(PortRowTexts::emptyText(true, true), QStringLiteral("无匹配端口"));
+}
+
+TEST(PortListing, KnownOwnersAreLookedForAgainOnlyForANewSocketOrAnEndedOwner)
+{
+    QTemporaryDir root;
+    const QString proc = root.path();
+    const auto writeTable = [&](const QByteArray &rows) {
+        QDir().mkpath(proc + QStringLiteral("/net"));
+        QFile file(proc + QStringLiteral("/net/tcp"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   "
+                   "uid  timeout inode\n"
+            + rows);
+    };
+    const auto row = [](const char *port, const char *inode) {
+        return QByteArray("   0: 00000000:") + port
+            + " 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000        0 " + inode
+            + " 1 0000000000000000 100 0 0 10 0\n";
+    };
+    const auto hold = [&](int pid, const char *inode) {
+        const QString fd = proc + QStringLiteral("/%1/fd").arg(pid);
+        QDir().mkpath(fd);
+        ASSERT_EQ(::symlink(QByteArray("socket:[").append(inode).append(']').constData(),
+                      QFile::encodeName(fd + QStringLiteral("/3")).constData()),
+            0);
+    };
+    const auto pids = [](const QList<ListeningPortItem> &ports) {
+        QList<int> result;
+        for (const ListeningPortItem &port : ports)
+            result.append(port.pid);
+        return result;
+    };
+
+    writeTable(row("1F90", "111"));
+    hold(40, "111");
+    PortListing::KnownOwners known;
+    EXPECT_EQ(pids(PortListing::read(proc, known)), QList<int> { 40 });
+
+    // Another process holds the same socket too: nothing new, so 40 stays its owner.
+    hold(41, "111");
+    EXPECT_EQ(pids(PortListing::read(proc, known)), QList<int> { 40 });
+
+    // A new socket makes the listing look again (socket 111 then has either holder).
+    writeTable(row("1F90", "111") + row("0050", "222"));
+    hold(50, "222");
+    EXPECT_EQ(pids(PortListing::read(proc, known)).value(0), 50);
+
+    // Its owner ended: the socket lives on in the other process that holds it.
+    QDir(proc + QStringLiteral("/40")).removeRecursively();
+    EXPECT_EQ(pids(PortListing::read(proc, known)), (QList<int> { 50, 41 }));
 }
