@@ -99,14 +99,69 @@ QString JsonViewerNode::fullPath() const
     return path;
 }
 
+namespace {
+
+// Writes a node as JsonText::write writes the value it was read from: the members are already
+// in key order and a leaf's text is the one the writer makes (numbers as read), so the tree
+// alone gives the same text.
+void writeJsonNode(const JsonViewerNode &node, bool pretty, int depth, std::string &out)
+{
+    const auto newline = [&](int level) {
+        if (pretty) {
+            out += '\n';
+            out.append(size_t(level) * 2, ' ');
+        }
+    };
+    switch (node.type) {
+    case JsonNodeType::object:
+    case JsonNodeType::array: {
+        const bool isObject = node.type == JsonNodeType::object;
+        if (node.children.empty()) {
+            out += isObject ? "{}" : "[]";
+            return;
+        }
+        out += isObject ? '{' : '[';
+        bool first = true;
+        for (const auto &child : node.children) {
+            if (!first)
+                out += ',';
+            first = false;
+            newline(depth + 1);
+            if (isObject) {
+                JsonText::appendString(
+                    out, child->key.value_or(QString()).toStdString(), JsonText::Slashes::escaped);
+                out += pretty ? " : " : ":";
+            }
+            writeJsonNode(*child, pretty, depth + 1, out);
+        }
+        newline(depth);
+        out += isObject ? '}' : ']';
+        return;
+    }
+    case JsonNodeType::string:
+        JsonText::appendString(out, node.displayValue.toStdString(), JsonText::Slashes::escaped);
+        return;
+    case JsonNodeType::number:
+    case JsonNodeType::boolean:
+    case JsonNodeType::null:
+        out += node.displayValue.toStdString();
+        return;
+    }
+}
+
+std::string writtenJson(const JsonViewerNode &node, bool pretty)
+{
+    std::string out;
+    writeJsonNode(node, pretty, 0, out);
+    return out;
+}
+
+} // namespace
+
 QString JsonViewerNode::jsonString() const
 {
-    if (!value)
-        return displayValue;
-    if (isContainer() || type == JsonNodeType::string) {
-        const std::optional<std::string> written = JsonText::write(*value, isContainer());
-        return written ? QString::fromStdString(*written) : QString();
-    }
+    if (isContainer() || type == JsonNodeType::string)
+        return QString::fromStdString(writtenJson(*this, isContainer()));
     return displayValue;
 }
 
@@ -196,14 +251,14 @@ public:
     { }
 
     std::unique_ptr<JsonViewerNode> build(const OrderedJson &value, std::optional<QString> key,
-        int depth, const JsonViewerNode *parent)
+        int depth, const JsonViewerNode *parent, int position)
     {
         auto node = std::make_unique<JsonViewerNode>();
         node->index = m_next++;
         node->key = std::move(key);
         node->depth = depth;
         node->parent = parent;
-        node->value = &value;
+        node->position = position;
         node->isExpanded = depth < 2;
         node->type = typeOf(value);
         ++m_statistics.totalNodes;
@@ -218,18 +273,18 @@ public:
             ++m_statistics.objectCount;
             node->displayValue = containerText(m_objectTexts, "{ %1 keys }", value.size());
             // Members by the code points of their keys (the order of their UTF-8 bytes).
-            std::vector<OrderedJson::const_iterator> members;
+            std::vector<std::pair<OrderedJson::const_iterator, int>> members;
             members.reserve(value.size());
             for (auto it = value.cbegin(); it != value.cend(); ++it)
-                members.push_back(it);
+                members.emplace_back(it, int(members.size()));
             std::stable_sort(members.begin(), members.end(),
-                [](const auto &a, const auto &b) { return a.key() < b.key(); });
+                [](const auto &a, const auto &b) { return a.first.key() < b.first.key(); });
             node->children.reserve(members.size());
-            for (const auto &member : members) {
+            for (const auto &[member, at] : members) {
                 const QString &name = keyText(member.key());
                 if (depth == 0)
                     m_statistics.topKeys.append(name);
-                node->children.push_back(build(member.value(), name, depth + 1, node.get()));
+                node->children.push_back(build(member.value(), name, depth + 1, node.get(), at));
             }
             break;
         }
@@ -242,7 +297,8 @@ public:
                 const QString label = indexLabel(position);
                 if (depth == 0 && position < 10)
                     m_statistics.topKeys.append(label);
-                node->children.push_back(build(element, label, depth + 1, node.get()));
+                node->children.push_back(
+                    build(element, label, depth + 1, node.get(), int(position)));
                 ++position;
             }
             break;
@@ -311,8 +367,7 @@ bool isArrayOfObjects(const JsonViewerNode &node)
             [](const auto &element) { return element->type == JsonNodeType::object; });
 }
 
-// An object's members in document order (its children are in key order). ordered_json keeps the
-// members of an object in one vector in document order, so their values' addresses rise with it.
+// An object's members in document order (its children are in key order).
 std::vector<const JsonViewerNode *> inDocumentOrder(const JsonViewerNode &node)
 {
     std::vector<const JsonViewerNode *> members;
@@ -320,8 +375,10 @@ std::vector<const JsonViewerNode *> inDocumentOrder(const JsonViewerNode &node)
     for (const auto &child : node.children)
         members.push_back(child.get());
     if (node.type == JsonNodeType::object) {
-        std::sort(members.begin(), members.end(),
-            [](const JsonViewerNode *a, const JsonViewerNode *b) { return a->value < b->value; });
+        std::sort(
+            members.begin(), members.end(), [](const JsonViewerNode *a, const JsonViewerNode *b) {
+                return a->position < b->position;
+            });
     }
     return members;
 }
@@ -403,7 +460,7 @@ ParseOutcome parseJson(const QString &prepared)
 std::unique_ptr<JsonViewerNode> buildTree(
     const nlohmann::ordered_json &value, JsonStatisticsInfo &statistics)
 {
-    return TreeBuilder(statistics).build(value, std::nullopt, 0, nullptr);
+    return TreeBuilder(statistics).build(value, std::nullopt, 0, nullptr, 0);
 }
 
 std::optional<UniversalTableData> makeTable(const QString &name, const JsonViewerNode &rows)
@@ -520,16 +577,18 @@ LoadResult load(const QString &text, const QString &fileName, const QString &for
         return result;
     }
     auto document = std::make_shared<JsonDocument>();
-    document->value = std::move(*parsed.value);
     result.statistics.formattedSize = formattedSize;
-    document->root = buildTree(document->value, result.statistics);
+    document->root = buildTree(*parsed.value, result.statistics);
+    // The tree holds all the preview shows and writes: the value as read goes now, before the
+    // tables and the code text are made.
+    parsed.value.reset();
     result.tables = extractTables(*document->root, fileName);
     result.statistics.parseDurationMs = elapsedBeforeMs + double(timer.nsecsElapsed()) / 1e6;
     // The source formatted as JsonText::format would (the same reading, written with sorted keys),
     // from the value already read; a text that read only after the repair stays as it is.
     if (!parsed.repaired && !JsonText::hasLoneSurrogate(prepared)) {
-        if (const std::optional<std::string> pretty = JsonText::write(document->value, true)) {
-            const QString text = QString::fromStdString(*pretty);
+        {
+            const QString text = QString::fromStdString(writtenJson(*document->root, true));
             result.formattedCodeText = indentSpaces == 2 || indentSpaces < 1
                 ? text
                 : JsonText::reindented(text, indentSpaces);

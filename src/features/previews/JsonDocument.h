@@ -50,8 +50,8 @@ public:
     QString displayValue; // shared with the nodes that show the same container size
     std::vector<std::unique_ptr<JsonViewerNode>> children; // members by key code points
     const JsonViewerNode *parent = nullptr;
-    const nlohmann::ordered_json *value = nullptr; // the value as read, kept by its document
     int depth = 0;
+    int position = 0; // among its parent's members in document order; an element's index
     JsonNodeType type = JsonNodeType::null;
     bool isExpanded = false;
 
@@ -94,10 +94,9 @@ struct JsonStatisticsInfo
     bool operator==(const JsonStatisticsInfo &) const = default;
 };
 
-// A parsed document: the value as read (members in document order) and its node tree.
+// A parsed document: its node tree, all that is kept of the value as read.
 struct JsonDocument
 {
-    nlohmann::ordered_json value;
     std::unique_ptr<JsonViewerNode> root;
 };
 
