@@ -210,6 +210,13 @@ void DownloadsViewModel::listShownFolder(bool quietly, const std::optional<QStri
                 listing->nameKeys.push_back(collator.sortKey(item.name));
                 listing->kindKeys.push_back(collator.sortKey(item.fileExtension));
             }
+            const std::vector<QCollatorSortKey> &names = listing->nameKeys;
+            listing->nameOrder.resize(names.size());
+            std::iota(listing->nameOrder.begin(), listing->nameOrder.end(), qsizetype(0));
+            std::stable_sort(listing->nameOrder.begin(), listing->nameOrder.end(),
+                [&names](qsizetype a, qsizetype b) {
+                    return names[size_t(a)].compare(names[size_t(b)]) < 0;
+                });
             return std::shared_ptr<const Listing>(std::move(listing));
         },
         [this, generation, folder, targetItemID, targetOffsetY](
@@ -260,6 +267,37 @@ std::vector<qsizetype> DownloadsViewModel::sortedIndices(std::vector<qsizetype> 
     const QList<DownloadItem> &items = m_downloadFiles;
     const bool hasKeys = m_listing && m_listing->items.size() == items.size();
     const bool byName = m_downloadSortOption == DownloadSortOption::name;
+    if (hasKeys && byName && m_listing->nameOrder.size() == size_t(items.size())) {
+        // Read off the order made with the listing: the kept indices in it, equal names in
+        // listing order either way.
+        const std::vector<qsizetype> &order = m_listing->nameOrder;
+        const std::vector<QCollatorSortKey> &keys = m_listing->nameKeys;
+        std::vector<char> kept(order.size(), 0);
+        for (qsizetype index : indices)
+            kept[size_t(index)] = 1;
+        std::vector<qsizetype> sorted;
+        sorted.reserve(indices.size());
+        const auto keep = [&](qsizetype index) {
+            if (kept[size_t(index)])
+                sorted.push_back(index);
+        };
+        if (m_downloadSortOrder == DownloadSortOrder::descending) {
+            for (qsizetype index : order)
+                keep(index);
+            return sorted;
+        }
+        // Last name first: runs of equal names from the end, each in listing order.
+        for (size_t end = order.size(); end > 0;) {
+            size_t begin = end - 1;
+            while (begin > 0
+                && keys[size_t(order[begin - 1])].compare(keys[size_t(order[end - 1])]) == 0)
+                --begin;
+            for (size_t i = begin; i < end; ++i)
+                keep(order[i]);
+            end = begin;
+        }
+        return sorted;
+    }
     if (hasKeys && (byName || m_downloadSortOption == DownloadSortOption::kind)) {
         // The keys made with the listing: one comparison of bytes each.
         const std::vector<QCollatorSortKey> &keys

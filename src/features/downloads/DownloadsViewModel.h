@@ -220,6 +220,9 @@ private:
         QList<DownloadItem> items;
         std::vector<QCollatorSortKey> nameKeys;
         std::vector<QCollatorSortKey> kindKeys;
+        // The items' indices by name key, first name first (equal names in listing order): a
+        // list sorted by name is read off it instead of sorted on the main thread.
+        std::vector<qsizetype> nameOrder;
     };
     struct FilterCache
     {

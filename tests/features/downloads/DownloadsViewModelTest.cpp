@@ -238,6 +238,11 @@ TEST_F(DownloadsViewModelTest, NameSortIsNaturalAndCaseInsensitiveAscendingRever
     viewModel->setDownloadSortOrder(DownloadSortOrder::ascending);
     EXPECT_EQ(names(viewModel->filteredDownloadFiles()),
         (QStringList { "file10", "file2", "B.txt", "a.txt" }));
+    // Only what the search keeps, in the same order.
+    viewModel->setDownloadSearchText(QStringLiteral("file"));
+    EXPECT_EQ(names(viewModel->filteredDownloadFiles()), (QStringList { "file10", "file2" }));
+    viewModel->setDownloadSortOrder(DownloadSortOrder::descending);
+    EXPECT_EQ(names(viewModel->filteredDownloadFiles()), (QStringList { "file2", "file10" }));
 }
 
 TEST_F(DownloadsViewModelTest, ReloadKeepsOrMovesTheSelection)
