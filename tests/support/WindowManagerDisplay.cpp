@@ -7,14 +7,16 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+
+#include <poll.h>
 
 namespace TestSupport {
 
@@ -26,8 +28,29 @@ constexpr int kChildRunMs = 240000;
 
 template<typename T> using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 
-// Whether a window manager holds the ICCCM manager selection of screen 0 on the display.
-bool managerHoldsTheScreen(const QByteArray &display)
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const XcbReply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr),
+        &std::free);
+    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+bool selectionHeld(xcb_connection_t *connection, xcb_atom_t selection)
+{
+    const XcbReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, selection), nullptr),
+        &std::free);
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+// Waits until a window manager holds the ICCCM manager selection of screen 0 on the display.
+// Taking it, a manager announces itself on the root window (the MANAGER message, its EWMH
+// properties): this sleeps on the connection and looks at the selection again at each such
+// event; the deadline is only a guard against a manager that never comes up.
+bool waitForManager(const QByteArray &display, const QDeadlineTimer &deadline)
 {
     xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
     if (!connection || xcb_connection_has_error(connection)) {
@@ -35,16 +58,24 @@ bool managerHoldsTheScreen(const QByteArray &display)
             xcb_disconnect(connection);
         return false;
     }
-    const XcbReply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 5, "WM_S0"), nullptr),
-        &std::free);
-    bool held = false;
-    if (atom) {
-        const XcbReply<xcb_get_selection_owner_reply_t> owner(
-            xcb_get_selection_owner_reply(
-                connection, xcb_get_selection_owner(connection, atom->atom), nullptr),
-            &std::free);
-        held = owner && owner->owner != XCB_WINDOW_NONE;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // Listen first, then look, so that what happens between the two is not missed.
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    const xcb_atom_t selection = internAtom(connection, "WM_S0");
+    bool held = selectionHeld(connection, selection);
+    while (!held && !xcb_connection_has_error(connection)) {
+        pollfd readable { xcb_get_file_descriptor(connection), POLLIN, 0 };
+        if (!xcb_poll_for_queued_event(connection)
+            && ::poll(&readable, 1, int(deadline.remainingTime())) <= 0)
+            break;
+        bool changed = false;
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            changed = true;
+            std::free(event);
+        }
+        if (changed)
+            held = selectionHeld(connection, selection);
     }
     xcb_disconnect(connection);
     return held;
@@ -126,14 +157,8 @@ WindowManagerDisplay::WindowManagerDisplay(Manager manager)
         m_problem = m_managerName + QStringLiteral(" did not start");
         return;
     }
-    const QByteArray display = m_displayName.toLatin1();
-    while (!managerHoldsTheScreen(display)) {
-        if (deadline.hasExpired() || m_manager->state() == QProcess::NotRunning) {
-            m_problem = m_managerName + QStringLiteral(" did not take the display");
-            return;
-        }
-        QThread::msleep(50);
-    }
+    if (!waitForManager(m_displayName.toLatin1(), deadline))
+        m_problem = m_managerName + QStringLiteral(" did not take the display");
 }
 
 WindowManagerDisplay::~WindowManagerDisplay()
