@@ -2,6 +2,7 @@
 
 #include "features/imagetools/ImageToolsViewModel.h"
 
+#include "core/EnumText.h"
 #include "core/Overloaded.h"
 #include "core/ShortcutText.h"
 #include "core/Theme.h"
@@ -46,15 +47,38 @@ QString rawValue(const CanvasInteractionMode &mode)
         mode);
 }
 
+namespace {
+
+constexpr EnumTextRow<CanvasAction::Op> kCanvasOps[] = {
+    { CanvasAction::Op::none, u"none" },
+    { CanvasAction::Op::setShapeHasBorder, u"setShapeHasBorder" },
+    { CanvasAction::Op::setStrokeWidth, u"setStrokeWidth" },
+    { CanvasAction::Op::setBorderLineStyle, u"setBorderLineStyle" },
+    { CanvasAction::Op::setBorderCornerRadius, u"setBorderCornerRadius" },
+    { CanvasAction::Op::adjustFontSize, u"adjustFontSize" },
+    { CanvasAction::Op::setFontSize, u"setFontSize" },
+    { CanvasAction::Op::setFontFamily, u"setFontFamily" },
+    { CanvasAction::Op::setFontWeight, u"setFontWeight" },
+    { CanvasAction::Op::applyTextPreset, u"applyTextPreset" },
+    { CanvasAction::Op::applyBorderPreset, u"applyBorderPreset" },
+    { CanvasAction::Op::setSelectedColor, u"setSelectedColor" },
+    { CanvasAction::Op::setShapeFillColor, u"setShapeFillColor" },
+    { CanvasAction::Op::setShapeFillOpacity, u"setShapeFillOpacity" },
+    { CanvasAction::Op::setTextBackgroundColor, u"setTextBackgroundColor" },
+    { CanvasAction::Op::setTextBackgroundOpacity, u"setTextBackgroundOpacity" },
+    { CanvasAction::Op::toggleBorderPopover, u"toggleBorderPopover" },
+    { CanvasAction::Op::toggleCensorPopover, u"toggleCensorPopover" },
+    { CanvasAction::Op::toggleFontPopover, u"toggleFontPopover" },
+    { CanvasAction::Op::toggleBackgroundPopover, u"toggleBackgroundPopover" },
+    { CanvasAction::Op::beginTextEditing, u"beginTextEditing" },
+    { CanvasAction::Op::deleteSelected, u"deleteSelected" },
+};
+
+} // namespace
+
 QString CanvasAction::describe() const
 {
-    static const char *const names[] = { "none", "setShapeHasBorder", "setStrokeWidth",
-        "setBorderLineStyle", "setBorderCornerRadius", "adjustFontSize", "setFontSize",
-        "setFontFamily", "setFontWeight", "applyTextPreset", "applyBorderPreset",
-        "setSelectedColor", "setShapeFillColor", "setShapeFillOpacity", "setTextBackgroundColor",
-        "setTextBackgroundOpacity", "toggleBorderPopover", "toggleCensorPopover",
-        "toggleFontPopover", "toggleBackgroundPopover", "beginTextEditing", "deleteSelected" };
-    const QString name = QString::fromLatin1(names[int(op)]);
+    const QString name = EnumText::text(kCanvasOps, op);
     switch (op) {
     case Op::setShapeHasBorder:
         return name + (flag ? QStringLiteral("(true)") : QStringLiteral("(false)"));

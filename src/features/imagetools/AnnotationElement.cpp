@@ -1,7 +1,7 @@
 #include "features/imagetools/AnnotationElement.h"
 
+#include "core/EnumText.h"
 #include "core/Theme.h"
-#include "features/imagetools/EnumTable.h"
 
 #include <QFontMetricsF>
 #include <QLineF>
@@ -11,17 +11,17 @@
 
 namespace {
 
-const EnumRow<AnnotationHandle> kHandles[] = {
-    { AnnotationHandle::startPoint, "startPoint", "" },
-    { AnnotationHandle::endPoint, "endPoint", "" },
-    { AnnotationHandle::topLeft, "topLeft", "" },
-    { AnnotationHandle::topRight, "topRight", "" },
-    { AnnotationHandle::bottomLeft, "bottomLeft", "" },
-    { AnnotationHandle::bottomRight, "bottomRight", "" },
-    { AnnotationHandle::top, "top", "" },
-    { AnnotationHandle::bottom, "bottom", "" },
-    { AnnotationHandle::left, "left", "" },
-    { AnnotationHandle::right, "right", "" },
+constexpr EnumTextRow<AnnotationHandle> kHandles[] = {
+    { AnnotationHandle::startPoint, u"startPoint" },
+    { AnnotationHandle::endPoint, u"endPoint" },
+    { AnnotationHandle::topLeft, u"topLeft" },
+    { AnnotationHandle::topRight, u"topRight" },
+    { AnnotationHandle::bottomLeft, u"bottomLeft" },
+    { AnnotationHandle::bottomRight, u"bottomRight" },
+    { AnnotationHandle::top, u"top" },
+    { AnnotationHandle::bottom, u"bottom" },
+    { AnnotationHandle::left, u"left" },
+    { AnnotationHandle::right, u"right" },
 };
 
 struct Scale
@@ -120,7 +120,18 @@ QFont elementFont(const AnnotationElement &e, qreal size)
 
 } // namespace
 
-KELO_ENUM_TABLE_FUNCTIONS(AnnotationHandle, allAnnotationHandles, annotationHandleFromRaw, kHandles)
+QList<AnnotationHandle> allAnnotationHandles()
+{
+    return EnumText::values(kHandles);
+}
+QString rawValue(AnnotationHandle value)
+{
+    return EnumText::text(kHandles, value);
+}
+std::optional<AnnotationHandle> annotationHandleFromRaw(const QString &raw)
+{
+    return EnumText::value(kHandles, raw);
+}
 
 QSizeF measuredTextSize(const QString &text, const QFont &font, qreal width, qreal height)
 {

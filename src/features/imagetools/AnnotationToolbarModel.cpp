@@ -1,5 +1,6 @@
 #include "features/imagetools/AnnotationToolbarModel.h"
 
+#include "core/EnumText.h"
 #include "core/ShortcutText.h"
 #include "core/Theme.h"
 
@@ -138,13 +139,34 @@ void addTextControls(QList<Item> &row, const AnnotationElement &e, qreal s)
 
 } // namespace
 
+namespace {
+
+constexpr EnumTextRow<Kind> kToolbarKinds[] = {
+    { Kind::label, u"label" },
+    { Kind::divider, u"divider" },
+    { Kind::borderToggle, u"borderToggle" },
+    { Kind::borderFill, u"borderFill" },
+    { Kind::widthDecrease, u"widthDecrease" },
+    { Kind::widthValue, u"widthValue" },
+    { Kind::widthIncrease, u"widthIncrease" },
+    { Kind::lineStyle, u"lineStyle" },
+    { Kind::cornerRadius, u"cornerRadius" },
+    { Kind::censorColor, u"censorColor" },
+    { Kind::censorCorner, u"censorCorner" },
+    { Kind::editText, u"editText" },
+    { Kind::fontDecrease, u"fontDecrease" },
+    { Kind::fontSize, u"fontSize" },
+    { Kind::fontIncrease, u"fontIncrease" },
+    { Kind::fontFamily, u"fontFamily" },
+    { Kind::textBackground, u"textBackground" },
+    { Kind::deleteButton, u"deleteButton" },
+};
+
+} // namespace
+
 QString rawValue(AnnotationToolbarItem::Kind kind)
 {
-    static const char *const names[] = { "label", "divider", "borderToggle", "borderFill",
-        "widthDecrease", "widthValue", "widthIncrease", "lineStyle", "cornerRadius", "censorColor",
-        "censorCorner", "editText", "fontDecrease", "fontSize", "fontIncrease", "fontFamily",
-        "textBackground", "deleteButton" };
-    return QString::fromLatin1(names[int(kind)]);
+    return EnumText::text(kToolbarKinds, kind);
 }
 
 namespace AnnotationToolbarModel {

@@ -1,8 +1,8 @@
 #include "features/imagetools/AnnotationVocabulary.h"
 
+#include "core/EnumText.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
-#include "features/imagetools/EnumTable.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,74 +11,74 @@
 
 namespace {
 
-const EnumRow<EditorToolType> kTools[] = {
-    { EditorToolType::select, "select", "选择移动", "cursorarrow" },
-    { EditorToolType::crop, "crop", "裁切旋转", "crop" },
-    { EditorToolType::arrow, "arrow", "指引箭头", "arrow.up.right" },
-    { EditorToolType::rectangle, "rectangle", "矩形标框", "rectangle" },
-    { EditorToolType::circle, "circle", "椭圆圈选", "circle" },
-    { EditorToolType::pencil, "pencil", "自由画笔", "pencil" },
-    { EditorToolType::highlighter, "highlighter", "荧光高亮", "highlighter" },
-    { EditorToolType::text, "text", "文字气泡", "character.cursor.ibeam" },
-    { EditorToolType::textBox, "textBox", "多行文字框", "textbox" },
-    { EditorToolType::stepBadge, "stepBadge", "步骤序号", "1.circle.fill" },
-    { EditorToolType::mosaic, "mosaic", "马赛克打码", "checkerboard.rectangle" },
-    { EditorToolType::blur, "blur", "高斯模糊", "aqi.medium" },
-    { EditorToolType::censorBar, "censorBar", "隐私遮条", "rectangle.fill" },
+constexpr EnumTextRow<EditorToolType, 3> kTools[] = {
+    { EditorToolType::select, u"select", u"选择移动", u"cursorarrow" },
+    { EditorToolType::crop, u"crop", u"裁切旋转", u"crop" },
+    { EditorToolType::arrow, u"arrow", u"指引箭头", u"arrow.up.right" },
+    { EditorToolType::rectangle, u"rectangle", u"矩形标框", u"rectangle" },
+    { EditorToolType::circle, u"circle", u"椭圆圈选", u"circle" },
+    { EditorToolType::pencil, u"pencil", u"自由画笔", u"pencil" },
+    { EditorToolType::highlighter, u"highlighter", u"荧光高亮", u"highlighter" },
+    { EditorToolType::text, u"text", u"文字气泡", u"character.cursor.ibeam" },
+    { EditorToolType::textBox, u"textBox", u"多行文字框", u"textbox" },
+    { EditorToolType::stepBadge, u"stepBadge", u"步骤序号", u"1.circle.fill" },
+    { EditorToolType::mosaic, u"mosaic", u"马赛克打码", u"checkerboard.rectangle" },
+    { EditorToolType::blur, u"blur", u"高斯模糊", u"aqi.medium" },
+    { EditorToolType::censorBar, u"censorBar", u"隐私遮条", u"rectangle.fill" },
 };
 
-const EnumRow<AnnotationFontFamily> kFamilies[] = {
-    { AnnotationFontFamily::system, "system", "系统默认 (SF Pro)" },
-    { AnnotationFontFamily::pingFang, "pingFang", "苹方黑体 (PingFang)" },
-    { AnnotationFontFamily::rounded, "rounded", "亲和圆体 (Rounded)" },
-    { AnnotationFontFamily::mono, "mono", "等宽代码 (SF Mono)" },
-    { AnnotationFontFamily::kaiti, "kaiti", "经典楷体 (Kaiti)" },
-    { AnnotationFontFamily::songti, "songti", "雅致宋体 (Songti)" },
+constexpr EnumTextRow<AnnotationFontFamily, 2> kFamilies[] = {
+    { AnnotationFontFamily::system, u"system", u"系统默认 (SF Pro)" },
+    { AnnotationFontFamily::pingFang, u"pingFang", u"苹方黑体 (PingFang)" },
+    { AnnotationFontFamily::rounded, u"rounded", u"亲和圆体 (Rounded)" },
+    { AnnotationFontFamily::mono, u"mono", u"等宽代码 (SF Mono)" },
+    { AnnotationFontFamily::kaiti, u"kaiti", u"经典楷体 (Kaiti)" },
+    { AnnotationFontFamily::songti, u"songti", u"雅致宋体 (Songti)" },
 };
 
-const EnumRow<AnnotationFontWeight> kWeights[] = {
-    { AnnotationFontWeight::regular, "regular", "标准" },
-    { AnnotationFontWeight::medium, "medium", "中等" },
-    { AnnotationFontWeight::bold, "bold", "加粗" },
-    { AnnotationFontWeight::heavy, "heavy", "特粗" },
+constexpr EnumTextRow<AnnotationFontWeight, 2> kWeights[] = {
+    { AnnotationFontWeight::regular, u"regular", u"标准" },
+    { AnnotationFontWeight::medium, u"medium", u"中等" },
+    { AnnotationFontWeight::bold, u"bold", u"加粗" },
+    { AnnotationFontWeight::heavy, u"heavy", u"特粗" },
 };
 
-const EnumRow<BorderLineStyle> kLineStyles[] = {
-    { BorderLineStyle::solid, "solid", "实线", "line.diagonal" },
-    { BorderLineStyle::dashed, "dashed", "虚线", "line.3.horizontal" },
-    { BorderLineStyle::dotted, "dotted", "点线", "ellipsis" },
+constexpr EnumTextRow<BorderLineStyle, 3> kLineStyles[] = {
+    { BorderLineStyle::solid, u"solid", u"实线", u"line.diagonal" },
+    { BorderLineStyle::dashed, u"dashed", u"虚线", u"line.3.horizontal" },
+    { BorderLineStyle::dotted, u"dotted", u"点线", u"ellipsis" },
 };
 
-const EnumRow<BorderCornerStyle> kCornerStyles[] = {
-    { BorderCornerStyle::sharp, "sharp", "直角" },
-    { BorderCornerStyle::small, "small", "微圆角 (6pt)" },
-    { BorderCornerStyle::medium, "medium", "标准圆角 (12pt)" },
-    { BorderCornerStyle::large, "large", "大圆角 (20pt)" },
-    { BorderCornerStyle::capsule, "capsule", "胶囊全圆" },
+constexpr EnumTextRow<BorderCornerStyle, 2> kCornerStyles[] = {
+    { BorderCornerStyle::sharp, u"sharp", u"直角" },
+    { BorderCornerStyle::small, u"small", u"微圆角 (6pt)" },
+    { BorderCornerStyle::medium, u"medium", u"标准圆角 (12pt)" },
+    { BorderCornerStyle::large, u"large", u"大圆角 (20pt)" },
+    { BorderCornerStyle::capsule, u"capsule", u"胶囊全圆" },
 };
 
-const EnumRow<BorderPresetStyle> kBorderPresets[] = {
-    { BorderPresetStyle::classicRed, "classicRed", "经典红框" },
-    { BorderPresetStyle::roundedBlue, "roundedBlue", "科技圆角" },
-    { BorderPresetStyle::warningOrange, "warningOrange", "警示橙黄" },
-    { BorderPresetStyle::dashedFocus, "dashedFocus", "虚线聚焦" },
-    { BorderPresetStyle::dottedAttention, "dottedAttention", "点线圈选" },
-    { BorderPresetStyle::darkMinimal, "darkMinimal", "极简深黑" },
-    { BorderPresetStyle::greenSuccess, "greenSuccess", "成功翠绿" },
-    { BorderPresetStyle::capsuleBadge, "capsuleBadge", "胶囊标框" },
-    { BorderPresetStyle::solidBlock, "solidBlock", "实心色块" },
-    { BorderPresetStyle::translucentCard, "translucentCard", "半透卡片" },
+constexpr EnumTextRow<BorderPresetStyle, 2> kBorderPresets[] = {
+    { BorderPresetStyle::classicRed, u"classicRed", u"经典红框" },
+    { BorderPresetStyle::roundedBlue, u"roundedBlue", u"科技圆角" },
+    { BorderPresetStyle::warningOrange, u"warningOrange", u"警示橙黄" },
+    { BorderPresetStyle::dashedFocus, u"dashedFocus", u"虚线聚焦" },
+    { BorderPresetStyle::dottedAttention, u"dottedAttention", u"点线圈选" },
+    { BorderPresetStyle::darkMinimal, u"darkMinimal", u"极简深黑" },
+    { BorderPresetStyle::greenSuccess, u"greenSuccess", u"成功翠绿" },
+    { BorderPresetStyle::capsuleBadge, u"capsuleBadge", u"胶囊标框" },
+    { BorderPresetStyle::solidBlock, u"solidBlock", u"实心色块" },
+    { BorderPresetStyle::translucentCard, u"translucentCard", u"半透卡片" },
 };
 
-const EnumRow<TextPresetStyle> kTextPresets[] = {
-    { TextPresetStyle::darkCapsule, "darkCapsule", "黑底气泡" },
-    { TextPresetStyle::warningYellow, "warningYellow", "警示黄牌" },
-    { TextPresetStyle::whiteCard, "whiteCard", "白底卡片" },
-    { TextPresetStyle::prominentRed, "prominentRed", "醒目红字" },
-    { TextPresetStyle::greenTag, "greenTag", "绿色标签" },
-    { TextPresetStyle::blueTag, "blueTag", "科技蓝签" },
-    { TextPresetStyle::pureWhite, "pureWhite", "纯白透底" },
-    { TextPresetStyle::purpleBadge, "purpleBadge", "紫色徽章" },
+constexpr EnumTextRow<TextPresetStyle, 2> kTextPresets[] = {
+    { TextPresetStyle::darkCapsule, u"darkCapsule", u"黑底气泡" },
+    { TextPresetStyle::warningYellow, u"warningYellow", u"警示黄牌" },
+    { TextPresetStyle::whiteCard, u"whiteCard", u"白底卡片" },
+    { TextPresetStyle::prominentRed, u"prominentRed", u"醒目红字" },
+    { TextPresetStyle::greenTag, u"greenTag", u"绿色标签" },
+    { TextPresetStyle::blueTag, u"blueTag", u"科技蓝签" },
+    { TextPresetStyle::pureWhite, u"pureWhite", u"纯白透底" },
+    { TextPresetStyle::purpleBadge, u"purpleBadge", u"紫色徽章" },
 };
 
 struct FillRow
@@ -116,22 +116,122 @@ void setFractionalSize(QFont &font, qreal pixelSize)
 
 } // namespace
 
-KELO_ENUM_TABLE_FUNCTIONS(EditorToolType, allEditorToolTypes, editorToolTypeFromRaw, kTools)
-KELO_ENUM_TABLE_FUNCTIONS(
-    AnnotationFontFamily, allAnnotationFontFamilies, annotationFontFamilyFromRaw, kFamilies)
-KELO_ENUM_TABLE_FUNCTIONS(
-    AnnotationFontWeight, allAnnotationFontWeights, annotationFontWeightFromRaw, kWeights)
-KELO_ENUM_TABLE_FUNCTIONS(BorderLineStyle, allBorderLineStyles, borderLineStyleFromRaw, kLineStyles)
-KELO_ENUM_TABLE_FUNCTIONS(
-    BorderCornerStyle, allBorderCornerStyles, borderCornerStyleFromRaw, kCornerStyles)
-KELO_ENUM_TABLE_FUNCTIONS(
-    BorderPresetStyle, allBorderPresetStyles, borderPresetStyleFromRaw, kBorderPresets)
-KELO_ENUM_TABLE_FUNCTIONS(
-    TextPresetStyle, allTextPresetStyles, textPresetStyleFromRaw, kTextPresets)
+QList<EditorToolType> allEditorToolTypes()
+{
+    return EnumText::values(kTools);
+}
+QString rawValue(EditorToolType value)
+{
+    return EnumText::text(kTools, value);
+}
+QString displayName(EditorToolType value)
+{
+    return EnumText::text(kTools, value, EnumText::label);
+}
+std::optional<EditorToolType> editorToolTypeFromRaw(const QString &raw)
+{
+    return EnumText::value(kTools, raw);
+}
+QList<AnnotationFontFamily> allAnnotationFontFamilies()
+{
+    return EnumText::values(kFamilies);
+}
+QString rawValue(AnnotationFontFamily value)
+{
+    return EnumText::text(kFamilies, value);
+}
+QString displayName(AnnotationFontFamily value)
+{
+    return EnumText::text(kFamilies, value, EnumText::label);
+}
+std::optional<AnnotationFontFamily> annotationFontFamilyFromRaw(const QString &raw)
+{
+    return EnumText::value(kFamilies, raw);
+}
+QList<AnnotationFontWeight> allAnnotationFontWeights()
+{
+    return EnumText::values(kWeights);
+}
+QString rawValue(AnnotationFontWeight value)
+{
+    return EnumText::text(kWeights, value);
+}
+QString displayName(AnnotationFontWeight value)
+{
+    return EnumText::text(kWeights, value, EnumText::label);
+}
+std::optional<AnnotationFontWeight> annotationFontWeightFromRaw(const QString &raw)
+{
+    return EnumText::value(kWeights, raw);
+}
+QList<BorderLineStyle> allBorderLineStyles()
+{
+    return EnumText::values(kLineStyles);
+}
+QString rawValue(BorderLineStyle value)
+{
+    return EnumText::text(kLineStyles, value);
+}
+QString displayName(BorderLineStyle value)
+{
+    return EnumText::text(kLineStyles, value, EnumText::label);
+}
+std::optional<BorderLineStyle> borderLineStyleFromRaw(const QString &raw)
+{
+    return EnumText::value(kLineStyles, raw);
+}
+QList<BorderCornerStyle> allBorderCornerStyles()
+{
+    return EnumText::values(kCornerStyles);
+}
+QString rawValue(BorderCornerStyle value)
+{
+    return EnumText::text(kCornerStyles, value);
+}
+QString displayName(BorderCornerStyle value)
+{
+    return EnumText::text(kCornerStyles, value, EnumText::label);
+}
+std::optional<BorderCornerStyle> borderCornerStyleFromRaw(const QString &raw)
+{
+    return EnumText::value(kCornerStyles, raw);
+}
+QList<BorderPresetStyle> allBorderPresetStyles()
+{
+    return EnumText::values(kBorderPresets);
+}
+QString rawValue(BorderPresetStyle value)
+{
+    return EnumText::text(kBorderPresets, value);
+}
+QString displayName(BorderPresetStyle value)
+{
+    return EnumText::text(kBorderPresets, value, EnumText::label);
+}
+std::optional<BorderPresetStyle> borderPresetStyleFromRaw(const QString &raw)
+{
+    return EnumText::value(kBorderPresets, raw);
+}
+QList<TextPresetStyle> allTextPresetStyles()
+{
+    return EnumText::values(kTextPresets);
+}
+QString rawValue(TextPresetStyle value)
+{
+    return EnumText::text(kTextPresets, value);
+}
+QString displayName(TextPresetStyle value)
+{
+    return EnumText::text(kTextPresets, value, EnumText::label);
+}
+std::optional<TextPresetStyle> textPresetStyleFromRaw(const QString &raw)
+{
+    return EnumText::value(kTextPresets, raw);
+}
 
 QString iconName(EditorToolType tool)
 {
-    return QString::fromUtf8(EnumTable::row(kTools, tool).icon);
+    return EnumText::text(kTools, tool, EnumText::icon);
 }
 
 bool isTextTool(EditorToolType tool)
@@ -229,7 +329,7 @@ std::optional<BorderFillPreset> borderFillPresetFromRaw(double opacity)
 
 QString iconName(BorderLineStyle style)
 {
-    return QString::fromUtf8(EnumTable::row(kLineStyles, style).icon);
+    return EnumText::text(kLineStyles, style, EnumText::icon);
 }
 
 qreal radius(BorderCornerStyle style)

@@ -1,6 +1,6 @@
 #include "features/imagetools/CropGeometry.h"
 
-#include "features/imagetools/EnumTable.h"
+#include "core/EnumText.h"
 
 #include <QPolygonF>
 #include <QTransform>
@@ -10,17 +10,17 @@
 
 namespace {
 
-const EnumRow<DragCropHandle> kCropHandles[] = {
-    { DragCropHandle::none, "none", "" },
-    { DragCropHandle::inside, "inside", "" },
-    { DragCropHandle::topLeading, "topLeading", "" },
-    { DragCropHandle::topTrailing, "topTrailing", "" },
-    { DragCropHandle::bottomLeading, "bottomLeading", "" },
-    { DragCropHandle::bottomTrailing, "bottomTrailing", "" },
-    { DragCropHandle::top, "top", "" },
-    { DragCropHandle::bottom, "bottom", "" },
-    { DragCropHandle::leading, "leading", "" },
-    { DragCropHandle::trailing, "trailing", "" },
+constexpr EnumTextRow<DragCropHandle> kCropHandles[] = {
+    { DragCropHandle::none, u"none" },
+    { DragCropHandle::inside, u"inside" },
+    { DragCropHandle::topLeading, u"topLeading" },
+    { DragCropHandle::topTrailing, u"topTrailing" },
+    { DragCropHandle::bottomLeading, u"bottomLeading" },
+    { DragCropHandle::bottomTrailing, u"bottomTrailing" },
+    { DragCropHandle::top, u"top" },
+    { DragCropHandle::bottom, u"bottom" },
+    { DragCropHandle::leading, u"leading" },
+    { DragCropHandle::trailing, u"trailing" },
 };
 
 QPointF unitTranslation(QPointF translation, QSizeF displaySize)
@@ -33,17 +33,17 @@ QPointF unitTranslation(QPointF translation, QSizeF displaySize)
 
 QList<DragCropHandle> allDragCropHandles()
 {
-    return EnumTable::values(kCropHandles);
+    return EnumText::values(kCropHandles);
 }
 
 QString rawValue(DragCropHandle handle)
 {
-    return QString::fromLatin1(EnumTable::row(kCropHandles, handle).raw);
+    return EnumText::text(kCropHandles, handle);
 }
 
 std::optional<DragCropHandle> dragCropHandleFromRaw(const QString &raw)
 {
-    return EnumTable::fromRaw(kCropHandles, raw);
+    return EnumText::value(kCropHandles, raw);
 }
 
 namespace CropGeometry {

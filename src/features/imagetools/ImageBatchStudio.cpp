@@ -1,5 +1,6 @@
 #include "features/imagetools/ImageBatchStudio.h"
 
+#include "core/EnumText.h"
 #include "platform/UserFolders.h"
 
 #include <QDir>
@@ -201,31 +202,29 @@ QList<int> boundPresets()
     return { 800, 1200, 1920, 2560 };
 }
 
+namespace {
+
+constexpr EnumTextRow<NumberField> kNumberFields[] = {
+    { NumberField::maxBoundLength, u"maxBoundLength" },
+    { NumberField::fixedWidth, u"fixedWidth" },
+    { NumberField::fixedHeight, u"fixedHeight" },
+};
+
+} // namespace
+
 QList<NumberField> allNumberFields()
 {
-    return { NumberField::maxBoundLength, NumberField::fixedWidth, NumberField::fixedHeight };
+    return EnumText::values(kNumberFields);
 }
 
 QString rawValue(NumberField field)
 {
-    switch (field) {
-    case NumberField::maxBoundLength:
-        return QStringLiteral("maxBoundLength");
-    case NumberField::fixedWidth:
-        return QStringLiteral("fixedWidth");
-    case NumberField::fixedHeight:
-        return QStringLiteral("fixedHeight");
-    }
-    return QString();
+    return EnumText::text(kNumberFields, field);
 }
 
 std::optional<NumberField> numberFieldFromRaw(const QString &raw)
 {
-    for (NumberField field : allNumberFields()) {
-        if (rawValue(field) == raw)
-            return field;
-    }
-    return std::nullopt;
+    return EnumText::value(kNumberFields, raw);
 }
 
 QString numberFieldText(double value)

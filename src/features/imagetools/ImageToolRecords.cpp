@@ -1,72 +1,72 @@
 #include "features/imagetools/ImageToolRecords.h"
 
-#include "features/imagetools/EnumTable.h"
+#include "core/EnumText.h"
 
 #include <cmath>
 
 namespace {
 
-const EnumRow<ImageToolTab> kTabs[] = {
-    { ImageToolTab::batch, "batch", "批量处理工坊", "square.grid.3x3.fill.square" },
-    { ImageToolTab::editor, "editor", "精细编辑与标注", "pencil.tip.crop.circle.badge.plus" },
-    { ImageToolTab::stitch, "stitch", "多图拼接拼图", "rectangle.split.2x2" },
+constexpr EnumTextRow<ImageToolTab, 3> kTabs[] = {
+    { ImageToolTab::batch, u"batch", u"批量处理工坊", u"square.grid.3x3.fill.square" },
+    { ImageToolTab::editor, u"editor", u"精细编辑与标注", u"pencil.tip.crop.circle.badge.plus" },
+    { ImageToolTab::stitch, u"stitch", u"多图拼接拼图", u"rectangle.split.2x2" },
 };
 
-const EnumRow<TargetImageFormat> kFormats[] = {
-    { TargetImageFormat::keep, "original", "保持原格式" },
-    { TargetImageFormat::png, "png", "PNG (无损透明)" },
-    { TargetImageFormat::jpeg, "jpg", "JPEG (照片兼容)" },
-    { TargetImageFormat::webp, "webp", "WebP (高压缩网页)" },
-    { TargetImageFormat::heic, "heic", "HEIC (高效存储)" },
-    { TargetImageFormat::tiff, "tiff", "TIFF (印刷高保真)" },
-    { TargetImageFormat::pdf, "pdf", "PDF (文档格式)" },
+constexpr EnumTextRow<TargetImageFormat, 2> kFormats[] = {
+    { TargetImageFormat::keep, u"original", u"保持原格式" },
+    { TargetImageFormat::png, u"png", u"PNG (无损透明)" },
+    { TargetImageFormat::jpeg, u"jpg", u"JPEG (照片兼容)" },
+    { TargetImageFormat::webp, u"webp", u"WebP (高压缩网页)" },
+    { TargetImageFormat::heic, u"heic", u"HEIC (高效存储)" },
+    { TargetImageFormat::tiff, u"tiff", u"TIFF (印刷高保真)" },
+    { TargetImageFormat::pdf, u"pdf", u"PDF (文档格式)" },
 };
 
-const EnumRow<ResizeMode> kResizeModes[] = {
-    { ResizeMode::none, "none", "保持原始尺寸" },
-    { ResizeMode::scale, "scale", "按比例缩放 (%)" },
-    { ResizeMode::fitBounds, "fitBounds", "限制长边最大像素" },
-    { ResizeMode::fixed, "fixed", "固定精确宽高" },
+constexpr EnumTextRow<ResizeMode, 2> kResizeModes[] = {
+    { ResizeMode::none, u"none", u"保持原始尺寸" },
+    { ResizeMode::scale, u"scale", u"按比例缩放 (%)" },
+    { ResizeMode::fitBounds, u"fitBounds", u"限制长边最大像素" },
+    { ResizeMode::fixed, u"fixed", u"固定精确宽高" },
 };
 
-const EnumRow<BatchRenameRule> kRenameRules[] = {
-    { BatchRenameRule::keep, "keep", "保持原文件名" },
-    { BatchRenameRule::addPrefix, "addPrefix", "添加指定前缀" },
-    { BatchRenameRule::addSuffix, "addSuffix", "添加指定后缀" },
-    { BatchRenameRule::sequential, "sequential", "序号重新排序" },
+constexpr EnumTextRow<BatchRenameRule, 2> kRenameRules[] = {
+    { BatchRenameRule::keep, u"keep", u"保持原文件名" },
+    { BatchRenameRule::addPrefix, u"addPrefix", u"添加指定前缀" },
+    { BatchRenameRule::addSuffix, u"addSuffix", u"添加指定后缀" },
+    { BatchRenameRule::sequential, u"sequential", u"序号重新排序" },
 };
 
-const EnumRow<StitchLayoutDirection> kDirections[] = {
-    { StitchLayoutDirection::vertical, "vertical", "纵向长图", "arrow.down.to.line" },
-    { StitchLayoutDirection::horizontal, "horizontal", "横向并排", "arrow.right.to.line" },
-    { StitchLayoutDirection::grid, "grid", "网格排布", "square.grid.2x2" },
-    { StitchLayoutDirection::smartCollage, "smartCollage", "智能拼图", "wand.and.stars" },
+constexpr EnumTextRow<StitchLayoutDirection, 3> kDirections[] = {
+    { StitchLayoutDirection::vertical, u"vertical", u"纵向长图", u"arrow.down.to.line" },
+    { StitchLayoutDirection::horizontal, u"horizontal", u"横向并排", u"arrow.right.to.line" },
+    { StitchLayoutDirection::grid, u"grid", u"网格排布", u"square.grid.2x2" },
+    { StitchLayoutDirection::smartCollage, u"smartCollage", u"智能拼图", u"wand.and.stars" },
 };
 
-// The icon column holds the explanation shown under the picker.
-const EnumRow<StitchFitMode> kFitModes[] = {
-    { StitchFitMode::fill, "fill", "等比铺满",
-        "保持原图比例并裁切溢出边缘，占满全部空间，无黑白留白" },
-    { StitchFitMode::fit, "fit", "完整适应", "保持原图比例并完整显示全部画面，不裁剪任何区域" },
+// The third column holds the explanation shown under the picker.
+constexpr EnumTextRow<StitchFitMode, 3> kFitModes[] = {
+    { StitchFitMode::fill, u"fill", u"等比铺满",
+        u"保持原图比例并裁切溢出边缘，占满全部空间，无黑白留白" },
+    { StitchFitMode::fit, u"fit", u"完整适应", u"保持原图比例并完整显示全部画面，不裁剪任何区域" },
 };
 
-const EnumRow<SmartCollagePreset> kPresets[] = {
-    { SmartCollagePreset::square1x1, "square1x1", "1:1" },
-    { SmartCollagePreset::classic4x3, "classic4x3", "4:3" },
-    { SmartCollagePreset::portrait3x4, "portrait3x4", "3:4" },
-    { SmartCollagePreset::wide16x9, "wide16x9", "16:9" },
-    { SmartCollagePreset::phone9x16, "phone9x16", "9:16" },
-    { SmartCollagePreset::banner2x1, "banner2x1", "2:1" },
-    { SmartCollagePreset::custom, "custom", "自定" },
+constexpr EnumTextRow<SmartCollagePreset, 2> kPresets[] = {
+    { SmartCollagePreset::square1x1, u"square1x1", u"1:1" },
+    { SmartCollagePreset::classic4x3, u"classic4x3", u"4:3" },
+    { SmartCollagePreset::portrait3x4, u"portrait3x4", u"3:4" },
+    { SmartCollagePreset::wide16x9, u"wide16x9", u"16:9" },
+    { SmartCollagePreset::phone9x16, u"phone9x16", u"9:16" },
+    { SmartCollagePreset::banner2x1, u"banner2x1", u"2:1" },
+    { SmartCollagePreset::custom, u"custom", u"自定" },
 };
 
-const EnumRow<CropAspectRatio> kCropRatios[] = {
-    { CropAspectRatio::free, "free", "自由比例" },
-    { CropAspectRatio::ratio1x1, "1:1", "1:1 正方" },
-    { CropAspectRatio::ratio4x3, "4:3", "4:3 经典" },
-    { CropAspectRatio::ratio16x9, "16:9", "16:9 宽屏" },
-    { CropAspectRatio::ratio9x16, "9:16", "9:16 竖屏" },
-    { CropAspectRatio::ratio3x2, "3:2", "3:2 相机" },
+constexpr EnumTextRow<CropAspectRatio, 2> kCropRatios[] = {
+    { CropAspectRatio::free, u"free", u"自由比例" },
+    { CropAspectRatio::ratio1x1, u"1:1", u"1:1 正方" },
+    { CropAspectRatio::ratio4x3, u"4:3", u"4:3 经典" },
+    { CropAspectRatio::ratio16x9, u"16:9", u"16:9 宽屏" },
+    { CropAspectRatio::ratio9x16, u"9:16", u"9:16 竖屏" },
+    { CropAspectRatio::ratio3x2, u"3:2", u"3:2 相机" },
 };
 
 QString dimensionTextOf(QSizeF size)
@@ -78,32 +78,148 @@ QString dimensionTextOf(QSizeF size)
 
 } // namespace
 
-KELO_ENUM_TABLE_FUNCTIONS(ImageToolTab, allImageToolTabs, imageToolTabFromRaw, kTabs)
-KELO_ENUM_TABLE_FUNCTIONS(
-    TargetImageFormat, allTargetImageFormats, targetImageFormatFromRaw, kFormats)
-KELO_ENUM_TABLE_FUNCTIONS(ResizeMode, allResizeModes, resizeModeFromRaw, kResizeModes)
-KELO_ENUM_TABLE_FUNCTIONS(
-    BatchRenameRule, allBatchRenameRules, batchRenameRuleFromRaw, kRenameRules)
-KELO_ENUM_TABLE_FUNCTIONS(
-    StitchLayoutDirection, allStitchLayoutDirections, stitchLayoutDirectionFromRaw, kDirections)
-KELO_ENUM_TABLE_FUNCTIONS(StitchFitMode, allStitchFitModes, stitchFitModeFromRaw, kFitModes)
-KELO_ENUM_TABLE_FUNCTIONS(
-    SmartCollagePreset, allSmartCollagePresets, smartCollagePresetFromRaw, kPresets)
-KELO_ENUM_TABLE_FUNCTIONS(CropAspectRatio, allCropAspectRatios, cropAspectRatioFromRaw, kCropRatios)
+QList<ImageToolTab> allImageToolTabs()
+{
+    return EnumText::values(kTabs);
+}
+QString rawValue(ImageToolTab value)
+{
+    return EnumText::text(kTabs, value);
+}
+QString displayName(ImageToolTab value)
+{
+    return EnumText::text(kTabs, value, EnumText::label);
+}
+std::optional<ImageToolTab> imageToolTabFromRaw(const QString &raw)
+{
+    return EnumText::value(kTabs, raw);
+}
+QList<TargetImageFormat> allTargetImageFormats()
+{
+    return EnumText::values(kFormats);
+}
+QString rawValue(TargetImageFormat value)
+{
+    return EnumText::text(kFormats, value);
+}
+QString displayName(TargetImageFormat value)
+{
+    return EnumText::text(kFormats, value, EnumText::label);
+}
+std::optional<TargetImageFormat> targetImageFormatFromRaw(const QString &raw)
+{
+    return EnumText::value(kFormats, raw);
+}
+QList<ResizeMode> allResizeModes()
+{
+    return EnumText::values(kResizeModes);
+}
+QString rawValue(ResizeMode value)
+{
+    return EnumText::text(kResizeModes, value);
+}
+QString displayName(ResizeMode value)
+{
+    return EnumText::text(kResizeModes, value, EnumText::label);
+}
+std::optional<ResizeMode> resizeModeFromRaw(const QString &raw)
+{
+    return EnumText::value(kResizeModes, raw);
+}
+QList<BatchRenameRule> allBatchRenameRules()
+{
+    return EnumText::values(kRenameRules);
+}
+QString rawValue(BatchRenameRule value)
+{
+    return EnumText::text(kRenameRules, value);
+}
+QString displayName(BatchRenameRule value)
+{
+    return EnumText::text(kRenameRules, value, EnumText::label);
+}
+std::optional<BatchRenameRule> batchRenameRuleFromRaw(const QString &raw)
+{
+    return EnumText::value(kRenameRules, raw);
+}
+QList<StitchLayoutDirection> allStitchLayoutDirections()
+{
+    return EnumText::values(kDirections);
+}
+QString rawValue(StitchLayoutDirection value)
+{
+    return EnumText::text(kDirections, value);
+}
+QString displayName(StitchLayoutDirection value)
+{
+    return EnumText::text(kDirections, value, EnumText::label);
+}
+std::optional<StitchLayoutDirection> stitchLayoutDirectionFromRaw(const QString &raw)
+{
+    return EnumText::value(kDirections, raw);
+}
+QList<StitchFitMode> allStitchFitModes()
+{
+    return EnumText::values(kFitModes);
+}
+QString rawValue(StitchFitMode value)
+{
+    return EnumText::text(kFitModes, value);
+}
+QString displayName(StitchFitMode value)
+{
+    return EnumText::text(kFitModes, value, EnumText::label);
+}
+std::optional<StitchFitMode> stitchFitModeFromRaw(const QString &raw)
+{
+    return EnumText::value(kFitModes, raw);
+}
+QList<SmartCollagePreset> allSmartCollagePresets()
+{
+    return EnumText::values(kPresets);
+}
+QString rawValue(SmartCollagePreset value)
+{
+    return EnumText::text(kPresets, value);
+}
+QString displayName(SmartCollagePreset value)
+{
+    return EnumText::text(kPresets, value, EnumText::label);
+}
+std::optional<SmartCollagePreset> smartCollagePresetFromRaw(const QString &raw)
+{
+    return EnumText::value(kPresets, raw);
+}
+QList<CropAspectRatio> allCropAspectRatios()
+{
+    return EnumText::values(kCropRatios);
+}
+QString rawValue(CropAspectRatio value)
+{
+    return EnumText::text(kCropRatios, value);
+}
+QString displayName(CropAspectRatio value)
+{
+    return EnumText::text(kCropRatios, value, EnumText::label);
+}
+std::optional<CropAspectRatio> cropAspectRatioFromRaw(const QString &raw)
+{
+    return EnumText::value(kCropRatios, raw);
+}
 
 QString iconName(ImageToolTab tab)
 {
-    return QString::fromUtf8(EnumTable::row(kTabs, tab).icon);
+    return EnumText::text(kTabs, tab, EnumText::icon);
 }
 
 QString iconName(StitchLayoutDirection direction)
 {
-    return QString::fromUtf8(EnumTable::row(kDirections, direction).icon);
+    return EnumText::text(kDirections, direction, EnumText::icon);
 }
 
 QString hintText(StitchFitMode mode)
 {
-    return QString::fromUtf8(EnumTable::row(kFitModes, mode).icon);
+    return EnumText::text(kFitModes, mode, 2);
 }
 
 std::optional<double> ratio(CropAspectRatio value)
