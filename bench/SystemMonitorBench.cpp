@@ -48,17 +48,18 @@ void BM_ProcessesAndPortsRefresh(benchmark::State &state)
 {
     const quint64 memoryTotal
         = MetricSamplers::sampleMemory({}).value_or(MemoryMetrics {}).totalBytes;
-    ProcessListing::ProcessSampler sampler;
+    const std::shared_ptr<ProcessTable> table = ProcessTable::running();
+    ProcessListing::ProcessSampler sampler(table->clockTicksPerSecond());
     // The monitor's first listing only stores the ticks the next one compares with.
-    sampler.listing(QStringLiteral("/proc"), ProcessSortOrder::cpu, memoryTotal, int(::getpid()));
+    sampler.listing(*table, ProcessSortOrder::cpu, memoryTotal, int(::getpid()));
     double refresh = std::numeric_limits<double>::max();
     double programs = std::numeric_limits<double>::max();
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        benchmark::DoNotOptimize(sampler.listing(
-            QStringLiteral("/proc"), ProcessSortOrder::cpu, memoryTotal, int(::getpid())));
-        benchmark::DoNotOptimize(PortListing::read());
+        benchmark::DoNotOptimize(
+            sampler.listing(*table, ProcessSortOrder::cpu, memoryTotal, int(::getpid())));
+        benchmark::DoNotOptimize(PortListing::read(QStringLiteral("/proc"), *table));
         const double ours = elapsedMs(timer);
         refresh = std::min(refresh, ours);
 

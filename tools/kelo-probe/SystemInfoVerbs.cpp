@@ -295,10 +295,12 @@ int refreshCost(const QStringList &args)
     const std::optional<int> runs = count(args, "runs", 5, 1);
     if (!runs)
         return Probe::fail(QStringLiteral("--runs takes 1 or more"));
-    ProcessListing::ProcessSampler processes;
-    const double processesMs = bestMs(
-        *runs, [&] { processes.listing(QStringLiteral("/proc"), ProcessSortOrder::cpu, 1, 0); });
-    const double portsMs = bestMs(*runs, [] { PortListing::read(); });
+    const std::shared_ptr<ProcessTable> table = ProcessTable::running();
+    ProcessListing::ProcessSampler processes(table->clockTicksPerSecond());
+    const double processesMs
+        = bestMs(*runs, [&] { processes.listing(*table, ProcessSortOrder::cpu, 1, 0); });
+    const double portsMs
+        = bestMs(*runs, [&] { PortListing::read(QStringLiteral("/proc"), *table); });
     MetricSamplers::CpuSampler cpu;
     MetricSamplers::NetworkSampler network;
     const double samplersMs = bestMs(*runs, [&] {

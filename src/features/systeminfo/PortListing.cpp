@@ -50,13 +50,13 @@ QList<ListeningPortItem> items(const QList<ListeningSockets::Socket> &sockets,
     return result;
 }
 
-QList<ListeningPortItem> read(const QString &procRoot)
+QList<ListeningPortItem> read(const QString &procRoot, ProcessTable &table)
 {
     KnownOwners none;
-    return read(procRoot, none);
+    return read(procRoot, table, none);
 }
 
-QList<ListeningPortItem> read(const QString &procRoot, KnownOwners &known)
+QList<ListeningPortItem> read(const QString &procRoot, ProcessTable &table, KnownOwners &known)
 {
     const QList<ListeningSockets::Socket> sockets = ListeningSockets::all(procRoot);
     QList<quint64> inodes;
@@ -75,7 +75,7 @@ QList<ListeningPortItem> read(const QString &procRoot, KnownOwners &known)
     QHash<uint, QString> users;
     return items(
         sockets, known.owners,
-        [&procRoot](int pid) { return ProcessListing::processName(pid, procRoot); },
+        [&table](int pid) { return ProcessListing::processName(table, pid); },
         [&users](uint uid) {
             auto known = users.constFind(uid);
             if (known == users.cend())

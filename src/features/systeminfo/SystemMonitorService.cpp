@@ -26,6 +26,10 @@ constexpr auto kFirstListingGap = std::chrono::milliseconds(500);
 // made, so cycles queued behind each other each add their own history point.
 struct SystemMonitorService::Samplers
 {
+    explicit Samplers(double clockTicksPerSecond)
+        : processSampler(clockTicksPerSecond)
+    { }
+
     MetricSamplers::CpuSampler cpuSampler;
     MetricSamplers::NetworkSampler networkSampler;
     ProcessListing::ProcessSampler processSampler;
@@ -55,7 +59,7 @@ SystemMonitorService::SystemMonitorService(QObject *parent)
 SystemMonitorService::SystemMonitorService(Sources sources, QObject *parent)
     : QObject(parent)
     , m_sources(std::move(sources))
-    , m_samplers(std::make_shared<Samplers>())
+    , m_samplers(std::make_shared<Samplers>(m_sources.processes->clockTicksPerSecond()))
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("kelo.systemmonitor")))
 {
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -214,17 +218,17 @@ void SystemMonitorService::setProcessSortOrder(ProcessSortOrder order)
 void SystemMonitorService::refreshProcesses()
 {
     ++m_listingsInFlight;
-    m_queue->async([this, samplers = m_samplers, procRoot = m_sources.procRoot,
+    m_queue->async([this, samplers = m_samplers, table = m_sources.processes,
                        order = m_processSortOrder, self = int(QCoreApplication::applicationPid())] {
         Samplers &s = *samplers;
         const quint64 memoryTotal = s.memory.totalBytes;
         if (!s.processSampler.hasPrevious()) {
-            s.processSampler.next(ProcessListing::readAll(procRoot),
-                MetricSamplers::steadySeconds(), memoryTotal, self);
+            s.processSampler.next(
+                table->list(), MetricSamplers::steadySeconds(), memoryTotal, self);
             std::this_thread::sleep_for(kFirstListingGap);
         }
         const QList<ProcessItem> items
-            = s.processSampler.listing(procRoot, order, memoryTotal, self, kListedProcesses);
+            = s.processSampler.listing(*table, order, memoryTotal, self, kListedProcesses);
         QMetaObject::invokeMethod(
             this,
             [this, items] {
@@ -255,21 +259,23 @@ QList<ListeningPortItem> SystemMonitorService::filteredListeningPorts() const
 void SystemMonitorService::refreshListeningPorts()
 {
     ++m_listingsInFlight;
-    m_queue->async([this, samplers = m_samplers, procRoot = m_sources.procRoot] {
-        const QList<ListeningPortItem> ports = PortListing::read(procRoot, samplers->portOwners);
-        QMetaObject::invokeMethod(
-            this,
-            [this, ports] {
-                --m_listingsInFlight;
-                if (ports != m_listeningPorts || !m_portsListed) {
-                    m_listeningPorts = ports;
-                    m_portsListed = true;
-                    emit changed();
-                }
-                emit listed();
-            },
-            Qt::QueuedConnection);
-    });
+    m_queue->async(
+        [this, samplers = m_samplers, procRoot = m_sources.procRoot, table = m_sources.processes] {
+            const QList<ListeningPortItem> ports
+                = PortListing::read(procRoot, *table, samplers->portOwners);
+            QMetaObject::invokeMethod(
+                this,
+                [this, ports] {
+                    --m_listingsInFlight;
+                    if (ports != m_listeningPorts || !m_portsListed) {
+                        m_listeningPorts = ports;
+                        m_portsListed = true;
+                        emit changed();
+                    }
+                    emit listed();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 QString SystemMonitorService::processNameOf(int pid) const
@@ -282,7 +288,7 @@ QString SystemMonitorService::processNameOf(int pid) const
         if (item.pid == pid)
             return item.processName;
     }
-    const QString name = ProcessListing::processName(pid, m_sources.procRoot);
+    const QString name = ProcessListing::processName(*m_sources.processes, pid);
     return name.isEmpty() ? QStringLiteral("未知进程") : name;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ToastKind.h"
 #include "features/systeminfo/SystemMetrics.h"
+#include "platform/ProcessTable.h"
 
 #include <QList>
 #include <QObject>
@@ -55,6 +56,7 @@ public:
         QString powerSupply = QStringLiteral("/sys/class/power_supply");
         QString diskPath = QStringLiteral("/");
         QString sysClassDrm = QStringLiteral("/sys/class/drm");
+        std::shared_ptr<ProcessTable> processes = ProcessTable::running();
     };
 
     static constexpr int kRefreshingMs = 300;

@@ -46,6 +46,7 @@ protected:
     {
         // An empty /proc stand-in: the cycles of the monitor read nothing of this machine.
         sources.procRoot = m_dir.path();
+        sources.processes = ProcessTable::inFolder(m_dir.path());
         sources.sysClassNet = m_dir.path();
         sources.powerSupply = m_dir.path();
         sources.diskPath = m_dir.path();

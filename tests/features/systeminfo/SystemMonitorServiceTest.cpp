@@ -25,6 +25,7 @@ protected:
         writeFile(QStringLiteral("net/eth0/statistics/tx_bytes"), "1000\n");
         QDir(m_dir.path()).mkpath(QStringLiteral("power"));
         sources.procRoot = m_dir.filePath(QStringLiteral("proc"));
+        sources.processes = ProcessTable::inFolder(sources.procRoot);
         sources.sysClassNet = m_dir.filePath(QStringLiteral("net"));
         sources.powerSupply = m_dir.filePath(QStringLiteral("power"));
         sources.diskPath = m_dir.path();
