@@ -10,11 +10,15 @@
 // an operation publishes the bits it changed, and they are announced when the outermost running
 // operation ends (at once outside one): each changed aspect's signal in the order given, then
 // changed(). Observers thus see one notification per operation however many fields it set.
+// The table is declared before any member that may publish while it is made (a helper whose
+// callback calls a setter): a setter reached before the table is made would use it unmade.
 //
 //     enum Aspect : unsigned { Documents = 1 << 0, Selection = 1 << 1 };
 //     PublishedChanges m_changes { this,
 //         { { Documents, &ViewModel::documentsChanged }, { Selection, &ViewModel::selectionChanged
 //         } } };
+//
+//     void ViewModel::setSearch(const QString &text) { m_changes.set(m_search, text, Documents); }
 //
 //     void ViewModel::select(...)
 //     {
@@ -51,6 +55,14 @@ public:
         m_pending |= aspects;
         if (m_depth == 0)
             flush();
+    }
+
+    // Stores value in member, then publishes the aspects.
+    template<typename Member, typename Value>
+    void set(Member &member, Value &&value, unsigned aspects)
+    {
+        member = std::forward<Value>(value);
+        publish(aspects);
     }
 
     // Held for the length of an operation; operations nest, and the outermost one announces.

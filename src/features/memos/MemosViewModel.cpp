@@ -4,7 +4,6 @@
 #include "features/memos/MemoStatisticsModel.h"
 
 #include "core/DatabaseManager.h"
-#include "core/ViewModelProperty.h"
 #include "core/images/ImageExtensions.h"
 #include "platform/Preferences.h"
 
@@ -69,60 +68,60 @@ void MemosViewModel::showToast(const QString &message, ToastKind kind) const
 
 void MemosViewModel::setSelectedMemoTag(const std::optional<QString> &tag)
 {
-    ViewModelProperty::set(this, m_selectedMemoTag, tag, &MemosViewModel::filterChanged);
+    m_changes.set(m_selectedMemoTag, tag, Filter);
 }
 
 void MemosViewModel::setMemoSearchText(const QString &text)
 {
-    ViewModelProperty::set(this, m_memoSearchText, text, &MemosViewModel::filterChanged);
+    m_changes.set(m_memoSearchText, text, Filter);
 }
 
 void MemosViewModel::setNewMemoText(const QString &text)
 {
-    ViewModelProperty::set(this, m_newMemoText, text, &MemosViewModel::draftChanged);
+    m_changes.set(m_newMemoText, text, Draft);
 }
 
 void MemosViewModel::setNewMemoImages(const QStringList &images)
 {
-    ViewModelProperty::set(this, m_newMemoImages, images, &MemosViewModel::draftChanged);
+    m_changes.set(m_newMemoImages, images, Draft);
 }
 
 void MemosViewModel::setNewMemoSelectedTags(const QStringList &tags)
 {
-    ViewModelProperty::set(this, m_newMemoSelectedTags, tags, &MemosViewModel::draftChanged);
+    m_changes.set(m_newMemoSelectedTags, tags, Draft);
 }
 
 void MemosViewModel::setEditingMemo(const std::optional<KeloMemo> &memo)
 {
-    ViewModelProperty::set(this, m_editingMemo, memo, &MemosViewModel::editingChanged);
+    m_changes.set(m_editingMemo, memo, Editing);
 }
 
 void MemosViewModel::setEditingMemoSheetOpen(bool open)
 {
-    ViewModelProperty::set(this, m_isEditingMemoSheetOpen, open, &MemosViewModel::editingChanged);
+    m_changes.set(m_isEditingMemoSheetOpen, open, Editing);
 }
 
 void MemosViewModel::setPreviewingImageURL(const std::optional<QUrl> &url)
 {
-    ViewModelProperty::set(this, m_previewingImageURL, url, &MemosViewModel::previewChanged);
+    m_changes.set(m_previewingImageURL, url, Preview);
 }
 
 void MemosViewModel::setImagePreviewModalOpen(bool open)
 {
-    ViewModelProperty::set(this, m_isImagePreviewModalOpen, open, &MemosViewModel::previewChanged);
+    m_changes.set(m_isImagePreviewModalOpen, open, Preview);
 }
 
 void MemosViewModel::setMemoSubViewMode(MemoSubViewMode mode)
 {
-    ViewModelProperty::set(this, m_memoSubViewMode, mode, &MemosViewModel::filterChanged);
+    m_changes.set(m_memoSubViewMode, mode, Filter);
 }
 
 void MemosViewModel::setMemoGalleryThumbnailSize(double size)
 {
-    ViewModelProperty::set(this, m_memoGalleryThumbnailSize, size, &MemosViewModel::filterChanged);
+    m_changes.set(m_memoGalleryThumbnailSize, size, Filter);
 }
 
 void MemosViewModel::setMemoGalleryImageFilter(const QString &filter)
 {
-    ViewModelProperty::set(this, m_memoGalleryImageFilter, filter, &MemosViewModel::filterChanged);
+    m_changes.set(m_memoGalleryImageFilter, filter, Filter);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "features/memos/KeloMemo.h"
 
@@ -190,6 +191,14 @@ signals:
     void previewChanged(); // previewingImageURL, isImagePreviewModalOpen
 
 private:
+    enum Aspect : unsigned {
+        Memos = 1 << 0,
+        Filter = 1 << 1,
+        Draft = 1 << 2,
+        Editing = 1 << 3,
+        Preview = 1 << 4,
+    };
+
     struct LoadedMemos;
     void applyLoadedMemos(LoadedMemos loaded, quint64 generation);
     QList<KeloMemo> filteredMemos() const;
@@ -199,6 +208,15 @@ private:
     void storePastedImage(std::function<std::optional<QString>()> save);
     bool insertFromClipboardText(const QString &text, bool insertFailed);
     void stepPreview(int delta);
+
+    PublishedChanges m_changes { this,
+        {
+            { Memos, &MemosViewModel::memosChanged },
+            { Filter, &MemosViewModel::filterChanged },
+            { Draft, &MemosViewModel::draftChanged },
+            { Editing, &MemosViewModel::editingChanged },
+            { Preview, &MemosViewModel::previewChanged },
+        } };
 
     MemoRepository &m_repository;
     // Counts the reads started; a read finding a newer number stops and is dropped.

@@ -208,8 +208,7 @@ void MemosViewModel::applyLoadedMemos(LoadedMemos loaded, quint64 generation)
             return;
         m_countWhileLoading = loaded.total;
         m_memos = std::move(loaded.memos);
-        emit memosChanged();
-        emit changed();
+        m_changes.publish(Memos);
         return;
     }
     if (loaded.changed || !m_hasLoadedMemos)
@@ -221,8 +220,7 @@ void MemosViewModel::applyLoadedMemos(LoadedMemos loaded, quint64 generation)
     m_memoTags = std::move(loaded.tags);
     m_memoTagCounts = std::move(loaded.tagCounts);
     m_memos = filteredMemos();
-    emit memosChanged();
-    emit changed();
+    m_changes.publish(Memos);
 }
 
 QList<KeloMemo> MemosViewModel::filteredMemos() const
@@ -246,8 +244,7 @@ void MemosViewModel::applyMemoFilter()
     if (!m_hasLoadedMemos && m_isLoadingInBackground)
         return; // the first read applies the filter when it is done
     m_memos = filteredMemos();
-    emit memosChanged();
-    emit changed();
+    m_changes.publish(Memos);
 }
 
 void MemosViewModel::reloadIfChangedElsewhere()
@@ -302,8 +299,7 @@ void MemosViewModel::togglePinnedTag(const QString &tag)
     storePinnedTags();
     // Only the order of the tags changes: the memos already read stay as they are.
     m_memoTags = sortedTags(m_memoTags, m_pinnedMemoTags);
-    emit memosChanged();
-    emit changed();
+    m_changes.publish(Memos);
 }
 
 void MemosViewModel::deleteTag(const QString &tag)

@@ -4,7 +4,6 @@
 
 #include "features/memos/MemoRepository.h"
 
-#include "core/ViewModelProperty.h"
 #include "core/images/ImageDecoder.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Uuid.h"
@@ -99,7 +98,7 @@ std::optional<QString> MemosViewModel::createMemo()
     m_newMemoText.clear();
     m_newMemoImages.clear();
     m_newMemoSelectedTags.clear();
-    ViewModelProperty::announce(this, &MemosViewModel::draftChanged);
+    m_changes.publish(Draft);
     loadMemos();
     showToast(QStringLiteral("已保存笔记"));
     return memo.id;

@@ -3,8 +3,6 @@
 #include "features/todos/TodoDates.h"
 #include "features/todos/TodoRepository.h"
 
-#include "core/ViewModelProperty.h"
-
 #include <QSet>
 
 #include <algorithm>
@@ -28,66 +26,64 @@ void TodosViewModel::setClock(Clock clock)
 
 void TodosViewModel::setSelectedSmartFilter(const TodoSmartFilter &filter)
 {
-    ViewModelProperty::set(this, m_selectedSmartFilter, filter, &TodosViewModel::filterChanged);
+    m_changes.set(m_selectedSmartFilter, filter, Filter);
 }
 
 void TodosViewModel::setSelectedCustomListId(const std::optional<QString> &id)
 {
-    ViewModelProperty::set(this, m_selectedCustomListId, id, &TodosViewModel::filterChanged);
+    m_changes.set(m_selectedCustomListId, id, Filter);
 }
 
 void TodosViewModel::setSelectedTodoTag(const std::optional<QString> &tag)
 {
-    ViewModelProperty::set(this, m_selectedTodoTag, tag, &TodosViewModel::filterChanged);
+    m_changes.set(m_selectedTodoTag, tag, Filter);
 }
 
 void TodosViewModel::setSelectedTodo(const std::optional<TodoItem> &todo)
 {
-    ViewModelProperty::set(this, m_selectedTodo, todo, &TodosViewModel::selectionChanged);
+    m_changes.set(m_selectedTodo, todo, Selection);
 }
 
 void TodosViewModel::setTodoDetailDrawerOpen(bool open)
 {
-    ViewModelProperty::set(this, m_isTodoDetailDrawerOpen, open, &TodosViewModel::selectionChanged);
+    m_changes.set(m_isTodoDetailDrawerOpen, open, Selection);
 }
 
 void TodosViewModel::setTodoSearchText(const QString &text)
 {
-    ViewModelProperty::set(this, m_todoSearchText, text, &TodosViewModel::filterChanged);
+    m_changes.set(m_todoSearchText, text, Filter);
 }
 
 void TodosViewModel::setTodoSortMode(TodoSortMode mode)
 {
-    ViewModelProperty::set(this, m_todoSortMode, mode, &TodosViewModel::filterChanged);
+    m_changes.set(m_todoSortMode, mode, Filter);
 }
 
 void TodosViewModel::setCompletedSectionExpanded(bool expanded)
 {
-    ViewModelProperty::set(
-        this, m_isCompletedSectionExpanded, expanded, &TodosViewModel::filterChanged);
+    m_changes.set(m_isCompletedSectionExpanded, expanded, Filter);
 }
 
 void TodosViewModel::setNewTodoListSheetOpen(bool open)
 {
-    ViewModelProperty::set(this, m_isNewTodoListSheetOpen, open, &TodosViewModel::sheetsChanged);
+    m_changes.set(m_isNewTodoListSheetOpen, open, Sheets);
 }
 
 void TodosViewModel::setEditingTodoListSheetOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isEditingTodoListSheetOpen, open, &TodosViewModel::sheetsChanged);
+    m_changes.set(m_isEditingTodoListSheetOpen, open, Sheets);
 }
 
 void TodosViewModel::setEditingTodoList(const std::optional<TodoList> &list)
 {
-    ViewModelProperty::set(this, m_editingTodoList, list, &TodosViewModel::sheetsChanged);
+    m_changes.set(m_editingTodoList, list, Sheets);
 }
 
 void TodosViewModel::loadData()
 {
     m_todoLists = m_repository.fetchTodoLists();
     m_allTodos = m_repository.fetchTodos();
-    ViewModelProperty::announce(this, &TodosViewModel::dataChanged);
+    m_changes.publish(Data);
     if (m_selectedTodo) {
         const QString id = m_selectedTodo->id;
         const auto found = std::find_if(m_allTodos.begin(), m_allTodos.end(),

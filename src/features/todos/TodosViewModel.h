@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "features/todos/TodoItem.h"
 #include "features/todos/TodoList.h"
@@ -135,7 +136,22 @@ signals:
     void sheetsChanged(); // the list sheet flags and editingTodoList
 
 private:
+    enum Aspect : unsigned {
+        Data = 1 << 0,
+        Filter = 1 << 1,
+        Selection = 1 << 2,
+        Sheets = 1 << 3,
+    };
+
     bool saveEditedCopy(const TodoItem &todo);
+
+    PublishedChanges m_changes { this,
+        {
+            { Data, &TodosViewModel::dataChanged },
+            { Filter, &TodosViewModel::filterChanged },
+            { Selection, &TodosViewModel::selectionChanged },
+            { Sheets, &TodosViewModel::sheetsChanged },
+        } };
 
     TodoRepository &m_repository;
     Clock m_clock;
