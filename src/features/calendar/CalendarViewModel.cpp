@@ -2,7 +2,6 @@
 
 #include "features/calendar/CalendarRepository.h"
 
-#include "core/ViewModelProperty.h"
 #include "platform/CalendarDays.h"
 #include "platform/Date.h"
 
@@ -64,8 +63,7 @@ void CalendarViewModel::invalidate()
 void CalendarViewModel::setSelectedCalendarYear(int year)
 {
     invalidate();
-    ViewModelProperty::set(
-        this, m_selectedCalendarYear, clampedYear(year), &CalendarViewModel::selectionChanged);
+    m_changes.set(m_selectedCalendarYear, clampedYear(year), Selection);
 }
 
 bool CalendarViewModel::canStepYear(int delta) const
@@ -84,44 +82,39 @@ void CalendarViewModel::setSelectedCalendarDate(const std::optional<QDate> &day)
 {
     m_selectedDayEvents.reset();
     const std::optional<QDate> valid = day && day->isValid() ? day : std::nullopt;
-    ViewModelProperty::set(
-        this, m_selectedCalendarDate, valid, &CalendarViewModel::selectionChanged);
+    m_changes.set(m_selectedCalendarDate, valid, Selection);
 }
 
 void CalendarViewModel::setSelectedCalendarCategoryId(const std::optional<QString> &id)
 {
     invalidate();
-    ViewModelProperty::set(
-        this, m_selectedCalendarCategoryId, id, &CalendarViewModel::filterChanged);
+    m_changes.set(m_selectedCalendarCategoryId, id, Filter);
 }
 
 void CalendarViewModel::setCalendarSearchText(const QString &text)
 {
     invalidate();
-    ViewModelProperty::set(this, m_calendarSearchText, text, &CalendarViewModel::filterChanged);
+    m_changes.set(m_calendarSearchText, text, Filter);
 }
 
 void CalendarViewModel::setAddingCalendarEventSheetOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isAddingCalendarEventSheetOpen, open, &CalendarViewModel::sheetsChanged);
+    m_changes.set(m_isAddingCalendarEventSheetOpen, open, Sheets);
 }
 
 void CalendarViewModel::setEditingCalendarEventSheetOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isEditingCalendarEventSheetOpen, open, &CalendarViewModel::sheetsChanged);
+    m_changes.set(m_isEditingCalendarEventSheetOpen, open, Sheets);
 }
 
 void CalendarViewModel::setEditingCalendarEvent(const std::optional<CalendarEvent> &event)
 {
-    ViewModelProperty::set(this, m_editingCalendarEvent, event, &CalendarViewModel::sheetsChanged);
+    m_changes.set(m_editingCalendarEvent, event, Sheets);
 }
 
 void CalendarViewModel::setManageCalendarCategoriesSheetOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isManageCalendarCategoriesSheetOpen, open, &CalendarViewModel::sheetsChanged);
+    m_changes.set(m_isManageCalendarCategoriesSheetOpen, open, Sheets);
 }
 
 // Derived values.
@@ -271,7 +264,7 @@ void CalendarViewModel::loadData()
     m_calendarCategories = m_repository.fetchCategories();
     m_calendarEvents = m_repository.fetchEvents();
     invalidate();
-    ViewModelProperty::announce(this, &CalendarViewModel::dataChanged);
+    m_changes.publish(Data);
 }
 
 void CalendarViewModel::jumpToToday()

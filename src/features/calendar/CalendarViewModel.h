@@ -2,6 +2,7 @@
 
 #include "features/calendar/CalendarRecords.h"
 
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 
 #include <QDate>
@@ -147,6 +148,13 @@ signals:
     void sheetsChanged(); // the sheets' flags and the event being edited
 
 private:
+    enum Aspect : unsigned {
+        Data = 1 << 0,
+        Selection = 1 << 1,
+        Filter = 1 << 2,
+        Sheets = 1 << 3,
+    };
+
     struct Derived
     {
         QList<CalendarEvent> filtered;
@@ -161,6 +169,14 @@ private:
     void invalidate();
     bool moveCategory(const CalendarEventCategory &category, int delta); // category: a copy
     void report(bool ok, const QString &done, const QString &failed, const QString &name) const;
+
+    PublishedChanges m_changes { this,
+        {
+            { Data, &CalendarViewModel::dataChanged },
+            { Selection, &CalendarViewModel::selectionChanged },
+            { Filter, &CalendarViewModel::filterChanged },
+            { Sheets, &CalendarViewModel::sheetsChanged },
+        } };
 
     CalendarRepository &m_repository;
     Today m_today;

@@ -3,7 +3,6 @@
 #include "features/timetracker/TimeTrackerFormat.h"
 #include "features/timetracker/TimeTrackerRepository.h"
 
-#include "core/ViewModelProperty.h"
 #include "platform/Date.h"
 
 #include <QLocale>
@@ -52,60 +51,54 @@ void TimeTrackerViewModel::setFirstDayOfWeek(Qt::DayOfWeek day)
 
 void TimeTrackerViewModel::setTimeTrackerMode(TimeTrackerViewMode mode)
 {
-    ViewModelProperty::set(this, m_timeTrackerMode, mode, &TimeTrackerViewModel::filterChanged);
+    m_changes.set(m_timeTrackerMode, mode, Filter);
 }
 
 void TimeTrackerViewModel::setTimeSearchText(const QString &text)
 {
     m_groups.reset();
-    ViewModelProperty::set(this, m_timeSearchText, text, &TimeTrackerViewModel::filterChanged);
+    m_changes.set(m_timeSearchText, text, Filter);
 }
 
 void TimeTrackerViewModel::setTimeProjectFilterId(const std::optional<QString> &id)
 {
     m_groups.reset();
-    ViewModelProperty::set(this, m_timeProjectFilterId, id, &TimeTrackerViewModel::filterChanged);
+    m_changes.set(m_timeProjectFilterId, id, Filter);
 }
 
 void TimeTrackerViewModel::setSelectedTimeEntry(const std::optional<TimeEntry> &entry)
 {
-    ViewModelProperty::set(
-        this, m_selectedTimeEntry, entry, &TimeTrackerViewModel::selectionChanged);
+    m_changes.set(m_selectedTimeEntry, entry, Selection);
 }
 
 void TimeTrackerViewModel::setTimeEntryDetailDrawerOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isTimeEntryDetailDrawerOpen, open, &TimeTrackerViewModel::selectionChanged);
+    m_changes.set(m_isTimeEntryDetailDrawerOpen, open, Selection);
 }
 
 void TimeTrackerViewModel::setEditingTimeEntrySheetOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isEditingTimeEntrySheetOpen, open, &TimeTrackerViewModel::sheetsChanged);
+    m_changes.set(m_isEditingTimeEntrySheetOpen, open, Sheets);
 }
 
 void TimeTrackerViewModel::setEditingTimeEntry(const std::optional<TimeEntry> &entry)
 {
-    ViewModelProperty::set(this, m_editingTimeEntry, entry, &TimeTrackerViewModel::sheetsChanged);
+    m_changes.set(m_editingTimeEntry, entry, Sheets);
 }
 
 void TimeTrackerViewModel::setNewTimeProjectSheetOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isNewTimeProjectSheetOpen, open, &TimeTrackerViewModel::sheetsChanged);
+    m_changes.set(m_isNewTimeProjectSheetOpen, open, Sheets);
 }
 
 void TimeTrackerViewModel::setEditingTimeProject(const std::optional<TimeProject> &project)
 {
-    ViewModelProperty::set(
-        this, m_editingTimeProject, project, &TimeTrackerViewModel::sheetsChanged);
+    m_changes.set(m_editingTimeProject, project, Sheets);
 }
 
 void TimeTrackerViewModel::setManualTimeEntrySheetOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isManualTimeEntrySheetOpen, open, &TimeTrackerViewModel::sheetsChanged);
+    m_changes.set(m_isManualTimeEntrySheetOpen, open, Sheets);
 }
 
 void TimeTrackerViewModel::openDetailDrawer(const TimeEntry &entry)
@@ -149,14 +142,14 @@ void TimeTrackerViewModel::tick()
     if (!m_runningTimeEntry)
         return;
     m_activeTimerDuration = std::max(0.0, now() - m_runningTimeEntry->startTime);
-    ViewModelProperty::announce(this, &TimeTrackerViewModel::clockChanged);
+    m_changes.publish(ClockTick);
 }
 
 void TimeTrackerViewModel::setRunning(const std::optional<TimeEntry> &entry, double seconds)
 {
     m_runningTimeEntry = entry;
     m_activeTimerDuration = seconds;
-    ViewModelProperty::announce(this, &TimeTrackerViewModel::dataChanged);
+    m_changes.publish(Data);
 }
 
 void TimeTrackerViewModel::loadData()
@@ -173,7 +166,7 @@ void TimeTrackerViewModel::loadData()
             break;
         }
     }
-    ViewModelProperty::announce(this, &TimeTrackerViewModel::dataChanged);
+    m_changes.publish(Data);
     followSelection();
 }
 

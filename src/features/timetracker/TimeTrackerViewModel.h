@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedChanges.h"
 #include "features/timetracker/TimeTrackerAggregates.h"
 #include "features/timetracker/TimeTrackerRecords.h"
 
@@ -156,12 +157,29 @@ signals:
     void sheetsChanged(); // the sheets' flags and records
 
 private:
+    enum Aspect : unsigned {
+        Data = 1 << 0,
+        ClockTick = 1 << 1,
+        Filter = 1 << 2,
+        Selection = 1 << 3,
+        Sheets = 1 << 4,
+    };
+
     // Toasts the refusal of an end before the start; true when refused.
     bool refusesEndBeforeStart(double start, std::optional<double> end) const;
     // Ends the running entry now (at least one second long); false when its save failed.
     bool finishRunningEntry();
     void setRunning(const std::optional<TimeEntry> &entry, double seconds);
     void followSelection();
+
+    PublishedChanges m_changes { this,
+        {
+            { Data, &TimeTrackerViewModel::dataChanged },
+            { ClockTick, &TimeTrackerViewModel::clockChanged },
+            { Filter, &TimeTrackerViewModel::filterChanged },
+            { Selection, &TimeTrackerViewModel::selectionChanged },
+            { Sheets, &TimeTrackerViewModel::sheetsChanged },
+        } };
 
     TimeTrackerRepository &m_repository;
     Clock m_clock;
