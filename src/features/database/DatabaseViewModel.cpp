@@ -3,7 +3,6 @@
 #include "features/database/DatabaseSourceRepository.h"
 #include "features/database/SQLiteReaderService.h"
 
-#include "core/ViewModelProperty.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Date.h"
 #include "platform/Uuid.h"
@@ -47,25 +46,22 @@ QString DatabaseViewModel::loadAllRefusedText(qint64 rowCount)
 
 void DatabaseViewModel::setDatabaseViewMode(DatabaseViewMode mode)
 {
-    ViewModelProperty::set(this, m_databaseViewMode, mode, &DatabaseViewModel::modeChanged);
+    m_changes.set(m_databaseViewMode, mode, Mode);
 }
 
 void DatabaseViewModel::setAddingDatabaseSourceSheetOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isAddingDatabaseSourceSheetOpen, open, &DatabaseViewModel::sheetsChanged);
+    m_changes.set(m_isAddingDatabaseSourceSheetOpen, open, Sheets);
 }
 
 void DatabaseViewModel::setManagingDatabaseSourcesSheetOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isManagingDatabaseSourcesSheetOpen, open, &DatabaseViewModel::sheetsChanged);
+    m_changes.set(m_isManagingDatabaseSourcesSheetOpen, open, Sheets);
 }
 
 void DatabaseViewModel::setEditingDatabaseSource(const std::optional<DatabaseSource> &source)
 {
-    ViewModelProperty::set(
-        this, m_editingDatabaseSource, source, &DatabaseViewModel::sheetsChanged);
+    m_changes.set(m_editingDatabaseSource, source, Sheets);
 }
 
 std::optional<DatabaseSource> DatabaseViewModel::selectedSource() const
@@ -126,7 +122,7 @@ void DatabaseViewModel::readWholeValue(
 void DatabaseViewModel::reloadSourceList()
 {
     m_databaseSources = m_repository.fetchAll();
-    ViewModelProperty::announce(this, &DatabaseViewModel::sourcesChanged);
+    m_changes.publish(Sources);
 }
 
 void DatabaseViewModel::loadDatabaseSources()
@@ -136,7 +132,7 @@ void DatabaseViewModel::loadDatabaseSources()
         m_selectedSourceId = m_databaseSources.isEmpty()
             ? std::nullopt
             : std::optional<QString>(m_databaseSources.first().id);
-    ViewModelProperty::announce(this, &DatabaseViewModel::sourcesChanged);
+    m_changes.publish(Sources);
     if (const auto source = selectedSource()) {
         loadTables(*source);
         return;
@@ -144,14 +140,14 @@ void DatabaseViewModel::loadDatabaseSources()
     dropPendingRead();
     m_tables.clear();
     m_tablesError.reset();
-    ViewModelProperty::announce(this, &DatabaseViewModel::tablesChanged);
+    m_changes.publish(Tables);
     clearTable();
 }
 
 void DatabaseViewModel::selectSource(const QString &id)
 {
     m_selectedSourceId = id;
-    ViewModelProperty::announce(this, &DatabaseViewModel::sourcesChanged);
+    m_changes.publish(Sources);
     if (const auto source = selectedSource())
         loadTables(*source);
 }
@@ -159,7 +155,7 @@ void DatabaseViewModel::selectSource(const QString &id)
 void DatabaseViewModel::loadTables(const DatabaseSource &source)
 {
     m_isDatabaseLoading = true;
-    ViewModelProperty::announce(this, &DatabaseViewModel::tablesChanged);
+    m_changes.publish(Tables);
     ReadRequest request;
     request.path = source.filePath;
     request.listTables = true;
@@ -178,7 +174,7 @@ void DatabaseViewModel::showUnregisteredFile(const QString &path)
     source.filePath = path;
     m_databaseSources = { source };
     m_selectedSourceId = source.id;
-    ViewModelProperty::announce(this, &DatabaseViewModel::sourcesChanged);
+    m_changes.publish(Sources);
     loadTables(source);
 }
 
@@ -188,7 +184,7 @@ void DatabaseViewModel::selectTable(const QString &name)
     if (!source) {
         m_selectedTableName = name;
         m_currentPage = 1;
-        ViewModelProperty::announce(this, &DatabaseViewModel::tableChanged);
+        m_changes.publish(Table);
         return;
     }
     ReadRequest request;
@@ -221,7 +217,7 @@ void DatabaseViewModel::clearTable()
     m_selectedTableDDL.clear();
     m_totalRowCount = 0;
     m_currentPage = 1;
-    ViewModelProperty::announce(this, &DatabaseViewModel::tableChanged);
+    m_changes.publish(Table);
 }
 
 // Paging -------------------------------------------------------------------------------------
@@ -246,7 +242,7 @@ void DatabaseViewModel::setPageSize(int size)
     if (!selectedSource() || !m_selectedTableName) {
         m_pageSize = size;
         m_currentPage = 1;
-        ViewModelProperty::announce(this, &DatabaseViewModel::tableChanged);
+        m_changes.publish(Table);
         showToast(size >= 1 ? QStringLiteral("已切换为每页 %1 条").arg(size)
                             : QStringLiteral("已加载全部 %1 条数据").arg(m_totalRowCount));
         return;
@@ -422,7 +418,7 @@ void DatabaseViewModel::apply(quint64 generation, const ReadResult &result)
         m_tables = result.tableList->tables;
         m_tablesError = result.tableList->error;
         m_isDatabaseLoading = false;
-        ViewModelProperty::announce(this, &DatabaseViewModel::tablesChanged);
+        m_changes.publish(Tables);
         if (!result.table) {
             clearTable();
             return;
@@ -447,7 +443,7 @@ void DatabaseViewModel::apply(quint64 generation, const ReadResult &result)
         m_pageSize = result.pageSize;
         m_currentPage = result.page;
     }
-    ViewModelProperty::announce(this, &DatabaseViewModel::tableChanged);
+    m_changes.publish(Table);
 
     if (result.refusedRowCount)
         showToast(loadAllRefusedText(*result.refusedRowCount), ToastKind::warning);

@@ -5,6 +5,7 @@
 #include "features/database/DatabaseSource.h"
 #include "features/database/DatabaseTable.h"
 
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 
 #include <QFuture>
@@ -176,12 +177,29 @@ public:
     static QString loadAllRefusedText(qint64 rowCount);
 
 private:
+    enum Aspect : unsigned {
+        Sources = 1 << 0,
+        Tables = 1 << 1,
+        Table = 1 << 2,
+        Mode = 1 << 3,
+        Sheets = 1 << 4,
+    };
+
     void reloadSourceList();
     void clearTable();
     void start(ReadRequest request);
     void apply(quint64 generation, const ReadResult &result);
     void dropPendingRead();
     ReadRequest rowsRequest(int pageSize, qint64 page) const;
+
+    PublishedChanges m_changes { this,
+        {
+            { Sources, &DatabaseViewModel::sourcesChanged },
+            { Tables, &DatabaseViewModel::tablesChanged },
+            { Table, &DatabaseViewModel::tableChanged },
+            { Mode, &DatabaseViewModel::modeChanged },
+            { Sheets, &DatabaseViewModel::sheetsChanged },
+        } };
 
     DatabaseSourceRepository &m_repository;
     QList<QFuture<void>> m_reads; // on the global pool, waited for when the view model goes

@@ -4,7 +4,6 @@
 #include "features/requirements/IssueRepository.h"
 #include "features/requirements/ProjectRepository.h"
 
-#include "core/ViewModelProperty.h"
 #include "platform/Uuid.h"
 #include "platform/WorkerPool.h"
 
@@ -115,27 +114,27 @@ RequirementsViewModel::~RequirementsViewModel() = default;
 
 void RequirementsViewModel::setSelectedProjectId(const std::optional<QString> &id)
 {
-    ViewModelProperty::set(this, m_selectedProjectId, id, &RequirementsViewModel::dataChanged);
+    m_changes.set(m_selectedProjectId, id, Data);
 }
 
 void RequirementsViewModel::setGroupingMode(IssueGroupingMode mode)
 {
-    ViewModelProperty::set(this, m_groupingMode, mode, &RequirementsViewModel::filterChanged);
+    m_changes.set(m_groupingMode, mode, Filter);
 }
 
 void RequirementsViewModel::setSearchText(const QString &text)
 {
-    ViewModelProperty::set(this, m_searchText, text, &RequirementsViewModel::filterChanged);
+    m_changes.set(m_searchText, text, Filter);
 }
 
 void RequirementsViewModel::setStatusFilter(std::optional<IssueStatus> status)
 {
-    ViewModelProperty::set(this, m_statusFilter, status, &RequirementsViewModel::filterChanged);
+    m_changes.set(m_statusFilter, status, Filter);
 }
 
 void RequirementsViewModel::setPriorityFilter(std::optional<IssuePriority> priority)
 {
-    ViewModelProperty::set(this, m_priorityFilter, priority, &RequirementsViewModel::filterChanged);
+    m_changes.set(m_priorityFilter, priority, Filter);
 }
 
 bool RequirementsViewModel::hasActiveFilter() const
@@ -150,13 +149,12 @@ void RequirementsViewModel::setSelectedIssue(const std::optional<Issue> &issue)
     std::optional<Issue> whole = issue;
     if (issue && !issue->descriptionRead)
         whole = m_issueRepo.fetchIssue(issue->id);
-    ViewModelProperty::set(this, m_selectedIssue, whole, &RequirementsViewModel::selectionChanged);
+    m_changes.set(m_selectedIssue, whole, Selection);
 }
 
 void RequirementsViewModel::setDetailDrawerOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isDetailDrawerOpen, open, &RequirementsViewModel::selectionChanged);
+    m_changes.set(m_isDetailDrawerOpen, open, Selection);
 }
 
 void RequirementsViewModel::openIssueDetail(const Issue &given)
@@ -173,52 +171,46 @@ void RequirementsViewModel::openIssueDetail(const Issue &given)
 
 void RequirementsViewModel::setIssuePendingDeletion(const std::optional<Issue> &issue)
 {
-    ViewModelProperty::set(
-        this, m_issuePendingDeletion, issue, &RequirementsViewModel::selectionChanged);
+    m_changes.set(m_issuePendingDeletion, issue, Selection);
 }
 
 void RequirementsViewModel::setNewIssueSheetOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isNewIssueSheetOpen, open, &RequirementsViewModel::sheetsChanged);
+    m_changes.set(m_isNewIssueSheetOpen, open, Sheets);
 }
 
 void RequirementsViewModel::setNewProjectSheetOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isNewProjectSheetOpen, open, &RequirementsViewModel::sheetsChanged);
+    m_changes.set(m_isNewProjectSheetOpen, open, Sheets);
 }
 
 void RequirementsViewModel::setManageCategorySheetOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isManageCategorySheetOpen, open, &RequirementsViewModel::sheetsChanged);
+    m_changes.set(m_isManageCategorySheetOpen, open, Sheets);
 }
 
 void RequirementsViewModel::setManageProjectsSheetOpen(bool open)
 {
-    ViewModelProperty::set(
-        this, m_isManageProjectsSheetOpen, open, &RequirementsViewModel::sheetsChanged);
+    m_changes.set(m_isManageProjectsSheetOpen, open, Sheets);
 }
 
 void RequirementsViewModel::setUncategorizedCollapsed(bool collapsed)
 {
-    ViewModelProperty::set(
-        this, m_isUncategorizedCollapsed, collapsed, &RequirementsViewModel::collapseChanged);
+    m_changes.set(m_isUncategorizedCollapsed, collapsed, Collapse);
 }
 
 void RequirementsViewModel::toggleCategoryCollapsed(const QString &id)
 {
     if (!m_collapsedCategoryIds.remove(id))
         m_collapsedCategoryIds.insert(id);
-    ViewModelProperty::announce(this, &RequirementsViewModel::collapseChanged);
+    m_changes.publish(Collapse);
 }
 
 void RequirementsViewModel::toggleSubcategoryCollapsed(const QString &id)
 {
     if (!m_collapsedSubcategoryIds.remove(id))
         m_collapsedSubcategoryIds.insert(id);
-    ViewModelProperty::announce(this, &RequirementsViewModel::collapseChanged);
+    m_changes.publish(Collapse);
 }
 
 void RequirementsViewModel::collapseAll()
@@ -233,7 +225,7 @@ void RequirementsViewModel::collapseAll()
     m_collapsedCategoryIds = std::move(categories);
     m_collapsedSubcategoryIds = std::move(subcategories);
     m_isUncategorizedCollapsed = true;
-    ViewModelProperty::announce(this, &RequirementsViewModel::collapseChanged);
+    m_changes.publish(Collapse);
 }
 
 void RequirementsViewModel::expandAll()
@@ -241,7 +233,7 @@ void RequirementsViewModel::expandAll()
     m_collapsedCategoryIds.clear();
     m_collapsedSubcategoryIds.clear();
     m_isUncategorizedCollapsed = false;
-    ViewModelProperty::announce(this, &RequirementsViewModel::collapseChanged);
+    m_changes.publish(Collapse);
 }
 
 void RequirementsViewModel::showToast(const QString &message, ToastKind kind) const
@@ -258,7 +250,7 @@ void RequirementsViewModel::loadProjects()
     m_projects = m_projectRepo.fetchProjects();
     if (!m_selectedProjectId && !m_projects.isEmpty())
         m_selectedProjectId = m_projects.first().id;
-    ViewModelProperty::announce(this, &RequirementsViewModel::dataChanged);
+    m_changes.publish(Data);
 }
 
 void RequirementsViewModel::loadIssues()
@@ -281,15 +273,13 @@ void RequirementsViewModel::loadIssues()
     releaseElsewhere(std::exchange(m_issues, std::move(board.issues)));
     rebuildGroupingCaches();
 
-    bool selectionChanged = false;
+    unsigned changedAspects = Data;
     if (m_selectedIssue) {
-        selectionChanged = board.fullIssue != m_selectedIssue;
+        if (board.fullIssue != m_selectedIssue)
+            changedAspects |= Selection;
         m_selectedIssue = std::move(board.fullIssue);
     }
-    emit dataChanged();
-    if (selectionChanged)
-        emit this->selectionChanged();
-    emit changed();
+    m_changes.publish(changedAspects);
 }
 
 void RequirementsViewModel::rebuildGroupingCaches()
@@ -604,7 +594,7 @@ bool RequirementsViewModel::deleteIssue(const Issue &given)
     if (m_selectedIssue && m_selectedIssue->id == issue.id) {
         m_isDetailDrawerOpen = false;
         m_selectedIssue.reset();
-        ViewModelProperty::announce(this, &RequirementsViewModel::selectionChanged);
+        m_changes.publish(Selection);
     }
     loadIssues();
     showToast(QStringLiteral("已删除需求 ") + issue.identifier);
@@ -680,7 +670,7 @@ bool RequirementsViewModel::createProject(
     }
     m_projects = m_projectRepo.fetchProjects();
     m_selectedProjectId = project.id;
-    ViewModelProperty::announce(this, &RequirementsViewModel::dataChanged);
+    m_changes.publish(Data);
     loadIssues();
     showToast(QStringLiteral("已创建新项目 [") + project.key + QStringLiteral("] ") + name);
     return true;
@@ -710,7 +700,7 @@ bool RequirementsViewModel::moveProject(int from, int to)
     reordered.swapItemsAt(from, to);
     const bool stored = m_projectRepo.reorderProjects(reordered);
     m_projects = m_projectRepo.fetchProjects();
-    ViewModelProperty::announce(this, &RequirementsViewModel::dataChanged);
+    m_changes.publish(Data);
     if (!stored) {
         showToast(QStringLiteral("调整项目顺序失败"), ToastKind::warning);
         return false;

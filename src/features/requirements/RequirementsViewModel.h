@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedChanges.h"
 #include "features/requirements/IssueGroupingMode.h"
 #include "features/requirements/RequirementsRecords.h"
 #include "features/requirements/RequirementsRowItem.h"
@@ -151,12 +152,29 @@ signals:
     void sheetsChanged(); // the four sheet flags
 
 private:
+    enum Aspect : unsigned {
+        Data = 1 << 0,
+        Filter = 1 << 1,
+        Collapse = 1 << 2,
+        Selection = 1 << 3,
+        Sheets = 1 << 4,
+    };
+
     void rebuildGroupingCaches();
     // Whether the category (and subcategory) may be filed under in the project: a top-level
     // category of it, and a subcategory of it (of that category when one is given).
     bool fitsProject(const QString &projectId, const std::optional<QString> &categoryId,
         const std::optional<QString> &subcategoryId) const;
     bool moveProject(int from, int to);
+
+    PublishedChanges m_changes { this,
+        {
+            { Data, &RequirementsViewModel::dataChanged },
+            { Filter, &RequirementsViewModel::filterChanged },
+            { Collapse, &RequirementsViewModel::collapseChanged },
+            { Selection, &RequirementsViewModel::selectionChanged },
+            { Sheets, &RequirementsViewModel::sheetsChanged },
+        } };
 
     ProjectRepository &m_projectRepo;
     CategoryRepository &m_categoryRepo;
