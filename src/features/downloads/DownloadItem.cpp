@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/EnumText.h"
 #include "core/FileEntryText.h"
 #include "core/Theme.h"
 #include "core/images/ImageExtensions.h"
@@ -118,70 +119,53 @@ const QSet<QString> &pptExtensions()
     return set;
 }
 
-struct Row
-{
-    const char *raw;
-    const char *title;
-    const char *icon;
+constexpr EnumTextRow<DownloadViewMode, 3> kViewModes[] = {
+    { DownloadViewMode::list, u"list", u"列表", u"list.bullet" },
+    { DownloadViewMode::grid, u"grid", u"网格", u"square.grid.2x2" },
+    { DownloadViewMode::imageGallery, u"imageGallery", u"图片集中浏览", u"photo.stack.fill" },
 };
-
-template<typename E, size_t N> const Row &rowOf(E value, const Row (&rows)[N])
-{
-    return rows[size_t(value) < N ? size_t(value) : 0];
-}
-
-constexpr Row kViewModes[] = {
-    { "list", "列表", "list.bullet" },
-    { "grid", "网格", "square.grid.2x2" },
-    { "imageGallery", "图片集中浏览", "photo.stack.fill" },
+constexpr EnumTextRow<DownloadSortOrder> kSortOrders[] = {
+    { DownloadSortOrder::descending, u"descending" },
+    { DownloadSortOrder::ascending, u"ascending" },
 };
-constexpr Row kSortOrders[] = { { "descending", "", "" }, { "ascending", "", "" } };
-constexpr Row kSortOptions[] = {
-    { "modificationDate", "修改时间", "clock" },
-    { "creationDate", "添加时间", "calendar.badge.clock" },
-    { "name", "文件名称", "textformat" },
-    { "size", "文件大小", "externaldrive" },
-    { "kind", "文件类型", "tag" },
+constexpr EnumTextRow<DownloadSortOption, 3> kSortOptions[] = {
+    { DownloadSortOption::modificationDate, u"modificationDate", u"修改时间", u"clock" },
+    { DownloadSortOption::creationDate, u"creationDate", u"添加时间", u"calendar.badge.clock" },
+    { DownloadSortOption::name, u"name", u"文件名称", u"textformat" },
+    { DownloadSortOption::size, u"size", u"文件大小", u"externaldrive" },
+    { DownloadSortOption::kind, u"kind", u"文件类型", u"tag" },
 };
-constexpr Row kTimeFilters[] = {
-    { "all", "全部时间", "" },
-    { "today", "今天", "" },
-    { "past7Days", "近 7 天", "" },
-    { "past30Days", "近 30 天", "" },
-    { "older", "更早", "" },
+constexpr EnumTextRow<DownloadTimeFilter, 2> kTimeFilters[] = {
+    { DownloadTimeFilter::all, u"all", u"全部时间" },
+    { DownloadTimeFilter::today, u"today", u"今天" },
+    { DownloadTimeFilter::past7Days, u"past7Days", u"近 7 天" },
+    { DownloadTimeFilter::past30Days, u"past30Days", u"近 30 天" },
+    { DownloadTimeFilter::older, u"older", u"更早" },
 };
-constexpr Row kCategories[] = {
-    { "all", "全部", "square.grid.2x2" },
-    { "images", "图片", "photo.on.rectangle" },
-    { "documents", "文档与文本", "doc.text.fill" },
-    { "code", "代码与配置", "curlybraces" },
-    { "archives", "压缩包", "doc.zipper" },
-    { "media", "音视频", "play.rectangle.fill" },
-    { "installers", "安装包", "shippingbox.fill" },
-    { "folders", "文件夹", "folder.fill" },
-    { "others", "其他", "ellipsis.circle.fill" },
+constexpr EnumTextRow<DownloadCategory, 3> kCategories[] = {
+    { DownloadCategory::all, u"all", u"全部", u"square.grid.2x2" },
+    { DownloadCategory::images, u"images", u"图片", u"photo.on.rectangle" },
+    { DownloadCategory::documents, u"documents", u"文档与文本", u"doc.text.fill" },
+    { DownloadCategory::code, u"code", u"代码与配置", u"curlybraces" },
+    { DownloadCategory::archives, u"archives", u"压缩包", u"doc.zipper" },
+    { DownloadCategory::media, u"media", u"音视频", u"play.rectangle.fill" },
+    { DownloadCategory::installers, u"installers", u"安装包", u"shippingbox.fill" },
+    { DownloadCategory::folders, u"folders", u"文件夹", u"folder.fill" },
+    { DownloadCategory::others, u"others", u"其他", u"ellipsis.circle.fill" },
 };
-constexpr Row kPreviewKinds[]
-    = { { "image", "", "" }, { "json", "", "" }, { "spreadsheet", "", "" }, { "audio", "", "" },
-          { "video", "", "" }, { "pdf", "", "" }, { "doc", "", "" }, { "ppt", "", "" },
-          { "epub", "", "" }, { "text", "", "" }, { "other", "", "" } };
-
-template<typename E, size_t N> QList<E> casesOf(const Row (&)[N])
-{
-    QList<E> cases;
-    for (size_t i = 0; i < N; ++i)
-        cases.append(E(i));
-    return cases;
-}
-
-template<typename E, size_t N> std::optional<E> parse(const QString &raw, const Row (&rows)[N])
-{
-    for (size_t i = 0; i < N; ++i) {
-        if (raw == QLatin1String(rows[i].raw))
-            return E(i);
-    }
-    return std::nullopt;
-}
+constexpr EnumTextRow<DownloadPreviewKind> kPreviewKinds[] = {
+    { DownloadPreviewKind::image, u"image" },
+    { DownloadPreviewKind::json, u"json" },
+    { DownloadPreviewKind::spreadsheet, u"spreadsheet" },
+    { DownloadPreviewKind::audio, u"audio" },
+    { DownloadPreviewKind::video, u"video" },
+    { DownloadPreviewKind::pdf, u"pdf" },
+    { DownloadPreviewKind::doc, u"doc" },
+    { DownloadPreviewKind::ppt, u"ppt" },
+    { DownloadPreviewKind::epub, u"epub" },
+    { DownloadPreviewKind::text, u"text" },
+    { DownloadPreviewKind::other, u"other" },
+};
 
 } // namespace
 
@@ -189,106 +173,106 @@ namespace DownloadEnums {
 
 template<> QList<DownloadViewMode> allCases()
 {
-    return casesOf<DownloadViewMode>(kViewModes);
+    return EnumText::values(kViewModes);
 }
 template<> QList<DownloadSortOrder> allCases()
 {
-    return casesOf<DownloadSortOrder>(kSortOrders);
+    return EnumText::values(kSortOrders);
 }
 template<> QList<DownloadSortOption> allCases()
 {
-    return casesOf<DownloadSortOption>(kSortOptions);
+    return EnumText::values(kSortOptions);
 }
 template<> QList<DownloadTimeFilter> allCases()
 {
-    return casesOf<DownloadTimeFilter>(kTimeFilters);
+    return EnumText::values(kTimeFilters);
 }
 template<> QList<DownloadCategory> allCases()
 {
-    return casesOf<DownloadCategory>(kCategories);
+    return EnumText::values(kCategories);
 }
 template<> QList<DownloadPreviewKind> allCases()
 {
-    return casesOf<DownloadPreviewKind>(kPreviewKinds);
+    return EnumText::values(kPreviewKinds);
 }
 
 template<> std::optional<DownloadViewMode> fromRawValue(const QString &raw)
 {
-    return parse<DownloadViewMode>(raw, kViewModes);
+    return EnumText::value(kViewModes, raw);
 }
 template<> std::optional<DownloadSortOrder> fromRawValue(const QString &raw)
 {
-    return parse<DownloadSortOrder>(raw, kSortOrders);
+    return EnumText::value(kSortOrders, raw);
 }
 template<> std::optional<DownloadSortOption> fromRawValue(const QString &raw)
 {
-    return parse<DownloadSortOption>(raw, kSortOptions);
+    return EnumText::value(kSortOptions, raw);
 }
 template<> std::optional<DownloadTimeFilter> fromRawValue(const QString &raw)
 {
-    return parse<DownloadTimeFilter>(raw, kTimeFilters);
+    return EnumText::value(kTimeFilters, raw);
 }
 template<> std::optional<DownloadCategory> fromRawValue(const QString &raw)
 {
-    return parse<DownloadCategory>(raw, kCategories);
+    return EnumText::value(kCategories, raw);
 }
 template<> std::optional<DownloadPreviewKind> fromRawValue(const QString &raw)
 {
-    return parse<DownloadPreviewKind>(raw, kPreviewKinds);
+    return EnumText::value(kPreviewKinds, raw);
 }
 
 QString rawValue(DownloadViewMode mode)
 {
-    return QLatin1String(rowOf(mode, kViewModes).raw);
+    return EnumText::text(kViewModes, mode);
 }
 QString rawValue(DownloadSortOrder order)
 {
-    return QLatin1String(rowOf(order, kSortOrders).raw);
+    return EnumText::text(kSortOrders, order);
 }
 QString rawValue(DownloadSortOption option)
 {
-    return QLatin1String(rowOf(option, kSortOptions).raw);
+    return EnumText::text(kSortOptions, option);
 }
 QString rawValue(DownloadTimeFilter filter)
 {
-    return QLatin1String(rowOf(filter, kTimeFilters).raw);
+    return EnumText::text(kTimeFilters, filter);
 }
 QString rawValue(DownloadCategory category)
 {
-    return QLatin1String(rowOf(category, kCategories).raw);
+    return EnumText::text(kCategories, category);
 }
 QString rawValue(DownloadPreviewKind kind)
 {
-    return QLatin1String(rowOf(kind, kPreviewKinds).raw);
+    return EnumText::text(kPreviewKinds, kind);
 }
 
 QString title(DownloadViewMode mode)
 {
-    return QString::fromUtf8(rowOf(mode, kViewModes).title);
+    return EnumText::text(kViewModes, mode, EnumText::label);
 }
 QString icon(DownloadViewMode mode)
 {
-    return QLatin1String(rowOf(mode, kViewModes).icon);
+    return EnumText::text(kViewModes, mode, EnumText::icon);
 }
 QString title(DownloadSortOption option)
 {
-    return QString::fromUtf8(rowOf(option, kSortOptions).title);
+    return EnumText::text(kSortOptions, option, EnumText::label);
 }
 QString icon(DownloadSortOption option)
 {
-    return QLatin1String(rowOf(option, kSortOptions).icon);
+    return EnumText::text(kSortOptions, option, EnumText::icon);
 }
 QString title(DownloadTimeFilter filter)
 {
-    return QString::fromUtf8(rowOf(filter, kTimeFilters).title);
+    return EnumText::text(kTimeFilters, filter, EnumText::label);
 }
 QString title(DownloadCategory category)
 {
-    return QString::fromUtf8(rowOf(category, kCategories).title);
+    return EnumText::text(kCategories, category, EnumText::label);
 }
 QString icon(DownloadCategory category)
 {
-    return QLatin1String(rowOf(category, kCategories).icon);
+    return EnumText::text(kCategories, category, EnumText::icon);
 }
 
 QColor color(DownloadCategory category)

@@ -1,5 +1,6 @@
 #include "features/whiteboard/WhiteboardRecords.h"
 
+#include "core/EnumText.h"
 #include "core/SameText.h"
 
 #include <QUuid>
@@ -11,114 +12,81 @@ namespace WhiteboardEnums {
 
 namespace {
 
-template<typename Enum> struct Case
-{
-    Enum value;
-    const char *raw;
+constexpr EnumTextRow<WhiteboardAnchor> kAnchors[] = {
+    { WhiteboardAnchor::top, u"top" },
+    { WhiteboardAnchor::bottom, u"bottom" },
+    { WhiteboardAnchor::left, u"left" },
+    { WhiteboardAnchor::right, u"right" },
 };
-
-const Case<WhiteboardAnchor> kAnchors[] = {
-    { WhiteboardAnchor::top, "top" },
-    { WhiteboardAnchor::bottom, "bottom" },
-    { WhiteboardAnchor::left, "left" },
-    { WhiteboardAnchor::right, "right" },
+constexpr EnumTextRow<WhiteboardLineStyle> kLineStyles[] = {
+    { WhiteboardLineStyle::curved, u"curved" },
+    { WhiteboardLineStyle::straight, u"straight" },
+    { WhiteboardLineStyle::orthogonal, u"orthogonal" },
 };
-const Case<WhiteboardLineStyle> kLineStyles[] = {
-    { WhiteboardLineStyle::curved, "curved" },
-    { WhiteboardLineStyle::straight, "straight" },
-    { WhiteboardLineStyle::orthogonal, "orthogonal" },
+constexpr EnumTextRow<WhiteboardArrowType> kArrowTypes[] = {
+    { WhiteboardArrowType::none, u"none" },
+    { WhiteboardArrowType::end, u"end" },
+    { WhiteboardArrowType::both, u"both" },
 };
-const Case<WhiteboardArrowType> kArrowTypes[] = {
-    { WhiteboardArrowType::none, "none" },
-    { WhiteboardArrowType::end, "end" },
-    { WhiteboardArrowType::both, "both" },
+constexpr EnumTextRow<WhiteboardToolMode> kToolModes[] = {
+    { WhiteboardToolMode::select, u"select" },
+    { WhiteboardToolMode::hand, u"hand" },
+    { WhiteboardToolMode::card, u"card" },
+    { WhiteboardToolMode::section, u"section" },
+    { WhiteboardToolMode::connector, u"connector" },
 };
-const Case<WhiteboardToolMode> kToolModes[] = {
-    { WhiteboardToolMode::select, "select" },
-    { WhiteboardToolMode::hand, "hand" },
-    { WhiteboardToolMode::card, "card" },
-    { WhiteboardToolMode::section, "section" },
-    { WhiteboardToolMode::connector, "connector" },
-};
-
-template<typename Enum, size_t N> QList<Enum> all(const Case<Enum> (&cases)[N])
-{
-    QList<Enum> list;
-    for (const Case<Enum> &c : cases)
-        list.append(c.value);
-    return list;
-}
-
-template<typename Enum, size_t N> QString raw(const Case<Enum> (&cases)[N], Enum value)
-{
-    for (const Case<Enum> &c : cases) {
-        if (c.value == value)
-            return QString::fromLatin1(c.raw);
-    }
-    return {};
-}
-
-template<typename Enum, size_t N>
-std::optional<Enum> fromRaw(const Case<Enum> (&cases)[N], const QString &text)
-{
-    for (const Case<Enum> &c : cases) {
-        if (text == QLatin1String(c.raw))
-            return c.value;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
 QList<WhiteboardAnchor> allAnchors()
 {
-    return all(kAnchors);
+    return EnumText::values(kAnchors);
 }
 QList<WhiteboardLineStyle> allLineStyles()
 {
-    return all(kLineStyles);
+    return EnumText::values(kLineStyles);
 }
 QList<WhiteboardArrowType> allArrowTypes()
 {
-    return all(kArrowTypes);
+    return EnumText::values(kArrowTypes);
 }
 QList<WhiteboardToolMode> allToolModes()
 {
-    return all(kToolModes);
+    return EnumText::values(kToolModes);
 }
 
 QString rawValue(WhiteboardAnchor anchor)
 {
-    return raw(kAnchors, anchor);
+    return EnumText::text(kAnchors, anchor);
 }
 QString rawValue(WhiteboardLineStyle style)
 {
-    return raw(kLineStyles, style);
+    return EnumText::text(kLineStyles, style);
 }
 QString rawValue(WhiteboardArrowType arrow)
 {
-    return raw(kArrowTypes, arrow);
+    return EnumText::text(kArrowTypes, arrow);
 }
 QString rawValue(WhiteboardToolMode mode)
 {
-    return raw(kToolModes, mode);
+    return EnumText::text(kToolModes, mode);
 }
 
 std::optional<WhiteboardAnchor> anchorFromRaw(const QString &text)
 {
-    return fromRaw(kAnchors, text);
+    return EnumText::value(kAnchors, text);
 }
 std::optional<WhiteboardLineStyle> lineStyleFromRaw(const QString &text)
 {
-    return fromRaw(kLineStyles, text);
+    return EnumText::value(kLineStyles, text);
 }
 std::optional<WhiteboardArrowType> arrowTypeFromRaw(const QString &text)
 {
-    return fromRaw(kArrowTypes, text);
+    return EnumText::value(kArrowTypes, text);
 }
 std::optional<WhiteboardToolMode> toolModeFromRaw(const QString &text)
 {
-    return fromRaw(kToolModes, text);
+    return EnumText::value(kToolModes, text);
 }
 
 } // namespace WhiteboardEnums
