@@ -1,181 +1,126 @@
 #include "features/flowchart/FlowchartEnums.h"
 
+#include "core/EnumText.h"
+
 namespace {
 
-template<typename Enum> std::optional<Enum> fromRaw(const QList<Enum> &cases, const QString &raw)
-{
-    for (Enum value : cases) {
-        if (rawValue(value) == raw)
-            return value;
-    }
-    return std::nullopt;
-}
+constexpr EnumTextRow<FlowchartAnchor> kAnchorTexts[] = {
+    { FlowchartAnchor::top, u"top" },
+    { FlowchartAnchor::bottom, u"bottom" },
+    { FlowchartAnchor::left, u"left" },
+    { FlowchartAnchor::right, u"right" },
+};
+
+constexpr EnumTextRow<FlowchartShapeType, 2> kShapeTexts[] = {
+    { FlowchartShapeType::startEnd, u"startEnd", u"起止节点" },
+    { FlowchartShapeType::process, u"process", u"处理过程" },
+    { FlowchartShapeType::decision, u"decision", u"条件判断" },
+    { FlowchartShapeType::io, u"io", u"数据输入/输出" },
+    { FlowchartShapeType::database, u"database", u"数据库存储" },
+    { FlowchartShapeType::document, u"document", u"文档记录" },
+    { FlowchartShapeType::note, u"note", u"注释便签" },
+    { FlowchartShapeType::cloud, u"cloud", u"外部服务" },
+};
+
+constexpr EnumTextRow<FlowchartLineStyle> kLineStyleTexts[] = {
+    { FlowchartLineStyle::orthogonal, u"orthogonal" },
+    { FlowchartLineStyle::straight, u"straight" },
+    { FlowchartLineStyle::curved, u"curved" },
+};
+
+constexpr EnumTextRow<FlowchartThemeType, 2> kThemeTexts[] = {
+    { FlowchartThemeType::classicLight, u"classicLight", u"经典明亮 (Classic)" },
+    { FlowchartThemeType::oceanBlue, u"oceanBlue", u"深海商务 (Ocean)" },
+    { FlowchartThemeType::freshMint, u"freshMint", u"清新薄荷 (Mint)" },
+    { FlowchartThemeType::modernOrange, u"modernOrange", u"活力暖橙 (Warm)" },
+    { FlowchartThemeType::darkSlate, u"darkSlate", u"暗色极客 (Dark)" },
+};
+
+constexpr EnumTextRow<FlowchartSidebarTab> kSidebarTabTexts[] = {
+    { FlowchartSidebarTab::documents, u"documents" },
+    { FlowchartSidebarTab::shapes, u"shapes" },
+};
 
 } // namespace
 
 QList<FlowchartAnchor> allFlowchartAnchors()
 {
-    return { FlowchartAnchor::top, FlowchartAnchor::bottom, FlowchartAnchor::left,
-        FlowchartAnchor::right };
+    return EnumText::values(kAnchorTexts);
 }
 
 QList<FlowchartShapeType> allFlowchartShapeTypes()
 {
-    return { FlowchartShapeType::startEnd, FlowchartShapeType::process,
-        FlowchartShapeType::decision, FlowchartShapeType::io, FlowchartShapeType::database,
-        FlowchartShapeType::document, FlowchartShapeType::note, FlowchartShapeType::cloud };
+    return EnumText::values(kShapeTexts);
 }
 
 QList<FlowchartLineStyle> allFlowchartLineStyles()
 {
-    return { FlowchartLineStyle::orthogonal, FlowchartLineStyle::straight,
-        FlowchartLineStyle::curved };
+    return EnumText::values(kLineStyleTexts);
 }
 
 QList<FlowchartThemeType> allFlowchartThemeTypes()
 {
-    return { FlowchartThemeType::classicLight, FlowchartThemeType::oceanBlue,
-        FlowchartThemeType::freshMint, FlowchartThemeType::modernOrange,
-        FlowchartThemeType::darkSlate };
+    return EnumText::values(kThemeTexts);
 }
 
 QString rawValue(FlowchartAnchor anchor)
 {
-    switch (anchor) {
-    case FlowchartAnchor::top:
-        return QStringLiteral("top");
-    case FlowchartAnchor::bottom:
-        return QStringLiteral("bottom");
-    case FlowchartAnchor::left:
-        return QStringLiteral("left");
-    case FlowchartAnchor::right:
-        break;
-    }
-    return QStringLiteral("right");
+    return EnumText::text(kAnchorTexts, anchor);
 }
 
 QString rawValue(FlowchartShapeType shape)
 {
-    switch (shape) {
-    case FlowchartShapeType::startEnd:
-        return QStringLiteral("startEnd");
-    case FlowchartShapeType::process:
-        return QStringLiteral("process");
-    case FlowchartShapeType::decision:
-        return QStringLiteral("decision");
-    case FlowchartShapeType::io:
-        return QStringLiteral("io");
-    case FlowchartShapeType::database:
-        return QStringLiteral("database");
-    case FlowchartShapeType::document:
-        return QStringLiteral("document");
-    case FlowchartShapeType::note:
-        return QStringLiteral("note");
-    case FlowchartShapeType::cloud:
-        break;
-    }
-    return QStringLiteral("cloud");
+    return EnumText::text(kShapeTexts, shape);
 }
 
 QString rawValue(FlowchartLineStyle style)
 {
-    switch (style) {
-    case FlowchartLineStyle::orthogonal:
-        return QStringLiteral("orthogonal");
-    case FlowchartLineStyle::straight:
-        return QStringLiteral("straight");
-    case FlowchartLineStyle::curved:
-        break;
-    }
-    return QStringLiteral("curved");
+    return EnumText::text(kLineStyleTexts, style);
 }
 
 QString rawValue(FlowchartThemeType theme)
 {
-    switch (theme) {
-    case FlowchartThemeType::classicLight:
-        return QStringLiteral("classicLight");
-    case FlowchartThemeType::oceanBlue:
-        return QStringLiteral("oceanBlue");
-    case FlowchartThemeType::freshMint:
-        return QStringLiteral("freshMint");
-    case FlowchartThemeType::modernOrange:
-        return QStringLiteral("modernOrange");
-    case FlowchartThemeType::darkSlate:
-        break;
-    }
-    return QStringLiteral("darkSlate");
+    return EnumText::text(kThemeTexts, theme);
 }
 
 QString rawValue(FlowchartSidebarTab tab)
 {
-    return tab == FlowchartSidebarTab::documents ? QStringLiteral("documents")
-                                                 : QStringLiteral("shapes");
+    return EnumText::text(kSidebarTabTexts, tab);
 }
 
 std::optional<FlowchartAnchor> flowchartAnchorFromRaw(const QString &raw)
 {
-    return fromRaw(allFlowchartAnchors(), raw);
+    return EnumText::value(kAnchorTexts, raw);
 }
 
 std::optional<FlowchartShapeType> flowchartShapeTypeFromRaw(const QString &raw)
 {
-    return fromRaw(allFlowchartShapeTypes(), raw);
+    return EnumText::value(kShapeTexts, raw);
 }
 
 std::optional<FlowchartLineStyle> flowchartLineStyleFromRaw(const QString &raw)
 {
-    return fromRaw(allFlowchartLineStyles(), raw);
+    return EnumText::value(kLineStyleTexts, raw);
 }
 
 std::optional<FlowchartThemeType> flowchartThemeTypeFromRaw(const QString &raw)
 {
-    return fromRaw(allFlowchartThemeTypes(), raw);
+    return EnumText::value(kThemeTexts, raw);
 }
 
 FlowchartThemeType flowchartThemeOrDefault(const QString &raw)
 {
-    return flowchartThemeTypeFromRaw(raw).value_or(FlowchartThemeType::classicLight);
+    return EnumText::valueOr(kThemeTexts, raw, FlowchartThemeType::classicLight);
 }
 
 QString displayName(FlowchartShapeType shape)
 {
-    switch (shape) {
-    case FlowchartShapeType::startEnd:
-        return QStringLiteral("起止节点");
-    case FlowchartShapeType::process:
-        return QStringLiteral("处理过程");
-    case FlowchartShapeType::decision:
-        return QStringLiteral("条件判断");
-    case FlowchartShapeType::io:
-        return QStringLiteral("数据输入/输出");
-    case FlowchartShapeType::database:
-        return QStringLiteral("数据库存储");
-    case FlowchartShapeType::document:
-        return QStringLiteral("文档记录");
-    case FlowchartShapeType::note:
-        return QStringLiteral("注释便签");
-    case FlowchartShapeType::cloud:
-        break;
-    }
-    return QStringLiteral("外部服务");
+    return EnumText::text(kShapeTexts, shape, EnumText::label);
 }
 
 QString displayName(FlowchartThemeType theme)
 {
-    switch (theme) {
-    case FlowchartThemeType::classicLight:
-        return QStringLiteral("经典明亮 (Classic)");
-    case FlowchartThemeType::oceanBlue:
-        return QStringLiteral("深海商务 (Ocean)");
-    case FlowchartThemeType::freshMint:
-        return QStringLiteral("清新薄荷 (Mint)");
-    case FlowchartThemeType::modernOrange:
-        return QStringLiteral("活力暖橙 (Warm)");
-    case FlowchartThemeType::darkSlate:
-        break;
-    }
-    return QStringLiteral("暗色极客 (Dark)");
+    return EnumText::text(kThemeTexts, theme, EnumText::label);
 }
 
 QSizeF defaultNodeSize(FlowchartShapeType shape)
