@@ -2,80 +2,50 @@
 
 #include "features/uidesign/UIDesignRecipe.h"
 
+#include "core/EnumText.h"
+
 namespace UIDesignComponents {
+
+namespace {
+
+// The stored text, the title, the symbol and the toast of each component.
+constexpr EnumTextRow<Kind, 4> kKinds[] = {
+    { Kind::button, u"button", u"圆角主操作按钮", u"capsule.fill", u"已插入按钮组件" },
+    { Kind::input, u"input", u"表单输入框", u"text.cursor", u"已插入输入框组件" },
+    { Kind::card, u"card", u"卡片容器", u"square.fill", u"已插入卡片容器" },
+    { Kind::avatar, u"avatar", u"圆形头像", u"person.crop.circle.fill", u"已插入圆形头像组件" },
+};
+
+} // namespace
 
 QList<Kind> allKinds()
 {
-    return { Kind::button, Kind::input, Kind::card, Kind::avatar };
+    return EnumText::values(kKinds);
 }
 
 QString rawValue(Kind kind)
 {
-    switch (kind) {
-    case Kind::button:
-        return QStringLiteral("button");
-    case Kind::input:
-        return QStringLiteral("input");
-    case Kind::card:
-        return QStringLiteral("card");
-    case Kind::avatar:
-        return QStringLiteral("avatar");
-    }
-    return {};
+    return EnumText::text(kKinds, kind);
 }
 
 std::optional<Kind> kindFromRaw(const QString &raw)
 {
-    for (const Kind kind : allKinds()) {
-        if (rawValue(kind) == raw)
-            return kind;
-    }
-    return std::nullopt;
+    return EnumText::value(kKinds, raw);
 }
 
 QString title(Kind kind)
 {
-    switch (kind) {
-    case Kind::button:
-        return QStringLiteral("圆角主操作按钮");
-    case Kind::input:
-        return QStringLiteral("表单输入框");
-    case Kind::card:
-        return QStringLiteral("卡片容器");
-    case Kind::avatar:
-        return QStringLiteral("圆形头像");
-    }
-    return {};
+    return EnumText::text(kKinds, kind, EnumText::label);
 }
 
 QString symbol(Kind kind)
 {
-    switch (kind) {
-    case Kind::button:
-        return QStringLiteral("capsule.fill");
-    case Kind::input:
-        return QStringLiteral("text.cursor");
-    case Kind::card:
-        return QStringLiteral("square.fill");
-    case Kind::avatar:
-        return QStringLiteral("person.crop.circle.fill");
-    }
-    return {};
+    return EnumText::text(kKinds, kind, EnumText::icon);
 }
 
 QString toast(Kind kind)
 {
-    switch (kind) {
-    case Kind::button:
-        return QStringLiteral("已插入按钮组件");
-    case Kind::input:
-        return QStringLiteral("已插入输入框组件");
-    case Kind::card:
-        return QStringLiteral("已插入卡片容器");
-    case Kind::avatar:
-        return QStringLiteral("已插入圆形头像组件");
-    }
-    return {};
+    return EnumText::text(kKinds, kind, 3);
 }
 
 QList<UIDesignElement> recipe(Kind kind, QPointF panOffset)

@@ -1,168 +1,204 @@
 #include "features/uidesign/UIDesignEnums.h"
 
+#include "core/EnumText.h"
+
 namespace {
 
-template<typename Enum> std::optional<Enum> findRaw(const QList<Enum> &cases, const QString &raw)
-{
-    for (Enum value : cases) {
-        if (rawValue(value) == raw)
-            return value;
-    }
-    return std::nullopt;
-}
+constexpr EnumTextRow<UIElementType, 3> kElementTypes[] = {
+    { UIElementType::frame, u"frame", u"画框", u"squareshape.dashed.squareshape" },
+    { UIElementType::group, u"group", u"编组", u"square.stack.3d.up.fill" },
+    { UIElementType::rectangle, u"rectangle", u"矩形", u"rectangle" },
+    { UIElementType::ellipse, u"ellipse", u"椭圆", u"circle" },
+    { UIElementType::line, u"line", u"直线", u"line.diagonal" },
+    { UIElementType::arrow, u"arrow", u"箭头", u"arrow.up.right" },
+    { UIElementType::polygon, u"polygon", u"多边形", u"triangle" },
+    { UIElementType::star, u"star", u"星形", u"star" },
+    { UIElementType::text, u"text", u"文本", u"textformat" },
+    { UIElementType::image, u"image", u"图片", u"photo" },
+};
 
-template<typename Enum, size_t N> QString pick(Enum value, const char *const (&names)[N])
-{
-    const auto index = size_t(value);
-    return index < N ? QString::fromUtf8(names[index]) : QString();
-}
+constexpr EnumTextRow<LineCapType> kLineCaps[] = {
+    { LineCapType::butt, u"butt" },
+    { LineCapType::round, u"round" },
+    { LineCapType::square, u"square" },
+    { LineCapType::arrow, u"arrow" },
+};
 
-const char *const kElementTypes[] = { "frame", "group", "rectangle", "ellipse", "line", "arrow",
-    "polygon", "star", "text", "image" };
-const char *const kElementNames[]
-    = { "画框", "编组", "矩形", "椭圆", "直线", "箭头", "多边形", "星形", "文本", "图片" };
-const char *const kElementIcons[]
-    = { "squareshape.dashed.squareshape", "square.stack.3d.up.fill", "rectangle", "circle",
-          "line.diagonal", "arrow.up.right", "triangle", "star", "textformat", "photo" };
-const char *const kLineCaps[] = { "butt", "round", "square", "arrow" };
-const char *const kStrokeStyles[] = { "solid", "dashed" };
-const char *const kStrokeAlignments[] = { "inside", "center", "outside" };
-const char *const kTextAlignments[] = { "left", "center", "right" };
-const char *const kTools[] = { "select", "hand", "frame", "rectangle", "ellipse", "line", "arrow",
-    "polygon", "star", "text", "image" };
-const char *const kTabs[] = { "layers", "assets", "documents" };
-const char *const kFormats[] = { "PNG", "JPG", "PDF", "SVG" };
-const char *const kAlignments[] = { "alignLeft", "alignCenterHorizontal", "alignRight", "alignTop",
-    "alignCenterVertical", "alignBottom", "distributeHorizontal", "distributeVertical" };
+constexpr EnumTextRow<StrokeStyleType> kStrokeStyles[] = {
+    { StrokeStyleType::solid, u"solid" },
+    { StrokeStyleType::dashed, u"dashed" },
+};
 
-template<typename Enum, size_t N> QList<Enum> casesOf(const char *const (&)[N])
-{
-    QList<Enum> cases;
-    for (size_t i = 0; i < N; ++i)
-        cases.append(Enum(i));
-    return cases;
-}
+constexpr EnumTextRow<StrokeAlignment> kStrokeAlignments[] = {
+    { StrokeAlignment::inside, u"inside" },
+    { StrokeAlignment::center, u"center" },
+    { StrokeAlignment::outside, u"outside" },
+};
+
+constexpr EnumTextRow<TextAlignmentType> kTextAlignments[] = {
+    { TextAlignmentType::left, u"left" },
+    { TextAlignmentType::center, u"center" },
+    { TextAlignmentType::right, u"right" },
+};
+
+constexpr EnumTextRow<UIDesignTool> kTools[] = {
+    { UIDesignTool::select, u"select" },
+    { UIDesignTool::hand, u"hand" },
+    { UIDesignTool::frame, u"frame" },
+    { UIDesignTool::rectangle, u"rectangle" },
+    { UIDesignTool::ellipse, u"ellipse" },
+    { UIDesignTool::line, u"line" },
+    { UIDesignTool::arrow, u"arrow" },
+    { UIDesignTool::polygon, u"polygon" },
+    { UIDesignTool::star, u"star" },
+    { UIDesignTool::text, u"text" },
+    { UIDesignTool::image, u"image" },
+};
+
+constexpr EnumTextRow<UIDesignSidebarTab> kTabs[] = {
+    { UIDesignSidebarTab::layers, u"layers" },
+    { UIDesignSidebarTab::assets, u"assets" },
+    { UIDesignSidebarTab::documents, u"documents" },
+};
+
+constexpr EnumTextRow<UIDesignExportFormat> kFormats[] = {
+    { UIDesignExportFormat::png, u"PNG" },
+    { UIDesignExportFormat::jpg, u"JPG" },
+    { UIDesignExportFormat::pdf, u"PDF" },
+    { UIDesignExportFormat::svg, u"SVG" },
+};
+
+constexpr EnumTextRow<UIDesignAlignment> kAlignments[] = {
+    { UIDesignAlignment::alignLeft, u"alignLeft" },
+    { UIDesignAlignment::alignCenterHorizontal, u"alignCenterHorizontal" },
+    { UIDesignAlignment::alignRight, u"alignRight" },
+    { UIDesignAlignment::alignTop, u"alignTop" },
+    { UIDesignAlignment::alignCenterVertical, u"alignCenterVertical" },
+    { UIDesignAlignment::alignBottom, u"alignBottom" },
+    { UIDesignAlignment::distributeHorizontal, u"distributeHorizontal" },
+    { UIDesignAlignment::distributeVertical, u"distributeVertical" },
+};
 
 } // namespace
 
 QList<UIElementType> allUIElementTypes()
 {
-    return casesOf<UIElementType>(kElementTypes);
+    return EnumText::values(kElementTypes);
 }
 QList<LineCapType> allLineCapTypes()
 {
-    return casesOf<LineCapType>(kLineCaps);
+    return EnumText::values(kLineCaps);
 }
 QList<StrokeStyleType> allStrokeStyleTypes()
 {
-    return casesOf<StrokeStyleType>(kStrokeStyles);
+    return EnumText::values(kStrokeStyles);
 }
 QList<StrokeAlignment> allStrokeAlignments()
 {
-    return casesOf<StrokeAlignment>(kStrokeAlignments);
+    return EnumText::values(kStrokeAlignments);
 }
 QList<TextAlignmentType> allTextAlignmentTypes()
 {
-    return casesOf<TextAlignmentType>(kTextAlignments);
+    return EnumText::values(kTextAlignments);
 }
 QList<UIDesignTool> allUIDesignTools()
 {
-    return casesOf<UIDesignTool>(kTools);
+    return EnumText::values(kTools);
 }
 QList<UIDesignSidebarTab> allUIDesignSidebarTabs()
 {
-    return casesOf<UIDesignSidebarTab>(kTabs);
+    return EnumText::values(kTabs);
 }
 QList<UIDesignExportFormat> allUIDesignExportFormats()
 {
-    return casesOf<UIDesignExportFormat>(kFormats);
+    return EnumText::values(kFormats);
 }
 QList<UIDesignAlignment> allUIDesignAlignments()
 {
-    return casesOf<UIDesignAlignment>(kAlignments);
+    return EnumText::values(kAlignments);
 }
 
 QString rawValue(UIElementType type)
 {
-    return pick(type, kElementTypes);
+    return EnumText::text(kElementTypes, type);
 }
 QString rawValue(LineCapType cap)
 {
-    return pick(cap, kLineCaps);
+    return EnumText::text(kLineCaps, cap);
 }
 QString rawValue(StrokeStyleType style)
 {
-    return pick(style, kStrokeStyles);
+    return EnumText::text(kStrokeStyles, style);
 }
 QString rawValue(StrokeAlignment alignment)
 {
-    return pick(alignment, kStrokeAlignments);
+    return EnumText::text(kStrokeAlignments, alignment);
 }
 QString rawValue(TextAlignmentType alignment)
 {
-    return pick(alignment, kTextAlignments);
+    return EnumText::text(kTextAlignments, alignment);
 }
 QString rawValue(UIDesignTool tool)
 {
-    return pick(tool, kTools);
+    return EnumText::text(kTools, tool);
 }
 QString rawValue(UIDesignSidebarTab tab)
 {
-    return pick(tab, kTabs);
+    return EnumText::text(kTabs, tab);
 }
 QString rawValue(UIDesignExportFormat format)
 {
-    return pick(format, kFormats);
+    return EnumText::text(kFormats, format);
 }
 QString rawValue(UIDesignAlignment alignment)
 {
-    return pick(alignment, kAlignments);
+    return EnumText::text(kAlignments, alignment);
 }
 
 template<> std::optional<UIElementType> fromRawValue(const QString &raw)
 {
-    return findRaw(allUIElementTypes(), raw);
+    return EnumText::value(kElementTypes, raw);
 }
 template<> std::optional<LineCapType> fromRawValue(const QString &raw)
 {
-    return findRaw(allLineCapTypes(), raw);
+    return EnumText::value(kLineCaps, raw);
 }
 template<> std::optional<StrokeStyleType> fromRawValue(const QString &raw)
 {
-    return findRaw(allStrokeStyleTypes(), raw);
+    return EnumText::value(kStrokeStyles, raw);
 }
 template<> std::optional<StrokeAlignment> fromRawValue(const QString &raw)
 {
-    return findRaw(allStrokeAlignments(), raw);
+    return EnumText::value(kStrokeAlignments, raw);
 }
 template<> std::optional<TextAlignmentType> fromRawValue(const QString &raw)
 {
-    return findRaw(allTextAlignmentTypes(), raw);
+    return EnumText::value(kTextAlignments, raw);
 }
 template<> std::optional<UIDesignTool> fromRawValue(const QString &raw)
 {
-    return findRaw(allUIDesignTools(), raw);
+    return EnumText::value(kTools, raw);
 }
 template<> std::optional<UIDesignSidebarTab> fromRawValue(const QString &raw)
 {
-    return findRaw(allUIDesignSidebarTabs(), raw);
+    return EnumText::value(kTabs, raw);
 }
 template<> std::optional<UIDesignExportFormat> fromRawValue(const QString &raw)
 {
-    return findRaw(allUIDesignExportFormats(), raw);
+    return EnumText::value(kFormats, raw);
 }
 template<> std::optional<UIDesignAlignment> fromRawValue(const QString &raw)
 {
-    return findRaw(allUIDesignAlignments(), raw);
+    return EnumText::value(kAlignments, raw);
 }
 
 QString displayName(UIElementType type)
 {
-    return pick(type, kElementNames);
+    return EnumText::text(kElementTypes, type, EnumText::label);
 }
 QString iconName(UIElementType type)
 {
-    return pick(type, kElementIcons);
+    return EnumText::text(kElementTypes, type, EnumText::icon);
 }
 QString fileExtension(UIDesignExportFormat format)
 {
