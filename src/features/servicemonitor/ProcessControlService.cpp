@@ -5,6 +5,7 @@
 #include "features/servicemonitor/UserScope.h"
 #include "platform/BackgroundWork.h"
 #include "platform/ListeningSockets.h"
+#include "platform/ProcessSessions.h"
 #include "platform/ProcessSignals.h"
 #include "platform/TildePath.h"
 
@@ -135,22 +136,22 @@ struct FoundRun
 
 // What the command of a launch left running once its shell ended: the members of its scope, or
 // of the session and group it led, the port's listener among them first, else the oldest. Blocks.
-std::optional<LeftProcesses::Member> leftBehind(int leader, const QString &unit,
+std::optional<ProcessSessions::Member> leftBehind(int leader, const QString &unit,
     std::optional<qint64> port, const ServiceStatusCheck::Probes &probes)
 {
-    QList<LeftProcesses::Member> members;
+    QList<ProcessSessions::Member> members;
     if (!unit.isEmpty()) {
-        const auto processes = UserScope::sessionManager()->unitProcesses(unit);
-        for (const UserScope::UnitProcess &process :
-            processes.value_or(QList<UserScope::UnitProcess> {})) {
+        const auto processes = SystemdUserScope::sessionManager()->unitProcesses(unit);
+        for (const SystemdUserScope::UnitProcess &process :
+            processes.value_or(QList<SystemdUserScope::UnitProcess> {})) {
             const auto info = ProcessSignals::read(int(process.pid));
-            if (info && !info->zombie && info->realUid == ::getuid())
+            if (info && !info->zombie && info->realUid == ProcessSessions::userId())
                 members.append({ int(process.pid), info->startTime });
         }
         std::sort(members.begin(), members.end(),
             [](const auto &a, const auto &b) { return a.startTicks < b.startTicks; });
     } else {
-        members = LeftProcesses::ofSession(leader);
+        members = ProcessSessions::members(leader);
     }
     std::optional<int> listener;
     if (port && *port >= 1 && *port <= 65535 && probes.findListeningPid)
@@ -164,7 +165,7 @@ std::optional<ProcessSignals::ProcessInfo> sameProcess(
     int pid, std::optional<quint64> startTicks = std::nullopt)
 {
     const std::optional<ProcessSignals::ProcessInfo> process = ProcessSignals::read(pid);
-    if (!process || process->zombie || process->realUid != ::getuid()
+    if (!process || process->zombie || process->realUid != ProcessSessions::userId()
         || (startTicks && process->startTime != *startTicks))
         return std::nullopt;
     return process;
@@ -200,31 +201,31 @@ QList<FoundRun> findRunning(const QHash<QString, ServiceRun> &stored, bool askMa
             continue;
         if (sameProcess(run.pid, run.startTicks)) {
             found.append({ it.key(), run.scopeUnit, run.pid, run.startTicks,
-                ServiceStatusCheck::startDateOfTicks(run.startTicks), run.processGroup });
+                ProcessSessions::startDateOfTicks(run.startTicks), run.processGroup });
             continue;
         }
         // The process followed has ended, but its command's group may still have members
         // (never older than the launch: a group id is not reused while members remain).
         if (!run.scopeUnit.isEmpty() || run.processGroup <= 1 || !groupStillOurs(run))
             continue;
-        QList<LeftProcesses::Member> members = LeftProcesses::ofSession(run.processGroup);
-        members.removeIf([&](const LeftProcesses::Member &member) {
+        QList<ProcessSessions::Member> members = ProcessSessions::members(run.processGroup);
+        members.removeIf([&](const ProcessSessions::Member &member) {
             return member.startTicks < run.startTicks;
         });
         if (const auto member = LeftProcesses::chosen(members, std::nullopt))
             found.append({ it.key(), QString(), member->pid, member->startTicks,
-                ServiceStatusCheck::startDateOfTicks(member->startTicks), run.processGroup });
+                ProcessSessions::startDateOfTicks(member->startTicks), run.processGroup });
     }
     if (!askManager)
         return found;
-    const auto manager = UserScope::sessionManager();
+    const auto manager = SystemdUserScope::sessionManager();
     for (const UserScope::RunningScope &scope : UserScope::findRunningScopes(*manager)) {
         if (std::any_of(found.cbegin(), found.cend(),
                 [&](const FoundRun &run) { return run.id == scope.serviceId; }))
             continue;
         if (const auto process = sameProcess(int(scope.pid)))
             found.append({ scope.serviceId, scope.unit, int(scope.pid), process->startTime,
-                ServiceStatusCheck::startDateOfTicks(process->startTime), 0 });
+                ProcessSessions::startDateOfTicks(process->startTime), 0 });
     }
     return found;
 }
@@ -299,7 +300,7 @@ StopFacts stopFacts(const MonitoredService &service, const ServiceStatusCheck::P
         // A port held by someone Kelo may not see: say whose it is rather than "stopped".
         if (service.port) {
             const auto listener = ListeningSockets::findListener(int(*service.port));
-            if (listener && listener->socket.uid != uint(::getuid()))
+            if (listener && listener->socket.uid != uint(ProcessSessions::userId()))
                 return { std::nullopt,
                     ProcessControlService::refusalText(service, 0,
                         QStringLiteral("端口 :%1 由用户 %2 的进程占用")
@@ -395,7 +396,7 @@ void ProcessControlService::follow(
     runInBackground(
         this,
         [group, unit, port, probes = m_probes] { return leftBehind(group, unit, port, probes); },
-        [this, weak, then = std::move(then)](const std::optional<LeftProcesses::Member> &left) {
+        [this, weak, then = std::move(then)](const std::optional<ProcessSessions::Member> &left) {
             const auto ended = weak.lock();
             // Only while nothing else is tracked for the service: not after a new launch, a
             // stop or another follow.
@@ -464,7 +465,7 @@ void ProcessControlService::startService(const MonitoredService &service, Starte
             }
             facts.folderExists = QFileInfo::exists(folder);
             if (facts.folderExists)
-                facts.scoped = decide ? decide() : UserScope::userManagerAnswers();
+                facts.scoped = decide ? decide() : SystemdUserScope::userManagerAnswers();
             return facts;
         },
         [this, service, folder, done](const StartFacts &facts) {
@@ -522,7 +523,7 @@ void ProcessControlService::adoptRunningServices(
     runInBackground(
         this,
         [stored, decide = m_useUserScope] {
-            return findRunning(stored, decide ? decide() : UserScope::userManagerAnswers());
+            return findRunning(stored, decide ? decide() : SystemdUserScope::userManagerAnswers());
         },
         [this, done = std::move(done)](const QList<FoundRun> &found) {
             QList<Adopted> adopted;
@@ -581,7 +582,7 @@ std::optional<QString> ProcessControlService::launch(
     if (const auto info = ProcessSignals::read(child.pid))
         process->startTicks = info->startTime;
     if (child.scoped)
-        process->unit = UserScope::scopeName(unit);
+        process->unit = SystemdUserScope::scopeName(unit);
     // Before its output is read: a scope check reads what follows this line.
     appendLog(service.id,
         QStringLiteral("🟢 [Kelo] 正在启动服务: %1 (PID: %2)\n")
@@ -604,7 +605,7 @@ bool ProcessControlService::scopeCouldNotBeMade(const QString &id)
     qsizetype first = lines.size();
     while (first > 0 && !lines.at(first - 1).contains(startLine))
         --first;
-    return UserScope::scopeLaunchFailed(
+    return SystemdUserScope::scopeLaunchFailed(
         process->exitStatus, lines.mid(first).join(QLatin1Char('\n')));
 }
 
@@ -731,8 +732,8 @@ void ProcessControlService::stopProcess(
         [pid, ownRuns, group, grace, unit] {
             if (!unit.isEmpty()) {
                 // The whole scope through the manager; the group when the manager fails.
-                const UserScope::StopOutcome scope
-                    = UserScope::stopScope(*UserScope::sessionManager(), unit, grace);
+                const SystemdUserScope::StopOutcome scope
+                    = SystemdUserScope::stopScope(*SystemdUserScope::sessionManager(), unit, grace);
                 if (!scope.managerFailed) {
                     ProcessSignals::StopOutcome outcome;
                     outcome.ended = scope.stopped;
@@ -750,8 +751,9 @@ void ProcessControlService::stopProcess(
                 outcome = ProcessSignals::terminateGroup(group, grace);
             if (pid != group && ProcessSignals::isAlive(pid)) {
                 const bool killed = outcome.killed;
-                outcome = ::getpgid(pid) == pid ? ProcessSignals::terminateGroup(pid, grace)
-                                                : ProcessSignals::terminate(pid, grace);
+                outcome = ProcessSessions::groupOf(pid) == pid
+                    ? ProcessSignals::terminateGroup(pid, grace)
+                    : ProcessSignals::terminate(pid, grace);
                 outcome.killed = outcome.killed || killed;
             }
             return outcome;

@@ -1,11 +1,10 @@
 #include "features/servicemonitor/ServiceLauncher.h"
 
-#include "features/servicemonitor/UserScope.h"
 #include "platform/ProcessSignals.h"
+#include "platform/SystemdUserScope.h"
 #include "platform/TildePath.h"
 
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
@@ -117,13 +116,12 @@ Child start(const QString &command, const QString &folder, const QString &scopeU
 
     QByteArray program = QFile::encodeName(shellProgram());
     QList<QByteArray> argumentBytes { program, "-c", command.toLocal8Bit() };
-    const QString systemdRun = scopeUnit.isEmpty()
-        ? QString()
-        : QStandardPaths::findExecutable(QStringLiteral("systemd-run"));
+    const QString systemdRun
+        = scopeUnit.isEmpty() ? QString() : SystemdUserScope::launcherProgram();
     if (!systemdRun.isEmpty()) {
         argumentBytes.clear();
         for (const QString &argument :
-            UserScope::launchArguments(scopeUnit, shellProgram(), command))
+            SystemdUserScope::launchArguments(scopeUnit, shellProgram(), command))
             argumentBytes.append(argument.toLocal8Bit());
         program = QFile::encodeName(systemdRun);
         child.scoped = true;

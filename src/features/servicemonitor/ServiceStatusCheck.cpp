@@ -1,12 +1,8 @@
 #include "features/servicemonitor/ServiceStatusCheck.h"
 
 #include "platform/ListeningSockets.h"
+#include "platform/ProcessSessions.h"
 #include "platform/ProcessSignals.h"
-
-#include <QFile>
-
-#include <algorithm>
-#include <unistd.h>
 
 namespace ServiceStatusCheck {
 
@@ -22,26 +18,12 @@ const Probes &systemProbes()
         },
         [](int pid) -> std::optional<Date> {
             const auto process = ProcessSignals::read(pid);
-            return process ? std::optional<Date>(startDateOfTicks(process->startTime))
-                           : std::nullopt;
+            return process
+                ? std::optional<Date>(ProcessSessions::startDateOfTicks(process->startTime))
+                : std::nullopt;
         },
     };
     return probes;
-}
-
-Date startDateOfTicks(quint64 startTicks)
-{
-    QFile file(QStringLiteral("/proc/uptime"));
-    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
-    if (ticksPerSecond <= 0 || !file.open(QIODevice::ReadOnly))
-        return Date::now();
-    bool ok = false;
-    const double uptime
-        = QString::fromLatin1(file.read(128)).section(QLatin1Char(' '), 0, 0).toDouble(&ok);
-    if (!ok)
-        return Date::now();
-    const double age = uptime - double(startTicks) / double(ticksPerSecond);
-    return Date::now().addingSeconds(-std::max(age, 0.0));
 }
 
 std::optional<uint> portHeldByOtherUser(const MonitoredService &service, const Probes &probes)
@@ -49,7 +31,7 @@ std::optional<uint> portHeldByOtherUser(const MonitoredService &service, const P
     if (!service.port || *service.port < 1 || *service.port > 65535 || !probes.portOwnerUid)
         return std::nullopt;
     const std::optional<uint> uid = probes.portOwnerUid(int(*service.port));
-    return uid && *uid != uint(::getuid()) ? uid : std::nullopt;
+    return uid && *uid != uint(ProcessSessions::userId()) ? uid : std::nullopt;
 }
 
 namespace {

@@ -18,7 +18,7 @@ struct Probes
     std::function<std::optional<int>(int port)> findListeningPid;
     // The user of the socket listening on port, seen also when its process is not.
     std::function<std::optional<uint>(int port)> portOwnerUid;
-    // When the process pid started (its /proc start time).
+    // When the process pid started.
     std::function<std::optional<Date>(int pid)> startedAt;
 };
 
@@ -46,9 +46,5 @@ Answer decide(const MonitoredService &service, std::optional<int> ownPid, const 
 // The user other than Kelo's whose process listens on the service's port: a start then fails,
 // as the port is not the service's to serve.
 std::optional<uint> portHeldByOtherUser(const MonitoredService &service, const Probes &probes);
-
-// When a process that started startTicks clock ticks after boot started; now when the machine's
-// uptime cannot be read.
-Date startDateOfTicks(quint64 startTicks);
 
 } // namespace ServiceStatusCheck

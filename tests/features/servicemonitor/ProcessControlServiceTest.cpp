@@ -5,9 +5,9 @@
 #include "features/servicemonitor/ServiceLauncher.h"
 #include "features/servicemonitor/ServiceMonitorRepository.h"
 #include "features/servicemonitor/ServiceMonitorViewModel.h"
-#include "features/servicemonitor/UserScope.h"
 #include "platform/ListeningSockets.h"
 #include "platform/ProcessSignals.h"
+#include "platform/SystemdUserScope.h"
 #include "support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -180,7 +180,7 @@ TEST_F(ProcessControlServiceTest, KillsAServiceThatIgnoresTermination)
 TEST_F(ProcessControlServiceTest, AScopeThatCannotBeMadeFallsBackToTheProcessGroup)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("systemd-run")).isEmpty()
-        || UserScope::userManagerAnswers())
+        || SystemdUserScope::userManagerAnswers())
         GTEST_SKIP() << "needs systemd-run without a user manager";
     viewModel.processControl().setUserScopeDecision([] { return true; });
     const MonitoredService service = add(QStringLiteral("echo up; exec sleep 300"));

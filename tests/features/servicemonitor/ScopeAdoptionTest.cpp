@@ -94,7 +94,7 @@ TEST_F(ScopeAdoptionTest, FindsTheLatestRunningScopeOfEachServiceWithItsCommand)
     };
     // Off the main thread, as the program asks: the manager answers on this one.
     QFuture<QList<UserScope::RunningScope>> found = QtConcurrent::run(
-        [] { return UserScope::findRunningScopes(*UserScope::sessionManager()); });
+        [] { return UserScope::findRunningScopes(*SystemdUserScope::sessionManager()); });
     ASSERT_TRUE(TestSupport::waitFor([&] { return found.isFinished(); }));
     EXPECT_EQ(found.result(),
         (QList<UserScope::RunningScope> { { QStringLiteral("A"),
@@ -102,8 +102,9 @@ TEST_F(ScopeAdoptionTest, FindsTheLatestRunningScopeOfEachServiceWithItsCommand)
         << "C has no process left";
 
     // A unit the manager does not know has no process; it is not an unanswered question.
-    QFuture<std::optional<QList<UserScope::UnitProcess>>> gone = QtConcurrent::run([] {
-        return UserScope::sessionManager()->unitProcesses(QStringLiteral("kelo-service-X-1.scope"));
+    QFuture<std::optional<QList<SystemdUserScope::UnitProcess>>> gone = QtConcurrent::run([] {
+        return SystemdUserScope::sessionManager()->unitProcesses(
+            QStringLiteral("kelo-service-X-1.scope"));
     });
     ASSERT_TRUE(TestSupport::waitFor([&] { return gone.isFinished(); }));
     ASSERT_TRUE(gone.result().has_value());

@@ -4,8 +4,8 @@
 #include "FakeUserManager.h"
 
 #include "features/servicemonitor/ProcessControlService.h"
-#include "features/servicemonitor/UserScope.h"
 #include "platform/ProcessSignals.h"
+#include "platform/SystemdUserScope.h"
 #include "support/Waiting.h"
 
 #include <QDir>
@@ -33,7 +33,7 @@ TEST(UserScopeStart, TheFirstStartAsksForTheUserManagerOffTheMainThread)
         });
     ASSERT_TRUE(TestSupport::waitFor([&] { return started.has_value(); }));
     EXPECT_TRUE(*started);
-    EXPECT_TRUE(UserScope::userManagerAnswers())
+    EXPECT_TRUE(SystemdUserScope::userManagerAnswers())
         << "asked on the main thread, the manager could not have answered";
     // The launch went for a scope; systemd-run cannot make one with this manager, so the same
     // command runs as a process group.
