@@ -1,49 +1,37 @@
 #include "features/todos/TodoPriority.h"
 
+#include "core/EnumText.h"
 #include "core/Theme.h"
+
+namespace {
+
+constexpr EnumTextRow<TodoPriority, 2> kPriorities[] = {
+    { TodoPriority::high, u"high", u"高优先级" },
+    { TodoPriority::medium, u"medium", u"中优先级" },
+    { TodoPriority::low, u"low", u"低优先级" },
+    { TodoPriority::none, u"none", u"无优先级" },
+};
+
+} // namespace
 
 QList<TodoPriority> allTodoPriorities()
 {
-    return { TodoPriority::high, TodoPriority::medium, TodoPriority::low, TodoPriority::none };
+    return EnumText::values(kPriorities);
 }
 
 QString rawValue(TodoPriority priority)
 {
-    switch (priority) {
-    case TodoPriority::high:
-        return QStringLiteral("high");
-    case TodoPriority::medium:
-        return QStringLiteral("medium");
-    case TodoPriority::low:
-        return QStringLiteral("low");
-    case TodoPriority::none:
-        break;
-    }
-    return QStringLiteral("none");
+    return EnumText::text(kPriorities, priority);
 }
 
 QString displayName(TodoPriority priority)
 {
-    switch (priority) {
-    case TodoPriority::high:
-        return QStringLiteral("高优先级");
-    case TodoPriority::medium:
-        return QStringLiteral("中优先级");
-    case TodoPriority::low:
-        return QStringLiteral("低优先级");
-    case TodoPriority::none:
-        break;
-    }
-    return QStringLiteral("无优先级");
+    return EnumText::text(kPriorities, priority, EnumText::label);
 }
 
 TodoPriority todoPriorityFromRaw(const QString &raw)
 {
-    for (TodoPriority priority : allTodoPriorities()) {
-        if (rawValue(priority) == raw)
-            return priority;
-    }
-    return TodoPriority::none;
+    return EnumText::valueOr(kPriorities, raw, TodoPriority::none);
 }
 
 int sortWeight(TodoPriority priority)

@@ -1,61 +1,39 @@
 #include "features/todos/TodoSortMode.h"
 
+#include "core/EnumText.h"
+
+namespace {
+
+constexpr EnumTextRow<TodoSortMode, 3> kSortModes[] = {
+    { TodoSortMode::dueDate, u"dueDate", u"按截止时间", u"clock" },
+    { TodoSortMode::priority, u"priority", u"按优先级", u"exclamationmark.3" },
+    { TodoSortMode::title, u"title", u"按标题名称", u"textformat" },
+    { TodoSortMode::createdAt, u"createdAt", u"按创建时间", u"arrow.up.arrow.down" },
+};
+
+} // namespace
+
 QList<TodoSortMode> allTodoSortModes()
 {
-    return { TodoSortMode::dueDate, TodoSortMode::priority, TodoSortMode::title,
-        TodoSortMode::createdAt };
+    return EnumText::values(kSortModes);
 }
 
 QString rawValue(TodoSortMode mode)
 {
-    switch (mode) {
-    case TodoSortMode::dueDate:
-        return QStringLiteral("dueDate");
-    case TodoSortMode::priority:
-        return QStringLiteral("priority");
-    case TodoSortMode::title:
-        return QStringLiteral("title");
-    case TodoSortMode::createdAt:
-        break;
-    }
-    return QStringLiteral("createdAt");
+    return EnumText::text(kSortModes, mode);
 }
 
 QString displayName(TodoSortMode mode)
 {
-    switch (mode) {
-    case TodoSortMode::dueDate:
-        return QStringLiteral("按截止时间");
-    case TodoSortMode::priority:
-        return QStringLiteral("按优先级");
-    case TodoSortMode::title:
-        return QStringLiteral("按标题名称");
-    case TodoSortMode::createdAt:
-        break;
-    }
-    return QStringLiteral("按创建时间");
+    return EnumText::text(kSortModes, mode, EnumText::label);
 }
 
 QString iconName(TodoSortMode mode)
 {
-    switch (mode) {
-    case TodoSortMode::dueDate:
-        return QStringLiteral("clock");
-    case TodoSortMode::priority:
-        return QStringLiteral("exclamationmark.3");
-    case TodoSortMode::title:
-        return QStringLiteral("textformat");
-    case TodoSortMode::createdAt:
-        break;
-    }
-    return QStringLiteral("arrow.up.arrow.down");
+    return EnumText::text(kSortModes, mode, EnumText::icon);
 }
 
 std::optional<TodoSortMode> todoSortModeFromRaw(const QString &raw)
 {
-    for (TodoSortMode mode : allTodoSortModes()) {
-        if (rawValue(mode) == raw)
-            return mode;
-    }
-    return std::nullopt;
+    return EnumText::value(kSortModes, raw);
 }
