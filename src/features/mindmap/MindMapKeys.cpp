@@ -1,11 +1,27 @@
 #include "features/mindmap/MindMapKeys.h"
 
-#include <QHash>
+#include "core/EnumText.h"
+
 #include <QKeySequence>
 
 namespace {
 
 constexpr MindMapKeyDecision kPass {};
+
+constexpr EnumTextRow<Qt::Key> kNamedKeys[] = {
+    { Qt::Key_Tab, u"Tab" },
+    { Qt::Key_Backtab, u"Backtab" },
+    { Qt::Key_Return, u"Return" },
+    { Qt::Key_Enter, u"Enter" },
+    { Qt::Key_Space, u"Space" },
+    { Qt::Key_Backspace, u"Backspace" },
+    { Qt::Key_Delete, u"Delete" },
+    { Qt::Key_Escape, u"Escape" },
+    { Qt::Key_Left, u"Left" },
+    { Qt::Key_Right, u"Right" },
+    { Qt::Key_Up, u"Up" },
+    { Qt::Key_Down, u"Down" },
+};
 
 MindMapKeyDecision take(MindMapKeyAction action)
 {
@@ -106,23 +122,8 @@ QString actionName(MindMapKeyAction action)
 
 std::optional<int> keyFromName(const QString &name)
 {
-    static const QHash<QString, int> named {
-        { QStringLiteral("Tab"), Qt::Key_Tab },
-        { QStringLiteral("Backtab"), Qt::Key_Backtab },
-        { QStringLiteral("Return"), Qt::Key_Return },
-        { QStringLiteral("Enter"), Qt::Key_Enter },
-        { QStringLiteral("Space"), Qt::Key_Space },
-        { QStringLiteral("Backspace"), Qt::Key_Backspace },
-        { QStringLiteral("Delete"), Qt::Key_Delete },
-        { QStringLiteral("Escape"), Qt::Key_Escape },
-        { QStringLiteral("Left"), Qt::Key_Left },
-        { QStringLiteral("Right"), Qt::Key_Right },
-        { QStringLiteral("Up"), Qt::Key_Up },
-        { QStringLiteral("Down"), Qt::Key_Down },
-    };
-    const auto found = named.constFind(name);
-    if (found != named.constEnd())
-        return *found;
+    if (const std::optional<Qt::Key> key = EnumText::value(kNamedKeys, name))
+        return int(*key);
     // Letters, digits and the other keys QKeySequence knows by name ("S", "Z", "F2").
     const QKeySequence sequence = QKeySequence::fromString(name, QKeySequence::PortableText);
     if (sequence.count() == 1 && sequence[0].keyboardModifiers() == Qt::NoModifier

@@ -1,5 +1,6 @@
 #include "features/mindmap/MindMapTheme.h"
 
+#include "core/EnumText.h"
 #include "core/Theme.h"
 
 #include <array>
@@ -9,8 +10,6 @@ namespace {
 struct ThemeRow
 {
     MindMapThemeType theme;
-    const char *raw;
-    const char *displayName;
     const char *root;
     std::array<const char *, 6> branches;
     const char *backgroundDark;
@@ -19,20 +18,28 @@ struct ThemeRow
     const char *dotLight;
 };
 
+constexpr EnumTextRow<MindMapThemeType, 2> kThemeTexts[] = {
+    { MindMapThemeType::warmOrange, u"warmOrange", u"经典暖阳 (Warm)" },
+    { MindMapThemeType::classicBlue, u"classicBlue", u"商务经典 (Classic)" },
+    { MindMapThemeType::freshMint, u"freshMint", u"清新薄荷 (Mint)" },
+    { MindMapThemeType::purpleDream, u"purpleDream", u"星空紫夜 (Purple)" },
+    { MindMapThemeType::minimalist, u"minimalist", u"极简质感 (Minimal)" },
+};
+
 const ThemeRow kThemes[] = {
-    { MindMapThemeType::warmOrange, "warmOrange", "经典暖阳 (Warm)", "D97B29",
+    { MindMapThemeType::warmOrange, "D97B29",
         { "D97B29", "E65100", "E57373", "FB8C00", "8D6E63", "F4511E" }, "191715", "FAF6F0",
         "2D2823", "E8DFD3" },
-    { MindMapThemeType::classicBlue, "classicBlue", "商务经典 (Classic)", "1976D2",
+    { MindMapThemeType::classicBlue, "1976D2",
         { "1976D2", "0288D1", "0097A7", "3949AB", "00838F", "5C6BC0" }, "131722", "F4F6F9",
         "222938", "D8E2EC" },
-    { MindMapThemeType::freshMint, "freshMint", "清新薄荷 (Mint)", "1E7E34",
+    { MindMapThemeType::freshMint, "1E7E34",
         { "2E7D32", "00897B", "43A047", "00ACC1", "558B2F", "16A085" }, "121814", "F2F8F5",
         "212A23", "D5E8DF" },
-    { MindMapThemeType::purpleDream, "purpleDream", "星空紫夜 (Purple)", "7B1FA2",
+    { MindMapThemeType::purpleDream, "7B1FA2",
         { "8E24AA", "6A1B9A", "AD1457", "512DA8", "AB47BC", "3F51B5" }, "181420", "F7F5FB",
         "2A2238", "E6DCF2" },
-    { MindMapThemeType::minimalist, "minimalist", "极简质感 (Minimal)", "2B2D42",
+    { MindMapThemeType::minimalist, "2B2D42",
         { "37474F", "455A64", "546E7A", "607D8B", "4A4E69", "22223B" }, "121418", "F8F9FA",
         "262930", "E0E0E0" },
 };
@@ -51,36 +58,29 @@ QColor twoTone(const char *dark, const char *light)
 
 QList<MindMapThemeType> allMindMapThemeTypes()
 {
-    QList<MindMapThemeType> all;
-    for (const ThemeRow &theme : kThemes)
-        all.append(theme.theme);
-    return all;
+    return EnumText::values(kThemeTexts);
 }
 
 QString rawValue(MindMapThemeType theme)
 {
-    return QLatin1String(row(theme).raw);
+    return EnumText::text(kThemeTexts, theme);
 }
 
 std::optional<MindMapThemeType> mindMapThemeTypeFromRaw(const QString &raw)
 {
-    for (const ThemeRow &theme : kThemes) {
-        if (raw == QLatin1String(theme.raw))
-            return theme.theme;
-    }
-    return std::nullopt;
+    return EnumText::value(kThemeTexts, raw);
 }
 
 MindMapThemeType mindMapThemeOrDefault(const QString &raw)
 {
-    return mindMapThemeTypeFromRaw(raw).value_or(MindMapThemeType::warmOrange);
+    return EnumText::valueOr(kThemeTexts, raw, MindMapThemeType::warmOrange);
 }
 
 namespace MindMapTheme {
 
 QString displayName(MindMapThemeType theme)
 {
-    return QString::fromUtf8(row(theme).displayName);
+    return EnumText::text(kThemeTexts, theme, EnumText::label);
 }
 
 QString rootColorHex(MindMapThemeType theme)
