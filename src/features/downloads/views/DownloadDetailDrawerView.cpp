@@ -299,6 +299,56 @@ QIcon menuIcon(const QMenu &menu, const QString &symbol)
 
 } // namespace
 
+// The card of a file that one of the previews opens: its icon, its button and the button's tip.
+struct DownloadDetailDrawerView::HeaderLook
+{
+    const char *symbol;
+    const char *color;
+    const char *buttonSymbol;
+    const char *from; // a gradient's first colour, or the solid colour
+    const char *to; // nullptr: solid
+    const char *tooltip;
+    DownloadItemAction action;
+};
+
+std::optional<DownloadDetailDrawerView::HeaderLook> DownloadDetailDrawerView::headerLook(
+    DownloadDrawerCard card)
+{
+    switch (card) {
+    case DownloadDrawerCard::json:
+        return HeaderLook { "curlybraces", "D97706", "curlybraces", "F59E0B", "D97706",
+            "以专业美观的树状大纲、表格网格与格式化源码查看此 JSON 文件",
+            DownloadItemAction::previewJson };
+    case DownloadDrawerCard::spreadsheet:
+        return HeaderLook { nullptr, nullptr, "tablecells.fill", "2E7D32", nullptr,
+            "查看表格网格结构，支持列宽调整、分页与单元格 JSON 格式化",
+            DownloadItemAction::previewSpreadsheet };
+    case DownloadDrawerCard::audio:
+        return HeaderLook { "music.note", "2E7D32", "play.circle.fill", "2E7D32", nullptr,
+            "快速在应用内播放与试听音乐", DownloadItemAction::previewAudio };
+    case DownloadDrawerCard::video:
+        return HeaderLook { "video.fill", "1976D2", "play.rectangle.fill", "1976D2", nullptr,
+            "快速在应用内硬件加速播放视频", DownloadItemAction::previewVideo };
+    case DownloadDrawerCard::pdf:
+        return HeaderLook { "doc.richtext.fill", "D32F2F", "doc.richtext", "D32F2F", nullptr,
+            "快速在应用内原生高清晰度阅读 PDF", DownloadItemAction::previewPdf };
+    case DownloadDrawerCard::epub:
+        return HeaderLook { "books.vertical.fill", "8E24AA", "book.fill", "AB47BC", "8E24AA",
+            "快速在应用内原生高清晰度阅读 EPUB 电子书并查看多级目录",
+            DownloadItemAction::previewEpub };
+    case DownloadDrawerCard::word:
+        return HeaderLook { "doc.text.fill", "2B579A", "doc.text.fill", "2B579A", "185ABD",
+            "在应用内阅读 Word 文档", DownloadItemAction::previewDoc };
+    case DownloadDrawerCard::presentation:
+        return HeaderLook { "rectangle.on.rectangle.angled", "D24726",
+            "rectangle.on.rectangle.angled", "D24726", "C43E1C", "在应用内预览 PPT 演示文稿",
+            DownloadItemAction::previewPpt };
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
 DownloadDetailDrawerView::DownloadDetailDrawerView(
     KeloState &state, std::function<void()> onClose, QWidget *parent)
     : QWidget(parent)
@@ -455,241 +505,221 @@ void DownloadDetailDrawerView::rebuild()
     auto *actionsLayout = new QVBoxLayout(m_actionsHolder);
     actionsLayout->setContentsMargins(0, 0, 0, 0);
     actionsLayout->setSpacing(8);
-    KeloState &state = m_state;
-    const DownloadItem item = m_item;
-    auto perform = [&state, item](DownloadItemAction action) {
-        return [&state, item, action] { DownloadItemBinding::perform(state, action, item, false); };
+    contentLayout->addWidget(makeCard(m_contentHolder));
+    contentLayout->addWidget(makeAttributesBox(m_contentHolder));
+    contentLayout->addStretch(1);
+    addActionBar(actionsLayout, m_actionsHolder);
+}
+
+std::function<void()> DownloadDetailDrawerView::perform(DownloadItemAction action) const
+{
+    return [&state = m_state, item = m_item, action] {
+        DownloadItemBinding::perform(state, action, item, false);
     };
-    auto keep = [this](PaintedButton *button, const QString &text) {
-        button->setProperty("buttonText", text);
-        m_buttons.append(button);
-        return button;
-    };
-    QWidget *content = m_contentHolder;
-    QWidget *actions = m_actionsHolder;
+}
+
+PaintedButton *DownloadDetailDrawerView::keep(PaintedButton *button, const QString &text)
+{
+    button->setProperty("buttonText", text);
+    m_buttons.append(button);
+    return button;
+}
+
+// The preview card of the entry's kind, with its buttons.
+QWidget *DownloadDetailDrawerView::makeCard(QWidget *parent)
+{
     const DownloadDrawerCard card = DownloadItemActions::drawerCard(m_item);
     const QStringList texts = DownloadItemActions::drawerButtons(m_item);
     const QString subtitle = DownloadItemActions::drawerSubtitle(m_item);
-
-    // The card.
-    auto *cardColumn = new QWidget(content);
+    auto *cardColumn = new QWidget(parent);
     auto *cardLayout = new QVBoxLayout(cardColumn);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->setSpacing(10);
-    struct HeaderLook
-    {
-        const char *symbol;
-        const char *color;
-        const char *buttonSymbol;
-        const char *from; // a gradient's first colour, or the solid colour
-        const char *to; // nullptr: solid
-        const char *tooltip;
-        DownloadItemAction action;
-    };
-    std::optional<HeaderLook> header;
-    switch (card) {
-    case DownloadDrawerCard::json:
-        header = HeaderLook { "curlybraces", "D97706", "curlybraces", "F59E0B", "D97706",
-            "以专业美观的树状大纲、表格网格与格式化源码查看此 JSON 文件",
-            DownloadItemAction::previewJson };
-        break;
-    case DownloadDrawerCard::spreadsheet:
-        header = HeaderLook { nullptr, nullptr, "tablecells.fill", "2E7D32", nullptr,
-            "查看表格网格结构，支持列宽调整、分页与单元格 JSON 格式化",
-            DownloadItemAction::previewSpreadsheet };
-        break;
-    case DownloadDrawerCard::audio:
-        header = HeaderLook { "music.note", "2E7D32", "play.circle.fill", "2E7D32", nullptr,
-            "快速在应用内播放与试听音乐", DownloadItemAction::previewAudio };
-        break;
-    case DownloadDrawerCard::video:
-        header = HeaderLook { "video.fill", "1976D2", "play.rectangle.fill", "1976D2", nullptr,
-            "快速在应用内硬件加速播放视频", DownloadItemAction::previewVideo };
-        break;
-    case DownloadDrawerCard::pdf:
-        header = HeaderLook { "doc.richtext.fill", "D32F2F", "doc.richtext", "D32F2F", nullptr,
-            "快速在应用内原生高清晰度阅读 PDF", DownloadItemAction::previewPdf };
-        break;
-    case DownloadDrawerCard::epub:
-        header = HeaderLook { "books.vertical.fill", "8E24AA", "book.fill", "AB47BC", "8E24AA",
-            "快速在应用内原生高清晰度阅读 EPUB 电子书并查看多级目录",
-            DownloadItemAction::previewEpub };
-        break;
-    case DownloadDrawerCard::word:
-        header = HeaderLook { "doc.text.fill", "2B579A", "doc.text.fill", "2B579A", "185ABD",
-            "在应用内阅读 Word 文档", DownloadItemAction::previewDoc };
-        break;
-    case DownloadDrawerCard::presentation:
-        header = HeaderLook { "rectangle.on.rectangle.angled", "D24726",
-            "rectangle.on.rectangle.angled", "D24726", "C43E1C", "在应用内预览 PPT 演示文稿",
-            DownloadItemAction::previewPpt };
-        break;
-    default:
-        break;
-    }
-    if (header) {
-        const HeaderLook look = *header;
-        const QString name = m_item.name;
-        const QIcon fileIcon = FileIcons::icon(m_item.path(), false);
-        cardLayout->addWidget(new Block(
-            64,
-            [look, name, subtitle, fileIcon](QPainter &painter, const QRectF &rect) {
-                Painting::paintRoundedRect(
-                    painter, rect, 6, Painting::withOpacity(Theme::mutedSurface(), 0.6));
-                const QRectF icon(rect.left() + 10, rect.center().y() - 22, 44, 44);
-                if (look.symbol) {
-                    const QColor color = hex(look.color);
-                    Painting::paintRoundedRect(
-                        painter, icon, 6, Painting::withOpacity(color, 0.12));
-                    Painting::paintSymbol(painter,
-                        QRectF(icon.center() - QPointF(10, 10), QSizeF(20, 20)),
-                        QString::fromLatin1(look.symbol), color,
-                        QLatin1String(look.symbol) == QLatin1String("curlybraces") ? QFont::Bold
-                                                                                   : QFont::Normal);
-                } else {
-                    fileIcon.paint(&painter, icon.toRect());
-                }
-                const qreal left = icon.right() + 8;
-                const QFont nameFont = Painting::font(12, QFont::Bold);
-                const QFont subtitleFont = Painting::font(10);
-                painter.setFont(nameFont);
-                painter.setPen(Theme::textPrimary());
-                const qreal room = rect.right() - 10 - left;
-                painter.drawText(QRectF(left, rect.center().y() - 17, room, 17),
-                    Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(name, nameFont, room));
-                painter.setFont(subtitleFont);
-                painter.setPen(Theme::textSecondary());
-                painter.drawText(QRectF(left, rect.center().y() + 3, room, 14),
-                    Qt::AlignLeft | Qt::AlignVCenter,
-                    Painting::elided(subtitle, subtitleFont, room));
-            },
-            cardColumn));
-        if (card == DownloadDrawerCard::json) {
-            if (m_isSnippetLoading)
-                cardLayout->addWidget(spinnerArea(60, cardColumn));
-            else if (!m_snippet.isEmpty())
-                cardLayout->addWidget(snippetBox(m_snippet, 10.5, 2, 5, cardColumn));
-        }
-        const QString text = texts.first();
-        PaintedButton *button = look.to
-            ? gradientButton(
-                QString::fromLatin1(look.buttonSymbol), text, look.from, look.to, cardColumn)
-            : solidButton(QString::fromLatin1(look.buttonSymbol), text, look.from, cardColumn);
-        button->setToolTip(QString::fromUtf8(look.tooltip));
-        connect(button, &QAbstractButton::clicked, this, perform(look.action));
-        cardLayout->addWidget(keep(button, text));
-    } else if (card == DownloadDrawerCard::text) {
-        cardLayout->setSpacing(6);
-        cardLayout->addWidget(new Block(
-            16,
-            [](QPainter &painter, const QRectF &rect) {
-                painter.setFont(Painting::font(11, QFont::DemiBold));
-                painter.setPen(Theme::textSecondary());
-                painter.drawText(
-                    rect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("文本内容速览"));
-            },
-            cardColumn));
-        if (m_isSnippetLoading)
-            cardLayout->addWidget(spinnerArea(80, cardColumn));
-        else
-            cardLayout->addWidget(
-                snippetBox(m_snippet.isEmpty() ? QStringLiteral("（文件为空）") : m_snippet, 11, 3,
-                    8, cardColumn));
-        PaintedButton *button = accentButton(
-            QStringLiteral("doc.text.magnifyingglass"), texts.first(), 12, 8, 5, cardColumn);
-        connect(button, &QAbstractButton::clicked, this, perform(DownloadItemAction::previewText));
-        cardLayout->addWidget(keep(button, texts.first()));
-    } else if (card == DownloadDrawerCard::image) {
-        const QPointer<DownloadDetailDrawerView> self(this);
-        auto *area = new ImagePreviewArea(
-            m_thumbnail, perform(DownloadItemAction::previewImage),
-            [self, perform](QMenu &menu) {
-                if (!self)
-                    return;
-                QObject::connect(
-                    menu.addAction(menuIcon(menu, QStringLiteral("pencil.tip.crop.circle")),
-                        QStringLiteral("编辑图片")),
-                    &QAction::triggered, self, perform(DownloadItemAction::editImage));
-                menu.addSeparator();
-                QObject::connect(
-                    menu.addAction(
-                        menuIcon(menu, QStringLiteral("arrow.up.left.and.arrow.down.right")),
-                        QStringLiteral("大图全屏预览")),
-                    &QAction::triggered, self, perform(DownloadItemAction::previewImage));
-                QObject::connect(menu.addAction(menuIcon(menu, QStringLiteral("folder")),
-                                     QStringLiteral("在文件管理器中显示")),
-                    &QAction::triggered, self, perform(DownloadItemAction::reveal));
-                QObject::connect(menu.addAction(menuIcon(menu, QStringLiteral("link")),
-                                     QStringLiteral("复制路径")),
-                    &QAction::triggered, self, [self] {
-                        if (self)
-                            self->copyPath();
-                    });
-            },
-            cardColumn);
-        cardLayout->addWidget(area);
-        auto *row = new QHBoxLayout;
-        row->setSpacing(8);
-        PaintedButton *preview
-            = secondaryButton(QStringLiteral("arrow.up.left.and.arrow.down.right"), texts.at(0), 11,
-                QFont::DemiBold, cardColumn);
-        connect(
-            preview, &QAbstractButton::clicked, this, perform(DownloadItemAction::previewImage));
-        PaintedButton *edit = accentButton(
-            QStringLiteral("pencil.tip.crop.circle"), texts.at(1), 11, 7, 4, cardColumn);
-        connect(edit, &QAbstractButton::clicked, this, perform(DownloadItemAction::editImage));
-        row->addWidget(keep(preview, texts.at(0)));
-        row->addWidget(keep(edit, texts.at(1)));
-        cardLayout->addLayout(row);
-    } else {
-        // Folder and binary: the file's icon, a line and a button on a muted box.
-        const bool folder = card == DownloadDrawerCard::folder;
-        auto *box = new Box(
-            [] { return Painting::withOpacity(Theme::mutedSurface(), 0.5); }, 8, cardColumn);
-        auto *boxLayout = new QVBoxLayout(box);
-        boxLayout->setContentsMargins(
-            folder ? 14 : 0, folder ? 14 : 16, folder ? 14 : 0, folder ? 14 : 16);
-        boxLayout->setSpacing(folder ? 12 : 10);
-        const QIcon icon = FileIcons::icon(m_item.path(), m_item.isDirectory);
-        boxLayout->addWidget(new Block(
-            56,
-            [icon](QPainter &painter, const QRectF &rect) {
-                icon.paint(&painter, QRectF(rect.center().x() - 28, rect.top(), 56, 56).toRect());
-            },
-            box));
-        boxLayout->addWidget(new Block(
-            16,
-            [subtitle](QPainter &painter, const QRectF &rect) {
-                painter.setFont(Painting::font(11, QFont::DemiBold));
-                painter.setPen(Theme::textSecondary());
-                painter.drawText(rect, Qt::AlignCenter, subtitle);
-            },
-            box));
-        PaintedButton *button = nullptr;
-        if (folder) {
-            button = solidButton(
-                QStringLiteral("arrow.right.circle.fill"), texts.first(), "0288D1", box);
-            button->setToolTip(QStringLiteral("在应用内深入浏览该文件夹内容"));
-            connect(
-                button, &QAbstractButton::clicked, this, perform(DownloadItemAction::enterFolder));
-            boxLayout->addWidget(keep(button, texts.first()));
-        } else {
-            button = labelButton(
-                QStringLiteral("memorychip"), texts.first(), Painting::font(11, QFont::DemiBold), 5,
-                6, [] { return Theme::accent(); },
-                solidFill([] { return Painting::withOpacity(Theme::accent(), 0.12); }), box);
-            button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-            button->setToolTip(QStringLiteral("以十六进制/二进制格式分析此文件内容"));
-            connect(button, &QAbstractButton::clicked, this,
-                perform(DownloadItemAction::previewBinary));
-            boxLayout->addWidget(keep(button, texts.first()), 0, Qt::AlignHCenter);
-        }
-        cardLayout->addWidget(box);
-    }
-    contentLayout->addWidget(cardColumn);
+    if (const auto header = headerLook(card))
+        addPreviewCard(cardLayout, cardColumn, *header, card, texts.first(), subtitle);
+    else if (card == DownloadDrawerCard::text)
+        addTextCard(cardLayout, cardColumn, texts.first());
+    else if (card == DownloadDrawerCard::image)
+        addImageCard(cardLayout, cardColumn, texts);
+    else
+        addFileBoxCard(cardLayout, cardColumn, card, texts.first(), subtitle);
+    return cardColumn;
+}
 
-    // The attributes and the path.
-    auto *attributesBox = new Box([] { return Theme::contentBackground(); }, 8, content);
+void DownloadDetailDrawerView::addPreviewCard(QVBoxLayout *cardLayout, QWidget *cardColumn,
+    const HeaderLook &look, DownloadDrawerCard card, const QString &text, const QString &subtitle)
+{
+    const QString name = m_item.name;
+    const QIcon fileIcon = FileIcons::icon(m_item.path(), false);
+    cardLayout->addWidget(new Block(
+        64,
+        [look, name, subtitle, fileIcon](QPainter &painter, const QRectF &rect) {
+            Painting::paintRoundedRect(
+                painter, rect, 6, Painting::withOpacity(Theme::mutedSurface(), 0.6));
+            const QRectF icon(rect.left() + 10, rect.center().y() - 22, 44, 44);
+            if (look.symbol) {
+                const QColor color = hex(look.color);
+                Painting::paintRoundedRect(painter, icon, 6, Painting::withOpacity(color, 0.12));
+                Painting::paintSymbol(painter,
+                    QRectF(icon.center() - QPointF(10, 10), QSizeF(20, 20)),
+                    QString::fromLatin1(look.symbol), color,
+                    QLatin1String(look.symbol) == QLatin1String("curlybraces") ? QFont::Bold
+                                                                               : QFont::Normal);
+            } else {
+                fileIcon.paint(&painter, icon.toRect());
+            }
+            const qreal left = icon.right() + 8;
+            const QFont nameFont = Painting::font(12, QFont::Bold);
+            const QFont subtitleFont = Painting::font(10);
+            painter.setFont(nameFont);
+            painter.setPen(Theme::textPrimary());
+            const qreal room = rect.right() - 10 - left;
+            painter.drawText(QRectF(left, rect.center().y() - 17, room, 17),
+                Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(name, nameFont, room));
+            painter.setFont(subtitleFont);
+            painter.setPen(Theme::textSecondary());
+            painter.drawText(QRectF(left, rect.center().y() + 3, room, 14),
+                Qt::AlignLeft | Qt::AlignVCenter, Painting::elided(subtitle, subtitleFont, room));
+        },
+        cardColumn));
+    if (card == DownloadDrawerCard::json) {
+        if (m_isSnippetLoading)
+            cardLayout->addWidget(spinnerArea(60, cardColumn));
+        else if (!m_snippet.isEmpty())
+            cardLayout->addWidget(snippetBox(m_snippet, 10.5, 2, 5, cardColumn));
+    }
+    PaintedButton *button = look.to
+        ? gradientButton(
+            QString::fromLatin1(look.buttonSymbol), text, look.from, look.to, cardColumn)
+        : solidButton(QString::fromLatin1(look.buttonSymbol), text, look.from, cardColumn);
+    button->setToolTip(QString::fromUtf8(look.tooltip));
+    connect(button, &QAbstractButton::clicked, this, perform(look.action));
+    cardLayout->addWidget(keep(button, text));
+}
+
+// A text file: its first lines.
+void DownloadDetailDrawerView::addTextCard(
+    QVBoxLayout *cardLayout, QWidget *cardColumn, const QString &text)
+{
+    cardLayout->setSpacing(6);
+    cardLayout->addWidget(new Block(
+        16,
+        [](QPainter &painter, const QRectF &rect) {
+            painter.setFont(Painting::font(11, QFont::DemiBold));
+            painter.setPen(Theme::textSecondary());
+            painter.drawText(
+                rect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("文本内容速览"));
+        },
+        cardColumn));
+    if (m_isSnippetLoading)
+        cardLayout->addWidget(spinnerArea(80, cardColumn));
+    else
+        cardLayout->addWidget(
+            snippetBox(m_snippet.isEmpty() ? QStringLiteral("（文件为空）") : m_snippet, 11, 3, 8,
+                cardColumn));
+    PaintedButton *button
+        = accentButton(QStringLiteral("doc.text.magnifyingglass"), text, 12, 8, 5, cardColumn);
+    connect(button, &QAbstractButton::clicked, this, perform(DownloadItemAction::previewText));
+    cardLayout->addWidget(keep(button, text));
+}
+
+// An image: its thumbnail, with a menu, and the buttons to view and edit it.
+void DownloadDetailDrawerView::addImageCard(
+    QVBoxLayout *cardLayout, QWidget *cardColumn, const QStringList &texts)
+{
+    const QPointer<DownloadDetailDrawerView> self(this);
+    const std::function<void()> previewImage = perform(DownloadItemAction::previewImage);
+    const std::function<void()> editImage = perform(DownloadItemAction::editImage);
+    const std::function<void()> reveal = perform(DownloadItemAction::reveal);
+    auto *area = new ImagePreviewArea(
+        m_thumbnail, previewImage,
+        [self, previewImage, editImage, reveal](QMenu &menu) {
+            if (!self)
+                return;
+            QObject::connect(
+                menu.addAction(menuIcon(menu, QStringLiteral("pencil.tip.crop.circle")),
+                    QStringLiteral("编辑图片")),
+                &QAction::triggered, self, editImage);
+            menu.addSeparator();
+            QObject::connect(
+                menu.addAction(menuIcon(menu, QStringLiteral("arrow.up.left.and.arrow.down.right")),
+                    QStringLiteral("大图全屏预览")),
+                &QAction::triggered, self, previewImage);
+            QObject::connect(menu.addAction(menuIcon(menu, QStringLiteral("folder")),
+                                 QStringLiteral("在文件管理器中显示")),
+                &QAction::triggered, self, reveal);
+            QObject::connect(
+                menu.addAction(menuIcon(menu, QStringLiteral("link")), QStringLiteral("复制路径")),
+                &QAction::triggered, self, [self] {
+                    if (self)
+                        self->copyPath();
+                });
+        },
+        cardColumn);
+    cardLayout->addWidget(area);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    PaintedButton *preview = secondaryButton(QStringLiteral("arrow.up.left.and.arrow.down.right"),
+        texts.at(0), 11, QFont::DemiBold, cardColumn);
+    connect(preview, &QAbstractButton::clicked, this, perform(DownloadItemAction::previewImage));
+    PaintedButton *edit
+        = accentButton(QStringLiteral("pencil.tip.crop.circle"), texts.at(1), 11, 7, 4, cardColumn);
+    connect(edit, &QAbstractButton::clicked, this, perform(DownloadItemAction::editImage));
+    row->addWidget(keep(preview, texts.at(0)));
+    row->addWidget(keep(edit, texts.at(1)));
+    cardLayout->addLayout(row);
+}
+
+// Folder and binary: the file's icon, a line and a button on a muted box.
+void DownloadDetailDrawerView::addFileBoxCard(QVBoxLayout *cardLayout, QWidget *cardColumn,
+    DownloadDrawerCard card, const QString &text, const QString &subtitle)
+{
+    const bool folder = card == DownloadDrawerCard::folder;
+    auto *box
+        = new Box([] { return Painting::withOpacity(Theme::mutedSurface(), 0.5); }, 8, cardColumn);
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(
+        folder ? 14 : 0, folder ? 14 : 16, folder ? 14 : 0, folder ? 14 : 16);
+    boxLayout->setSpacing(folder ? 12 : 10);
+    const QIcon icon = FileIcons::icon(m_item.path(), m_item.isDirectory);
+    boxLayout->addWidget(new Block(
+        56,
+        [icon](QPainter &painter, const QRectF &rect) {
+            icon.paint(&painter, QRectF(rect.center().x() - 28, rect.top(), 56, 56).toRect());
+        },
+        box));
+    boxLayout->addWidget(new Block(
+        16,
+        [subtitle](QPainter &painter, const QRectF &rect) {
+            painter.setFont(Painting::font(11, QFont::DemiBold));
+            painter.setPen(Theme::textSecondary());
+            painter.drawText(rect, Qt::AlignCenter, subtitle);
+        },
+        box));
+    PaintedButton *button = nullptr;
+    if (folder) {
+        button = solidButton(QStringLiteral("arrow.right.circle.fill"), text, "0288D1", box);
+        button->setToolTip(QStringLiteral("在应用内深入浏览该文件夹内容"));
+        connect(button, &QAbstractButton::clicked, this, perform(DownloadItemAction::enterFolder));
+        boxLayout->addWidget(keep(button, text));
+    } else {
+        button = labelButton(
+            QStringLiteral("memorychip"), text, Painting::font(11, QFont::DemiBold), 5, 6,
+            [] { return Theme::accent(); },
+            solidFill([] { return Painting::withOpacity(Theme::accent(), 0.12); }), box);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        button->setToolTip(QStringLiteral("以十六进制/二进制格式分析此文件内容"));
+        connect(
+            button, &QAbstractButton::clicked, this, perform(DownloadItemAction::previewBinary));
+        boxLayout->addWidget(keep(button, text), 0, Qt::AlignHCenter);
+    }
+    cardLayout->addWidget(box);
+}
+
+// The attributes and the path.
+QWidget *DownloadDetailDrawerView::makeAttributesBox(QWidget *parent)
+{
+    auto *attributesBox = new Box([] { return Theme::contentBackground(); }, 8, parent);
     auto *attributesLayout = new QVBoxLayout(attributesBox);
     attributesLayout->setContentsMargins(12, 12, 12, 12);
     attributesLayout->setSpacing(10);
@@ -754,10 +784,12 @@ void DownloadDetailDrawerView::rebuild()
             }
         },
         attributesBox));
-    contentLayout->addWidget(attributesBox);
-    contentLayout->addStretch(1);
+    return attributesBox;
+}
 
-    // The action bar.
+// Open, the file manager, the binary view and the trash.
+void DownloadDetailDrawerView::addActionBar(QVBoxLayout *actionsLayout, QWidget *actions)
+{
     auto *first = new QHBoxLayout;
     first->setSpacing(8);
     PaintedButton *open = secondaryButton(

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class KeloState;
 class PaintedButton;
@@ -49,8 +50,22 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct HeaderLook;
+    static std::optional<HeaderLook> headerLook(DownloadDrawerCard card);
+
     void loadPreviewData();
     void rebuild();
+    std::function<void()> perform(DownloadItemAction action) const;
+    PaintedButton *keep(PaintedButton *button, const QString &text);
+    QWidget *makeCard(QWidget *parent);
+    void addPreviewCard(QVBoxLayout *cardLayout, QWidget *cardColumn, const HeaderLook &look,
+        DownloadDrawerCard card, const QString &text, const QString &subtitle);
+    void addTextCard(QVBoxLayout *cardLayout, QWidget *cardColumn, const QString &text);
+    void addImageCard(QVBoxLayout *cardLayout, QWidget *cardColumn, const QStringList &texts);
+    void addFileBoxCard(QVBoxLayout *cardLayout, QWidget *cardColumn, DownloadDrawerCard card,
+        const QString &text, const QString &subtitle);
+    QWidget *makeAttributesBox(QWidget *parent);
+    void addActionBar(QVBoxLayout *actionsLayout, QWidget *actions);
 
     KeloState &m_state;
     std::function<void()> m_onClose;

@@ -176,6 +176,40 @@ DownloadImageGalleryView::DownloadImageGalleryView(KeloState &state, QWidget *pa
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    column->addWidget(buildStrip());
+    column->addWidget(stripPiece(
+        QSize(1, 1),
+        [](QPainter &painter, const QRectF &rect) { painter.fillRect(rect, Theme::border()); },
+        this));
+    column->itemAt(column->count() - 1)
+        ->widget()
+        ->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
+    m_stack = new QStackedLayout;
+    m_loading = new QWidget(this);
+    auto *loading = new QVBoxLayout(m_loading);
+    loading->setSpacing(12);
+    loading->addStretch(1);
+    loading->addWidget(new ActivitySpinner(0.8 * 1.6, m_loading), 0, Qt::AlignHCenter);
+    auto *loadingText = new QLabel(QStringLiteral("正在扫描图片画廊..."), m_loading);
+    loadingText->setFont(Painting::font(12));
+    Painting::followThemeColor(loadingText, [] { return Theme::textSecondary(); });
+    loading->addWidget(loadingText, 0, Qt::AlignHCenter);
+    loading->addStretch(1);
+    m_stack->addWidget(m_loading);
+    m_stack->addWidget(buildEmptyView());
+    m_stack->addWidget(buildGridArea());
+    column->addLayout(m_stack, 1);
+
+    connect(&m_viewModel, &DownloadsViewModel::changed, this, &DownloadImageGalleryView::refresh);
+    refresh();
+    selectionChanged();
+}
+
+// The strip above the grid: the format chips, select all, the selection mode, the count and the
+// thumbnail size.
+QWidget *DownloadImageGalleryView::buildStrip()
+{
     auto *strip = new QWidget(this);
     strip->setAutoFillBackground(true);
     Painting::onThemeChange(strip, [strip] {
@@ -290,28 +324,12 @@ DownloadImageGalleryView::DownloadImageGalleryView(KeloState &state, QWidget *pa
         },
         size));
     row->addWidget(size);
-    column->addWidget(strip);
-    column->addWidget(stripPiece(
-        QSize(1, 1),
-        [](QPainter &painter, const QRectF &rect) { painter.fillRect(rect, Theme::border()); },
-        this));
-    column->itemAt(column->count() - 1)
-        ->widget()
-        ->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return strip;
+}
 
-    m_stack = new QStackedLayout;
-    m_loading = new QWidget(this);
-    auto *loading = new QVBoxLayout(m_loading);
-    loading->setSpacing(12);
-    loading->addStretch(1);
-    loading->addWidget(new ActivitySpinner(0.8 * 1.6, m_loading), 0, Qt::AlignHCenter);
-    auto *loadingText = new QLabel(QStringLiteral("正在扫描图片画廊..."), m_loading);
-    loadingText->setFont(Painting::font(12));
-    Painting::followThemeColor(loadingText, [] { return Theme::textSecondary(); });
-    loading->addWidget(loadingText, 0, Qt::AlignHCenter);
-    loading->addStretch(1);
-    m_stack->addWidget(m_loading);
-
+// Shown when no image matches, with the reset of the filters.
+QWidget *DownloadImageGalleryView::buildEmptyView()
+{
     m_empty = new EmptyStateView(
         [] {
             EmptyStateView::Look look;
@@ -348,8 +366,12 @@ DownloadImageGalleryView::DownloadImageGalleryView(KeloState &state, QWidget *pa
         m_viewModel.setDownloadSearchText(QString());
     });
     m_empty->setAccessory(m_reset, 14);
-    m_stack->addWidget(m_empty);
+    return m_empty;
+}
 
+// The grid with the bar that sends the selected images on.
+QWidget *DownloadImageGalleryView::buildGridArea()
+{
     m_gridArea = new QWidget(this);
     auto *gridLayout = new QVBoxLayout(m_gridArea);
     gridLayout->setContentsMargins(0, 0, 0, 0);
@@ -380,12 +402,7 @@ DownloadImageGalleryView::DownloadImageGalleryView(KeloState &state, QWidget *pa
         m_selection.cancelAllSelections();
         selectionChanged();
     });
-    m_stack->addWidget(m_gridArea);
-    column->addLayout(m_stack, 1);
-
-    connect(&m_viewModel, &DownloadsViewModel::changed, this, &DownloadImageGalleryView::refresh);
-    refresh();
-    selectionChanged();
+    return m_gridArea;
 }
 
 QList<QUrl> DownloadImageGalleryView::shown() const

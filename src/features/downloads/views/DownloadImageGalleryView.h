@@ -89,6 +89,9 @@ public:
     void sendFromBar(DownloadItemAction send);
 
 private:
+    QWidget *buildStrip();
+    QWidget *buildEmptyView();
+    QWidget *buildGridArea();
     void refresh();
     void selectionChanged();
     QList<QUrl> shown() const;

@@ -201,341 +201,364 @@ void FlowchartInspectorView::build()
     auto *stack = new QVBoxLayout(content);
     stack->setContentsMargins(14, 14, 14, 14);
     stack->setSpacing(18);
-
-    // Empty state.
-    m_empty = new QWidget(content);
-    {
-        auto *layout = new QVBoxLayout(m_empty);
-        layout->setContentsMargins(0, 10, 0, 0);
-        layout->setSpacing(8);
-        auto *icon = stretchingPaintedButton(
-            26,
-            [](QPainter &painter, const QRectF &rect, bool) {
-                Painting::paintSymbol(painter, QRectF(rect.center().x() - 12, rect.top(), 24, 24),
-                    QStringLiteral("cursorarrow.rays"), Theme::textTertiary());
-            },
-            m_empty);
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        icon->setCursor(Qt::ArrowCursor);
-        layout->addWidget(icon);
-        auto *text = themedLabel(
-            QStringLiteral("请在画布中选中图元或连线"), 12, QFont::Normal,
-            [] { return Theme::textTertiary(); }, m_empty);
-        text->setAlignment(Qt::AlignCenter);
-        layout->addWidget(text);
-        layout->addSpacing(10);
-        layout->addWidget(new DividerLine(m_empty));
-    }
-    stack->addWidget(m_empty);
-
-    // Node section.
-    m_nodeSection = new QWidget(content);
-    {
-        auto *layout = new QVBoxLayout(m_nodeSection);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(10);
-        QHBoxLayout *header = nullptr;
-        layout->addWidget(row(m_nodeSection, 6, &header));
-        header->addWidget(sectionLabel(QStringLiteral("选中图元"), m_nodeSection));
-        header->addStretch();
-        m_shapeName = themedLabel(
-            QString(), 11, QFont::DemiBold, [] { return Theme::accent(); }, m_nodeSection);
-        header->addWidget(m_shapeName);
-        QWidget *card = nullptr;
-        m_nodeText = cardField(QStringLiteral("图元文字说明"), 13, QFont::Medium,
-            QMargins(10, 7, 10, 7), m_nodeSection, &card);
-        m_nodeText->setObjectName(QStringLiteral("inspectorNodeText"));
-        layout->addWidget(card);
-        connect(m_nodeText, &QLineEdit::textEdited, this, [this] {
-            if (const auto node = m_viewModel.selectedNode()) {
-                m_pendingNodeId = node->id;
-                m_nodeTimer.start();
-            }
-        });
-        connect(m_nodeText, &QLineEdit::returnPressed, this,
-            &FlowchartInspectorView::commitPendingEdits);
-        m_nodeText->installEventFilter(this);
-
-        const auto swatchRow = [&](const QString &title, const QStringList &colors, bool fill) {
-            auto *group = new QWidget(m_nodeSection);
-            auto *groupLayout = new QVBoxLayout(group);
-            groupLayout->setContentsMargins(0, 0, 0, 0);
-            groupLayout->setSpacing(6);
-            groupLayout->addWidget(caption(title, group));
-            QHBoxLayout *swatches = nullptr;
-            groupLayout->addWidget(row(group, 6, &swatches));
-            for (const QString &hex : colors) {
-                auto *swatch = new PaintedButton(
-                    QSize(22, 22),
-                    [this, hex, fill](QPainter &painter, const QRectF &rect, bool) {
-                        const QRectF circle(rect.center() - QPointF(10, 10), QSizeF(20, 20));
-                        painter.setPen(Qt::NoPen);
-                        painter.setBrush(colorFromHex(hex));
-                        painter.drawEllipse(circle);
-                        painter.setBrush(Qt::NoBrush);
-                        const std::optional<FlowchartNode> node = m_viewModel.selectedNode();
-                        if (fill) {
-                            painter.setPen(QPen(Theme::strongBorder(), 1));
-                            painter.drawEllipse(circle);
-                            if (node && node->fillColorHex == hex) {
-                                painter.setPen(QPen(Theme::accent(), 2));
-                                painter.drawEllipse(circle);
-                            }
-                        } else if (node && node->strokeColorHex == hex) {
-                            painter.setPen(QPen(Qt::white, 2));
-                            painter.drawEllipse(circle.adjusted(1, 1, -1, -1));
-                        }
-                    },
-                    group);
-                swatch->setObjectName(
-                    (fill ? QStringLiteral("fill:") : QStringLiteral("stroke:")) + hex);
-                connect(swatch, &QAbstractButton::clicked, this, [this, hex, fill] {
-                    commitPendingEdits();
-                    if (const auto node = m_viewModel.selectedNode()) {
-                        if (fill)
-                            m_viewModel.setNodeFillColor(node->id, hex);
-                        else
-                            m_viewModel.setNodeStrokeColor(node->id, hex);
-                    }
-                });
-                m_repaintOnChange.append(swatch);
-                swatches->addWidget(swatch);
-            }
-            swatches->addStretch();
-            layout->addWidget(group);
-        };
-        swatchRow(QStringLiteral("填充底色"), presetColors(), true);
-        swatchRow(QStringLiteral("边框色彩"), strokeColors(), false);
-        layout->addSpacing(4);
-        auto *remove = deleteButton(QStringLiteral("删除此图元"), m_nodeSection);
-        remove->setObjectName(QStringLiteral("deleteNode"));
-        connect(remove, &QAbstractButton::clicked, this, [this] {
-            commitPendingEdits();
-            m_viewModel.deleteSelection();
-        });
-        layout->addWidget(remove);
-        layout->addSpacing(8);
-        layout->addWidget(new DividerLine(m_nodeSection));
-    }
-    stack->addWidget(m_nodeSection);
-
-    // Edge section.
-    m_edgeSection = new QWidget(content);
-    {
-        auto *layout = new QVBoxLayout(m_edgeSection);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(10);
-        layout->addWidget(sectionLabel(QStringLiteral("连线设置"), m_edgeSection));
-
-        auto *labelGroup = new QWidget(m_edgeSection);
-        auto *labelLayout = new QVBoxLayout(labelGroup);
-        labelLayout->setContentsMargins(0, 0, 0, 0);
-        labelLayout->setSpacing(6);
-        labelLayout->addWidget(caption(QStringLiteral("连线标签文字"), labelGroup));
-        QWidget *card = nullptr;
-        m_edgeLabel = cardField(QStringLiteral("无文字标签"), 12, QFont::Normal,
-            QMargins(8, 6, 8, 6), labelGroup, &card);
-        m_edgeLabel->setObjectName(QStringLiteral("inspectorEdgeLabel"));
-        labelLayout->addWidget(card);
-        connect(m_edgeLabel, &QLineEdit::textEdited, this, [this] {
-            if (const auto edge = m_viewModel.selectedEdge()) {
-                m_pendingEdgeId = edge->id;
-                m_edgeTimer.start();
-            }
-        });
-        connect(m_edgeLabel, &QLineEdit::returnPressed, this,
-            &FlowchartInspectorView::commitPendingEdits);
-        m_edgeLabel->installEventFilter(this);
-        QHBoxLayout *chips = nullptr;
-        labelLayout->addWidget(row(labelGroup, 5, &chips));
-        for (const QString &chipText : quickLabels()) {
-            const QFont font = Painting::font(10, QFont::Medium);
-            const QSizeF size = Painting::textSize(chipText, font);
-            auto *chip = new PaintedButton(
-                QSize(int(std::ceil(size.width())) + 12, int(std::ceil(size.height())) + 4),
-                [this, chipText, font](QPainter &painter, const QRectF &rect, bool) {
-                    const std::optional<FlowchartEdge> edge = m_viewModel.selectedEdge();
-                    const bool chosen = edge && edge->label == chipText;
-                    Painting::paintRoundedRect(
-                        painter, rect, 4, chosen ? Theme::accent() : Theme::toolbarBackground());
-                    painter.setFont(font);
-                    painter.setPen(chosen ? QColor(Qt::white) : Theme::textSecondary());
-                    painter.drawText(rect, Qt::AlignCenter, chipText);
-                },
-                labelGroup);
-            chip->setObjectName(QStringLiteral("chip:") + chipText);
-            connect(chip, &QAbstractButton::clicked, this, [this, chipText] {
-                commitPendingEdits();
-                if (const auto edge = m_viewModel.selectedEdge())
-                    m_viewModel.setEdgeLabel(edge->id, chipText);
-            });
-            m_repaintOnChange.append(chip);
-            chips->addWidget(chip);
-        }
-        chips->addStretch();
-        layout->addWidget(labelGroup);
-
-        auto *anchorGroup = new QWidget(m_edgeSection);
-        auto *anchorLayout = new QVBoxLayout(anchorGroup);
-        anchorLayout->setContentsMargins(0, 0, 0, 0);
-        anchorLayout->setSpacing(6);
-        anchorLayout->addWidget(caption(QStringLiteral("连接端点位置"), anchorGroup));
-        QHBoxLayout *anchors = nullptr;
-        anchorLayout->addWidget(row(anchorGroup, 8, &anchors));
-        const auto anchorMenu = [&](const QString &title, bool source) {
-            auto *column = new QWidget(anchorGroup);
-            auto *columnLayout = new QVBoxLayout(column);
-            columnLayout->setContentsMargins(0, 0, 0, 0);
-            columnLayout->setSpacing(3);
-            columnLayout->addWidget(themedLabel(
-                title, 10, QFont::Normal, [] { return Theme::textTertiary(); }, column));
-            auto *menu = new QComboBox(column);
-            for (const FlowchartAnchor anchor : allFlowchartAnchors())
-                menu->addItem(anchorText(anchor), int(anchor));
-            connect(menu, &QComboBox::activated, this, [this, menu, source](int index) {
-                if (m_refreshing)
-                    return;
-                commitPendingEdits();
-                const auto edge = m_viewModel.selectedEdge();
-                if (!edge)
-                    return;
-                const auto anchor = FlowchartAnchor(menu->itemData(index).toInt());
-                if (source)
-                    m_viewModel.setEdgeAnchors(edge->id, anchor, std::nullopt);
-                else
-                    m_viewModel.setEdgeAnchors(edge->id, std::nullopt, anchor);
-            });
-            columnLayout->addWidget(menu);
-            anchors->addWidget(column);
-            return menu;
-        };
-        m_fromAnchor = anchorMenu(QStringLiteral("起点端点"), true);
-        auto *reverse = new PaintedButton(
-            QSize(26, 40),
-            [](QPainter &painter, const QRectF &rect, bool) {
-                const QRectF box(rect.left(), rect.bottom() - 26, 26, 26);
-                Painting::paintRoundedRect(painter, box, 6, Theme::accentSoft());
-                Painting::paintSymbol(painter, box.adjusted(7, 7, -7, -7),
-                    QStringLiteral("arrow.left.arrow.right"), Theme::accent());
-            },
-            anchorGroup);
-        reverse->setObjectName(QStringLiteral("reverseEdge"));
-        reverse->setToolTip(QStringLiteral("反转连线方向 ⇄"));
-        connect(reverse, &QAbstractButton::clicked, this, [this] {
-            commitPendingEdits();
-            m_viewModel.reverseSelectedEdge();
-        });
-        anchors->insertWidget(1, reverse, 0, Qt::AlignBottom);
-        m_toAnchor = anchorMenu(QStringLiteral("终点端点"), false);
-        anchors->addStretch();
-        layout->addWidget(anchorGroup);
-
-        auto *styleGroup = new QWidget(m_edgeSection);
-        auto *styleLayout = new QVBoxLayout(styleGroup);
-        styleLayout->setContentsMargins(0, 0, 0, 0);
-        styleLayout->setSpacing(4);
-        styleLayout->addWidget(caption(QStringLiteral("连线风格"), styleGroup));
-        QHBoxLayout *segments = nullptr;
-        auto *segmentRow = row(styleGroup, 0, &segments);
-        segments->addWidget(themedLabel(
-            QStringLiteral("风格"), 12, QFont::Normal, [] { return Theme::textPrimary(); },
-            segmentRow));
-        segments->addSpacing(8);
-        const QList<FlowchartLineStyle> styles = allFlowchartLineStyles();
-        for (qsizetype i = 0; i < styles.size(); ++i) {
-            const FlowchartLineStyle style = styles.at(i);
-            const QString text = lineStyleText(style);
-            const QFont font = Painting::font(11, QFont::Medium);
-            auto *segment = stretchingPaintedButton(
-                24,
-                [this, style, text, font, first = i == 0, last = i + 1 == styles.size()](
-                    QPainter &painter, const QRectF &rect, bool) {
-                    const std::optional<FlowchartEdge> edge = m_viewModel.selectedEdge();
-                    const bool chosen = edge && edge->lineStyle == style;
-                    QRectF box = rect.adjusted(first ? 0.5 : 0, 0.5, last ? -0.5 : 0, -0.5);
-                    painter.fillRect(box, chosen ? Theme::accent() : Theme::cardBackground());
-                    painter.setPen(QPen(Theme::strongBorder(), 1));
-                    painter.setBrush(Qt::NoBrush);
-                    painter.drawRect(box);
-                    painter.setFont(font);
-                    painter.setPen(
-                        chosen ? Painting::textColorOn(Theme::accent()) : Theme::textPrimary());
-                    painter.drawText(rect, Qt::AlignCenter, text);
-                },
-                segmentRow);
-            segment->setObjectName(QStringLiteral("style:") + rawValue(style));
-            connect(segment, &QAbstractButton::clicked, this, [this, style] {
-                commitPendingEdits();
-                if (const auto edge = m_viewModel.selectedEdge())
-                    m_viewModel.setEdgeLineStyle(edge->id, style);
-            });
-            m_repaintOnChange.append(segment);
-            segments->addWidget(segment, 1);
-        }
-        styleLayout->addWidget(segmentRow);
-        layout->addWidget(styleGroup);
-
-        auto *remove = deleteButton(QStringLiteral("删除此连线"), m_edgeSection);
-        remove->setObjectName(QStringLiteral("deleteEdge"));
-        connect(remove, &QAbstractButton::clicked, this, [this] {
-            commitPendingEdits();
-            m_viewModel.deleteSelection();
-        });
-        layout->addWidget(remove);
-        layout->addSpacing(8);
-        layout->addWidget(new DividerLine(m_edgeSection));
-    }
-    stack->addWidget(m_edgeSection);
-
-    // Themes.
-    auto *themes = new QWidget(content);
-    {
-        auto *layout = new QVBoxLayout(themes);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(10);
-        layout->addWidget(sectionLabel(QStringLiteral("画布与主题"), themes));
-        auto *rows = new QWidget(themes);
-        auto *rowsLayout = new QVBoxLayout(rows);
-        rowsLayout->setContentsMargins(0, 0, 0, 0);
-        rowsLayout->setSpacing(6);
-        for (const FlowchartThemeType theme : allFlowchartThemeTypes()) {
-            const QString name = displayName(theme);
-            const int height = int(Painting::textSize(name, Painting::font(12)).height()) + 14;
-            auto *button = stretchingPaintedButton(
-                height,
-                [this, theme, name](QPainter &painter, const QRectF &rect, bool) {
-                    const bool current = m_viewModel.currentTheme() == theme;
-                    const QRectF box = rect.adjusted(0.5, 0.5, -0.5, -0.5);
-                    Painting::paintRoundedRect(painter, box, 6,
-                        current ? Theme::mutedSurface() : Theme::cardBackground(),
-                        current ? Painting::withOpacity(Theme::accent(), 0.4)
-                                : Theme::strongBorder(),
-                        1);
-                    painter.setPen(Qt::NoPen);
-                    painter.setBrush(colorFromHex(FlowchartPalette::swatchColorHex(theme)));
-                    painter.drawEllipse(QPointF(box.left() + 10 + 7, box.center().y()), 7, 7);
-                    painter.setFont(Painting::font(12, current ? QFont::DemiBold : QFont::Medium));
-                    painter.setPen(current ? Theme::accent() : Theme::textPrimary());
-                    painter.drawText(box.adjusted(10 + 14 + 10, 0, -30, 0),
-                        Qt::AlignVCenter | Qt::AlignLeft, name);
-                    if (current)
-                        Painting::paintSymbol(painter,
-                            QRectF(box.right() - 10 - 11, box.center().y() - 5.5, 11, 11),
-                            QStringLiteral("checkmark"), Theme::accent(), QFont::Bold);
-                },
-                rows);
-            button->setObjectName(QStringLiteral("theme:") + rawValue(theme));
-            connect(button, &QAbstractButton::clicked, this, [this, theme] {
-                commitPendingEdits();
-                m_viewModel.switchTheme(theme);
-            });
-            m_repaintOnChange.append(button);
-            rowsLayout->addWidget(button);
-        }
-        layout->addWidget(rows);
-    }
-    stack->addWidget(themes);
+    stack->addWidget(buildEmptyState(content));
+    stack->addWidget(buildNodeSection(content));
+    stack->addWidget(buildEdgeSection(content));
+    stack->addWidget(buildThemeList(content));
     stack->addStretch();
+}
+
+// Shown while nothing is selected.
+QWidget *FlowchartInspectorView::buildEmptyState(QWidget *parent)
+{
+    m_empty = new QWidget(parent);
+    auto *layout = new QVBoxLayout(m_empty);
+    layout->setContentsMargins(0, 10, 0, 0);
+    layout->setSpacing(8);
+    auto *icon = stretchingPaintedButton(
+        26,
+        [](QPainter &painter, const QRectF &rect, bool) {
+            Painting::paintSymbol(painter, QRectF(rect.center().x() - 12, rect.top(), 24, 24),
+                QStringLiteral("cursorarrow.rays"), Theme::textTertiary());
+        },
+        m_empty);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    icon->setCursor(Qt::ArrowCursor);
+    layout->addWidget(icon);
+    auto *text = themedLabel(
+        QStringLiteral("请在画布中选中图元或连线"), 12, QFont::Normal,
+        [] { return Theme::textTertiary(); }, m_empty);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+    layout->addSpacing(10);
+    layout->addWidget(new DividerLine(m_empty));
+    return m_empty;
+}
+
+// The selected node: its text, its colours and its deletion.
+QWidget *FlowchartInspectorView::buildNodeSection(QWidget *parent)
+{
+    m_nodeSection = new QWidget(parent);
+    auto *layout = new QVBoxLayout(m_nodeSection);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    QHBoxLayout *header = nullptr;
+    layout->addWidget(row(m_nodeSection, 6, &header));
+    header->addWidget(sectionLabel(QStringLiteral("选中图元"), m_nodeSection));
+    header->addStretch();
+    m_shapeName = themedLabel(
+        QString(), 11, QFont::DemiBold, [] { return Theme::accent(); }, m_nodeSection);
+    header->addWidget(m_shapeName);
+    QWidget *card = nullptr;
+    m_nodeText = cardField(QStringLiteral("图元文字说明"), 13, QFont::Medium,
+        QMargins(10, 7, 10, 7), m_nodeSection, &card);
+    m_nodeText->setObjectName(QStringLiteral("inspectorNodeText"));
+    layout->addWidget(card);
+    connect(m_nodeText, &QLineEdit::textEdited, this, [this] {
+        if (const auto node = m_viewModel.selectedNode()) {
+            m_pendingNodeId = node->id;
+            m_nodeTimer.start();
+        }
+    });
+    connect(
+        m_nodeText, &QLineEdit::returnPressed, this, &FlowchartInspectorView::commitPendingEdits);
+    m_nodeText->installEventFilter(this);
+
+    const auto swatchRow = [&](const QString &title, const QStringList &colors, bool fill) {
+        auto *group = new QWidget(m_nodeSection);
+        auto *groupLayout = new QVBoxLayout(group);
+        groupLayout->setContentsMargins(0, 0, 0, 0);
+        groupLayout->setSpacing(6);
+        groupLayout->addWidget(caption(title, group));
+        QHBoxLayout *swatches = nullptr;
+        groupLayout->addWidget(row(group, 6, &swatches));
+        for (const QString &hex : colors) {
+            auto *swatch = new PaintedButton(
+                QSize(22, 22),
+                [this, hex, fill](QPainter &painter, const QRectF &rect, bool) {
+                    const QRectF circle(rect.center() - QPointF(10, 10), QSizeF(20, 20));
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(colorFromHex(hex));
+                    painter.drawEllipse(circle);
+                    painter.setBrush(Qt::NoBrush);
+                    const std::optional<FlowchartNode> node = m_viewModel.selectedNode();
+                    if (fill) {
+                        painter.setPen(QPen(Theme::strongBorder(), 1));
+                        painter.drawEllipse(circle);
+                        if (node && node->fillColorHex == hex) {
+                            painter.setPen(QPen(Theme::accent(), 2));
+                            painter.drawEllipse(circle);
+                        }
+                    } else if (node && node->strokeColorHex == hex) {
+                        painter.setPen(QPen(Qt::white, 2));
+                        painter.drawEllipse(circle.adjusted(1, 1, -1, -1));
+                    }
+                },
+                group);
+            swatch->setObjectName(
+                (fill ? QStringLiteral("fill:") : QStringLiteral("stroke:")) + hex);
+            connect(swatch, &QAbstractButton::clicked, this, [this, hex, fill] {
+                commitPendingEdits();
+                if (const auto node = m_viewModel.selectedNode()) {
+                    if (fill)
+                        m_viewModel.setNodeFillColor(node->id, hex);
+                    else
+                        m_viewModel.setNodeStrokeColor(node->id, hex);
+                }
+            });
+            m_repaintOnChange.append(swatch);
+            swatches->addWidget(swatch);
+        }
+        swatches->addStretch();
+        layout->addWidget(group);
+    };
+    swatchRow(QStringLiteral("填充底色"), presetColors(), true);
+    swatchRow(QStringLiteral("边框色彩"), strokeColors(), false);
+    layout->addSpacing(4);
+    auto *remove = deleteButton(QStringLiteral("删除此图元"), m_nodeSection);
+    remove->setObjectName(QStringLiteral("deleteNode"));
+    connect(remove, &QAbstractButton::clicked, this, [this] {
+        commitPendingEdits();
+        m_viewModel.deleteSelection();
+    });
+    layout->addWidget(remove);
+    layout->addSpacing(8);
+    layout->addWidget(new DividerLine(m_nodeSection));
+    return m_nodeSection;
+}
+
+// The selected edge: its label, its anchors, its line style and its deletion.
+QWidget *FlowchartInspectorView::buildEdgeSection(QWidget *parent)
+{
+    m_edgeSection = new QWidget(parent);
+    auto *layout = new QVBoxLayout(m_edgeSection);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(sectionLabel(QStringLiteral("连线设置"), m_edgeSection));
+
+    layout->addWidget(buildEdgeLabelGroup());
+    layout->addWidget(buildEdgeAnchorGroup());
+    layout->addWidget(buildEdgeStyleGroup());
+
+    auto *remove = deleteButton(QStringLiteral("删除此连线"), m_edgeSection);
+    remove->setObjectName(QStringLiteral("deleteEdge"));
+    connect(remove, &QAbstractButton::clicked, this, [this] {
+        commitPendingEdits();
+        m_viewModel.deleteSelection();
+    });
+    layout->addWidget(remove);
+    layout->addSpacing(8);
+    layout->addWidget(new DividerLine(m_edgeSection));
+    return m_edgeSection;
+}
+
+// The label field with its quick labels.
+QWidget *FlowchartInspectorView::buildEdgeLabelGroup()
+{
+    auto *labelGroup = new QWidget(m_edgeSection);
+    auto *labelLayout = new QVBoxLayout(labelGroup);
+    labelLayout->setContentsMargins(0, 0, 0, 0);
+    labelLayout->setSpacing(6);
+    labelLayout->addWidget(caption(QStringLiteral("连线标签文字"), labelGroup));
+    QWidget *card = nullptr;
+    m_edgeLabel = cardField(
+        QStringLiteral("无文字标签"), 12, QFont::Normal, QMargins(8, 6, 8, 6), labelGroup, &card);
+    m_edgeLabel->setObjectName(QStringLiteral("inspectorEdgeLabel"));
+    labelLayout->addWidget(card);
+    connect(m_edgeLabel, &QLineEdit::textEdited, this, [this] {
+        if (const auto edge = m_viewModel.selectedEdge()) {
+            m_pendingEdgeId = edge->id;
+            m_edgeTimer.start();
+        }
+    });
+    connect(
+        m_edgeLabel, &QLineEdit::returnPressed, this, &FlowchartInspectorView::commitPendingEdits);
+    m_edgeLabel->installEventFilter(this);
+    QHBoxLayout *chips = nullptr;
+    labelLayout->addWidget(row(labelGroup, 5, &chips));
+    for (const QString &chipText : quickLabels()) {
+        const QFont font = Painting::font(10, QFont::Medium);
+        const QSizeF size = Painting::textSize(chipText, font);
+        auto *chip = new PaintedButton(
+            QSize(int(std::ceil(size.width())) + 12, int(std::ceil(size.height())) + 4),
+            [this, chipText, font](QPainter &painter, const QRectF &rect, bool) {
+                const std::optional<FlowchartEdge> edge = m_viewModel.selectedEdge();
+                const bool chosen = edge && edge->label == chipText;
+                Painting::paintRoundedRect(
+                    painter, rect, 4, chosen ? Theme::accent() : Theme::toolbarBackground());
+                painter.setFont(font);
+                painter.setPen(chosen ? QColor(Qt::white) : Theme::textSecondary());
+                painter.drawText(rect, Qt::AlignCenter, chipText);
+            },
+            labelGroup);
+        chip->setObjectName(QStringLiteral("chip:") + chipText);
+        connect(chip, &QAbstractButton::clicked, this, [this, chipText] {
+            commitPendingEdits();
+            if (const auto edge = m_viewModel.selectedEdge())
+                m_viewModel.setEdgeLabel(edge->id, chipText);
+        });
+        m_repaintOnChange.append(chip);
+        chips->addWidget(chip);
+    }
+    chips->addStretch();
+    return labelGroup;
+}
+
+// The source and target anchors with the reverse button between them.
+QWidget *FlowchartInspectorView::buildEdgeAnchorGroup()
+{
+    auto *anchorGroup = new QWidget(m_edgeSection);
+    auto *anchorLayout = new QVBoxLayout(anchorGroup);
+    anchorLayout->setContentsMargins(0, 0, 0, 0);
+    anchorLayout->setSpacing(6);
+    anchorLayout->addWidget(caption(QStringLiteral("连接端点位置"), anchorGroup));
+    QHBoxLayout *anchors = nullptr;
+    anchorLayout->addWidget(row(anchorGroup, 8, &anchors));
+    const auto anchorMenu = [&](const QString &title, bool source) {
+        auto *column = new QWidget(anchorGroup);
+        auto *columnLayout = new QVBoxLayout(column);
+        columnLayout->setContentsMargins(0, 0, 0, 0);
+        columnLayout->setSpacing(3);
+        columnLayout->addWidget(themedLabel(
+            title, 10, QFont::Normal, [] { return Theme::textTertiary(); }, column));
+        auto *menu = new QComboBox(column);
+        for (const FlowchartAnchor anchor : allFlowchartAnchors())
+            menu->addItem(anchorText(anchor), int(anchor));
+        connect(menu, &QComboBox::activated, this, [this, menu, source](int index) {
+            if (m_refreshing)
+                return;
+            commitPendingEdits();
+            const auto edge = m_viewModel.selectedEdge();
+            if (!edge)
+                return;
+            const auto anchor = FlowchartAnchor(menu->itemData(index).toInt());
+            if (source)
+                m_viewModel.setEdgeAnchors(edge->id, anchor, std::nullopt);
+            else
+                m_viewModel.setEdgeAnchors(edge->id, std::nullopt, anchor);
+        });
+        columnLayout->addWidget(menu);
+        anchors->addWidget(column);
+        return menu;
+    };
+    m_fromAnchor = anchorMenu(QStringLiteral("起点端点"), true);
+    auto *reverse = new PaintedButton(
+        QSize(26, 40),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            const QRectF box(rect.left(), rect.bottom() - 26, 26, 26);
+            Painting::paintRoundedRect(painter, box, 6, Theme::accentSoft());
+            Painting::paintSymbol(painter, box.adjusted(7, 7, -7, -7),
+                QStringLiteral("arrow.left.arrow.right"), Theme::accent());
+        },
+        anchorGroup);
+    reverse->setObjectName(QStringLiteral("reverseEdge"));
+    reverse->setToolTip(QStringLiteral("反转连线方向 ⇄"));
+    connect(reverse, &QAbstractButton::clicked, this, [this] {
+        commitPendingEdits();
+        m_viewModel.reverseSelectedEdge();
+    });
+    anchors->insertWidget(1, reverse, 0, Qt::AlignBottom);
+    m_toAnchor = anchorMenu(QStringLiteral("终点端点"), false);
+    anchors->addStretch();
+    return anchorGroup;
+}
+
+// The line styles as one segmented row.
+QWidget *FlowchartInspectorView::buildEdgeStyleGroup()
+{
+    auto *styleGroup = new QWidget(m_edgeSection);
+    auto *styleLayout = new QVBoxLayout(styleGroup);
+    styleLayout->setContentsMargins(0, 0, 0, 0);
+    styleLayout->setSpacing(4);
+    styleLayout->addWidget(caption(QStringLiteral("连线风格"), styleGroup));
+    QHBoxLayout *segments = nullptr;
+    auto *segmentRow = row(styleGroup, 0, &segments);
+    segments->addWidget(themedLabel(
+        QStringLiteral("风格"), 12, QFont::Normal, [] { return Theme::textPrimary(); },
+        segmentRow));
+    segments->addSpacing(8);
+    const QList<FlowchartLineStyle> styles = allFlowchartLineStyles();
+    for (qsizetype i = 0; i < styles.size(); ++i) {
+        const FlowchartLineStyle style = styles.at(i);
+        const QString text = lineStyleText(style);
+        const QFont font = Painting::font(11, QFont::Medium);
+        auto *segment = stretchingPaintedButton(
+            24,
+            [this, style, text, font, first = i == 0, last = i + 1 == styles.size()](
+                QPainter &painter, const QRectF &rect, bool) {
+                const std::optional<FlowchartEdge> edge = m_viewModel.selectedEdge();
+                const bool chosen = edge && edge->lineStyle == style;
+                QRectF box = rect.adjusted(first ? 0.5 : 0, 0.5, last ? -0.5 : 0, -0.5);
+                painter.fillRect(box, chosen ? Theme::accent() : Theme::cardBackground());
+                painter.setPen(QPen(Theme::strongBorder(), 1));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(box);
+                painter.setFont(font);
+                painter.setPen(
+                    chosen ? Painting::textColorOn(Theme::accent()) : Theme::textPrimary());
+                painter.drawText(rect, Qt::AlignCenter, text);
+            },
+            segmentRow);
+        segment->setObjectName(QStringLiteral("style:") + rawValue(style));
+        connect(segment, &QAbstractButton::clicked, this, [this, style] {
+            commitPendingEdits();
+            if (const auto edge = m_viewModel.selectedEdge())
+                m_viewModel.setEdgeLineStyle(edge->id, style);
+        });
+        m_repaintOnChange.append(segment);
+        segments->addWidget(segment, 1);
+    }
+    styleLayout->addWidget(segmentRow);
+    return styleGroup;
+}
+
+// The canvas themes, the current one checked.
+QWidget *FlowchartInspectorView::buildThemeList(QWidget *parent)
+{
+    auto *themes = new QWidget(parent);
+    auto *layout = new QVBoxLayout(themes);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    layout->addWidget(sectionLabel(QStringLiteral("画布与主题"), themes));
+    auto *rows = new QWidget(themes);
+    auto *rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(6);
+    for (const FlowchartThemeType theme : allFlowchartThemeTypes()) {
+        const QString name = displayName(theme);
+        const int height = int(Painting::textSize(name, Painting::font(12)).height()) + 14;
+        auto *button = stretchingPaintedButton(
+            height,
+            [this, theme, name](QPainter &painter, const QRectF &rect, bool) {
+                const bool current = m_viewModel.currentTheme() == theme;
+                const QRectF box = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+                Painting::paintRoundedRect(painter, box, 6,
+                    current ? Theme::mutedSurface() : Theme::cardBackground(),
+                    current ? Painting::withOpacity(Theme::accent(), 0.4) : Theme::strongBorder(),
+                    1);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(colorFromHex(FlowchartPalette::swatchColorHex(theme)));
+                painter.drawEllipse(QPointF(box.left() + 10 + 7, box.center().y()), 7, 7);
+                painter.setFont(Painting::font(12, current ? QFont::DemiBold : QFont::Medium));
+                painter.setPen(current ? Theme::accent() : Theme::textPrimary());
+                painter.drawText(
+                    box.adjusted(10 + 14 + 10, 0, -30, 0), Qt::AlignVCenter | Qt::AlignLeft, name);
+                if (current)
+                    Painting::paintSymbol(painter,
+                        QRectF(box.right() - 10 - 11, box.center().y() - 5.5, 11, 11),
+                        QStringLiteral("checkmark"), Theme::accent(), QFont::Bold);
+            },
+            rows);
+        button->setObjectName(QStringLiteral("theme:") + rawValue(theme));
+        connect(button, &QAbstractButton::clicked, this, [this, theme] {
+            commitPendingEdits();
+            m_viewModel.switchTheme(theme);
+        });
+        m_repaintOnChange.append(button);
+        rowsLayout->addWidget(button);
+    }
+    layout->addWidget(rows);
+    return themes;
 }
 
 void FlowchartInspectorView::commitPendingEdits()

@@ -51,6 +51,13 @@ protected:
 
 private:
     void build();
+    QWidget *buildEmptyState(QWidget *parent);
+    QWidget *buildNodeSection(QWidget *parent);
+    QWidget *buildEdgeSection(QWidget *parent);
+    QWidget *buildEdgeLabelGroup();
+    QWidget *buildEdgeAnchorGroup();
+    QWidget *buildEdgeStyleGroup();
+    QWidget *buildThemeList(QWidget *parent);
     void refresh();
     QWidget *section(QVBoxLayout *into);
 

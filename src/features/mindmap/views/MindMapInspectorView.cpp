@@ -96,7 +96,22 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(18);
 
-    // Title.
+    sections->addLayout(buildTitleSection());
+    sections->addLayout(buildColorSection());
+    sections->addLayout(buildNotesSection());
+    sections->addWidget(new DividerLine(m_nodeSections));
+    column->addWidget(m_nodeSections);
+    column->addLayout(buildThemeSection(content));
+    column->addStretch(1);
+
+    connect(&m_viewModel, &MindMapViewModel::changed, this, [this] { m_refresh.request(); });
+    Painting::repaintOnThemeChange(this);
+    refresh();
+}
+
+// The title field, written a moment after typing stops or on Return.
+QVBoxLayout *MindMapInspectorView::buildTitleSection()
+{
     auto *titleSection = new QVBoxLayout;
     titleSection->setSpacing(8);
     titleSection->addWidget(sectionLabel(QStringLiteral("当前选中节点"), m_nodeSections));
@@ -104,7 +119,6 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
     m_title->setPlaceholderText(QStringLiteral("节点标题"));
     TextFieldLook::plain(m_title, Fonts::font(13, QFont::Medium));
     titleSection->addWidget(fieldCard(m_title, QMargins(10, 7, 10, 7), m_nodeSections));
-    sections->addLayout(titleSection);
     connect(m_title, &QLineEdit::textEdited, this, [this] {
         m_titleDirty = true;
         m_titleTimer.start();
@@ -117,8 +131,12 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
             m_title->setText(node->title);
     });
     m_title->installEventFilter(this);
+    return titleSection;
+}
 
-    // Colour.
+// The colour swatches with the reset to the branch colour.
+QVBoxLayout *MindMapInspectorView::buildColorSection()
+{
     auto *colorSection = new QVBoxLayout;
     colorSection->setSpacing(8);
     colorSection->addWidget(sectionLabel(QStringLiteral("强调颜色"), m_nodeSections));
@@ -175,9 +193,12 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
         m_swatches.append(swatch);
     }
     colorSection->addLayout(swatchRow);
-    sections->addLayout(colorSection);
+    return colorSection;
+}
 
-    // Notes.
+// The notes with their clear button.
+QVBoxLayout *MindMapInspectorView::buildNotesSection()
+{
     auto *notesSection = new QVBoxLayout;
     notesSection->setSpacing(8);
     auto *notesHeader = new QHBoxLayout;
@@ -219,11 +240,12 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
         m_notesTimer.start();
     });
     m_notes->installEventFilter(this);
-    sections->addLayout(notesSection);
-    sections->addWidget(new DividerLine(m_nodeSections));
-    column->addWidget(m_nodeSections);
+    return notesSection;
+}
 
-    // Themes.
+// The themes of the whole map, the current one checked.
+QVBoxLayout *MindMapInspectorView::buildThemeSection(QWidget *content)
+{
     auto *themeSection = new QVBoxLayout;
     themeSection->setSpacing(8);
     themeSection->addWidget(sectionLabel(QStringLiteral("全局配色风格"), content));
@@ -269,12 +291,7 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
         m_themeRows.append(row);
     }
     themeSection->addLayout(themeRows);
-    column->addLayout(themeSection);
-    column->addStretch(1);
-
-    connect(&m_viewModel, &MindMapViewModel::changed, this, [this] { m_refresh.request(); });
-    Painting::repaintOnThemeChange(this);
-    refresh();
+    return themeSection;
 }
 
 MindMapInspectorView::~MindMapInspectorView()

@@ -12,6 +12,7 @@ class PaintedButton;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QVBoxLayout;
 
 // The properties tab of the mind-map panel: for the selected node its title, accent colour and
 // notes; for the open map its theme. The title and notes fields edit locally and are stored
@@ -47,6 +48,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QVBoxLayout *buildTitleSection();
+    QVBoxLayout *buildColorSection();
+    QVBoxLayout *buildNotesSection();
+    QVBoxLayout *buildThemeSection(QWidget *content);
+
     void commitTitle();
     void commitNotes();
 

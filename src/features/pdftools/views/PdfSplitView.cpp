@@ -157,59 +157,46 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
     m_gridScroll = transparentScrollArea(m_grid, nullptr);
     setLoadedContent(m_gridScroll);
 
-    // The header while loaded: summary, size, selection tools.
+    setHeaderContent(buildHeader());
+
+    addSelectionSection();
+    addActionSection();
+    addRotationSection();
+
+    connect(m_size, &QSlider::valueChanged, this,
+        [this](int value) { m_viewModel.setGridCardSize(value); });
+    connect(m_selectAll, &QAbstractButton::clicked, this, [this] {
+        if (m_viewModel.isAllPagesSelected())
+            m_viewModel.deselectAllPages();
+        else
+            m_viewModel.selectAllPages();
+    });
+    connect(
+        m_invert, &QAbstractButton::clicked, this, [this] { m_viewModel.invertPageSelection(); });
+    connect(m_rotateSelected, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.rotateSelectedPages(true); });
+    connect(m_rotateLeft, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.rotateSelectedPages(false); });
+    connect(m_rotateRight, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.rotateSelectedPages(true); });
+    connect(m_range, &QLineEdit::textEdited, this, [this](const QString &text) {
+        // Applied on every keystroke; the typed text stays as typed.
+        m_appliedRange = text;
+        m_viewModel.setSplitRangeText(text);
+        m_viewModel.applyRangeText(text);
+    });
+    m_appliedRange = m_viewModel.splitRangeText();
+    refresh();
+}
+
+// The header while loaded: summary, size, selection tools.
+QWidget *PdfSplitView::buildHeader()
+{
     auto *header = new QWidget;
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(12);
-    m_summary = new Painted(
-        [this] {
-            const auto &source = m_viewModel.splitSourceItem();
-            const QString name = source ? source->fileName : QString();
-            const QSizeF text = Painting::textSize(name, Painting::font(13, QFont::Bold));
-            const QSizeF badge = Painting::textSize(badgeText(), pdfSplitViewBadgeFont());
-            return QSize(int(std::ceil(13 + 8 + std::min<qreal>(text.width(), 260) + 8 + 8 + 6 + 4
-                             + badge.width() + 8)),
-                30);
-        },
-        [this](QPainter &painter, const QRectF &rect) {
-            const auto &source = m_viewModel.splitSourceItem();
-            if (!source)
-                return;
-            const QFont badge = pdfSplitViewBadgeFont();
-            const QSizeF badgeText = Painting::textSize(this->badgeText(), badge);
-            const qreal badgeWidth = 8 + 6 + 4 + badgeText.width() + 8;
-            const qreal badgeHeight = badgeText.height() + 6;
-            const qint64 selected = m_viewModel.selectedPageCount();
-            Painting::paintSymbol(painter, QRectF(0, rect.center().y() - 6.5, 13, 13),
-                QStringLiteral("doc.fill"), Theme::accent());
-            const QFont nameFont = Painting::font(13, QFont::Bold);
-            const qreal nameRoom = std::max<qreal>(0, rect.width() - 13 - 8 - 8 - badgeWidth);
-            const QString name = shownFileName();
-            const qreal nameWidth = Painting::textSize(name, nameFont).width();
-            painter.setFont(nameFont);
-            painter.setPen(Theme::textPrimary());
-            painter.drawText(QRectF(13 + 8, 0, nameRoom + 1, rect.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, name);
-            const QRectF capsule(13 + 8 + nameWidth + 8, rect.center().y() - badgeHeight / 2,
-                badgeWidth, badgeHeight);
-            Painting::paintRoundedRect(painter, capsule, std::min<qreal>(12, badgeHeight / 2),
-                selected == 0 ? Theme::mutedSurface() : Theme::accentSoft());
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(selected == 0 ? Theme::textTertiary() : Theme::accent());
-            painter.drawEllipse(QRectF(capsule.left() + 8, capsule.center().y() - 3, 6, 6));
-            painter.setFont(badge);
-            painter.setPen(selected == 0 ? Theme::textSecondary() : Theme::accent());
-            painter.drawText(QRectF(capsule.left() + 8 + 6 + 4, capsule.top(),
-                                 badgeText.width() + 1, capsule.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, this->badgeText());
-        },
-        header);
-    m_summary->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    // Room for a few characters of the name beside the badge.
-    static_cast<Painted *>(m_summary)->setMinimumHintWidth(int(13 + 8 + 40 + 8 + 8 + 6 + 4
-        + Painting::textSize(QStringLiteral("已选中 00 / 00 页"), pdfSplitViewBadgeFont()).width()
-        + 8));
+    m_summary = buildSummary(header);
     headerRow->addWidget(m_summary, 1);
 
     auto *sizeControl = new QWidget(header);
@@ -267,9 +254,12 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
     toolsRow->addWidget(m_rotateSelected);
     headerRow->addWidget(tools);
     headerRow->addWidget(divider());
-    setHeaderContent(header);
+    return header;
+}
 
-    // The options: selection and range.
+// The options: selection and range.
+void PdfSplitView::addSelectionSection()
+{
     m_selectionBox = new Painted(
         [] {
             const qreal caption
@@ -358,8 +348,11 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
     rangeColumn->addWidget(hint);
     addSection(QStringLiteral("checkmark.square"), QStringLiteral("页面选择与范围"),
         { m_selectionBox, quickRow, rangeBlock }, 11, 10);
+}
 
-    // The actions.
+// The actions.
+void PdfSplitView::addActionSection()
+{
     QList<QWidget *> cards;
     for (SplitAction action : PdfToolEnums::allCases<SplitAction>()) {
         auto *card = new ActionCard(
@@ -370,8 +363,11 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
         cards << card;
     }
     addSection(QStringLiteral("scissors"), QStringLiteral("执行操作"), cards, 11);
+}
 
-    // The rotation of the selected pages.
+// The rotation of the selected pages.
+void PdfSplitView::addRotationSection()
+{
     auto *rotationRow = new QWidget;
     auto *rotationLayout = new QHBoxLayout(rotationRow);
     rotationLayout->setContentsMargins(0, 0, 0, 0);
@@ -392,31 +388,60 @@ PdfSplitView::PdfSplitView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
     rotationLayout->addWidget(m_rotateRight, 1);
     addSection(QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("方向修正"),
         { rotationRow }, 11);
+}
 
-    connect(m_size, &QSlider::valueChanged, this,
-        [this](int value) { m_viewModel.setGridCardSize(value); });
-    connect(m_selectAll, &QAbstractButton::clicked, this, [this] {
-        if (m_viewModel.isAllPagesSelected())
-            m_viewModel.deselectAllPages();
-        else
-            m_viewModel.selectAllPages();
-    });
-    connect(
-        m_invert, &QAbstractButton::clicked, this, [this] { m_viewModel.invertPageSelection(); });
-    connect(m_rotateSelected, &QAbstractButton::clicked, this,
-        [this] { m_viewModel.rotateSelectedPages(true); });
-    connect(m_rotateLeft, &QAbstractButton::clicked, this,
-        [this] { m_viewModel.rotateSelectedPages(false); });
-    connect(m_rotateRight, &QAbstractButton::clicked, this,
-        [this] { m_viewModel.rotateSelectedPages(true); });
-    connect(m_range, &QLineEdit::textEdited, this, [this](const QString &text) {
-        // Applied on every keystroke; the typed text stays as typed.
-        m_appliedRange = text;
-        m_viewModel.setSplitRangeText(text);
-        m_viewModel.applyRangeText(text);
-    });
-    m_appliedRange = m_viewModel.splitRangeText();
-    refresh();
+// The source's name with the badge of the selected pages.
+QWidget *PdfSplitView::buildSummary(QWidget *header)
+{
+    auto *summary = new Painted(
+        [this] {
+            const auto &source = m_viewModel.splitSourceItem();
+            const QString name = source ? source->fileName : QString();
+            const QSizeF text = Painting::textSize(name, Painting::font(13, QFont::Bold));
+            const QSizeF badge = Painting::textSize(badgeText(), pdfSplitViewBadgeFont());
+            return QSize(int(std::ceil(13 + 8 + std::min<qreal>(text.width(), 260) + 8 + 8 + 6 + 4
+                             + badge.width() + 8)),
+                30);
+        },
+        [this](QPainter &painter, const QRectF &rect) {
+            const auto &source = m_viewModel.splitSourceItem();
+            if (!source)
+                return;
+            const QFont badge = pdfSplitViewBadgeFont();
+            const QSizeF badgeText = Painting::textSize(this->badgeText(), badge);
+            const qreal badgeWidth = 8 + 6 + 4 + badgeText.width() + 8;
+            const qreal badgeHeight = badgeText.height() + 6;
+            const qint64 selected = m_viewModel.selectedPageCount();
+            Painting::paintSymbol(painter, QRectF(0, rect.center().y() - 6.5, 13, 13),
+                QStringLiteral("doc.fill"), Theme::accent());
+            const QFont nameFont = Painting::font(13, QFont::Bold);
+            const qreal nameRoom = std::max<qreal>(0, rect.width() - 13 - 8 - 8 - badgeWidth);
+            const QString name = shownFileName();
+            const qreal nameWidth = Painting::textSize(name, nameFont).width();
+            painter.setFont(nameFont);
+            painter.setPen(Theme::textPrimary());
+            painter.drawText(QRectF(13 + 8, 0, nameRoom + 1, rect.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, name);
+            const QRectF capsule(13 + 8 + nameWidth + 8, rect.center().y() - badgeHeight / 2,
+                badgeWidth, badgeHeight);
+            Painting::paintRoundedRect(painter, capsule, std::min<qreal>(12, badgeHeight / 2),
+                selected == 0 ? Theme::mutedSurface() : Theme::accentSoft());
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(selected == 0 ? Theme::textTertiary() : Theme::accent());
+            painter.drawEllipse(QRectF(capsule.left() + 8, capsule.center().y() - 3, 6, 6));
+            painter.setFont(badge);
+            painter.setPen(selected == 0 ? Theme::textSecondary() : Theme::accent());
+            painter.drawText(QRectF(capsule.left() + 8 + 6 + 4, capsule.top(),
+                                 badgeText.width() + 1, capsule.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, this->badgeText());
+        },
+        header);
+    summary->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Room for a few characters of the name beside the badge.
+    summary->setMinimumHintWidth(int(13 + 8 + 40 + 8 + 8 + 6 + 4
+        + Painting::textSize(QStringLiteral("已选中 00 / 00 页"), pdfSplitViewBadgeFont()).width()
+        + 8));
+    return summary;
 }
 
 PdfSplitView::~PdfSplitView()

@@ -45,6 +45,12 @@ protected:
     void refreshPage() override;
 
 private:
+    QWidget *buildHeader();
+    QWidget *buildSummary(QWidget *header);
+    void addSelectionSection();
+    void addActionSection();
+    void addRotationSection();
+
     PdfPageGrid *m_grid = nullptr;
     QScrollArea *m_gridScroll = nullptr;
     QWidget *m_summary = nullptr;

@@ -27,6 +27,7 @@
 
 namespace PreviewsScenes {
 
+// One ordered table of scenes in their picture order, each entry built from the shared steps.
 QList<ScreenshotScene> scenes(ScreenshotStage &stage)
 {
     QList<ScreenshotScene> scenes;

@@ -218,8 +218,21 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     contentLayout->addWidget(m_column, 0, Qt::AlignLeft | Qt::AlignTop);
     contentLayout->addStretch(1);
     layout->addWidget(m_scroll, 1);
+    column->addWidget(buildTitleSection());
+    column->addWidget(buildPropertiesCard());
+    column->addWidget(buildDescription());
+    column->addWidget(buildFooter());
 
-    // Title.
+    connect(
+        &m_viewModel, &RequirementsViewModel::dataChanged, this, &IssueDetailDrawer::refreshCard);
+    Painting::repaintOnThemeChange(this);
+    applyWidth();
+    refreshMode();
+}
+
+// The title, shown or in its field.
+QWidget *IssueDetailDrawer::buildTitleSection()
+{
     auto *titleSection = new QWidget(m_column);
     auto *titleLayout = new QVBoxLayout(titleSection);
     titleLayout->setContentsMargins(0, 2, 0, 0);
@@ -248,9 +261,12 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     titleLayout->addWidget(m_titleEditBox);
     connect(m_titleField, &QLineEdit::textEdited, this,
         [this](const QString &text) { m_title = text; });
-    column->addWidget(titleSection);
+    return titleSection;
+}
 
-    // Properties card.
+// Status, priority, category and subcategory, each a chip with its menu.
+QWidget *IssueDetailDrawer::buildPropertiesCard()
+{
     m_card = new RoundedPanel(
         8, [] { return Theme::contentBackground(); }, [] { return Theme::border(); }, m_column);
     auto *card = new QVBoxLayout(m_card);
@@ -341,9 +357,12 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     m_subcategoryRow = row(
         caption(QStringLiteral("arrow.turn.down.right"), 10, QStringLiteral("二级分类"), m_card),
         m_subcategoryChip);
-    column->addWidget(m_card);
+    return m_card;
+}
 
-    // Description.
+// The description: its Markdown preview or its editor.
+QWidget *IssueDetailDrawer::buildDescription()
+{
     auto *description = new QWidget(m_column);
     auto *descriptionLayout = new QVBoxLayout(description);
     descriptionLayout->setContentsMargins(0, 0, 0, 0);
@@ -413,9 +432,12 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     descriptionLayout->addWidget(m_editBox);
     connect(m_editor, &QPlainTextEdit::textChanged, this,
         [this] { m_description = m_editor->toPlainText(); });
-    column->addWidget(description);
+    return description;
+}
 
-    // Footer.
+// Delete and save.
+QWidget *IssueDetailDrawer::buildFooter()
+{
     auto *footer = new QWidget(m_column);
     auto *footerLayout = new QHBoxLayout(footer);
     footerLayout->setContentsMargins(0, 4, 0, 12);
@@ -457,13 +479,7 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     footerLayout->addWidget(m_deleteButton);
     footerLayout->addStretch(1);
     footerLayout->addWidget(m_saveButton);
-    column->addWidget(footer);
-
-    connect(
-        &m_viewModel, &RequirementsViewModel::dataChanged, this, &IssueDetailDrawer::refreshCard);
-    Painting::repaintOnThemeChange(this);
-    applyWidth();
-    refreshMode();
+    return footer;
 }
 
 IssueDetailDrawer::~IssueDetailDrawer() = default;

@@ -102,6 +102,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QWidget *buildTitleSection();
+    QWidget *buildPropertiesCard();
+    QWidget *buildDescription();
+    QWidget *buildFooter();
+
     // The issue with the drawer's edits.
     Issue editedIssue() const;
     void loadFromIssue();

@@ -183,6 +183,24 @@ QIcon symbolIcon(const QString &name)
     return QIcon(Symbols::pixmap(name, 16, Theme::textSecondary(), QFont::Normal, 2));
 }
 
+// Panel toggles: accent on soft accent while the panel shows.
+BarButton *uiDesignPanelToggle(const QString &side, std::function<bool()> open, QWidget *parent)
+{
+    return new BarButton(
+        QSize(28, 28),
+        [side, open] {
+            Look look;
+            look.symbol = QStringLiteral("sidebar.") + side;
+            look.symbolSize = 13;
+            look.weight = QFont::DemiBold;
+            look.radius = 6;
+            look.symbolColor = open() ? Theme::accent() : Theme::textSecondary();
+            look.fill = open() ? Theme::accentSoft() : clear();
+            return look;
+        },
+        parent);
+}
+
 } // namespace
 
 UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *parent)
@@ -215,31 +233,35 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     rowLayout->setContentsMargins(14, 0, 14, 0);
     rowLayout->setSpacing(8);
 
+    rowLayout->addWidget(buildLeftGroup(), 0, Qt::AlignVCenter);
+    rowLayout->addStretch(1);
+    rowLayout->addWidget(buildToolStrip(), 0, Qt::AlignVCenter);
+    rowLayout->addStretch(1);
+    rowLayout->addWidget(buildRightGroup(), 0, Qt::AlignVCenter);
+    addOverflowButton(outer);
+
+    Painting::repaintOnThemeChange(this);
+    Painting::onThemeChange(this, [this] { m_row->update(); });
+    connect(&m_viewModel, &UIDesignViewModel::changed, this, &UIDesignToolbarView::refresh);
+    for (auto signal : { &UIDesignViewModel::documentChanged, &UIDesignViewModel::documentsChanged,
+             &UIDesignViewModel::selectionChanged, &UIDesignViewModel::toolChanged,
+             &UIDesignViewModel::viewportChanged, &UIDesignViewModel::canvasChanged,
+             &UIDesignViewModel::panelsChanged }) {
+        connect(&m_viewModel, signal, this, &UIDesignToolbarView::refresh);
+    }
+    refresh();
+}
+
+// The panel toggle and the document menu.
+QWidget *UIDesignToolbarView::buildLeftGroup()
+{
     UIDesignViewModel *vm = &m_viewModel;
-
-    // Panel toggles: accent on soft accent while the panel shows.
-    const auto panelToggle = [this](const QString &side, std::function<bool()> open) {
-        return new BarButton(
-            QSize(28, 28),
-            [side, open] {
-                Look look;
-                look.symbol = QStringLiteral("sidebar.") + side;
-                look.symbolSize = 13;
-                look.weight = QFont::DemiBold;
-                look.radius = 6;
-                look.symbolColor = open() ? Theme::accent() : Theme::textSecondary();
-                look.fill = open() ? Theme::accentSoft() : clear();
-                return look;
-            },
-            m_row);
-    };
-
-    // Left group.
     auto *left = new QWidget(m_row);
     auto *leftLayout = new QHBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(8);
-    m_sidebarToggle = panelToggle(QStringLiteral("left"), [vm] { return vm->isSidebarOpen(); });
+    m_sidebarToggle = uiDesignPanelToggle(
+        QStringLiteral("left"), [vm] { return vm->isSidebarOpen(); }, m_row);
     connect(m_sidebarToggle, &QAbstractButton::clicked, this,
         [vm] { vm->setSidebarOpen(!vm->isSidebarOpen()); });
     leftLayout->addWidget(m_sidebarToggle);
@@ -272,10 +294,13 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     leftLayout->addWidget(m_documentButton);
     left->setMaximumWidth(220);
     left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    rowLayout->addWidget(left, 0, Qt::AlignVCenter);
-    rowLayout->addStretch(1);
+    return left;
+}
 
-    // Centre tool group.
+// The tools, the frame presets, the image button, group and ungroup.
+QWidget *UIDesignToolbarView::buildToolStrip()
+{
+    UIDesignViewModel *vm = &m_viewModel;
     auto *strip = new ToolStrip(m_row);
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(6, 3, 6, 3);
@@ -388,10 +413,13 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     connect(m_ungroupButton, &QAbstractButton::clicked, this, [vm] { vm->ungroupSelection(); });
     stripLayout->addWidget(m_ungroupButton);
     strip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    rowLayout->addWidget(strip, 0, Qt::AlignVCenter);
-    rowLayout->addStretch(1);
+    return strip;
+}
 
-    // Right group.
+// Undo and redo, grid and rulers, zoom, export and the inspector toggle.
+QWidget *UIDesignToolbarView::buildRightGroup()
+{
+    UIDesignViewModel *vm = &m_viewModel;
     auto *right = new QWidget(m_row);
     auto *rightLayout = new QHBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -501,15 +529,18 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     m_exportButton->setToolTip(QStringLiteral("导出选中图层或整个设计稿"));
     connect(m_exportButton, &QAbstractButton::clicked, this, &UIDesignToolbarView::exportRequested);
     rightLayout->addWidget(m_exportButton);
-    m_inspectorToggle
-        = panelToggle(QStringLiteral("right"), [vm] { return vm->isInspectorOpen(); });
-    m_inspectorToggle->setParent(right);
+    m_inspectorToggle = uiDesignPanelToggle(
+        QStringLiteral("right"), [vm] { return vm->isInspectorOpen(); }, right);
     connect(m_inspectorToggle, &QAbstractButton::clicked, this,
         [vm] { vm->setInspectorOpen(!vm->isInspectorOpen()); });
     rightLayout->addWidget(m_inspectorToggle);
     right->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    rowLayout->addWidget(right, 0, Qt::AlignVCenter);
+    return right;
+}
 
+// Shown in place of the row when the bar is too narrow for it.
+void UIDesignToolbarView::addOverflowButton(QHBoxLayout *outer)
+{
     m_overflowButton = new BarButton(
         QSize(28, 28),
         [] {
@@ -532,17 +563,6 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     outer->addWidget(m_overflowButton, 0, Qt::AlignVCenter);
     outer->addSpacing(8);
     m_overflowButton->hide();
-
-    Painting::repaintOnThemeChange(this);
-    Painting::onThemeChange(this, [this] { m_row->update(); });
-    connect(&m_viewModel, &UIDesignViewModel::changed, this, &UIDesignToolbarView::refresh);
-    for (auto signal : { &UIDesignViewModel::documentChanged, &UIDesignViewModel::documentsChanged,
-             &UIDesignViewModel::selectionChanged, &UIDesignViewModel::toolChanged,
-             &UIDesignViewModel::viewportChanged, &UIDesignViewModel::canvasChanged,
-             &UIDesignViewModel::panelsChanged }) {
-        connect(&m_viewModel, signal, this, &UIDesignToolbarView::refresh);
-    }
-    refresh();
 }
 
 void UIDesignToolbarView::refresh()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QMenu;
 class QScrollArea;
 class UIDesignViewModel;
@@ -62,6 +63,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *buildLeftGroup();
+    QWidget *buildToolStrip();
+    QWidget *buildRightGroup();
+    void addOverflowButton(QHBoxLayout *outer);
     void refresh();
 
     UIDesignViewModel &m_viewModel;
