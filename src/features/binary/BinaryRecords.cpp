@@ -1,5 +1,7 @@
 #include "features/binary/BinaryRecords.h"
 
+#include "core/EnumText.h"
+
 namespace PageSizeOptions {
 
 QList<PageSizeOption> all()
@@ -28,31 +30,29 @@ std::optional<PageSizeOption> fromBytes(qint64 length)
 
 namespace BinaryViewModes {
 
+namespace {
+
+constexpr EnumTextRow<BinaryViewMode> kViewModes[] = {
+    { BinaryViewMode::hex, u"hex" },
+    { BinaryViewMode::binary, u"binary" },
+    { BinaryViewMode::strings, u"strings" },
+};
+
+} // namespace
+
 QList<BinaryViewMode> all()
 {
-    return { BinaryViewMode::hex, BinaryViewMode::binary, BinaryViewMode::strings };
+    return EnumText::values(kViewModes);
 }
 
 QString rawValue(BinaryViewMode mode)
 {
-    switch (mode) {
-    case BinaryViewMode::hex:
-        return QStringLiteral("hex");
-    case BinaryViewMode::binary:
-        return QStringLiteral("binary");
-    case BinaryViewMode::strings:
-        return QStringLiteral("strings");
-    }
-    return QStringLiteral("hex");
+    return EnumText::text(kViewModes, mode);
 }
 
 std::optional<BinaryViewMode> fromRaw(const QString &raw)
 {
-    for (BinaryViewMode mode : all()) {
-        if (rawValue(mode) == raw)
-            return mode;
-    }
-    return std::nullopt;
+    return EnumText::value(kViewModes, raw);
 }
 
 } // namespace BinaryViewModes

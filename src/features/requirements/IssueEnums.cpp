@@ -1,81 +1,55 @@
 #include "features/requirements/IssueEnums.h"
 
+#include "core/EnumText.h"
 #include "core/Theme.h"
 
 #include <QHashFunctions>
 
+namespace {
+
+constexpr EnumTextRow<IssuePriority, 3> kPriorityTexts[] = {
+    { IssuePriority::urgent, u"urgent", u"急", u"exclamationmark.3" },
+    { IssuePriority::high, u"high", u"高", u"antenna.radiowaves.left.and.right" },
+    { IssuePriority::medium, u"medium", u"中", u"cellularbars" },
+    { IssuePriority::low, u"low", u"低", u"chart.bar.fill" },
+    { IssuePriority::none, u"none", u"无", u"minus" },
+};
+
+constexpr EnumTextRow<IssueStatus, 3> kStatusTexts[] = {
+    { IssueStatus::backlog, u"backlog", u"待规划", u"circle.dashed" },
+    { IssueStatus::todo, u"todo", u"待办", u"circle" },
+    { IssueStatus::inProgress, u"in_progress", u"进行中", u"circle.lefthalf.filled" },
+    { IssueStatus::inReview, u"in_review", u"评审中", u"sparkles" },
+    { IssueStatus::done, u"done", u"已完成", u"checkmark.circle.fill" },
+    { IssueStatus::canceled, u"canceled", u"已取消", u"xmark.circle" },
+};
+
+} // namespace
+
 QString rawValue(IssuePriority priority)
 {
-    switch (priority) {
-    case IssuePriority::urgent:
-        return QStringLiteral("urgent");
-    case IssuePriority::high:
-        return QStringLiteral("high");
-    case IssuePriority::medium:
-        return QStringLiteral("medium");
-    case IssuePriority::low:
-        return QStringLiteral("low");
-    case IssuePriority::none:
-        return QStringLiteral("none");
-    }
-    return {};
+    return EnumText::text(kPriorityTexts, priority);
 }
 
 // Read for every stored row: compared against fixed texts, nothing allocated.
 std::optional<IssuePriority> issuePriorityFromRaw(const QString &raw)
 {
-    static const std::pair<QLatin1StringView, IssuePriority> table[] = {
-        { QLatin1StringView("urgent"), IssuePriority::urgent },
-        { QLatin1StringView("high"), IssuePriority::high },
-        { QLatin1StringView("medium"), IssuePriority::medium },
-        { QLatin1StringView("low"), IssuePriority::low },
-        { QLatin1StringView("none"), IssuePriority::none },
-    };
-    for (const auto &[text, priority] : table) {
-        if (raw == text)
-            return priority;
-    }
-    return std::nullopt;
+    return EnumText::value(kPriorityTexts, raw);
 }
 
 QList<IssuePriority> allIssuePriorities()
 {
-    return { IssuePriority::urgent, IssuePriority::high, IssuePriority::medium, IssuePriority::low,
-        IssuePriority::none };
+    return EnumText::values(kPriorityTexts);
 }
 
 QString title(IssuePriority priority)
 {
-    switch (priority) {
-    case IssuePriority::urgent:
-        return QStringLiteral("急");
-    case IssuePriority::high:
-        return QStringLiteral("高");
-    case IssuePriority::medium:
-        return QStringLiteral("中");
-    case IssuePriority::low:
-        return QStringLiteral("低");
-    case IssuePriority::none:
-        return QStringLiteral("无");
-    }
-    return {};
+    return EnumText::text(kPriorityTexts, priority, EnumText::label);
 }
 
 QString iconName(IssuePriority priority)
 {
-    switch (priority) {
-    case IssuePriority::urgent:
-        return QStringLiteral("exclamationmark.3");
-    case IssuePriority::high:
-        return QStringLiteral("antenna.radiowaves.left.and.right");
-    case IssuePriority::medium:
-        return QStringLiteral("cellularbars");
-    case IssuePriority::low:
-        return QStringLiteral("chart.bar.fill");
-    case IssuePriority::none:
-        return QStringLiteral("minus");
-    }
-    return {};
+    return EnumText::text(kPriorityTexts, priority, EnumText::icon);
 }
 
 QColor color(IssuePriority priority)
@@ -97,82 +71,27 @@ QColor color(IssuePriority priority)
 
 QString rawValue(IssueStatus status)
 {
-    switch (status) {
-    case IssueStatus::backlog:
-        return QStringLiteral("backlog");
-    case IssueStatus::todo:
-        return QStringLiteral("todo");
-    case IssueStatus::inProgress:
-        return QStringLiteral("in_progress");
-    case IssueStatus::inReview:
-        return QStringLiteral("in_review");
-    case IssueStatus::done:
-        return QStringLiteral("done");
-    case IssueStatus::canceled:
-        return QStringLiteral("canceled");
-    }
-    return {};
+    return EnumText::text(kStatusTexts, status);
 }
 
 std::optional<IssueStatus> issueStatusFromRaw(const QString &raw)
 {
-    static const std::pair<QLatin1StringView, IssueStatus> table[] = {
-        { QLatin1StringView("backlog"), IssueStatus::backlog },
-        { QLatin1StringView("todo"), IssueStatus::todo },
-        { QLatin1StringView("in_progress"), IssueStatus::inProgress },
-        { QLatin1StringView("in_review"), IssueStatus::inReview },
-        { QLatin1StringView("done"), IssueStatus::done },
-        { QLatin1StringView("canceled"), IssueStatus::canceled },
-    };
-    for (const auto &[text, status] : table) {
-        if (raw == text)
-            return status;
-    }
-    return std::nullopt;
+    return EnumText::value(kStatusTexts, raw);
 }
 
 QList<IssueStatus> allIssueStatuses()
 {
-    return { IssueStatus::backlog, IssueStatus::todo, IssueStatus::inProgress,
-        IssueStatus::inReview, IssueStatus::done, IssueStatus::canceled };
+    return EnumText::values(kStatusTexts);
 }
 
 QString title(IssueStatus status)
 {
-    switch (status) {
-    case IssueStatus::backlog:
-        return QStringLiteral("待规划");
-    case IssueStatus::todo:
-        return QStringLiteral("待办");
-    case IssueStatus::inProgress:
-        return QStringLiteral("进行中");
-    case IssueStatus::inReview:
-        return QStringLiteral("评审中");
-    case IssueStatus::done:
-        return QStringLiteral("已完成");
-    case IssueStatus::canceled:
-        return QStringLiteral("已取消");
-    }
-    return {};
+    return EnumText::text(kStatusTexts, status, EnumText::label);
 }
 
 QString iconName(IssueStatus status)
 {
-    switch (status) {
-    case IssueStatus::backlog:
-        return QStringLiteral("circle.dashed");
-    case IssueStatus::todo:
-        return QStringLiteral("circle");
-    case IssueStatus::inProgress:
-        return QStringLiteral("circle.lefthalf.filled");
-    case IssueStatus::inReview:
-        return QStringLiteral("sparkles");
-    case IssueStatus::done:
-        return QStringLiteral("checkmark.circle.fill");
-    case IssueStatus::canceled:
-        return QStringLiteral("xmark.circle");
-    }
-    return {};
+    return EnumText::text(kStatusTexts, status, EnumText::icon);
 }
 
 QColor color(IssueStatus status)

@@ -1,32 +1,30 @@
 #include "features/requirements/IssueGroupingMode.h"
 
+#include "core/EnumText.h"
+
+namespace {
+
+constexpr EnumTextRow<IssueGroupingMode> kGroupingModes[] = {
+    { IssueGroupingMode::category, u"category" },
+    { IssueGroupingMode::status, u"status" },
+    { IssueGroupingMode::priority, u"priority" },
+    { IssueGroupingMode::flat, u"flat" },
+};
+
+} // namespace
+
 QString rawValue(IssueGroupingMode mode)
 {
-    switch (mode) {
-    case IssueGroupingMode::category:
-        return QStringLiteral("category");
-    case IssueGroupingMode::status:
-        return QStringLiteral("status");
-    case IssueGroupingMode::priority:
-        return QStringLiteral("priority");
-    case IssueGroupingMode::flat:
-        return QStringLiteral("flat");
-    }
-    return {};
+    return EnumText::text(kGroupingModes, mode);
 }
 
 std::optional<IssueGroupingMode> issueGroupingModeFromRaw(const QString &raw)
 {
-    for (IssueGroupingMode mode : allIssueGroupingModes()) {
-        if (rawValue(mode) == raw)
-            return mode;
-    }
-    return std::nullopt;
+    return EnumText::value(kGroupingModes, raw);
 }
 
 const QList<IssueGroupingMode> &allIssueGroupingModes()
 {
-    static const QList<IssueGroupingMode> modes { IssueGroupingMode::category,
-        IssueGroupingMode::status, IssueGroupingMode::priority, IssueGroupingMode::flat };
+    static const QList<IssueGroupingMode> modes = EnumText::values(kGroupingModes);
     return modes;
 }

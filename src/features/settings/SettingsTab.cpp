@@ -1,65 +1,43 @@
 #include "features/settings/SettingsTab.h"
 
-#include <iterator>
+#include "core/EnumText.h"
 
 namespace {
 
-struct TabInfo
-{
-    SettingsTab tab;
-    const char *raw;
-    const char *title;
-    const char *icon;
+constexpr EnumTextRow<SettingsTab, 3> kTabs[] = {
+    { SettingsTab::appearance, u"appearance", u"外观与主题", u"paintpalette.fill" },
+    { SettingsTab::navConfig, u"navConfig", u"功能入口", u"square.grid.2x2" },
+    { SettingsTab::storage, u"storage", u"存储与数据", u"internaldrive" },
+    { SettingsTab::browserExtension, u"browserExtension", u"浏览器助手",
+        u"puzzlepiece.extension.fill" },
+    { SettingsTab::about, u"about", u"关于 Kelo", u"info.circle" },
+    { SettingsTab::laboratory, u"laboratory", u"实验室", u"flask.fill" },
 };
-
-constexpr TabInfo kTabs[] = {
-    { SettingsTab::appearance, "appearance", "外观与主题", "paintpalette.fill" },
-    { SettingsTab::navConfig, "navConfig", "功能入口", "square.grid.2x2" },
-    { SettingsTab::storage, "storage", "存储与数据", "internaldrive" },
-    { SettingsTab::browserExtension, "browserExtension", "浏览器助手",
-        "puzzlepiece.extension.fill" },
-    { SettingsTab::about, "about", "关于 Kelo", "info.circle" },
-    { SettingsTab::laboratory, "laboratory", "实验室", "flask.fill" },
-};
-
-const TabInfo &info(SettingsTab tab)
-{
-    return kTabs[int(tab)];
-}
 
 } // namespace
 
 QString rawValue(SettingsTab tab)
 {
-    return QString::fromLatin1(info(tab).raw);
+    return EnumText::text(kTabs, tab);
 }
 
 std::optional<SettingsTab> settingsTabFromRaw(const QString &raw)
 {
-    for (const TabInfo &entry : kTabs) {
-        if (raw == QLatin1String(entry.raw))
-            return entry.tab;
-    }
-    return std::nullopt;
+    return EnumText::value(kTabs, raw);
 }
 
 QString title(SettingsTab tab)
 {
-    return QString::fromUtf8(info(tab).title);
+    return EnumText::text(kTabs, tab, EnumText::label);
 }
 
 QString iconName(SettingsTab tab)
 {
-    return QString::fromLatin1(info(tab).icon);
+    return EnumText::text(kTabs, tab, EnumText::icon);
 }
 
 const QList<SettingsTab> &allSettingsTabs()
 {
-    static const QList<SettingsTab> tabs = [] {
-        QList<SettingsTab> list;
-        for (const TabInfo &entry : kTabs)
-            list.append(entry.tab);
-        return list;
-    }();
+    static const QList<SettingsTab> tabs = EnumText::values(kTabs);
     return tabs;
 }

@@ -2,6 +2,7 @@
 
 #include "features/timetracker/TimeTrackerFormat.h"
 
+#include "core/EnumText.h"
 #include "core/JsonRecordList.h"
 #include "core/SameText.h"
 #include "platform/CalendarDays.h"
@@ -54,34 +55,27 @@ constexpr JsonField<TimeEntry> kEntryFields[] = {
     JsonFields::number<&TimeEntry::updatedAt>("updatedAt"),
 };
 
+constexpr EnumTextRow<TimeTrackerViewMode> kViewModeTexts[] = {
+    { TimeTrackerViewMode::log, u"log" },
+    { TimeTrackerViewMode::reports, u"reports" },
+    { TimeTrackerViewMode::projects, u"projects" },
+};
+
 } // namespace
 
 QString rawValue(TimeTrackerViewMode mode)
 {
-    switch (mode) {
-    case TimeTrackerViewMode::log:
-        return QStringLiteral("log");
-    case TimeTrackerViewMode::reports:
-        return QStringLiteral("reports");
-    case TimeTrackerViewMode::projects:
-        return QStringLiteral("projects");
-    }
-    return QStringLiteral("log");
+    return EnumText::text(kViewModeTexts, mode);
 }
 
 std::optional<TimeTrackerViewMode> timeTrackerViewModeFromRaw(const QString &raw)
 {
-    for (TimeTrackerViewMode mode : allTimeTrackerViewModes()) {
-        if (rawValue(mode) == raw)
-            return mode;
-    }
-    return std::nullopt;
+    return EnumText::value(kViewModeTexts, raw);
 }
 
 const QList<TimeTrackerViewMode> &allTimeTrackerViewModes()
 {
-    static const QList<TimeTrackerViewMode> modes { TimeTrackerViewMode::log,
-        TimeTrackerViewMode::reports, TimeTrackerViewMode::projects };
+    static const QList<TimeTrackerViewMode> modes = EnumText::values(kViewModeTexts);
     return modes;
 }
 
