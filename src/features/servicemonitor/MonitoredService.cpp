@@ -1,17 +1,19 @@
 #include "features/servicemonitor/MonitoredService.h"
 
+#include "core/EnumText.h"
+
 #include <QHashFunctions>
 
 #include <cmath>
 
 namespace {
 
-constexpr std::pair<ServiceRunStatus, const char *> kStatusTexts[] = {
-    { ServiceRunStatus::running, "running" },
-    { ServiceRunStatus::stopped, "stopped" },
-    { ServiceRunStatus::starting, "starting" },
-    { ServiceRunStatus::stopping, "stopping" },
-    { ServiceRunStatus::error, "error" },
+constexpr EnumTextRow<ServiceRunStatus> kStatusTexts[] = {
+    { ServiceRunStatus::running, u"running" },
+    { ServiceRunStatus::stopped, u"stopped" },
+    { ServiceRunStatus::starting, u"starting" },
+    { ServiceRunStatus::stopping, u"stopping" },
+    { ServiceRunStatus::error, u"error" },
 };
 
 QString twoDigits(qint64 value)
@@ -23,20 +25,12 @@ QString twoDigits(qint64 value)
 
 QString rawValue(ServiceRunStatus status)
 {
-    for (const auto &[value, text] : kStatusTexts) {
-        if (value == status)
-            return QString::fromLatin1(text);
-    }
-    return {};
+    return EnumText::text(kStatusTexts, status);
 }
 
 std::optional<ServiceRunStatus> serviceRunStatusFromRaw(const QString &text)
 {
-    for (const auto &[value, raw] : kStatusTexts) {
-        if (text == QLatin1String(raw))
-            return value;
-    }
-    return std::nullopt;
+    return EnumText::value(kStatusTexts, text);
 }
 
 QString MonitoredService::uptimeText(Date now) const
