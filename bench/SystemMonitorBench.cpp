@@ -46,8 +46,9 @@ QByteArray run(const QString &program, const QStringList &arguments)
 
 void BM_ProcessesAndPortsRefresh(benchmark::State &state)
 {
-    const quint64 memoryTotal
-        = MetricSamplers::sampleMemory({}).value_or(MemoryMetrics {}).totalBytes;
+    const quint64 memoryTotal = MetricSamplers::sampleMemory({}, *MachineMetrics::running())
+                                    .value_or(MemoryMetrics {})
+                                    .totalBytes;
     const std::shared_ptr<ProcessTable> table = ProcessTable::running();
     ProcessListing::ProcessSampler sampler(table->clockTicksPerSecond());
     // The monitor's first listing only stores the ticks the next one compares with.
@@ -59,7 +60,7 @@ void BM_ProcessesAndPortsRefresh(benchmark::State &state)
         timer.start();
         benchmark::DoNotOptimize(
             sampler.listing(*table, ProcessSortOrder::cpu, memoryTotal, int(::getpid())));
-        benchmark::DoNotOptimize(PortListing::read(QStringLiteral("/proc"), *table));
+        benchmark::DoNotOptimize(PortListing::read(*PortOwners::running(), *table));
         const double ours = elapsedMs(timer);
         refresh = std::min(refresh, ours);
 
@@ -77,6 +78,7 @@ void BM_ProcessesAndPortsRefresh(benchmark::State &state)
 
 void BM_FiveSamplers(benchmark::State &state)
 {
+    const std::shared_ptr<MachineMetrics> machine = MachineMetrics::running();
     MetricSamplers::CpuSampler cpu;
     MetricSamplers::NetworkSampler network;
     CPUMetrics cpuRecord;
@@ -84,12 +86,12 @@ void BM_FiveSamplers(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        if (const std::optional<CPUMetrics> next = cpu.sample(cpuRecord))
+        if (const std::optional<CPUMetrics> next = cpu.sample(cpuRecord, *machine))
             cpuRecord = *next;
-        benchmark::DoNotOptimize(MetricSamplers::sampleMemory({}));
-        benchmark::DoNotOptimize(MetricSamplers::sampleDisk({}));
-        benchmark::DoNotOptimize(network.sample({}));
-        benchmark::DoNotOptimize(MetricSamplers::samplePower({}));
+        benchmark::DoNotOptimize(MetricSamplers::sampleMemory({}, *machine));
+        benchmark::DoNotOptimize(MetricSamplers::sampleDisk({}, *machine));
+        benchmark::DoNotOptimize(network.sample({}, *machine));
+        benchmark::DoNotOptimize(MetricSamplers::samplePower({}, *machine));
         const double ms = elapsedMs(timer);
         best = std::min(best, ms);
         state.SetIterationTime(ms / 1e3);

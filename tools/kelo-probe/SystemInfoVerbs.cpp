@@ -166,8 +166,12 @@ int sample(const QStringList &args)
     if (!cycles || !gap)
         return Probe::fail(QStringLiteral("--cycles takes 1 or more, --gap-ms milliseconds"));
     SystemMonitorService::Sources sources;
-    if (const auto folder = Probe::option(args, QStringLiteral("power-dir")))
-        sources.powerSupply = *folder;
+    if (const auto folder = Probe::option(args, QStringLiteral("power-dir"))) {
+        // This machine's counters as files, the power supplies from the folder.
+        sources.machine = MachineMetrics::inFolders(
+            { QString(), QStringLiteral("/proc"), QStringLiteral("/sys/class/net"), *folder,
+                QStringLiteral("/"), QStringLiteral("/sys/class/drm") });
+    }
     SystemMonitorService monitor(sources);
     monitor.setPaused(true);
     settle(monitor);
@@ -300,15 +304,16 @@ int refreshCost(const QStringList &args)
     const double processesMs
         = bestMs(*runs, [&] { processes.listing(*table, ProcessSortOrder::cpu, 1, 0); });
     const double portsMs
-        = bestMs(*runs, [&] { PortListing::read(QStringLiteral("/proc"), *table); });
+        = bestMs(*runs, [&] { PortListing::read(*PortOwners::running(), *table); });
+    const std::shared_ptr<MachineMetrics> machine = MachineMetrics::running();
     MetricSamplers::CpuSampler cpu;
     MetricSamplers::NetworkSampler network;
     const double samplersMs = bestMs(*runs, [&] {
-        cpu.sample({});
-        MetricSamplers::sampleMemory({});
-        MetricSamplers::sampleDisk({});
-        network.sample({});
-        MetricSamplers::samplePower({});
+        cpu.sample({}, *machine);
+        MetricSamplers::sampleMemory({}, *machine);
+        MetricSamplers::sampleDisk({}, *machine);
+        network.sample({}, *machine);
+        MetricSamplers::samplePower({}, *machine);
     });
     Probe::print(
         { { "processesMs", processesMs }, { "portsMs", portsMs }, { "samplersMs", samplersMs } });
@@ -520,7 +525,7 @@ int sysinfo(const QStringList &args)
 {
     const QString sub = args.value(0);
     if (sub == u"summary" && args.size() == 1) {
-        Probe::print(summaryJson(MetricSamplers::readHardwareSummary()));
+        Probe::print(summaryJson(MetricSamplers::readHardwareSummary(*MachineMetrics::running())));
         return 0;
     }
     if (sub == u"sample")

@@ -3,8 +3,6 @@
 #include "features/systeminfo/ProcessListing.h"
 #include "platform/ProcessSignals.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <set>
 #include <tuple>
@@ -50,15 +48,15 @@ QList<ListeningPortItem> items(const QList<ListeningSockets::Socket> &sockets,
     return result;
 }
 
-QList<ListeningPortItem> read(const QString &procRoot, ProcessTable &table)
+QList<ListeningPortItem> read(PortOwners &ports, ProcessTable &table)
 {
     KnownOwners none;
-    return read(procRoot, table, none);
+    return read(ports, table, none);
 }
 
-QList<ListeningPortItem> read(const QString &procRoot, ProcessTable &table, KnownOwners &known)
+QList<ListeningPortItem> read(PortOwners &ports, ProcessTable &table, KnownOwners &known)
 {
-    const QList<ListeningSockets::Socket> sockets = ListeningSockets::all(procRoot);
+    const QList<ListeningSockets::Socket> sockets = ports.listening();
     QList<quint64> inodes;
     inodes.reserve(sockets.size());
     bool lookAgain = false;
@@ -67,10 +65,10 @@ QList<ListeningPortItem> read(const QString &procRoot, ProcessTable &table, Know
         lookAgain = lookAgain || !known.inodes.contains(socket.inode);
     }
     for (auto it = known.owners.cbegin(); !lookAgain && it != known.owners.cend(); ++it)
-        lookAgain = !QFileInfo::exists(procRoot + QLatin1Char('/') + QString::number(it.value()));
+        lookAgain = !ports.isRunning(it.value());
     if (lookAgain) {
         known.inodes = QSet<quint64>(inodes.cbegin(), inodes.cend());
-        known.owners = ListeningSockets::ownersOf(inodes, procRoot);
+        known.owners = ports.ownersOf(inodes);
     }
     QHash<uint, QString> users;
     return items(

@@ -2,6 +2,7 @@
 
 #include "features/systeminfo/SystemMetrics.h"
 #include "platform/ListeningSockets.h"
+#include "platform/PortOwners.h"
 #include "platform/ProcessTable.h"
 
 #include <QHash>
@@ -34,9 +35,9 @@ struct KnownOwners
     QHash<quint64, int> owners;
 };
 
-// The ports of this machine (procRoot stands in for /proc), their owners named from the table.
-QList<ListeningPortItem> read(const QString &procRoot, ProcessTable &table);
-QList<ListeningPortItem> read(const QString &procRoot, ProcessTable &table, KnownOwners &known);
+// The ports of the machine, their owners named from the process table.
+QList<ListeningPortItem> read(PortOwners &sockets, ProcessTable &table);
+QList<ListeningPortItem> read(PortOwners &sockets, ProcessTable &table, KnownOwners &known);
 
 // The items whose port, process name, pid or address holds the search text (trimmed, any case).
 QList<ListeningPortItem> filtered(const QList<ListeningPortItem> &items, const QString &search);

@@ -4,10 +4,8 @@
 #include "features/systeminfo/PortListing.h"
 #include "features/systeminfo/ProcessListing.h"
 #include "platform/BackgroundWork.h"
-#include "platform/GraphicsDevices.h"
 #include "platform/ProcessSignals.h"
 #include "platform/SerialQueue.h"
-#include "platform/TemperatureSensors.h"
 
 #include <QCoreApplication>
 
@@ -72,9 +70,9 @@ SystemMonitorService::SystemMonitorService(Sources sources, QObject *parent)
     // The summary names the graphics device from the PCI ID list: a read worth keeping off the
     // main thread, like the cycles'.
     ++m_cyclesInFlight;
-    m_queue->async([this, samplers = m_samplers, drm = m_sources.sysClassDrm] {
-        const SystemHardwareSummary summary = MetricSamplers::readHardwareSummary({}, drm);
-        samplers->gpu = GraphicsDevices::primary(GraphicsDevices::list(drm));
+    m_queue->async([this, samplers = m_samplers, machine = m_sources.machine] {
+        const SystemHardwareSummary summary = MetricSamplers::readHardwareSummary(*machine);
+        samplers->gpu = machine->graphicsDevice();
         QMetaObject::invokeMethod(
             this,
             [this, summary] {
@@ -136,11 +134,11 @@ void SystemMonitorService::restartTimer()
 void SystemMonitorService::sampleCpu()
 {
     ++m_cyclesInFlight;
-    m_queue->async([this, samplers = m_samplers, procRoot = m_sources.procRoot] {
+    m_queue->async([this, samplers = m_samplers, machine = m_sources.machine] {
         Cycle cycle;
         Samplers &s = *samplers;
         // Its temperature and graphics history stay as the last full cycle left them.
-        if ((cycle.cpu = s.cpuSampler.sample(s.cpu, procRoot)))
+        if ((cycle.cpu = s.cpuSampler.sample(s.cpu, *machine)))
             s.cpu = *cycle.cpu;
         QMetaObject::invokeMethod(
             this, [this, cycle] { publish(cycle); }, Qt::QueuedConnection);
@@ -153,22 +151,23 @@ void SystemMonitorService::sampleAll()
     QTimer::singleShot(kRefreshingMs, this, [this] { setRefreshing(false); });
 
     ++m_cyclesInFlight;
-    m_queue->async([this, samplers = m_samplers, sources = m_sources] {
+    m_queue->async([this, samplers = m_samplers, machine = m_sources.machine] {
         Cycle cycle;
         Samplers &s = *samplers;
-        if ((cycle.cpu = s.cpuSampler.sample(s.cpu, sources.procRoot))) {
-            cycle.cpu->gpuHistory = MetricSamplers::nextGpuHistory(s.gpu, s.cpu.gpuHistory);
+        MachineMetrics &m = *machine;
+        if ((cycle.cpu = s.cpuSampler.sample(s.cpu, m))) {
+            cycle.cpu->gpuHistory = MetricSamplers::nextGpuHistory(s.gpu, s.cpu.gpuHistory, m);
             MetricSamplers::setTemperature(
-                *cycle.cpu, MetricSamplers::cpuPackageSensor(TemperatureSensors::read()));
+                *cycle.cpu, MetricSamplers::cpuPackageSensor(m.temperatures()));
             s.cpu = *cycle.cpu;
         }
-        if ((cycle.memory = MetricSamplers::sampleMemory(s.memory, sources.procRoot)))
+        if ((cycle.memory = MetricSamplers::sampleMemory(s.memory, m)))
             s.memory = *cycle.memory;
-        if ((cycle.disk = MetricSamplers::sampleDisk(s.disk, sources.diskPath)))
+        if ((cycle.disk = MetricSamplers::sampleDisk(s.disk, m)))
             s.disk = *cycle.disk;
-        if ((cycle.network = s.networkSampler.sample(s.network, sources.sysClassNet)))
+        if ((cycle.network = s.networkSampler.sample(s.network, m)))
             s.network = *cycle.network;
-        cycle.power = MetricSamplers::samplePower(s.power, sources.powerSupply, sources.procRoot);
+        cycle.power = MetricSamplers::samplePower(s.power, m);
         s.power = *cycle.power;
         // Posted to this object: dropped unread when it is gone by then.
         QMetaObject::invokeMethod(
@@ -260,9 +259,9 @@ void SystemMonitorService::refreshListeningPorts()
 {
     ++m_listingsInFlight;
     m_queue->async(
-        [this, samplers = m_samplers, procRoot = m_sources.procRoot, table = m_sources.processes] {
+        [this, samplers = m_samplers, sockets = m_sources.ports, table = m_sources.processes] {
             const QList<ListeningPortItem> ports
-                = PortListing::read(procRoot, *table, samplers->portOwners);
+                = PortListing::read(*sockets, *table, samplers->portOwners);
             QMetaObject::invokeMethod(
                 this,
                 [this, ports] {

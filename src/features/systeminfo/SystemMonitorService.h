@@ -2,6 +2,8 @@
 
 #include "core/ToastKind.h"
 #include "features/systeminfo/SystemMetrics.h"
+#include "platform/MachineMetrics.h"
+#include "platform/PortOwners.h"
 #include "platform/ProcessTable.h"
 
 #include <QList>
@@ -48,15 +50,13 @@ class SystemMonitorService final : public QObject
     Q_OBJECT
 
 public:
-    // Where the samplers read; tests point them at fixture folders.
+    // The machine the monitor reads: the running system's by default; tests give fixture folders
+    // or stand-ins.
     struct Sources
     {
-        QString procRoot = QStringLiteral("/proc");
-        QString sysClassNet = QStringLiteral("/sys/class/net");
-        QString powerSupply = QStringLiteral("/sys/class/power_supply");
-        QString diskPath = QStringLiteral("/");
-        QString sysClassDrm = QStringLiteral("/sys/class/drm");
+        std::shared_ptr<MachineMetrics> machine = MachineMetrics::running();
         std::shared_ptr<ProcessTable> processes = ProcessTable::running();
+        std::shared_ptr<PortOwners> ports = PortOwners::running();
     };
 
     static constexpr int kRefreshingMs = 300;

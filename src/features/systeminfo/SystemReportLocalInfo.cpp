@@ -471,8 +471,8 @@ void collect(DetailedSystemReport &r, const Sources &sources)
     if (ok)
         r.uptimeString = uptimeText(seconds);
 
-    const MetricSamplers::PowerSupply supply
-        = MetricSamplers::readPowerSupply(root + QStringLiteral("/sys/class/power_supply"));
+    const MetricSamplers::PowerSupply supply = MetricSamplers::powerSupplyOf(
+        MachineMetrics::readPowerSupplyFolder(root + QStringLiteral("/sys/class/power_supply")));
     if (supply.description != kUnavailable)
         r.powerSource = supply.description;
 

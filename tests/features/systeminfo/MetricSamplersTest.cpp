@@ -1,66 +1,11 @@
-// The samplers' arithmetic on fixture /proc texts and /sys folders, and one read of this machine.
+// The samplers' arithmetic on the counters of a stand-in machine.
 #include "features/systeminfo/MetricSamplers.h"
+
+#include "StandInMachine.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 using namespace MetricSamplers;
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(text);
-}
-
-// A power_supply folder of entries "name" -> { file -> text }.
-QString powerFolder(const QTemporaryDir &dir,
-    const QList<std::pair<QString, QList<std::pair<QString, QByteArray>>>> &entries)
-{
-    const QString folder = dir.filePath(QStringLiteral("power_supply"));
-    QDir().mkpath(folder);
-    for (const auto &[name, files] : entries) {
-        for (const auto &[file, text] : files)
-            writeFile(folder + QLatin1Char('/') + name + QLatin1Char('/') + file, text + '\n');
-    }
-    return folder;
-}
-
-// A DRM folder with card0 on the PCI bus: vendor and device ids, and the busy counter unless busy
-// is empty.
-void writeGraphicsCard(
-    const QString &drm, const QByteArray &vendor, const QByteArray &device, const QByteArray &busy)
-{
-    const QString hardware = drm + QStringLiteral("/card0/device");
-    QDir().mkpath(drm + QStringLiteral("/bus/pci"));
-    QDir().mkpath(hardware);
-    ASSERT_TRUE(
-        QFile::link(drm + QStringLiteral("/bus/pci"), hardware + QStringLiteral("/subsystem")));
-    writeFile(hardware + QStringLiteral("/vendor"), vendor + '\n');
-    writeFile(hardware + QStringLiteral("/device"), device + '\n');
-    if (!busy.isEmpty())
-        writeFile(hardware + QStringLiteral("/gpu_busy_percent"), busy + '\n');
-}
-
-} // namespace
-
-TEST(MetricSamplers, CpuTicksFoldIrqIntoSystemAndIowaitIntoIdle)
-{
-    const QByteArray stat = "cpu  100 20 30 400 50 6 7 8 9 10\n"
-                            "cpu0 50 10 15 200 25 3 3 4 4 5\n"
-                            "intr 12345\n";
-    EXPECT_EQ(parseCpuTicks(stat), (CpuTicks { 100, 20, 43, 450 }));
-    EXPECT_EQ(parseCpuTicks("cpu  1 2 3 4\n"), (CpuTicks { 1, 2, 3, 4 }));
-    EXPECT_FALSE(parseCpuTicks("cpu0 1 2 3 4 5\n"));
-    EXPECT_FALSE(parseCpuTicks("cpu  1 x 3 4\n"));
-    EXPECT_FALSE(parseCpuTicks(""));
-}
 
 TEST(MetricSamplers, CpuUsageComesFromTheTicksSinceThePreviousSample)
 {
@@ -173,10 +118,10 @@ TEST(MetricSamplers, DiskFiguresAreDfs)
         EXPECT_DOUBLE_EQ(disk.history.last(), c.percent);
         EXPECT_EQ(disk.readSpeedBytes, 0);
     }
-    const std::optional<DiskMetrics> root = sampleDisk({});
-    ASSERT_TRUE(root);
-    EXPECT_GT(root->totalBytes, 0u);
-    EXPECT_FALSE(sampleDisk({}, QStringLiteral("/no/such/folder")));
+    StandInMachine machine;
+    EXPECT_FALSE(sampleDisk({}, machine)) << "a file system that does not answer";
+    machine.blocks = FileSystemBlocks { 1000, 1000, 1000, 4096 };
+    EXPECT_EQ(sampleDisk({}, machine)->totalBytes, 4'096'000u);
 }
 
 TEST(MetricSamplers, NetworkSpeedsSinceThePreviousSample)
@@ -211,130 +156,40 @@ TEST(MetricSamplers, NetworkSpeedsSinceThePreviousSample)
     }
 }
 
-TEST(MetricSamplers, NetworkCountersLeaveOutLoopbackInterfaces)
+TEST(MetricSamplers, ThePowerCardNamesTheSupply)
 {
-    QTemporaryDir dir;
-    const QString net = dir.filePath(QStringLiteral("net"));
-    const std::tuple<const char *, const char *, const char *> interfaces[] = {
-        { "lo", "1000000", "1000000" },
-        { "lo2", "7", "7" },
-        { "eth0", "5000000000", "100" }, // past 32 bits
-        { "wlan0", "200", "300" },
+    using Source = MachineMetrics::PowerSource;
+    const std::pair<Source, const char *> cases[] = {
+        { Source::adapter, "外接电源适配器" },
+        { Source::battery, "电池供电" },
+        { Source::outside, "外接电源供电" },
+        // The machine names no supply: nothing is guessed.
+        { Source::unknown, "不可用" },
     };
-    for (const auto &[name, rx, tx] : interfaces) {
-        writeFile(net + QStringLiteral("/%1/statistics/rx_bytes").arg(QLatin1String(name)), rx);
-        writeFile(net + QStringLiteral("/%1/statistics/tx_bytes").arg(QLatin1String(name)), tx);
-    }
-    const std::optional<NetworkCounters> counters = readNetworkCounters(net);
-    ASSERT_TRUE(counters);
-    EXPECT_EQ(counters->received, 5'000'000'200ULL);
-    EXPECT_EQ(counters->sent, 400u);
-    EXPECT_FALSE(readNetworkCounters(dir.filePath(QStringLiteral("none"))));
-    EXPECT_TRUE(readNetworkCounters());
-}
-
-TEST(MetricSamplers, PowerFromThePowerSupplyFolder)
-{
-    struct Case
-    {
-        const char *what;
-        QList<std::pair<QString, QList<std::pair<QString, QByteArray>>>> entries;
-        bool hasBattery;
-        qint64 percent;
-        bool charging;
-        const char *description;
-    };
-    const QString battery = QStringLiteral("BAT0");
-    const QString mains = QStringLiteral("AC");
-    const Case cases[] = {
-        { "charging",
-            { { mains, { { "type", "Mains" }, { "online", "1" } } },
-                { battery,
-                    { { "type", "Battery" }, { "capacity", "57" }, { "status", "Charging" } } } },
-            true, 57, true, "外接电源适配器" },
-        { "on battery",
-            { { mains, { { "type", "Mains" }, { "online", "0" } } },
-                { battery,
-                    { { "type", "Battery" }, { "capacity", "80" },
-                        { "status", "Discharging" } } } },
-            true, 80, false, "电池供电" },
-        { "45 of 60",
-            { { battery,
-                { { "type", "Battery" }, { "energy_now", "45000" },
-                    { "energy_full", "60000" } } } },
-            true, 75, false, "电池供电" },
-        { "charge counters, truncated",
-            { { battery,
-                { { "type", "Battery" }, { "charge_now", "2" }, { "charge_full", "3" } } } },
-            true, 66, false, "电池供电" },
-        { "full 0",
-            { { battery,
-                { { "type", "Battery" }, { "energy_now", "10" }, { "energy_full", "0" } } } },
-            true, 0, false, "电池供电" },
-        { "a mouse's battery only",
-            { { QStringLiteral("hidpp_battery_0"),
-                  { { "type", "Battery" }, { "scope", "Device" }, { "capacity", "30" } } },
-                { mains, { { "type", "Mains" }, { "online", "1" } } } },
-            false, 100, false, "外接电源适配器" },
-        // The kernel names no supply: nothing is guessed.
-        { "none", {}, false, 100, false, "不可用" },
-    };
-    for (const Case &c : cases) {
-        QTemporaryDir dir;
-        const PowerSupply supply = readPowerSupply(powerFolder(dir, c.entries));
-        EXPECT_EQ(supply.hasBattery, c.hasBattery) << c.what;
-        EXPECT_EQ(supply.batteryPercent, c.percent) << c.what;
-        EXPECT_EQ(supply.isCharging, c.charging) << c.what;
-        EXPECT_EQ(supply.description, QString::fromUtf8(c.description)) << c.what;
-    }
-}
-
-TEST(MetricSamplers, PowerFromUPowersDisplayDevice)
-{
-    using State = UPowerDisplayDevice::State;
-    struct Case
-    {
-        UPowerDisplayDevice device;
-        bool hasBattery;
-        qint64 percent;
-        bool charging;
-        const char *description;
-    };
-    const Case cases[] = {
-        { { true, 75.9, State::charging }, true, 75, true, "外接电源适配器" },
-        { { true, 40, State::discharging }, true, 40, false, "电池供电" },
-        { { true, 3, State::empty }, true, 3, false, "电池供电" },
-        { { true, 60, State::pendingDischarge }, true, 60, false, "电池供电" },
-        { { true, 100, State::fullyCharged }, true, 100, false, "外接电源适配器" },
-        { { true, 80, State::pendingCharge }, true, 80, false, "外接电源适配器" },
-        { { true, 120, State::unknown }, true, 100, false, "外接电源适配器" },
-        // UPower knows of no battery: the machine runs on outside power.
-        { { false, 0, State::unknown }, false, 100, false, "外接电源供电" },
-    };
-    for (const Case &c : cases) {
-        const PowerSupply supply = powerSupplyOf(c.device);
-        EXPECT_EQ(supply.hasBattery, c.hasBattery) << c.device.percentage;
-        EXPECT_EQ(supply.batteryPercent, c.percent) << c.device.percentage;
-        EXPECT_EQ(supply.isCharging, c.charging) << c.device.percentage;
-        EXPECT_EQ(supply.description, QString::fromUtf8(c.description)) << c.device.percentage;
+    for (const auto &[source, description] : cases) {
+        StandInMachine machine;
+        machine.supply = { true, 57, true, source };
+        const PowerMetrics power = samplePower({}, machine);
+        EXPECT_EQ(power.powerSourceDescription, QString::fromUtf8(description));
+        EXPECT_TRUE(power.hasBattery);
+        EXPECT_EQ(power.batteryPercent, 57);
+        EXPECT_TRUE(power.isCharging);
     }
 }
 
 TEST(MetricSamplers, LoadAveragesGiveThePowerHistory)
 {
-    EXPECT_FALSE(parseLoadAverages("0.5 x"));
-    const std::pair<const char *, double> cases[] = {
-        { "2.00 1.50 1.00 2/345 6789", 50 },
-        { "6.00 1.50 1.00 2/345 6789", 100 },
-        { "0.00 0.00 0.00 1/1 1", 0 },
+    const std::pair<LoadAverages, double> cases[] = {
+        { { 2.0, 1.5, 1.0 }, 50 },
+        { { 6.0, 1.5, 1.0 }, 100 },
+        { { 0, 0, 0 }, 0 },
     };
-    for (const auto &[text, point] : cases) {
-        const std::optional<LoadAverages> loads = parseLoadAverages(text);
-        ASSERT_TRUE(loads) << text;
+    for (const auto &[loads, point] : cases) {
         const PowerMetrics power = powerMetrics({}, loads, {});
-        EXPECT_EQ(power.loadAverage1m, loads->oneMinute);
-        EXPECT_EQ(power.loadAverage15m, loads->fifteenMinutes);
-        EXPECT_DOUBLE_EQ(power.history.last(), point) << text;
+        EXPECT_EQ(power.loadAverage1m, loads.oneMinute);
+        EXPECT_EQ(power.loadAverage5m, loads.fiveMinutes);
+        EXPECT_EQ(power.loadAverage15m, loads.fifteenMinutes);
+        EXPECT_DOUBLE_EQ(power.history.last(), point) << loads.oneMinute;
     }
     const PowerMetrics unread = powerMetrics({}, std::nullopt, {});
     EXPECT_EQ(unread.loadAverage1m, 0);
@@ -343,26 +198,23 @@ TEST(MetricSamplers, LoadAveragesGiveThePowerHistory)
 
 TEST(MetricSamplers, GpuHistoryFollowsTheBusyCounterWhereTheDriverHasOne)
 {
-    QTemporaryDir dir;
-    const QString drm = dir.filePath(QStringLiteral("drm"));
-    writeGraphicsCard(drm, "0x1002", "0x73bf", "40");
-    const std::optional<GraphicsDevice> gpu = GraphicsDevices::primary(GraphicsDevices::list(drm));
-    ASSERT_TRUE(gpu);
-
-    QList<double> history = nextGpuHistory(gpu, {});
+    StandInMachine machine;
+    GraphicsDevice gpu;
+    gpu.hasBusyPercent = true;
+    machine.gpuBusy = 40;
+    QList<double> history = nextGpuHistory(gpu, {}, machine);
     ASSERT_EQ(history.size(), kHistoryLength);
     EXPECT_EQ(history.last(), 40.0);
     EXPECT_EQ(history.first(), 0.0);
-    writeFile(gpu->folder + QStringLiteral("/device/gpu_busy_percent"), "n/a\n");
-    history = nextGpuHistory(gpu, history);
+    machine.gpuBusy.reset(); // the counter does not read this time
+    history = nextGpuHistory(gpu, history, machine);
     EXPECT_EQ(history.mid(22), (QList<double> { 40.0, 0.0 }));
     EXPECT_EQ(history.size(), kHistoryLength);
 
     // No device, or a driver without the counter: no history at all.
-    EXPECT_TRUE(nextGpuHistory(std::nullopt, history).isEmpty());
-    GraphicsDevice uncounted = *gpu;
-    uncounted.hasBusyPercent = false;
-    EXPECT_TRUE(nextGpuHistory(uncounted, {}).isEmpty());
+    EXPECT_TRUE(nextGpuHistory(std::nullopt, history, machine).isEmpty());
+    gpu.hasBusyPercent = false;
+    EXPECT_TRUE(nextGpuHistory(gpu, {}, machine).isEmpty());
 }
 
 TEST(MetricSamplers, TheCpuPackageSensorIsChosenByChipAndLabel)
@@ -446,54 +298,35 @@ TEST(MetricSamplers, ThermalLevelFromTheSensorsLimits)
     EXPECT_EQ(cpu.thermalLevel, ThermalLevel::unavailable);
 }
 
-TEST(MetricSamplers, HardwareSummaryFromFixtureFiles)
+TEST(MetricSamplers, TheHardwareSummaryFromTheMachinesFacts)
 {
-    QTemporaryDir dir;
-    const QString root = dir.path();
-    writeFile(root + QStringLiteral("/sys/class/dmi/id/product_name"), "ThinkPad T14 Gen 3\n");
-    writeFile(root + QStringLiteral("/proc/cpuinfo"),
-        "processor\t: 0\nmodel name\t: AMD Ryzen 7 PRO 6850U\nprocessor\t: 1\n"
-        "model name\t: AMD Ryzen 7 PRO 6850U\n");
-    // Two packages of two cores, each with two threads; cpu7 offline.
-    for (int cpu = 0; cpu < 8; ++cpu) {
-        const QString folder = root + QStringLiteral("/sys/devices/system/cpu/cpu%1").arg(cpu);
-        writeFile(
-            folder + QStringLiteral("/topology/physical_package_id"), QByteArray::number(cpu / 4));
-        writeFile(folder + QStringLiteral("/topology/core_id"), QByteArray::number(cpu % 2));
-        if (cpu == 7)
-            writeFile(folder + QStringLiteral("/online"), "0\n");
-    }
-    writeFile(root + QStringLiteral("/proc/meminfo"), "MemTotal: 2048 kB\nMemAvailable: 1024 kB\n");
-    writeFile(root + QStringLiteral("/proc/stat"), "cpu  1 2 3 4\nbtime 1700000000\n");
-    writeFile(root + QStringLiteral("/etc/os-release"),
-        "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
-    writeGraphicsCard(root + QStringLiteral("/sys/class/drm"), "0x1002", "0x1681", {});
-
-    const SystemHardwareSummary summary = readHardwareSummary(root);
+    StandInMachine machine;
+    machine.facts.productName = QStringLiteral("ThinkPad T14 Gen 3");
+    machine.facts.chipName = QStringLiteral("AMD Ryzen 7 PRO 6850U");
+    machine.facts.logicalCores = 8;
+    machine.facts.physicalCores = 4;
+    machine.facts.memoryBytes = 2048 * 1024ULL;
+    machine.facts.bootTime = 1'700'000'000;
+    machine.facts.osName = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
+    machine.facts.architecture = QStringLiteral("x86_64");
+    machine.facts.graphicsName = QStringLiteral("AMD Rembrandt");
+    const SystemHardwareSummary summary = readHardwareSummary(machine);
     EXPECT_EQ(summary.modelName, QStringLiteral("ThinkPad T14 Gen 3"));
     EXPECT_EQ(summary.chipName, QStringLiteral("AMD Ryzen 7 PRO 6850U"));
+    EXPECT_EQ(summary.logicalCoreCount, 8);
     EXPECT_EQ(summary.physicalCoreCount, 4);
     EXPECT_EQ(summary.totalMemoryBytes, 2048 * 1024ULL);
     EXPECT_EQ(summary.bootTime, Date { 1'700'000'000 });
     EXPECT_EQ(summary.osVersion, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
-    EXPECT_TRUE(
-        summary.gpuName.startsWith(QStringLiteral("Advanced Micro Devices, Inc. [AMD/ATI] ")))
-        << summary.gpuName.toStdString();
+    EXPECT_EQ(summary.architecture, QStringLiteral("x86_64"));
+    EXPECT_EQ(summary.gpuName, QStringLiteral("AMD Rembrandt"));
 
-    // A board without DMI names itself in the device tree; nothing at all gives the fallbacks.
-    QTemporaryDir board;
-    writeFile(board.filePath(QStringLiteral("proc/device-tree/model")),
-        QByteArray("Raspberry Pi 4 Model B Rev 1.4\0", 31));
-    EXPECT_EQ(readHardwareSummary(board.path()).modelName,
-        QStringLiteral("Raspberry Pi 4 Model B Rev 1.4"));
-    const SystemHardwareSummary empty = readHardwareSummary(board.filePath(QStringLiteral("x")));
+    // A machine that states nothing gives the fallbacks; its boot is taken as now.
+    const double before = Date::now().secondsSince1970;
+    const SystemHardwareSummary empty = readHardwareSummary(*std::make_shared<StandInMachine>());
     EXPECT_EQ(empty.modelName, QStringLiteral("Linux 主机"));
     EXPECT_EQ(empty.chipName, QStringLiteral("未知处理器"));
+    EXPECT_EQ(empty.osVersion, QStringLiteral("Linux"));
+    EXPECT_GE(empty.bootTime.secondsSince1970, before);
     EXPECT_TRUE(empty.gpuName.isEmpty());
-
-    const SystemHardwareSummary here = readHardwareSummary();
-    EXPECT_GE(here.logicalCoreCount, here.physicalCoreCount);
-    EXPECT_GT(here.physicalCoreCount, 0);
-    EXPECT_GT(here.totalMemoryBytes, 0u);
-    EXPECT_FALSE(here.architecture.isEmpty());
 }

@@ -160,18 +160,19 @@ TEST(PortListing, KnownOwnersAreLookedForAgainOnlyForANewSocketOrAnEndedOwner)
     hold(40, "111");
     PortListing::KnownOwners known;
     const std::shared_ptr<ProcessTable> table = ProcessTable::inFolder(proc);
-    EXPECT_EQ(pids(PortListing::read(proc, *table, known)), QList<int> { 40 });
+    const std::shared_ptr<PortOwners> sockets = PortOwners::inFolder(proc);
+    EXPECT_EQ(pids(PortListing::read(*sockets, *table, known)), QList<int> { 40 });
 
     // Another process holds the same socket too: nothing new, so 40 stays its owner.
     hold(41, "111");
-    EXPECT_EQ(pids(PortListing::read(proc, *table, known)), QList<int> { 40 });
+    EXPECT_EQ(pids(PortListing::read(*sockets, *table, known)), QList<int> { 40 });
 
     // A new socket makes the listing look again (socket 111 then has either holder).
     writeTable(row("1F90", "111") + row("0050", "222"));
     hold(50, "222");
-    EXPECT_EQ(pids(PortListing::read(proc, *table, known)).value(0), 50);
+    EXPECT_EQ(pids(PortListing::read(*sockets, *table, known)).value(0), 50);
 
     // Its owner ended: the socket lives on in the other process that holds it.
     QDir(proc + QStringLiteral("/40")).removeRecursively();
-    EXPECT_EQ(pids(PortListing::read(proc, *table, known)), (QList<int> { 50, 41 }));
+    EXPECT_EQ(pids(PortListing::read(*sockets, *table, known)), (QList<int> { 50, 41 }));
 }

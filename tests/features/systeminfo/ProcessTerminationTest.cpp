@@ -45,11 +45,10 @@ protected:
     void SetUp() override
     {
         // An empty /proc stand-in: the cycles of the monitor read nothing of this machine.
-        sources.procRoot = m_dir.path();
+        sources.machine = MachineMetrics::inFolders(
+            { m_dir.path(), m_dir.path(), m_dir.path(), m_dir.path(), m_dir.path(), m_dir.path() });
         sources.processes = ProcessTable::inFolder(m_dir.path());
-        sources.sysClassNet = m_dir.path();
-        sources.powerSupply = m_dir.path();
-        sources.diskPath = m_dir.path();
+        sources.ports = PortOwners::inFolder(m_dir.path());
         monitor = std::make_unique<SystemMonitorService>(sources);
         monitor->onShowToast = [this](const QString &message, ToastKind kind) {
             toasts.append({ message, kind });

@@ -24,12 +24,13 @@ protected:
         writeFile(QStringLiteral("net/eth0/statistics/rx_bytes"), "5000\n");
         writeFile(QStringLiteral("net/eth0/statistics/tx_bytes"), "1000\n");
         QDir(m_dir.path()).mkpath(QStringLiteral("power"));
-        sources.procRoot = m_dir.filePath(QStringLiteral("proc"));
-        sources.processes = ProcessTable::inFolder(sources.procRoot);
-        sources.sysClassNet = m_dir.filePath(QStringLiteral("net"));
-        sources.powerSupply = m_dir.filePath(QStringLiteral("power"));
-        sources.diskPath = m_dir.path();
-        sources.sysClassDrm = m_dir.filePath(QStringLiteral("drm"));
+        const QString proc = m_dir.filePath(QStringLiteral("proc"));
+        // This machine's hardware facts, but the fixture's graphics devices.
+        sources.machine = MachineMetrics::inFolders({ QString(), proc,
+            m_dir.filePath(QStringLiteral("net")), m_dir.filePath(QStringLiteral("power")),
+            m_dir.path(), m_dir.filePath(QStringLiteral("drm")) });
+        sources.processes = ProcessTable::inFolder(proc);
+        sources.ports = PortOwners::inFolder(proc);
     }
 
     void writeFile(const QString &relative, const QByteArray &text)
