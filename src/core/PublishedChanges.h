@@ -10,6 +10,7 @@
 // an operation publishes the bits it changed, and they are announced when the outermost running
 // operation ends (at once outside one): each changed aspect's signal in the order given, then
 // changed(). Observers thus see one notification per operation however many fields it set.
+// An aspect with no signal in the table is announced by changed() alone.
 // The table is declared before any member that may publish while it is made (a helper whose
 // callback calls a setter): a setter reached before the table is made would use it unmade.
 //

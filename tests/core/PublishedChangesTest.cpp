@@ -13,7 +13,7 @@ class Published final : public QObject
     Q_OBJECT
 
 public:
-    enum Aspect : unsigned { Items = 1 << 0, Selection = 1 << 1 };
+    enum Aspect : unsigned { Items = 1 << 0, Selection = 1 << 1, Progress = 1 << 2 };
 
     PublishedChanges changes { this,
         {
@@ -47,6 +47,22 @@ TEST(PublishedChangesTest, OutsideAnOperationEachPublishIsAnnouncedAtOnce)
     EXPECT_EQ(log.lines, QStringList({ "selection", "changed" }));
     published.changes.publish(Published::Items | Published::Selection);
     EXPECT_EQ(log.lines, QStringList({ "selection", "changed", "items", "selection", "changed" }));
+}
+
+TEST(PublishedChangesTest, ASetValueIsStoredBeforeObserversAreTold)
+{
+    Published published;
+    Log log(published);
+    QString stored;
+    QString seen;
+    QObject::connect(&published, &Published::selectionChanged, [&] { seen = stored; });
+    published.changes.set(stored, QStringLiteral("B"), Published::Selection);
+    EXPECT_EQ(seen, "B");
+    // An aspect the table gives no signal is changed() alone.
+    int progress = 0;
+    published.changes.set(progress, 3, Published::Progress);
+    EXPECT_EQ(progress, 3);
+    EXPECT_EQ(log.lines, QStringList({ "selection", "changed", "changed" }));
 }
 
 TEST(PublishedChangesTest, NestedOperationsAnnounceOnceWhenTheOutermostEnds)

@@ -37,16 +37,14 @@ void ApplicationsViewModel::setAppSearchText(const QString &text)
 {
     if (text == m_appSearchText)
         return;
-    m_appSearchText = text;
-    emit changed();
+    m_changes.set(m_appSearchText, text, SearchText);
 }
 
 void ApplicationsViewModel::loadApps()
 {
     if (m_isScanningApps)
         return;
-    m_isScanningApps = true;
-    emit changed();
+    m_changes.set(m_isScanningApps, true, Scanning);
     const auto scanWithSearchKeys = [scan = m_scan] {
         QList<InstalledApp> apps = scan();
         QStringList names;
@@ -62,7 +60,7 @@ void ApplicationsViewModel::loadApps()
         m_service.applyFavorites(apps);
         m_installedApps = std::move(apps);
         m_isScanningApps = false;
-        emit changed();
+        m_changes.publish(Apps | Scanning);
     });
 }
 
@@ -130,7 +128,7 @@ void ApplicationsViewModel::moveToFavorites(const InstalledApp &app)
     if (found != m_installedApps.end()) {
         found->isFavorite = true;
         found->sortOrder = int(favoriteApps().size());
-        emit changed();
+        m_changes.publish(Apps);
     }
     if (onShowToast)
         onShowToast(
@@ -144,7 +142,7 @@ void ApplicationsViewModel::moveToOthers(const InstalledApp &app)
         [&](const InstalledApp &installed) { return installed.id == app.id; });
     if (found != m_installedApps.end()) {
         found->isFavorite = false;
-        emit changed();
+        m_changes.publish(Apps);
     }
     if (onShowToast)
         onShowToast(

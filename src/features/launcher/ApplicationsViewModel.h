@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "features/launcher/AppLauncherService.h"
 #include "features/launcher/InstalledApp.h"
@@ -53,8 +54,16 @@ signals:
     void changed();
 
 private:
+    // Each is announced by changed() alone.
+    enum Aspect : unsigned {
+        Apps = 1 << 0, // installedApps and their favourite marks
+        SearchText = 1 << 1,
+        Scanning = 1 << 2,
+    };
+
     QList<InstalledApp> filtered(const QList<InstalledApp> &apps) const;
 
+    PublishedChanges m_changes { this, {} };
     AppLauncherService &m_service;
     Scan m_scan;
     BackgroundWork m_scans;

@@ -25,15 +25,14 @@ void QuickShortcutsViewModel::setAddingShortcutSheetOpen(bool open)
 {
     if (open == m_isAddingShortcutSheetOpen)
         return;
-    m_isAddingShortcutSheetOpen = open;
-    emit changed();
+    m_changes.set(m_isAddingShortcutSheetOpen, open, AddSheet);
 }
 
 void QuickShortcutsViewModel::loadShortcuts()
 {
     m_shortcuts = m_repository.fetchAll();
     m_hasLoadedShortcuts = true;
-    emit changed();
+    m_changes.publish(Shortcuts);
     readEntryIcons();
 }
 
@@ -60,7 +59,7 @@ void QuickShortcutsViewModel::readEntryIcons()
         },
         [this](const QHash<QString, QString> &icons) {
             m_entryIcons.insert(icons);
-            emit changed();
+            m_changes.publish(EntryIcons);
         });
 }
 

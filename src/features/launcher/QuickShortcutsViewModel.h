@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "features/launcher/AppLauncherService.h"
 #include "features/launcher/QuickShortcut.h"
@@ -53,9 +54,17 @@ signals:
     void changed();
 
 private:
+    // Each is announced by changed() alone.
+    enum Aspect : unsigned {
+        Shortcuts = 1 << 0,
+        AddSheet = 1 << 1,
+        EntryIcons = 1 << 2,
+    };
+
     void readEntryIcons();
     void toast(const QString &message, ToastKind kind) const;
 
+    PublishedChanges m_changes { this, {} };
     QuickShortcutRepository &m_repository;
     QList<QuickShortcut> m_shortcuts;
     bool m_isAddingShortcutSheetOpen = false;
