@@ -1,10 +1,8 @@
 #include "features/imagetools/ImageToolsViewModel.h"
 
-#include "core/ViewModelProperty.h"
+#include "core/OutputFiles.h"
 #include "platform/FileManager.h"
 #include "platform/UserFolders.h"
-
-#include "core/OutputFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +10,6 @@
 #include <QImageWriter>
 
 #include <algorithm>
-
-using ViewModelProperty::announce;
-using ViewModelProperty::set;
 
 ImageToolsViewModel::ImageToolsViewModel(QObject *parent)
     : QObject(parent)
@@ -46,7 +41,7 @@ ImageToolsViewModel::WrittenFile ImageToolsViewModel::writeToDownloads(
 void ImageToolsViewModel::noteSaving(bool started)
 {
     m_savingImages += started ? 1 : -1;
-    emit changed();
+    m_changes.publish(Saving);
 }
 
 void ImageToolsViewModel::toast(const QString &message, ToastKind kind) const
@@ -131,12 +126,12 @@ std::optional<AnnotationElement> ImageToolsViewModel::selectedAnnotation() const
 
 void ImageToolsViewModel::setSelectedTab(ImageToolTab tab)
 {
-    set(this, m_selectedTab, tab, &ImageToolsViewModel::selectedTabChanged);
+    m_changes.set(m_selectedTab, tab, SelectedTab);
 }
 
 void ImageToolsViewModel::setBatchItems(const QList<ImageBatchItem> &items)
 {
-    set(this, m_batchItems, items, &ImageToolsViewModel::batchChanged);
+    m_changes.set(m_batchItems, items, Batch);
 }
 
 void ImageToolsViewModel::setBatchOptions(const BatchProcessOptions &options)
@@ -148,207 +143,207 @@ void ImageToolsViewModel::setBatchOptions(const BatchProcessOptions &options)
                 item.targetFormat = options.targetFormat;
         }
     }
-    set(this, m_batchOptions, options, &ImageToolsViewModel::batchChanged);
+    m_changes.set(m_batchOptions, options, Batch);
 }
 
 void ImageToolsViewModel::setIsProcessingBatch(bool processing)
 {
-    set(this, m_isProcessingBatch, processing, &ImageToolsViewModel::batchChanged);
+    m_changes.set(m_isProcessingBatch, processing, Batch);
 }
 
 void ImageToolsViewModel::setBatchOverallProgress(double progress)
 {
-    set(this, m_batchOverallProgress, progress, &ImageToolsViewModel::batchChanged);
+    m_changes.set(m_batchOverallProgress, progress, Batch);
 }
 
 void ImageToolsViewModel::setLastExportFolderURL(const std::optional<QUrl> &url)
 {
-    set(this, m_lastExportFolderURL, url, &ImageToolsViewModel::batchChanged);
+    m_changes.set(m_lastExportFolderURL, url, Batch);
 }
 
 void ImageToolsViewModel::setCurrentEditorImage(const QImage &image)
 {
     ++m_editorImageGeneration;
-    set(this, m_currentEditorImage, image, &ImageToolsViewModel::editorImageChanged);
+    m_changes.set(m_currentEditorImage, image, EditorImage);
 }
 
 void ImageToolsViewModel::setCurrentImageURL(const std::optional<QUrl> &url)
 {
-    set(this, m_currentImageURL, url, &ImageToolsViewModel::editorImageChanged);
+    m_changes.set(m_currentImageURL, url, EditorImage);
 }
 
 void ImageToolsViewModel::setActiveTool(EditorToolType tool)
 {
-    set(this, m_activeTool, tool, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_activeTool, tool, Style);
     ensureFilterBaseImages();
 }
 
 void ImageToolsViewModel::setMosaicIntensity(qreal intensity)
 {
-    set(this, m_mosaicIntensity, intensity, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_mosaicIntensity, intensity, Style);
 }
 
 void ImageToolsViewModel::setNextStepNumber(int number)
 {
-    set(this, m_nextStepNumber, number, &ImageToolsViewModel::annotationsChanged);
+    m_changes.set(m_nextStepNumber, number, Annotations);
 }
 
 void ImageToolsViewModel::setBorderFillOpacity(double opacity)
 {
-    set(this, m_borderFillOpacity, opacity, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_borderFillOpacity, opacity, Style);
 }
 
 void ImageToolsViewModel::setTextBgColor(const QColor &color)
 {
-    set(this, m_textBgColor, color, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_textBgColor, color, Style);
 }
 
 void ImageToolsViewModel::setTextBgOpacity(double opacity)
 {
-    set(this, m_textBgOpacity, opacity, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_textBgOpacity, opacity, Style);
 }
 
 void ImageToolsViewModel::setAnnotations(const QList<AnnotationElement> &annotations)
 {
-    set(this, m_annotations, annotations, &ImageToolsViewModel::annotationsChanged);
+    m_changes.set(m_annotations, annotations, Annotations);
 }
 
 void ImageToolsViewModel::setSelectedAnnotationId(const std::optional<QUuid> &id)
 {
-    set(this, m_selectedAnnotationId, id, &ImageToolsViewModel::annotationsChanged);
+    m_changes.set(m_selectedAnnotationId, id, Annotations);
 }
 
 void ImageToolsViewModel::setMosaicBaseImage(const QImage &image)
 {
-    set(this, m_mosaicBaseImage, image, &ImageToolsViewModel::filterImagesChanged);
+    m_changes.set(m_mosaicBaseImage, image, FilterImages);
 }
 
 void ImageToolsViewModel::setBlurBaseImage(const QImage &image)
 {
-    set(this, m_blurBaseImage, image, &ImageToolsViewModel::filterImagesChanged);
+    m_changes.set(m_blurBaseImage, image, FilterImages);
 }
 
 void ImageToolsViewModel::setIsCropModeActive(bool active)
 {
-    set(this, m_isCropModeActive, active, &ImageToolsViewModel::editorImageChanged);
+    m_changes.set(m_isCropModeActive, active, EditorImage);
 }
 
 void ImageToolsViewModel::setCropRatio(CropAspectRatio ratio)
 {
-    set(this, m_cropRatio, ratio, &ImageToolsViewModel::editorImageChanged);
+    m_changes.set(m_cropRatio, ratio, EditorImage);
 }
 
 void ImageToolsViewModel::setCropRect(const std::optional<QRectF> &rect)
 {
-    set(this, m_cropRect, rect, &ImageToolsViewModel::editorImageChanged);
+    m_changes.set(m_cropRect, rect, EditorImage);
 }
 
 void ImageToolsViewModel::setRotationAngle(double angle)
 {
-    set(this, m_rotationAngle, angle, &ImageToolsViewModel::editorImageChanged);
+    m_changes.set(m_rotationAngle, angle, EditorImage);
 }
 
 void ImageToolsViewModel::setIsFlippedH(bool flipped)
 {
-    set(this, m_isFlippedH, flipped, &ImageToolsViewModel::editorImageChanged);
+    m_changes.set(m_isFlippedH, flipped, EditorImage);
 }
 
 void ImageToolsViewModel::setIsFlippedV(bool flipped)
 {
-    set(this, m_isFlippedV, flipped, &ImageToolsViewModel::editorImageChanged);
+    m_changes.set(m_isFlippedV, flipped, EditorImage);
 }
 
 void ImageToolsViewModel::setZoomScale(qreal scale)
 {
-    set(this, m_zoomScale, scale, &ImageToolsViewModel::editorImageChanged);
+    m_changes.set(m_zoomScale, scale, EditorImage);
 }
 
 void ImageToolsViewModel::setCurrentDisplayScale(qreal scale)
 {
-    set(this, m_currentDisplayScale, scale, &ImageToolsViewModel::editorImageChanged);
+    m_changes.set(m_currentDisplayScale, scale, EditorImage);
 }
 
 void ImageToolsViewModel::setStitchItems(const QList<StitchImageItem> &items)
 {
-    set(this, m_stitchItems, items, &ImageToolsViewModel::stitchChanged);
+    m_changes.set(m_stitchItems, items, Stitch);
 }
 
 void ImageToolsViewModel::setStitchOptions(const StitchOptions &options)
 {
-    set(this, m_stitchOptions, options, &ImageToolsViewModel::stitchChanged);
+    m_changes.set(m_stitchOptions, options, Stitch);
 }
 
 void ImageToolsViewModel::setStitchedPreviewImage(const QImage &image)
 {
-    set(this, m_stitchedPreviewImage, image, &ImageToolsViewModel::stitchPreviewChanged);
+    m_changes.set(m_stitchedPreviewImage, image, StitchPreview);
 }
 
 void ImageToolsViewModel::setStitchLayoutInfo(const std::optional<StitchLayoutInfo> &info)
 {
-    set(this, m_stitchLayoutInfo, info, &ImageToolsViewModel::stitchPreviewChanged);
+    m_changes.set(m_stitchLayoutInfo, info, StitchPreview);
 }
 
 void ImageToolsViewModel::setHoveredStitchItemId(const std::optional<QUuid> &id)
 {
-    set(this, m_hoveredStitchItemId, id, &ImageToolsViewModel::stitchChanged);
+    m_changes.set(m_hoveredStitchItemId, id, Stitch);
 }
 
 void ImageToolsViewModel::setSelectedStitchItemId(const std::optional<QUuid> &id)
 {
-    set(this, m_selectedStitchItemId, id, &ImageToolsViewModel::stitchChanged);
+    m_changes.set(m_selectedStitchItemId, id, Stitch);
 }
 
 void ImageToolsViewModel::setIsGeneratingStitchPreview(bool generating)
 {
-    set(this, m_isGeneratingStitchPreview, generating, &ImageToolsViewModel::stitchPreviewChanged);
+    m_changes.set(m_isGeneratingStitchPreview, generating, StitchPreview);
 }
 
 void ImageToolsViewModel::assignSelectedColor(const QColor &color)
 {
-    set(this, m_selectedColor, color, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_selectedColor, color, Style);
 }
 
 void ImageToolsViewModel::assignStrokeWidth(qreal width)
 {
-    set(this, m_strokeWidth, width, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_strokeWidth, width, Style);
 }
 
 void ImageToolsViewModel::assignBorderLineStyle(BorderLineStyle style)
 {
-    set(this, m_borderLineStyle, style, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_borderLineStyle, style, Style);
 }
 
 void ImageToolsViewModel::assignBorderCornerRadius(qreal radius)
 {
-    set(this, m_borderCornerRadius, radius, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_borderCornerRadius, radius, Style);
 }
 
 void ImageToolsViewModel::assignShapeHasBorder(bool hasBorder)
 {
-    set(this, m_shapeHasBorder, hasBorder, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_shapeHasBorder, hasBorder, Style);
 }
 
 void ImageToolsViewModel::assignShapeFillColor(const QColor &color)
 {
-    set(this, m_shapeFillColor, color, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_shapeFillColor, color, Style);
 }
 
 void ImageToolsViewModel::assignShapeFillOpacity(double opacity)
 {
-    set(this, m_shapeFillOpacity, opacity, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_shapeFillOpacity, opacity, Style);
 }
 
 void ImageToolsViewModel::assignFontFamily(AnnotationFontFamily family)
 {
-    set(this, m_fontFamily, family, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_fontFamily, family, Style);
 }
 
 void ImageToolsViewModel::assignFontWeight(AnnotationFontWeight weight)
 {
-    set(this, m_fontWeight, weight, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_fontWeight, weight, Style);
 }
 
 void ImageToolsViewModel::assignFontSize(qreal size)
 {
-    set(this, m_fontSize, size, &ImageToolsViewModel::styleChanged);
+    m_changes.set(m_fontSize, size, Style);
 }

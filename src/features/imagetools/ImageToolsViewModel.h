@@ -4,6 +4,7 @@
 #include "features/imagetools/AnnotationVocabulary.h"
 #include "features/imagetools/ImageToolRecords.h"
 
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "core/UndoHistory.h"
 #include "core/images/ImageDecoder.h"
@@ -260,6 +261,19 @@ signals:
     void editorHandOffChanged();
 
 private:
+    enum Aspect : unsigned {
+        SelectedTab = 1 << 0,
+        Batch = 1 << 1,
+        EditorImage = 1 << 2,
+        Annotations = 1 << 3,
+        Style = 1 << 4,
+        FilterImages = 1 << 5,
+        Stitch = 1 << 6,
+        StitchPreview = 1 << 7,
+        HandOff = 1 << 8,
+        Saving = 1 << 9, // the saves in flight: changed() alone
+    };
+
     // A PNG written into the Downloads folder (made when missing) under a free name.
     struct WrittenFile
     {
@@ -340,6 +354,19 @@ private:
     void recomputeStepNumber();
     // Style: the selected element (a text element when textOnly), written as one undo step.
     bool editSelected(bool textOnly, const std::function<void(AnnotationElement &)> &edit);
+
+    PublishedChanges m_changes { this,
+        {
+            { SelectedTab, &ImageToolsViewModel::selectedTabChanged },
+            { Batch, &ImageToolsViewModel::batchChanged },
+            { EditorImage, &ImageToolsViewModel::editorImageChanged },
+            { Annotations, &ImageToolsViewModel::annotationsChanged },
+            { Style, &ImageToolsViewModel::styleChanged },
+            { FilterImages, &ImageToolsViewModel::filterImagesChanged },
+            { Stitch, &ImageToolsViewModel::stitchChanged },
+            { StitchPreview, &ImageToolsViewModel::stitchPreviewChanged },
+            { HandOff, &ImageToolsViewModel::editorHandOffChanged },
+        } };
 
     ImageToolTab m_selectedTab = ImageToolTab::batch;
 

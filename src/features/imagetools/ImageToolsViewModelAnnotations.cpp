@@ -1,7 +1,5 @@
 #include "features/imagetools/ImageToolsViewModel.h"
 
-#include "core/ViewModelProperty.h"
-
 #include <cmath>
 
 int ImageToolsViewModel::annotationIndex(const QUuid &id) const
@@ -35,7 +33,7 @@ void ImageToolsViewModel::addAnnotation(const AnnotationElement &element)
     m_selectedAnnotationId = element.id;
     if (element.tool == EditorToolType::stepBadge)
         ++m_nextStepNumber;
-    ViewModelProperty::announce(this, &ImageToolsViewModel::annotationsChanged);
+    m_changes.publish(Annotations);
 }
 
 void ImageToolsViewModel::selectAnnotation(const std::optional<QUuid> &id)
@@ -60,7 +58,7 @@ void ImageToolsViewModel::selectAnnotation(const std::optional<QUuid> &id)
         const qreal scale = std::max(m_currentDisplayScale, qreal(0.001));
         m_fontSize = std::clamp(qreal(std::round(element->fontSize * scale)), qreal(8), qreal(150));
     }
-    ViewModelProperty::announce(this, &ImageToolsViewModel::styleChanged);
+    m_changes.publish(Style);
 }
 
 void ImageToolsViewModel::updateAnnotation(const AnnotationElement &element)
@@ -69,7 +67,7 @@ void ImageToolsViewModel::updateAnnotation(const AnnotationElement &element)
     if (index < 0)
         return;
     m_annotations[index] = element;
-    ViewModelProperty::announce(this, &ImageToolsViewModel::annotationsChanged);
+    m_changes.publish(Annotations);
 }
 
 void ImageToolsViewModel::deleteSelectedAnnotation()
@@ -81,7 +79,7 @@ void ImageToolsViewModel::deleteSelectedAnnotation()
     m_annotations.removeIf([&id](const AnnotationElement &element) { return element.id == id; });
     m_selectedAnnotationId.reset();
     recomputeStepNumber();
-    ViewModelProperty::announce(this, &ImageToolsViewModel::annotationsChanged);
+    m_changes.publish(Annotations);
     toast(QStringLiteral("已删除选中的标注"));
 }
 
@@ -93,7 +91,7 @@ void ImageToolsViewModel::undo()
     if (m_selectedAnnotationId && annotationIndex(*m_selectedAnnotationId) < 0)
         m_selectedAnnotationId.reset();
     recomputeStepNumber();
-    ViewModelProperty::announce(this, &ImageToolsViewModel::annotationsChanged);
+    m_changes.publish(Annotations);
 }
 
 void ImageToolsViewModel::redo()
@@ -104,7 +102,7 @@ void ImageToolsViewModel::redo()
     if (m_selectedAnnotationId && annotationIndex(*m_selectedAnnotationId) < 0)
         m_selectedAnnotationId.reset();
     recomputeStepNumber();
-    ViewModelProperty::announce(this, &ImageToolsViewModel::annotationsChanged);
+    m_changes.publish(Annotations);
 }
 
 void ImageToolsViewModel::clearAnnotations()
@@ -115,6 +113,6 @@ void ImageToolsViewModel::clearAnnotations()
     m_annotations.clear();
     m_selectedAnnotationId.reset();
     m_nextStepNumber = 1;
-    ViewModelProperty::announce(this, &ImageToolsViewModel::annotationsChanged);
+    m_changes.publish(Annotations);
     toast(QStringLiteral("已清空所有标注"));
 }

@@ -2,7 +2,6 @@
 #include "features/imagetools/ImageToolsViewModel.h"
 
 #include "core/OutputFiles.h"
-#include "core/ViewModelProperty.h"
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
@@ -46,7 +45,7 @@ void ImageToolsViewModel::setBatchStatus(const QUuid &id, const BatchItemStatus 
     if (index < 0)
         return;
     m_batchItems[index].status = status;
-    ViewModelProperty::announce(this, &ImageToolsViewModel::batchChanged);
+    m_changes.publish(Batch);
 }
 
 void ImageToolsViewModel::addBatchFiles(const QList<QUrl> &urls, Completion done)
@@ -91,7 +90,7 @@ void ImageToolsViewModel::addBatchFiles(const QList<QUrl> &urls, Completion done
                 ++added;
             }
             if (added > 0)
-                ViewModelProperty::announce(this, &ImageToolsViewModel::batchChanged);
+                m_changes.publish(Batch);
             const QString unreadable = loaded.unreadable.join(QStringLiteral("、"));
             const QString text = QStringLiteral("已成功添加 %1 张待处理图片").arg(added);
             if (!loaded.unreadable.isEmpty() && added == 0)
@@ -113,7 +112,7 @@ void ImageToolsViewModel::removeBatchItem(const QUuid &id)
     const int before = int(m_batchItems.size());
     m_batchItems.removeIf([&id](const ImageBatchItem &item) { return item.id == id; });
     if (m_batchItems.size() != before)
-        ViewModelProperty::announce(this, &ImageToolsViewModel::batchChanged);
+        m_changes.publish(Batch);
 }
 
 void ImageToolsViewModel::startBatchProcessing()

@@ -3,7 +3,6 @@
 
 #include "core/OutputFiles.h"
 #include "core/ShortcutText.h"
-#include "core/ViewModelProperty.h"
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
@@ -55,14 +54,14 @@ void ImageToolsViewModel::resetEditorState()
     m_selectedAnnotationId.reset();
     m_history.clear();
     m_nextStepNumber = 1;
-    ViewModelProperty::announce(this, &ImageToolsViewModel::annotationsChanged);
+    m_changes.publish(Annotations);
     m_isCropModeActive = false;
     m_cropRect.reset();
     m_rotationAngle = 0;
     m_isFlippedH = false;
     m_isFlippedV = false;
     m_zoomScale = 1.0;
-    ViewModelProperty::announce(this, &ImageToolsViewModel::editorImageChanged);
+    m_changes.publish(EditorImage);
 }
 
 void ImageToolsViewModel::takeEditorImage(const QImage &image, const std::optional<QUrl> &url)
@@ -108,8 +107,7 @@ void ImageToolsViewModel::askBeforeHandOff(const EditorHandOff &handOff)
     }
     // A later hand-off replaces one still waiting for its answer.
     m_pendingHandOff = handOff;
-    emit editorHandOffChanged();
-    emit changed();
+    m_changes.publish(HandOff);
 }
 
 void ImageToolsViewModel::confirmEditorHandOff()
@@ -118,8 +116,7 @@ void ImageToolsViewModel::confirmEditorHandOff()
         return;
     const EditorHandOff handOff = *m_pendingHandOff;
     m_pendingHandOff.reset();
-    emit editorHandOffChanged();
-    emit changed();
+    m_changes.publish(HandOff);
     runHandOff(handOff);
 }
 
@@ -128,8 +125,7 @@ void ImageToolsViewModel::cancelEditorHandOff()
     if (!m_pendingHandOff)
         return;
     m_pendingHandOff.reset();
-    emit editorHandOffChanged();
-    emit changed();
+    m_changes.publish(HandOff);
 }
 
 void ImageToolsViewModel::runHandOff(const EditorHandOff &handOff)
@@ -177,7 +173,7 @@ void ImageToolsViewModel::regenerateFilterBaseImages()
             if (generation == m_editorImageGeneration) {
                 m_mosaicBaseImage = copies.mosaic;
                 m_blurBaseImage = copies.blur;
-                ViewModelProperty::announce(this, &ImageToolsViewModel::filterImagesChanged);
+                m_changes.publish(FilterImages);
             }
             settleWork();
         });

@@ -3,7 +3,6 @@
 
 #include "core/OutputFiles.h"
 #include "core/ShortcutText.h"
-#include "core/ViewModelProperty.h"
 #include "core/images/ImageDecoder.h"
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"

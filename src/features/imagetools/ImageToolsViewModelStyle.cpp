@@ -1,7 +1,5 @@
 #include "features/imagetools/ImageToolsViewModel.h"
 
-#include "core/ViewModelProperty.h"
-
 #include <cmath>
 
 namespace {
@@ -23,7 +21,7 @@ bool ImageToolsViewModel::editSelected(
         return false;
     pushUndoSnapshot();
     edit(m_annotations[index]);
-    ViewModelProperty::announce(this, &ImageToolsViewModel::annotationsChanged);
+    m_changes.publish(Annotations);
     return true;
 }
 
@@ -195,7 +193,7 @@ bool ImageToolsViewModel::setAnnotationText(const QUuid &id, const QString &text
         return false;
     pushUndoSnapshot();
     m_annotations[index].text = text;
-    ViewModelProperty::announce(this, &ImageToolsViewModel::annotationsChanged);
+    m_changes.publish(Annotations);
     return true;
 }
 
