@@ -1,5 +1,6 @@
 #include "core/Theme.h"
 
+#include "core/EnumText.h"
 #include "core/text/Graphemes.h"
 
 #include "platform/Preferences.h"
@@ -17,105 +18,70 @@
 
 namespace {
 
-struct ThemeNames
-{
-    AppThemeType theme;
-    const char16_t *raw;
-    const char16_t *caseName;
-    const char16_t *swatch;
+// The stored text (the theme's Chinese name), the case name and the swatch character.
+constexpr EnumTextRow<AppThemeType, 3> kThemeNames[] = {
+    { AppThemeType::classicAmber, u"暖橙曜岩", u"classicAmber", u"橙" },
+    { AppThemeType::cyberBlue, u"极客深蓝", u"cyberBlue", u"蓝" },
+    { AppThemeType::auroraGreen, u"若竹森境", u"auroraGreen", u"翠" },
+    { AppThemeType::fujiLavender, u"雪霁紫珀", u"fujiLavender", u"紫" },
+    { AppThemeType::monochromeInk, u"水墨极简", u"monochromeInk", u"墨" },
+    { AppThemeType::dandelionGold, u"蒲公英笺", u"dandelionGold", u"蒲" },
 };
 
-constexpr std::array kThemeNames {
-    ThemeNames { AppThemeType::classicAmber, u"暖橙曜岩", u"classicAmber", u"橙" },
-    ThemeNames { AppThemeType::cyberBlue, u"极客深蓝", u"cyberBlue", u"蓝" },
-    ThemeNames { AppThemeType::auroraGreen, u"若竹森境", u"auroraGreen", u"翠" },
-    ThemeNames { AppThemeType::fujiLavender, u"雪霁紫珀", u"fujiLavender", u"紫" },
-    ThemeNames { AppThemeType::monochromeInk, u"水墨极简", u"monochromeInk", u"墨" },
-    ThemeNames { AppThemeType::dandelionGold, u"蒲公英笺", u"dandelionGold", u"蒲" },
+// The stored text, the case name and the icon.
+constexpr EnumTextRow<AppearanceMode, 3> kAppearanceNames[] = {
+    { AppearanceMode::system, u"跟随系统", u"system", u"circle.righthalf.filled" },
+    { AppearanceMode::light, u"日间模式", u"light", u"sun.max.fill" },
+    { AppearanceMode::dark, u"夜间模式", u"dark", u"moon.stars.fill" },
 };
 
-struct AppearanceNames
-{
-    AppearanceMode mode;
-    const char16_t *raw;
-    const char16_t *caseName;
-    const char16_t *icon;
-};
-
-constexpr std::array kAppearanceNames {
-    AppearanceNames { AppearanceMode::system, u"跟随系统", u"system", u"circle.righthalf.filled" },
-    AppearanceNames { AppearanceMode::light, u"日间模式", u"light", u"sun.max.fill" },
-    AppearanceNames { AppearanceMode::dark, u"夜间模式", u"dark", u"moon.stars.fill" },
-};
-
-const ThemeNames &names(AppThemeType theme)
-{
-    return kThemeNames[size_t(theme)];
-}
-const AppearanceNames &names(AppearanceMode mode)
-{
-    return kAppearanceNames[size_t(mode)];
-}
+constexpr std::size_t kCaseNameColumn = 1;
 
 } // namespace
 
 QString rawValue(AppThemeType theme)
 {
-    return QString::fromUtf16(names(theme).raw);
+    return EnumText::text(kThemeNames, theme);
 }
 QString rawValue(AppearanceMode mode)
 {
-    return QString::fromUtf16(names(mode).raw);
+    return EnumText::text(kAppearanceNames, mode);
 }
 QString caseName(AppThemeType theme)
 {
-    return QString::fromUtf16(names(theme).caseName);
+    return EnumText::text(kThemeNames, theme, kCaseNameColumn);
 }
 QString caseName(AppearanceMode mode)
 {
-    return QString::fromUtf16(names(mode).caseName);
+    return EnumText::text(kAppearanceNames, mode, kCaseNameColumn);
 }
 QString iconName(AppearanceMode mode)
 {
-    return QString::fromUtf16(names(mode).icon);
+    return EnumText::text(kAppearanceNames, mode, EnumText::icon);
 }
 QString swatchCharacter(AppThemeType theme)
 {
-    return QString::fromUtf16(names(theme).swatch);
+    return EnumText::text(kThemeNames, theme, 2);
 }
 
 std::optional<AppThemeType> appThemeTypeFromRaw(const QString &raw)
 {
-    for (const auto &entry : kThemeNames) {
-        if (raw == QStringView(entry.raw))
-            return entry.theme;
-    }
-    return std::nullopt;
+    return EnumText::value(kThemeNames, raw);
 }
 
 std::optional<AppearanceMode> appearanceModeFromRaw(const QString &raw)
 {
-    for (const auto &entry : kAppearanceNames) {
-        if (raw == QStringView(entry.raw))
-            return entry.mode;
-    }
-    return std::nullopt;
+    return EnumText::value(kAppearanceNames, raw);
 }
 
 QList<AppThemeType> allAppThemeTypes()
 {
-    QList<AppThemeType> all;
-    for (const auto &entry : kThemeNames)
-        all.append(entry.theme);
-    return all;
+    return EnumText::values(kThemeNames);
 }
 
 QList<AppearanceMode> allAppearanceModes()
 {
-    QList<AppearanceMode> all;
-    for (const auto &entry : kAppearanceNames)
-        all.append(entry.mode);
-    return all;
+    return EnumText::values(kAppearanceNames);
 }
 
 // ---------------------------------------------------------------------------------------------

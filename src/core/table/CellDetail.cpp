@@ -1,5 +1,6 @@
 #include "core/table/CellDetail.h"
 
+#include "core/EnumText.h"
 #include "core/JsonText.h"
 #include "core/text/Graphemes.h"
 
@@ -166,16 +167,23 @@ bool isCandidate(QStringView text)
 
 } // namespace
 
+namespace {
+
+constexpr EnumTextRow<CellDetailViewMode, 2> kCellViewModes[] = {
+    { CellDetailViewMode::formatted, u"formatted", u"格式化 JSON" },
+    { CellDetailViewMode::raw, u"raw", u"原始文本 (Raw)" },
+};
+
+} // namespace
+
 QString rawValue(CellDetailViewMode mode)
 {
-    return mode == CellDetailViewMode::formatted ? QStringLiteral("formatted")
-                                                 : QStringLiteral("raw");
+    return EnumText::text(kCellViewModes, mode);
 }
 
 QString label(CellDetailViewMode mode)
 {
-    return mode == CellDetailViewMode::formatted ? QStringLiteral("格式化 JSON")
-                                                 : QStringLiteral("原始文本 (Raw)");
+    return EnumText::text(kCellViewModes, mode, EnumText::label);
 }
 
 CellDetail::CellDetail(std::optional<QString> value)
