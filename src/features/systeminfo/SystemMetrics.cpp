@@ -1,5 +1,6 @@
 #include "features/systeminfo/SystemMetrics.h"
 
+#include "core/EnumText.h"
 #include "platform/LibProc2.h"
 
 #include <cmath>
@@ -49,23 +50,28 @@ QList<SystemMonitorInterval> allSystemMonitorIntervals()
         SystemMonitorInterval::slow, SystemMonitorInterval::paused };
 }
 
+namespace {
+
+constexpr EnumTextRow<ProcessSortOrder> kProcessSortOrders[] = {
+    { ProcessSortOrder::cpu, u"cpu" },
+    { ProcessSortOrder::memory, u"memory" },
+};
+
+} // namespace
+
 QString rawValue(ProcessSortOrder order)
 {
-    return order == ProcessSortOrder::memory ? QStringLiteral("memory") : QStringLiteral("cpu");
+    return EnumText::text(kProcessSortOrders, order);
 }
 
 std::optional<ProcessSortOrder> processSortOrderFromRaw(const QString &text)
 {
-    for (ProcessSortOrder order : allProcessSortOrders()) {
-        if (rawValue(order) == text)
-            return order;
-    }
-    return std::nullopt;
+    return EnumText::value(kProcessSortOrders, text);
 }
 
 QList<ProcessSortOrder> allProcessSortOrders()
 {
-    return { ProcessSortOrder::cpu, ProcessSortOrder::memory };
+    return EnumText::values(kProcessSortOrders);
 }
 
 QList<double> emptyHistory()
