@@ -1,43 +1,34 @@
 #include "features/previews/PreviewKind.h"
 
-#include <array>
-#include <utility>
+#include "core/EnumText.h"
 
 namespace PreviewKinds {
 
 namespace {
 
-constexpr std::array<std::pair<PreviewKind, const char *>, 10> kNames { {
-    { PreviewKind::text, "text" },
-    { PreviewKind::json, "json" },
-    { PreviewKind::spreadsheet, "spreadsheet" },
-    { PreviewKind::image, "image" },
-    { PreviewKind::audio, "audio" },
-    { PreviewKind::video, "video" },
-    { PreviewKind::pdf, "pdf" },
-    { PreviewKind::document, "document" },
-    { PreviewKind::presentation, "presentation" },
-    { PreviewKind::epub, "epub" },
-} };
+constexpr EnumTextRow<PreviewKind> kNames[] = {
+    { PreviewKind::text, u"text" },
+    { PreviewKind::json, u"json" },
+    { PreviewKind::spreadsheet, u"spreadsheet" },
+    { PreviewKind::image, u"image" },
+    { PreviewKind::audio, u"audio" },
+    { PreviewKind::video, u"video" },
+    { PreviewKind::pdf, u"pdf" },
+    { PreviewKind::document, u"document" },
+    { PreviewKind::presentation, u"presentation" },
+    { PreviewKind::epub, u"epub" },
+};
 
 } // namespace
 
 QString name(PreviewKind kind)
 {
-    for (const auto &[each, text] : kNames) {
-        if (each == kind)
-            return QString::fromLatin1(text);
-    }
-    return {};
+    return EnumText::text(kNames, kind);
 }
 
 std::optional<PreviewKind> fromName(const QString &name)
 {
-    for (const auto &[kind, text] : kNames) {
-        if (name == QLatin1String(text))
-            return kind;
-    }
-    return std::nullopt;
+    return EnumText::value(kNames, name);
 }
 
 } // namespace PreviewKinds

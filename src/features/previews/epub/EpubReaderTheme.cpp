@@ -1,52 +1,28 @@
 #include "features/previews/epub/EpubReaderTheme.h"
 
+#include "core/EnumText.h"
+
 namespace {
 
-struct ThemeRow
-{
-    EpubReaderTheme theme;
-    const char *id;
-    const char *name;
-    const char *background;
-    const char *foreground;
-    const char *link;
+// The id, name, background, text and link colours of each theme.
+constexpr EnumTextRow<EpubReaderTheme, 5> kThemes[] = {
+    { EpubReaderTheme::light, u"light", u"纯净白", u"#FFFFFF", u"#212121", u"#0969DA" },
+    { EpubReaderTheme::sepia, u"sepia", u"羊皮纸", u"#F7F1E5", u"#433422", u"#795548" },
+    { EpubReaderTheme::dark, u"dark", u"深灰雅致", u"#2B2D30", u"#DFE1E5", u"#58A6FF" },
+    { EpubReaderTheme::night, u"night", u"极简纯黑", u"#121212", u"#B0B0B0", u"#64B5F6" },
 };
 
-constexpr ThemeRow kThemes[] = {
-    { EpubReaderTheme::light, "light", "纯净白", "#FFFFFF", "#212121", "#0969DA" },
-    { EpubReaderTheme::sepia, "sepia", "羊皮纸", "#F7F1E5", "#433422", "#795548" },
-    { EpubReaderTheme::dark, "dark", "深灰雅致", "#2B2D30", "#DFE1E5", "#58A6FF" },
-    { EpubReaderTheme::night, "night", "极简纯黑", "#121212", "#B0B0B0", "#64B5F6" },
-};
-
-const ThemeRow &row(EpubReaderTheme theme)
-{
-    return kThemes[static_cast<int>(theme)];
-}
-
-struct FontRow
-{
-    EpubFontFamily family;
-    const char *id;
-    const char *name;
-    const char *stack;
-};
-
-constexpr FontRow kFonts[] = {
-    { EpubFontFamily::system, "system", "系统默认 (无衬线)",
-        "-apple-system, BlinkMacSystemFont, 'Segoe UI', 'PingFang SC', 'Hiragino Sans GB', "
+// The id, name and CSS font stack of each family.
+constexpr EnumTextRow<EpubFontFamily, 3> kFonts[] = {
+    { EpubFontFamily::system, u"system", u"系统默认 (无衬线)",
+        u"-apple-system, BlinkMacSystemFont, 'Segoe UI', 'PingFang SC', 'Hiragino Sans GB', "
         "'Microsoft YaHei', 'Noto Sans CJK SC', sans-serif" },
-    { EpubFontFamily::serif, "serif", "宋体 / 衬线体",
-        "'Songti SC', 'STSong', 'Noto Serif SC', 'Source Han Serif SC', 'Times New Roman', "
+    { EpubFontFamily::serif, u"serif", u"宋体 / 衬线体",
+        u"'Songti SC', 'STSong', 'Noto Serif SC', 'Source Han Serif SC', 'Times New Roman', "
         "Georgia, 'Noto Serif CJK SC', serif" },
-    { EpubFontFamily::kaiti, "kaiti", "楷体 / 典雅",
-        "'Kaiti SC', 'STKaiti', 'KaiTi', 'BiauKai', 'AR PL UKai CN', serif" },
+    { EpubFontFamily::kaiti, u"kaiti", u"楷体 / 典雅",
+        u"'Kaiti SC', 'STKaiti', 'KaiTi', 'BiauKai', 'AR PL UKai CN', serif" },
 };
-
-const FontRow &row(EpubFontFamily family)
-{
-    return kFonts[static_cast<int>(family)];
-}
 
 } // namespace
 
@@ -54,39 +30,34 @@ namespace EpubReaderThemes {
 
 const QList<EpubReaderTheme> &all()
 {
-    static const QList<EpubReaderTheme> themes { EpubReaderTheme::light, EpubReaderTheme::sepia,
-        EpubReaderTheme::dark, EpubReaderTheme::night };
+    static const QList<EpubReaderTheme> themes = EnumText::values(kThemes);
     return themes;
 }
 
 std::optional<EpubReaderTheme> fromId(const QString &id)
 {
-    for (const ThemeRow &theme : kThemes) {
-        if (id == QLatin1String(theme.id))
-            return theme.theme;
-    }
-    return std::nullopt;
+    return EnumText::value(kThemes, id);
 }
 
 QString id(EpubReaderTheme theme)
 {
-    return QString::fromLatin1(row(theme).id);
+    return EnumText::text(kThemes, theme);
 }
 QString displayName(EpubReaderTheme theme)
 {
-    return QString::fromUtf8(row(theme).name);
+    return EnumText::text(kThemes, theme, EnumText::label);
 }
 QString cssBackground(EpubReaderTheme theme)
 {
-    return QString::fromLatin1(row(theme).background);
+    return EnumText::text(kThemes, theme, 2);
 }
 QString cssForeground(EpubReaderTheme theme)
 {
-    return QString::fromLatin1(row(theme).foreground);
+    return EnumText::text(kThemes, theme, 3);
 }
 QString cssLink(EpubReaderTheme theme)
 {
-    return QString::fromLatin1(row(theme).link);
+    return EnumText::text(kThemes, theme, 4);
 }
 
 } // namespace EpubReaderThemes
@@ -95,31 +66,26 @@ namespace EpubFontFamilies {
 
 const QList<EpubFontFamily> &all()
 {
-    static const QList<EpubFontFamily> families { EpubFontFamily::system, EpubFontFamily::serif,
-        EpubFontFamily::kaiti };
+    static const QList<EpubFontFamily> families = EnumText::values(kFonts);
     return families;
 }
 
 std::optional<EpubFontFamily> fromId(const QString &id)
 {
-    for (const FontRow &font : kFonts) {
-        if (id == QLatin1String(font.id))
-            return font.family;
-    }
-    return std::nullopt;
+    return EnumText::value(kFonts, id);
 }
 
 QString id(EpubFontFamily family)
 {
-    return QString::fromLatin1(row(family).id);
+    return EnumText::text(kFonts, family);
 }
 QString displayName(EpubFontFamily family)
 {
-    return QString::fromUtf8(row(family).name);
+    return EnumText::text(kFonts, family, EnumText::label);
 }
 QString cssFontStack(EpubFontFamily family)
 {
-    return QString::fromLatin1(row(family).stack);
+    return EnumText::text(kFonts, family, 2);
 }
 
 } // namespace EpubFontFamilies
