@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QImage>
 #include <QList>
 #include <QSizeF>
@@ -32,61 +34,85 @@ namespace PdfToolEnums {
 
 template<typename Enum> struct Table;
 
-#define KELO_PDF_ENUM_TABLE(Enum, ...)                                                             \
-    template<> struct Table<Enum>                                                                  \
-    {                                                                                              \
-        static constexpr auto rows                                                                 \
-            = std::to_array<std::pair<Enum, const char *>>({ __VA_ARGS__ });                       \
+template<> struct Table<PdfToolTab>
+{
+    static constexpr EnumTextRow<PdfToolTab> rows[] = {
+        { PdfToolTab::merge, u"merge" },
+        { PdfToolTab::split, u"split" },
+        { PdfToolTab::pdfToImage, u"pdfToImage" },
+        { PdfToolTab::imageToPdf, u"imageToPdf" },
+        { PdfToolTab::watermark, u"watermark" },
     };
-
-KELO_PDF_ENUM_TABLE(PdfToolTab, { PdfToolTab::merge, "merge" }, { PdfToolTab::split, "split" },
-    { PdfToolTab::pdfToImage, "pdfToImage" }, { PdfToolTab::imageToPdf, "imageToPdf" },
-    { PdfToolTab::watermark, "watermark" })
-KELO_PDF_ENUM_TABLE(SplitAction, { SplitAction::extractSelected, "extractSelected" },
-    { SplitAction::splitSelectedEach, "splitSelectedEach" },
-    { SplitAction::deleteSelected, "deleteSelected" },
-    { SplitAction::exportSelectedImages, "exportSelectedImages" })
-KELO_PDF_ENUM_TABLE(SplitMode, { SplitMode::extractRange, "extractRange" },
-    { SplitMode::everyPage, "everyPage" }, { SplitMode::deletePages, "deletePages" })
-KELO_PDF_ENUM_TABLE(PdfImageMode, { PdfImageMode::separateImages, "separateImages" },
-    { PdfImageMode::stitchedLongImage, "stitchedLongImage" })
-KELO_PDF_ENUM_TABLE(PdfImageExportFormat, { PdfImageExportFormat::png, "png" },
-    { PdfImageExportFormat::jpeg, "jpg" })
-KELO_PDF_ENUM_TABLE(PdfPageSizeOption, { PdfPageSizeOption::fitImage, "fitImage" },
-    { PdfPageSizeOption::a4Portrait, "a4Portrait" },
-    { PdfPageSizeOption::a4Landscape, "a4Landscape" })
-KELO_PDF_ENUM_TABLE(
-    WatermarkLayout, { WatermarkLayout::tile, "tile" }, { WatermarkLayout::center, "center" })
-KELO_PDF_ENUM_TABLE(WatermarkColor, { WatermarkColor::gray, "gray" },
-    { WatermarkColor::red, "red" }, { WatermarkColor::blue, "blue" },
-    { WatermarkColor::orange, "orange" })
-
-#undef KELO_PDF_ENUM_TABLE
+};
+template<> struct Table<SplitAction>
+{
+    static constexpr EnumTextRow<SplitAction> rows[] = {
+        { SplitAction::extractSelected, u"extractSelected" },
+        { SplitAction::splitSelectedEach, u"splitSelectedEach" },
+        { SplitAction::deleteSelected, u"deleteSelected" },
+        { SplitAction::exportSelectedImages, u"exportSelectedImages" },
+    };
+};
+template<> struct Table<SplitMode>
+{
+    static constexpr EnumTextRow<SplitMode> rows[] = {
+        { SplitMode::extractRange, u"extractRange" },
+        { SplitMode::everyPage, u"everyPage" },
+        { SplitMode::deletePages, u"deletePages" },
+    };
+};
+template<> struct Table<PdfImageMode>
+{
+    static constexpr EnumTextRow<PdfImageMode> rows[] = {
+        { PdfImageMode::separateImages, u"separateImages" },
+        { PdfImageMode::stitchedLongImage, u"stitchedLongImage" },
+    };
+};
+template<> struct Table<PdfImageExportFormat>
+{
+    static constexpr EnumTextRow<PdfImageExportFormat> rows[] = {
+        { PdfImageExportFormat::png, u"png" },
+        { PdfImageExportFormat::jpeg, u"jpg" },
+    };
+};
+template<> struct Table<PdfPageSizeOption>
+{
+    static constexpr EnumTextRow<PdfPageSizeOption> rows[] = {
+        { PdfPageSizeOption::fitImage, u"fitImage" },
+        { PdfPageSizeOption::a4Portrait, u"a4Portrait" },
+        { PdfPageSizeOption::a4Landscape, u"a4Landscape" },
+    };
+};
+template<> struct Table<WatermarkLayout>
+{
+    static constexpr EnumTextRow<WatermarkLayout> rows[] = {
+        { WatermarkLayout::tile, u"tile" },
+        { WatermarkLayout::center, u"center" },
+    };
+};
+template<> struct Table<WatermarkColor>
+{
+    static constexpr EnumTextRow<WatermarkColor> rows[] = {
+        { WatermarkColor::gray, u"gray" },
+        { WatermarkColor::red, u"red" },
+        { WatermarkColor::blue, u"blue" },
+        { WatermarkColor::orange, u"orange" },
+    };
+};
 
 template<typename Enum> QList<Enum> allCases()
 {
-    QList<Enum> cases;
-    for (const auto &row : Table<Enum>::rows)
-        cases.append(row.first);
-    return cases;
+    return EnumText::values(Table<Enum>::rows);
 }
 
 template<typename Enum> QString rawValue(Enum value)
 {
-    for (const auto &row : Table<Enum>::rows) {
-        if (row.first == value)
-            return QString::fromLatin1(row.second);
-    }
-    return {};
+    return EnumText::text(Table<Enum>::rows, value);
 }
 
 template<typename Enum> std::optional<Enum> fromRawValue(const QString &raw)
 {
-    for (const auto &row : Table<Enum>::rows) {
-        if (raw == QLatin1String(row.second))
-            return row.first;
-    }
-    return std::nullopt;
+    return EnumText::value(Table<Enum>::rows, raw);
 }
 
 // The render scale's raw value is its factor.
