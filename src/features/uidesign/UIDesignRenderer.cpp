@@ -1,5 +1,6 @@
 #include "features/uidesign/UIDesignRenderer.h"
 
+#include "core/EnumText.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/images/AlphaBlur.h"
@@ -166,15 +167,16 @@ QPainterPath outline(Outline kind, const UIDesignElement &e)
     return path;
 }
 
+// An element's font weight by name; any other name is the regular weight.
+constexpr EnumTextRow<QFont::Weight> kWeightNames[] = {
+    { QFont::Bold, u"Bold" },
+    { QFont::DemiBold, u"Semibold" },
+    { QFont::Medium, u"Medium" },
+};
+
 QFont::Weight weightNamed(const QString &name)
 {
-    if (name == QLatin1String("Bold"))
-        return QFont::Bold;
-    if (name == QLatin1String("Semibold"))
-        return QFont::DemiBold;
-    if (name == QLatin1String("Medium"))
-        return QFont::Medium;
-    return QFont::Normal;
+    return EnumText::valueOr(kWeightNames, name, QFont::Normal);
 }
 
 // Text in the application font at a size that may have a fraction: laid out at the whole pixel
