@@ -1,5 +1,7 @@
 #include "features/calendar/MonthGrid.h"
 
+#include "core/EnumText.h"
+
 namespace MonthGrid {
 
 Layout layout(int year, int month)
@@ -45,23 +47,22 @@ DayStyle dayStyle(bool selected, bool today, bool filtered, bool hasEvents)
     return DayStyle::plain;
 }
 
+namespace {
+
+constexpr EnumTextRow<DayStyle> kDayStyleNames[] = {
+    { DayStyle::selected, u"selected" },
+    { DayStyle::highlightedToday, u"highlightedToday" },
+    { DayStyle::highlighted, u"highlighted" },
+    { DayStyle::today, u"today" },
+    { DayStyle::withEvents, u"withEvents" },
+    { DayStyle::plain, u"plain" },
+};
+
+} // namespace
+
 QString rawValue(DayStyle style)
 {
-    switch (style) {
-    case DayStyle::selected:
-        return QStringLiteral("selected");
-    case DayStyle::highlightedToday:
-        return QStringLiteral("highlightedToday");
-    case DayStyle::highlighted:
-        return QStringLiteral("highlighted");
-    case DayStyle::today:
-        return QStringLiteral("today");
-    case DayStyle::withEvents:
-        return QStringLiteral("withEvents");
-    case DayStyle::plain:
-        break;
-    }
-    return QStringLiteral("plain");
+    return EnumText::text(kDayStyleNames, style);
 }
 
 QString dayTooltip(QDate day, const QList<CalendarEvent> &events)

@@ -3,6 +3,7 @@
 #include "features/database/DatabaseSourceRepository.h"
 #include "features/database/SQLiteReaderService.h"
 
+#include "core/EnumText.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Date.h"
 #include "platform/Uuid.h"
@@ -11,9 +12,18 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr EnumTextRow<DatabaseViewMode> kViewModeNames[] = {
+    { DatabaseViewMode::data, u"data" },
+    { DatabaseViewMode::schema, u"schema" },
+};
+
+} // namespace
+
 QString rawValue(DatabaseViewMode mode)
 {
-    return mode == DatabaseViewMode::schema ? QStringLiteral("schema") : QStringLiteral("data");
+    return EnumText::text(kViewModeNames, mode);
 }
 
 DatabaseViewModel::DatabaseViewModel(QObject *parent)

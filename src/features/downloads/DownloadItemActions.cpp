@@ -1,8 +1,25 @@
 #include "features/downloads/DownloadItemActions.h"
 
+#include "core/EnumText.h"
+
 #include <optional>
 
 namespace {
+
+constexpr EnumTextRow<DownloadDrawerCard> kDrawerCardNames[] = {
+    { DownloadDrawerCard::image, u"image" },
+    { DownloadDrawerCard::folder, u"folder" },
+    { DownloadDrawerCard::json, u"json" },
+    { DownloadDrawerCard::spreadsheet, u"spreadsheet" },
+    { DownloadDrawerCard::audio, u"audio" },
+    { DownloadDrawerCard::video, u"video" },
+    { DownloadDrawerCard::pdf, u"pdf" },
+    { DownloadDrawerCard::epub, u"epub" },
+    { DownloadDrawerCard::word, u"word" },
+    { DownloadDrawerCard::presentation, u"presentation" },
+    { DownloadDrawerCard::text, u"text" },
+    { DownloadDrawerCard::binary, u"binary" },
+};
 
 using Action = DownloadItemAction;
 
@@ -314,9 +331,7 @@ DownloadDrawerCard drawerCard(const DownloadItem &item)
 
 QString drawerCardName(DownloadDrawerCard card)
 {
-    static const char *const names[] = { "image", "folder", "json", "spreadsheet", "audio", "video",
-        "pdf", "epub", "word", "presentation", "text", "binary" };
-    return QString::fromLatin1(names[int(card)]);
+    return EnumText::text(kDrawerCardNames, card);
 }
 
 QString drawerSubtitle(const DownloadItem &item)

@@ -141,6 +141,15 @@ void addTextControls(QList<Item> &row, const AnnotationElement &e, qreal s)
 
 namespace {
 
+constexpr EnumTextRow<AnnotationFontFamily> kShortFamilyNames[] = {
+    { AnnotationFontFamily::system, u"系统" },
+    { AnnotationFontFamily::pingFang, u"苹方" },
+    { AnnotationFontFamily::rounded, u"圆体" },
+    { AnnotationFontFamily::mono, u"等宽" },
+    { AnnotationFontFamily::kaiti, u"楷体" },
+    { AnnotationFontFamily::songti, u"宋体" },
+};
+
 constexpr EnumTextRow<Kind> kToolbarKinds[] = {
     { Kind::label, u"label" },
     { Kind::divider, u"divider" },
@@ -261,8 +270,7 @@ QString censorColorName(const QColor &color)
 
 QString shortFamilyName(AnnotationFontFamily family)
 {
-    static const char *const names[] = { "系统", "苹方", "圆体", "等宽", "楷体", "宋体" };
-    return QString::fromUtf8(names[int(family)]);
+    return EnumText::text(kShortFamilyNames, family);
 }
 
 } // namespace AnnotationToolbarModel

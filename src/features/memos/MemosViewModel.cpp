@@ -4,20 +4,23 @@
 #include "features/memos/MemoStatisticsModel.h"
 
 #include "core/DatabaseManager.h"
+#include "core/EnumText.h"
 #include "core/images/ImageExtensions.h"
 #include "platform/Preferences.h"
 
+namespace {
+
+constexpr EnumTextRow<MemoSubViewMode> kSubViewModeNames[] = {
+    { MemoSubViewMode::stream, u"stream" },
+    { MemoSubViewMode::stats, u"stats" },
+    { MemoSubViewMode::gallery, u"gallery" },
+};
+
+} // namespace
+
 QString rawValue(MemoSubViewMode mode)
 {
-    switch (mode) {
-    case MemoSubViewMode::stream:
-        return QStringLiteral("stream");
-    case MemoSubViewMode::stats:
-        return QStringLiteral("stats");
-    case MemoSubViewMode::gallery:
-        return QStringLiteral("gallery");
-    }
-    return {};
+    return EnumText::text(kSubViewModeNames, mode);
 }
 
 MemosViewModel::MemosViewModel(QObject *parent)

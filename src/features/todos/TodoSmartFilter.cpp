@@ -1,26 +1,28 @@
 #include "features/todos/TodoSmartFilter.h"
 
+#include "core/EnumText.h"
+
 #include <QHashFunctions>
+
+namespace {
+
+using SmartFilterKind = TodoSmartFilter::Kind;
+
+constexpr EnumTextRow<SmartFilterKind> kSmartFilterKinds[] = {
+    { SmartFilterKind::all, u"all" },
+    { SmartFilterKind::today, u"today" },
+    { SmartFilterKind::next7Days, u"next7Days" },
+    { SmartFilterKind::inbox, u"inbox" },
+    { SmartFilterKind::customList, u"customList" },
+    { SmartFilterKind::tag, u"tag" },
+    { SmartFilterKind::completed, u"completed" },
+};
+
+} // namespace
 
 QString TodoSmartFilter::caseName() const
 {
-    switch (kind) {
-    case Kind::all:
-        return QStringLiteral("all");
-    case Kind::today:
-        return QStringLiteral("today");
-    case Kind::next7Days:
-        return QStringLiteral("next7Days");
-    case Kind::inbox:
-        return QStringLiteral("inbox");
-    case Kind::customList:
-        return QStringLiteral("customList");
-    case Kind::tag:
-        return QStringLiteral("tag");
-    case Kind::completed:
-        break;
-    }
-    return QStringLiteral("completed");
+    return EnumText::text(kSmartFilterKinds, kind);
 }
 
 QString TodoSmartFilter::id() const
@@ -37,11 +39,11 @@ QString TodoSmartFilter::id() const
 
 std::optional<TodoSmartFilter> TodoSmartFilter::fromCaseName(const QString &name)
 {
-    for (const TodoSmartFilter &filter : { all(), today(), next7Days(), inbox(), completed() }) {
-        if (filter.caseName() == name)
-            return filter;
-    }
-    return std::nullopt;
+    const std::optional<Kind> found = EnumText::value(kSmartFilterKinds, name);
+    // A list or a tag is named by its value too, never by the case name alone.
+    if (!found || *found == Kind::customList || *found == Kind::tag)
+        return std::nullopt;
+    return TodoSmartFilter { *found, {} };
 }
 
 size_t qHash(const TodoSmartFilter &filter, size_t seed)
