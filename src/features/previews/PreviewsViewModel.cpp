@@ -1,6 +1,5 @@
 #include "features/previews/PreviewsViewModel.h"
 
-#include "core/ViewModelProperty.h"
 #include "core/text/TextPreview.h"
 #include "platform/FileManager.h"
 #include "platform/RegularFile.h"
@@ -45,9 +44,9 @@ void PreviewsViewModel::openPreview(PreviewKind kind, const PreviewFile &file)
     }
     PlainPreview &preview = m_plainPreviews[kind];
     preview.item = file;
-    ViewModelProperty::announce(this, &PreviewsViewModel::plainPreviewsChanged);
+    m_changes.publish(PlainPreviews);
     preview.isOpen = true;
-    ViewModelProperty::announce(this, &PreviewsViewModel::plainPreviewsChanged);
+    m_changes.publish(PlainPreviews);
 }
 
 void PreviewsViewModel::closePreview(PreviewKind kind)
@@ -69,7 +68,7 @@ void PreviewsViewModel::closePreview(PreviewKind kind)
     preview.isOpen = false;
     if (kind != PreviewKind::image)
         preview.item.reset();
-    ViewModelProperty::announce(this, &PreviewsViewModel::plainPreviewsChanged);
+    m_changes.publish(PlainPreviews);
 }
 
 bool PreviewsViewModel::isPreviewOpen(PreviewKind kind) const
@@ -111,7 +110,7 @@ void PreviewsViewModel::openTextPreview(const PreviewFile &file)
     m_previewingTextItem = file;
     m_isTextPreviewLoading = true;
     m_isTextPreviewModalOpen = true;
-    ViewModelProperty::announce(this, &PreviewsViewModel::textPreviewChanged);
+    m_changes.publish(TextPreview);
     startTextRead(file, std::nullopt);
 }
 
@@ -120,7 +119,7 @@ void PreviewsViewModel::reloadTextPreview(const TextEncoding &encoding)
     if (!m_previewingTextItem)
         return;
     m_isTextPreviewLoading = true;
-    ViewModelProperty::announce(this, &PreviewsViewModel::textPreviewChanged);
+    m_changes.publish(TextPreview);
     startTextRead(*m_previewingTextItem, encoding);
 }
 
@@ -143,7 +142,7 @@ void PreviewsViewModel::startTextRead(
             m_previewingTextCharCount = result.charCount;
             m_isPreviewingTextTruncated = result.isTruncated;
             m_isTextPreviewLoading = false;
-            ViewModelProperty::announce(this, &PreviewsViewModel::textPreviewChanged);
+            m_changes.publish(TextPreview);
         });
 }
 
@@ -155,7 +154,7 @@ void PreviewsViewModel::closeTextPreview()
     m_previewingTextContent.clear();
     m_previewingTextLines.clear();
     m_isTextPreviewLoading = false;
-    ViewModelProperty::announce(this, &PreviewsViewModel::textPreviewChanged);
+    m_changes.publish(TextPreview);
 }
 
 // ---- JSON ----
@@ -169,7 +168,7 @@ void PreviewsViewModel::openJsonPreview(const PreviewFile &file)
     m_isJsonPreviewTooLarge = false;
     m_isJsonPreviewLoading = true;
     m_isJsonPreviewModalOpen = true;
-    ViewModelProperty::announce(this, &PreviewsViewModel::jsonPreviewChanged);
+    m_changes.publish(JsonPreview);
     m_reads.run(
         this,
         [path = file.path] {
@@ -184,7 +183,7 @@ void PreviewsViewModel::openJsonPreview(const PreviewFile &file)
             m_previewingJsonContent = read.first;
             m_isJsonPreviewTooLarge = read.second;
             m_isJsonPreviewLoading = false;
-            ViewModelProperty::announce(this, &PreviewsViewModel::jsonPreviewChanged);
+            m_changes.publish(JsonPreview);
         });
 }
 
@@ -197,7 +196,7 @@ void PreviewsViewModel::closeJsonPreview()
     m_jsonErrorMessage.reset();
     m_isJsonPreviewTooLarge = false;
     m_isJsonPreviewLoading = false;
-    ViewModelProperty::announce(this, &PreviewsViewModel::jsonPreviewChanged);
+    m_changes.publish(JsonPreview);
 }
 
 void PreviewsViewModel::openJsonAsText()
@@ -220,7 +219,7 @@ void PreviewsViewModel::openSpreadsheetPreview(const PreviewFile &file)
     m_spreadsheetErrorMessage.reset();
     m_isSpreadsheetPreviewLoading = true;
     m_isSpreadsheetPreviewModalOpen = true;
-    ViewModelProperty::announce(this, &PreviewsViewModel::spreadsheetPreviewChanged);
+    m_changes.publish(SpreadsheetPreview);
     m_reads.run(
         this,
         [path = file.path, read = m_spreadsheetReader] {
@@ -238,14 +237,14 @@ void PreviewsViewModel::openSpreadsheetPreview(const PreviewFile &file)
             m_isSpreadsheetPreviewLoading = false;
             if (result.error) {
                 m_spreadsheetErrorMessage = result.error->message;
-                ViewModelProperty::announce(this, &PreviewsViewModel::spreadsheetPreviewChanged);
+                m_changes.publish(SpreadsheetPreview);
                 showToast(
                     QStringLiteral("解析表格失败: ") + result.error->message, ToastKind::warning);
                 return;
             }
             m_previewingSpreadsheetTables = result.tables;
             m_selectedSpreadsheetSheetIndex = 0;
-            ViewModelProperty::announce(this, &PreviewsViewModel::spreadsheetPreviewChanged);
+            m_changes.publish(SpreadsheetPreview);
         });
 }
 
@@ -254,8 +253,7 @@ void PreviewsViewModel::selectSheet(int index)
     if (index < 0 || index >= m_previewingSpreadsheetTables.size()
         || index == m_selectedSpreadsheetSheetIndex)
         return;
-    ViewModelProperty::set(this, m_selectedSpreadsheetSheetIndex, index,
-        &PreviewsViewModel::spreadsheetPreviewChanged);
+    m_changes.set(m_selectedSpreadsheetSheetIndex, index, SpreadsheetPreview);
 }
 
 void PreviewsViewModel::closeSpreadsheetPreview()
@@ -267,7 +265,7 @@ void PreviewsViewModel::closeSpreadsheetPreview()
     m_selectedSpreadsheetSheetIndex = 0;
     m_spreadsheetErrorMessage.reset();
     m_isSpreadsheetPreviewLoading = false;
-    ViewModelProperty::announce(this, &PreviewsViewModel::spreadsheetPreviewChanged);
+    m_changes.publish(SpreadsheetPreview);
 }
 
 // ---- the file itself ----

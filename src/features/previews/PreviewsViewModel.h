@@ -4,6 +4,7 @@
 #include "features/previews/PreviewKind.h"
 #include "features/previews/SpreadsheetReaderService.h"
 
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "core/table/UniversalTableData.h"
 #include "core/text/TextEncoding.h"
@@ -186,6 +187,13 @@ signals:
     void plainPreviewsChanged();
 
 private:
+    enum Aspect : unsigned {
+        TextPreview = 1 << 0,
+        JsonPreview = 1 << 1,
+        SpreadsheetPreview = 1 << 2,
+        PlainPreviews = 1 << 3,
+    };
+
     struct PlainPreview
     {
         bool isOpen = false;
@@ -194,6 +202,14 @@ private:
 
     void startTextRead(const PreviewFile &file, const std::optional<TextEncoding> &encoding);
     void showToast(const QString &message, ToastKind kind = ToastKind::success);
+
+    PublishedChanges m_changes { this,
+        {
+            { TextPreview, &PreviewsViewModel::textPreviewChanged },
+            { JsonPreview, &PreviewsViewModel::jsonPreviewChanged },
+            { SpreadsheetPreview, &PreviewsViewModel::spreadsheetPreviewChanged },
+            { PlainPreviews, &PreviewsViewModel::plainPreviewsChanged },
+        } };
 
     bool m_isTextPreviewModalOpen = false;
     std::optional<PreviewFile> m_previewingTextItem;

@@ -1,6 +1,5 @@
 #include "features/previews/PreviewsViewModel.h"
 
-#include "core/ViewModelProperty.h"
 #include "core/images/ImageExtensions.h"
 #include "platform/FileManager.h"
 #include "platform/RegularFile.h"
@@ -64,9 +63,9 @@ void PreviewsViewModel::openImagePreview(const PreviewFile &file, ImageGallery g
     m_gallery = gallery.files ? std::move(gallery) : folderGallery(file.path);
     PlainPreview &preview = m_plainPreviews[PreviewKind::image];
     preview.item = file;
-    ViewModelProperty::announce(this, &PreviewsViewModel::plainPreviewsChanged);
+    m_changes.publish(PlainPreviews);
     preview.isOpen = true;
-    ViewModelProperty::announce(this, &PreviewsViewModel::plainPreviewsChanged);
+    m_changes.publish(PlainPreviews);
 }
 
 ImageGallery PreviewsViewModel::folderGallery(const QString &path)
@@ -82,7 +81,7 @@ ImageGallery PreviewsViewModel::folderGallery(const QString &path)
             listed.removeIf(
                 [&trashed](const PreviewFile &image) { return trashed->contains(image.id); });
             *images = std::move(listed);
-            ViewModelProperty::announce(this, &PreviewsViewModel::plainPreviewsChanged);
+            m_changes.publish(PlainPreviews);
         });
     ImageGallery gallery;
     gallery.files = [images] { return *images; };
@@ -117,7 +116,7 @@ std::pair<int, int> PreviewsViewModel::galleryPosition() const
 void PreviewsViewModel::setGalleryImage(const PreviewFile &file)
 {
     m_plainPreviews[PreviewKind::image].item = file;
-    ViewModelProperty::announce(this, &PreviewsViewModel::plainPreviewsChanged);
+    m_changes.publish(PlainPreviews);
 }
 
 void PreviewsViewModel::showPreviousGalleryImage()
