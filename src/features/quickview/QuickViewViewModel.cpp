@@ -1,6 +1,5 @@
 #include "features/quickview/QuickViewViewModel.h"
 
-#include "core/ViewModelProperty.h"
 #include "core/text/TextEncodingDetector.h"
 #include "core/text/TextFileDocument.h"
 #include "features/quickview/QuickFileSourceRepository.h"
@@ -96,63 +95,58 @@ void QuickViewViewModel::setSelectedFileLineCount(qint64 count)
 {
     if (m_selectedFileLineCount != 0 || count == m_selectedFileLineCount)
         return;
-    ViewModelProperty::set(
-        this, m_selectedFileLineCount, count, &QuickViewViewModel::contentChanged);
+    m_changes.set(m_selectedFileLineCount, count, Content);
 }
 
 void QuickViewViewModel::setShowLineNumbers(bool show)
 {
-    ViewModelProperty::set(this, m_isShowLineNumbers, show, &QuickViewViewModel::displayChanged);
+    m_changes.set(m_isShowLineNumbers, show, Display);
 }
 
 void QuickViewViewModel::setSoftWrap(bool wrap)
 {
-    ViewModelProperty::set(this, m_isSoftWrap, wrap, &QuickViewViewModel::displayChanged);
+    m_changes.set(m_isSoftWrap, wrap, Display);
     Preferences::shared().set(softWrapKey, wrap);
 }
 
 void QuickViewViewModel::requestScrollToTop()
 {
-    ViewModelProperty::set(
-        this, m_scrollToTopTrigger, QUuid::createUuid(), &QuickViewViewModel::scrollRequested);
+    m_changes.set(m_scrollToTopTrigger, QUuid::createUuid(), ScrollRequest);
 }
 
 void QuickViewViewModel::requestScrollToBottom()
 {
-    ViewModelProperty::set(
-        this, m_scrollToBottomTrigger, QUuid::createUuid(), &QuickViewViewModel::scrollRequested);
+    m_changes.set(m_scrollToBottomTrigger, QUuid::createUuid(), ScrollRequest);
 }
 
 void QuickViewViewModel::setAddingQuickFileSheetOpen(bool open)
 {
     if (open != m_isAddingQuickFileSheetOpen)
-        ViewModelProperty::set(
-            this, m_isAddingQuickFileSheetOpen, open, &QuickViewViewModel::sheetsChanged);
+        m_changes.set(m_isAddingQuickFileSheetOpen, open, Sheets);
 }
 
 void QuickViewViewModel::setManagingQuickFilesSheetOpen(bool open)
 {
     if (open != m_isManagingQuickFilesSheetOpen)
-        ViewModelProperty::set(
-            this, m_isManagingQuickFilesSheetOpen, open, &QuickViewViewModel::sheetsChanged);
+        m_changes.set(m_isManagingQuickFilesSheetOpen, open, Sheets);
 }
 
 void QuickViewViewModel::setEditingQuickFile(const std::optional<QuickFileSource> &file)
 {
     if (file != m_editingQuickFile)
-        ViewModelProperty::set(this, m_editingQuickFile, file, &QuickViewViewModel::sheetsChanged);
+        m_changes.set(m_editingQuickFile, file, Sheets);
 }
 
 void QuickViewViewModel::loadQuickFiles()
 {
     m_quickFiles = m_repository.fetchAll();
-    ViewModelProperty::announce(this, &QuickViewViewModel::filesChanged);
+    m_changes.publish(Files);
     const bool selectionKept = m_selectedQuickFileId && selectedQuickFile();
     if (!selectionKept) {
         m_selectedQuickFileId = m_quickFiles.isEmpty()
             ? std::nullopt
             : std::optional<QString>(m_quickFiles.first().id);
-        ViewModelProperty::announce(this, &QuickViewViewModel::selectionChanged);
+        m_changes.publish(Selection);
     }
     if (const auto file = selectedQuickFile()) {
         loadFileContent(*file);
@@ -165,13 +159,12 @@ void QuickViewViewModel::loadQuickFiles()
     m_selectedFileReplacements = 0;
     m_isSelectedFileTruncated = false;
     m_selectedFileError.reset();
-    ViewModelProperty::announce(this, &QuickViewViewModel::contentChanged);
+    m_changes.publish(Content);
 }
 
 void QuickViewViewModel::selectQuickFile(const QString &id)
 {
-    ViewModelProperty::set(this, m_selectedQuickFileId, std::optional<QString>(id),
-        &QuickViewViewModel::selectionChanged);
+    m_changes.set(m_selectedQuickFileId, std::optional<QString>(id), Selection);
     if (const auto file = selectedQuickFile())
         loadFileContent(*file);
 }
@@ -180,7 +173,7 @@ void QuickViewViewModel::loadFileContent(
     const QuickFileSource &file, const std::optional<TextEncoding> &encoding)
 {
     cancelIndexing();
-    ViewModelProperty::set(this, m_isQuickFileLoading, true, &QuickViewViewModel::contentChanged);
+    m_changes.set(m_isQuickFileLoading, true, Content);
     const QString path = file.expandedPath();
     const QString fileId = file.id;
     const quint64 request = ++m_latestRead;
@@ -212,7 +205,7 @@ void QuickViewViewModel::startIndexing(
     m_indexCancel = cancel;
     m_isIndexing = true;
     m_indexProgress = 0;
-    ViewModelProperty::announce(this, &QuickViewViewModel::contentChanged);
+    m_changes.publish(Content);
     QPointer<QuickViewViewModel> self(this);
     const auto progress = [self, request](double share) {
         QMetaObject::invokeMethod(
@@ -221,7 +214,7 @@ void QuickViewViewModel::startIndexing(
                 if (!self || request != self->m_latestRead || !self->m_isIndexing)
                     return;
                 self->m_indexProgress = share;
-                ViewModelProperty::announce(self.data(), &QuickViewViewModel::contentChanged);
+                self->m_changes.publish(Content);
             },
             Qt::QueuedConnection);
     };
@@ -240,7 +233,7 @@ void QuickViewViewModel::startIndexing(
                 m_selectedFileDocument = document;
                 m_selectedFileLineCount = document->lineCount();
             }
-            ViewModelProperty::announce(this, &QuickViewViewModel::contentChanged);
+            m_changes.publish(Content);
         });
 }
 
@@ -259,7 +252,7 @@ void QuickViewViewModel::applyReadResult(
     m_selectedFileEncoding = result.encoding;
     m_selectedFileReplacements = result.replacements;
     m_isQuickFileLoading = false;
-    ViewModelProperty::announce(this, &QuickViewViewModel::contentChanged);
+    m_changes.publish(Content);
     requestScrollToTop();
 }
 
@@ -297,7 +290,7 @@ void QuickViewViewModel::moveQuickFile(qint64 from, qint64 to)
     files.swapItemsAt(from, to);
     const bool stored = m_repository.updateSortOrders(files);
     m_quickFiles = m_repository.fetchAll();
-    ViewModelProperty::announce(this, &QuickViewViewModel::filesChanged);
+    m_changes.publish(Files);
     if (stored)
         showToast(QStringLiteral("已调整文件顺序"));
     else
@@ -384,7 +377,7 @@ QuickFileWriteResult QuickViewViewModel::saveQuickFileEdit(
         return QuickFileWriteResult::failed;
     }
     m_quickFiles = m_repository.fetchAll();
-    ViewModelProperty::announce(this, &QuickViewViewModel::filesChanged);
+    m_changes.publish(Files);
     if (m_selectedQuickFileId == id && !pathUnchanged) {
         loadFileContent(updated);
         if (reread)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "core/text/TextEncoding.h"
 #include "features/quickview/QuickFileReaderService.h"
@@ -140,6 +141,15 @@ signals:
     void sheetsChanged(); // the three sheet flags
 
 private:
+    enum Aspect : unsigned {
+        Files = 1 << 0,
+        Selection = 1 << 1,
+        Content = 1 << 2,
+        Display = 1 << 3,
+        ScrollRequest = 1 << 4,
+        Sheets = 1 << 5,
+    };
+
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
     void applyReadResult(quint64 request, const QString &fileId, QuickFileReadResult result);
     void startIndexing(
@@ -147,6 +157,16 @@ private:
     void cancelIndexing();
     void moveQuickFile(qint64 from, qint64 to);
     static bool loadSoftWrapPreference();
+
+    PublishedChanges m_changes { this,
+        {
+            { Files, &QuickViewViewModel::filesChanged },
+            { Selection, &QuickViewViewModel::selectionChanged },
+            { Content, &QuickViewViewModel::contentChanged },
+            { Display, &QuickViewViewModel::displayChanged },
+            { ScrollRequest, &QuickViewViewModel::scrollRequested },
+            { Sheets, &QuickViewViewModel::sheetsChanged },
+        } };
 
     QuickFileSourceRepository &m_repository;
     QList<QuickFileSource> m_quickFiles;
