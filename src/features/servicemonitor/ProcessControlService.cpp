@@ -4,124 +4,38 @@
 #include "features/servicemonitor/ServiceLauncher.h"
 #include "features/servicemonitor/UserScope.h"
 #include "platform/BackgroundWork.h"
-#include "platform/ListeningSockets.h"
-#include "platform/ProcessSessions.h"
-#include "platform/ProcessSignals.h"
+#include "platform/ServiceMachine.h"
 #include "platform/TildePath.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cstring>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 struct ProcessControlService::OwnProcess
 {
     QString id;
-    pid_t pid = -1;
-    int pidfd = -1;
-    int outputFd = -1;
-    int stopReading = -1; // an eventfd that tells the reader to let go of the pipe
+    std::unique_ptr<WatchedProcess> process;
+    int pid = -1;
     QString unit; // the user scope it runs in, empty for a process group
     // The session and process group Kelo's launch made (the launched shell's pid), also once the
     // process followed is one its command left running; 0 when not known.
     int processGroup = 0;
     std::optional<qint64> port; // the service's, to follow its listener first
-    quint64 startTicks = 0; // its start time, as /proc/<pid>/stat gives it
-    bool child = true; // false for a process of an earlier run: not ours to reap, no output read
-    bool running = true;
+    quint64 startTicks = 0; // its start time, as the machine gives it
     bool stopping = false; // a stop was sent: what its group leaves is not followed
-    int exitStatus = -1; // once reaped: the exit code, or 128 + the signal
-    std::atomic<bool> outputEnded = false;
-    std::thread reader;
-    QSocketNotifier *notifier = nullptr;
 
     // Reaps it once it has ended; false while it runs.
-    bool reap()
-    {
-        if (!running)
-            return true;
-        if (!child) {
-            if (pidfd >= 0 && !ProcessSignals::waitForEnd(pidfd, std::chrono::milliseconds(0)))
-                return false;
-            running = false;
-            return true;
-        }
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) != pid)
-            return false;
-        running = false;
-        exitStatus = WIFEXITED(status) ? WEXITSTATUS(status)
-            : WIFSIGNALED(status)      ? 128 + WTERMSIG(status)
-                                       : -1;
-        return true;
-    }
-
-    // Exact even before the reaping notifier has had its turn.
-    bool runs() const
-    {
-        return running
-            && (pidfd < 0 || !ProcessSignals::waitForEnd(pidfd, std::chrono::milliseconds(0)));
-    }
-
-    ~OwnProcess()
-    {
-        if (reader.joinable()) {
-            const quint64 one = 1;
-            [[maybe_unused]] const ssize_t written = ::write(stopReading, &one, sizeof one);
-            reader.join();
-        }
-        if (outputFd >= 0) {
-            if (outputEnded)
-                ::close(outputFd);
-            else
-                ServiceLauncher::handToDrain(outputFd);
-        }
-        if (stopReading >= 0)
-            ::close(stopReading);
-        delete notifier;
-        if (pidfd >= 0)
-            ::close(pidfd);
-    }
+    bool reap() { return process->reap(); }
+    // Exact even before its end was reported.
+    bool runs() const { return process->runs(); }
+    bool outputEnded() const { return process->outputEnded(); }
 };
 
 namespace {
-
-void readOutput(int outputFd, int stopReading, std::atomic<bool> *ended,
-    std::shared_ptr<ServiceLogStore> logs, QString id)
-{
-    QByteArray buffer(64 * 1024, Qt::Uninitialized);
-    pollfd entries[2] = { { outputFd, POLLIN, 0 }, { stopReading, POLLIN, 0 } };
-    for (;;) {
-        if (::poll(entries, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (entries[1].revents != 0)
-            return; // handed over: leave the pipe open and unread
-        const ssize_t count = ::read(outputFd, buffer.data(), buffer.size());
-        if (count < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (count <= 0) {
-            logs->finishOutput(id);
-            *ended = true;
-            return;
-        }
-        logs->appendOutput(id, QByteArray(buffer.constData(), count));
-    }
-}
 
 // A process of an earlier run found running, read off the main thread.
 struct FoundRun
@@ -136,22 +50,22 @@ struct FoundRun
 
 // What the command of a launch left running once its shell ended: the members of its scope, or
 // of the session and group it led, the port's listener among them first, else the oldest. Blocks.
-std::optional<ProcessSessions::Member> leftBehind(int leader, const QString &unit,
-    std::optional<qint64> port, const ServiceStatusCheck::Probes &probes)
+std::optional<ProcessSessions::Member> leftBehind(ServiceMachine &machine, int leader,
+    const QString &unit, std::optional<qint64> port, const ServiceStatusCheck::Probes &probes)
 {
     QList<ProcessSessions::Member> members;
     if (!unit.isEmpty()) {
-        const auto processes = SystemdUserScope::sessionManager()->unitProcesses(unit);
+        const auto processes = machine.userManager().unitProcesses(unit);
         for (const SystemdUserScope::UnitProcess &process :
             processes.value_or(QList<SystemdUserScope::UnitProcess> {})) {
-            const auto info = ProcessSignals::read(int(process.pid));
+            const auto info = machine.process(int(process.pid));
             if (info && !info->zombie && info->realUid == ProcessSessions::userId())
                 members.append({ int(process.pid), info->startTime });
         }
         std::sort(members.begin(), members.end(),
             [](const auto &a, const auto &b) { return a.startTicks < b.startTicks; });
     } else {
-        members = ProcessSessions::members(leader);
+        members = machine.sessionMembers(leader);
     }
     std::optional<int> listener;
     if (port && *port >= 1 && *port <= 65535 && probes.findListeningPid)
@@ -162,9 +76,9 @@ std::optional<ProcessSessions::Member> leftBehind(int leader, const QString &uni
 // The process pid when it is still the one that was launched: alive, Kelo's user, the same start
 // time (in the same boot, when that is known).
 std::optional<ProcessSignals::ProcessInfo> sameProcess(
-    int pid, std::optional<quint64> startTicks = std::nullopt)
+    ServiceMachine &machine, int pid, std::optional<quint64> startTicks = std::nullopt)
 {
-    const std::optional<ProcessSignals::ProcessInfo> process = ProcessSignals::read(pid);
+    const std::optional<ProcessSignals::ProcessInfo> process = machine.process(pid);
     if (!process || process->zombie || process->realUid != ProcessSessions::userId()
         || (startTicks && process->startTime != *startTicks))
         return std::nullopt;
@@ -176,56 +90,57 @@ std::optional<ProcessSignals::ProcessInfo> sameProcess(
 // given away, and a group reached through it proves nothing; only the group's leader can: the
 // launched shell itself, never alive again once a member was followed (it ended first), so a
 // leader's pid naming a process started after the run's own start was given away too.
-bool groupStillOurs(const ServiceRun &run)
+bool groupStillOurs(ServiceMachine &machine, const ServiceRun &run)
 {
-    const auto leader = ProcessSignals::read(run.processGroup);
+    const auto leader = machine.process(run.processGroup);
     const bool leaderIsLaunch = leader
         && (run.pid == run.processGroup ? leader->startTime == run.startTicks
                                         : leader->startTime <= run.startTicks);
     if (leader && !leaderIsLaunch)
         return false;
-    const auto followed = ProcessSignals::read(run.pid);
+    const auto followed = machine.process(run.pid);
     const bool followedGivenAway = followed && followed->startTime != run.startTicks;
     return !followedGivenAway || leaderIsLaunch;
 }
 
 // The services of an earlier run still running: their stored runs first, then the scopes the user
 // manager lists (when one answers) for services no stored run was found for. Blocks.
-QList<FoundRun> findRunning(const QHash<QString, ServiceRun> &stored, bool askManager)
+QList<FoundRun> findRunning(
+    ServiceMachine &machine, const QHash<QString, ServiceRun> &stored, bool askManager)
 {
     QList<FoundRun> found;
-    const QString boot = ProcessSignals::bootId();
+    const QString boot = machine.bootId();
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
         const ServiceRun &run = it.value();
         if (run.pid <= 1 || run.bootId != boot)
             continue;
-        if (sameProcess(run.pid, run.startTicks)) {
+        if (sameProcess(machine, run.pid, run.startTicks)) {
             found.append({ it.key(), run.scopeUnit, run.pid, run.startTicks,
-                ProcessSessions::startDateOfTicks(run.startTicks), run.processGroup });
+                machine.startDateOfTicks(run.startTicks), run.processGroup });
             continue;
         }
         // The process followed has ended, but its command's group may still have members
         // (never older than the launch: a group id is not reused while members remain).
-        if (!run.scopeUnit.isEmpty() || run.processGroup <= 1 || !groupStillOurs(run))
+        if (!run.scopeUnit.isEmpty() || run.processGroup <= 1 || !groupStillOurs(machine, run))
             continue;
-        QList<ProcessSessions::Member> members = ProcessSessions::members(run.processGroup);
+        QList<ProcessSessions::Member> members = machine.sessionMembers(run.processGroup);
         members.removeIf([&](const ProcessSessions::Member &member) {
             return member.startTicks < run.startTicks;
         });
         if (const auto member = LeftProcesses::chosen(members, std::nullopt))
             found.append({ it.key(), QString(), member->pid, member->startTicks,
-                ProcessSessions::startDateOfTicks(member->startTicks), run.processGroup });
+                machine.startDateOfTicks(member->startTicks), run.processGroup });
     }
     if (!askManager)
         return found;
-    const auto manager = SystemdUserScope::sessionManager();
-    for (const UserScope::RunningScope &scope : UserScope::findRunningScopes(*manager)) {
+    for (const UserScope::RunningScope &scope :
+        UserScope::findRunningScopes(machine.userManager())) {
         if (std::any_of(found.cbegin(), found.cend(),
                 [&](const FoundRun &run) { return run.id == scope.serviceId; }))
             continue;
-        if (const auto process = sameProcess(int(scope.pid)))
+        if (const auto process = sameProcess(machine, int(scope.pid)))
             found.append({ scope.serviceId, scope.unit, int(scope.pid), process->startTime,
-                ProcessSessions::startDateOfTicks(process->startTime), 0 });
+                machine.startDateOfTicks(process->startTime), 0 });
     }
     return found;
 }
@@ -286,11 +201,11 @@ QString refusalReason(int pid, const ProcessSignals::Permission &permission)
     return {};
 }
 
-StopFacts stopFacts(const MonitoredService &service, const ServiceStatusCheck::Probes &probes,
-    std::optional<int> endedGroup)
+StopFacts stopFacts(ServiceMachine &machine, const MonitoredService &service,
+    const ServiceStatusCheck::Probes &probes, std::optional<int> endedGroup)
 {
     // What Kelo's ended process left running is the service's, whatever holds the port.
-    if (endedGroup && ProcessSignals::groupHasMembers(*endedGroup))
+    if (endedGroup && machine.groupHasMembers(*endedGroup))
         return { std::nullopt, std::nullopt, endedGroup };
     const ServiceStatusCheck::Answer status
         = ServiceStatusCheck::decide(service, std::nullopt, probes);
@@ -299,7 +214,7 @@ StopFacts stopFacts(const MonitoredService &service, const ServiceStatusCheck::P
     if (!status.pid) {
         // A port held by someone Kelo may not see: say whose it is rather than "stopped".
         if (service.port) {
-            const auto listener = ListeningSockets::findListener(int(*service.port));
+            const auto listener = machine.listener(int(*service.port));
             if (listener && listener->socket.uid != uint(ProcessSessions::userId()))
                 return { std::nullopt,
                     ProcessControlService::refusalText(service, 0,
@@ -311,7 +226,7 @@ StopFacts stopFacts(const MonitoredService &service, const ServiceStatusCheck::P
         return {};
     }
     const int pid = *status.pid;
-    const QString why = refusalReason(pid, ProcessSignals::mayStop(pid));
+    const QString why = refusalReason(pid, machine.mayStop(pid));
     if (!why.isEmpty())
         return { std::nullopt, ProcessControlService::refusalText(service, pid, why),
             std::nullopt };
@@ -325,8 +240,14 @@ ProcessControlService::ProcessControlService(QObject *parent)
 { }
 
 ProcessControlService::ProcessControlService(ServiceStatusCheck::Probes probes, QObject *parent)
+    : ProcessControlService(std::move(probes), ServiceMachine::system(), parent)
+{ }
+
+ProcessControlService::ProcessControlService(
+    ServiceStatusCheck::Probes probes, std::shared_ptr<ServiceMachine> machine, QObject *parent)
     : QObject(parent)
     , m_probes(std::move(probes))
+    , m_machine(std::move(machine))
     , m_logs(std::make_shared<ServiceLogStore>())
 { }
 
@@ -343,8 +264,9 @@ std::optional<ServiceRun> ProcessControlService::runOf(const QString &id) const
     const auto process = m_processes.value(id);
     if (!process || !process->runs())
         return std::nullopt;
-    static const QString boot = ProcessSignals::bootId();
-    return ServiceRun { process->pid, process->processGroup, process->startTicks, boot,
+    if (!m_bootId)
+        m_bootId = m_machine->bootId();
+    return ServiceRun { process->pid, process->processGroup, process->startTicks, *m_bootId,
         process->unit };
 }
 
@@ -360,22 +282,14 @@ QHash<QString, int> ProcessControlService::ownRunningPids() const
 
 void ProcessControlService::watch(const std::shared_ptr<OwnProcess> &process)
 {
-    if (process->outputFd >= 0) {
-        process->stopReading = ::eventfd(0, EFD_CLOEXEC);
-        process->reader = std::thread(readOutput, process->outputFd, process->stopReading,
-            &process->outputEnded, m_logs, process->id);
-    }
-    if (process->pidfd < 0)
-        return;
-    process->notifier = new QSocketNotifier(process->pidfd, QSocketNotifier::Read);
+    process->process->readOutput([logs = m_logs, id = process->id](
+                                     const QByteArray &bytes) { logs->appendOutput(id, bytes); },
+        [logs = m_logs, id = process->id] { logs->finishOutput(id); });
     std::weak_ptr<OwnProcess> weak = process;
-    connect(process->notifier, &QSocketNotifier::activated, this, [this, weak] {
+    process->process->watchEnd(this, [this, weak] {
         const auto ended = weak.lock();
         if (!ended)
             return;
-        ended->notifier->setEnabled(false);
-        if (!ended->reap())
-            ended->running = false; // reaped elsewhere
         emit processEnded(ended->id);
         follow(ended, {});
     });
@@ -395,30 +309,30 @@ void ProcessControlService::follow(
     std::weak_ptr<OwnProcess> weak = ended;
     runInBackground(
         this,
-        [group, unit, port, probes = m_probes] { return leftBehind(group, unit, port, probes); },
+        [machine = m_machine, group, unit, port, probes = m_probes] {
+            return leftBehind(*machine, group, unit, port, probes);
+        },
         [this, weak, then = std::move(then)](const std::optional<ProcessSessions::Member> &left) {
             const auto ended = weak.lock();
             // Only while nothing else is tracked for the service: not after a new launch, a
             // stop or another follow.
             const bool current = ended && m_processes.value(ended->id) == ended && !ended->runs()
                 && !ended->stopping;
-            const int pidfd
-                = current && left ? ProcessSignals::openPidfd(left->pid, left->startTicks) : -1;
-            if (pidfd < 0) {
+            std::unique_ptr<WatchedProcess> found
+                = current && left ? m_machine->findRunning(left->pid, left->startTicks) : nullptr;
+            if (!found) {
                 if (then)
                     then(current && ownRunningPid(ended->id).has_value());
                 return;
             }
             auto process = std::make_shared<OwnProcess>();
             process->id = ended->id;
+            process->process = std::move(found);
             process->pid = left->pid;
-            process->pidfd = pidfd;
             process->unit = ended->unit;
             process->processGroup = ended->processGroup;
             process->port = ended->port;
             process->startTicks = left->startTicks;
-            process->child = false;
-            process->outputEnded = true;
             const QString id = ended->id;
             retire(id);
             m_processes.insert(id, process);
@@ -440,7 +354,7 @@ void ProcessControlService::retire(const QString &id)
         return;
     // Its output may still come from descendants; drop the finished readers.
     m_retired.erase(std::remove_if(m_retired.begin(), m_retired.end(),
-                        [](const auto &old) { return !old->runs() && old->outputEnded; }),
+                        [](const auto &old) { return !old->runs() && old->outputEnded(); }),
         m_retired.end());
     m_retired.append(process);
 }
@@ -456,7 +370,7 @@ void ProcessControlService::startService(const MonitoredService &service, Starte
     // per run, it may take a second): off the main thread.
     runInBackground(
         this,
-        [service, folder, probes = m_probes, decide = m_useUserScope] {
+        [machine = m_machine, service, folder, probes = m_probes, decide = m_useUserScope] {
             StartFacts facts;
             facts.status = ServiceStatusCheck::decide(service, std::nullopt, probes);
             if (facts.status.running) {
@@ -465,7 +379,7 @@ void ProcessControlService::startService(const MonitoredService &service, Starte
             }
             facts.folderExists = QFileInfo::exists(folder);
             if (facts.folderExists)
-                facts.scoped = decide ? decide() : SystemdUserScope::userManagerAnswers();
+                facts.scoped = decide ? decide() : machine->userManagerAnswers();
             return facts;
         },
         [this, service, folder, done](const StartFacts &facts) {
@@ -522,8 +436,8 @@ void ProcessControlService::adoptRunningServices(
     m_adopting = true;
     runInBackground(
         this,
-        [stored, decide = m_useUserScope] {
-            return findRunning(stored, decide ? decide() : SystemdUserScope::userManagerAnswers());
+        [machine = m_machine, stored, decide = m_useUserScope] {
+            return findRunning(*machine, stored, decide ? decide() : machine->userManagerAnswers());
         },
         [this, done = std::move(done)](const QList<FoundRun> &found) {
             QList<Adopted> adopted;
@@ -531,19 +445,18 @@ void ProcessControlService::adoptRunningServices(
                 if (ownRunningPid(entry.id))
                     continue;
                 // Bound to the process that was read: one that ended meanwhile is left alone.
-                const int pidfd = ProcessSignals::openPidfd(entry.pid, entry.startTicks);
-                if (pidfd < 0)
+                std::unique_ptr<WatchedProcess> running
+                    = m_machine->findRunning(entry.pid, entry.startTicks);
+                if (!running)
                     continue;
                 retire(entry.id);
                 auto process = std::make_shared<OwnProcess>();
                 process->id = entry.id;
+                process->process = std::move(running);
                 process->pid = entry.pid;
-                process->pidfd = pidfd;
                 process->unit = entry.unit;
                 process->processGroup = entry.processGroup;
                 process->startTicks = entry.startTicks;
-                process->child = false;
-                process->outputEnded = true;
                 m_processes.insert(entry.id, process);
                 watch(process);
                 appendLog(entry.id,
@@ -565,29 +478,28 @@ void ProcessControlService::adoptRunningServices(
 std::optional<QString> ProcessControlService::launch(
     const MonitoredService &service, const QString &folder, const QString &unit)
 {
-    const ServiceLauncher::Child child
-        = ServiceLauncher::start(service.launchCommand, folder, unit);
-    if (child.pid <= 0)
+    ServiceMachine::Launched launched = m_machine->launch({ ServiceLauncher::shellProgram(),
+        service.launchCommand, folder, ServiceLauncher::environment(), unit });
+    if (!launched.process)
         return QStringLiteral("无法执行启动命令: ")
-            + QString::fromLocal8Bit(std::strerror(child.error));
+            + QString::fromLocal8Bit(std::strerror(launched.error));
     retire(service.id);
     auto process = std::make_shared<OwnProcess>();
     process->id = service.id;
-    process->pid = child.pid;
-    process->pidfd = child.pidfd;
-    process->outputFd = child.outputFd;
-    process->processGroup = child.pid;
+    process->pid = launched.process->pid();
+    process->process = std::move(launched.process);
+    process->processGroup = process->pid;
     process->port = service.port;
     // Read while it is Kelo's unreaped child: the pid cannot belong to another process yet.
-    if (const auto info = ProcessSignals::read(child.pid))
+    if (const auto info = m_machine->process(process->pid))
         process->startTicks = info->startTime;
-    if (child.scoped)
+    if (launched.scoped)
         process->unit = SystemdUserScope::scopeName(unit);
     // Before its output is read: a scope check reads what follows this line.
     appendLog(service.id,
         QStringLiteral("🟢 [Kelo] 正在启动服务: %1 (PID: %2)\n")
             .arg(service.name)
-            .arg(child.pid));
+            .arg(process->pid));
     m_processes.insert(service.id, process);
     watch(process);
     emit processStarted(service.id);
@@ -606,7 +518,7 @@ bool ProcessControlService::scopeCouldNotBeMade(const QString &id)
     while (first > 0 && !lines.at(first - 1).contains(startLine))
         --first;
     return SystemdUserScope::scopeLaunchFailed(
-        process->exitStatus, lines.mid(first).join(QLatin1Char('\n')));
+        process->process->exitStatus(), lines.mid(first).join(QLatin1Char('\n')));
 }
 
 void ProcessControlService::checkStart(
@@ -684,7 +596,9 @@ void ProcessControlService::stopService(
     // whether it may be stopped, off the main thread.
     runInBackground(
         this,
-        [service, probes = m_probes, endedGroup] { return stopFacts(service, probes, endedGroup); },
+        [machine = m_machine, service, probes = m_probes, endedGroup] {
+            return stopFacts(*machine, service, probes, endedGroup);
+        },
         [this, service, done, confirmedPid, own](const StopFacts &facts) {
             // A process Kelo started for the service meanwhile is the one to stop now.
             if (ownRunningPid(service.id)) {
@@ -729,11 +643,11 @@ void ProcessControlService::stopProcess(
     const QString unit = ownRuns ? own->unit : QString();
     runInBackground(
         this,
-        [pid, ownRuns, group, grace, unit] {
+        [machine = m_machine, pid, ownRuns, group, grace, unit] {
             if (!unit.isEmpty()) {
                 // The whole scope through the manager; the group when the manager fails.
                 const SystemdUserScope::StopOutcome scope
-                    = SystemdUserScope::stopScope(*SystemdUserScope::sessionManager(), unit, grace);
+                    = SystemdUserScope::stopScope(machine->userManager(), unit, grace);
                 if (!scope.managerFailed) {
                     ProcessSignals::StopOutcome outcome;
                     outcome.ended = scope.stopped;
@@ -744,16 +658,15 @@ void ProcessControlService::stopProcess(
             // Kelo's own launch leads its session: stop the whole group, its children included,
             // then the process followed when it left that group.
             if (!ownRuns)
-                return ProcessSignals::terminate(pid, grace);
+                return machine->terminate(pid, grace);
             ProcessSignals::StopOutcome outcome;
             outcome.ended = true;
-            if (group > 1 && (group == pid || ProcessSignals::groupHasMembers(group)))
-                outcome = ProcessSignals::terminateGroup(group, grace);
-            if (pid != group && ProcessSignals::isAlive(pid)) {
+            if (group > 1 && (group == pid || machine->groupHasMembers(group)))
+                outcome = machine->terminateGroup(group, grace);
+            if (pid != group && machine->isAlive(pid)) {
                 const bool killed = outcome.killed;
-                outcome = ProcessSessions::groupOf(pid) == pid
-                    ? ProcessSignals::terminateGroup(pid, grace)
-                    : ProcessSignals::terminate(pid, grace);
+                outcome = machine->groupOf(pid) == pid ? machine->terminateGroup(pid, grace)
+                                                       : machine->terminate(pid, grace);
                 outcome.killed = outcome.killed || killed;
             }
             return outcome;

@@ -13,18 +13,20 @@
 #include <memory>
 #include <optional>
 
-// Runs the services' commands as Kelo's children and watches them: starts a command in its folder
-// (ServiceLauncher), reads its output into the log store on a thread of its own, reaps it the
-// moment it ends (so "Kelo's process runs" is exact), and stops it:
-// Kelo's own launch as its user scope through the systemd user manager when one answers (else, or
-// when the manager fails, as its whole process group), another process found by pid or port only
-// when ProcessSignals allows it. Lives on the main thread. When it goes (Kelo quits), services keep
-// running: their pipes are handed to drains. What an earlier run launched is found again
-// (adoptRunningServices: its stored ServiceRun, or its scope through the user manager) and
+class ServiceMachine;
+
+// Runs the services' commands as Kelo's children and watches them, all through a ServiceMachine:
+// starts a command in its folder (with the shell and environment of ServiceLauncher), reads its
+// output into the log store, follows its end the moment it comes (so "Kelo's process runs" is
+// exact), and stops it: Kelo's own launch as its user scope through the user manager when one
+// answers (else, or when the manager fails, as its whole process group), another process found by
+// pid or port only when the machine allows it. Lives on the main thread. When it goes (Kelo quits),
+// services keep running: their pipes are handed to drains. What an earlier run launched is found
+// again (adoptRunningServices: its stored ServiceRun, or its scope through the user manager) and
 // tracked as this run's own; a start decided while that search runs waits for it, so a service
-// still running is never launched twice. What a
-// start or stop of a process Kelo did not start needs to know (the port's check, its owner, whether
-// it may be stopped) is found off the main thread.
+// still running is never launched twice. What a start or stop of a process Kelo did not start
+// needs to know (the port's check, its owner, whether it may be stopped) is found off the main
+// thread.
 class ProcessControlService final : public QObject
 {
     Q_OBJECT
@@ -51,8 +53,11 @@ public:
 
     explicit ProcessControlService(QObject *parent = nullptr);
     // probes: how a service not started by Kelo is found (ServiceStatusCheck::systemProbes() by
-    // default); they run off the main thread.
+    // default); they run off the main thread. machine: what launches, watches, reads and stops
+    // the processes (ServiceMachine::system() by default).
     ProcessControlService(ServiceStatusCheck::Probes probes, QObject *parent = nullptr);
+    ProcessControlService(ServiceStatusCheck::Probes probes,
+        std::shared_ptr<ServiceMachine> machine, QObject *parent = nullptr);
     ~ProcessControlService() override;
 
     // The pid of the process Kelo started for the service while it runs.
@@ -67,7 +72,7 @@ public:
     // that is under way.
     void startService(const MonitoredService &service, Started done);
     // done runs once, on the main thread: at once when Kelo's own process is stopped and the stop
-    // is over (SIGKILL after the grace); for another process after its port and owner were looked
+    // is over (killed after the grace); for another process after its port and owner were looked
     // at off the main thread, when nothing is to stop, the stop is refused or it is over.
     // confirmedPid: the process a person agreed to stop; when another one holds the port by now,
     // nothing is stopped and the stop is refused.
@@ -88,6 +93,8 @@ public:
     QStringList logs(const QString &id) const;
     void clearLogs(const QString &id);
     ServiceLogStore &logStore() { return *m_logs; }
+    // What it launches, reads and stops the processes with.
+    const std::shared_ptr<ServiceMachine> &machine() const { return m_machine; }
 
     // Whether launches go into a user scope and scopes are looked for; by default whether a user
     // manager answers on the session bus (asked once, off the main thread). Tests replace it; it
@@ -119,7 +126,7 @@ private:
     // Starts the command (in the scope unit when given); the reason when it cannot.
     std::optional<QString> launch(
         const MonitoredService &service, const QString &folder, const QString &unit);
-    // The start check: a scope launch that systemd-run could not make is launched again as a
+    // The start check: a scope launch that could not make its scope is launched again as a
     // process group (said in the console) and checked again.
     void checkStart(const MonitoredService &service, const QString &folder, Started done);
     // The check's answer once what the launch left running is followed.
@@ -131,6 +138,7 @@ private:
     bool scopeCouldNotBeMade(const QString &id);
 
     ServiceStatusCheck::Probes m_probes;
+    std::shared_ptr<ServiceMachine> m_machine;
     std::shared_ptr<ServiceLogStore> m_logs;
     QHash<QString, std::shared_ptr<OwnProcess>> m_processes;
     // Processes no longer tracked whose output is still being read.
@@ -138,6 +146,7 @@ private:
     std::function<bool()> m_useUserScope;
     qint64 m_scopeSequence = 0;
     bool m_adopting = false;
+    mutable std::optional<QString> m_bootId;
     // Launches decided while the search for running scopes was under way.
     QList<std::function<void()>> m_afterAdoption;
 };

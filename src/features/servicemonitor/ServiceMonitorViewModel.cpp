@@ -4,7 +4,7 @@
 #include "features/servicemonitor/ServiceMonitorRepository.h"
 #include "platform/BackgroundWork.h"
 #include "platform/FileManager.h"
-#include "platform/ProcessSignals.h"
+#include "platform/ServiceMachine.h"
 #include "platform/TildePath.h"
 #include "platform/Uuid.h"
 
@@ -276,12 +276,13 @@ void ServiceMonitorViewModel::askBeforeStop(const MonitoredService &service,
     ++m_checksInFlight;
     runInBackground(
         this,
-        [service, probes = m_probes]() -> std::optional<ServiceStopConfirmation> {
+        [service, probes = m_probes,
+            machine = m_processes->machine()]() -> std::optional<ServiceStopConfirmation> {
             const ServiceStatusCheck::Answer answer
                 = ServiceStatusCheck::decide(service, std::nullopt, probes);
             if (!answer.running || !answer.pid)
                 return std::nullopt;
-            const auto process = ProcessSignals::read(*answer.pid);
+            const auto process = machine->process(*answer.pid);
             const QString command = process ? process->command : QStringLiteral("?");
             return ServiceStopConfirmation { QStringLiteral("确定停止该进程吗？"),
                 QStringLiteral(

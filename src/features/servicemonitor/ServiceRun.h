@@ -9,7 +9,7 @@ struct ServiceRun
 {
     int pid = 0; // the launched shell's, also its process group (it leads a session of its own)
     int processGroup = 0;
-    quint64 startTicks = 0; // clock ticks after boot, field 22 of /proc/<pid>/stat
+    quint64 startTicks = 0; // its start time, in clock ticks after boot
     QString bootId; // the kernel's boot id: ticks count from that boot
     QString scopeUnit; // the user scope it runs in, empty for a process group
 

@@ -1,28 +1,31 @@
 #include "features/servicemonitor/ServiceStatusCheck.h"
 
-#include "platform/ListeningSockets.h"
 #include "platform/ProcessSessions.h"
-#include "platform/ProcessSignals.h"
+#include "platform/ServiceMachine.h"
 
 namespace ServiceStatusCheck {
 
-const Probes &systemProbes()
+Probes probesOf(const std::shared_ptr<ServiceMachine> &machine)
 {
-    static const Probes probes {
-        [](int pid) { return ProcessSignals::isAlive(pid); },
-        [](int port) { return ListeningSockets::acceptsConnections(port); },
-        [](int port) { return ListeningSockets::findListeningPid(port); },
-        [](int port) -> std::optional<uint> {
-            const auto listener = ListeningSockets::findListener(port);
+    return {
+        [machine](int pid) { return machine->isAlive(pid); },
+        [machine](int port) { return machine->acceptsConnections(port); },
+        [machine](int port) { return machine->findListeningPid(port); },
+        [machine](int port) -> std::optional<uint> {
+            const auto listener = machine->listener(port);
             return listener ? std::optional<uint>(listener->socket.uid) : std::nullopt;
         },
-        [](int pid) -> std::optional<Date> {
-            const auto process = ProcessSignals::read(pid);
-            return process
-                ? std::optional<Date>(ProcessSessions::startDateOfTicks(process->startTime))
-                : std::nullopt;
+        [machine](int pid) -> std::optional<Date> {
+            const auto process = machine->process(pid);
+            return process ? std::optional<Date>(machine->startDateOfTicks(process->startTime))
+                           : std::nullopt;
         },
     };
+}
+
+const Probes &systemProbes()
+{
+    static const Probes probes = probesOf(ServiceMachine::system());
     return probes;
 }
 

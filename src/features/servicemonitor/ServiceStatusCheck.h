@@ -4,7 +4,10 @@
 #include "platform/Date.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class ServiceMachine;
 
 // Whether a service runs, decided in this order: the process Kelo started for it; else its known
 // pid while alive (and its port open, when it has one); else its port open, with the pid of the
@@ -22,7 +25,9 @@ struct Probes
     std::function<std::optional<Date>(int pid)> startedAt;
 };
 
-// The machine's own: ProcessSignals::isAlive and ListeningSockets.
+// The probes of a machine: its processes and listening sockets.
+Probes probesOf(const std::shared_ptr<ServiceMachine> &machine);
+// Those of this machine.
 const Probes &systemProbes();
 
 struct Answer

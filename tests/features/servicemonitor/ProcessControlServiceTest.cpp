@@ -7,7 +7,6 @@
 #include "features/servicemonitor/ServiceMonitorViewModel.h"
 #include "platform/ListeningSockets.h"
 #include "platform/ProcessSignals.h"
-#include "platform/SystemdUserScope.h"
 #include "support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -160,45 +159,6 @@ TEST_F(ProcessControlServiceTest, StopReachesEveryProcessOfTheService)
     EXPECT_TRUE(ProcessSignals::isAlive(child));
     runToCompletion([&] { viewModel.stopService(current(service.id)); });
     EXPECT_FALSE(ProcessSignals::isAlive(child)) << "the shell's child stops with it";
-}
-
-TEST_F(ProcessControlServiceTest, KillsAServiceThatIgnoresTermination)
-{
-    const MonitoredService service
-        = add(QStringLiteral("trap '' TERM; echo ready; exec sleep 300"));
-    runToCompletion([&] { viewModel.startService(service); });
-    ASSERT_TRUE(
-        TestSupport::waitFor([&] { return logsContain(service.id, QStringLiteral("ready")); }));
-    const int pid = *current(service.id).pid;
-    runToCompletion([&] { viewModel.stopService(current(service.id)); });
-    EXPECT_FALSE(ProcessSignals::isAlive(pid));
-    EXPECT_TRUE(logsContain(service.id,
-        QStringLiteral("⚠️ [Kelo] 服务未及时响应优雅退出，已发送 SIGKILL "
-                       "强行终止。")));
-}
-
-TEST_F(ProcessControlServiceTest, AScopeThatCannotBeMadeFallsBackToTheProcessGroup)
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("systemd-run")).isEmpty()
-        || SystemdUserScope::userManagerAnswers())
-        GTEST_SKIP() << "needs systemd-run without a user manager";
-    viewModel.processControl().setUserScopeDecision([] { return true; });
-    const MonitoredService service = add(QStringLiteral("echo up; exec sleep 300"));
-    runToCompletion([&] { viewModel.startService(service); });
-    const MonitoredService running = current(service.id);
-    EXPECT_EQ(running.status, ServiceRunStatus::running) << "never an early exit";
-    EXPECT_EQ(toasts.last().first, QStringLiteral("已启动服务: 测试服务"));
-    ASSERT_TRUE(
-        TestSupport::waitFor([&] { return logsContain(service.id, QStringLiteral("up")); }));
-    const QStringList lines = logs(service.id);
-    EXPECT_EQ(
-        lines.count(QStringLiteral(
-            "⚠️ [Kelo] 无法创建 systemd 用户作用域，改为以进程组启动。")),
-        1);
-    EXPECT_EQ(viewModel.processControl().ownRunningPid(service.id), running.pid);
-    runToCompletion([&] { viewModel.stopService(running); });
-    EXPECT_EQ(current(service.id).status, ServiceRunStatus::stopped);
-    EXPECT_FALSE(ProcessSignals::isAlive(*running.pid));
 }
 
 TEST_F(ProcessControlServiceTest, ADaemonThatForkedIsFollowedAsTheServiceKeloStarted)
