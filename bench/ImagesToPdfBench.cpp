@@ -1,21 +1,30 @@
 // Images into one PDF as a user makes it: 50 photos of 24 megapixels (6000 × 4000 JPEGs, each
-// with the small EXIF thumbnail a camera writes) added to the images-to-PDF list (each one's
-// size read and its thumbnail made) and written into one PDF through PdfToolsViewModel, against
-// img2pdf (python3-img2pdf, run as Debian's python3 -m img2pdf), which also embeds each JPEG as
-// it is. Both run alternately in each iteration; the counters ratio_cpu (this process's
-// processor time against img2pdf's) and ratio_wall should stay within 1.5. The same for photos
-// without an embedded thumbnail, whose thumbnails are decoded at their size, is
-// ...NoExifThumbnail. Run: build/bench/ImagesToPdfBench
+// with the small EXIF thumbnail a camera writes) added to the images-to-PDF list while the PDF
+// tools page shows it (1200 × 760), and written into one PDF, against img2pdf
+// (python3-img2pdf, run as Debian's python3 -m img2pdf), which also embeds each JPEG as it is.
+// Adding reads each photo's header only; the page asks for the thumbnails of the rows in view,
+// which are decoded on workers while the PDF is written. One round is timed from the adding
+// until the PDF is written and every row in view shows its thumbnail, so the thumbnails in view
+// count, the page's painting too; rows out of view are never decoded. Both run alternately in
+// each iteration; the counters ratio_cpu (this process's processor time against img2pdf's) and
+// ratio_wall should stay within 1.5. The same for photos without an embedded thumbnail, whose
+// thumbnails in view are decoded at their size, is ...NoExifThumbnail. The waits sleep in the
+// event loop until something arrives: no polling counts as work.
+// Run: build/bench/ImagesToPdfBench
 #include "ScratchHome.h"
 
+#include "features/pdftools/PdfToolsFeature.h"
 #include "features/pdftools/PdfToolsViewModel.h"
+#include "features/pdftools/views/ImageToPdfView.h"
+#include "features/pdftools/views/PdfToolsMainView.h"
+#include "state/KeloState.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -23,6 +32,8 @@
 #include <QUrl>
 
 #include <sys/resource.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -126,16 +137,35 @@ QList<QUrl> photos(int count, bool exifThumbnail)
     return files;
 }
 
+// Sleeps in the event loop until done holds (each result arrives as an event).
 void waitUntil(const std::function<bool()> &done)
 {
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// Adds the photos to the images-to-PDF list and writes the PDF, as the page does.
-void addAndWrite(const QList<QUrl> &sources)
+// Whether every row the list shows has its thumbnail (or says why it has none).
+bool rowsInViewShowThumbnails(PdfToolsViewModel &vm, const PdfToolsMainView &page)
 {
-    PdfToolsViewModel vm;
+    const auto *view = qobject_cast<const ImageToPdfView *>(page.tool());
+    if (!view)
+        qFatal("the images-to-PDF tab is not shown");
+    int shown = 0;
+    for (const ImageToPdfItem &item : vm.imageToPdfItems()) {
+        const PdfListRow *row = view->list()->rowOf(item.id);
+        if (!row || !row->isVisible())
+            continue;
+        ++shown;
+        if (!item.thumbnail && item.problem.isEmpty())
+            return false;
+    }
+    return shown > 0;
+}
+
+// Adds the photos to the images-to-PDF list the page shows and writes the PDF, as a user does;
+// the thumbnails made.
+int addAndWrite(PdfToolsViewModel &vm, const PdfToolsMainView &page, const QList<QUrl> &sources)
+{
     QString written;
     vm.onReveal = [&](const QString &path) { written = path; };
     bool added = false;
@@ -144,10 +174,15 @@ void addAndWrite(const QList<QUrl> &sources)
     if (vm.imageToPdfItems().size() != sources.size())
         qFatal("not every photo was added");
     vm.createPdfFromImages();
-    waitUntil([&] { return !vm.isCreatingPdfFromImages(); });
+    waitUntil([&] {
+        return !vm.isCreatingPdfFromImages() && vm.workInFlight() == 0
+            && rowsInViewShowThumbnails(vm, page);
+    });
     if (written.isEmpty())
         qFatal("no PDF written");
     QFile::remove(written);
+    return int(std::count_if(vm.imageToPdfItems().cbegin(), vm.imageToPdfItems().cend(),
+        [](const ImageToPdfItem &item) { return bool(item.thumbnail); }));
 }
 
 void img2pdf(const QList<QUrl> &sources)
@@ -167,12 +202,22 @@ void img2pdf(const QList<QUrl> &sources)
 void addAndWriteAgainstImg2pdf(benchmark::State &state, bool exifThumbnail)
 {
     const QList<QUrl> sources = photos(50, exifThumbnail);
+    KeloState kelo { { PdfToolsFeature::model() } };
+    PdfToolsViewModel &vm = kelo.viewModel<PdfToolsViewModel>();
+    vm.setSelectedTab(PdfToolTab::imageToPdf);
+    PdfToolsMainView page(kelo);
+    page.resize(1200, 760);
+    page.show();
+    QCoreApplication::processEvents();
     double toolCpu = 0, toolWall = 0, peerCpu = 0, peerWall = 0;
+    int thumbnails = 0;
     for (auto _ : state) {
+        vm.setImageToPdfItems({});
+        QCoreApplication::processEvents();
         double cpu = cpuMs(RUSAGE_SELF);
         QElapsedTimer timer;
         timer.start();
-        addAndWrite(sources);
+        thumbnails = addAndWrite(vm, page, sources);
         toolWall += double(timer.nsecsElapsed()) / 1e6;
         toolCpu += cpuMs(RUSAGE_SELF) - cpu;
         cpu = cpuMs(RUSAGE_CHILDREN);
@@ -188,6 +233,7 @@ void addAndWriteAgainstImg2pdf(benchmark::State &state, bool exifThumbnail)
     state.counters["img2pdf_wall_ms"] = peerWall / n;
     state.counters["ratio_cpu"] = toolCpu / peerCpu;
     state.counters["ratio_wall"] = toolWall / peerWall;
+    state.counters["thumbnails_made"] = thumbnails; // the rows in view, of 50
 }
 
 void Add50PhotosAndWriteAgainstImg2pdf(benchmark::State &state)
@@ -209,5 +255,5 @@ BENCHMARK(Add50PhotosAndWriteAgainstImg2pdfNoExifThumbnail)
 
 int main(int argc, char **argv)
 {
-    return runBenchmarksInScratchHome<QGuiApplication>(argc, argv);
+    return runBenchmarksInScratchHome<QApplication>(argc, argv);
 }

@@ -91,10 +91,14 @@ int load(const QStringList &args)
 int loadImage(const QStringList &args)
 {
     const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
+    const QString path = absolute(args.value(0));
     const PdfProcessingService::ImageFileInfo info
-        = pdf ? pdf->loadImageItem(absolute(args.value(0))) : PdfProcessingService::ImageFileInfo();
+        = pdf ? pdf->loadImageItem(path) : PdfProcessingService::ImageFileInfo();
+    const PdfProcessingService::ImageThumbnail made
+        = pdf ? pdf->loadImageThumbnail(path) : PdfProcessingService::ImageThumbnail();
     Probe::print({ { "width", info.dimensions.width() }, { "height", info.dimensions.height() },
-        { "fileSize", info.fileSize }, { "thumbnail", thumbnailJson(info.thumbnail) } });
+        { "fileSize", info.fileSize }, { "thumbnail", thumbnailJson(made.thumbnail) },
+        { "problem", Probe::utf8(made.problem.isEmpty() ? info.problem : made.problem) } });
     return 0;
 }
 
@@ -272,7 +276,7 @@ int imagesToPdf(const QStringList &args)
     for (const ImageToPdfItem &item : session.viewModel.imageToPdfItems()) {
         items.push_back({ { "fileName", Probe::utf8(item.fileName) },
             { "width", item.dimensions.width() }, { "height", item.dimensions.height() },
-            { "fileSize", item.fileSize }, { "thumbnail", thumbnailJson(item.thumbnail) } });
+            { "fileSize", item.fileSize }, { "problem", Probe::utf8(item.problem) } });
     }
     Probe::print(session.result({ { "items", items } }));
     return 0;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -204,6 +205,21 @@ public:
             return false;
         return true;
     }
+    // Skips to the next byte of that value, which next() then gives; false at the end.
+    bool skipTo(char value)
+    {
+        for (;;) {
+            const char *at = m_buffer.constData() + m_at;
+            if (const void *found = std::memchr(at, value, size_t(m_buffer.size() - m_at))) {
+                m_at += static_cast<const char *>(found) - at;
+                return true;
+            }
+            m_buffer = m_device.read(1 << 20);
+            m_at = 0;
+            if (m_buffer.isEmpty())
+                return false;
+        }
+    }
     // A big-endian 16-bit value, or -1 at the end.
     int word()
     {
@@ -252,11 +268,9 @@ bool jpegReachesItsEnd(QIODevice &device)
         // Entropy-coded data: up to the next marker that is not a stuffed byte or a restart.
         marker = -1;
         while (marker < 0) {
-            const int byte = bytes.next();
-            if (byte < 0)
+            if (!bytes.skipTo('\xFF'))
                 return false;
-            if (byte != 0xFF)
-                continue;
+            bytes.next();
             int following = bytes.next();
             while (following == 0xFF)
                 following = bytes.next();
@@ -517,10 +531,15 @@ QString boundProblem(const QSize &size)
 bool holdsWholePicture(const QString &path)
 {
     const RegularFile::Opened opened = RegularFile::open(path);
-    if (!opened.file)
+    return opened.file && holdsWholePicture(*opened.file);
+}
+
+bool holdsWholePicture(QIODevice &device)
+{
+    if (!device.seek(0))
         return false;
-    const QByteArray format = QImageReader(opened.file.get()).format();
-    return deviceHoldsWholePicture(*opened.file, format);
+    const QByteArray format = QImageReader(&device).format();
+    return deviceHoldsWholePicture(device, format);
 }
 
 bool isHeif(const QString &path)

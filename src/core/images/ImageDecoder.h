@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -69,6 +70,8 @@ QSize readSize(const QString &path);
 // short, whose readers show what is there without failing (the other formats fail to read).
 // Reads the file through, without decoding.
 bool holdsWholePicture(const QString &path);
+// The same for a file opened already, read from its start (left at its start again).
+bool holdsWholePicture(QIODevice &device);
 
 // Whether the file starts like a HEIF container (HEIC, HEIF, AVIF).
 bool isHeif(const QString &path);

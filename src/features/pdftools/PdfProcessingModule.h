@@ -25,7 +25,11 @@ namespace PdfProcessingModule {
 struct Functions
 {
     PdfProcessingService::PdfFileInfo (*loadPdfFileItem)(const QString &path);
+    // An image's size and file size from its header alone (nothing decoded).
     PdfProcessingService::ImageFileInfo (*loadImageItem)(const QString &path);
+    // Its list row's thumbnail: a JPEG's own EXIF thumbnail when that shows the whole photo,
+    // else the picture decoded at the thumbnail's size.
+    PdfProcessingService::ImageThumbnail (*loadImageThumbnail)(const QString &path);
 
     // Every page of the readable sources in order into folder/fileName; unreadable sources and
     // pages are skipped (the sources in skipped). -1 no source, -2 nothing readable, -3 not

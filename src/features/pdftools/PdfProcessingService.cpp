@@ -280,8 +280,9 @@ QImage turnedUpright(const QImage &image, QImageIOHandler::Transformations turn)
 }
 
 // A JPEG's own thumbnail, from the file opened once, when it shows the whole photo (not a
-// letterboxed one of another shape) at least half the thumbnail's size; nothing otherwise.
-std::optional<ImageFileInfo> jpegItemWithOwnThumbnail(const QString &path)
+// letterboxed one of another shape) at least half the thumbnail's size and the photo is whole;
+// nothing otherwise.
+std::optional<ImageThumbnail> jpegsOwnThumbnail(const QString &path)
 {
     const RegularFile::Opened opened = RegularFile::open(path);
     if (!opened.file)
@@ -299,28 +300,39 @@ std::optional<ImageFileInfo> jpegItemWithOwnThumbnail(const QString &path)
     if (own.isNull() || std::max(own.width(), own.height()) < imageThumbnailSide / 2
         || std::abs(double(own.width()) / own.height() - shape) > 0.02 * shape)
         return std::nullopt;
-    ImageFileInfo info;
-    info.fileSize = opened.file->size();
-    info.dimensions = QSizeF(size);
-    info.thumbnail = shared(own.width() > imageThumbnailSide || own.height() > imageThumbnailSide
+    // A photo cut short keeps its thumbnail: the decoder says what is left of it.
+    if (!ImageDecoder::holdsWholePicture(*opened.file))
+        return std::nullopt;
+    ImageThumbnail made;
+    made.thumbnail = shared(own.width() > imageThumbnailSide || own.height() > imageThumbnailSide
             ? own.scaled(imageThumbnailSide, imageThumbnailSide, Qt::KeepAspectRatio,
                 Qt::SmoothTransformation)
             : own);
-    return info;
+    return made;
 }
 
 ImageFileInfo loadImageItem(const QString &path)
 {
-    if (std::optional<ImageFileInfo> jpeg = jpegItemWithOwnThumbnail(path))
-        return *jpeg;
     ImageFileInfo info;
     info.fileSize = fileSize(path);
     const QSize size = ImageDecoder::readSize(path);
     if (size.isValid())
         info.dimensions = QSizeF(size);
-    info.thumbnail
-        = shared(ImageDecoder::decode(path, QSize(imageThumbnailSide, imageThumbnailSide)));
+    else if (info.fileSize > 0)
+        info.problem = QStringLiteral("无法解析图片");
     return info;
+}
+
+ImageThumbnail loadImageThumbnail(const QString &path)
+{
+    if (std::optional<ImageThumbnail> own = jpegsOwnThumbnail(path))
+        return *own;
+    const ImageDecoder::Decoded decoded
+        = ImageDecoder::decodeChecked(path, QSize(imageThumbnailSide, imageThumbnailSide));
+    ImageThumbnail made { shared(decoded.image), decoded.message };
+    if (!made.thumbnail && made.problem.isEmpty())
+        made.problem = QStringLiteral("无法解析图片");
+    return made;
 }
 
 PdfToolOutcome mergePdfs(const QStringList &sources, const QString &folder, const QString &fileName)
@@ -976,6 +988,7 @@ PdfToolOutcome renderWatermarkedPdf(const QString &source, const QString &folder
 const PdfProcessingModule::Functions kPdfProcessingFunctions {
     loadPdfFileItem,
     loadImageItem,
+    loadImageThumbnail,
     mergePdfs,
     renderPageImage,
     writeImage,

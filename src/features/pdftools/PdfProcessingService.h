@@ -46,11 +46,19 @@ struct PdfFileInfo
     PdfThumbnail thumbnail; // the first page within 140 × 180 points
 };
 
+// What an image's header tells, read without decoding it.
 struct ImageFileInfo
 {
     QSizeF dimensions { 0, 0 }; // upright pixels, 0 × 0 when unreadable
     qint64 fileSize = 0;
-    PdfThumbnail thumbnail; // at most 180 pixels on its longer side
+    QString problem; // why the file cannot be read as a picture, else empty
+};
+
+// The picture a list row shows of an image, decoded once the row is in view.
+struct ImageThumbnail
+{
+    PdfThumbnail thumbnail; // at most 180 pixels on its longer side; none when unreadable
+    QString problem; // why the picture is not there whole (cut short, unreadable), else empty
 };
 
 // The thumbnail bounds, in points (PDF) and pixels (images).

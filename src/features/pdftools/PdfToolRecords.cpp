@@ -63,5 +63,5 @@ bool ImageToPdfItem::operator==(const ImageToPdfItem &other) const
 {
     return id == other.id && fileURL == other.fileURL && fileName == other.fileName
         && dimensions == other.dimensions && fileSize == other.fileSize
-        && sameThumbnail(thumbnail, other.thumbnail);
+        && sameThumbnail(thumbnail, other.thumbnail) && problem == other.problem;
 }

@@ -155,7 +155,8 @@ struct PdfPageItem
     bool operator==(const PdfPageItem &other) const;
 };
 
-// One image of the images-to-PDF tool.
+// One image of the images-to-PDF tool. Its size comes from the header when it is added; its
+// thumbnail once its row has been in view.
 struct ImageToPdfItem
 {
     QUuid id;
@@ -163,7 +164,8 @@ struct ImageToPdfItem
     QString fileName;
     QSizeF dimensions { 0, 0 }; // pixels, upright; 0 × 0 when unreadable
     qint64 fileSize = 0;
-    PdfThumbnail thumbnail; // at most 180 pixels on its longer side
+    PdfThumbnail thumbnail; // at most 180 pixels on its longer side; none until decoded
+    QString problem; // why the picture cannot be read (whole), shown in its row; else empty
 
     bool operator==(const ImageToPdfItem &other) const;
 };

@@ -142,7 +142,8 @@ PdfToolsViewModel::~PdfToolsViewModel()
 
 int PdfToolsViewModel::workInFlight() const
 {
-    return m_loads.inFlight() + m_thumbnails.inFlight() + m_work.inFlight() + m_unlocks.inFlight();
+    return m_loads.inFlight() + m_thumbnails.inFlight() + m_work.inFlight() + m_unlocks.inFlight()
+        + m_imageThumbnails.inFlight();
 }
 
 void PdfToolsViewModel::showToast(const QString &message, ToastKind kind) const
@@ -338,7 +339,7 @@ void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::functio
                     continue;
                 m_imageToPdfItems.append(
                     ImageToPdfItem { QUuid::createUuid(), images[i], pdfInputName(images[i]),
-                        infos[i].dimensions, infos[i].fileSize, infos[i].thumbnail });
+                        infos[i].dimensions, infos[i].fileSize, nullptr, infos[i].problem });
                 ++added;
             }
             if (added > 0) {
@@ -350,6 +351,31 @@ void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::functio
                 done();
         });
     });
+}
+
+void PdfToolsViewModel::requestImageThumbnails(const QList<QUuid> &ids)
+{
+    QList<ImageThumbnailQueue::Row> rows;
+    for (const QUuid &id : ids) {
+        for (const ImageToPdfItem &item : std::as_const(m_imageToPdfItems)) {
+            if (item.id == id && !item.thumbnail && item.problem.isEmpty())
+                rows << ImageThumbnailQueue::Row { id, pdfInputPath(item.fileURL) };
+        }
+    }
+    m_imageThumbnails.want(rows);
+}
+
+void PdfToolsViewModel::applyImageThumbnail(
+    const QUuid &id, const PdfProcessingService::ImageThumbnail &made)
+{
+    for (ImageToPdfItem &item : m_imageToPdfItems) {
+        if (item.id == id) {
+            item.thumbnail = made.thumbnail;
+            item.problem = made.problem;
+            ViewModelProperty::announce(this, &PdfToolsViewModel::imageToPdfChanged);
+            return;
+        }
+    }
 }
 
 void PdfToolsViewModel::removeImageToPdfItem(const QUuid &id)

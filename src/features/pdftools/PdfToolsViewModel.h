@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ToastKind.h"
+#include "features/pdftools/ImageThumbnailQueue.h"
 #include "features/pdftools/PdfProcessingService.h"
 #include "features/pdftools/PdfToolRecords.h"
 #include "platform/BackgroundWork.h"
@@ -134,7 +135,12 @@ public:
     bool isCreatingPdfFromImages() const { return m_isCreatingPdfFromImages; }
     // done (optional) runs on the main thread once the images are added (or none was), after
     // the count's toast: a hand-off's own message follows it.
+    // Reads each image's header only: its thumbnail is decoded once a view asks for its row.
     void addImageToPdfItems(const QList<QUrl> &urls, std::function<void()> done = {});
+    // The rows a view shows now (ids in order): their thumbnails not made yet are decoded on
+    // workers, what was asked before and not again is skipped (ImageThumbnailQueue). Building
+    // the PDF never waits for them.
+    void requestImageThumbnails(const QList<QUuid> &ids);
     void removeImageToPdfItem(const QUuid &id);
     void createPdfFromImages();
 
@@ -212,6 +218,7 @@ private:
     void applyLoadedSplitSource(const QUrl &url, const PdfProcessingService::PdfFileInfo &info,
         const QList<QSizeF> &pageSizes);
     void renderWantedThumbnails();
+    void applyImageThumbnail(const QUuid &id, const PdfProcessingService::ImageThumbnail &made);
     // Asks for url's password; retry runs once it is known.
     void askForPassword(const QUrl &url, std::function<void()> retry);
     void setLoadingPages(bool loading);
@@ -223,6 +230,10 @@ private:
     BackgroundWork m_loads;
     BackgroundWork m_thumbnails;
     BackgroundWork m_work;
+    ImageThumbnailQueue m_imageThumbnails { this,
+        [this](const QUuid &id, const PdfProcessingService::ImageThumbnail &made) {
+            applyImageThumbnail(id, made);
+        } };
     quint64 m_nextLoadTicket = 0;
     quint64 m_nextAppliedLoad = 0;
     QHash<quint64, std::function<void()>> m_loadedSteps;

@@ -82,16 +82,21 @@ TEST_F(PdfProcessingServiceTest, LoadersReadWhatTheyCanAndNeverFail)
     }
     EXPECT_GT(processingModule().loadPdfFileItem(locked).fileSize, 0);
 
-    const Service::ImageFileInfo image = processingModule().loadImageItem(
-        PdfFixtures::makeImage(folder.path(), QStringLiteral("wide.png"), QSize(400, 100)));
+    const QString wide
+        = PdfFixtures::makeImage(folder.path(), QStringLiteral("wide.png"), QSize(400, 100));
+    const Service::ImageFileInfo image = processingModule().loadImageItem(wide);
     EXPECT_EQ(image.dimensions, QSizeF(400, 100));
-    ASSERT_TRUE(image.thumbnail);
-    EXPECT_EQ(image.thumbnail->size(), QSize(180, 45));
-    const Service::ImageFileInfo notAnImage = processingModule().loadImageItem(
-        PdfFixtures::brokenPdf(folder.path(), QStringLiteral("x.png")));
+    EXPECT_TRUE(image.problem.isEmpty());
+    const Service::ImageThumbnail thumbnail = processingModule().loadImageThumbnail(wide);
+    ASSERT_TRUE(thumbnail.thumbnail);
+    EXPECT_EQ(thumbnail.thumbnail->size(), QSize(180, 45));
+    EXPECT_TRUE(thumbnail.problem.isEmpty());
+    const QString broken = PdfFixtures::brokenPdf(folder.path(), QStringLiteral("x.png"));
+    const Service::ImageFileInfo notAnImage = processingModule().loadImageItem(broken);
     EXPECT_EQ(notAnImage.dimensions, QSizeF(0, 0));
     EXPECT_GT(notAnImage.fileSize, 0);
-    EXPECT_FALSE(notAnImage.thumbnail);
+    EXPECT_EQ(notAnImage.problem, QStringLiteral("无法解析图片"));
+    EXPECT_FALSE(processingModule().loadImageThumbnail(broken).thumbnail);
 }
 
 namespace {
@@ -172,8 +177,10 @@ TEST_F(PdfProcessingServiceTest, AJpegsOwnThumbnailStandsForItWhenItShowsTheWhol
         const Service::ImageFileInfo info = processingModule().loadImageItem(path);
         EXPECT_EQ(info.dimensions, c.dimensions);
         EXPECT_EQ(info.fileSize, QFileInfo(path).size());
-        ASSERT_TRUE(info.thumbnail);
-        const QImage &shown = *info.thumbnail;
+        const Service::ImageThumbnail made = processingModule().loadImageThumbnail(path);
+        ASSERT_TRUE(made.thumbnail);
+        EXPECT_TRUE(made.problem.isEmpty());
+        const QImage &shown = *made.thumbnail;
         EXPECT_EQ(shown.size(), c.thumbnail);
         if (!c.own) {
             EXPECT_GT(shown.pixelColor(shown.width() / 2, shown.height() / 2).green(), 200);
@@ -184,6 +191,32 @@ TEST_F(PdfProcessingServiceTest, AJpegsOwnThumbnailStandsForItWhenItShowsTheWhol
             EXPECT_GT(shown.pixelColor(10, 50).red(), 200);
             EXPECT_GT(shown.pixelColor(40, 50).blue(), 200);
         }
+    }
+}
+
+TEST_F(PdfProcessingServiceTest, AJpegCutShortReadsItsHeaderAndSaysSoOnceItsThumbnailIsMade)
+{
+    // Cut in the middle of its picture, with and without a camera's own thumbnail (still whole).
+    QImage photo(600, 400, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    const QByteArray whole = jpegBytes(photo);
+    QImage small(150, 100, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    const QByteArray withExif
+        = whole.left(2) + exifWithThumbnail(jpegBytes(small), 1) + whole.mid(2);
+    for (const QByteArray &bytes : { whole, withExif }) {
+        const QString path = in(QStringLiteral("cut.jpg"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes.left(bytes.size() - whole.size() / 2));
+        file.close();
+        const Service::ImageFileInfo info = processingModule().loadImageItem(path);
+        EXPECT_EQ(info.dimensions, QSizeF(600, 400));
+        EXPECT_TRUE(info.problem.isEmpty());
+        const Service::ImageThumbnail made = processingModule().loadImageThumbnail(path);
+        ASSERT_TRUE(made.thumbnail);
+        EXPECT_EQ(made.thumbnail->size(), QSize(180, 120));
+        EXPECT_EQ(made.problem, QStringLiteral("图片文件不完整，只读到了一部分"));
     }
 }
 

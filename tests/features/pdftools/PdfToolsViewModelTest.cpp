@@ -171,14 +171,36 @@ TEST_F(PdfToolsViewModelTest, BuildsAPdfFromTheListedImages)
     ASSERT_EQ(viewModel->imageToPdfItems().size(), 2);
     EXPECT_EQ(viewModel->imageToPdfItems()[0].dimensions, QSizeF(30, 20));
     EXPECT_EQ(viewModel->imageToPdfItems()[1].dimensions, QSizeF(0, 0));
+    // Only the header was read: the row of the file that is no picture says so at once.
+    EXPECT_TRUE(viewModel->imageToPdfItems()[0].problem.isEmpty());
+    EXPECT_EQ(viewModel->imageToPdfItems()[1].problem, QStringLiteral("无法解析图片"));
     EXPECT_EQ(toasts.takeLast(), QStringLiteral("已添加 2 张图片"));
 
+    // No view asked for a thumbnail: the PDF is written without any.
     viewModel->createPdfFromImages();
     ASSERT_TRUE(idle());
     // The page count says what was written: the unreadable image made no page.
     EXPECT_EQ(toasts.last(), QStringLiteral("PDF 合成成功！已保存至「下载」文件夹 (共 1 页)"));
     ASSERT_EQ(revealed.size(), 1);
     EXPECT_TRUE(QFileInfo(revealed.first()).fileName().startsWith(QStringLiteral("图片生成文档_")));
+    const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(revealed.first());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].cropBox, QSizeF(30, 20));
+    for (const ImageToPdfItem &item : viewModel->imageToPdfItems())
+        EXPECT_FALSE(item.thumbnail);
+
+    // Asked for, the readable one's thumbnail is made once; the unreadable one is not tried.
+    QSignalSpy changes(viewModel.get(), &PdfToolsViewModel::imageToPdfChanged);
+    const QList<QUuid> ids { viewModel->imageToPdfItems()[0].id,
+        viewModel->imageToPdfItems()[1].id };
+    viewModel->requestImageThumbnails(ids);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(viewModel->imageToPdfItems()[0].thumbnail);
+    EXPECT_EQ(viewModel->imageToPdfItems()[0].thumbnail->size(), QSize(30, 20));
+    EXPECT_FALSE(viewModel->imageToPdfItems()[1].thumbnail);
+    EXPECT_EQ(changes.size(), 1);
+    viewModel->requestImageThumbnails(ids);
+    EXPECT_EQ(viewModel->workInFlight(), 0);
 
     viewModel->removeImageToPdfItem(viewModel->imageToPdfItems()[0].id);
     viewModel->createPdfFromImages();

@@ -94,6 +94,9 @@ ImageToPdfView::ImageToPdfView(PdfToolsViewModel &viewModel, KeloState &, QWidge
         [this] { m_viewModel.createPdfFromImages(); });
     connect(
         &m_viewModel, &PdfToolsViewModel::imageToPdfChanged, this, [this] { requestRefresh(); });
+    // Thumbnails are decoded for the rows in view only (a placeholder until each arrives).
+    connect(list(), &PdfItemList::rowsShown, this,
+        [this](const QList<QUuid> &ids) { m_viewModel.requestImageThumbnails(ids); });
     refresh();
 }
 
@@ -125,6 +128,11 @@ std::optional<PdfListRowLook> ImageToPdfView::rowLook(qsizetype index, const QUu
         look.info << PdfListRowLook::InfoPart { QStringLiteral("•"), Tint::tertiary };
     }
     look.info << PdfListRowLook::InfoPart { byteCountText(item.fileSize), Tint::secondary };
+    if (!item.problem.isEmpty()) {
+        look.placeholderSymbol = QStringLiteral("exclamationmark.triangle.fill");
+        look.info << PdfListRowLook::InfoPart { QStringLiteral("•"), Tint::tertiary };
+        look.info << PdfListRowLook::InfoPart { item.problem, Tint::danger, QFont::Medium };
+    }
     look.canMoveUp = index > 0;
     look.canMoveDown = index < items.size() - 1;
     return look;

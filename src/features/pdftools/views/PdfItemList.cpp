@@ -52,6 +52,11 @@ void PdfItemList::resizeEvent(QResizeEvent *)
     placeRows();
 }
 
+void PdfItemList::showEvent(QShowEvent *)
+{
+    placeRows();
+}
+
 bool PdfItemList::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_content && event->type() == QEvent::Resize)
@@ -97,4 +102,6 @@ void PdfItemList::placeRows()
         if (!shown.contains(row))
             row->hide();
     }
+    if (isVisible() && first <= last)
+        emit rowsShown(m_ids.mid(first, last - first + 1));
 }

@@ -38,9 +38,13 @@ public:
 signals:
     void moveRequested(qsizetype from, qsizetype to);
     void removeRequested(const QUuid &id);
+    // The items of the rows in view, in order, each time the rows are placed while the list is
+    // shown: after a scroll, a resize or new items.
+    void rowsShown(const QList<QUuid> &ids);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -40,6 +40,8 @@ QColor color(Tint tint)
         return Theme::textTertiary();
     case Tint::accent:
         return Theme::accent();
+    case Tint::danger:
+        return Theme::danger();
     }
     return Theme::textPrimary();
 }

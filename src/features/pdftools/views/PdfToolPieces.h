@@ -19,7 +19,7 @@ struct Capsule;
 namespace PdfToolPieces {
 
 // The theme colours a piece names and reads at paint time.
-enum class Tint { primary, secondary, tertiary, accent };
+enum class Tint { primary, secondary, tertiary, accent, danger };
 QColor color(Tint tint);
 
 // The look of a text button of a header bar ("添加 PDF...", "清空"): symbol 11, text 12 with

@@ -23,9 +23,12 @@ namespace {
 void waitUntilIdle(PdfToolsViewModel &vm)
 {
     const QDeadlineTimer deadline(20000);
-    while ((vm.workInFlight() > 0 || vm.isLoadingPages()) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    QCoreApplication::processEvents();
+    // Once more after the page has shown what arrived: its rows in view then ask for thumbnails.
+    do {
+        while ((vm.workInFlight() > 0 || vm.isLoadingPages()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents();
+    } while (vm.workInFlight() > 0 && !deadline.hasExpired());
 }
 
 // A page of a report: a coloured title band, the title, the page number and lines of text.

@@ -441,21 +441,87 @@ TEST_F(PdfToolsPage, ImageRowsShowSizeOnlyWithAWidthAndThePlaceholderPhoto)
     EXPECT_EQ(view.runButton()->look().title, QStringLiteral("生成多页 PDF (0 张)"));
     EXPECT_FALSE(view.runButton()->isEnabled());
     EXPECT_EQ(view.figures()->rows().at(0).figure, QStringLiteral("0 页"));
-    const ImageToPdfItem sized = imageItem(QStringLiteral("a.png"), QSizeF(1200.7, 800.2), 2400);
-    const ImageToPdfItem unread = imageItem(QStringLiteral("b.heic"), QSizeF(0, 0), 512);
+    ImageToPdfItem sized = imageItem(QStringLiteral("a.png"), QSizeF(1200.7, 800.2), 2400);
+    sized.fileURL = image(QStringLiteral("a.png"));
+    ImageToPdfItem unread = imageItem(QStringLiteral("b.heic"), QSizeF(0, 0), 512);
+    unread.fileURL = QUrl::fromLocalFile(PdfFixtures::brokenPdf(folder.path(), "b.heic"));
     vm().setImageToPdfItems({ sized, unread });
-    TestSupport::settle();
+    // Before their thumbnails are decoded both rows show the placeholder.
+    view.refresh();
     EXPECT_EQ(view.badgeText(), QStringLiteral("2 张"));
+    for (const ImageToPdfItem &item : { sized, unread }) {
+        EXPECT_EQ(
+            view.list()->rowOf(item.id)->look().placeholderSymbol, QStringLiteral("photo.fill"));
+        EXPECT_FALSE(view.list()->rowOf(item.id)->look().thumbnail);
+    }
+    EXPECT_EQ(
+        view.list()->rowOf(unread.id)->infoTexts(), QStringList { QStringLiteral("512 字节") });
+    ASSERT_TRUE(idle());
+    TestSupport::settle();
     EXPECT_EQ(view.list()->rowOf(sized.id)->infoTexts(),
         (QStringList {
             QStringLiteral("1200 × 800"), QStringLiteral("•"), QStringLiteral("2 KB") }));
-    EXPECT_EQ(
-        view.list()->rowOf(unread.id)->infoTexts(), QStringList { QStringLiteral("512 字节") });
-    EXPECT_EQ(
-        view.list()->rowOf(unread.id)->look().placeholderSymbol, QStringLiteral("photo.fill"));
+    EXPECT_TRUE(view.list()->rowOf(sized.id)->look().thumbnail);
+    // A file that is no picture says so in its row, with the warning in place of the photo.
+    EXPECT_EQ(view.list()->rowOf(unread.id)->infoTexts(),
+        (QStringList {
+            QStringLiteral("512 字节"), QStringLiteral("•"), QStringLiteral("无法解析图片") }));
+    EXPECT_EQ(view.list()->rowOf(unread.id)->look().placeholderSymbol,
+        QStringLiteral("exclamationmark.triangle.fill"));
     EXPECT_EQ(view.runButton()->look().title, QStringLiteral("生成多页 PDF (2 张)"));
     EXPECT_TRUE(view.runButton()->isEnabled());
     EXPECT_EQ(view.figures()->rows().at(0).figure, QStringLiteral("2 页"));
+}
+
+TEST_F(PdfToolsPage, OnlyTheRowsInViewDecodeTheirThumbnailsAndRowsScrolledToFollow)
+{
+    // The first photo is cut short: its row says so once it is decoded.
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    const QString cut = QDir(folder.path()).filePath(QStringLiteral("cut.jpg"));
+    ASSERT_TRUE(photo.save(cut, "JPEG"));
+    QFile cutFile(cut);
+    ASSERT_TRUE(cutFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(cutFile.resize(cutFile.size() / 2));
+    cutFile.close();
+    QList<QUrl> urls { QUrl::fromLocalFile(cut) };
+    for (int i = 1; i < 40; ++i)
+        urls << image(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')));
+
+    ImageToPdfView view(vm(), state);
+    view.resize(1000, 420);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    vm().addImageToPdfItems(urls);
+    ASSERT_TRUE(idle());
+    TestSupport::settle();
+    ASSERT_TRUE(idle());
+    const auto inView = [&](const ImageToPdfItem &item) {
+        const PdfListRow *row = view.list()->rowOf(item.id);
+        return row && row->isVisible();
+    };
+    const QList<ImageToPdfItem> &items = vm().imageToPdfItems();
+    ASSERT_EQ(items.size(), 40);
+    int shown = 0;
+    for (const ImageToPdfItem &item : items) {
+        EXPECT_EQ(bool(item.thumbnail), inView(item)) << item.fileName.toStdString();
+        shown += inView(item) ? 1 : 0;
+    }
+    EXPECT_GT(shown, 2);
+    EXPECT_LT(shown, 12);
+    const PdfListRow *cutRow = view.list()->rowOf(items.first().id);
+    EXPECT_TRUE(cutRow->look().thumbnail);
+    EXPECT_EQ(cutRow->infoTexts().first(), QStringLiteral("300 × 200"));
+    EXPECT_EQ(cutRow->infoTexts().last(), QStringLiteral("图片文件不完整，只读到了一部分"));
+
+    // Scrolled to the end, the last rows get theirs; those scrolled past keep what they had.
+    QScrollBar *bar = view.list()->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return bool(vm().imageToPdfItems().last().thumbnail); }));
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(vm().imageToPdfItems().first().thumbnail);
+    EXPECT_FALSE(vm().imageToPdfItems().at(20).thumbnail);
 }
 
 TEST_F(PdfToolsPage, ThePageSizeMenuWritesTheOptionAndItsDescription)
@@ -542,9 +608,13 @@ TEST_F(PdfToolsPage, PicturesOfTheTools)
         EXPECT_EQ(merge->runButton()->fillColor(), Theme::accent());
         TestSupport::saveScreenshot(&page, QStringLiteral("pdftools-merge-") + suffix);
 
-        const ImageToPdfItem unread = imageItem(QStringLiteral("未读出.heic"), QSizeF(0, 0));
-        vm().setImageToPdfItems(
-            { imageItem(QStringLiteral("海边日落.jpg"), QSizeF(1200, 800)), unread });
+        ImageToPdfItem sunset = imageItem(QStringLiteral("海边日落.jpg"), QSizeF(1200, 800));
+        sunset.fileURL = QUrl::fromLocalFile(PdfFixtures::makeImage(
+            folder.path(), sunset.fileName, QSize(1200, 800), QColor(0xF7, 0x97, 0x1E), "JPEG"));
+        ImageToPdfItem unread = imageItem(QStringLiteral("未读出.heic"), QSizeF(0, 0));
+        unread.fileURL
+            = QUrl::fromLocalFile(PdfFixtures::brokenPdf(folder.path(), unread.fileName));
+        vm().setImageToPdfItems({ sunset, unread });
         vm().setSelectedTab(PdfToolTab::imageToPdf);
         TestSupport::settle();
         auto *images = qobject_cast<ImageToPdfView *>(page.tool());
@@ -552,7 +622,8 @@ TEST_F(PdfToolsPage, PicturesOfTheTools)
         EXPECT_EQ(images->badgeText(), QStringLiteral("2 张"));
         ASSERT_TRUE(images->list()->rowOf(unread.id));
         EXPECT_EQ(images->list()->rowOf(unread.id)->look().placeholderSymbol,
-            QStringLiteral("photo.fill"));
+            QStringLiteral("exclamationmark.triangle.fill"));
+        EXPECT_TRUE(images->list()->rowOf(sunset.id)->look().thumbnail);
         EXPECT_EQ(images->runButton()->look().title, QStringLiteral("生成多页 PDF (2 张)"));
         EXPECT_EQ(images->runButton()->fillColor(), Theme::accent());
         TestSupport::saveScreenshot(&page, QStringLiteral("pdftools-imageToPdf-") + suffix);
