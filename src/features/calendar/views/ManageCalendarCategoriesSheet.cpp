@@ -87,7 +87,38 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(20);
 
-    // The list.
+    stack->addLayout(buildListSection(content));
+    stack->addWidget(new DividerLine([] { return Theme::strongBorder(); }, content));
+    stack->addLayout(buildFormSection(content));
+    stack->addStretch();
+    setContent(content);
+
+    auto *footer = new StandardModalFooter(
+        QStringLiteral("取消"), QStringLiteral("完成"), false, false, [this] { close(); },
+        [this] { close(); });
+    footer->cancelButton()->hide();
+    setFooter(footer);
+    setOnClose([this] { close(); });
+
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_form.name = text;
+        m_save->setEnabled(CalendarCategoryForm::canSave(m_form));
+        m_save->update();
+    });
+    connect(
+        m_cancelEdit, &QAbstractButton::clicked, this, &ManageCalendarCategoriesSheet::resetForm);
+    connect(m_save, &QAbstractButton::clicked, this, &ManageCalendarCategoriesSheet::saveForm);
+    connect(&m_viewModel, &CalendarViewModel::dataChanged, this, [this] {
+        rebuildRows();
+        setTitle(QStringLiteral("管理事件分类 (%1)").arg(m_viewModel.calendarCategories().size()));
+    });
+    rebuildRows();
+    showForm();
+}
+
+// The list of categories with its count.
+QVBoxLayout *ManageCalendarCategoriesSheet::buildListSection(QWidget *content)
+{
     auto *listSection = new QVBoxLayout();
     listSection->setSpacing(8);
     auto *listHeader = new QHBoxLayout();
@@ -104,10 +135,12 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(6);
     listSection->addWidget(m_rowsHolder);
-    stack->addLayout(listSection);
-    stack->addWidget(new DividerLine([] { return Theme::strongBorder(); }, content));
+    return listSection;
+}
 
-    // The form.
+// The form that adds a category or edits the chosen one.
+QVBoxLayout *ManageCalendarCategoriesSheet::buildFormSection(QWidget *content)
+{
     auto *formSection = new QVBoxLayout();
     formSection->setSpacing(12);
     auto *headingRow = new QHBoxLayout();
@@ -140,7 +173,39 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
     nameRow->addWidget(m_name);
     nameBlock->addWidget(nameBox);
     formSection->addLayout(nameBlock);
+    formSection->addLayout(buildColourBlock(content));
+    formSection->addLayout(buildIconBlock(content));
 
+    const QFont saveFont = Painting::font(12, QFont::DemiBold);
+    m_save = new PaintedButton(
+        QSize(200, qCeil(lineHeight(saveFont) + 14)),
+        [this, saveFont](QPainter &painter, const QRectF &rect, bool) {
+            const bool enabled = CalendarCategoryForm::canSave(m_form);
+            const QColor fill = enabled ? Theme::accent() : QColor(0x9E, 0x9E, 0x9E);
+            Painting::paintRoundedRect(painter, rect, 6, fill);
+            const QString words = m_form.editingCategory ? QStringLiteral("保存分类修改")
+                                                         : QStringLiteral("确认添加分类");
+            const QString symbol
+                = m_form.editingCategory ? QStringLiteral("checkmark") : QStringLiteral("plus");
+            const qreal textWidth = Painting::textSize(words, saveFont).width();
+            const qreal left = rect.center().x() - (12 + 5 + textWidth) / 2;
+            const QColor ink = Painting::textColorOn(fill);
+            Painting::paintSymbol(
+                painter, QRectF(left, rect.center().y() - 6, 12, 12), symbol, ink, QFont::DemiBold);
+            painter.setFont(saveFont);
+            painter.setPen(ink);
+            painter.drawText(QRectF(left + 17, rect.top(), textWidth + 1, rect.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, words);
+        },
+        content);
+    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    formSection->addWidget(m_save);
+    return formSection;
+}
+
+// The form's preset colours.
+QVBoxLayout *ManageCalendarCategoriesSheet::buildColourBlock(QWidget *content)
+{
     auto *colourBlock = new QVBoxLayout();
     colourBlock->setSpacing(4);
     colourBlock->addWidget(new Caption([] { return QStringLiteral("标签颜色"); },
@@ -174,8 +239,12 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
     }
     swatchRow->addStretch();
     colourBlock->addLayout(swatchRow);
-    formSection->addLayout(colourBlock);
+    return colourBlock;
+}
 
+// The form's preset icons.
+QVBoxLayout *ManageCalendarCategoriesSheet::buildIconBlock(QWidget *content)
+{
     auto *iconBlock = new QVBoxLayout();
     iconBlock->setSpacing(4);
     iconBlock->addWidget(new Caption([] { return QStringLiteral("分类图标"); }, Painting::font(11),
@@ -204,57 +273,7 @@ ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, Q
     }
     iconRow->addStretch();
     iconBlock->addLayout(iconRow);
-    formSection->addLayout(iconBlock);
-
-    const QFont saveFont = Painting::font(12, QFont::DemiBold);
-    m_save = new PaintedButton(
-        QSize(200, qCeil(lineHeight(saveFont) + 14)),
-        [this, saveFont](QPainter &painter, const QRectF &rect, bool) {
-            const bool enabled = CalendarCategoryForm::canSave(m_form);
-            const QColor fill = enabled ? Theme::accent() : QColor(0x9E, 0x9E, 0x9E);
-            Painting::paintRoundedRect(painter, rect, 6, fill);
-            const QString words = m_form.editingCategory ? QStringLiteral("保存分类修改")
-                                                         : QStringLiteral("确认添加分类");
-            const QString symbol
-                = m_form.editingCategory ? QStringLiteral("checkmark") : QStringLiteral("plus");
-            const qreal textWidth = Painting::textSize(words, saveFont).width();
-            const qreal left = rect.center().x() - (12 + 5 + textWidth) / 2;
-            const QColor ink = Painting::textColorOn(fill);
-            Painting::paintSymbol(
-                painter, QRectF(left, rect.center().y() - 6, 12, 12), symbol, ink, QFont::DemiBold);
-            painter.setFont(saveFont);
-            painter.setPen(ink);
-            painter.drawText(QRectF(left + 17, rect.top(), textWidth + 1, rect.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, words);
-        },
-        content);
-    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    formSection->addWidget(m_save);
-    stack->addLayout(formSection);
-    stack->addStretch();
-    setContent(content);
-
-    auto *footer = new StandardModalFooter(
-        QStringLiteral("取消"), QStringLiteral("完成"), false, false, [this] { close(); },
-        [this] { close(); });
-    footer->cancelButton()->hide();
-    setFooter(footer);
-    setOnClose([this] { close(); });
-
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_form.name = text;
-        m_save->setEnabled(CalendarCategoryForm::canSave(m_form));
-        m_save->update();
-    });
-    connect(
-        m_cancelEdit, &QAbstractButton::clicked, this, &ManageCalendarCategoriesSheet::resetForm);
-    connect(m_save, &QAbstractButton::clicked, this, &ManageCalendarCategoriesSheet::saveForm);
-    connect(&m_viewModel, &CalendarViewModel::dataChanged, this, [this] {
-        rebuildRows();
-        setTitle(QStringLiteral("管理事件分类 (%1)").arg(m_viewModel.calendarCategories().size()));
-    });
-    rebuildRows();
-    showForm();
+    return iconBlock;
 }
 
 QList<CalendarCategorySheet::CategoryRow *> ManageCalendarCategoriesSheet::rows() const

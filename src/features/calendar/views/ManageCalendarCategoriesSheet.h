@@ -46,6 +46,10 @@ public:
     void saveForm();
 
 private:
+    QVBoxLayout *buildListSection(QWidget *content);
+    QVBoxLayout *buildFormSection(QWidget *content);
+    QVBoxLayout *buildColourBlock(QWidget *content);
+    QVBoxLayout *buildIconBlock(QWidget *content);
     void rebuildRows();
     void showForm();
     void close();

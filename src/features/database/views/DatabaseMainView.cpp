@@ -73,7 +73,42 @@ DatabaseMainView::DatabaseMainView(KeloState &state, QWidget *parent)
     layout->setSpacing(0);
     m_tabBar = new DatabaseSourceTabBar(state, this);
     layout->addWidget(m_tabBar);
+    layout->addWidget(buildEmptyState(), 1);
 
+    m_body = new QWidget(this);
+    auto *body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    m_header = new PanelStrip(m_body);
+    auto *header = new QHBoxLayout(m_header);
+    header->setContentsMargins(16, 8, 16, 8);
+    header->setSpacing(12);
+    header->addWidget(buildSourceLine(), 1);
+    header->addStretch(0);
+    header->addWidget(buildModeSwitch());
+    body->addWidget(m_header);
+    body->addWidget(new DividerLine(m_body));
+
+    auto *columns = new QHBoxLayout;
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    m_tableList = new DatabaseTableListView(state, m_body);
+    columns->addWidget(m_tableList);
+    m_dataView = new DatabaseDataTableView(state, m_body);
+    columns->addWidget(m_dataView, 1);
+    m_schemaView = new DatabaseSchemaView(state, m_body);
+    columns->addWidget(m_schemaView, 1);
+    body->addLayout(columns, 1);
+    layout->addWidget(m_body, 1);
+
+    connect(&m_viewModel, &DatabaseViewModel::changed, this, [this] { m_refresh.request(); });
+    Painting::repaintOnThemeChange(this);
+    refresh();
+}
+
+// Shown while no database is configured, with the button that adds the first.
+QWidget *DatabaseMainView::buildEmptyState()
+{
     m_emptyState = new EmptyStateView(
         [] {
             return EmptyStateView::pageLook(QStringLiteral("cylinder.split.1x2"),
@@ -102,16 +137,12 @@ DatabaseMainView::DatabaseMainView(KeloState &state, QWidget *parent)
     connect(addFirst, &QAbstractButton::clicked, this,
         [this] { m_viewModel.setAddingDatabaseSourceSheetOpen(true); });
     m_emptyState->setAccessory(addFirst, 16);
-    layout->addWidget(m_emptyState, 1);
+    return m_emptyState;
+}
 
-    m_body = new QWidget(this);
-    auto *body = new QVBoxLayout(m_body);
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    m_header = new PanelStrip(m_body);
-    auto *header = new QHBoxLayout(m_header);
-    header->setContentsMargins(16, 8, 16, 8);
-    header->setSpacing(12);
+// The selected source's path, a note when its file is missing, and its edit button.
+QWidget *DatabaseMainView::buildSourceLine()
+{
     m_sourceLine = new QWidget(m_header);
     auto *line = new QHBoxLayout(m_sourceLine);
     line->setContentsMargins(0, 0, 0, 0);
@@ -161,9 +192,12 @@ DatabaseMainView::DatabaseMainView(KeloState &state, QWidget *parent)
             m_viewModel.setEditingDatabaseSource(*source);
     });
     line->addWidget(m_edit);
-    header->addWidget(m_sourceLine, 1);
-    header->addStretch(0);
+    return m_sourceLine;
+}
 
+// The switch between the data and the schema.
+QWidget *DatabaseMainView::buildModeSwitch()
+{
     m_modeFade = new DatabaseSelectionFade(
         120,
         [this] {
@@ -215,25 +249,7 @@ DatabaseMainView::DatabaseMainView(KeloState &state, QWidget *parent)
         modes->addWidget(button);
         (mode == DatabaseViewMode::data ? m_dataMode : m_schemaMode) = button;
     }
-    header->addWidget(modeSwitch);
-    body->addWidget(m_header);
-    body->addWidget(new DividerLine(m_body));
-
-    auto *columns = new QHBoxLayout;
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(0);
-    m_tableList = new DatabaseTableListView(state, m_body);
-    columns->addWidget(m_tableList);
-    m_dataView = new DatabaseDataTableView(state, m_body);
-    columns->addWidget(m_dataView, 1);
-    m_schemaView = new DatabaseSchemaView(state, m_body);
-    columns->addWidget(m_schemaView, 1);
-    body->addLayout(columns, 1);
-    layout->addWidget(m_body, 1);
-
-    connect(&m_viewModel, &DatabaseViewModel::changed, this, [this] { m_refresh.request(); });
-    Painting::repaintOnThemeChange(this);
-    refresh();
+    return modeSwitch;
 }
 
 void DatabaseMainView::refresh()

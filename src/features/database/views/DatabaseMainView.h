@@ -45,6 +45,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QWidget *buildEmptyState();
+    QWidget *buildSourceLine();
+    QWidget *buildModeSwitch();
+
     KeloState &m_state;
     DatabaseViewModel &m_viewModel;
     DatabaseSourceTabBar *m_tabBar = nullptr;

@@ -103,7 +103,79 @@ DownloadToolbarView::DownloadToolbarView(KeloState &state, QWidget *parent)
     row->setContentsMargins(16, 10, 16, 11);
     row->setSpacing(12);
 
-    // The mode switcher: three pills on a muted ground.
+    row->addWidget(buildModeSwitcher());
+
+    m_selectionSwitch = PaintedButton::forCapsule(
+        [this] {
+            const bool on = m_viewModel.isSelectionMode();
+            Painting::Capsule capsule;
+            capsule.text = on ? QStringLiteral("退出多选") : QStringLiteral("多选");
+            capsule.font = Painting::font(11, on ? QFont::DemiBold : QFont::Medium);
+            capsule.symbol
+                = on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle");
+            capsule.symbolSize = 11;
+            capsule.spacing = 4;
+            capsule.padding = QMarginsF(8, 5, 8, 5);
+            capsule.radius = 6;
+            capsule.textColor = on ? QColor(Qt::white) : Theme::textSecondary();
+            capsule.fill = on ? Theme::accent() : Painting::withOpacity(Theme::mutedSurface(), 0.8);
+            return capsule;
+        },
+        this);
+    m_selectionSwitch->setObjectName(QStringLiteral("selectionSwitch"));
+    connect(
+        m_selectionSwitch, &QAbstractButton::clicked, this, &DownloadToolbarView::toggleSelection);
+    row->addWidget(m_selectionSwitch);
+    row->addWidget(divider(this));
+    row->addWidget(buildSearchBox());
+    row->addStretch(1);
+    row->addLayout(buildSortGroup());
+
+    m_time = chipButton([this] { return timeChip(); }, this);
+    m_time->setObjectName(QStringLiteral("timeMenu"));
+    m_time->setMenuBuilder([this](QMenu &menu) {
+        for (DownloadTimeFilter filter : DownloadEnums::allCases<DownloadTimeFilter>())
+            addCheckedItem(menu, DownloadEnums::title(filter),
+                filter == m_viewModel.selectedDownloadTimeFilter(),
+                [this, filter] { m_viewModel.setSelectedDownloadTimeFilter(filter); });
+    });
+    row->addWidget(m_time);
+    row->addWidget(divider(this));
+    row->addWidget(buildFolderMenu());
+
+    m_refresh = squareButton(
+        [this](QPainter &painter, const QRectF &rect) {
+            painter.save();
+            painter.translate(rect.center());
+            painter.rotate(m_refreshAngle);
+            Painting::paintSymbol(painter, QRectF(-6, -6, 12, 12),
+                QStringLiteral("arrow.clockwise"), Theme::textSecondary(), QFont::Medium);
+            painter.restore();
+        },
+        this);
+    m_refresh->setObjectName(QStringLiteral("refreshButton"));
+    m_refresh->setToolTip(QStringLiteral("刷新下载文件夹"));
+    connect(m_refresh, &QAbstractButton::clicked, this, [this] { m_viewModel.loadDownloads(); });
+    row->addWidget(m_refresh);
+
+    m_turn = new QVariantAnimation(this);
+    m_turn->setStartValue(0.0);
+    m_turn->setEndValue(360.0);
+    m_turn->setDuration(1000);
+    m_turn->setLoopCount(-1);
+    connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_refreshAngle = value.toReal();
+        m_refresh->update();
+    });
+
+    Painting::repaintOnThemeChange(this);
+    connect(&m_viewModel, &DownloadsViewModel::changed, this, &DownloadToolbarView::refresh);
+    refresh();
+}
+
+// The mode switcher: three pills on a muted ground.
+QWidget *DownloadToolbarView::buildModeSwitcher()
+{
     auto *switcher = new QWidget(this);
     auto *pills = new QHBoxLayout(switcher);
     pills->setContentsMargins(2, 2, 2, 2);
@@ -132,32 +204,12 @@ DownloadToolbarView::DownloadToolbarView(KeloState &state, QWidget *parent)
         pills->addWidget(button);
         m_modeButtons.append(button);
     }
-    row->addWidget(switcher);
+    return switcher;
+}
 
-    m_selectionSwitch = PaintedButton::forCapsule(
-        [this] {
-            const bool on = m_viewModel.isSelectionMode();
-            Painting::Capsule capsule;
-            capsule.text = on ? QStringLiteral("退出多选") : QStringLiteral("多选");
-            capsule.font = Painting::font(11, on ? QFont::DemiBold : QFont::Medium);
-            capsule.symbol
-                = on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle");
-            capsule.symbolSize = 11;
-            capsule.spacing = 4;
-            capsule.padding = QMarginsF(8, 5, 8, 5);
-            capsule.radius = 6;
-            capsule.textColor = on ? QColor(Qt::white) : Theme::textSecondary();
-            capsule.fill = on ? Theme::accent() : Painting::withOpacity(Theme::mutedSurface(), 0.8);
-            return capsule;
-        },
-        this);
-    m_selectionSwitch->setObjectName(QStringLiteral("selectionSwitch"));
-    connect(
-        m_selectionSwitch, &QAbstractButton::clicked, this, &DownloadToolbarView::toggleSelection);
-    row->addWidget(m_selectionSwitch);
-    row->addWidget(divider(this));
-
-    // The search box: 200 points wide.
+// The search box: 200 points wide.
+QWidget *DownloadToolbarView::buildSearchBox()
+{
     m_searchBox = new QWidget(this);
     m_searchBox->setObjectName(QStringLiteral("downloadSearchBox"));
     m_searchBox->setFixedWidth(200);
@@ -191,9 +243,12 @@ DownloadToolbarView::DownloadToolbarView(KeloState &state, QWidget *parent)
     });
     connect(m_clearSearch, &QAbstractButton::clicked, this,
         [this] { m_viewModel.setDownloadSearchText(QString()); });
-    row->addWidget(m_searchBox);
-    row->addStretch(1);
+    return m_searchBox;
+}
 
+// The sort menu with the direction beside it.
+QHBoxLayout *DownloadToolbarView::buildSortGroup()
+{
     auto *sortGroup = new QHBoxLayout;
     sortGroup->setSpacing(4);
     m_sort = chipButton([this] { return sortChip(); }, this);
@@ -220,19 +275,12 @@ DownloadToolbarView::DownloadToolbarView(KeloState &state, QWidget *parent)
     });
     sortGroup->addWidget(m_sort);
     sortGroup->addWidget(m_direction);
-    row->addLayout(sortGroup);
+    return sortGroup;
+}
 
-    m_time = chipButton([this] { return timeChip(); }, this);
-    m_time->setObjectName(QStringLiteral("timeMenu"));
-    m_time->setMenuBuilder([this](QMenu &menu) {
-        for (DownloadTimeFilter filter : DownloadEnums::allCases<DownloadTimeFilter>())
-            addCheckedItem(menu, DownloadEnums::title(filter),
-                filter == m_viewModel.selectedDownloadTimeFilter(),
-                [this, filter] { m_viewModel.setSelectedDownloadTimeFilter(filter); });
-    });
-    row->addWidget(m_time);
-    row->addWidget(divider(this));
-
+// The browsed folder: show it, change it, go back to Downloads.
+PaintedButton *DownloadToolbarView::buildFolderMenu()
+{
     m_folder = chipButton([this] { return folderChip(); }, this);
     m_folder->setObjectName(QStringLiteral("folderMenu"));
     m_folder->setMenuBuilder([this](QMenu &menu) {
@@ -251,36 +299,7 @@ DownloadToolbarView::DownloadToolbarView(KeloState &state, QWidget *parent)
                     QStringLiteral("恢复为系统默认「下载」目录")),
             &QAction::triggered, this, [this] { m_viewModel.resetBrowsingFolder(); });
     });
-    row->addWidget(m_folder);
-
-    m_refresh = squareButton(
-        [this](QPainter &painter, const QRectF &rect) {
-            painter.save();
-            painter.translate(rect.center());
-            painter.rotate(m_refreshAngle);
-            Painting::paintSymbol(painter, QRectF(-6, -6, 12, 12),
-                QStringLiteral("arrow.clockwise"), Theme::textSecondary(), QFont::Medium);
-            painter.restore();
-        },
-        this);
-    m_refresh->setObjectName(QStringLiteral("refreshButton"));
-    m_refresh->setToolTip(QStringLiteral("刷新下载文件夹"));
-    connect(m_refresh, &QAbstractButton::clicked, this, [this] { m_viewModel.loadDownloads(); });
-    row->addWidget(m_refresh);
-
-    m_turn = new QVariantAnimation(this);
-    m_turn->setStartValue(0.0);
-    m_turn->setEndValue(360.0);
-    m_turn->setDuration(1000);
-    m_turn->setLoopCount(-1);
-    connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_refreshAngle = value.toReal();
-        m_refresh->update();
-    });
-
-    Painting::repaintOnThemeChange(this);
-    connect(&m_viewModel, &DownloadsViewModel::changed, this, &DownloadToolbarView::refresh);
-    refresh();
+    return m_folder;
 }
 
 PaintedButton *DownloadToolbarView::modeButton(DownloadViewMode mode) const

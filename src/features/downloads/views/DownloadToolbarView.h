@@ -10,6 +10,7 @@
 class DownloadsViewModel;
 class KeloState;
 class PaintedButton;
+class QHBoxLayout;
 class QLineEdit;
 class QVariantAnimation;
 
@@ -53,6 +54,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QWidget *buildModeSwitcher();
+    QWidget *buildSearchBox();
+    QHBoxLayout *buildSortGroup();
+    PaintedButton *buildFolderMenu();
+
     QString browsedFolder() const;
     void toggleSelection();
 

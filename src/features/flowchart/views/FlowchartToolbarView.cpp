@@ -106,11 +106,49 @@ FlowchartToolbarView::FlowchartToolbarView(
 {
     QHBoxLayout *layout = row();
 
-    // Leading group: sidebar toggle and title.
+    layout->addLayout(buildLeadingGroup());
+    layout->addWidget(DiagramToolbar::divider(18, this));
+    layout->addLayout(buildHistoryButtons());
+    layout->addWidget(DiagramToolbar::divider(18, this));
+
+    m_snap = togglePill(
+        QStringLiteral("square.grid.3x3"), QFont::Normal, QStringLiteral("吸附"), 11,
+        [this] { return m_viewModel.snapToGrid() ? 1.0 : 0.0; },
+        [] { return Theme::textTertiary(); }, this);
+    m_snap->setObjectName(QStringLiteral("snapToggle"));
+    m_snap->setToolTip(QStringLiteral("网格对齐吸附开关"));
+    connect(m_snap, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.setSnapToGrid(!m_viewModel.snapToGrid()); });
+    layout->addWidget(m_snap);
+    layout->addStretch(1);
+    layout->addLayout(buildTrailingGroup());
+
+    // An eased toggle moves from where it was toward its animation's target.
+    const auto follow
+        = [](QVariantAnimation *animation, double &amount, const double &from, QWidget *button) {
+              QObject::connect(animation, &QVariantAnimation::valueChanged, button,
+                  [animation, &amount, &from, button](const QVariant &value) {
+                      const double to = animation->property("target").toDouble();
+                      amount = from + (to - from) * value.toDouble();
+                      button->update();
+                  });
+          };
+    follow(m_sidebarAnimation, m_sidebarAmount, m_sidebarFrom, m_sidebarToggle);
+    follow(m_inspectorAnimation, m_inspectorAmount, m_inspectorFrom, m_inspectorToggle);
+
+    m_repaintOnChange = { m_sidebarToggle, m_snap, m_saveStatus, m_themeButton, m_inspectorToggle };
+    connect(&viewModel, &FlowchartViewModel::changed, this, [this] { m_refresh.request(); });
+    Painting::repaintOnThemeChange(this);
+    refresh();
+}
+
+// Leading group: sidebar toggle and title.
+QHBoxLayout *FlowchartToolbarView::buildLeadingGroup()
+{
     auto *leading = new QHBoxLayout;
     leading->setSpacing(8);
-    m_sidebarAmount = viewModel.isSidebarOpen() ? 1 : 0;
-    m_inspectorAmount = viewModel.isInspectorOpen() ? 1 : 0;
+    m_sidebarAmount = m_viewModel.isSidebarOpen() ? 1 : 0;
+    m_inspectorAmount = m_viewModel.isInspectorOpen() ? 1 : 0;
     m_sidebarAnimation = panelToggleAnimation(this);
     m_inspectorAnimation = panelToggleAnimation(this);
     m_sidebarToggle = sidebarToggle([this] { return m_sidebarAmount; }, this);
@@ -130,9 +168,12 @@ FlowchartToolbarView::FlowchartToolbarView(
     m_titleEditor->button()->setObjectName(QStringLiteral("titleButton"));
     connect(m_titleEditor, &DiagramTitleEditor::renamed, this,
         [this](const QString &title) { m_viewModel.renameSelectedDocument(title); });
-    layout->addLayout(leading);
+    return leading;
+}
 
-    layout->addWidget(DiagramToolbar::divider(18, this));
+// Undo and redo.
+QHBoxLayout *FlowchartToolbarView::buildHistoryButtons()
+{
     auto *history = new QHBoxLayout;
     history->setSpacing(2);
     auto *undo = DiagramToolbar::iconButton(
@@ -147,20 +188,12 @@ FlowchartToolbarView::FlowchartToolbarView(
     connect(redo, &QAbstractButton::clicked, this, [this] { m_viewModel.redo(); });
     history->addWidget(undo);
     history->addWidget(redo);
-    layout->addLayout(history);
-    layout->addWidget(DiagramToolbar::divider(18, this));
+    return history;
+}
 
-    m_snap = togglePill(
-        QStringLiteral("square.grid.3x3"), QFont::Normal, QStringLiteral("吸附"), 11,
-        [this] { return m_viewModel.snapToGrid() ? 1.0 : 0.0; },
-        [] { return Theme::textTertiary(); }, this);
-    m_snap->setObjectName(QStringLiteral("snapToggle"));
-    m_snap->setToolTip(QStringLiteral("网格对齐吸附开关"));
-    connect(m_snap, &QAbstractButton::clicked, this,
-        [this] { m_viewModel.setSnapToGrid(!m_viewModel.snapToGrid()); });
-    layout->addWidget(m_snap);
-    layout->addStretch(1);
-
+// Trailing group: the save status, save, theme, export and the inspector toggle.
+QHBoxLayout *FlowchartToolbarView::buildTrailingGroup()
+{
     auto *trailing = new QHBoxLayout;
     trailing->setSpacing(8);
     m_saveStatus = new SaveStatusView([this] { return m_viewModel.hasUnsavedChanges(); },
@@ -185,6 +218,28 @@ FlowchartToolbarView::FlowchartToolbarView(
         m_chartOnly.append(save);
     }
 
+    buildThemeMenu();
+    trailing->addWidget(m_themeButton);
+
+    PaintedButton *exportButton = buildExportMenu();
+    trailing->addWidget(exportButton);
+    m_chartOnly << m_saveStatus << m_themeButton << exportButton;
+    trailing->addSpacing(2);
+    trailing->addWidget(DiagramToolbar::divider(16, this));
+    trailing->addSpacing(2);
+    m_inspectorToggle = togglePill(
+        QStringLiteral("sidebar.right"), QFont::DemiBold, QStringLiteral("面板"), 12,
+        [this] { return m_inspectorAmount; }, [] { return Theme::textPrimary(); }, this);
+    m_inspectorToggle->setObjectName(QStringLiteral("inspectorToggle"));
+    connect(m_inspectorToggle, &QAbstractButton::clicked, this,
+        [this] { m_viewModel.setInspectorOpen(!m_viewModel.isInspectorOpen()); });
+    trailing->addWidget(m_inspectorToggle);
+    return trailing;
+}
+
+// The theme button with its menu, the current theme checked.
+void FlowchartToolbarView::buildThemeMenu()
+{
     m_themeButton = DiagramToolbar::menuButton(
         QStringLiteral("paintpalette.fill"),
         [this] {
@@ -209,8 +264,11 @@ FlowchartToolbarView::FlowchartToolbarView(
     connect(m_themeButton, &QAbstractButton::clicked, this, [this] {
         m_themeMenu->popup(m_themeButton->mapToGlobal(QPoint(0, m_themeButton->height() + 4)));
     });
-    trailing->addWidget(m_themeButton);
+}
 
+// The export button with its menu: picture, clipboard, outline, JSON.
+PaintedButton *FlowchartToolbarView::buildExportMenu()
+{
     auto *exportButton = DiagramToolbar::menuButton(
         QStringLiteral("square.and.arrow.up"), {}, QStringLiteral("导出"), this);
     exportButton->setObjectName(QStringLiteral("exportMenu"));
@@ -240,37 +298,7 @@ FlowchartToolbarView::FlowchartToolbarView(
     connect(exportButton, &QAbstractButton::clicked, this, [this, exportButton] {
         m_exportMenu->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height() + 4)));
     });
-    trailing->addWidget(exportButton);
-    m_chartOnly << m_saveStatus << m_themeButton << exportButton;
-    trailing->addSpacing(2);
-    trailing->addWidget(DiagramToolbar::divider(16, this));
-    trailing->addSpacing(2);
-    m_inspectorToggle = togglePill(
-        QStringLiteral("sidebar.right"), QFont::DemiBold, QStringLiteral("面板"), 12,
-        [this] { return m_inspectorAmount; }, [] { return Theme::textPrimary(); }, this);
-    m_inspectorToggle->setObjectName(QStringLiteral("inspectorToggle"));
-    connect(m_inspectorToggle, &QAbstractButton::clicked, this,
-        [this] { m_viewModel.setInspectorOpen(!m_viewModel.isInspectorOpen()); });
-    trailing->addWidget(m_inspectorToggle);
-    layout->addLayout(trailing);
-
-    // An eased toggle moves from where it was toward its animation's target.
-    const auto follow
-        = [](QVariantAnimation *animation, double &amount, const double &from, QWidget *button) {
-              QObject::connect(animation, &QVariantAnimation::valueChanged, button,
-                  [animation, &amount, &from, button](const QVariant &value) {
-                      const double to = animation->property("target").toDouble();
-                      amount = from + (to - from) * value.toDouble();
-                      button->update();
-                  });
-          };
-    follow(m_sidebarAnimation, m_sidebarAmount, m_sidebarFrom, m_sidebarToggle);
-    follow(m_inspectorAnimation, m_inspectorAmount, m_inspectorFrom, m_inspectorToggle);
-
-    m_repaintOnChange = { m_sidebarToggle, m_snap, m_saveStatus, m_themeButton, m_inspectorToggle };
-    connect(&viewModel, &FlowchartViewModel::changed, this, [this] { m_refresh.request(); });
-    Painting::repaintOnThemeChange(this);
-    refresh();
+    return exportButton;
 }
 
 void FlowchartToolbarView::refresh()

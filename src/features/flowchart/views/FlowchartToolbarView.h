@@ -9,6 +9,7 @@
 
 class FlowchartViewModel;
 class PaintedButton;
+class QHBoxLayout;
 class QMenu;
 class QVariantAnimation;
 
@@ -48,6 +49,12 @@ public:
     void finishAnimations();
 
 private:
+    QHBoxLayout *buildLeadingGroup();
+    QHBoxLayout *buildHistoryButtons();
+    QHBoxLayout *buildTrailingGroup();
+    void buildThemeMenu();
+    PaintedButton *buildExportMenu();
+
     void refresh();
     void followFlag(bool on, double &amount, double &from, QVariantAnimation *animation);
 

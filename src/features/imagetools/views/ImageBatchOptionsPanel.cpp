@@ -236,118 +236,7 @@ QWidget *ImageBatchOptionsPanel::makeSection(OptionSection section, QWidget *par
         break;
     }
     case OptionSection::resize: {
-        auto *menu = FormPieces::enumPicker(
-            allResizeModes(), allResizeModes().first(), &displayName,
-            [this](ResizeMode mode) {
-                write([mode](BatchProcessOptions &o) { o.resizeMode = mode; });
-            },
-            widget);
-        m_menus.insert(Menu::resize, menu);
-        layout->addWidget(menu);
-
-        auto *none = ImageBatchLook::label(
-            QStringLiteral("保持原图分辨率不变"), Painting::font(11), secondary, widget);
-        m_resizeControls.insert(ResizeMode::none, none);
-        layout->addWidget(none);
-
-        auto *scale = new QWidget(widget);
-        auto *scaleColumn = new QVBoxLayout(scale);
-        scaleColumn->setContentsMargins(0, 0, 0, 0);
-        scaleColumn->setSpacing(4);
-        m_scaleReadout = readout(scale);
-        scaleColumn->addLayout(readoutRow(QStringLiteral("缩放百分比"), m_scaleReadout, scale));
-        m_scaleSlider = stepSlider(ImageBatchStudio::kScaleSteps, scale);
-        connect(m_scaleSlider, &QSlider::valueChanged, this, [this](int step) {
-            write([step](BatchProcessOptions &o) {
-                o.scalePercentage = ImageBatchStudio::scaleFromSliderStep(step);
-            });
-        });
-        scaleColumn->addWidget(m_scaleSlider);
-        m_resizeControls.insert(ResizeMode::scale, scale);
-        layout->addWidget(scale);
-
-        auto *bounds = new QWidget(widget);
-        auto *boundsColumn = new QVBoxLayout(bounds);
-        boundsColumn->setContentsMargins(0, 0, 0, 0);
-        boundsColumn->setSpacing(4);
-        boundsColumn->addWidget(ImageBatchLook::label(QStringLiteral("最长边限制 (保持原始宽高比)"),
-            Painting::font(11.5), secondary, bounds));
-        auto *fieldRow = new QHBoxLayout;
-        fieldRow->setSpacing(8);
-        auto *longest = new QLineEdit;
-        longest->setPlaceholderText(QStringLiteral("像素"));
-        m_numberFields.insert(NumberField::maxBoundLength, longest);
-        fieldRow->addWidget(framedField(longest, ImageBatchLook::monospaced(12), bounds), 1);
-        fieldRow->addWidget(
-            ImageBatchLook::label(QStringLiteral("px"), Painting::font(12), secondary, bounds));
-        boundsColumn->addLayout(fieldRow);
-        auto *presetRow = new QHBoxLayout;
-        presetRow->setSpacing(6);
-        for (int preset : ImageBatchStudio::boundPresets()) {
-            PaintedButton *button = ImageBatchLook::capsuleButton(
-                [preset] {
-                    Painting::Capsule look;
-                    look.text = QString::number(preset);
-                    look.font = ImageBatchLook::monospaced(10.5);
-                    look.padding = QMarginsF(6, 2, 6, 2);
-                    look.radius = 4;
-                    look.textColor = Theme::textPrimary();
-                    look.fill = Theme::mutedSurface();
-                    return look;
-                },
-                bounds);
-            connect(button, &QAbstractButton::clicked, this, [this, preset] {
-                write([preset](BatchProcessOptions &o) { o.maxBoundLength = preset; });
-            });
-            m_presets.append(button);
-            presetRow->addWidget(button);
-        }
-        presetRow->addStretch(1);
-        boundsColumn->addLayout(presetRow);
-        m_resizeControls.insert(ResizeMode::fitBounds, bounds);
-        layout->addWidget(bounds);
-
-        auto *fixed = new QWidget(widget);
-        auto *fixedRow = new QHBoxLayout(fixed);
-        fixedRow->setContentsMargins(0, 0, 0, 0);
-        fixedRow->setSpacing(8);
-        const auto sizeColumn = [this, fixed](const QString &caption, const QString &placeholder,
-                                    NumberField field) {
-            auto *column = new QVBoxLayout;
-            column->setSpacing(2);
-            column->addWidget(ImageBatchLook::label(caption, Painting::font(11), secondary, fixed));
-            auto *edit = new QLineEdit;
-            edit->setPlaceholderText(placeholder);
-            m_numberFields.insert(field, edit);
-            column->addWidget(framedField(edit, ImageBatchLook::monospaced(12), fixed));
-            return column;
-        };
-        fixedRow->addLayout(
-            sizeColumn(QStringLiteral("宽 (W)"), QStringLiteral("宽"), NumberField::fixedWidth), 1);
-        auto *times = new QVBoxLayout;
-        times->setContentsMargins(0, 14, 0, 0);
-        times->addWidget(ImageBatchLook::label(
-            QStringLiteral("×"), Painting::font(13), [] { return Theme::textTertiary(); }, fixed));
-        fixedRow->addLayout(times);
-        fixedRow->addLayout(
-            sizeColumn(QStringLiteral("高 (H)"), QStringLiteral("高"), NumberField::fixedHeight),
-            1);
-        m_resizeControls.insert(ResizeMode::fixed, fixed);
-        layout->addWidget(fixed);
-
-        for (NumberField field : ImageBatchStudio::allNumberFields()) {
-            QLineEdit *edit = m_numberFields.value(field);
-            connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
-                BatchProcessOptions options = m_viewModel.batchOptions();
-                if (ImageBatchStudio::writeNumberField(options, field, text))
-                    write([&options](BatchProcessOptions &o) { o = options; });
-            });
-            // Once the editing ends, the field shows the stored value again.
-            connect(edit, &QLineEdit::editingFinished, this, [this, field, edit] {
-                edit->setText(ImageBatchStudio::numberFieldText(
-                    ImageBatchStudio::fieldValue(m_viewModel.batchOptions(), field)));
-            });
-        }
+        addResizeControls(layout, widget);
         break;
     }
     case OptionSection::quality: {
@@ -404,6 +293,130 @@ QWidget *ImageBatchOptionsPanel::makeSection(OptionSection section, QWidget *par
     }
     }
     return widget;
+}
+
+// The resize mode with the controls of each mode (only the chosen one shows).
+void ImageBatchOptionsPanel::addResizeControls(QVBoxLayout *layout, QWidget *widget)
+{
+    auto *menu = FormPieces::enumPicker(
+        allResizeModes(), allResizeModes().first(), &displayName,
+        [this](ResizeMode mode) { write([mode](BatchProcessOptions &o) { o.resizeMode = mode; }); },
+        widget);
+    m_menus.insert(Menu::resize, menu);
+    layout->addWidget(menu);
+
+    auto *none = ImageBatchLook::label(
+        QStringLiteral("保持原图分辨率不变"), Painting::font(11), secondary, widget);
+    m_resizeControls.insert(ResizeMode::none, none);
+    layout->addWidget(none);
+
+    auto *scale = new QWidget(widget);
+    auto *scaleColumn = new QVBoxLayout(scale);
+    scaleColumn->setContentsMargins(0, 0, 0, 0);
+    scaleColumn->setSpacing(4);
+    m_scaleReadout = readout(scale);
+    scaleColumn->addLayout(readoutRow(QStringLiteral("缩放百分比"), m_scaleReadout, scale));
+    m_scaleSlider = stepSlider(ImageBatchStudio::kScaleSteps, scale);
+    connect(m_scaleSlider, &QSlider::valueChanged, this, [this](int step) {
+        write([step](BatchProcessOptions &o) {
+            o.scalePercentage = ImageBatchStudio::scaleFromSliderStep(step);
+        });
+    });
+    scaleColumn->addWidget(m_scaleSlider);
+    m_resizeControls.insert(ResizeMode::scale, scale);
+    layout->addWidget(scale);
+    layout->addWidget(makeBoundsControl(widget));
+    layout->addWidget(makeFixedSizeControl(widget));
+
+    for (NumberField field : ImageBatchStudio::allNumberFields()) {
+        QLineEdit *edit = m_numberFields.value(field);
+        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+            BatchProcessOptions options = m_viewModel.batchOptions();
+            if (ImageBatchStudio::writeNumberField(options, field, text))
+                write([&options](BatchProcessOptions &o) { o = options; });
+        });
+        // Once the editing ends, the field shows the stored value again.
+        connect(edit, &QLineEdit::editingFinished, this, [this, field, edit] {
+            edit->setText(ImageBatchStudio::numberFieldText(
+                ImageBatchStudio::fieldValue(m_viewModel.batchOptions(), field)));
+        });
+    }
+}
+
+// The longest side in pixels, typed or from the presets.
+QWidget *ImageBatchOptionsPanel::makeBoundsControl(QWidget *widget)
+{
+    auto *bounds = new QWidget(widget);
+    auto *boundsColumn = new QVBoxLayout(bounds);
+    boundsColumn->setContentsMargins(0, 0, 0, 0);
+    boundsColumn->setSpacing(4);
+    boundsColumn->addWidget(ImageBatchLook::label(
+        QStringLiteral("最长边限制 (保持原始宽高比)"), Painting::font(11.5), secondary, bounds));
+    auto *fieldRow = new QHBoxLayout;
+    fieldRow->setSpacing(8);
+    auto *longest = new QLineEdit;
+    longest->setPlaceholderText(QStringLiteral("像素"));
+    m_numberFields.insert(NumberField::maxBoundLength, longest);
+    fieldRow->addWidget(framedField(longest, ImageBatchLook::monospaced(12), bounds), 1);
+    fieldRow->addWidget(
+        ImageBatchLook::label(QStringLiteral("px"), Painting::font(12), secondary, bounds));
+    boundsColumn->addLayout(fieldRow);
+    auto *presetRow = new QHBoxLayout;
+    presetRow->setSpacing(6);
+    for (int preset : ImageBatchStudio::boundPresets()) {
+        PaintedButton *button = ImageBatchLook::capsuleButton(
+            [preset] {
+                Painting::Capsule look;
+                look.text = QString::number(preset);
+                look.font = ImageBatchLook::monospaced(10.5);
+                look.padding = QMarginsF(6, 2, 6, 2);
+                look.radius = 4;
+                look.textColor = Theme::textPrimary();
+                look.fill = Theme::mutedSurface();
+                return look;
+            },
+            bounds);
+        connect(button, &QAbstractButton::clicked, this, [this, preset] {
+            write([preset](BatchProcessOptions &o) { o.maxBoundLength = preset; });
+        });
+        m_presets.append(button);
+        presetRow->addWidget(button);
+    }
+    presetRow->addStretch(1);
+    boundsColumn->addLayout(presetRow);
+    m_resizeControls.insert(ResizeMode::fitBounds, bounds);
+    return bounds;
+}
+
+// The width and the height in pixels.
+QWidget *ImageBatchOptionsPanel::makeFixedSizeControl(QWidget *widget)
+{
+    auto *fixed = new QWidget(widget);
+    auto *fixedRow = new QHBoxLayout(fixed);
+    fixedRow->setContentsMargins(0, 0, 0, 0);
+    fixedRow->setSpacing(8);
+    const auto sizeColumn = [this, fixed](const QString &caption, const QString &placeholder,
+                                NumberField field) {
+        auto *column = new QVBoxLayout;
+        column->setSpacing(2);
+        column->addWidget(ImageBatchLook::label(caption, Painting::font(11), secondary, fixed));
+        auto *edit = new QLineEdit;
+        edit->setPlaceholderText(placeholder);
+        m_numberFields.insert(field, edit);
+        column->addWidget(framedField(edit, ImageBatchLook::monospaced(12), fixed));
+        return column;
+    };
+    fixedRow->addLayout(
+        sizeColumn(QStringLiteral("宽 (W)"), QStringLiteral("宽"), NumberField::fixedWidth), 1);
+    auto *times = new QVBoxLayout;
+    times->setContentsMargins(0, 14, 0, 0);
+    times->addWidget(ImageBatchLook::label(
+        QStringLiteral("×"), Painting::font(13), [] { return Theme::textTertiary(); }, fixed));
+    fixedRow->addLayout(times);
+    fixedRow->addLayout(
+        sizeColumn(QStringLiteral("高 (H)"), QStringLiteral("高"), NumberField::fixedHeight), 1);
+    m_resizeControls.insert(ResizeMode::fixed, fixed);
+    return fixed;
 }
 
 void ImageBatchOptionsPanel::write(const std::function<void(BatchProcessOptions &)> &edit)

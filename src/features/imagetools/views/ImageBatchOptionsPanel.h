@@ -14,6 +14,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QSlider;
+class QVBoxLayout;
 
 namespace FormPieces {
 class TextPicker;
@@ -59,6 +60,10 @@ public:
 private:
     void build();
     QWidget *makeSection(ImageBatchStudio::OptionSection section, QWidget *parent);
+    void addResizeControls(QVBoxLayout *layout, QWidget *widget);
+    QWidget *makeBoundsControl(QWidget *widget);
+    QWidget *makeFixedSizeControl(QWidget *widget);
+
     void write(const std::function<void(BatchProcessOptions &)> &edit);
     void sync();
 

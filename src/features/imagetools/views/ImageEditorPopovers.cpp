@@ -63,14 +63,26 @@ ImageEditorBorderPopover::ImageEditorBorderPopover(EditorStudioState &state, QWi
     , m_state(state)
 {
     ImageToolsViewModel &vm = state.viewModel();
-    ImageToolsViewModel *model = &vm;
-    const auto style = [model] { return R::effectiveStyle(*model); };
     setCardWidth(300);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(10);
 
-    // The border.
+    layout->addLayout(buildBorderSection());
+    layout->addWidget(new DividerLine(this));
+    layout->addLayout(buildFillSection());
+    layout->addWidget(new DividerLine(this));
+    layout->addLayout(buildPresetSection());
+
+    connect(&vm, &ImageToolsViewModel::changed, this, [this] { sync(); });
+    sync();
+}
+
+// The border: its switch, width, line style and corners.
+QVBoxLayout *ImageEditorBorderPopover::buildBorderSection()
+{
+    ImageToolsViewModel *model = &m_state.viewModel();
+    const auto style = [model] { return R::effectiveStyle(*model); };
     auto *border = column(8);
     auto *header = row(6);
     header->addWidget(new PaintedButton(
@@ -170,10 +182,14 @@ ImageEditorBorderPopover::ImageEditorBorderPopover(EditorStudioState &state, QWi
         QStringLiteral("当前已隐藏边框描边，呈现为纯填充色块"), editorFont(9.5),
         [] { return Theme::textTertiary(); }, this);
     border->addWidget(m_hiddenNote);
-    layout->addLayout(border);
-    layout->addWidget(new DividerLine(this));
+    return border;
+}
 
-    // The fill.
+// The fill: its colour and opacity.
+QVBoxLayout *ImageEditorBorderPopover::buildFillSection()
+{
+    ImageToolsViewModel *model = &m_state.viewModel();
+    const auto style = [model] { return R::effectiveStyle(*model); };
     auto *fill = column(6);
     auto *fillHeader = row(6);
     fillHeader->addWidget(symbolLabel(
@@ -236,10 +252,13 @@ ImageEditorBorderPopover::ImageEditorBorderPopover(EditorStudioState &state, QWi
     }
     opacityBlock->addWidget(fillBox);
     fill->addLayout(opacityBlock);
-    layout->addLayout(fill);
-    layout->addWidget(new DividerLine(this));
+    return fill;
+}
 
-    // The presets.
+// The style presets, two a row.
+QVBoxLayout *ImageEditorBorderPopover::buildPresetSection()
+{
+    ImageToolsViewModel *model = &m_state.viewModel();
     auto *presets = column(6);
     presets->addWidget(caption(QStringLiteral("精选样式套餐 (一键套用)"), this));
     auto *grid = new QGridLayout;
@@ -264,10 +283,7 @@ ImageEditorBorderPopover::ImageEditorBorderPopover(EditorStudioState &state, QWi
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     presets->addLayout(grid);
-    layout->addLayout(presets);
-
-    connect(&vm, &ImageToolsViewModel::changed, this, [this] { sync(); });
-    sync();
+    return presets;
 }
 
 void ImageEditorBorderPopover::sync()

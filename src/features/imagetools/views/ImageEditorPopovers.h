@@ -4,6 +4,7 @@
 
 class EditorStudioState;
 class QSlider;
+class QVBoxLayout;
 
 // The toolbar's two style popovers. Each holds nothing of its own: it shows the effective style
 // (the selected annotation's, else the style for new annotations) and every control calls one
@@ -24,6 +25,10 @@ public:
     QWidget *hiddenNote() const { return m_hiddenNote; }
 
 private:
+    QVBoxLayout *buildBorderSection();
+    QVBoxLayout *buildFillSection();
+    QVBoxLayout *buildPresetSection();
+
     void sync();
 
     EditorStudioState &m_state;

@@ -105,8 +105,6 @@ ImageEditorToolbar::ImageEditorToolbar(EditorStudioState &state, QWidget *parent
     , m_state(state)
 {
     ImageToolsViewModel &vm = state.viewModel();
-    ImageToolsViewModel *model = &vm;
-    EditorStudioState *studio = &state;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 8, 16, 8);
     outer->setSpacing(6);
@@ -116,6 +114,26 @@ ImageEditorToolbar::ImageEditorToolbar(EditorStudioState &state, QWidget *parent
     m_secondRow->setSpacing(6);
     outer->addLayout(m_firstRow);
     outer->addLayout(m_secondRow);
+    buildTools();
+    buildStyles();
+    buildActions();
+    setMinimumWidth(0);
+    arrange(true);
+
+    connect(&vm, &ImageToolsViewModel::changed, this, [this] { sync(); });
+    connect(&state, &EditorStudioState::popoversChanged, this, [this] {
+        syncPopovers();
+        sync();
+    });
+    Painting::repaintOnThemeChange(this);
+    sync();
+}
+
+// The tools, the crop switch and the palette.
+void ImageEditorToolbar::buildTools()
+{
+    ImageToolsViewModel *model = &m_state.viewModel();
+    EditorStudioState *studio = &m_state;
     m_tools = new QWidget(this);
     auto *layout = new QHBoxLayout(m_tools);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -178,7 +196,13 @@ ImageEditorToolbar::ImageEditorToolbar(EditorStudioState &state, QWidget *parent
         [studio](const QColor &color) { studio->choosePaletteColor(color); }, 0.85, this,
         QStringLiteral("自定义颜色与屏幕吸管吸色")));
     layout->addLayout(palette);
+}
 
+// The selected tool's styles: border and fill, font, text background.
+void ImageEditorToolbar::buildStyles()
+{
+    ImageToolsViewModel *model = &m_state.viewModel();
+    EditorStudioState *studio = &m_state;
     m_borderLauncher = launcher(
         [model, studio] {
             const R::BorderLauncher label = R::borderLauncher(*model);
@@ -207,7 +231,7 @@ ImageEditorToolbar::ImageEditorToolbar(EditorStudioState &state, QWidget *parent
     auto *styles = new QHBoxLayout(m_styles);
     styles->setContentsMargins(0, 0, 0, 0);
     styles->setSpacing(6);
-    layout = styles;
+    QHBoxLayout *layout = styles;
     m_stylesDivider = verticalDivider(18, 4, this);
     layout->addWidget(m_stylesDivider);
     layout->addWidget(m_borderLauncher);
@@ -257,7 +281,12 @@ ImageEditorToolbar::ImageEditorToolbar(EditorStudioState &state, QWidget *parent
     m_textBackground->setMenuBuilder(
         [studio](QMenu &menu) { fillTextBackgroundMenu(menu, *studio); });
     layout->addWidget(m_textBackground);
+}
 
+// Delete, undo, redo and clear.
+void ImageEditorToolbar::buildActions()
+{
+    ImageToolsViewModel *model = &m_state.viewModel();
     m_actions = new QWidget(this);
     auto *actions = new QHBoxLayout(m_actions);
     actions->setContentsMargins(0, 0, 0, 0);
@@ -302,16 +331,6 @@ ImageEditorToolbar::ImageEditorToolbar(EditorStudioState &state, QWidget *parent
         QStringLiteral("redoButton"), [model] { model->redo(); });
     action(QStringLiteral("trash.slash"), QStringLiteral("清除所有标注"),
         QStringLiteral("clearButton"), [model] { model->clearAnnotations(); });
-    setMinimumWidth(0);
-    arrange(true);
-
-    connect(&vm, &ImageToolsViewModel::changed, this, [this] { sync(); });
-    connect(&state, &EditorStudioState::popoversChanged, this, [this] {
-        syncPopovers();
-        sync();
-    });
-    Painting::repaintOnThemeChange(this);
-    sync();
 }
 
 PaintedButton *ImageEditorToolbar::toolButton(EditorToolType tool) const

@@ -42,6 +42,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void buildTools();
+    void buildStyles();
+    void buildActions();
+
     void sync();
     void syncPopovers();
     void arrange(bool force = false);

@@ -87,32 +87,7 @@ AllAppsMainView::AllAppsMainView(KeloState &state, QWidget *parent)
         boxColumn->setSpacing(14);
         g->header = block([] { return QSize(400, 20); },
             [g](QPainter &painter, const QRectF &rect, bool) {
-                const qreal mid = rect.center().y();
-                Painting::paintSymbol(painter, QRectF(rect.left(), mid - 7, 14, 14), g->look.symbol,
-                    g->look.symbolColor());
-                qreal x = rect.left() + 22;
-                const QFont title = Painting::font(14, QFont::Bold);
-                painter.setFont(title);
-                painter.setPen(Theme::textPrimary());
-                painter.drawText(QRectF(x, rect.top(), 200, rect.height()),
-                    Qt::AlignLeft | Qt::AlignVCenter, g->look.title);
-                x += Painting::textSize(g->look.title, title).width() + 8;
-                Painting::Capsule badge;
-                badge.text = QString::number(g->count);
-                badge.font = Painting::font(11, QFont::Bold);
-                badge.font.setFamilies({ QStringLiteral("monospace") });
-                badge.padding = QMarginsF(6, 1, 6, 1);
-                badge.radius = 8;
-                badge.textColor = g->look.badgeText();
-                badge.fill = g->look.badgeFill();
-                const QSizeF badgeSize = Painting::capsuleSize(badge);
-                Painting::paintCapsule(
-                    painter, QRectF(QPointF(x, mid - badgeSize.height() / 2), badgeSize), badge);
-                x += badgeSize.width() + 8;
-                painter.setFont(Painting::font(11));
-                painter.setPen(Theme::textTertiary());
-                painter.drawText(QRectF(x, rect.top(), rect.right() - x, rect.height()),
-                    Qt::AlignLeft | Qt::AlignVCenter, g->look.hint);
+                paintGroupHeader(painter, rect, *g);
             },
             box);
         boxColumn->addWidget(g->header);
@@ -126,43 +101,7 @@ AllAppsMainView::AllAppsMainView(KeloState &state, QWidget *parent)
                                       : QSize(400, 32 + 28 + 8 + 16 + 32);
             },
             [g](QPainter &painter, const QRectF &rect, bool) {
-                painter.setRenderHint(QPainter::Antialiasing);
-                auto centred = [&](qreal top, qreal height, const QString &text, const QFont &font,
-                                   const QColor &color) {
-                    painter.setFont(font);
-                    painter.setPen(color);
-                    painter.drawText(QRectF(rect.left(), top, rect.width(), height),
-                        Qt::AlignHCenter | Qt::AlignVCenter, text);
-                };
-                const qreal cx = rect.center().x();
-                if (!g->message.isEmpty()) {
-                    Painting::paintSymbol(painter, QRectF(cx - 10, rect.top() + 20, 20, 20),
-                        QStringLiteral("magnifyingglass"), Theme::textTertiary());
-                    centred(rect.top() + 46, 16, g->message, Painting::font(11.5),
-                        Theme::textTertiary());
-                } else if (g->isFavorites) {
-                    QPainterPath card;
-                    card.addRoundedRect(rect.adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
-                    painter.fillPath(card, Painting::withOpacity(Theme::mutedSurface(), 0.3));
-                    QPen dashed(Theme::border(), 1.5);
-                    dashed.setDashPattern({ 4, 8.0 / 3 });
-                    painter.setPen(dashed);
-                    painter.drawPath(card);
-                    Painting::paintSymbol(painter, QRectF(cx - 16, rect.top() + 28, 32, 32),
-                        QStringLiteral("star.dashed"), Painting::withOpacity(Theme::accent(), 0.8));
-                    centred(rect.top() + 70, 18, QStringLiteral("暂无常用应用"),
-                        Painting::font(13, QFont::DemiBold), Theme::textPrimary());
-                    centred(rect.top() + 98, 16,
-                        QStringLiteral("在下方任意应用上右键点击，选择「移至上方 "
-                                       "(设为常用)」即可置顶显示在这里"),
-                        Painting::font(11.5), Theme::textSecondary());
-                } else {
-                    Painting::paintSymbol(painter, QRectF(cx - 14, rect.top() + 32, 28, 28),
-                        QStringLiteral("sparkles"), Theme::accent());
-                    centred(rect.top() + 68, 16,
-                        QStringLiteral("所有应用均已被加入上方「常用应用」"), Painting::font(12),
-                        Theme::textSecondary());
-                }
+                paintGroupEmpty(painter, rect, *g);
             },
             box);
         boxColumn->addWidget(g->empty);
@@ -193,36 +132,109 @@ AllAppsMainView::AllAppsMainView(KeloState &state, QWidget *parent)
     stack->addWidget(new DividerLine(this));
 
     m_footer = block([] { return QSize(400, 32); },
-        [this](QPainter &painter, const QRectF &rect, bool) {
-            painter.fillRect(rect, Theme::cardBackground());
-            const QRectF inner = rect.adjusted(20, 8, -20, -8);
-            Painting::paintSymbol(painter, QRectF(inner.left(), inner.center().y() - 5.5, 11, 11),
-                QStringLiteral("laptopcomputer"), Theme::textTertiary());
-            painter.setFont(Painting::font(11));
-            painter.setPen(Theme::textSecondary());
-            painter.drawText(inner.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                QStringLiteral(
-                    "系统应用目录 (~/.local/share/applications · /usr/share/applications)"));
-            const QString hint = QStringLiteral("左键打开 · 右键移动");
-            const QFont hintFont = Painting::font(11, QFont::Medium);
-            const qreal hintWidth = Painting::textSize(hint, hintFont).width();
-            painter.setFont(hintFont);
-            painter.setPen(Theme::accent());
-            painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, hint);
-            painter.setFont(Painting::font(11));
-            painter.setPen(Theme::textTertiary());
-            painter.drawText(inner.adjusted(0, 0, -(hintWidth + 8), 0),
-                Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("·"));
-            painter.setFont(Painting::font(11));
-            painter.setPen(Theme::textSecondary());
-            painter.drawText(inner.adjusted(0, 0, -(hintWidth + 24), 0),
-                Qt::AlignRight | Qt::AlignVCenter, footerCount());
-        },
-        this);
+        [this](QPainter &painter, const QRectF &rect, bool) { paintFooter(painter, rect); }, this);
     stack->addWidget(m_footer);
 
     connect(&state, &KeloState::changed, this, [this] { m_refresh.request(); });
     refresh();
+}
+
+// A group's title with its count and hint.
+void AllAppsMainView::paintGroupHeader(QPainter &painter, const QRectF &rect, const Group &group)
+{
+    const qreal mid = rect.center().y();
+    Painting::paintSymbol(
+        painter, QRectF(rect.left(), mid - 7, 14, 14), group.look.symbol, group.look.symbolColor());
+    qreal x = rect.left() + 22;
+    const QFont title = Painting::font(14, QFont::Bold);
+    painter.setFont(title);
+    painter.setPen(Theme::textPrimary());
+    painter.drawText(QRectF(x, rect.top(), 200, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        group.look.title);
+    x += Painting::textSize(group.look.title, title).width() + 8;
+    Painting::Capsule badge;
+    badge.text = QString::number(group.count);
+    badge.font = Painting::font(11, QFont::Bold);
+    badge.font.setFamilies({ QStringLiteral("monospace") });
+    badge.padding = QMarginsF(6, 1, 6, 1);
+    badge.radius = 8;
+    badge.textColor = group.look.badgeText();
+    badge.fill = group.look.badgeFill();
+    const QSizeF badgeSize = Painting::capsuleSize(badge);
+    Painting::paintCapsule(
+        painter, QRectF(QPointF(x, mid - badgeSize.height() / 2), badgeSize), badge);
+    x += badgeSize.width() + 8;
+    painter.setFont(Painting::font(11));
+    painter.setPen(Theme::textTertiary());
+    painter.drawText(QRectF(x, rect.top(), rect.right() - x, rect.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, group.look.hint);
+}
+
+// What a group shows in place of an empty grid: no match, no favourites yet, or all favourites.
+void AllAppsMainView::paintGroupEmpty(QPainter &painter, const QRectF &rect, const Group &group)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    auto centred = [&](qreal top, qreal height, const QString &text, const QFont &font,
+                       const QColor &color) {
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QRectF(rect.left(), top, rect.width(), height),
+            Qt::AlignHCenter | Qt::AlignVCenter, text);
+    };
+    const qreal cx = rect.center().x();
+    if (!group.message.isEmpty()) {
+        Painting::paintSymbol(painter, QRectF(cx - 10, rect.top() + 20, 20, 20),
+            QStringLiteral("magnifyingglass"), Theme::textTertiary());
+        centred(rect.top() + 46, 16, group.message, Painting::font(11.5), Theme::textTertiary());
+    } else if (group.isFavorites) {
+        QPainterPath card;
+        card.addRoundedRect(rect.adjusted(0.75, 0.75, -0.75, -0.75), 10, 10);
+        painter.fillPath(card, Painting::withOpacity(Theme::mutedSurface(), 0.3));
+        QPen dashed(Theme::border(), 1.5);
+        dashed.setDashPattern({ 4, 8.0 / 3 });
+        painter.setPen(dashed);
+        painter.drawPath(card);
+        Painting::paintSymbol(painter, QRectF(cx - 16, rect.top() + 28, 32, 32),
+            QStringLiteral("star.dashed"), Painting::withOpacity(Theme::accent(), 0.8));
+        centred(rect.top() + 70, 18, QStringLiteral("暂无常用应用"),
+            Painting::font(13, QFont::DemiBold), Theme::textPrimary());
+        centred(rect.top() + 98, 16,
+            QStringLiteral("在下方任意应用上右键点击，选择「移至上方 "
+                           "(设为常用)」即可置顶显示在这里"),
+            Painting::font(11.5), Theme::textSecondary());
+    } else {
+        Painting::paintSymbol(painter, QRectF(cx - 14, rect.top() + 32, 28, 28),
+            QStringLiteral("sparkles"), Theme::accent());
+        centred(rect.top() + 68, 16, QStringLiteral("所有应用均已被加入上方「常用应用」"),
+            Painting::font(12), Theme::textSecondary());
+    }
+}
+
+// The application folders, the hint and the number found.
+void AllAppsMainView::paintFooter(QPainter &painter, const QRectF &rect) const
+{
+    painter.fillRect(rect, Theme::cardBackground());
+    const QRectF inner = rect.adjusted(20, 8, -20, -8);
+    Painting::paintSymbol(painter, QRectF(inner.left(), inner.center().y() - 5.5, 11, 11),
+        QStringLiteral("laptopcomputer"), Theme::textTertiary());
+    painter.setFont(Painting::font(11));
+    painter.setPen(Theme::textSecondary());
+    painter.drawText(inner.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("系统应用目录 (~/.local/share/applications · /usr/share/applications)"));
+    const QString hint = QStringLiteral("左键打开 · 右键移动");
+    const QFont hintFont = Painting::font(11, QFont::Medium);
+    const qreal hintWidth = Painting::textSize(hint, hintFont).width();
+    painter.setFont(hintFont);
+    painter.setPen(Theme::accent());
+    painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, hint);
+    painter.setFont(Painting::font(11));
+    painter.setPen(Theme::textTertiary());
+    painter.drawText(inner.adjusted(0, 0, -(hintWidth + 8), 0), Qt::AlignRight | Qt::AlignVCenter,
+        QStringLiteral("·"));
+    painter.setFont(Painting::font(11));
+    painter.setPen(Theme::textSecondary());
+    painter.drawText(inner.adjusted(0, 0, -(hintWidth + 24), 0), Qt::AlignRight | Qt::AlignVCenter,
+        footerCount());
 }
 
 AllAppsMainView::~AllAppsMainView() = default;

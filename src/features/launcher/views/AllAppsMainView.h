@@ -9,6 +9,8 @@ class AppsToolbarView;
 class ApplicationsViewModel;
 class KeloState;
 class QLabel;
+class QPainter;
+class QRectF;
 
 // The page of all applications: the toolbar, the favourites and the other applications as grids
 // of tiles (or the empty and no-match messages), and the footer with the application folders and
@@ -34,6 +36,9 @@ protected:
 
 private:
     struct Group;
+    static void paintGroupHeader(QPainter &painter, const QRectF &rect, const Group &group);
+    static void paintGroupEmpty(QPainter &painter, const QRectF &rect, const Group &group);
+    void paintFooter(QPainter &painter, const QRectF &rect) const;
     void refresh();
 
     ApplicationsViewModel &m_viewModel;

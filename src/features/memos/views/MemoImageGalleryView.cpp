@@ -379,6 +379,24 @@ MemoImageGalleryView::MemoImageGalleryView(
     // Header.
     auto *header = new HeaderStrip(this);
     m_header = header;
+    QWidget *chipsBox = buildFormatChips(header);
+    QWidget *controlsBox = buildControls(header);
+    header->setParts(chipsBox, controlsBox);
+    header->setFitter([this](int width) { fitHeader(width); });
+    column->addWidget(header);
+    column->addWidget(new DividerLine(this));
+    column->addWidget(buildContent(), 1);
+
+    // New memos reach the gallery through a new listing; the filters directly.
+    connect(
+        &m_viewModel, &MemosViewModel::filterChanged, this, &MemoImageGalleryView::scheduleRefresh);
+    connect(&m_images, &MemoImageListing::changed, this, &MemoImageGalleryView::scheduleRefresh);
+    refresh();
+}
+
+// The format chips, or in a narrow header the menu that stands for them.
+QWidget *MemoImageGalleryView::buildFormatChips(QWidget *header)
+{
     auto *chipsBox = new QWidget(header);
     m_chipsBox = chipsBox;
     auto *chips = new QHBoxLayout(chipsBox);
@@ -411,6 +429,12 @@ MemoImageGalleryView::MemoImageGalleryView(
         m_formatMenuButton, &QAbstractButton::clicked, this, &MemoImageGalleryView::openFormatMenu);
     chips->addWidget(m_formatMenuButton);
     m_formatMenuButton->hide();
+    return chipsBox;
+}
+
+// Select all, the selection mode, the count, the thumbnail size and the attachments folder.
+QWidget *MemoImageGalleryView::buildControls(QWidget *header)
+{
     auto *controlsBox = new QWidget(header);
     m_controlsBox = controlsBox;
     auto *row = new QHBoxLayout(controlsBox);
@@ -485,12 +509,12 @@ MemoImageGalleryView::MemoImageGalleryView(
     connect(folder, &QAbstractButton::clicked, this, &MemoImageGalleryView::openAttachmentsFolder);
     row->addWidget(folder);
     m_folderButton = folder;
-    header->setParts(chipsBox, controlsBox);
-    header->setFitter([this](int width) { fitHeader(width); });
-    column->addWidget(header);
-    column->addWidget(new DividerLine(this));
+    return controlsBox;
+}
 
-    // Content: the grid with its floating bar, or the empty state.
+// Content: the grid with its floating bar, or the empty state.
+QWidget *MemoImageGalleryView::buildContent()
+{
     auto *contentHost = new QWidget(this);
     m_content = new QStackedLayout(contentHost);
     m_gridArea = new QWidget(contentHost);
@@ -539,13 +563,7 @@ MemoImageGalleryView::MemoImageGalleryView(
     connect(
         m_resetButton, &QAbstractButton::clicked, this, &MemoImageGalleryView::resetGalleryFilters);
     m_content->addWidget(m_empty);
-    column->addWidget(contentHost, 1);
-
-    // New memos reach the gallery through a new listing; the filters directly.
-    connect(
-        &m_viewModel, &MemosViewModel::filterChanged, this, &MemoImageGalleryView::scheduleRefresh);
-    connect(&m_images, &MemoImageListing::changed, this, &MemoImageGalleryView::scheduleRefresh);
-    refresh();
+    return contentHost;
 }
 
 MemoImageGalleryView::~MemoImageGalleryView() = default;

@@ -86,6 +86,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QWidget *buildFormatChips(QWidget *header);
+    QWidget *buildControls(QWidget *header);
+    QWidget *buildContent();
+
     void scheduleRefresh();
     void selectionChanged(bool animated);
     void placeSelectionBar();

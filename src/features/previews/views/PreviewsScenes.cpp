@@ -25,36 +25,29 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace PreviewsScenes {
+#include <functional>
 
-// One ordered table of scenes in their picture order, each entry built from the shared steps.
-QList<ScreenshotScene> scenes(ScreenshotStage &stage)
+namespace {
+
+// The steps the preview scenes share. The sample files are written into the screenshot home.
+struct PreviewSceneSteps
 {
-    QList<ScreenshotScene> scenes;
+    std::function<PreviewsViewModel &()> previews;
+    std::function<QString(const QString &, const QByteArray &)> sample;
+    std::function<void()> readsEnd;
+    std::function<QWidget *()> topOverlay;
+    std::function<void()> closeAll; // the spreadsheet, text and JSON previews
+    std::function<void()> closeMedia; // the PDF, image, audio, video and document previews
+};
 
-    // The previews over the window: a workbook of three sheets with the second selected, a
-    // workbook that cannot be read, a log with line numbers and a search, and a Markdown file
-    // rendered. The sample files are written into the screenshot home.
-    const auto previews = [&stage]() -> PreviewsViewModel & {
-        return stage.state().viewModel<PreviewsViewModel>();
-    };
-    const auto sample = [](const QString &name, const QByteArray &bytes) {
-        const QString folder = QDir::homePath() + QStringLiteral("/Downloads");
-        QDir().mkpath(folder);
-        QFile file(folder + QLatin1Char('/') + name);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-        return file.fileName();
-    };
-    const auto readsEnd = [previews] {
-        ScreenshotStage::waitUntil([previews] { return previews().readsInFlight() == 0; });
-    };
-    const auto topOverlay = [&stage] { return stage.topOverlay(); };
-    const auto closeAll = [previews] {
-        previews().closeSpreadsheetPreview();
-        previews().closeTextPreview();
-        previews().closeJsonPreview();
-    };
+// A workbook of three sheets with the second selected, and a workbook that cannot be read.
+void addPreviewSpreadsheetScenes(
+    QList<ScreenshotScene> &scenes, ScreenshotStage &stage, const PreviewSceneSteps &steps)
+{
+    const auto sample = steps.sample;
+    const auto readsEnd = steps.readsEnd;
+    const auto previews = steps.previews;
+    const auto closeAll = steps.closeAll;
     scenes.append({ QStringLiteral("preview-spreadsheet"),
         { [&stage, sample] {
              stage.state().openPreview(PreviewKind::spreadsheet,
@@ -70,8 +63,16 @@ QList<ScreenshotScene> scenes(ScreenshotStage &stage)
          },
             readsEnd },
         stage.showWindow(), closeAll });
-    // The EPUB reader: a sample book with its cover, nested contents and the first chapter in
-    // sepia; the same with the reading settings open; a damaged book's error view.
+}
+
+// The EPUB reader: a sample book with its cover, nested contents and the first chapter in
+// sepia; the same with the reading settings open; a damaged book's error view.
+void addPreviewEpubScenes(
+    QList<ScreenshotScene> &scenes, ScreenshotStage &stage, const PreviewSceneSteps &steps)
+{
+    const auto sample = steps.sample;
+    const auto previews = steps.previews;
+    const auto topOverlay = steps.topOverlay;
     const auto epubReader = [topOverlay]() -> EpubReaderModal * {
         return qobject_cast<EpubReaderModal *>(topOverlay());
     };
@@ -114,6 +115,16 @@ QList<ScreenshotScene> scenes(ScreenshotStage &stage)
          },
             epubLoaded },
         stage.showWindow(), closeEpub });
+}
+
+// A log with line numbers and a search, and a Markdown file rendered.
+void addPreviewTextScenes(
+    QList<ScreenshotScene> &scenes, ScreenshotStage &stage, const PreviewSceneSteps &steps)
+{
+    const auto sample = steps.sample;
+    const auto readsEnd = steps.readsEnd;
+    const auto topOverlay = steps.topOverlay;
+    const auto closeAll = steps.closeAll;
     scenes.append({ QStringLiteral("preview-text"),
         { [&stage, sample] {
              stage.state().openPreview(PreviewKind::text,
@@ -139,8 +150,17 @@ QList<ScreenshotScene> scenes(ScreenshotStage &stage)
          },
             readsEnd },
         stage.showWindow(), closeAll });
-    // The JSON preview: an order export with a search and a node selected, its source, its two
-    // tables, its figures, and a file that does not parse.
+}
+
+// The JSON preview: an order export with a search and a node selected, its source, its two
+// tables, its figures, and a file that does not parse.
+void addPreviewJsonScenes(
+    QList<ScreenshotScene> &scenes, ScreenshotStage &stage, const PreviewSceneSteps &steps)
+{
+    const auto sample = steps.sample;
+    const auto previews = steps.previews;
+    const auto topOverlay = steps.topOverlay;
+    const auto closeAll = steps.closeAll;
     const auto jsonLoaded = [topOverlay, previews] {
         ScreenshotStage::waitUntil([topOverlay, previews] {
             auto *modal = qobject_cast<DownloadJsonPreviewModal *>(topOverlay());
@@ -198,13 +218,17 @@ QList<ScreenshotScene> scenes(ScreenshotStage &stage)
          },
             jsonLoaded },
         stage.showWindow(), closeAll });
-    // The PDF preview: a twelve-page report fitted to the width, and a file that is no PDF; the
-    // image preview: a drawn picture at its size.
-    const auto closeMedia = [previews] {
-        for (PreviewKind kind : { PreviewKind::pdf, PreviewKind::image, PreviewKind::audio,
-                 PreviewKind::video, PreviewKind::document, PreviewKind::presentation })
-            previews().closePreview(kind);
-    };
+}
+
+// The PDF preview: a twelve-page report fitted to the width, and a file that is no PDF; the
+// audio preview playing muted; the image preview: a drawn picture at its size.
+void addPreviewPdfAudioImageScenes(
+    QList<ScreenshotScene> &scenes, ScreenshotStage &stage, const PreviewSceneSteps &steps)
+{
+    const auto sample = steps.sample;
+    const auto previews = steps.previews;
+    const auto topOverlay = steps.topOverlay;
+    const auto closeMedia = steps.closeMedia;
     const auto pdfDrawn = [topOverlay] {
         ScreenshotStage::waitUntil([topOverlay] {
             auto *modal = qobject_cast<PdfPreviewModal *>(topOverlay());
@@ -268,9 +292,16 @@ QList<ScreenshotScene> scenes(ScreenshotStage &stage)
                 });
             } },
         stage.showWindow(), closeMedia });
+}
 
-    // The document and presentation previews: LibreOffice turns the file into PDF (it reads a
-    // file by its content, so the samples are written as flat OpenDocument XML).
+// The document and presentation previews: LibreOffice turns the file into PDF (it reads a
+// file by its content, so the samples are written as flat OpenDocument XML).
+void addPreviewDocumentScenes(
+    QList<ScreenshotScene> &scenes, ScreenshotStage &stage, const PreviewSceneSteps &steps)
+{
+    const auto sample = steps.sample;
+    const auto topOverlay = steps.topOverlay;
+    const auto closeMedia = steps.closeMedia;
     const auto documentShown = [topOverlay] {
         const auto view = [topOverlay]() -> DocumentPreviewView * {
             auto *modal = qobject_cast<DocumentPreviewModal *>(topOverlay());
@@ -301,6 +332,14 @@ QList<ScreenshotScene> scenes(ScreenshotStage &stage)
          },
             documentShown },
         stage.showWindow(), closeMedia });
+}
+
+// A short video, playing muted.
+void addPreviewVideoScene(
+    QList<ScreenshotScene> &scenes, ScreenshotStage &stage, const PreviewSceneSteps &steps)
+{
+    const auto topOverlay = steps.topOverlay;
+    const auto closeMedia = steps.closeMedia;
     scenes.append({ QStringLiteral("preview-video"),
         { [&stage] {
              const QString path = QDir::homePath() + QStringLiteral("/Downloads/航拍素材.avi");
@@ -322,7 +361,49 @@ QList<ScreenshotScene> scenes(ScreenshotStage &stage)
                 }
             } },
         stage.showWindow(), closeMedia });
+}
 
+} // namespace
+
+namespace PreviewsScenes {
+
+QList<ScreenshotScene> scenes(ScreenshotStage &stage)
+{
+    PreviewSceneSteps steps;
+    steps.previews = [&stage]() -> PreviewsViewModel & {
+        return stage.state().viewModel<PreviewsViewModel>();
+    };
+    steps.sample = [](const QString &name, const QByteArray &bytes) {
+        const QString folder = QDir::homePath() + QStringLiteral("/Downloads");
+        QDir().mkpath(folder);
+        QFile file(folder + QLatin1Char('/') + name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return file.fileName();
+    };
+    steps.readsEnd = [previews = steps.previews] {
+        ScreenshotStage::waitUntil([previews] { return previews().readsInFlight() == 0; });
+    };
+    steps.topOverlay = [&stage] { return stage.topOverlay(); };
+    steps.closeAll = [previews = steps.previews] {
+        previews().closeSpreadsheetPreview();
+        previews().closeTextPreview();
+        previews().closeJsonPreview();
+    };
+    steps.closeMedia = [previews = steps.previews] {
+        for (PreviewKind kind : { PreviewKind::pdf, PreviewKind::image, PreviewKind::audio,
+                 PreviewKind::video, PreviewKind::document, PreviewKind::presentation })
+            previews().closePreview(kind);
+    };
+
+    QList<ScreenshotScene> scenes;
+    addPreviewSpreadsheetScenes(scenes, stage, steps);
+    addPreviewEpubScenes(scenes, stage, steps);
+    addPreviewTextScenes(scenes, stage, steps);
+    addPreviewJsonScenes(scenes, stage, steps);
+    addPreviewPdfAudioImageScenes(scenes, stage, steps);
+    addPreviewDocumentScenes(scenes, stage, steps);
+    addPreviewVideoScene(scenes, stage, steps);
     return scenes;
 }
 

@@ -250,55 +250,97 @@ QWidget *TextPreviewModal::makeHeader()
         &TextPreviewModal::scrollToBottom);
     row->addLayout(jumps);
 
-    if (isMarkdown()) {
-        auto *modes = new QWidget(header);
-        auto *modeRow = new QHBoxLayout(modes);
-        modeRow->setContentsMargins(2, 2, 2, 2);
-        modeRow->setSpacing(2);
-        const struct
-        {
-            Mode mode;
-            const char *symbol;
-            const char *title;
-        } segments[] = { { Mode::preview, "eye", "渲染视图" },
-            { Mode::code, "curlybraces", "纯文本/源码" } };
-        for (const auto &segment : segments) {
-            auto *button = PaintedButton::forCapsule(
-                [this, mode = segment.mode, symbol = QString::fromLatin1(segment.symbol),
-                    title = QString::fromUtf8(segment.title)] {
-                    const bool selected = m_previewMode == mode;
-                    Painting::Capsule capsule;
-                    capsule.symbol = symbol;
-                    capsule.symbolSize = 10;
-                    capsule.symbolWeight = selected ? QFont::DemiBold : QFont::Normal;
-                    capsule.text = title;
-                    capsule.font = Painting::font(11, selected ? QFont::DemiBold : QFont::Medium);
-                    capsule.spacing = 4;
-                    capsule.padding = QMarginsF(8, 4, 8, 4);
-                    capsule.radius = 4;
-                    capsule.textColor = selected ? Theme::accent() : Theme::textSecondary();
-                    capsule.fill = selected ? Theme::cardBackground() : QColor(Qt::transparent);
-                    return capsule;
-                },
-                modes);
-            connect(button, &PaintedButton::clicked, this,
-                [this, mode = segment.mode] { setPreviewMode(mode); });
-            modeRow->addWidget(button);
-            m_repaintOnChange.append(button);
-        }
-        modes->setAttribute(Qt::WA_StyledBackground);
-        modes->setAutoFillBackground(false);
-        Painting::onThemeChange(modes, [modes] {
-            modes->setStyleSheet(
-                QStringLiteral("background: %1; border-radius: 6px;")
-                    .arg(Painting::withOpacity(Theme::mutedSurface(), 0.7).name(QColor::HexArgb)));
-        });
+    if (isMarkdown())
+        row->addWidget(makeModeSwitch(header));
+    row->addWidget(makeSearchBox(header));
+
+    const auto headerButton = [&](std::function<Painting::Capsule()> look) {
+        auto *button = PaintedButton::forCapsule(std::move(look), header);
+        row->addWidget(button);
+        return button;
+    };
+    m_copyButton = headerButton([this] {
+        Painting::Capsule capsule
+            = chip(m_isCopied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
+                m_isCopied ? QStringLiteral("已复制") : QStringLiteral("复制"), 11,
+                Painting::font(11, QFont::Medium), Theme::textPrimary(), Theme::mutedSurface(), 5);
+        capsule.padding = QMarginsF(7, 4, 7, 4);
+        return capsule;
+    });
+    connect(m_copyButton, &PaintedButton::clicked, this, &TextPreviewModal::copyAll);
+    m_repaintOnChange.append(m_copyButton);
+    PaintedButton *open = headerButton([] {
+        Painting::Capsule capsule
+            = chip(QStringLiteral("arrow.up.forward.app"), QStringLiteral("外部打开"), 11,
+                Painting::font(11, QFont::Medium), Theme::textPrimary(), Theme::mutedSurface(), 5);
+        capsule.padding = QMarginsF(7, 4, 7, 4);
+        return capsule;
+    });
+    open->setToolTip(QStringLiteral("使用系统默认文本编辑器或 VS Code 打开"));
+    connect(open, &PaintedButton::clicked, this, [this] {
+        if (const auto &file = m_previews.previewingTextItem())
+            m_previews.openInDefaultApp(*file);
+    });
+    auto *closeButton = new CloseButton(header);
+    connect(closeButton, &CloseButton::clicked, this, [this] { m_previews.closeTextPreview(); });
+    row->addWidget(closeButton);
+    return header;
+}
+
+// A Markdown file's switch between the rendered view and its source.
+QWidget *TextPreviewModal::makeModeSwitch(QWidget *header)
+{
+    auto *modes = new QWidget(header);
+    auto *modeRow = new QHBoxLayout(modes);
+    modeRow->setContentsMargins(2, 2, 2, 2);
+    modeRow->setSpacing(2);
+    const struct
+    {
+        Mode mode;
+        const char *symbol;
+        const char *title;
+    } segments[]
+        = { { Mode::preview, "eye", "渲染视图" }, { Mode::code, "curlybraces", "纯文本/源码" } };
+    for (const auto &segment : segments) {
+        auto *button = PaintedButton::forCapsule(
+            [this, mode = segment.mode, symbol = QString::fromLatin1(segment.symbol),
+                title = QString::fromUtf8(segment.title)] {
+                const bool selected = m_previewMode == mode;
+                Painting::Capsule capsule;
+                capsule.symbol = symbol;
+                capsule.symbolSize = 10;
+                capsule.symbolWeight = selected ? QFont::DemiBold : QFont::Normal;
+                capsule.text = title;
+                capsule.font = Painting::font(11, selected ? QFont::DemiBold : QFont::Medium);
+                capsule.spacing = 4;
+                capsule.padding = QMarginsF(8, 4, 8, 4);
+                capsule.radius = 4;
+                capsule.textColor = selected ? Theme::accent() : Theme::textSecondary();
+                capsule.fill = selected ? Theme::cardBackground() : QColor(Qt::transparent);
+                return capsule;
+            },
+            modes);
+        connect(button, &PaintedButton::clicked, this,
+            [this, mode = segment.mode] { setPreviewMode(mode); });
+        modeRow->addWidget(button);
+        m_repaintOnChange.append(button);
+    }
+    modes->setAttribute(Qt::WA_StyledBackground);
+    modes->setAutoFillBackground(false);
+    Painting::onThemeChange(modes, [modes] {
         modes->setStyleSheet(
             QStringLiteral("background: %1; border-radius: 6px;")
                 .arg(Painting::withOpacity(Theme::mutedSurface(), 0.7).name(QColor::HexArgb)));
-        row->addWidget(modes);
-    }
+    });
+    modes->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 6px;")
+            .arg(Painting::withOpacity(Theme::mutedSurface(), 0.7).name(QColor::HexArgb)));
+    return modes;
+}
 
+// The search field with its clear button.
+QWidget *TextPreviewModal::makeSearchBox(QWidget *header)
+{
     auto *searchBox = new QWidget(header);
     searchBox->setAttribute(Qt::WA_StyledBackground);
     auto *searchRow = new QHBoxLayout(searchBox);
@@ -335,39 +377,7 @@ QWidget *TextPreviewModal::makeHeader()
     Painting::followThemeColor(m_search, [] { return Theme::textPrimary(); }, { QPalette::Text });
     connect(m_search, &QLineEdit::textEdited, this,
         [this](const QString &text) { setSearchKeyword(text); });
-    row->addWidget(searchBox);
-
-    const auto headerButton = [&](std::function<Painting::Capsule()> look) {
-        auto *button = PaintedButton::forCapsule(std::move(look), header);
-        row->addWidget(button);
-        return button;
-    };
-    m_copyButton = headerButton([this] {
-        Painting::Capsule capsule
-            = chip(m_isCopied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
-                m_isCopied ? QStringLiteral("已复制") : QStringLiteral("复制"), 11,
-                Painting::font(11, QFont::Medium), Theme::textPrimary(), Theme::mutedSurface(), 5);
-        capsule.padding = QMarginsF(7, 4, 7, 4);
-        return capsule;
-    });
-    connect(m_copyButton, &PaintedButton::clicked, this, &TextPreviewModal::copyAll);
-    m_repaintOnChange.append(m_copyButton);
-    PaintedButton *open = headerButton([] {
-        Painting::Capsule capsule
-            = chip(QStringLiteral("arrow.up.forward.app"), QStringLiteral("外部打开"), 11,
-                Painting::font(11, QFont::Medium), Theme::textPrimary(), Theme::mutedSurface(), 5);
-        capsule.padding = QMarginsF(7, 4, 7, 4);
-        return capsule;
-    });
-    open->setToolTip(QStringLiteral("使用系统默认文本编辑器或 VS Code 打开"));
-    connect(open, &PaintedButton::clicked, this, [this] {
-        if (const auto &file = m_previews.previewingTextItem())
-            m_previews.openInDefaultApp(*file);
-    });
-    auto *closeButton = new CloseButton(header);
-    connect(closeButton, &CloseButton::clicked, this, [this] { m_previews.closeTextPreview(); });
-    row->addWidget(closeButton);
-    return header;
+    return searchBox;
 }
 
 QWidget *TextPreviewModal::makeBody()

@@ -72,6 +72,8 @@ public:
 
 private:
     QWidget *makeHeader();
+    QWidget *makeModeSwitch(QWidget *header);
+    QWidget *makeSearchBox(QWidget *header);
     QWidget *makeBody();
     QWidget *makeStatusBar();
     PaintedButton *toggle(bool TextPreviewModal::*flag, const QString &onSymbol,

@@ -76,6 +76,60 @@ QColor faint()
     return QColor(0, 0, 0, 10);
 }
 
+// A row's name, its missing-file badge (hidden while the file exists) and its path.
+QVBoxLayout *quickFileRowTexts(
+    const QuickFileSource &file, QWidget *rowWidget, PaintedText *&missing)
+{
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(6);
+    const QFont nameFont = Painting::font(13, QFont::Bold);
+    auto *name = new PaintedText(
+        QSize(qCeil(Painting::textSize(file.name, nameFont).width()) + 1,
+            qCeil(Painting::textSize(file.name, nameFont).height())),
+        [file, nameFont](QPainter &painter, const QRectF &rect) {
+            painter.setFont(nameFont);
+            painter.setPen(Theme::textPrimary());
+            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
+                Painting::elided(file.name, nameFont, rect.width()));
+        },
+        rowWidget);
+    nameRow->addWidget(name);
+    const QFont missingFont = Painting::font(10, QFont::Medium);
+    const QSizeF missingSize
+        = Painting::capsuleSize(QStringLiteral("未找到文件"), missingFont, QMarginsF(4, 1, 4, 1));
+    missing = new PaintedText(
+        QSize(qCeil(missingSize.width()), qCeil(missingSize.height())),
+        [missingFont](QPainter &painter, const QRectF &rect) {
+            Painting::Capsule capsule;
+            capsule.text = QStringLiteral("未找到文件");
+            capsule.font = missingFont;
+            capsule.padding = QMarginsF(4, 1, 4, 1);
+            capsule.radius = 3;
+            capsule.textColor = Theme::warning();
+            capsule.fill = Painting::withOpacity(Theme::warning(), 0.12);
+            Painting::paintCapsule(painter, rect, capsule);
+        },
+        rowWidget);
+    missing->setFixedWidth(qCeil(missingSize.width()));
+    nameRow->addWidget(missing);
+    nameRow->addStretch();
+    texts->addLayout(nameRow);
+    const QFont pathFont = Fonts::monospaced(11);
+    auto *path = new PaintedText(
+        QSize(100, qCeil(Painting::textSize(file.filePath, pathFont).height())),
+        [file, pathFont](QPainter &painter, const QRectF &rect) {
+            painter.setFont(pathFont);
+            painter.setPen(Theme::textSecondary());
+            painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
+                Painting::elided(file.filePath, pathFont, rect.width(), Qt::ElideMiddle));
+        },
+        rowWidget);
+    texts->addWidget(path);
+    return texts;
+}
+
 } // namespace
 
 ManageQuickFilesSheet::ManageQuickFilesSheet(KeloState &state, QWidget *parent)
@@ -224,114 +278,70 @@ void ManageQuickFilesSheet::rebuildRows()
         badge->setFixedWidth(qCeil(badgeSize.width()));
         row->addWidget(badge);
 
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(3);
-        auto *nameRow = new QHBoxLayout;
-        nameRow->setSpacing(6);
-        const QFont nameFont = Painting::font(13, QFont::Bold);
-        auto *name = new PaintedText(
-            QSize(qCeil(Painting::textSize(file.name, nameFont).width()) + 1,
-                qCeil(Painting::textSize(file.name, nameFont).height())),
-            [file, nameFont](QPainter &painter, const QRectF &rect) {
-                painter.setFont(nameFont);
-                painter.setPen(Theme::textPrimary());
-                painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                    Painting::elided(file.name, nameFont, rect.width()));
-            },
-            rowWidget);
-        nameRow->addWidget(name);
-        const QFont missingFont = Painting::font(10, QFont::Medium);
-        const QSizeF missingSize = Painting::capsuleSize(
-            QStringLiteral("未找到文件"), missingFont, QMarginsF(4, 1, 4, 1));
-        auto *missing = new PaintedText(
-            QSize(qCeil(missingSize.width()), qCeil(missingSize.height())),
-            [missingFont](QPainter &painter, const QRectF &rect) {
-                Painting::Capsule capsule;
-                capsule.text = QStringLiteral("未找到文件");
-                capsule.font = missingFont;
-                capsule.padding = QMarginsF(4, 1, 4, 1);
-                capsule.radius = 3;
-                capsule.textColor = Theme::warning();
-                capsule.fill = Painting::withOpacity(Theme::warning(), 0.12);
-                Painting::paintCapsule(painter, rect, capsule);
-            },
-            rowWidget);
-        missing->setFixedWidth(qCeil(missingSize.width()));
-        nameRow->addWidget(missing);
-        nameRow->addStretch();
-        texts->addLayout(nameRow);
-        const QFont pathFont = Fonts::monospaced(11);
-        auto *path = new PaintedText(
-            QSize(100, qCeil(Painting::textSize(file.filePath, pathFont).height())),
-            [file, pathFont](QPainter &painter, const QRectF &rect) {
-                painter.setFont(pathFont);
-                painter.setPen(Theme::textSecondary());
-                painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
-                    Painting::elided(file.filePath, pathFont, rect.width(), Qt::ElideMiddle));
-            },
-            rowWidget);
-        texts->addWidget(path);
-        row->addLayout(texts, 1);
-
-        RowButtons buttons;
-        buttons.fileId = file.id;
-        buttons.missingBadge = missing;
-        const bool first = i == 0;
-        const bool lastRow = i == last;
-        buttons.reveal = rowIconButton(
-            QStringLiteral("folder"), false, [] { return Theme::textSecondary(); }, faint,
-            rowWidget);
-        buttons.reveal->setToolTip(QStringLiteral("在文件管理器中定位该文件"));
-        connect(buttons.reveal, &QAbstractButton::clicked, this,
-            [this, path = file.filePath] { m_viewModel.revealInFileManager(path); });
-        buttons.up = rowIconButton(
-            QStringLiteral("arrow.up"), true,
-            [first] {
-                return first ? Painting::withOpacity(Theme::textTertiary(), 0.4)
-                             : Theme::textPrimary();
-            },
-            faint, rowWidget);
-        buttons.up->setToolTip(QStringLiteral("向上移动"));
-        buttons.up->setEnabled(!first);
-        connect(buttons.up, &QAbstractButton::clicked, this,
-            [this, i] { m_viewModel.moveQuickFileUp(i); });
-        buttons.down = rowIconButton(
-            QStringLiteral("arrow.down"), true,
-            [lastRow] {
-                return lastRow ? Painting::withOpacity(Theme::textTertiary(), 0.4)
-                               : Theme::textPrimary();
-            },
-            faint, rowWidget);
-        buttons.down->setToolTip(QStringLiteral("向下移动"));
-        buttons.down->setEnabled(!lastRow);
-        connect(buttons.down, &QAbstractButton::clicked, this,
-            [this, i] { m_viewModel.moveQuickFileDown(i); });
-        buttons.edit = rowIconButton(
-            QStringLiteral("pencil"), true, [] { return Theme::textPrimary(); }, faint, rowWidget);
-        buttons.edit->setToolTip(QStringLiteral("修改编辑此快捷文件配置"));
-        connect(
-            buttons.edit, &QAbstractButton::clicked, this, [this, file] { openEditSheet(file); });
-        buttons.remove = rowIconButton(
-            QStringLiteral("trash"), false, [] { return Theme::danger(); },
-            [] { return Painting::withOpacity(Theme::danger(), 0.08); }, rowWidget);
-        buttons.remove->setToolTip(QStringLiteral("从列表中移除该文件"));
-        connect(
-            buttons.remove, &QAbstractButton::clicked, this, [this, file] { askToRemove(file); });
-        auto *actions = new QHBoxLayout;
-        actions->setSpacing(6);
-        actions->addWidget(buttons.reveal);
-        actions->addWidget(buttons.up);
-        actions->addWidget(buttons.down);
-        actions->addWidget(buttons.edit);
-        auto *divider = new DividerLine(rowWidget, Qt::Vertical);
-        divider->setFixedHeight(16);
-        actions->addWidget(divider);
-        actions->addWidget(buttons.remove);
-        row->addLayout(actions);
+        PaintedText *missing = nullptr;
+        row->addLayout(quickFileRowTexts(file, rowWidget, missing), 1);
+        m_rows.append(addRowActions(row, rowWidget, file, i, last, missing));
         m_list->insertWidget(m_list->count() - 1, rowWidget);
         m_rowWidgets.append(rowWidget);
-        m_rows.append(buttons);
     }
+}
+
+// A row's buttons: reveal, move up and down, edit, and remove.
+ManageQuickFilesSheet::RowButtons ManageQuickFilesSheet::addRowActions(QHBoxLayout *row,
+    QWidget *rowWidget, const QuickFileSource &file, qsizetype i, qsizetype last, QWidget *missing)
+{
+    RowButtons buttons;
+    buttons.fileId = file.id;
+    buttons.missingBadge = missing;
+    const bool first = i == 0;
+    const bool lastRow = i == last;
+    buttons.reveal = rowIconButton(
+        QStringLiteral("folder"), false, [] { return Theme::textSecondary(); }, faint, rowWidget);
+    buttons.reveal->setToolTip(QStringLiteral("在文件管理器中定位该文件"));
+    connect(buttons.reveal, &QAbstractButton::clicked, this,
+        [this, path = file.filePath] { m_viewModel.revealInFileManager(path); });
+    buttons.up = rowIconButton(
+        QStringLiteral("arrow.up"), true,
+        [first] {
+            return first ? Painting::withOpacity(Theme::textTertiary(), 0.4) : Theme::textPrimary();
+        },
+        faint, rowWidget);
+    buttons.up->setToolTip(QStringLiteral("向上移动"));
+    buttons.up->setEnabled(!first);
+    connect(
+        buttons.up, &QAbstractButton::clicked, this, [this, i] { m_viewModel.moveQuickFileUp(i); });
+    buttons.down = rowIconButton(
+        QStringLiteral("arrow.down"), true,
+        [lastRow] {
+            return lastRow ? Painting::withOpacity(Theme::textTertiary(), 0.4)
+                           : Theme::textPrimary();
+        },
+        faint, rowWidget);
+    buttons.down->setToolTip(QStringLiteral("向下移动"));
+    buttons.down->setEnabled(!lastRow);
+    connect(buttons.down, &QAbstractButton::clicked, this,
+        [this, i] { m_viewModel.moveQuickFileDown(i); });
+    buttons.edit = rowIconButton(
+        QStringLiteral("pencil"), true, [] { return Theme::textPrimary(); }, faint, rowWidget);
+    buttons.edit->setToolTip(QStringLiteral("修改编辑此快捷文件配置"));
+    connect(buttons.edit, &QAbstractButton::clicked, this, [this, file] { openEditSheet(file); });
+    buttons.remove = rowIconButton(
+        QStringLiteral("trash"), false, [] { return Theme::danger(); },
+        [] { return Painting::withOpacity(Theme::danger(), 0.08); }, rowWidget);
+    buttons.remove->setToolTip(QStringLiteral("从列表中移除该文件"));
+    connect(buttons.remove, &QAbstractButton::clicked, this, [this, file] { askToRemove(file); });
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(6);
+    actions->addWidget(buttons.reveal);
+    actions->addWidget(buttons.up);
+    actions->addWidget(buttons.down);
+    actions->addWidget(buttons.edit);
+    auto *divider = new DividerLine(rowWidget, Qt::Vertical);
+    divider->setFixedHeight(16);
+    actions->addWidget(divider);
+    actions->addWidget(buttons.remove);
+    row->addLayout(actions);
+    return buttons;
 }
 
 ConfirmationSheet *ManageQuickFilesSheet::askToRemove(const QuickFileSource &file)

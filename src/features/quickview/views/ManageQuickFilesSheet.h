@@ -11,6 +11,7 @@ class ConfirmationSheet;
 class EditQuickFileSheet;
 class KeloState;
 class PaintedButton;
+class QHBoxLayout;
 class QVBoxLayout;
 class QuickViewViewModel;
 
@@ -46,6 +47,8 @@ public:
 
 private:
     void rebuildRows();
+    RowButtons addRowActions(QHBoxLayout *row, QWidget *rowWidget, const QuickFileSource &file,
+        qsizetype i, qsizetype last, QWidget *missing);
 
     KeloState &m_state;
     QuickViewViewModel &m_viewModel;

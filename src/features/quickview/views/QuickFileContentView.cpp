@@ -264,7 +264,15 @@ QWidget *QuickFileContentView::buildHeader()
     m_noSelection->setFont(Painting::font(13));
     Painting::followThemeColor(m_noSelection, [] { return Theme::textSecondary(); });
     row->addWidget(m_noSelection);
+    row->addWidget(buildFacts(), 1);
+    row->addStretch(0);
+    row->addWidget(buildToolbar());
+    return m_header;
+}
 
+// The selected file's facts: its path, size, kind, encoding, lines and notes, and its edit button.
+QWidget *QuickFileContentView::buildFacts()
+{
     m_facts = new QWidget(m_header);
     auto *facts = new QHBoxLayout(m_facts);
     facts->setContentsMargins(0, 0, 0, 0);
@@ -360,9 +368,12 @@ QWidget *QuickFileContentView::buildHeader()
             m_viewModel.setEditingQuickFile(*file);
     });
     facts->addWidget(m_editButton);
-    row->addWidget(m_facts, 1);
-    row->addStretch(0);
+    return m_facts;
+}
 
+// Wrapping, line numbers, reveal, search, reload and copy.
+QWidget *QuickFileContentView::buildToolbar()
+{
     m_toolbar = new QWidget(m_header);
     auto *tools = new QHBoxLayout(m_toolbar);
     tools->setContentsMargins(0, 0, 0, 0);
@@ -429,8 +440,7 @@ QWidget *QuickFileContentView::buildHeader()
             static_cast<QWidget *>(m_revealChip), static_cast<QWidget *>(m_searchButton),
             static_cast<QWidget *>(m_refreshButton), static_cast<QWidget *>(m_copyChip) })
         tools->addWidget(button);
-    row->addWidget(m_toolbar);
-    return m_header;
+    return m_toolbar;
 }
 
 QWidget *QuickFileContentView::buildSearchBar()

@@ -88,6 +88,8 @@ protected:
 
 private:
     QWidget *buildHeader();
+    QWidget *buildFacts();
+    QWidget *buildToolbar();
     QWidget *buildSearchBar();
     QWidget *buildContentArea();
     void placeJumpBar();

@@ -92,6 +92,67 @@ FilterBarView::FilterBarView(RequirementsViewModel &viewModel, QWidget *parent)
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(12);
 
+    buildFilterChips();
+    buildSearchBox();
+
+    m_count = new PaintedButton(
+        [this] {
+            return Painting::textSize(countText(), Fonts::monospaced(11, QFont::Medium)).toSize()
+                + QSize(1, 0);
+        },
+        [this](QPainter &painter, const QRectF &rect, bool) {
+            painter.setFont(Fonts::monospaced(11, QFont::Medium));
+            painter.setPen(Theme::textSecondary());
+            painter.drawText(rect, Qt::AlignCenter, countText());
+        },
+        this);
+    m_count->setCursor(Qt::ArrowCursor);
+    m_count->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    const auto foldChip = [this] {
+        const bool expand = !m_viewModel.collapsedCategoryIds().isEmpty();
+        RequirementsChip chip;
+        chip.symbol = expand ? QStringLiteral("arrow.down.and.line.horizontal.and.arrow.up")
+                             : QStringLiteral("arrow.up.and.line.horizontal.and.arrow.down");
+        chip.text = expand ? QStringLiteral("全部展开") : QStringLiteral("全部折叠");
+        chip.font = Painting::font(11, QFont::Medium);
+        chip.foreground = Theme::textSecondary();
+        chip.trailingSymbol.clear();
+        chip.spacing = 4;
+        chip.paddingH = 7;
+        chip.paddingV = 4;
+        chip.radius = 4;
+        chip.fill = Theme::cardBackground();
+        chip.border = Theme::border();
+        return chip;
+    };
+    m_fold = chipButton(foldChip, this);
+    connect(m_fold, &QAbstractButton::clicked, this, [this] {
+        if (m_viewModel.collapsedCategoryIds().isEmpty())
+            m_viewModel.collapseAll();
+        else
+            m_viewModel.expandAll();
+    });
+
+    layout->addWidget(m_grouping);
+    layout->addWidget(m_status);
+    layout->addWidget(m_priority);
+    layout->addWidget(m_clearFilters);
+    layout->addStretch(1);
+    layout->addWidget(m_searchBox);
+    layout->addWidget(m_count);
+    layout->addWidget(m_fold);
+
+    for (auto signal : { &RequirementsViewModel::dataChanged, &RequirementsViewModel::filterChanged,
+             &RequirementsViewModel::collapseChanged })
+        connect(&m_viewModel, signal, this, &FilterBarView::refresh);
+    Painting::repaintOnThemeChange(this);
+    refresh();
+}
+
+// The grouping, status and priority menus and the chip that clears the filters.
+void FilterBarView::buildFilterChips()
+{
     m_grouping = chipButton(
         [this] {
             const IssueGroupingMode mode = m_viewModel.groupingMode();
@@ -172,8 +233,11 @@ FilterBarView::FilterBarView(RequirementsViewModel &viewModel, QWidget *parent)
         m_viewModel.setSearchText(QString());
         m_viewModel.loadIssues();
     });
+}
 
-    // The search box: a magnifier, the field and, with text, its clear button.
+// The search box: a magnifier, the field and, with text, its clear button.
+void FilterBarView::buildSearchBox()
+{
     m_searchBox = new QWidget(this);
     auto *searchLayout = new QHBoxLayout(m_searchBox);
     searchLayout->setContentsMargins(8, 5, 8, 5);
@@ -211,60 +275,6 @@ FilterBarView::FilterBarView(RequirementsViewModel &viewModel, QWidget *parent)
         m_viewModel.setSearchText(QString());
         m_viewModel.loadIssues();
     });
-
-    m_count = new PaintedButton(
-        [this] {
-            return Painting::textSize(countText(), Fonts::monospaced(11, QFont::Medium)).toSize()
-                + QSize(1, 0);
-        },
-        [this](QPainter &painter, const QRectF &rect, bool) {
-            painter.setFont(Fonts::monospaced(11, QFont::Medium));
-            painter.setPen(Theme::textSecondary());
-            painter.drawText(rect, Qt::AlignCenter, countText());
-        },
-        this);
-    m_count->setCursor(Qt::ArrowCursor);
-    m_count->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    const auto foldChip = [this] {
-        const bool expand = !m_viewModel.collapsedCategoryIds().isEmpty();
-        RequirementsChip chip;
-        chip.symbol = expand ? QStringLiteral("arrow.down.and.line.horizontal.and.arrow.up")
-                             : QStringLiteral("arrow.up.and.line.horizontal.and.arrow.down");
-        chip.text = expand ? QStringLiteral("全部展开") : QStringLiteral("全部折叠");
-        chip.font = Painting::font(11, QFont::Medium);
-        chip.foreground = Theme::textSecondary();
-        chip.trailingSymbol.clear();
-        chip.spacing = 4;
-        chip.paddingH = 7;
-        chip.paddingV = 4;
-        chip.radius = 4;
-        chip.fill = Theme::cardBackground();
-        chip.border = Theme::border();
-        return chip;
-    };
-    m_fold = chipButton(foldChip, this);
-    connect(m_fold, &QAbstractButton::clicked, this, [this] {
-        if (m_viewModel.collapsedCategoryIds().isEmpty())
-            m_viewModel.collapseAll();
-        else
-            m_viewModel.expandAll();
-    });
-
-    layout->addWidget(m_grouping);
-    layout->addWidget(m_status);
-    layout->addWidget(m_priority);
-    layout->addWidget(m_clearFilters);
-    layout->addStretch(1);
-    layout->addWidget(m_searchBox);
-    layout->addWidget(m_count);
-    layout->addWidget(m_fold);
-
-    for (auto signal : { &RequirementsViewModel::dataChanged, &RequirementsViewModel::filterChanged,
-             &RequirementsViewModel::collapseChanged })
-        connect(&m_viewModel, signal, this, &FilterBarView::refresh);
-    Painting::repaintOnThemeChange(this);
-    refresh();
 }
 
 QSize FilterBarView::minimumSizeHint() const

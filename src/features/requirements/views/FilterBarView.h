@@ -36,6 +36,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void buildFilterChips();
+    void buildSearchBox();
     void refresh();
 
     RequirementsViewModel &m_viewModel;

@@ -230,7 +230,7 @@ IssueDetailDrawer::IssueDetailDrawer(KeloState &state, int drawerWidth, QWidget 
     refreshMode();
 }
 
-// The title, shown or in its field.
+// The title as text, or its field while editing.
 QWidget *IssueDetailDrawer::buildTitleSection()
 {
     auto *titleSection = new QWidget(m_column);

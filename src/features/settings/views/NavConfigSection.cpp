@@ -125,6 +125,17 @@ PaintedButton *moveButton(const QString &symbol, const QString &tooltip, QWidget
     return button;
 }
 
+// The look the three cards share.
+SettingsCard::Look navConfigCardLook()
+{
+    SettingsCard::Look look;
+    look.radius = 12;
+    look.padding = 16;
+    look.spacing = 14;
+    look.shadow = false;
+    return look;
+}
+
 } // namespace
 
 NavConfigSection::NavConfigSection(KeloState &state, QWidget *parent)
@@ -136,13 +147,19 @@ NavConfigSection::NavConfigSection(KeloState &state, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
 
-    SettingsCard::Look look;
-    look.radius = 12;
-    look.padding = 16;
-    look.spacing = 14;
-    look.shadow = false;
+    layout->addWidget(buildHeaderCard());
+    layout->addWidget(buildSearchCard());
+    layout->addWidget(buildListCard());
+    layout->addStretch(1);
 
-    // Header: title with the count badge and the note; "全部开启" and "恢复默认".
+    connect(&m_state, &KeloState::navSectionsChanged, this, &NavConfigSection::refresh);
+    refresh();
+}
+
+// Header: title with the count badge and the note; "全部开启" and "恢复默认".
+QWidget *NavConfigSection::buildHeaderCard()
+{
+    const SettingsCard::Look look = navConfigCardLook();
     auto *header = new SettingsCard(look, this);
     auto *headerRow = new QHBoxLayout;
     headerRow->setSpacing(14);
@@ -193,9 +210,13 @@ NavConfigSection::NavConfigSection(KeloState &state, QWidget *parent)
     headerRow->addWidget(showAll, 0, Qt::AlignVCenter);
     headerRow->addWidget(reset, 0, Qt::AlignVCenter);
     header->column()->addLayout(headerRow);
-    layout->addWidget(header);
+    return header;
+}
 
-    // Search.
+// The search field with its clear button.
+QWidget *NavConfigSection::buildSearchCard()
+{
+    const SettingsCard::Look look = navConfigCardLook();
     SettingsCard::Look searchLook = look;
     searchLook.radius = 8;
     searchLook.padding = 8;
@@ -230,9 +251,13 @@ NavConfigSection::NavConfigSection(KeloState &state, QWidget *parent)
     searchRow->addWidget(clear);
     searchCard->column()->addLayout(searchRow);
     connect(m_search, &QLineEdit::textChanged, this, &NavConfigSection::refresh);
-    layout->addWidget(searchCard);
+    return searchCard;
+}
 
-    // The list.
+// The list: its header, then a row for every section.
+QWidget *NavConfigSection::buildListCard()
+{
+    const SettingsCard::Look look = navConfigCardLook();
     SettingsCard::Look listLook = look;
     listLook.padding = 0;
     listLook.spacing = 0;
@@ -285,11 +310,7 @@ NavConfigSection::NavConfigSection(KeloState &state, QWidget *parent)
         m_rows.insert(section, row);
     }
     list->column()->addWidget(rows);
-    layout->addWidget(list);
-    layout->addStretch(1);
-
-    connect(&m_state, &KeloState::navSectionsChanged, this, &NavConfigSection::refresh);
-    refresh();
+    return list;
 }
 
 QString NavConfigSection::searchText() const

@@ -51,6 +51,9 @@ public:
     void setHovered(NavSection section, bool hovered);
 
 private:
+    QWidget *buildHeaderCard();
+    QWidget *buildSearchCard();
+    QWidget *buildListCard();
     void refresh();
     bool isLive(NavSection target) const;
 

@@ -119,7 +119,6 @@ public:
         m_chipLayout = new FlowLayout(6, m_chips);
         chosen->addWidget(m_chips);
         stack->addWidget(m_chosenBlock);
-
         stack->addWidget(new TextLine([] { return QStringLiteral("常用预设:"); },
             Painting::font(11), [] { return Theme::textSecondary(); }, this));
         auto *grid = new QGridLayout;
@@ -218,6 +217,48 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);
 
+    row->addLayout(buildInput(), 1);
+    row->addWidget(TimeTrackerWidgets::divider(Qt::Vertical, 20, this));
+    row->addWidget(buildProjectButton());
+    row->addWidget(buildTagButton());
+    row->addWidget(TimeTrackerWidgets::divider(Qt::Vertical, 20, this));
+
+    m_clock = new TextLine([this] { return clockText(); }, clockFont(),
+        [this] { return isRunning() ? Theme::textPrimary() : Theme::textTertiary(); }, this,
+        Qt::AlignRight | Qt::AlignVCenter);
+    m_clock->setFixedWidth(82);
+    row->addWidget(m_clock);
+    row->addLayout(buildActions());
+
+    m_manualButton = new PaintedButton(
+        QSize(27, 27),
+        [](QPainter &painter, const QRectF &rect, bool) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Theme::mutedSurface());
+            painter.drawEllipse(rect);
+            Painting::paintSymbol(painter, rect.adjusted(7, 7, -7, -7),
+                QStringLiteral("calendar.badge.plus"), Theme::textSecondary());
+        },
+        this);
+    m_manualButton->setToolTip(QStringLiteral("手动补录以往工时记录"));
+    connect(m_manualButton, &QAbstractButton::clicked, this,
+        &TimeTrackerTimerBar::openManualEntrySheet);
+    row->addWidget(m_manualButton);
+
+    Painting::repaintOnThemeChange(this);
+    connect(&m_viewModel, &TimeTrackerViewModel::dataChanged, this, [this] {
+        syncWithRunningEntry();
+        refresh();
+    });
+    connect(&m_viewModel, &TimeTrackerViewModel::clockChanged, this,
+        &TimeTrackerTimerBar::refreshClock);
+    syncWithRunningEntry();
+    refresh();
+}
+
+// The description field between its icon and its clear button.
+QHBoxLayout *TimeTrackerTimerBar::buildInput()
+{
     auto *input = new QHBoxLayout;
     input->setSpacing(8);
     m_icon = new PaintedButton(
@@ -250,10 +291,12 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
         this);
     connect(m_clear, &QAbstractButton::clicked, m_description, &QLineEdit::clear);
     input->addWidget(m_clear);
-    row->addLayout(input, 1);
+    return input;
+}
 
-    row->addWidget(TimeTrackerWidgets::divider(Qt::Vertical, 20, this));
-
+// The project menu's button: the project's colour dot and name.
+PaintedButton *TimeTrackerTimerBar::buildProjectButton()
+{
     m_projectButton = new PaintedButton(
         [this] {
             const bool hasProject = m_viewModel.project(m_selectedProjectId).has_value();
@@ -289,8 +332,12 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
         this);
     connect(
         m_projectButton, &QAbstractButton::clicked, this, &TimeTrackerTimerBar::showProjectMenu);
-    row->addWidget(m_projectButton);
+    return m_projectButton;
+}
 
+// The button of the tag popover, naming the chosen tags.
+PaintedButton *TimeTrackerTimerBar::buildTagButton()
+{
     m_tagButton = new PaintedButton(
         [this] {
             const QFont font
@@ -313,16 +360,12 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
         this);
     connect(m_tagButton, &QAbstractButton::clicked, this,
         [this] { setTagPopoverOpen(!isTagPopoverOpen()); });
-    row->addWidget(m_tagButton);
+    return m_tagButton;
+}
 
-    row->addWidget(TimeTrackerWidgets::divider(Qt::Vertical, 20, this));
-
-    m_clock = new TextLine([this] { return clockText(); }, clockFont(),
-        [this] { return isRunning() ? Theme::textPrimary() : Theme::textTertiary(); }, this,
-        Qt::AlignRight | Qt::AlignVCenter);
-    m_clock->setFixedWidth(82);
-    row->addWidget(m_clock);
-
+// Discard, stop and start.
+QHBoxLayout *TimeTrackerTimerBar::buildActions()
+{
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);
     m_discardButton = new PaintedButton(
@@ -368,32 +411,7 @@ TimeTrackerTimerBar::TimeTrackerTimerBar(KeloState &state, QWidget *parent)
     connect(
         m_startButton, &QAbstractButton::clicked, this, &TimeTrackerTimerBar::startTimerFromInput);
     actions->addWidget(m_startButton);
-    row->addLayout(actions);
-
-    m_manualButton = new PaintedButton(
-        QSize(27, 27),
-        [](QPainter &painter, const QRectF &rect, bool) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Theme::mutedSurface());
-            painter.drawEllipse(rect);
-            Painting::paintSymbol(painter, rect.adjusted(7, 7, -7, -7),
-                QStringLiteral("calendar.badge.plus"), Theme::textSecondary());
-        },
-        this);
-    m_manualButton->setToolTip(QStringLiteral("手动补录以往工时记录"));
-    connect(m_manualButton, &QAbstractButton::clicked, this,
-        &TimeTrackerTimerBar::openManualEntrySheet);
-    row->addWidget(m_manualButton);
-
-    Painting::repaintOnThemeChange(this);
-    connect(&m_viewModel, &TimeTrackerViewModel::dataChanged, this, [this] {
-        syncWithRunningEntry();
-        refresh();
-    });
-    connect(&m_viewModel, &TimeTrackerViewModel::clockChanged, this,
-        &TimeTrackerTimerBar::refreshClock);
-    syncWithRunningEntry();
-    refresh();
+    return actions;
 }
 
 bool TimeTrackerTimerBar::isRunning() const

@@ -9,6 +9,7 @@
 #include <optional>
 
 class KeloState;
+class QHBoxLayout;
 class QLineEdit;
 class TimeTrackerViewModel;
 
@@ -68,6 +69,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QHBoxLayout *buildInput();
+    PaintedButton *buildProjectButton();
+    PaintedButton *buildTagButton();
+    QHBoxLayout *buildActions();
+
     void syncWithRunningEntry();
     void applyTagsToRunningEntry();
     void emptyDraft();

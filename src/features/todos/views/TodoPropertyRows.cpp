@@ -132,7 +132,36 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
     stack->setContentsMargins(14, 14, 14, 14);
     stack->setSpacing(9);
 
-    // Status.
+    buildStatusMenu();
+    stack->addLayout(menuRow(
+        fieldLabel(QStringLiteral("circle.lefthalf.filled"), QStringLiteral("当前状态"), this),
+        m_status));
+    stack->addWidget(new DividerLine([] { return withOpacity(Theme::border(), 0.6); }, this));
+
+    buildPriorityMenu();
+    stack->addLayout(
+        menuRow(fieldLabel(QStringLiteral("flag"), QStringLiteral("优先级"), this), m_priority));
+    stack->addWidget(new DividerLine([] { return withOpacity(Theme::border(), 0.6); }, this));
+
+    buildListMenu();
+    stack->addLayout(
+        menuRow(fieldLabel(QStringLiteral("folder"), QStringLiteral("所属清单"), this), m_list));
+    stack->addWidget(new DividerLine([] { return withOpacity(Theme::border(), 0.6); }, this));
+
+    buildDueDateMenu();
+    stack->addLayout(menuRow(
+        fieldLabel(QStringLiteral("calendar"), QStringLiteral("截止日期"), this), m_dueDate));
+    stack->addWidget(new DividerLine([] { return withOpacity(Theme::border(), 0.6); }, this));
+
+    stack->addLayout(buildTagRow());
+
+    Painting::repaintOnThemeChange(this);
+    refresh();
+}
+
+// Done or not.
+void TodoPropertyRows::buildStatusMenu()
+{
     m_status = new TodoChipButton(
         [this](const TodoChipButton &) {
             TodoChipLook look = menuFace();
@@ -151,12 +180,10 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
                     QStringLiteral("checkmark.circle.fill"), m_editor.isCompleted),
             &QAction::triggered, this, [this] { m_editor.setCompleted(true); });
     });
-    stack->addLayout(menuRow(
-        fieldLabel(QStringLiteral("circle.lefthalf.filled"), QStringLiteral("当前状态"), this),
-        m_status));
-    stack->addWidget(new DividerLine([] { return withOpacity(Theme::border(), 0.6); }, this));
+}
 
-    // Priority.
+void TodoPropertyRows::buildPriorityMenu()
+{
     m_priority = new TodoChipButton(
         [this](const TodoChipButton &) {
             TodoChipLook look = menuFace();
@@ -173,11 +200,11 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
                 &QAction::triggered, this, [this, priority] { m_editor.setPriority(priority); });
         }
     });
-    stack->addLayout(
-        menuRow(fieldLabel(QStringLiteral("flag"), QStringLiteral("优先级"), this), m_priority));
-    stack->addWidget(new DividerLine([] { return withOpacity(Theme::border(), 0.6); }, this));
+}
 
-    // List.
+// The inbox or one of the lists.
+void TodoPropertyRows::buildListMenu()
+{
     m_list = new TodoChipButton(
         [this](const TodoChipButton &) {
             TodoChipLook look = menuFace();
@@ -206,11 +233,11 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
                 &QAction::triggered, this, [this, id] { m_editor.setList(id); });
         }
     });
-    stack->addLayout(
-        menuRow(fieldLabel(QStringLiteral("folder"), QStringLiteral("所属清单"), this), m_list));
-    stack->addWidget(new DividerLine([] { return withOpacity(Theme::border(), 0.6); }, this));
+}
 
-    // Due date.
+// Today, tomorrow, next week, or none.
+void TodoPropertyRows::buildDueDateMenu()
+{
     m_dueDate = new TodoChipButton(
         [this](const TodoChipButton &) {
             TodoChipLook look = menuFace();
@@ -240,11 +267,11 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
                 &QAction::triggered, this, [this] { m_editor.clearDueDate(); });
         }
     });
-    stack->addLayout(menuRow(
-        fieldLabel(QStringLiteral("calendar"), QStringLiteral("截止日期"), this), m_dueDate));
-    stack->addWidget(new DividerLine([] { return withOpacity(Theme::border(), 0.6); }, this));
+}
 
-    // Tags.
+// The task's tags with the field that adds one.
+QHBoxLayout *TodoPropertyRows::buildTagRow()
+{
     auto *tagRow = new QHBoxLayout;
     tagRow->setSpacing(10);
     auto *tagLabel = fieldLabel(QStringLiteral("number"), QStringLiteral("标签"), this);
@@ -293,10 +320,7 @@ TodoPropertyRows::TodoPropertyRows(KeloState &state, TodoDetailEditor &editor, Q
     tagStack->addWidget(input, 0, Qt::AlignLeft);
     tagRow->addLayout(tagStack);
     tagRow->addStretch();
-    stack->addLayout(tagRow);
-
-    Painting::repaintOnThemeChange(this);
-    refresh();
+    return tagRow;
 }
 
 void TodoPropertyRows::refresh()

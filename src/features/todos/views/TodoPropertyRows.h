@@ -4,6 +4,7 @@
 
 class FlowLayout;
 class KeloState;
+class QHBoxLayout;
 class QLineEdit;
 class TodoChipButton;
 class TodoDetailEditor;
@@ -31,6 +32,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void buildStatusMenu();
+    void buildPriorityMenu();
+    void buildListMenu();
+    void buildDueDateMenu();
+    QHBoxLayout *buildTagRow();
+
     void rebuildTags();
 
     KeloState &m_state;

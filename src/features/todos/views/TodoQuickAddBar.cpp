@@ -68,7 +68,31 @@ TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
     });
     connect(m_field, &QLineEdit::returnPressed, this, &TodoQuickAddBar::createTodo);
     row->addWidget(m_field, 1);
+    row->addWidget(buildDueChip());
+    row->addWidget(buildPriorityChip());
+    row->addWidget(buildListChip());
 
+    m_submit = new TodoChipButton(
+        [](const TodoChipButton &) {
+            TodoChipLook look;
+            look.symbol = QStringLiteral("arrow.up.circle.fill");
+            look.symbolSize = 17;
+            look.symbolColor = Theme::accent();
+            return look;
+        },
+        this);
+    m_submit->setToolTip(QStringLiteral("按回车或点击创建任务"));
+    m_submit->hide();
+    connect(m_submit, &QAbstractButton::clicked, this, &TodoQuickAddBar::createTodo);
+    row->addWidget(m_submit);
+
+    Painting::repaintOnThemeChange(this);
+    refresh();
+}
+
+// The new task's due date: today, tomorrow, next week, or none.
+TodoChipButton *TodoQuickAddBar::buildDueChip()
+{
     m_dueChip = new TodoChipButton(
         [this](const TodoChipButton &) {
             TodoChipLook look = chipLook();
@@ -117,8 +141,12 @@ TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
                 });
         }
     });
-    row->addWidget(m_dueChip);
+    return m_dueChip;
+}
 
+// The new task's priority.
+TodoChipButton *TodoQuickAddBar::buildPriorityChip()
+{
     m_priorityChip = new TodoChipButton(
         [this](const TodoChipButton &) {
             TodoChipLook look = chipLook();
@@ -153,8 +181,12 @@ TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
             });
         }
     });
-    row->addWidget(m_priorityChip);
+    return m_priorityChip;
+}
 
+// The new task's list, the inbox by default.
+TodoChipButton *TodoQuickAddBar::buildListChip()
+{
     m_listChip = new TodoChipButton(
         [this](const TodoChipButton &) {
             TodoChipLook look = chipLook();
@@ -190,24 +222,7 @@ TodoQuickAddBar::TodoQuickAddBar(KeloState &state, QWidget *parent)
             });
         }
     });
-    row->addWidget(m_listChip);
-
-    m_submit = new TodoChipButton(
-        [](const TodoChipButton &) {
-            TodoChipLook look;
-            look.symbol = QStringLiteral("arrow.up.circle.fill");
-            look.symbolSize = 17;
-            look.symbolColor = Theme::accent();
-            return look;
-        },
-        this);
-    m_submit->setToolTip(QStringLiteral("按回车或点击创建任务"));
-    m_submit->hide();
-    connect(m_submit, &QAbstractButton::clicked, this, &TodoQuickAddBar::createTodo);
-    row->addWidget(m_submit);
-
-    Painting::repaintOnThemeChange(this);
-    refresh();
+    return m_listChip;
 }
 
 bool TodoQuickAddBar::isFocused() const

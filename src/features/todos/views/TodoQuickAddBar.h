@@ -35,6 +35,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TodoChipButton *buildDueChip();
+    TodoChipButton *buildPriorityChip();
+    TodoChipButton *buildListChip();
+
     bool isFocused() const;
     void updateChips();
 

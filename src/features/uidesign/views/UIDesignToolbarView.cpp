@@ -538,7 +538,7 @@ QWidget *UIDesignToolbarView::buildRightGroup()
     return right;
 }
 
-// Shown in place of the row when the bar is too narrow for it.
+// Shown while the bar is narrower than its row.
 void UIDesignToolbarView::addOverflowButton(QHBoxLayout *outer)
 {
     m_overflowButton = new BarButton(
