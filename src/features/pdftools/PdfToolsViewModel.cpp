@@ -1,7 +1,6 @@
 #include "features/pdftools/PdfToolsViewModel.h"
 
 #include "core/OutputFiles.h"
-#include "core/ViewModelProperty.h"
 #include "core/images/ImageExtensions.h"
 #include "core/pdf/PdfPages.h"
 #include "features/pdftools/PdfPageRanges.h"
@@ -158,16 +157,9 @@ void PdfToolsViewModel::reveal(const QStringList &files) const
         onReveal(files.first());
 }
 
-template<typename Value>
-void PdfToolsViewModel::setField(
-    Value &member, const Value &value, void (PdfToolsViewModel::*finer)())
-{
-    ViewModelProperty::set(this, member, value, finer);
-}
-
 void PdfToolsViewModel::setSelectedTab(PdfToolTab tab)
 {
-    setField(m_selectedTab, tab, &PdfToolsViewModel::tabChanged);
+    m_changes.set(m_selectedTab, tab, Tab);
 }
 
 void PdfToolsViewModel::runLoader(std::function<std::function<void()>()> work)
@@ -187,12 +179,12 @@ void PdfToolsViewModel::runLoader(std::function<std::function<void()>()> work)
 
 void PdfToolsViewModel::setMergeItems(const QList<PdfFileItem> &items)
 {
-    setField(m_mergeItems, items, &PdfToolsViewModel::mergeChanged);
+    m_changes.set(m_mergeItems, items, Merge);
 }
 
 void PdfToolsViewModel::setMergeOutputName(const QString &name)
 {
-    setField(m_mergeOutputName, name, &PdfToolsViewModel::mergeChanged);
+    m_changes.set(m_mergeOutputName, name, Merge);
 }
 
 void PdfToolsViewModel::addMergeFiles(const QList<QUrl> &urls)
@@ -231,7 +223,7 @@ void PdfToolsViewModel::addMergeFiles(const QList<QUrl> &urls)
                 ++added;
             }
             if (added > 0)
-                ViewModelProperty::announce(this, &PdfToolsViewModel::mergeChanged);
+                m_changes.publish(Merge);
             if (!unreadable.isEmpty()) {
                 showToast(
                     QStringLiteral("无法读取，未添加: ") + unreadable.join(QStringLiteral("、")),
@@ -247,7 +239,7 @@ void PdfToolsViewModel::addMergeFiles(const QList<QUrl> &urls)
 void PdfToolsViewModel::removeMergeItem(const QUuid &id)
 {
     if (m_mergeItems.removeIf([&](const PdfFileItem &item) { return item.id == id; }) > 0)
-        ViewModelProperty::announce(this, &PdfToolsViewModel::mergeChanged);
+        m_changes.publish(Merge);
 }
 
 void PdfToolsViewModel::mergePdfs()
@@ -258,7 +250,7 @@ void PdfToolsViewModel::mergePdfs()
     }
     if (m_isMerging)
         return;
-    setField(m_isMerging, true, &PdfToolsViewModel::mergeChanged);
+    m_changes.set(m_isMerging, true, Merge);
     QStringList sources;
     for (const PdfFileItem &item : m_mergeItems)
         sources << pdfInputPath(item.fileURL);
@@ -273,7 +265,7 @@ void PdfToolsViewModel::mergePdfs()
                        : PdfProcessingModule::unavailable();
         },
         [this](const PdfToolOutcome &outcome) {
-            setField(m_isMerging, false, &PdfToolsViewModel::mergeChanged);
+            m_changes.set(m_isMerging, false, Merge);
             if (!outcome.ok()) {
                 showToast(
                     QStringLiteral("合并失败: ") + outcome.error->description, ToastKind::warning);
@@ -297,17 +289,17 @@ void PdfToolsViewModel::mergePdfs()
 
 void PdfToolsViewModel::setImageToPdfItems(const QList<ImageToPdfItem> &items)
 {
-    setField(m_imageToPdfItems, items, &PdfToolsViewModel::imageToPdfChanged);
+    m_changes.set(m_imageToPdfItems, items, ImageToPdf);
 }
 
 void PdfToolsViewModel::setImageToPdfPageSize(PdfPageSizeOption size)
 {
-    setField(m_imageToPdfPageSize, size, &PdfToolsViewModel::imageToPdfChanged);
+    m_changes.set(m_imageToPdfPageSize, size, ImageToPdf);
 }
 
 void PdfToolsViewModel::setImageToPdfOutputName(const QString &name)
 {
-    setField(m_imageToPdfOutputName, name, &PdfToolsViewModel::imageToPdfChanged);
+    m_changes.set(m_imageToPdfOutputName, name, ImageToPdf);
 }
 
 void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::function<void()> done)
@@ -343,7 +335,7 @@ void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::functio
                 ++added;
             }
             if (added > 0) {
-                ViewModelProperty::announce(this, &PdfToolsViewModel::imageToPdfChanged);
+                m_changes.publish(ImageToPdf);
                 showToast(
                     QStringLiteral("已添加 ") + QString::number(added) + QStringLiteral(" 张图片"));
             }
@@ -381,7 +373,7 @@ void PdfToolsViewModel::applyImageThumbnail(
 void PdfToolsViewModel::removeImageToPdfItem(const QUuid &id)
 {
     if (m_imageToPdfItems.removeIf([&](const ImageToPdfItem &item) { return item.id == id; }) > 0)
-        ViewModelProperty::announce(this, &PdfToolsViewModel::imageToPdfChanged);
+        m_changes.publish(ImageToPdf);
 }
 
 void PdfToolsViewModel::createPdfFromImages()
@@ -392,7 +384,7 @@ void PdfToolsViewModel::createPdfFromImages()
     }
     if (m_isCreatingPdfFromImages)
         return;
-    setField(m_isCreatingPdfFromImages, true, &PdfToolsViewModel::imageToPdfChanged);
+    m_changes.set(m_isCreatingPdfFromImages, true, ImageToPdf);
     QStringList images;
     for (const ImageToPdfItem &item : m_imageToPdfItems)
         images << pdfInputPath(item.fileURL);
@@ -408,7 +400,7 @@ void PdfToolsViewModel::createPdfFromImages()
                        : PdfProcessingModule::unavailable();
         },
         [this](const PdfToolOutcome &outcome) {
-            setField(m_isCreatingPdfFromImages, false, &PdfToolsViewModel::imageToPdfChanged);
+            m_changes.set(m_isCreatingPdfFromImages, false, ImageToPdf);
             if (!outcome.ok()) {
                 showToast(QStringLiteral("合成 PDF 失败: ") + outcome.error->description,
                     ToastKind::warning);
@@ -442,11 +434,10 @@ void PdfToolsViewModel::loadSinglePdfItem(const QUrl &url, SingleSource target)
                 return;
             }
             if (target == SingleSource::pdfToImage)
-                setField(m_pdfToImageSourceItem, std::optional(fileItem(url, info)),
-                    &PdfToolsViewModel::pdfToImageChanged);
+                m_changes.set(
+                    m_pdfToImageSourceItem, std::optional(fileItem(url, info)), PdfToImage);
             else
-                setField(m_watermarkSourceItem, std::optional(fileItem(url, info)),
-                    &PdfToolsViewModel::watermarkChanged);
+                m_changes.set(m_watermarkSourceItem, std::optional(fileItem(url, info)), Watermark);
         });
     });
 }
@@ -463,14 +454,9 @@ void PdfToolsViewModel::loadWatermarkSource(const QUrl &url)
 
 // Split: the document and its thumbnails.
 
-void PdfToolsViewModel::announceSplit()
-{
-    ViewModelProperty::announce(this, &PdfToolsViewModel::splitChanged);
-}
-
 void PdfToolsViewModel::setLoadingPages(bool loading)
 {
-    setField(m_isLoadingPages, loading, &PdfToolsViewModel::splitChanged);
+    m_changes.set(m_isLoadingPages, loading, Split);
 }
 
 void PdfToolsViewModel::loadSplitSource(const QUrl &url)
@@ -531,7 +517,7 @@ void PdfToolsViewModel::applyLoadedSplitSource(
         m_pageLoader->cancelled = true;
     m_pageLoader = std::make_shared<PageLoader>();
     m_pageLoader->path = pdfInputPath(url);
-    announceSplit();
+    m_changes.publish(Split);
     requestPageThumbnails(0, firstScreenPages - 1);
 }
 
@@ -598,7 +584,7 @@ void PdfToolsViewModel::renderWantedThumbnails()
                 if (batch[i] < m_splitPages.size())
                     m_splitPages[batch[i]].thumbnail = thumbnails[i];
             }
-            announceSplit();
+            m_changes.publish(Split);
             renderWantedThumbnails();
         });
 }
@@ -607,29 +593,29 @@ void PdfToolsViewModel::renderWantedThumbnails()
 
 void PdfToolsViewModel::setSplitAction(SplitAction action)
 {
-    setField(m_splitAction, action, &PdfToolsViewModel::splitChanged);
+    m_changes.set(m_splitAction, action, Split);
 }
 
 void PdfToolsViewModel::setSplitMode(SplitMode mode)
 {
-    setField(m_splitMode, mode, &PdfToolsViewModel::splitChanged);
+    m_changes.set(m_splitMode, mode, Split);
 }
 
 void PdfToolsViewModel::setSplitRangeText(const QString &text)
 {
-    setField(m_splitRangeText, text, &PdfToolsViewModel::splitChanged);
+    m_changes.set(m_splitRangeText, text, Split);
 }
 
 void PdfToolsViewModel::setPreviewPageItem(const std::optional<PdfPageItem> &item)
 {
-    setField(m_previewPageItem, item, &PdfToolsViewModel::splitChanged);
+    m_changes.set(m_previewPageItem, item, Split);
     if (item)
         requestPageThumbnails(item->pageIndex, item->pageIndex);
 }
 
 void PdfToolsViewModel::setGridCardSize(double size)
 {
-    setField(m_gridCardSize, size, &PdfToolsViewModel::splitChanged);
+    m_changes.set(m_gridCardSize, size, Split);
 }
 
 qint64 PdfToolsViewModel::selectedPageCount() const
@@ -663,7 +649,7 @@ void PdfToolsViewModel::updateRangeTextFromSelection()
             numbers << page.pageNumber;
     }
     m_splitRangeText = PdfPageRanges::format(numbers);
-    announceSplit();
+    m_changes.publish(Split);
 }
 
 void PdfToolsViewModel::togglePageSelection(const QUuid &id)
@@ -712,7 +698,7 @@ void PdfToolsViewModel::applyRangeText(const QString &text)
     const QSet<qint64> pages = PdfPageRanges::parse(text, m_splitPages.size());
     for (PdfPageItem &page : m_splitPages)
         page.isSelected = pages.contains(page.pageNumber);
-    announceSplit();
+    m_changes.publish(Split);
 }
 
 void PdfToolsViewModel::rotatePage(const QUuid &id, bool clockwise)
@@ -720,7 +706,7 @@ void PdfToolsViewModel::rotatePage(const QUuid &id, bool clockwise)
     for (PdfPageItem &page : m_splitPages) {
         if (page.id == id) {
             page.rotation = (page.rotation + (clockwise ? 90 : 270)) % 360;
-            announceSplit();
+            m_changes.publish(Split);
             return;
         }
     }
@@ -737,7 +723,7 @@ void PdfToolsViewModel::rotateSelectedPages(bool clockwise)
     }
     if (count == 0)
         return;
-    announceSplit();
+    m_changes.publish(Split);
     showToast(QStringLiteral("已旋转选中的 ") + QString::number(count) + QStringLiteral(" 个页面"));
 }
 
@@ -759,7 +745,7 @@ void PdfToolsViewModel::runSplitAction()
         showToast(QStringLiteral("不能排除所有页面，请至少保留一页"), ToastKind::warning);
         return;
     }
-    setField(m_isSplitting, true, &PdfToolsViewModel::splitChanged);
+    m_changes.set(m_isSplitting, true, Split);
     const QString baseName = baseNameOf(*m_splitSourceItem);
     const QString downloads = UserFolders::downloadsFolder();
     QString folder = downloads;
@@ -782,7 +768,7 @@ void PdfToolsViewModel::runSplitAction()
                        : PdfProcessingModule::unavailable();
         },
         [this, action, selectedCount, pageCount, folder](const PdfToolOutcome &outcome) {
-            setField(m_isSplitting, false, &PdfToolsViewModel::splitChanged);
+            m_changes.set(m_isSplitting, false, Split);
             if (!outcome.ok()) {
                 showToast(
                     QStringLiteral("操作失败: ") + outcome.error->description, ToastKind::warning);
@@ -817,22 +803,22 @@ void PdfToolsViewModel::runSplitAction()
 
 void PdfToolsViewModel::setPdfImageMode(PdfImageMode mode)
 {
-    setField(m_pdfImageMode, mode, &PdfToolsViewModel::pdfToImageChanged);
+    m_changes.set(m_pdfImageMode, mode, PdfToImage);
 }
 
 void PdfToolsViewModel::setPdfImageFormat(PdfImageExportFormat format)
 {
-    setField(m_pdfImageFormat, format, &PdfToolsViewModel::pdfToImageChanged);
+    m_changes.set(m_pdfImageFormat, format, PdfToImage);
 }
 
 void PdfToolsViewModel::setPdfRenderScale(PdfRenderScale scale)
 {
-    setField(m_pdfRenderScale, scale, &PdfToolsViewModel::pdfToImageChanged);
+    m_changes.set(m_pdfRenderScale, scale, PdfToImage);
 }
 
 void PdfToolsViewModel::updateImageConversionProgress(double fraction)
 {
-    setField(m_imageConversionProgress, fraction, &PdfToolsViewModel::pdfToImageChanged);
+    m_changes.set(m_imageConversionProgress, fraction, PdfToImage);
 }
 
 void PdfToolsViewModel::exportPdfToImages()
@@ -845,7 +831,7 @@ void PdfToolsViewModel::exportPdfToImages()
         return;
     m_isConvertingToImage = true;
     m_imageConversionProgress = 0;
-    ViewModelProperty::announce(this, &PdfToolsViewModel::pdfToImageChanged);
+    m_changes.publish(PdfToImage);
     const QString baseName = baseNameOf(*m_pdfToImageSourceItem);
     const PdfImageMode mode = m_pdfImageMode;
     const PdfImageExportFormat format = m_pdfImageFormat;
@@ -874,13 +860,13 @@ void PdfToolsViewModel::exportPdfToImages()
         [this, mode, folder](const PdfToolOutcome &outcome) {
             m_isConvertingToImage = false;
             if (!outcome.ok()) {
-                ViewModelProperty::announce(this, &PdfToolsViewModel::pdfToImageChanged);
+                m_changes.publish(PdfToImage);
                 showToast(QStringLiteral("导出图片失败: ") + outcome.error->description,
                     ToastKind::warning);
                 return;
             }
             m_imageConversionProgress = 1;
-            ViewModelProperty::announce(this, &PdfToolsViewModel::pdfToImageChanged);
+            m_changes.publish(PdfToImage);
             const qsizetype written = outcome.files.size();
             if (mode == PdfImageMode::stitchedLongImage)
                 showToast(QStringLiteral("长图生成成功！已保存至「下载」文件夹"));
@@ -898,47 +884,47 @@ void PdfToolsViewModel::exportPdfToImages()
 
 void PdfToolsViewModel::setWatermarkText(const QString &text)
 {
-    setField(m_watermarkText, text, &PdfToolsViewModel::watermarkChanged);
+    m_changes.set(m_watermarkText, text, Watermark);
 }
 
 void PdfToolsViewModel::setWatermarkEnabled(bool enabled)
 {
-    setField(m_isWatermarkEnabled, enabled, &PdfToolsViewModel::watermarkChanged);
+    m_changes.set(m_isWatermarkEnabled, enabled, Watermark);
 }
 
 void PdfToolsViewModel::setWatermarkLayout(WatermarkLayout layout)
 {
-    setField(m_watermarkLayout, layout, &PdfToolsViewModel::watermarkChanged);
+    m_changes.set(m_watermarkLayout, layout, Watermark);
 }
 
 void PdfToolsViewModel::setWatermarkOpacity(double opacity)
 {
-    setField(m_watermarkOpacity, opacity, &PdfToolsViewModel::watermarkChanged);
+    m_changes.set(m_watermarkOpacity, opacity, Watermark);
 }
 
 void PdfToolsViewModel::setWatermarkAngle(double angle)
 {
-    setField(m_watermarkAngle, angle, &PdfToolsViewModel::watermarkChanged);
+    m_changes.set(m_watermarkAngle, angle, Watermark);
 }
 
 void PdfToolsViewModel::setWatermarkFontSize(double size)
 {
-    setField(m_watermarkFontSize, size, &PdfToolsViewModel::watermarkChanged);
+    m_changes.set(m_watermarkFontSize, size, Watermark);
 }
 
 void PdfToolsViewModel::setWatermarkColor(WatermarkColor color)
 {
-    setField(m_watermarkColor, color, &PdfToolsViewModel::watermarkChanged);
+    m_changes.set(m_watermarkColor, color, Watermark);
 }
 
 void PdfToolsViewModel::setPageRotationDegrees(int degrees)
 {
-    setField(m_pageRotationDegrees, degrees, &PdfToolsViewModel::watermarkChanged);
+    m_changes.set(m_pageRotationDegrees, degrees, Watermark);
 }
 
 void PdfToolsViewModel::setPdfPassword(const QString &password)
 {
-    setField(m_pdfPassword, password, &PdfToolsViewModel::watermarkChanged);
+    m_changes.set(m_pdfPassword, password, Watermark);
 }
 
 void PdfToolsViewModel::applyWatermark()
@@ -949,7 +935,7 @@ void PdfToolsViewModel::applyWatermark()
     }
     if (m_isApplyingWatermark)
         return;
-    setField(m_isApplyingWatermark, true, &PdfToolsViewModel::watermarkChanged);
+    m_changes.set(m_isApplyingWatermark, true, Watermark);
     const QString fileName
         = typedFileName(baseNameOf(*m_watermarkSourceItem), QStringLiteral("PDF"),
             QStringLiteral("_安全水印_") + OutputFiles::timestampText() + QStringLiteral(".pdf"));
@@ -974,7 +960,7 @@ void PdfToolsViewModel::applyWatermark()
                        : PdfProcessingModule::unavailable();
         },
         [this](const PdfToolOutcome &outcome) {
-            setField(m_isApplyingWatermark, false, &PdfToolsViewModel::watermarkChanged);
+            m_changes.set(m_isApplyingWatermark, false, Watermark);
             if (!outcome.ok()) {
                 showToast(
                     QStringLiteral("处理失败: ") + outcome.error->description, ToastKind::warning);
@@ -1002,7 +988,7 @@ void PdfToolsViewModel::askForPassword(const QUrl &url, std::function<void()> re
         return;
     m_locked.append(
         Locked { PasswordRequest { url, pdfInputName(url), false, false }, std::move(retry) });
-    ViewModelProperty::announce(this, &PdfToolsViewModel::passwordRequestChanged);
+    m_changes.publish(Password);
 }
 
 void PdfToolsViewModel::submitPassword(const QString &password)
@@ -1011,7 +997,7 @@ void PdfToolsViewModel::submitPassword(const QString &password)
         return;
     m_locked.first().request.isChecking = true;
     const QUrl url = m_locked.first().request.url;
-    ViewModelProperty::announce(this, &PdfToolsViewModel::passwordRequestChanged);
+    m_changes.publish(Password);
     m_unlocks.run(
         this,
         [path = pdfInputPath(url), password] {
@@ -1027,11 +1013,11 @@ void PdfToolsViewModel::submitPassword(const QString &password)
             if (!opens) {
                 m_locked.first().request.isChecking = false;
                 m_locked.first().request.wasWrong = true;
-                ViewModelProperty::announce(this, &PdfToolsViewModel::passwordRequestChanged);
+                m_changes.publish(Password);
                 return;
             }
             const std::function<void()> retry = m_locked.takeFirst().retry;
-            ViewModelProperty::announce(this, &PdfToolsViewModel::passwordRequestChanged);
+            m_changes.publish(Password);
             retry();
         });
 }
@@ -1041,7 +1027,7 @@ void PdfToolsViewModel::cancelPasswordRequest()
     if (m_locked.isEmpty())
         return;
     const QString name = m_locked.takeFirst().request.fileName;
-    ViewModelProperty::announce(this, &PdfToolsViewModel::passwordRequestChanged);
+    m_changes.publish(Password);
     showToast(QStringLiteral("未输入密码，未载入: ") + name, ToastKind::warning);
 }
 

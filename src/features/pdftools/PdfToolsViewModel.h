@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "features/pdftools/ImageThumbnailQueue.h"
 #include "features/pdftools/PdfProcessingService.h"
@@ -209,6 +210,16 @@ signals:
     void passwordRequestChanged();
 
 private:
+    enum Aspect : unsigned {
+        Tab = 1 << 0,
+        Merge = 1 << 1,
+        Split = 1 << 2,
+        PdfToImage = 1 << 3,
+        ImageToPdf = 1 << 4,
+        Watermark = 1 << 5,
+        Password = 1 << 6,
+    };
+
     struct PageLoader;
 
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
@@ -222,9 +233,17 @@ private:
     // Asks for url's password; retry runs once it is known.
     void askForPassword(const QUrl &url, std::function<void()> retry);
     void setLoadingPages(bool loading);
-    void announceSplit();
-    template<typename Value>
-    void setField(Value &member, const Value &value, void (PdfToolsViewModel::*finer)());
+
+    PublishedChanges m_changes { this,
+        {
+            { Tab, &PdfToolsViewModel::tabChanged },
+            { Merge, &PdfToolsViewModel::mergeChanged },
+            { Split, &PdfToolsViewModel::splitChanged },
+            { PdfToImage, &PdfToolsViewModel::pdfToImageChanged },
+            { ImageToPdf, &PdfToolsViewModel::imageToPdfChanged },
+            { Watermark, &PdfToolsViewModel::watermarkChanged },
+            { Password, &PdfToolsViewModel::passwordRequestChanged },
+        } };
 
     std::shared_ptr<PdfToolsDetail::MainThreadPost> m_post;
     BackgroundWork m_loads;
