@@ -306,6 +306,10 @@ void DatabaseManager::createTables()
     }
     migrateMemosSourceUrl();
     migrateTimeEntriesNotes();
+    for (const auto &m : DatabaseSchema::kListCounts)
+        addColumnIfMissing(m.tableInfo, m.column, m.addColumn);
+    // After the migrations: the indexes name the columns they add.
+    setUp(DatabaseSchema::kListIndexes);
 }
 
 void DatabaseManager::migrateTimeEntriesNotes()
@@ -335,8 +339,14 @@ void DatabaseManager::addColumnIfMissing(
             found = name && *name == wanted;
         }
     });
-    if (!found)
-        setUp(addColumn);
+    if (found || !setUp(addColumn))
+        return;
+    // A migration of several statements is one transaction: one stopped part-way by a failing
+    // statement leaves nothing behind.
+    onQueue(dbQueue, [&] {
+        if (!sqlite3_get_autocommit(m_opening))
+            sqlite3_exec(m_opening, "ROLLBACK;", nullptr, nullptr, nullptr);
+    });
 }
 
 // MARK: Requirements demonstration data

@@ -206,6 +206,8 @@ const std::map<std::string, std::string> kStoredSchema = {
         "    nodes_json TEXT NOT NULL DEFAULT '[]',\n"
         "    edges_json TEXT NOT NULL DEFAULT '[]',\n"
         "    theme_id TEXT NOT NULL DEFAULT 'classicLight',\n"
+        "    node_count INTEGER DEFAULT 0,\n"
+        "    edge_count INTEGER DEFAULT 0,\n"
         "    created_at REAL NOT NULL,\n"
         "    updated_at REAL NOT NULL\n"
         ")" },
@@ -217,11 +219,21 @@ const std::map<std::string, std::string> kStoredSchema = {
         "    title TEXT NOT NULL,\n"
         "    elements_json TEXT NOT NULL DEFAULT '[]',\n"
         "    canvas_config_json TEXT NOT NULL DEFAULT '{}',\n"
+        "    element_count INTEGER DEFAULT 0,\n"
         "    created_at REAL NOT NULL,\n"
         "    updated_at REAL NOT NULL\n"
         ")" },
     { "idx_uidesign_updated",
         "CREATE INDEX idx_uidesign_updated ON ui_design_documents(updated_at DESC)" },
+    { "idx_mindmaps_list",
+        "CREATE INDEX idx_mindmaps_list ON mindmap_documents(updated_at DESC, id, title, "
+        "theme_id, node_count)" },
+    { "idx_flowcharts_list",
+        "CREATE INDEX idx_flowcharts_list ON flowchart_documents(updated_at DESC, id, title, "
+        "theme_id, node_count, edge_count)" },
+    { "idx_uidesign_list",
+        "CREATE INDEX idx_uidesign_list ON ui_design_documents(updated_at DESC, id, title, "
+        "element_count)" },
 };
 
 std::string g_databaseSchemaStartupLog;
@@ -284,7 +296,7 @@ TEST(DatabaseSchema, FreshDatabaseHoldsExactlyTheApplicationSchema)
     EXPECT_EQ(stored.size(), kStoredSchema.size());
     EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type = 'table';"), 14);
     EXPECT_EQ(
-        count("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL;"), 18);
+        count("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL;"), 21);
 }
 
 TEST(DatabaseSchema, FirstStartLogsNothing)
@@ -294,8 +306,10 @@ TEST(DatabaseSchema, FirstStartLogsNothing)
 
 TEST(DatabaseSchema, TextsAreIdempotentStatementsJoinedBySingleLineFeeds)
 {
-    const QStringList &texts = DatabaseSchema::texts();
-    ASSERT_EQ(texts.size(), 15);
+    ASSERT_EQ(DatabaseSchema::texts().size(), 15);
+    // The lists' indexes run after the migrations, as one more text of the same kind.
+    const QStringList texts
+        = DatabaseSchema::texts() + QStringList { QString::fromUtf8(DatabaseSchema::kListIndexes) };
     for (const QString &text : texts) {
         EXPECT_FALSE(text.endsWith(QLatin1Char('\n'))) << text.toStdString();
         // No blank lines, and every statement is a CREATE ... IF NOT EXISTS.

@@ -10,6 +10,17 @@ namespace {
 
 constexpr DocumentTable kDocuments("FlowchartRepository", "流程图");
 
+// The number of entries of one of the document's lists, stored beside it for the list of
+// documents; the document itself reads its lists.
+template<auto list> SqlColumn<FlowchartDocument> flowchartCount(const char *name)
+{
+    return { name,
+        [](SqlStatement &statement, int index, const FlowchartDocument &document) {
+            statement.bind(index, qint64((document.*list).size()));
+        },
+        [](const SqlStatement &, int, FlowchartDocument &, const char *) {} };
+}
+
 // Nodes or lines that do not decode make the document read-only; the first column that failed
 // is named.
 const SqlTable<&FlowchartDocument::id> kFlowcharts("flowchart_documents", nullptr, "id",
@@ -47,28 +58,18 @@ const SqlTable<&FlowchartDocument::id> kFlowcharts("flowchart_documents", nullpt
             } }
             .required(),
         SqlColumns::text<&FlowchartDocument::themeId>("theme_id").required(),
+        flowchartCount<&FlowchartDocument::nodes>("node_count"),
+        flowchartCount<&FlowchartDocument::edges>("edge_count"),
         SqlColumns::real<&FlowchartDocument::createdAt>("created_at").keptOnUpdate(),
         SqlColumns::real<&FlowchartDocument::updatedAt>("updated_at"),
     });
 
-// The number of entries of a stored JSON list, counted by SQLite without making records; 0 for a
-// text that is no JSON (json_array_length alone would fail the whole listing).
-template<auto member> SqlColumn<FlowchartSummary> flowchartListLength(const char *expression)
-{
-    return { expression, nullptr,
-        [](const SqlStatement &statement, int column, FlowchartSummary &summary, const char *) {
-            summary.*member = statement.integer(column);
-        } };
-}
-
-// The list's columns.
+// The list's columns, all of them in idx_flowcharts_list: a listing reads that index alone.
 const SqlTable<&FlowchartSummary::id> kFlowchartList("flowchart_documents", nullptr, "id",
     {
         SqlColumns::text<&FlowchartSummary::title>("title").required(),
-        flowchartListLength<&FlowchartSummary::nodeCount>(
-            "CASE WHEN json_valid(nodes_json) THEN json_array_length(nodes_json) ELSE 0 END"),
-        flowchartListLength<&FlowchartSummary::edgeCount>(
-            "CASE WHEN json_valid(edges_json) THEN json_array_length(edges_json) ELSE 0 END"),
+        SqlColumns::integer<&FlowchartSummary::nodeCount>("node_count"),
+        SqlColumns::integer<&FlowchartSummary::edgeCount>("edge_count"),
         SqlColumns::text<&FlowchartSummary::themeId>("theme_id").required(),
         SqlColumns::real<&FlowchartSummary::updatedAt>("updated_at"),
     });

@@ -12,10 +12,10 @@
 class DatabaseManager;
 
 // The store of flowchart documents: one row of flowchart_documents per document, its node and
-// edge lists as compact JSON. It keeps nothing between calls: every read goes to the database,
-// and every statement binds its values and runs inside DatabaseManager::dbQueue.sync. Without an
-// open connection reads are empty and writes return false; a failed write logs a line and
-// returns false.
+// edge lists as compact JSON and their counts (written with every save). It keeps nothing between
+// calls: every read goes to the database, and every statement binds its values and runs inside
+// DatabaseManager::dbQueue.sync. Without an open connection reads are empty and writes return
+// false; a failed write logs a line and returns false.
 //
 // A row whose node or edge list does not decode is listed with what could be read and marked
 // read-only; save() refuses read-only documents and duplicate() refuses to copy them, so the
@@ -32,8 +32,8 @@ public:
     // as typed, taken literally ("%" and "_" are no wildcards; ASCII letters ignore case).
     QList<FlowchartDocument> fetchAll(
         const std::optional<QString> &searchText = std::nullopt) const;
-    // What the list shows of the same documents, in the same order: the node and edge lists are
-    // counted, not read.
+    // What the list shows of the same documents, in the same order: the stored counts of the
+    // node and edge lists, read from the list's index without reaching the lists.
     QList<FlowchartSummary> fetchSummaries(
         const std::optional<QString> &searchText = std::nullopt) const;
     // The number of stored flowcharts.

@@ -50,23 +50,25 @@ const SqlTable<&MindMapDocument::id> kMindMaps("mindmap_documents", nullptr, "id
         SqlColumns::real<&MindMapDocument::updatedAt>("updated_at"),
     });
 
-// The list's columns. The tree is read only for a row whose stored node count is below 1 (the
-// count then is the tree's): the expression gives NULL for every other row.
+// The list's columns, all of them in idx_mindmaps_list: a listing reads that index alone.
 const SqlTable<&MindMapSummary::id> kMindMapList("mindmap_documents", nullptr, "id",
     {
         SqlColumns::text<&MindMapSummary::title>("title").required(),
         SqlColumns::text<&MindMapSummary::themeId>("theme_id").required(),
         SqlColumns::integer<&MindMapSummary::nodeCount>("node_count"),
-        SqlColumn<MindMapSummary> { "CASE WHEN node_count >= 1 THEN NULL ELSE root_node_json END",
-            nullptr,
+        SqlColumns::real<&MindMapSummary::updatedAt>("updated_at"),
+    });
+
+// The tree's node count of a listed row whose stored count is below 1 (1 for a tree that does
+// not decode).
+const SqlTable<&MindMapSummary::id> kMindMapTreeCount("mindmap_documents", nullptr, "id",
+    {
+        SqlColumn<MindMapSummary> { "root_node_json", nullptr,
             [](const SqlStatement &statement, int column, MindMapSummary &summary, const char *) {
-                if (statement.isNull(column))
-                    return;
                 const std::optional<MindMapNode> tree
                     = MindMapNode::fromJSONString(std::string(statement.utf8(column)));
                 summary.nodeCount = tree ? tree->nodeCount() : 1;
             } },
-        SqlColumns::real<&MindMapSummary::updatedAt>("updated_at"),
     });
 
 // One node of a tree without its children, and its parent's id (empty for the root).
@@ -125,7 +127,17 @@ QList<MindMapDocument> MindMapRepository::fetchAll(const std::optional<QString> 
 QList<MindMapSummary> MindMapRepository::fetchSummaries(
     const std::optional<QString> &searchText) const
 {
-    return kDocuments.fetchAll(m_databaseManager, kMindMapList, searchText);
+    QList<MindMapSummary> summaries
+        = kDocuments.fetchAll(m_databaseManager, kMindMapList, searchText);
+    // A stored node count below 1 reads as the tree's: those few rows' trees are read.
+    for (MindMapSummary &summary : summaries) {
+        if (summary.nodeCount >= 1)
+            continue;
+        const std::optional<MindMapSummary> counted
+            = kDocuments.fetch(m_databaseManager, kMindMapTreeCount, summary.id);
+        summary.nodeCount = counted ? counted->nodeCount : 1;
+    }
+    return summaries;
 }
 
 qsizetype MindMapRepository::count() const

@@ -54,21 +54,21 @@ const SqlTable<&UIDesignDocument::id> kDesigns("ui_design_documents", nullptr, "
                 }
             } }
             .required(),
+        // The number of elements, stored beside them for the list of designs.
+        SqlColumn<UIDesignDocument> { "element_count",
+            [](SqlStatement &statement, int index, const UIDesignDocument &document) {
+                statement.bind(index, qint64(document.elements.size()));
+            },
+            [](const SqlStatement &, int, UIDesignDocument &, const char *) {} },
         SqlColumns::real<&UIDesignDocument::createdAt>("created_at").keptOnUpdate(),
         SqlColumns::real<&UIDesignDocument::updatedAt>("updated_at"),
     });
 
-// The list's columns: the elements are counted by SQLite, not read (0 for a text that is no JSON,
-// which json_array_length alone would fail the whole listing for).
+// The list's columns, all of them in idx_uidesign_list: a listing reads that index alone.
 const SqlTable<&UIDesignSummary::id> kDesignList("ui_design_documents", nullptr, "id",
     {
         SqlColumns::text<&UIDesignSummary::title>("title").required(),
-        SqlColumn<UIDesignSummary> {
-            "CASE WHEN json_valid(elements_json) THEN json_array_length(elements_json) ELSE 0 END",
-            nullptr,
-            [](const SqlStatement &statement, int column, UIDesignSummary &summary, const char *) {
-                summary.elementCount = statement.integer(column);
-            } },
+        SqlColumns::integer<&UIDesignSummary::elementCount>("element_count"),
         SqlColumns::real<&UIDesignSummary::updatedAt>("updated_at"),
     });
 

@@ -6,6 +6,7 @@
 #include "core/Theme.h"
 
 #include "FlowchartTestHelpers.h"
+#include "support/QueryPlans.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,43 @@ TEST_F(FlowchartRepositoryTest, SavingAgainUpdatesInPlaceAndKeepsTheCreationTime
     EXPECT_EQ(stored->updatedAt, Date { 2000.25 });
     EXPECT_EQ(stored->nodes, chart.nodes);
     EXPECT_FALSE(repository.fetch(QStringLiteral("missing")));
+}
+
+TEST_F(FlowchartRepositoryTest, TheListShowsTheCountsEverySaveStoresAndReadsItsIndexAlone)
+{
+    FlowchartDocument chart = document(QStringLiteral("流程"), 1000);
+    chart.themeId = QStringLiteral("oceanBlue");
+    chart.nodes = { node(QStringLiteral("a"), 0, 0), node(QStringLiteral("b"), 0, 100) };
+    chart.edges = { edge(QStringLiteral("ab"), QStringLiteral("a"), QStringLiteral("b")) };
+    ASSERT_TRUE(repository.save(chart));
+    EXPECT_EQ(repository.fetchSummaries(), QList { FlowchartSummary::of(chart) });
+
+    // A save over the row, plain or merging, and a copy count what they write.
+    const FlowchartDocument loaded = chart;
+    chart.nodes.append(node(QStringLiteral("c"), 0, 200));
+    chart.edges.clear();
+    chart.updatedAt = Date { 2000 };
+    ASSERT_TRUE(repository.save(chart));
+    EXPECT_EQ(repository.fetchSummaries(), QList { FlowchartSummary::of(chart) });
+    FlowchartDocument edited = chart;
+    edited.nodes.removeFirst();
+    edited.updatedAt = Date { 3000 };
+    const auto merged = repository.save(edited, loaded);
+    ASSERT_TRUE(merged);
+    const auto copy = repository.duplicate(chart.id);
+    ASSERT_TRUE(copy);
+    QList<FlowchartSummary> listed = repository.fetchSummaries();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed, QList({ FlowchartSummary::of(*copy), FlowchartSummary::of(merged->stored) }));
+    EXPECT_EQ(listed.last().nodeCount, merged->stored.nodes.size());
+
+    const QStringList plans = StoredRows::queryPlans([&] {
+        repository.fetchSummaries();
+        repository.fetchSummaries(QStringLiteral("流"));
+    });
+    const QString scan
+        = QStringLiteral("SCAN flowchart_documents USING COVERING INDEX idx_flowcharts_list");
+    EXPECT_EQ(plans, QStringList({ scan, scan }));
 }
 
 TEST_F(FlowchartRepositoryTest, CopyRenumbersEverythingAndDropsDanglingEdges)

@@ -4,6 +4,7 @@
 #include "features/mindmap/MindMapRepository.h"
 
 #include "MindMapTestHelpers.h"
+#include "support/QueryPlans.h"
 #include "support/WriteFailures.h"
 
 #include <sqlite3.h>
@@ -85,6 +86,26 @@ TEST_F(MindMapRepositoryTest, StoredCountsBelowOneReadAsTheTrees)
         QStringLiteral("low"), QStringLiteral("low"), QString::fromStdString(json), 1, 0));
     EXPECT_EQ(repository.fetchAll().first().nodeCount, 2);
     EXPECT_EQ(repository.fetch(QStringLiteral("low"))->nodeCount, 0);
+    ASSERT_TRUE(
+        insertRaw(QStringLiteral("bad"), QStringLiteral("bad"), QStringLiteral("[{"), 2, -1));
+    ASSERT_TRUE(repository.upsert(document(QStringLiteral("saved"), 3,
+        tree(QStringLiteral("R"), { tree(QStringLiteral("a")), tree(QStringLiteral("b")) }))));
+    QMap<QString, int> listed;
+    for (const MindMapSummary &summary : repository.fetchSummaries())
+        listed.insert(summary.title, summary.nodeCount);
+    EXPECT_EQ(listed, (QMap<QString, int> { { "low", 2 }, { "bad", 1 }, { "saved", 3 } }));
+}
+
+TEST_F(MindMapRepositoryTest, TheListReadsItsIndexAlone)
+{
+    ASSERT_TRUE(repository.upsert(document(QStringLiteral("A"), 1)));
+    const QStringList plans = StoredRows::queryPlans([&] {
+        repository.fetchSummaries();
+        repository.fetchSummaries(QStringLiteral("A"));
+    });
+    const QString scan
+        = QStringLiteral("SCAN mindmap_documents USING COVERING INDEX idx_mindmaps_list");
+    EXPECT_EQ(plans, QStringList({ scan, scan }));
 }
 
 TEST_F(MindMapRepositoryTest, DuplicatesGetNewIdsEverywhere)

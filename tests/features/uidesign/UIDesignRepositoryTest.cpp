@@ -2,6 +2,7 @@
 #include "features/uidesign/UIDesignRepository.h"
 
 #include "UIDesignTestHelpers.h"
+#include "support/QueryPlans.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,39 @@ TEST_F(UIDesignRepositoryTest, ListsNewestFirstAndKeepsTheFirstCreationTime)
     EXPECT_EQ(stored.elements, a.elements);
     EXPECT_EQ(stored.canvasConfig, a.canvasConfig);
     EXPECT_FALSE(stored.isReadOnly);
+}
+
+TEST_F(UIDesignRepositoryTest, TheListShowsTheCountEverySaveStoresAndReadsItsIndexAlone)
+{
+    UIDesignDocument a = document("A", "Alpha",
+        { element(UIElementType::frame, 0, 0, 300, 200), element(UIElementType::text, 1, 2, 3, 4) },
+        100);
+    ASSERT_TRUE(repository.save(a));
+    EXPECT_EQ(repository.fetchSummaries(), QList { UIDesignSummary::of(a) });
+
+    const UIDesignDocument loaded = a;
+    a.elements.removeLast();
+    a.updatedAt = Date { 200 };
+    ASSERT_TRUE(repository.save(a));
+    EXPECT_EQ(repository.fetchSummaries(), QList { UIDesignSummary::of(a) });
+    UIDesignDocument edited = a;
+    edited.elements << element(UIElementType::star, 5, 5, 10, 10)
+                    << element(UIElementType::rectangle, 9, 9, 10, 10);
+    edited.updatedAt = Date { 300 };
+    const auto merged = repository.save(edited, loaded);
+    ASSERT_TRUE(merged);
+    const QList<UIDesignSummary> listed = repository.fetchSummaries();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first(), UIDesignSummary::of(merged->stored));
+    EXPECT_EQ(listed.first().elementCount, merged->stored.elements.size());
+
+    const QStringList plans = StoredRows::queryPlans([&] {
+        repository.fetchSummaries();
+        repository.fetchSummaries(QStringLiteral("Al"));
+    });
+    const QString scan
+        = QStringLiteral("SCAN ui_design_documents USING COVERING INDEX idx_uidesign_list");
+    EXPECT_EQ(plans, QStringList({ scan, scan }));
 }
 
 TEST_F(UIDesignRepositoryTest, SearchesTitlesUnlessTheTextIsBlank)
