@@ -23,8 +23,13 @@ public:
     const QList<double> &history() const { return m_history; }
 
     // Draws the matrix in the bottom-left corner of area (its width decides the columns, its
-    // height is the sparkline's own); columns that do not fit run past the right edge.
+    // height is the sparkline's own); columns that do not fit run past the right edge. Each
+    // column is a picture of its dots made once per look and position within a pixel; a painter
+    // that rotates or shears draws the dots themselves (paintDots).
     static void paint(QPainter &painter, const QRectF &area, const QList<double> &history,
+        const QColor &activeColor, const DotMatrixSparkline::Geometry &geometry);
+    // The same, every dot drawn as an ellipse.
+    static void paintDots(QPainter &painter, const QRectF &area, const QList<double> &history,
         const QColor &activeColor, const DotMatrixSparkline::Geometry &geometry);
 
     QSize sizeHint() const override;

@@ -172,21 +172,16 @@ SystemInfoHeader::SystemInfoHeader(QWidget *parent)
     m_refresh->setToolTip(QStringLiteral("立即刷新全部系统参数"));
     row->addWidget(m_refresh);
 
-    m_turnAnimation = new QVariantAnimation(this);
-    m_turnAnimation->setDuration(turnMs);
-    m_turnAnimation->setStartValue(0.0);
-    m_turnAnimation->setEndValue(360.0);
-    connect(m_turnAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        // In steps of 30°, twenty frames a second: each frame is a repaint of the window's
-        // backing store, and the monitor turns the symbol at every pass.
-        const qreal turn = std::floor(value.toReal() / kTurnStep) * kTurnStep;
-        if (turn == m_turn)
-            return;
-        m_turn = turn;
-        m_refresh->update();
-    });
-    connect(m_turnAnimation, &QVariantAnimation::finished, this, [this] {
-        m_turn = 0;
+    // A turn in steps of 30°, twenty frames a second, from a timer of that rate alone: each
+    // frame is a repaint of the window's backing store, and the monitor turns the symbol at every
+    // pass.
+    m_turnTimer.setInterval(int(turnMs * kTurnStep / 360));
+    connect(&m_turnTimer, &QTimer::timeout, this, [this] {
+        m_turn += kTurnStep;
+        if (m_turn >= 360) {
+            m_turn = 0;
+            m_turnTimer.stop();
+        }
         m_refresh->update();
     });
 
@@ -204,8 +199,8 @@ void SystemInfoHeader::setContent(const Content &content)
     // A pass that starts turns the symbol once; the turn runs its course.
     const bool started = content.isRefreshing && !m_content.isRefreshing;
     m_content = content;
-    if (started && isVisible() && m_turnAnimation->state() != QAbstractAnimation::Running)
-        m_turnAnimation->start();
+    if (started && isVisible() && !m_turnTimer.isActive())
+        m_turnTimer.start();
     refreshControls();
     update();
 }

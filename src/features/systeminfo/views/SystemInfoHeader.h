@@ -2,7 +2,7 @@
 
 #include "features/systeminfo/SystemMetrics.h"
 
-#include <QVariantAnimation>
+#include <QTimer>
 #include <QWidget>
 
 class PaintedButton;
@@ -37,7 +37,7 @@ public:
     // The option shown selected: none while paused.
     std::optional<SystemMonitorInterval> selectedInterval() const;
     qreal refreshTurn() const { return m_turn; } // degrees
-    bool isTurning() const { return m_turnAnimation->state() == QAbstractAnimation::Running; }
+    bool isTurning() const { return m_turnTimer.isActive(); }
 
     PaintedButton *reportButton() const { return m_report; }
     PaintedButton *intervalButton(SystemMonitorInterval interval) const;
@@ -63,6 +63,6 @@ private:
     QList<PaintedButton *> m_intervals;
     PaintedButton *m_pause = nullptr;
     PaintedButton *m_refresh = nullptr;
-    QVariantAnimation *m_turnAnimation = nullptr;
+    QTimer m_turnTimer;
     qreal m_turn = 0;
 };

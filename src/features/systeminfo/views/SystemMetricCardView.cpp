@@ -117,12 +117,32 @@ QSize SystemMetricCardView::minimumSizeHint() const
     return QSize(160, height());
 }
 
+const QPixmap &SystemMetricCardView::framePicture()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QColor outline = outlineColor();
+    const Painting::Shadow cast = shadow();
+    const QList<QVariant> key { size(), ratio, outline, cast.color, cast.blurRadius, cast.offset,
+        Theme::cardBackground() };
+    if (key == m_frameKey)
+        return m_frame;
+    m_frameKey = key;
+    m_frame = QPixmap(size() * ratio);
+    m_frame.setDevicePixelRatio(ratio);
+    m_frame.fill(Qt::transparent);
+    QPainter painter(&m_frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    SystemInfoLook::paintCardFrame(
+        painter, SystemInfoLook::frameRect(QRectF(rect())), outline, cast);
+    return m_frame;
+}
+
 void SystemMetricCardView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.drawPixmap(0, 0, framePicture());
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = SystemInfoLook::frameRect(QRectF(rect()));
-    SystemInfoLook::paintCardFrame(painter, frame, outlineColor(), shadow());
     const QRectF content = frame.marginsRemoved(QMarginsF(SystemInfoLook::kCardPadding,
         SystemInfoLook::kCardPadding, SystemInfoLook::kCardPadding, SystemInfoLook::kCardPadding));
     const QColor theme = SystemInfoLook::color(m_card.themeColor);

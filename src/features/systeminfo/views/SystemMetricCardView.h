@@ -4,6 +4,7 @@
 
 #include "core/ui/Painting.h"
 
+#include <QPixmap>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -60,6 +61,8 @@ protected:
 
 private:
     void setHovered(bool hovered);
+    // The frame and its shadow as a picture, drawn again only when the size or the look changed.
+    const QPixmap &framePicture();
 
     SystemMetricCard m_card;
     std::function<void()> m_onTapDetail;
@@ -67,4 +70,6 @@ private:
     bool m_pressed = false;
     qreal m_hoverProgress = 0;
     QVariantAnimation *m_hoverAnimation = nullptr;
+    QPixmap m_frame;
+    QList<QVariant> m_frameKey;
 };
