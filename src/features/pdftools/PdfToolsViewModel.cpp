@@ -364,7 +364,7 @@ void PdfToolsViewModel::applyImageThumbnail(
         if (item.id == id) {
             item.thumbnail = made.thumbnail;
             item.problem = made.problem;
-            ViewModelProperty::announce(this, &PdfToolsViewModel::imageToPdfChanged);
+            m_changes.publish(ImageToPdf);
             return;
         }
     }
