@@ -37,7 +37,7 @@ void fill(PdfToolsViewModel &vm, PdfToolTab tab, int count)
         pdfs.append(
             { QUuid::createUuid(), url, name, 10 + i % 40, 100'000 + i * 1'337, thumbnail(i) });
         images.append({ QUuid::createUuid(), url, QStringLiteral("照片_%1.jpg").arg(i),
-            QSizeF(1200 + i, 800), 200'000 + i * 911, thumbnail(i) });
+            QSizeF(1200 + i, 800), 200'000 + i * 911, thumbnail(i), {} });
     }
     vm.setMergeItems(pdfs);
     vm.setImageToPdfItems(images);
