@@ -21,6 +21,7 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -102,10 +103,10 @@ void BM_SearchAgainstPass(benchmark::State &state)
     text += QLatin1Char(']');
     JsonDocumentModel::LoadResult loaded
         = JsonDocumentModel::load(text, QStringLiteral("s.json"), QString(), 2);
-    JsonViewerNode &root = *loaded.document->root;
-    JsonDocumentModel::setExpandedRecursively(root, true);
+    JsonDocument &document = *loaded.document;
+    JsonDocumentModel::setExpandedRecursively(document, true);
     std::vector<JsonFlattenedRow> all;
-    JsonDocumentModel::flattenTree(root, QString(), all);
+    JsonDocumentModel::flattenTree(document.root(), QString(), all);
     const QString query = JsonDocumentModel::searchQuery(QStringLiteral("  WIDGET "));
     double passMs = 0;
     double refreshMs = 0;
@@ -114,16 +115,17 @@ void BM_SearchAgainstPass(benchmark::State &state)
         timer.start();
         qsizetype matches = 0;
         for (const JsonFlattenedRow &row : all) {
-            const JsonViewerNode &node = *row.node;
-            if ((node.key && node.key->toLower().contains(query))
-                || (!node.isContainer() && node.displayValue.toLower().contains(query)))
+            const JsonNode node = document.node(row.node);
+            const std::optional<QString> key = node.key();
+            if ((key && key->toLower().contains(query))
+                || (!node.isContainer() && node.displayValue().toLower().contains(query)))
                 ++matches;
         }
         benchmark::DoNotOptimize(matches);
         passMs += double(timer.nsecsElapsed()) / 1e6;
         timer.restart();
         std::vector<JsonFlattenedRow> rows;
-        JsonDocumentModel::flattenTree(root, query, rows);
+        JsonDocumentModel::flattenTree(document.root(), query, rows);
         benchmark::DoNotOptimize(rows.size());
         refreshMs += double(timer.nsecsElapsed()) / 1e6;
     }

@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         = JsonDocumentModel::load(text, QStringLiteral("f.json"), QStringLiteral("1 KB"), 4);
     require(bool(loaded.document) != loaded.parseErrorMessage.has_value());
     if (loaded.document) {
-        JsonViewerNode &root = *loaded.document->root;
-        JsonDocumentModel::setExpandedRecursively(root, true);
+        JsonDocument &document = *loaded.document;
+        JsonDocumentModel::setExpandedRecursively(document, true);
         std::vector<JsonFlattenedRow> rows;
         JsonDocumentModel::flattenTree(
-            root, JsonDocumentModel::searchQuery(QStringLiteral("a")), rows);
+            document.root(), JsonDocumentModel::searchQuery(QStringLiteral("a")), rows);
         require(qint64(rows.size()) == loaded.statistics.totalNodes);
     }
     const JsonText::Outcome pretty = JsonText::format(text, 2);

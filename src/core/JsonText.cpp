@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace JsonText {
@@ -200,53 +202,53 @@ bool fitsDouble(std::string_view text, double value)
     return read == shortest;
 }
 
-// The reader's own document builder, with the numbers that do not fit kept as their text.
-// overflowing: the texts of numbers the reader cannot take at all (past a double's range),
-// replaced by 0 in what it reads, by their position among the document's numbers.
-template<typename Json> class NumberKeepingBuilder
+// The reader's events with the numbers that do not fit kept as their text, handed to Target
+// (the reader's own document builder, or a receiver). overflowing: the texts of numbers the
+// reader cannot take at all (past a double's range), replaced by 0 in what it reads, by their
+// position among the document's numbers.
+template<typename Json, typename Target> class NumberKeepingBuilder
 {
 public:
-    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
     using number_integer_t = typename Json::number_integer_t;
     using number_unsigned_t = typename Json::number_unsigned_t;
     using number_float_t = typename Json::number_float_t;
     using string_t = typename Json::string_t;
     using binary_t = typename Json::binary_t;
 
-    NumberKeepingBuilder(Json &result, const std::map<size_t, std::string> &overflowing)
-        : m_base(result)
+    NumberKeepingBuilder(Target &target, const std::map<size_t, std::string> &overflowing)
+        : m_target(target)
         , m_overflowing(overflowing)
     { }
 
-    bool null() { return m_base.null(); }
-    bool boolean(bool value) { return m_base.boolean(value); }
+    bool null() { return m_target.null(); }
+    bool boolean(bool value) { return m_target.boolean(value); }
     bool number_integer(number_integer_t value)
     {
-        return keptText() || m_base.number_integer(value);
+        return keptText() || m_target.number_integer(value);
     }
     bool number_unsigned(number_unsigned_t value)
     {
-        return keptText() || m_base.number_unsigned(value);
+        return keptText() || m_target.number_unsigned(value);
     }
     bool number_float(number_float_t value, const string_t &text)
     {
         if (keptText())
             return true;
         if (fitsDouble(text, value))
-            return m_base.number_float(value, text);
+            return m_target.number_float(value, text);
         return raw(text);
     }
-    bool string(string_t &value) { return m_base.string(value); }
-    bool binary(binary_t &value) { return m_base.binary(value); }
-    bool start_object(std::size_t size) { return m_base.start_object(size); }
-    bool key(string_t &value) { return m_base.key(value); }
-    bool end_object() { return m_base.end_object(); }
-    bool start_array(std::size_t size) { return m_base.start_array(size); }
-    bool end_array() { return m_base.end_array(); }
+    bool string(string_t &value) { return m_target.string(value); }
+    bool binary(binary_t &value) { return m_target.binary(value); }
+    bool start_object(std::size_t size) { return m_target.start_object(size); }
+    bool key(string_t &value) { return m_target.key(value); }
+    bool end_object() { return m_target.end_object(); }
+    bool start_array(std::size_t size) { return m_target.start_array(size); }
+    bool end_array() { return m_target.end_array(); }
     template<class Exception>
     bool parse_error(std::size_t position, const std::string &token, const Exception &exception)
     {
-        return m_base.parse_error(position, token, exception);
+        return m_target.parse_error(position, token, exception);
     }
 
 private:
@@ -259,14 +261,59 @@ private:
 
     bool raw(const std::string &text)
     {
-        binary_t bytes(
-            typename binary_t::container_type(text.begin(), text.end()), rawNumberSubtype);
-        return m_base.binary(bytes);
+        if constexpr (requires { m_target.rawNumber(text); }) {
+            return m_target.rawNumber(text);
+        } else {
+            binary_t bytes(
+                typename binary_t::container_type(text.begin(), text.end()), rawNumberSubtype);
+            return m_target.binary(bytes);
+        }
     }
 
-    Base m_base;
+    Target &m_target;
     const std::map<size_t, std::string> &m_overflowing;
     size_t m_numbers = 0;
+};
+
+// A receiver in the place of the reader's document builder; it throws the reader's errors as
+// that builder does.
+class ReceiverTarget
+{
+public:
+    explicit ReceiverTarget(ValueReceiver &receiver)
+        : m_receiver(receiver)
+    { }
+
+    bool null() { return m_receiver.null(), true; }
+    bool boolean(bool value) { return m_receiver.boolean(value), true; }
+    bool number_integer(nlohmann::json::number_integer_t value)
+    {
+        return m_receiver.integer(value), true;
+    }
+    bool number_unsigned(nlohmann::json::number_unsigned_t value)
+    {
+        return m_receiver.unsignedInteger(value), true;
+    }
+    bool number_float(nlohmann::json::number_float_t value, const std::string &)
+    {
+        return m_receiver.real(value), true;
+    }
+    bool rawNumber(const std::string &text) { return m_receiver.rawNumber(text), true; }
+    bool string(std::string &value) { return m_receiver.string(value), true; }
+    bool binary(nlohmann::json::binary_t &) { return false; } // JSON text has none
+    bool start_object(std::size_t) { return m_receiver.startObject(), true; }
+    bool key(std::string &value) { return m_receiver.key(value), true; }
+    bool end_object() { return m_receiver.endObject(), true; }
+    bool start_array(std::size_t) { return m_receiver.startArray(), true; }
+    bool end_array() { return m_receiver.endArray(), true; }
+    template<class Exception>
+    bool parse_error(std::size_t, const std::string &, const Exception &exception)
+    {
+        throw exception;
+    }
+
+private:
+    ValueReceiver &m_receiver;
 };
 
 // The text with every number past a double's range replaced by 0, their texts kept by their
@@ -313,22 +360,36 @@ std::string withOverflowsReplaced(std::string_view text, std::map<size_t, std::s
     return out;
 }
 
-template<typename Json> Json readKeepingNumbers(std::string_view text)
+// Reads text into a target that makeTarget makes (a unique_ptr), again into a new one when a
+// number past a double's range needs a second reading.
+template<typename Json, typename MakeTarget>
+void readKeepingNumbers(std::string_view text, MakeTarget makeTarget)
 {
-    Json result;
     std::map<size_t, std::string> overflowing;
     try {
-        NumberKeepingBuilder<Json> builder(result, overflowing);
+        auto target = makeTarget();
+        NumberKeepingBuilder<Json, std::remove_reference_t<decltype(*target)>> builder(
+            *target, overflowing);
         Json::sax_parse(text.begin(), text.end(), &builder);
-        return result;
+        return;
     } catch (const nlohmann::json::out_of_range &exception) {
         if (exception.id != 406) // a number past a double's range
             throw;
     }
     const std::string replaced = withOverflowsReplaced(text, overflowing);
-    result = Json();
-    NumberKeepingBuilder<Json> builder(result, overflowing);
+    auto target = makeTarget();
+    NumberKeepingBuilder<Json, std::remove_reference_t<decltype(*target)>> builder(
+        *target, overflowing);
     Json::sax_parse(replaced.begin(), replaced.end(), &builder);
+}
+
+template<typename Json> Json readDocument(std::string_view text)
+{
+    Json result;
+    readKeepingNumbers<Json>(text, [&] {
+        result = Json();
+        return std::make_unique<nlohmann::detail::json_sax_dom_parser<Json>>(result);
+    });
     return result;
 }
 
@@ -421,12 +482,22 @@ void appendString(std::string &out, std::string_view utf8, Slashes slashes)
 
 nlohmann::json read(std::string_view text)
 {
-    return readKeepingNumbers<nlohmann::json>(text);
+    return readDocument<nlohmann::json>(text);
 }
 
 nlohmann::ordered_json readOrdered(std::string_view text)
 {
-    return readKeepingNumbers<nlohmann::ordered_json>(text);
+    return readDocument<nlohmann::ordered_json>(text);
+}
+
+void readInto(std::string_view text, ValueReceiver &receiver)
+{
+    bool first = true;
+    readKeepingNumbers<nlohmann::json>(text, [&] {
+        if (!std::exchange(first, false))
+            receiver.restart();
+        return std::make_unique<ReceiverTarget>(receiver);
+    });
 }
 
 std::optional<std::string> write(const nlohmann::json &value, bool pretty)

@@ -45,6 +45,31 @@ void appendString(std::string &out, std::string_view utf8, Slashes slashes);
 nlohmann::json read(std::string_view text);
 nlohmann::ordered_json readOrdered(std::string_view text);
 
+// What a reading meets, in document order, for a reader that keeps the values its own way instead
+// of as a document: the reader's events, with the numbers that do not fit as their text. A
+// member's key comes before its value; keys repeated in one object arrive as often as written.
+class ValueReceiver
+{
+public:
+    virtual ~ValueReceiver() = default;
+    // Everything received so far is to be forgotten: the reading starts again from the top.
+    virtual void restart() = 0;
+    virtual void null() = 0;
+    virtual void boolean(bool value) = 0;
+    virtual void integer(std::int64_t value) = 0;
+    virtual void unsignedInteger(std::uint64_t value) = 0;
+    virtual void real(double value) = 0;
+    virtual void rawNumber(const std::string &text) = 0;
+    virtual void string(std::string &value) = 0;
+    virtual void startObject() = 0;
+    virtual void key(std::string &name) = 0;
+    virtual void endObject() = 0;
+    virtual void startArray() = 0;
+    virtual void endArray() = 0;
+};
+// Reads one JSON value as read() does (the same exceptions), handing it to receiver.
+void readInto(std::string_view text, ValueReceiver &receiver);
+
 struct Error
 {
     QString domain;

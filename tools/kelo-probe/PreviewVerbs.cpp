@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <iostream>
 
 namespace {
 
@@ -252,59 +253,187 @@ struct JsonProbe
     }
 
     // A listed row by its path (the first listed with it) or "#N" (from 0).
-    JsonViewerNode *row(const QString &reference) const
+    std::optional<JsonNode> row(const QString &reference) const
     {
         const std::vector<JsonFlattenedRow> &rows = session->flattenedRows();
         if (reference.startsWith(QLatin1Char('#'))) {
             bool ok = false;
             const qsizetype index = reference.mid(1).toLongLong(&ok);
-            return ok && index >= 0 && index < qsizetype(rows.size()) ? rows[size_t(index)].node
-                                                                      : nullptr;
+            if (ok && index >= 0 && index < qsizetype(rows.size()))
+                return session->rowNode(rows[size_t(index)]);
+            return std::nullopt;
         }
         for (const JsonFlattenedRow &listed : rows) {
-            if (listed.node->fullPath() == reference)
-                return listed.node;
+            if (session->rowNode(listed).fullPath() == reference)
+                return session->rowNode(listed);
         }
-        return nullptr;
+        return std::nullopt;
     }
 };
 
-Json jsonPreviewJson(const JsonPreviewSession &session)
+// Writes one answer as Probe::print does (dump(2), then a line break), value by value: the rows,
+// the tables and the code text of a large document are never held as one JSON value or one
+// UTF-8 copy.
+class JsonAnswerStream
+{
+public:
+    JsonAnswerStream()
+        : m_serializer(nlohmann::detail::output_adapter<char>(std::cout), ' ',
+            nlohmann::json::error_handler_t::replace)
+    { }
+
+    void beginObject() { begin('{', true); }
+    void beginArray() { begin('[', false); }
+    void end()
+    {
+        const Level level = m_levels.back();
+        m_levels.pop_back();
+        if (!level.empty) {
+            std::cout << '\n';
+            indent();
+        }
+        std::cout << (level.isObject ? '}' : ']');
+        if (m_levels.empty())
+            std::cout << std::endl;
+    }
+    // The next member's name, in an object.
+    void name(const char *key)
+    {
+        next();
+        m_serializer.dump(Json(key), true, false, 2, 0);
+        std::cout << ": ";
+        m_named = true;
+    }
+    void value(const Json &value)
+    {
+        next();
+        m_serializer.dump(value, true, false, 2, unsigned(m_levels.size()) * 2);
+    }
+    // A string value, written a part at a time (a part never ends inside a surrogate pair).
+    void text(const QString &text)
+    {
+        next();
+        std::cout << '"';
+        constexpr qsizetype kPart = 1 << 20;
+        for (qsizetype start = 0; start < text.size();) {
+            qsizetype length = std::min(kPart, text.size() - start);
+            if (start + length < text.size() && text.at(start + length - 1).isHighSurrogate())
+                --length;
+            std::string escaped;
+            nlohmann::detail::serializer<Json> part(
+                nlohmann::detail::output_adapter<char, std::string>(escaped), ' ',
+                nlohmann::json::error_handler_t::replace);
+            part.dump(
+                Json(QStringView(text).mid(start, length).toUtf8().toStdString()), false, false, 0);
+            std::cout.write(escaped.data() + 1, std::streamsize(escaped.size()) - 2);
+            start += length;
+        }
+        std::cout << '"';
+    }
+
+private:
+    struct Level
+    {
+        bool isObject = false;
+        bool empty = true;
+    };
+
+    void begin(char bracket, bool isObject)
+    {
+        if (!m_levels.empty())
+            next();
+        std::cout << bracket;
+        m_levels.push_back({ isObject, true });
+    }
+
+    // Before a value: its separator and line, unless its name has just been written.
+    void next()
+    {
+        if (m_named) {
+            m_named = false;
+            return;
+        }
+        if (m_levels.empty())
+            return;
+        Level &level = m_levels.back();
+        std::cout << (level.empty ? "\n" : ",\n");
+        level.empty = false;
+        indent();
+    }
+
+    void indent() { std::cout << std::string(m_levels.size() * 2, ' '); }
+
+    nlohmann::detail::serializer<Json> m_serializer;
+    std::vector<Level> m_levels;
+    bool m_named = false;
+};
+
+void printJsonPreview(const JsonPreviewSession &session)
 {
     const JsonStatisticsInfo &figures = session.statistics();
+    JsonAnswerStream out;
+    out.beginObject();
+    out.name("parseErrorMessage");
+    out.value(previewOptionalText(session.parseErrorMessage()));
+    out.name("statistics");
+    out.value({ { "totalNodes", figures.totalNodes }, { "objectCount", figures.objectCount },
+        { "arrayCount", figures.arrayCount }, { "stringCount", figures.stringCount },
+        { "numberCount", figures.numberCount }, { "booleanCount", figures.booleanCount },
+        { "nullCount", figures.nullCount }, { "maxDepth", figures.maxDepth },
+        { "rootType", Probe::utf8(figures.rootType) },
+        { "formattedSize", Probe::utf8(figures.formattedSize) },
+        { "parseDurationText",
+            Probe::utf8(JsonDocumentModel::parseDurationText(figures.parseDurationMs)) } });
     Json topKeys = Json::array();
     for (const QString &key : figures.topKeys)
         topKeys.push_back(Probe::utf8(key));
-    Json rows = Json::array();
+    out.name("topKeys");
+    out.value(topKeys);
+    out.name("tables");
+    out.beginArray();
+    for (const UniversalTableData &table : session.extractedTables()) {
+        out.beginObject();
+        out.name("name");
+        out.value(Probe::utf8(table.name));
+        Json columns = Json::array();
+        for (const QString &column : table.columns)
+            columns.push_back(Probe::utf8(column));
+        out.name("columns");
+        out.value(columns);
+        out.name("rows");
+        out.beginArray();
+        for (const UniversalTableRow &row : table.rows) {
+            Json cells = Json::array();
+            for (qsizetype column = 0; column < table.columns.size(); ++column)
+                cells.push_back(Probe::utf8(row.text(column)));
+            out.value(cells);
+        }
+        out.end();
+        out.end();
+    }
+    out.end();
+    out.name("selectedTableIndex");
+    out.value(session.selectedTableIndex());
+    out.name("rows");
+    out.beginArray();
     for (const JsonFlattenedRow &row : session.flattenedRows()) {
-        const JsonViewerNode &node = *row.node;
-        rows.push_back({ { "path", Probe::utf8(node.fullPath()) },
-            { "key", node.key ? Json(Probe::utf8(*node.key)) : Json(nullptr) },
-            { "type", Probe::utf8(jsonNodeTypeName(node.type)) }, { "depth", row.depth },
-            { "displayValue", Probe::utf8(node.displayValue) },
-            { "summaryText", Probe::utf8(node.summaryText()) }, { "isExpanded", node.isExpanded },
+        const JsonNode node = session.rowNode(row);
+        const std::optional<QString> key = node.key();
+        out.value({ { "path", Probe::utf8(node.fullPath()) },
+            { "key", key ? Json(Probe::utf8(*key)) : Json(nullptr) },
+            { "type", Probe::utf8(jsonNodeTypeName(node.type())) }, { "depth", row.depth },
+            { "displayValue", Probe::utf8(node.displayValue()) },
+            { "summaryText", Probe::utf8(node.summaryText()) }, { "isExpanded", node.isExpanded() },
             { "isMatched", row.isMatched } });
     }
-    return {
-        { "parseErrorMessage", previewOptionalText(session.parseErrorMessage()) },
-        { "statistics",
-            { { "totalNodes", figures.totalNodes }, { "objectCount", figures.objectCount },
-                { "arrayCount", figures.arrayCount }, { "stringCount", figures.stringCount },
-                { "numberCount", figures.numberCount }, { "booleanCount", figures.booleanCount },
-                { "nullCount", figures.nullCount }, { "maxDepth", figures.maxDepth },
-                { "rootType", Probe::utf8(figures.rootType) },
-                { "formattedSize", Probe::utf8(figures.formattedSize) },
-                { "parseDurationText",
-                    Probe::utf8(
-                        JsonDocumentModel::parseDurationText(figures.parseDurationMs)) } } },
-        { "topKeys", std::move(topKeys) },
-        { "tables", tablesJson(session.extractedTables()) },
-        { "selectedTableIndex", session.selectedTableIndex() },
-        { "rows", std::move(rows) },
-        { "matchText", Probe::utf8(session.matchText()) },
-        { "footerPath", Probe::utf8(session.footerPath()) },
-        { "formattedCodeText", Probe::utf8(session.formattedCodeText()) },
-    };
+    out.end();
+    out.name("matchText");
+    out.value(Probe::utf8(session.matchText()));
+    out.name("footerPath");
+    out.value(Probe::utf8(session.footerPath()));
+    out.name("formattedCodeText");
+    out.text(session.formattedCodeText());
+    out.end();
 }
 
 int json(const QStringList &args)
@@ -320,15 +449,15 @@ int json(const QStringList &args)
             return Probe::fail(QStringLiteral("--expand takes all, none or second"));
     }
     for (const QString &path : Probe::options(args, QStringLiteral("toggle"))) {
-        JsonViewerNode *node = probe.row(path);
+        const std::optional<JsonNode> node = probe.row(path);
         if (!node)
             return Probe::fail(QStringLiteral("no listed row: ") + path);
-        session.toggleExpanded(node);
+        session.toggleExpanded(*node);
     }
     if (const auto search = Probe::option(args, QStringLiteral("search")))
         session.setSearchText(*search);
     if (const auto select = Probe::option(args, QStringLiteral("select"))) {
-        const JsonViewerNode *node = probe.row(*select);
+        const std::optional<JsonNode> node = probe.row(*select);
         if (!node)
             return Probe::fail(QStringLiteral("no listed row: ") + *select);
         session.selectNode(node);
@@ -352,7 +481,7 @@ int json(const QStringList &args)
     }
     if (const auto table = Probe::option(args, QStringLiteral("table")))
         session.selectTable(table->toInt());
-    Probe::print(jsonPreviewJson(session));
+    printJsonPreview(session);
     return 0;
 }
 
@@ -364,7 +493,7 @@ int jsonCopy(const QStringList &args)
     if (what == QLatin1String("full")) {
         session.copyFullJson();
     } else {
-        const JsonViewerNode *node = probe.row(args.value(1));
+        const std::optional<JsonNode> node = probe.row(args.value(1));
         if (!node)
             return Probe::fail(QStringLiteral("no listed row: ") + args.value(1));
         if (what == QLatin1String("path"))

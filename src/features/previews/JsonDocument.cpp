@@ -4,11 +4,17 @@
 #include "core/table/UniversalTableSearchIndex.h"
 
 #include <QElapsedTimer>
+#include <QStringDecoder>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
+#include <limits>
+#include <memory>
+#include <string>
 #include <unordered_map>
-
-using OrderedJson = nlohmann::ordered_json;
 
 QString jsonPreviewViewModeRawValue(JsonPreviewViewMode mode)
 {
@@ -72,98 +78,527 @@ std::optional<QColor> jsonNodeTypeColor(JsonNodeType type)
     return std::nullopt;
 }
 
-QString JsonViewerNode::summaryText() const
-{
-    if (type == JsonNodeType::object)
-        return QStringLiteral("{ %1 个键值对 }").arg(childCount());
-    if (type == JsonNodeType::array)
-        return QStringLiteral("[ %1 项 ]").arg(childCount());
-    return displayValue;
-}
-
-QString JsonViewerNode::fullPath() const
-{
-    std::vector<const JsonViewerNode *> chain;
-    for (const JsonViewerNode *node = this; node; node = node->parent)
-        chain.push_back(node);
-    QString path = QStringLiteral("$");
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const JsonViewerNode *node = *it;
-        if (!node->key || !node->parent)
-            continue;
-        if (node->parent->type == JsonNodeType::array)
-            path += *node->key;
-        else
-            path += QLatin1Char('.') + *node->key;
-    }
-    return path;
-}
+// ---- nodes ----
 
 namespace {
 
-// Writes a node as JsonText::write writes the value it was read from: the members are already
-// in key order and a leaf's text is the one the writer makes (numbers as read), so the tree
-// alone gives the same text.
-void writeJsonNode(const JsonViewerNode &node, bool pretty, int depth, std::string &out)
+using Record = JsonDocument::Record;
+
+quint64 bitsOf(const Record &record)
 {
-    const auto newline = [&](int level) {
-        if (pretty) {
-            out += '\n';
-            out.append(size_t(level) * 2, ' ');
+    return quint64(record.first) | (quint64(record.count) << 32);
+}
+
+bool isBranch(JsonNodeType type)
+{
+    return type == JsonNodeType::object || type == JsonNodeType::array;
+}
+
+// A number as the reader writes it: integers directly, reals through its own writer, outsized
+// ones as written. Appended as Latin-1 (the texts are ASCII).
+void appendNumber(const JsonDocument &document, const Record &number, QString &out)
+{
+    char buffer[64];
+    char *end = buffer;
+    const quint64 bits = bitsOf(number);
+    if (number.flags & JsonDocument::integerNumber) {
+        end = std::to_chars(buffer, buffer + sizeof buffer, std::bit_cast<qint64>(bits)).ptr;
+    } else if (number.flags & JsonDocument::unsignedNumber) {
+        end = std::to_chars(buffer, buffer + sizeof buffer, bits).ptr;
+    } else if (number.flags & JsonDocument::realNumber) {
+        end = nlohmann::detail::to_chars(
+            buffer, buffer + sizeof buffer, std::bit_cast<double>(bits));
+    } else {
+        out += document.text(number.first, number.count);
+        return;
+    }
+    out += QLatin1StringView(buffer, end - buffer);
+}
+
+// Appends text as a JSON string as JsonText::appendString writes its UTF-8: quotes, backslashes,
+// slashes and control characters escaped, everything else as it is.
+void appendQuoted(QString &out, QStringView text)
+{
+    out += QLatin1Char('"');
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\' && c != u'/')
+            continue;
+        out += text.mid(run, i - run);
+        run = i + 1;
+        switch (c) {
+        case u'"':
+            out += QLatin1StringView("\\\"");
+            break;
+        case u'\\':
+            out += QLatin1StringView("\\\\");
+            break;
+        case u'/':
+            out += QLatin1StringView("\\/");
+            break;
+        case u'\b':
+            out += QLatin1StringView("\\b");
+            break;
+        case u'\f':
+            out += QLatin1StringView("\\f");
+            break;
+        case u'\n':
+            out += QLatin1StringView("\\n");
+            break;
+        case u'\r':
+            out += QLatin1StringView("\\r");
+            break;
+        case u'\t':
+            out += QLatin1StringView("\\t");
+            break;
+        default: {
+            static const char digits[] = "0123456789abcdef";
+            const char escape[] = { '\\', 'u', '0', '0', digits[c >> 4], digits[c & 0xF] };
+            out += QLatin1StringView(escape, sizeof escape);
         }
+        }
+    }
+    out += text.mid(run);
+    out += QLatin1Char('"');
+}
+
+// Writes a node as JsonText::write writes the value it was read from: pretty, indent blanks a
+// level, members in key order, numbers as read.
+void writeNode(const JsonDocument &document, JsonNodeId id, int depth, int indent, QString &out)
+{
+    const Record &record = document.record(id);
+    const auto newline = [&](int level) {
+        out += QLatin1Char('\n');
+        out.resize(out.size() + qsizetype(level) * indent, QLatin1Char(' '));
     };
-    switch (node.type) {
+    switch (record.type) {
     case JsonNodeType::object:
     case JsonNodeType::array: {
-        const bool isObject = node.type == JsonNodeType::object;
-        if (node.children.empty()) {
-            out += isObject ? "{}" : "[]";
+        const bool isObject = record.type == JsonNodeType::object;
+        if (record.count == 0) {
+            out += QLatin1StringView(isObject ? "{}" : "[]");
             return;
         }
-        out += isObject ? '{' : '[';
-        bool first = true;
-        for (const auto &child : node.children) {
-            if (!first)
-                out += ',';
-            first = false;
+        out += QLatin1Char(isObject ? '{' : '[');
+        for (quint32 i = 0; i < record.count; ++i) {
+            if (i > 0)
+                out += QLatin1Char(',');
             newline(depth + 1);
+            const JsonNodeId child = document.childId(record, i);
             if (isObject) {
-                JsonText::appendString(
-                    out, child->key.value_or(QString()).toStdString(), JsonText::Slashes::escaped);
-                out += pretty ? " : " : ":";
+                appendQuoted(out, document.keyText(document.record(child)));
+                out += QLatin1StringView(" : ");
             }
-            writeJsonNode(*child, pretty, depth + 1, out);
+            writeNode(document, child, depth + 1, indent, out);
         }
         newline(depth);
-        out += isObject ? '}' : ']';
+        out += QLatin1Char(isObject ? '}' : ']');
         return;
     }
     case JsonNodeType::string:
-        JsonText::appendString(out, node.displayValue.toStdString(), JsonText::Slashes::escaped);
+        appendQuoted(out, document.text(record.first, record.count));
         return;
     case JsonNodeType::number:
+        appendNumber(document, record, out);
+        return;
     case JsonNodeType::boolean:
+        out += QLatin1StringView(record.flags & JsonDocument::trueValue ? "true" : "false");
+        return;
     case JsonNodeType::null:
-        out += node.displayValue.toStdString();
+        out += QLatin1StringView("null");
         return;
     }
 }
 
-std::string writtenJson(const JsonViewerNode &node, bool pretty)
+QString writtenText(const JsonDocument &document, JsonNodeId id, int indent)
 {
-    std::string out;
-    writeJsonNode(node, pretty, 0, out);
+    QString out;
+    writeNode(document, id, 0, indent, out);
     return out;
 }
 
 } // namespace
 
-QString JsonViewerNode::jsonString() const
+QString JsonDocument::leafText(const Record &leaf) const
 {
-    if (isContainer() || type == JsonNodeType::string)
-        return QString::fromStdString(writtenJson(*this, isContainer()));
-    return displayValue;
+    switch (leaf.type) {
+    case JsonNodeType::string:
+        return text(leaf.first, leaf.count).toString();
+    case JsonNodeType::number: {
+        QString out;
+        appendNumber(*this, leaf, out);
+        return out;
+    }
+    case JsonNodeType::boolean:
+        return leaf.flags & trueValue ? QStringLiteral("true") : QStringLiteral("false");
+    case JsonNodeType::null:
+        return QStringLiteral("null");
+    case JsonNodeType::object:
+        return QStringLiteral("{ %1 keys }").arg(leaf.count);
+    case JsonNodeType::array:
+        return QStringLiteral("[ %1 items ]").arg(leaf.count);
+    }
+    return {};
 }
+
+void JsonDocument::setExpanded(JsonNodeId id, bool expanded)
+{
+    Record &record = m_records[id];
+    record.flags = expanded ? (record.flags | Flag::expanded) : (record.flags & ~Flag::expanded);
+}
+
+JsonNodeType JsonNode::type() const
+{
+    return m_document->record(m_id).type;
+}
+
+std::optional<QString> JsonNode::key() const
+{
+    if (m_id == 0)
+        return std::nullopt;
+    const Record &record = m_document->record(m_id);
+    if (m_document->record(record.parent).type == JsonNodeType::array)
+        return QStringLiteral("[%1]").arg(record.position);
+    return m_document->keyText(record).toString();
+}
+
+QString JsonNode::displayValue() const
+{
+    return m_document->leafText(m_document->record(m_id));
+}
+
+QString JsonNode::summaryText() const
+{
+    const Record &record = m_document->record(m_id);
+    if (record.type == JsonNodeType::object)
+        return QStringLiteral("{ %1 个键值对 }").arg(record.count);
+    if (record.type == JsonNodeType::array)
+        return QStringLiteral("[ %1 项 ]").arg(record.count);
+    return m_document->leafText(record);
+}
+
+QString JsonNode::fullPath() const
+{
+    std::vector<JsonNodeId> chain;
+    for (JsonNodeId id = m_id; id != 0; id = m_document->record(id).parent)
+        chain.push_back(id);
+    QString path = QStringLiteral("$");
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Record &record = m_document->record(*it);
+        if (m_document->record(record.parent).type == JsonNodeType::array) {
+            path += QStringLiteral("[%1]").arg(record.position);
+        } else {
+            path += QLatin1Char('.');
+            path += m_document->keyText(record);
+        }
+    }
+    return path;
+}
+
+QString JsonNode::jsonString() const
+{
+    const Record &record = m_document->record(m_id);
+    if (isBranch(record.type) || record.type == JsonNodeType::string)
+        return writtenText(*m_document, m_id, 2);
+    return m_document->leafText(record);
+}
+
+qsizetype JsonNode::childCount() const
+{
+    const Record &record = m_document->record(m_id);
+    return isBranch(record.type) ? qsizetype(record.count) : 0;
+}
+
+JsonNode JsonNode::child(qsizetype index) const
+{
+    return JsonNode(m_document, m_document->childId(m_document->record(m_id), index));
+}
+
+std::optional<JsonNode> JsonNode::parent() const
+{
+    if (m_id == 0)
+        return std::nullopt;
+    return JsonNode(m_document, m_document->record(m_id).parent);
+}
+
+int JsonNode::depth() const
+{
+    return m_document->record(m_id).depth;
+}
+
+int JsonNode::position() const
+{
+    return int(m_document->record(m_id).position);
+}
+
+bool JsonNode::isExpanded() const
+{
+    return m_document->record(m_id).flags & JsonDocument::expanded;
+}
+
+// ---- building ----
+
+// Makes a document's table from a reading's events. Children are gathered while their branch
+// is open (one stack of them for all open branches) and written out in their order when it
+// closes: members by the UTF-8 bytes of their keys, elements as read.
+class JsonDocumentBuilder final : public JsonText::ValueReceiver
+{
+public:
+    JsonDocumentBuilder(size_t nodeEstimate, size_t textSize)
+        : m_nodeEstimate(nodeEstimate)
+        , m_textSize(textSize)
+    {
+        restart();
+    }
+
+    void restart() override
+    {
+        m_document = std::make_shared<JsonDocument>();
+        m_document->m_records.reserve(m_nodeEstimate);
+        m_document->m_children.reserve(m_nodeEstimate);
+        m_document->m_texts.reserve(m_textSize);
+        m_open.clear();
+        m_pending.clear();
+        m_keyIds.clear();
+        m_keyBytes.clear();
+        m_statistics = {};
+        m_replaced = false;
+    }
+
+    void null() override { add(JsonNodeType::null); }
+    void boolean(bool value) override
+    {
+        add(JsonNodeType::boolean).flags |= value ? JsonDocument::trueValue : 0;
+    }
+    void integer(std::int64_t value) override
+    {
+        setBits(
+            add(JsonNodeType::number), std::bit_cast<quint64>(value), JsonDocument::integerNumber);
+    }
+    void unsignedInteger(std::uint64_t value) override
+    {
+        setBits(add(JsonNodeType::number), value, JsonDocument::unsignedNumber);
+    }
+    void real(double value) override
+    {
+        setBits(add(JsonNodeType::number), std::bit_cast<quint64>(value), JsonDocument::realNumber);
+    }
+    void rawNumber(const std::string &text) override
+    {
+        const auto [start, length] = appendText(text);
+        Record &record = add(JsonNodeType::number);
+        record.first = start;
+        record.count = length;
+    }
+    void string(std::string &value) override
+    {
+        const auto [start, length] = appendText(value);
+        Record &record = add(JsonNodeType::string);
+        record.first = start;
+        record.count = length;
+    }
+    void startObject() override { open(JsonNodeType::object); }
+    void startArray() override { open(JsonNodeType::array); }
+    void endObject() override { close(); }
+    void endArray() override { close(); }
+
+    void key(std::string &name) override
+    {
+        auto found = m_keyIds.find(name);
+        if (found == m_keyIds.end()) {
+            const quint32 id = quint32(m_document->m_keys.size());
+            m_document->m_keys.push_back(appendText(name));
+            found = m_keyIds.emplace(std::move(name), id).first;
+            m_keyBytes.push_back(&found->first);
+        }
+        m_key = found->second;
+        // A key written again in the same object: its value takes the first one's place.
+        m_replacing = -1;
+        Open &branch = m_open.back();
+        if (branch.seen) {
+            if (const auto slot = branch.seen->find(m_key); slot != branch.seen->end())
+                m_replacing = qsizetype(slot->second);
+            return;
+        }
+        const size_t count = m_pending.size() - branch.firstPending;
+        for (size_t i = branch.firstPending; i < m_pending.size(); ++i) {
+            if (m_document->m_records[m_pending[i]].key == m_key) {
+                m_replacing = qsizetype(i);
+                return;
+            }
+        }
+        if (count >= kLinearKeyScan) {
+            branch.seen = std::make_unique<std::unordered_map<quint32, size_t>>();
+            for (size_t i = branch.firstPending; i < m_pending.size(); ++i)
+                branch.seen->emplace(m_document->m_records[m_pending[i]].key, i);
+        }
+    }
+
+    // The document read, with its figures: all but the size and the duration.
+    std::shared_ptr<JsonDocument> take(JsonStatisticsInfo &statistics)
+    {
+        JsonDocument &document = *m_document;
+        if (m_replaced)
+            recount();
+        statistics = m_statistics;
+        const Record &root = document.m_records.front();
+        statistics.rootType = root.type == JsonNodeType::object ? QStringLiteral("Object 对象")
+            : root.type == JsonNodeType::array                  ? QStringLiteral("Array 数组")
+                                                                : QStringLiteral("基本数据值");
+        if (root.type == JsonNodeType::object) {
+            for (quint32 i = 0; i < root.count; ++i)
+                statistics.topKeys.append(
+                    document.keyText(document.m_records[document.childId(root, i)]).toString());
+        } else if (root.type == JsonNodeType::array) {
+            for (quint32 i = 0; i < std::min<quint32>(root.count, 10); ++i)
+                statistics.topKeys.append(QStringLiteral("[%1]").arg(i));
+        }
+        return std::move(m_document);
+    }
+
+private:
+    static constexpr size_t kLinearKeyScan = 16;
+
+    struct Open
+    {
+        JsonNodeId id = 0;
+        size_t firstPending = 0; // where its children start in m_pending
+        // A big object's keys so far, by where their node is in m_pending.
+        std::unique_ptr<std::unordered_map<quint32, size_t>> seen;
+    };
+
+    static void setBits(Record &record, quint64 bits, quint8 flag)
+    {
+        record.first = quint32(bits);
+        record.count = quint32(bits >> 32);
+        record.flags |= flag;
+    }
+
+    std::pair<quint32, quint32> appendText(const std::string &utf8)
+    {
+        std::vector<char16_t> &texts = m_document->m_texts;
+        const size_t start = texts.size();
+        texts.resize(start + utf8.size());
+        QChar *begin = reinterpret_cast<QChar *>(texts.data() + start);
+        QChar *end
+            = m_decoder.appendToBuffer(begin, QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+        texts.resize(start + size_t(end - begin));
+        return { quint32(start), quint32(end - begin) };
+    }
+
+    Record &add(JsonNodeType type)
+    {
+        std::vector<Record> &records = m_document->m_records;
+        const auto id = JsonNodeId(records.size());
+        Record &record = records.emplace_back();
+        record.type = type;
+        record.depth = quint16(m_open.size());
+        if (record.depth < 2)
+            record.flags = JsonDocument::expanded;
+        count(type, record.depth);
+        if (m_open.empty())
+            return record;
+        const Open &branch = m_open.back();
+        record.parent = branch.id;
+        const bool isMember = records[branch.id].type == JsonNodeType::object;
+        if (isMember)
+            record.key = m_key;
+        if (isMember && m_replacing >= 0) {
+            // The earlier value stays in the table, out of the tree.
+            record.position = records[m_pending[size_t(m_replacing)]].position;
+            m_pending[size_t(m_replacing)] = id;
+            m_replaced = true;
+        } else {
+            record.position = quint32(m_pending.size() - branch.firstPending);
+            if (branch.seen)
+                branch.seen->emplace(m_key, m_pending.size());
+            m_pending.push_back(id);
+        }
+        return record;
+    }
+
+    void open(JsonNodeType type)
+    {
+        add(type);
+        m_open.push_back({ JsonNodeId(m_document->m_records.size() - 1), m_pending.size(), {} });
+    }
+
+    void close()
+    {
+        JsonDocument &document = *m_document;
+        const Open &branch = m_open.back();
+        Record &record = document.m_records[branch.id];
+        const auto first = m_pending.begin() + qsizetype(branch.firstPending);
+        if (record.type == JsonNodeType::object) {
+            std::stable_sort(first, m_pending.end(), [&](JsonNodeId a, JsonNodeId b) {
+                return *m_keyBytes[document.m_records[a].key]
+                    < *m_keyBytes[document.m_records[b].key];
+            });
+        }
+        record.first = quint32(document.m_children.size());
+        record.count = quint32(m_pending.end() - first);
+        document.m_children.insert(document.m_children.end(), first, m_pending.end());
+        m_pending.erase(first, m_pending.end());
+        m_open.pop_back();
+    }
+
+    void count(JsonNodeType type, int depth)
+    {
+        ++m_statistics.totalNodes;
+        m_statistics.maxDepth = std::max(m_statistics.maxDepth, depth);
+        switch (type) {
+        case JsonNodeType::object:
+            ++m_statistics.objectCount;
+            break;
+        case JsonNodeType::array:
+            ++m_statistics.arrayCount;
+            break;
+        case JsonNodeType::string:
+            ++m_statistics.stringCount;
+            break;
+        case JsonNodeType::number:
+            ++m_statistics.numberCount;
+            break;
+        case JsonNodeType::boolean:
+            ++m_statistics.booleanCount;
+            break;
+        case JsonNodeType::null:
+            ++m_statistics.nullCount;
+            break;
+        }
+    }
+
+    // The figures of the nodes in the tree only, once a repeated key left values out of it.
+    void recount()
+    {
+        m_statistics = {};
+        const JsonDocument &document = *m_document;
+        std::vector<JsonNodeId> stack { 0 };
+        while (!stack.empty()) {
+            const Record &record = document.m_records[stack.back()];
+            stack.pop_back();
+            count(record.type, record.depth);
+            if (isBranch(record.type)) {
+                for (quint32 i = 0; i < record.count; ++i)
+                    stack.push_back(document.childId(record, i));
+            }
+        }
+    }
+
+    size_t m_nodeEstimate;
+    size_t m_textSize;
+    std::shared_ptr<JsonDocument> m_document;
+    std::vector<Open> m_open;
+    std::vector<JsonNodeId> m_pending;
+    std::unordered_map<std::string, quint32> m_keyIds;
+    std::vector<const std::string *> m_keyBytes; // by key id, for the order of members
+    quint32 m_key = 0;
+    qsizetype m_replacing = -1;
+    bool m_replaced = false;
+    JsonStatisticsInfo m_statistics;
+    QStringDecoder m_decoder { QStringDecoder::Utf8 };
+};
 
 namespace JsonDocumentModel {
 
@@ -174,12 +609,18 @@ bool isJsonBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// The deepest nesting of objects and arrays, outside string literals; stops counting once past
-// limit.
-int nestingDepth(const QByteArray &text, int limit)
+struct Shape
 {
+    int depth = 0; // the deepest nesting, counted up to just past the limit
+    size_t nodes = 1; // at most this many values: one, and one more a comma or an opening
+};
+
+// The nesting and the most values a text can hold, outside string literals; stops once the
+// nesting is past limit.
+Shape shapeOf(const QByteArray &text, int limit)
+{
+    Shape shape;
     int depth = 0;
-    int deepest = 0;
     bool inString = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text.at(i);
@@ -192,210 +633,70 @@ int nestingDepth(const QByteArray &text, int limit)
         }
         if (c == '"') {
             inString = true;
+        } else if (c == ',') {
+            ++shape.nodes;
         } else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit)
-                return deepest;
+            ++shape.nodes;
+            shape.depth = std::max(shape.depth, ++depth);
+            if (shape.depth > limit)
+                return shape;
         } else if ((c == '}' || c == ']') && depth > 0) {
             --depth;
         }
     }
-    return deepest;
+    return shape;
 }
 
-std::optional<OrderedJson> read(const QByteArray &text, QString *error)
+// One reading into a document; nothing (and the reader's message) when the text is not JSON.
+std::shared_ptr<JsonDocument> read(
+    const QByteArray &text, const Shape &shape, JsonStatisticsInfo &statistics, QString *error)
 {
+    // A valid text holds at most one value for every two bytes, blanks and separators between.
+    const size_t most = size_t(text.size()) / 2 + 1;
+    JsonDocumentBuilder builder(std::min(shape.nodes, most), size_t(text.size()));
     try {
-        return JsonText::readOrdered(std::string_view(text.constData(), size_t(text.size())));
+        JsonText::readInto(std::string_view(text.constData(), size_t(text.size())), builder);
     } catch (const nlohmann::json::exception &exception) {
         if (error)
             *error = JsonText::readerMessage(exception);
-        return std::nullopt;
+        return nullptr;
     }
+    return builder.take(statistics);
 }
 
-// A number as the reader writes it (integers directly, reals through its own writer).
-QString numberText(const OrderedJson &value)
+bool isArrayOfObjects(const JsonNode &node)
 {
-    if (JsonText::isRawNumber(value))
-        return QString::fromStdString(JsonText::rawNumberText(value));
-    if (value.is_number_integer() && !value.is_number_unsigned())
-        return QString::number(value.get<OrderedJson::number_integer_t>());
-    if (value.is_number_unsigned())
-        return QString::number(value.get<OrderedJson::number_unsigned_t>());
-    return QString::fromStdString(value.dump());
-}
-
-JsonNodeType typeOf(const OrderedJson &value)
-{
-    if (value.is_object())
-        return JsonNodeType::object;
-    if (value.is_array())
-        return JsonNodeType::array;
-    if (value.is_string())
-        return JsonNodeType::string;
-    if (value.is_boolean())
-        return JsonNodeType::boolean;
-    if (value.is_number() || JsonText::isRawNumber(value))
-        return JsonNodeType::number;
-    if (value.is_null())
-        return JsonNodeType::null;
-    return JsonNodeType::string; // the reader makes no other kind
-}
-
-class TreeBuilder
-{
-public:
-    explicit TreeBuilder(JsonStatisticsInfo &statistics)
-        : m_statistics(statistics)
-    { }
-
-    std::unique_ptr<JsonViewerNode> build(const OrderedJson &value, std::optional<QString> key,
-        int depth, const JsonViewerNode *parent, int position)
-    {
-        auto node = std::make_unique<JsonViewerNode>();
-        node->index = m_next++;
-        node->key = std::move(key);
-        node->depth = depth;
-        node->parent = parent;
-        node->position = position;
-        node->isExpanded = depth < 2;
-        node->type = typeOf(value);
-        ++m_statistics.totalNodes;
-        m_statistics.maxDepth = std::max(m_statistics.maxDepth, depth);
-        if (depth == 0) {
-            m_statistics.rootType = value.is_object() ? QStringLiteral("Object 对象")
-                : value.is_array()                    ? QStringLiteral("Array 数组")
-                                                      : QStringLiteral("基本数据值");
-        }
-        switch (node->type) {
-        case JsonNodeType::object: {
-            ++m_statistics.objectCount;
-            node->displayValue = containerText(m_objectTexts, "{ %1 keys }", value.size());
-            // Members by the code points of their keys (the order of their UTF-8 bytes).
-            std::vector<std::pair<OrderedJson::const_iterator, int>> members;
-            members.reserve(value.size());
-            for (auto it = value.cbegin(); it != value.cend(); ++it)
-                members.emplace_back(it, int(members.size()));
-            std::stable_sort(members.begin(), members.end(),
-                [](const auto &a, const auto &b) { return a.first.key() < b.first.key(); });
-            node->children.reserve(members.size());
-            for (const auto &[member, at] : members) {
-                const QString &name = keyText(member.key());
-                if (depth == 0)
-                    m_statistics.topKeys.append(name);
-                node->children.push_back(build(member.value(), name, depth + 1, node.get(), at));
-            }
-            break;
-        }
-        case JsonNodeType::array: {
-            ++m_statistics.arrayCount;
-            node->displayValue = containerText(m_arrayTexts, "[ %1 items ]", value.size());
-            node->children.reserve(value.size());
-            qsizetype position = 0;
-            for (const OrderedJson &element : value) {
-                const QString label = indexLabel(position);
-                if (depth == 0 && position < 10)
-                    m_statistics.topKeys.append(label);
-                node->children.push_back(
-                    build(element, label, depth + 1, node.get(), int(position)));
-                ++position;
-            }
-            break;
-        }
-        case JsonNodeType::string:
-            ++m_statistics.stringCount;
-            node->displayValue = QString::fromStdString(value.get_ref<const std::string &>());
-            break;
-        case JsonNodeType::boolean:
-            ++m_statistics.booleanCount;
-            node->displayValue
-                = value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-            break;
-        case JsonNodeType::number:
-            ++m_statistics.numberCount;
-            node->displayValue = numberText(value);
-            break;
-        case JsonNodeType::null:
-            ++m_statistics.nullCount;
-            node->displayValue = QStringLiteral("null");
-            break;
-        }
-        return node;
+    if (node.type() != JsonNodeType::array || node.childCount() == 0)
+        return false;
+    for (qsizetype i = 0; i < node.childCount(); ++i) {
+        if (node.child(i).type() != JsonNodeType::object)
+            return false;
     }
-
-private:
-    // The texts below are made once and shared by every node that shows them: a document of many
-    // records repeats the same few keys and sizes hundreds of thousands of times.
-    const QString &keyText(const std::string &key)
-    {
-        auto found = m_keyTexts.find(key);
-        if (found == m_keyTexts.end())
-            found = m_keyTexts.emplace(key, QString::fromStdString(key)).first;
-        return found->second;
-    }
-
-    static const QString &containerText(
-        std::unordered_map<size_t, QString> &texts, const char *pattern, size_t size)
-    {
-        auto found = texts.find(size);
-        if (found == texts.end())
-            found = texts.emplace(size, QString::fromLatin1(pattern).arg(size)).first;
-        return found->second;
-    }
-
-    // "[i]", made once for every position any array of the document has (shared texts).
-    const QString &indexLabel(qsizetype position)
-    {
-        while (qsizetype(m_indexLabels.size()) <= position)
-            m_indexLabels.push_back(QStringLiteral("[%1]").arg(m_indexLabels.size()));
-        return m_indexLabels[size_t(position)];
-    }
-
-    JsonStatisticsInfo &m_statistics;
-    qsizetype m_next = 0;
-    std::vector<QString> m_indexLabels;
-    std::unordered_map<std::string, QString> m_keyTexts;
-    std::unordered_map<size_t, QString> m_objectTexts;
-    std::unordered_map<size_t, QString> m_arrayTexts;
-};
-
-bool isArrayOfObjects(const JsonViewerNode &node)
-{
-    return node.type == JsonNodeType::array && !node.children.empty()
-        && std::all_of(node.children.cbegin(), node.children.cend(),
-            [](const auto &element) { return element->type == JsonNodeType::object; });
+    return true;
 }
 
 // An object's members in document order (its children are in key order).
-std::vector<const JsonViewerNode *> inDocumentOrder(const JsonViewerNode &node)
+std::vector<JsonNode> inDocumentOrder(const JsonNode &node)
 {
-    std::vector<const JsonViewerNode *> members;
-    members.reserve(node.children.size());
-    for (const auto &child : node.children)
-        members.push_back(child.get());
-    if (node.type == JsonNodeType::object) {
-        std::sort(
-            members.begin(), members.end(), [](const JsonViewerNode *a, const JsonViewerNode *b) {
-                return a->position < b->position;
-            });
+    std::vector<JsonNode> members;
+    members.reserve(size_t(node.childCount()));
+    for (qsizetype i = 0; i < node.childCount(); ++i)
+        members.push_back(node.child(i));
+    if (node.type() == JsonNodeType::object) {
+        std::sort(members.begin(), members.end(),
+            [](const JsonNode &a, const JsonNode &b) { return a.position() < b.position(); });
     }
     return members;
 }
 
-// A cell shows a leaf as the tree does (the same shared text) and a branch by its kind.
-QString cellText(const JsonViewerNode &node)
+// A cell shows a leaf as the tree does and a branch by its kind.
+QString cellText(const JsonDocument &document, const Record &record)
 {
-    if (node.type == JsonNodeType::object)
+    if (record.type == JsonNodeType::object)
         return QStringLiteral("[Object]");
-    if (node.type == JsonNodeType::array)
+    if (record.type == JsonNodeType::array)
         return QStringLiteral("[Array]");
-    return node.displayValue;
-}
-
-bool contains(const QString &text, const QString &query)
-{
-    return text.contains(query, Qt::CaseInsensitive);
+    return document.leafText(record);
 }
 
 } // namespace
@@ -443,40 +744,41 @@ ParseOutcome parseJson(const QString &prepared)
 {
     ParseOutcome outcome;
     const QByteArray text = prepared.toUtf8();
-    if (nestingDepth(text, JsonText::maxDepth) > JsonText::maxDepth) {
+    // The table numbers its nodes and texts in 32 bits.
+    if (size_t(text.size()) >= std::numeric_limits<quint32>::max()) {
+        outcome.error = QStringLiteral("JSON 文本超过 4 GB");
+        return outcome;
+    }
+    const Shape shape = shapeOf(text, JsonText::maxDepth);
+    if (shape.depth > JsonText::maxDepth) {
         outcome.error = JsonText::depthError().description;
         return outcome;
     }
-    if ((outcome.value = read(text, &outcome.error)))
+    if ((outcome.document = read(text, shape, outcome.statistics, &outcome.error)))
         return outcome;
-    if (auto repaired = read(withoutTrailingCommas(text), nullptr)) {
-        outcome.value = std::move(repaired);
+    if ((outcome.document
+            = read(withoutTrailingCommas(text), shape, outcome.statistics, nullptr))) {
         outcome.error.clear();
         outcome.repaired = true;
     }
     return outcome;
 }
 
-std::unique_ptr<JsonViewerNode> buildTree(
-    const nlohmann::ordered_json &value, JsonStatisticsInfo &statistics)
+std::optional<UniversalTableData> makeTable(const QString &name, const JsonNode &rows)
 {
-    return TreeBuilder(statistics).build(value, std::nullopt, 0, nullptr, 0);
-}
-
-std::optional<UniversalTableData> makeTable(const QString &name, const JsonViewerNode &rows)
-{
-    if (rows.type != JsonNodeType::array || rows.children.empty())
+    if (rows.type() != JsonNodeType::array || rows.childCount() == 0)
         return std::nullopt;
+    const JsonDocument &document = *rows.document();
     QStringList columns;
-    QHash<QString, qsizetype> known;
-    for (const auto &row : rows.children) {
-        if (row->type != JsonNodeType::object)
+    std::unordered_map<quint32, qsizetype> known; // by key
+    for (qsizetype i = 0; i < rows.childCount(); ++i) {
+        const JsonNode row = rows.child(i);
+        if (row.type() != JsonNodeType::object)
             continue;
-        for (const JsonViewerNode *member : inDocumentOrder(*row)) {
-            if (!known.contains(*member->key)) {
-                known.insert(*member->key, columns.size());
-                columns.append(*member->key);
-            }
+        for (const JsonNode &member : inDocumentOrder(row)) {
+            const Record &record = document.record(member.id());
+            if (known.emplace(record.key, columns.size()).second)
+                columns.append(document.keyText(record).toString());
         }
     }
     if (columns.isEmpty())
@@ -484,12 +786,15 @@ std::optional<UniversalTableData> makeTable(const QString &name, const JsonViewe
     UniversalTableData table;
     table.name = name;
     table.columns = columns;
-    table.rows.reserve(qsizetype(rows.children.size()));
-    for (const auto &row : rows.children) {
+    table.rows.reserve(rows.childCount());
+    for (qsizetype i = 0; i < rows.childCount(); ++i) {
+        const Record &row = document.record(rows.child(i).id());
         QStringList cells(columns.size());
-        if (row->type == JsonNodeType::object) {
-            for (const auto &member : row->children)
-                cells[known.value(*member->key)] = cellText(*member);
+        if (row.type == JsonNodeType::object) {
+            for (quint32 m = 0; m < row.count; ++m) {
+                const Record &member = document.record(document.childId(row, m));
+                cells[known.at(member.key)] = cellText(document, member);
+            }
         }
         table.rows.append(UniversalTableRow(std::move(cells)));
     }
@@ -498,23 +803,24 @@ std::optional<UniversalTableData> makeTable(const QString &name, const JsonViewe
     return table;
 }
 
-QList<UniversalTableData> extractTables(const JsonViewerNode &root, const QString &fileName)
+QList<UniversalTableData> extractTables(const JsonDocument &document, const QString &fileName)
 {
     QList<UniversalTableData> tables;
-    const auto add = [&](const QString &name, const JsonViewerNode &rows) {
+    const auto add = [&](const QString &name, const JsonNode &rows) {
         if (auto table = makeTable(name, rows))
             tables.append(std::move(*table));
     };
+    const JsonNode root = document.root();
     if (isArrayOfObjects(root))
         add(fileName + QStringLiteral(" (根列表)"), root);
-    if (root.type == JsonNodeType::object) {
-        for (const JsonViewerNode *member : inDocumentOrder(root)) {
-            if (isArrayOfObjects(*member)) {
-                add(*member->key, *member);
-            } else if (member->type == JsonNodeType::object) {
-                for (const JsonViewerNode *inner : inDocumentOrder(*member)) {
-                    if (isArrayOfObjects(*inner))
-                        add(*member->key + QLatin1Char('.') + *inner->key, *inner);
+    if (root.type() == JsonNodeType::object) {
+        for (const JsonNode &member : inDocumentOrder(root)) {
+            if (isArrayOfObjects(member)) {
+                add(*member.key(), member);
+            } else if (member.type() == JsonNodeType::object) {
+                for (const JsonNode &inner : inDocumentOrder(member)) {
+                    if (isArrayOfObjects(inner))
+                        add(*member.key() + QLatin1Char('.') + *inner.key(), inner);
                 }
             }
         }
@@ -527,34 +833,71 @@ QString searchQuery(const QString &searchText)
     return searchText.trimmed().toLower();
 }
 
-void flattenTree(JsonViewerNode &node, const QString &query, std::vector<JsonFlattenedRow> &rows)
+namespace {
+
+// The rows the node and its expanded branches list.
+size_t visibleRowCount(const JsonDocument &document, JsonNodeId id)
 {
-    bool matched = false;
-    if (!query.isEmpty()) {
-        matched = (node.key && contains(*node.key, query))
-            || (!node.isContainer() && contains(node.displayValue, query));
+    const Record &record = document.record(id);
+    size_t count = 1;
+    if ((record.flags & JsonDocument::expanded) && isBranch(record.type)) {
+        for (quint32 i = 0; i < record.count; ++i)
+            count += visibleRowCount(document, document.childId(record, i));
     }
-    rows.push_back({ &node, node.depth, matched });
-    if (node.isExpanded) {
-        for (const auto &child : node.children)
-            flattenTree(*child, query, rows);
+    return count;
+}
+
+bool rowMatches(
+    const JsonDocument &document, const Record &record, bool isRoot, const QString &query)
+{
+    if (!isRoot) {
+        const bool isElement = document.record(record.parent).type == JsonNodeType::array;
+        if (isElement
+                ? QStringLiteral("[%1]").arg(record.position).contains(query, Qt::CaseInsensitive)
+                : document.keyText(record).contains(query, Qt::CaseInsensitive))
+            return true;
+    }
+    if (record.type == JsonNodeType::string)
+        return document.text(record.first, record.count).contains(query, Qt::CaseInsensitive);
+    return !isBranch(record.type) && document.leafText(record).contains(query, Qt::CaseInsensitive);
+}
+
+void appendRows(const JsonDocument &document, JsonNodeId id, const QString &query,
+    std::vector<JsonFlattenedRow> &rows)
+{
+    const Record &record = document.record(id);
+    const bool matched = !query.isEmpty() && rowMatches(document, record, id == 0, query);
+    rows.push_back({ id, record.depth, matched });
+    if ((record.flags & JsonDocument::expanded) && isBranch(record.type)) {
+        for (quint32 i = 0; i < record.count; ++i)
+            appendRows(document, document.childId(record, i), query, rows);
     }
 }
 
-void setExpandedRecursively(JsonViewerNode &node, bool flag)
+} // namespace
+
+void flattenTree(const JsonNode &node, const QString &query, std::vector<JsonFlattenedRow> &rows)
 {
-    if (node.isContainer())
-        node.isExpanded = flag;
-    for (const auto &child : node.children)
-        setExpandedRecursively(*child, flag);
+    // Counted first: a tree opened wide lists millions of rows, held once, not while growing.
+    rows.reserve(rows.size() + visibleRowCount(*node.document(), node.id()));
+    appendRows(*node.document(), node.id(), query, rows);
 }
 
-void expandToDepth(JsonViewerNode &node, int limit)
+void setExpandedRecursively(JsonDocument &document, bool flag)
 {
-    if (node.isContainer())
-        node.isExpanded = node.depth < limit;
-    for (const auto &child : node.children)
-        expandToDepth(*child, limit);
+    for (JsonNodeId id = 0; id < JsonNodeId(document.nodeCount()); ++id) {
+        if (isBranch(document.record(id).type))
+            document.setExpanded(id, flag);
+    }
+}
+
+void expandToDepth(JsonDocument &document, int limit)
+{
+    for (JsonNodeId id = 0; id < JsonNodeId(document.nodeCount()); ++id) {
+        const Record &record = document.record(id);
+        if (isBranch(record.type))
+            document.setExpanded(id, record.depth < limit);
+    }
 }
 
 LoadResult load(const QString &text, const QString &fileName, const QString &formattedSize,
@@ -571,29 +914,20 @@ LoadResult load(const QString &text, const QString &fileName, const QString &for
     }
     result.formattedCodeText = prepared;
     ParseOutcome parsed = parseJson(prepared);
-    if (!parsed.value) {
+    if (!parsed.document) {
         result.parseErrorMessage = QStringLiteral("语法错误: ")
             + (parsed.error.isEmpty() ? QStringLiteral("数据并非有效的 JSON 格式") : parsed.error);
         return result;
     }
-    auto document = std::make_shared<JsonDocument>();
+    std::shared_ptr<JsonDocument> document = std::move(parsed.document);
+    result.statistics = std::move(parsed.statistics);
     result.statistics.formattedSize = formattedSize;
-    document->root = buildTree(*parsed.value, result.statistics);
-    // The tree holds all the preview shows and writes: the value as read goes now, before the
-    // tables and the code text are made.
-    parsed.value.reset();
-    result.tables = extractTables(*document->root, fileName);
+    result.tables = extractTables(*document, fileName);
     result.statistics.parseDurationMs = elapsedBeforeMs + double(timer.nsecsElapsed()) / 1e6;
     // The source formatted as JsonText::format would (the same reading, written with sorted keys),
-    // from the value already read; a text that read only after the repair stays as it is.
-    if (!parsed.repaired && !JsonText::hasLoneSurrogate(prepared)) {
-        {
-            const QString text = QString::fromStdString(writtenJson(*document->root, true));
-            result.formattedCodeText = indentSpaces == 2 || indentSpaces < 1
-                ? text
-                : JsonText::reindented(text, indentSpaces);
-        }
-    }
+    // from the document read; a text that read only after the repair stays as it is.
+    if (!parsed.repaired && !JsonText::hasLoneSurrogate(prepared))
+        result.formattedCodeText = writtenText(*document, 0, indentSpaces < 1 ? 2 : indentSpaces);
     result.document = std::move(document);
     return result;
 }

@@ -6,13 +6,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <nlohmann/json.hpp>
+#include <QStringView>
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The JSON preview's document model: the tolerant parse, the node tree with JSONPath paths, the
@@ -37,41 +37,63 @@ QString jsonNodeTypeName(JsonNodeType type); // "对象", "数组", "字符串",
 // The kind's colour; null's follows the theme (Theme.textTertiary), so it has none here.
 std::optional<QColor> jsonNodeTypeColor(JsonNodeType type);
 
-// One value of the document. The tree and the visible rows share the nodes; only isExpanded
-// changes after the tree is built.
-class JsonViewerNode final
+class JsonDocument;
+// A node's place in its document's table; the root is 0. Nodes are numbered in the order the
+// text holds them (a pre-order walk in document order): the number is the node's identity.
+using JsonNodeId = quint32;
+
+// One value of a document: a small handle on the document's table, valid while the document
+// lives. Its texts are made when asked for.
+class JsonNode final
 {
 public:
-    // The members are in this order so that the small ones share the last eight bytes: a large
-    // document has millions of nodes.
-    qsizetype index = 0; // position in the document's pre-order walk: the node's identity
-    // member name, "[i]" for an element, none for the root; shared with the nodes of the same key
-    std::optional<QString> key;
-    QString displayValue; // shared with the nodes that show the same container size
-    std::vector<std::unique_ptr<JsonViewerNode>> children; // members by key code points
-    const JsonViewerNode *parent = nullptr;
-    int depth = 0;
-    int position = 0; // among its parent's members in document order; an element's index
-    JsonNodeType type = JsonNodeType::null;
-    bool isExpanded = false;
+    JsonNode() = default;
+    JsonNode(const JsonDocument *document, JsonNodeId id)
+        : m_document(document)
+        , m_id(id)
+    { }
 
-    qsizetype childCount() const { return qsizetype(children.size()); }
-    bool isContainer() const { return type == JsonNodeType::object || type == JsonNodeType::array; }
+    const JsonDocument *document() const { return m_document; }
+    JsonNodeId id() const { return m_id; }
+    bool operator==(const JsonNode &) const = default;
+
+    JsonNodeType type() const;
+    bool isContainer() const
+    {
+        return type() == JsonNodeType::object || type() == JsonNodeType::array;
+    }
+    // Member name, "[i]" for an element, none for the root.
+    std::optional<QString> key() const;
+    // A leaf's text (a string as it reads, a number as the reader writes it, "true", "false",
+    // "null"); "{ N keys }", "[ N items ]" for a branch.
+    QString displayValue() const;
     // "{ N 个键值对 }", "[ N 项 ]", else displayValue.
     QString summaryText() const;
     // The JSONPath shown and copied: "$", then "." + key for a member, "[i]" for an element
-    // (keys unchanged, so two nodes can have the same path; the index tells them apart).
+    // (keys unchanged, so two nodes can have the same path; the id tells them apart).
     QString fullPath() const;
-    // The value as JSON text, written when asked: a branch pretty with two blanks a level, a
-    // string quoted and escaped, others as displayed.
+    // The value as JSON text: a branch pretty with two blanks a level, a string quoted and
+    // escaped, others as displayed.
     QString jsonString() const;
+
+    qsizetype childCount() const;
+    // Members by the code points of their keys, elements in order.
+    JsonNode child(qsizetype index) const;
+    std::optional<JsonNode> parent() const;
+    int depth() const;
+    int position() const; // among its parent's members in document order; an element's index
+    bool isExpanded() const;
+
+private:
+    const JsonDocument *m_document = nullptr;
+    JsonNodeId m_id = 0;
 };
 
 // One visible line of the tree.
 struct JsonFlattenedRow
 {
-    JsonViewerNode *node = nullptr;
-    int depth = 0;
+    JsonNodeId node = 0;
+    quint16 depth = 0;
     bool isMatched = false;
 };
 
@@ -94,10 +116,64 @@ struct JsonStatisticsInfo
     bool operator==(const JsonStatisticsInfo &) const = default;
 };
 
-// A parsed document: its node tree, all that is kept of the value as read.
-struct JsonDocument
+// A parsed document: every node in one table of small records, the texts of its keys, strings
+// and outsized numbers in one buffer, other numbers as their values. All that is kept of the text
+// as read; only the expansion changes once it is built.
+class JsonDocument final
 {
-    std::unique_ptr<JsonViewerNode> root;
+public:
+    struct Record
+    {
+        JsonNodeId parent = 0; // the root's is its own
+        quint32 key = 0; // a member's key among keys
+        quint32 position = 0;
+        // A branch: its children's run in the children table (first, count). A string or an
+        // outsized number: its text in the text buffer (start, length). Another number: its
+        // 64 bits.
+        quint32 first = 0;
+        quint32 count = 0;
+        quint16 depth = 0;
+        JsonNodeType type = JsonNodeType::null;
+        quint8 flags = 0;
+    };
+    enum Flag : quint8 {
+        expanded = 1,
+        trueValue = 2,
+        integerNumber = 4, // the bits are a signed 64-bit integer
+        unsignedNumber = 8, // an unsigned one
+        realNumber = 16, // a double
+        // none of the three: an outsized number, as written
+    };
+
+    JsonNode root() const { return JsonNode(this, 0); }
+    JsonNode node(JsonNodeId id) const { return JsonNode(this, id); }
+    qsizetype nodeCount() const { return qsizetype(m_records.size()); }
+    void setExpanded(JsonNodeId id, bool expanded);
+
+    const Record &record(JsonNodeId id) const { return m_records[id]; }
+    JsonNodeId childId(const Record &branch, qsizetype index) const
+    {
+        return m_children[branch.first + size_t(index)];
+    }
+    QStringView text(quint32 start, quint32 length) const
+    {
+        return QStringView(m_texts.data() + start, qsizetype(length));
+    }
+    QStringView keyText(const Record &member) const
+    {
+        const auto [start, length] = m_keys[member.key];
+        return text(start, length);
+    }
+    // What displayValue shows for the node.
+    QString leafText(const Record &leaf) const;
+
+private:
+    friend class JsonDocumentBuilder;
+
+    std::vector<Record> m_records;
+    std::vector<JsonNodeId> m_children;
+    std::vector<char16_t> m_texts;
+    std::vector<std::pair<quint32, quint32>> m_keys; // (start, length) in m_texts
 };
 
 namespace JsonDocumentModel {
@@ -107,35 +183,34 @@ QString preparedText(const QString &text);
 
 struct ParseOutcome
 {
-    std::optional<nlohmann::ordered_json> value;
-    QString error; // the first reading's description when there is no value
+    std::shared_ptr<JsonDocument> document; // none when the text is not JSON
+    JsonStatisticsInfo statistics; // all but formattedSize and parseDurationMs
+    QString error; // the first reading's description when there is no document
     bool repaired = false; // read only without the trailing commas
 };
 
-// Reads a prepared text as one JSON value; when that fails, once more without the commas that
-// stand right before a closing brace or bracket (outside string literals). The error is the
-// first reading's. A document nested deeper than JsonText::maxDepth is refused before reading.
+// Reads a prepared text as one JSON value into a document; when that fails, once more without the
+// commas that stand right before a closing brace or bracket (outside string literals). The error
+// is the first reading's. A document nested deeper than JsonText::maxDepth is refused before
+// reading. A key written twice in one object keeps its first place and its last value, as the
+// reader's own documents do.
 ParseOutcome parseJson(const QString &prepared);
 // The UTF-8 text without the commas that only white space separates from a following "}" or
 // "]", string literals left as they are.
 QByteArray withoutTrailingCommas(const QByteArray &text);
 
-// The tree of value, counting into statistics (all but formattedSize and parseDurationMs).
-std::unique_ptr<JsonViewerNode> buildTree(
-    const nlohmann::ordered_json &value, JsonStatisticsInfo &statistics);
-
-// The tables of arrays of objects of a tree: the root array, the root object's members, and
-// members of its members, in document order. Cells share the tree's texts.
-QList<UniversalTableData> extractTables(const JsonViewerNode &root, const QString &fileName);
-std::optional<UniversalTableData> makeTable(const QString &name, const JsonViewerNode &rows);
+// The tables of arrays of objects of a document: the root array, the root object's members, and
+// members of its members, in document order. Cells show what the tree shows.
+QList<UniversalTableData> extractTables(const JsonDocument &document, const QString &fileName);
+std::optional<UniversalTableData> makeTable(const QString &name, const JsonNode &rows);
 
 // The search query of a search text: trimmed and lower-cased.
 QString searchQuery(const QString &searchText);
 // Appends the node and the visible rows below it (pre-order through expanded branches), marking
 // those whose key or leaf value contains the query.
-void flattenTree(JsonViewerNode &node, const QString &query, std::vector<JsonFlattenedRow> &rows);
-void setExpandedRecursively(JsonViewerNode &node, bool flag);
-void expandToDepth(JsonViewerNode &node, int limit);
+void flattenTree(const JsonNode &node, const QString &query, std::vector<JsonFlattenedRow> &rows);
+void setExpandedRecursively(JsonDocument &document, bool flag);
+void expandToDepth(JsonDocument &document, int limit);
 
 // What a load leaves: the document, its figures and tables, the code text, or the message.
 struct LoadResult

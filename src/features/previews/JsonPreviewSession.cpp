@@ -180,7 +180,14 @@ void JsonPreviewSession::setSearchText(const QString &text)
     refreshRows();
 }
 
-void JsonPreviewSession::selectNode(const JsonViewerNode *node)
+std::optional<JsonNode> JsonPreviewSession::rootNode() const
+{
+    if (!m_document)
+        return std::nullopt;
+    return m_document->root();
+}
+
+void JsonPreviewSession::selectNode(const std::optional<JsonNode> &node)
 {
     m_selectedNode = node;
     m_selectedDocument = node ? m_document : nullptr;
@@ -210,9 +217,10 @@ void JsonPreviewSession::setIndentSpaces(int spaces)
 
 void JsonPreviewSession::refreshRows()
 {
-    if (JsonViewerNode *root = rootNode()) {
+    if (m_document) {
         std::vector<JsonFlattenedRow> rows;
-        JsonDocumentModel::flattenTree(*root, JsonDocumentModel::searchQuery(m_searchText), rows);
+        JsonDocumentModel::flattenTree(
+            m_document->root(), JsonDocumentModel::searchQuery(m_searchText), rows);
         m_rows = std::move(rows);
         ++m_treeRefreshId;
     } else {
@@ -223,16 +231,16 @@ void JsonPreviewSession::refreshRows()
 
 void JsonPreviewSession::setAllExpanded(bool expanded)
 {
-    if (JsonViewerNode *root = rootNode()) {
-        JsonDocumentModel::setExpandedRecursively(*root, expanded);
+    if (m_document) {
+        JsonDocumentModel::setExpandedRecursively(*m_document, expanded);
         refreshRows();
     }
 }
 
 void JsonPreviewSession::expandToSecondLevel()
 {
-    if (JsonViewerNode *root = rootNode()) {
-        JsonDocumentModel::expandToDepth(*root, 2);
+    if (m_document) {
+        JsonDocumentModel::expandToDepth(*m_document, 2);
         refreshRows();
     }
 }
@@ -243,11 +251,11 @@ void JsonPreviewSession::clearSearch()
     refreshRows();
 }
 
-void JsonPreviewSession::toggleExpanded(JsonViewerNode *node)
+void JsonPreviewSession::toggleExpanded(const JsonNode &node)
 {
-    if (!node)
+    if (!m_document || node.document() != m_document.get())
         return;
-    node->isExpanded = !node->isExpanded;
+    m_document->setExpanded(node.id(), !node.isExpanded());
     refreshRows();
 }
 
@@ -286,17 +294,17 @@ void JsonPreviewSession::copyFullJson()
     copyToPasteboard(text, QStringLiteral("完整 JSON 文本"));
 }
 
-void JsonPreviewSession::copyPath(const JsonViewerNode &node)
+void JsonPreviewSession::copyPath(const JsonNode &node)
 {
     copyToPasteboard(node.fullPath(), QStringLiteral("JSONPath 路径"));
 }
 
-void JsonPreviewSession::copyValue(const JsonViewerNode &node)
+void JsonPreviewSession::copyValue(const JsonNode &node)
 {
-    copyToPasteboard(node.displayValue, QStringLiteral("节点值"));
+    copyToPasteboard(node.displayValue(), QStringLiteral("节点值"));
 }
 
-void JsonPreviewSession::copySubtree(const JsonViewerNode &node)
+void JsonPreviewSession::copySubtree(const JsonNode &node)
 {
     copyToPasteboard(node.jsonString(), QStringLiteral("子树 JSON"));
 }
@@ -305,7 +313,7 @@ QString JsonPreviewSession::footerPath() const
 {
     if (m_selectedNode)
         return m_selectedNode->fullPath();
-    return rootNode() ? QStringLiteral("$") : QStringLiteral("未选中节点");
+    return m_document ? QStringLiteral("$") : QStringLiteral("未选中节点");
 }
 
 void JsonPreviewSession::copyFooterPath()

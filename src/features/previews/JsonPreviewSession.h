@@ -41,8 +41,12 @@ public:
     // State.
     JsonPreviewViewMode viewMode() const { return m_viewMode; }
     void selectViewMode(JsonPreviewViewMode mode);
-    JsonViewerNode *rootNode() const { return m_document ? m_document->root.get() : nullptr; }
+    // The document shown, if any; its nodes stay valid while the session holds it.
+    const JsonDocument *document() const { return m_document.get(); }
+    std::optional<JsonNode> rootNode() const;
     const std::vector<JsonFlattenedRow> &flattenedRows() const { return m_rows; }
+    // The node of one of the rows.
+    JsonNode rowNode(const JsonFlattenedRow &row) const { return m_document->node(row.node); }
     const JsonStatisticsInfo &statistics() const { return m_statistics; }
     const QList<UniversalTableData> &extractedTables() const { return m_tables; }
     int selectedTableIndex() const { return m_selectedTableIndex; }
@@ -51,8 +55,8 @@ public:
     const UniversalTableData *shownTable() const;
     const QString &searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
-    const JsonViewerNode *selectedNode() const { return m_selectedNode; }
-    void selectNode(const JsonViewerNode *node);
+    const std::optional<JsonNode> &selectedNode() const { return m_selectedNode; }
+    void selectNode(const std::optional<JsonNode> &node);
     bool isSoftWrap() const { return m_isSoftWrap; }
     void setSoftWrap(bool wrap);
     bool showLineNumbers() const { return m_showLineNumbers; }
@@ -78,7 +82,7 @@ public:
     void setAllExpanded(bool expanded);
     void expandToSecondLevel();
     void clearSearch();
-    void toggleExpanded(JsonViewerNode *node);
+    void toggleExpanded(const JsonNode &node);
     qsizetype matchCount() const;
     // "找到 N 处匹配", "无匹配项", or empty without a search text.
     QString matchText() const;
@@ -87,9 +91,9 @@ public:
     // reset).
     void copyToPasteboard(const QString &text, const QString &label);
     void copyFullJson();
-    void copyPath(const JsonViewerNode &node);
-    void copyValue(const JsonViewerNode &node);
-    void copySubtree(const JsonViewerNode &node);
+    void copyPath(const JsonNode &node);
+    void copyValue(const JsonNode &node);
+    void copySubtree(const JsonNode &node);
     // The footer: the path shown, "$" with a document and no selection, else "未选中节点".
     QString footerPath() const;
     void copyFooterPath();
@@ -121,7 +125,7 @@ private:
     QList<UniversalTableData> m_tables;
     int m_selectedTableIndex = 0;
     QString m_searchText;
-    const JsonViewerNode *m_selectedNode = nullptr;
+    std::optional<JsonNode> m_selectedNode;
     std::shared_ptr<JsonDocument> m_selectedDocument; // keeps the selected node alive
     bool m_isSoftWrap = true;
     bool m_showLineNumbers = true;

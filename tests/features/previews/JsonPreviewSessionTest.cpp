@@ -65,10 +65,10 @@ TEST_F(JsonPreviewSessionTest, OpeningParsesOnceTheReadIsInWithTwoLevelsOpen)
     const auto session = opened(file(QStringLiteral("a.json"),
         R"({"data": [{"name": "n0", "tags": {"t": 1}}, {"name": "n1"}], "meta": {"v": 2}})"));
     EXPECT_FALSE(session->parseErrorMessage().has_value());
-    ASSERT_NE(session->rootNode(), nullptr);
+    ASSERT_TRUE(session->rootNode().has_value());
     QStringList paths;
     for (const JsonFlattenedRow &row : session->flattenedRows())
-        paths.append(row.node->fullPath());
+        paths.append(session->rowNode(row).fullPath());
     EXPECT_EQ(
         paths, QStringList({ "$", "$.data", "$.data[0]", "$.data[1]", "$.meta", "$.meta.v" }));
     EXPECT_EQ(session->statistics().totalNodes, 10);
@@ -96,7 +96,7 @@ TEST_F(JsonPreviewSessionTest, BrokenAndEmptyFilesShowTheirMessage)
         const auto session = opened(file(QStringLiteral("f%1.json").arg(n++), each.bytes));
         EXPECT_TRUE(session->parseErrorMessage().value_or(QString()).startsWith(
             QString::fromUtf8(each.message)));
-        EXPECT_EQ(session->rootNode(), nullptr);
+        EXPECT_FALSE(session->rootNode().has_value());
         EXPECT_EQ(session->footerPath(), QStringLiteral("未选中节点"));
         // The error view's way to the source clears the message.
         session->switchToCodeMode();
@@ -117,7 +117,7 @@ TEST_F(JsonPreviewSessionTest, AFilePastWhatThePreviewReadsIsShownAsText)
     EXPECT_EQ(
         JsonPreviewSession::tooLargeMessage(), QStringLiteral("文件超过 25 MB，仅能以文本预览"));
     EXPECT_FALSE(session->parseErrorMessage().has_value());
-    EXPECT_EQ(session->rootNode(), nullptr);
+    EXPECT_FALSE(session->rootNode().has_value());
     EXPECT_TRUE(previews.previewingJsonContent().isEmpty()) << "the beginning is not kept";
     previews.openJsonAsText();
     EXPECT_FALSE(previews.isJsonPreviewModalOpen());
@@ -137,7 +137,7 @@ TEST_F(JsonPreviewSessionTest, ALoadAfterTheCloseOrForAnotherSessionPublishesNot
     ASSERT_TRUE(TestSupport::waitFor([&] { return previews.readsInFlight() == 0; }));
     EXPECT_EQ(session->loadsInFlight(), 0);
     EXPECT_TRUE(session->isParsing()); // the loading view stays: no file, no load
-    EXPECT_EQ(session->rootNode(), nullptr);
+    EXPECT_FALSE(session->rootNode().has_value());
 }
 
 TEST_F(JsonPreviewSessionTest, SearchExpansionAndSelectionWorkOnTheRows)
@@ -154,14 +154,14 @@ TEST_F(JsonPreviewSessionTest, SearchExpansionAndSelectionWorkOnTheRows)
     EXPECT_EQ(session->matchText(), QString());
 
     // Rows: $, items, [0], [1], user, deep, deep.name, name (keys by code point).
-    const JsonFlattenedRow user = session->flattenedRows().at(4);
-    ASSERT_EQ(user.node->fullPath(), QStringLiteral("$.user"));
-    session->selectNode(user.node);
+    const JsonNode user = session->rowNode(session->flattenedRows().at(4));
+    ASSERT_EQ(user.fullPath(), QStringLiteral("$.user"));
+    session->selectNode(user);
     session->setAllExpanded(false);
     EXPECT_EQ(session->flattenedRows().size(), 1u);
-    EXPECT_EQ(session->selectedNode(), user.node); // collapsing keeps the selection
-    EXPECT_EQ(session->footerPath(), user.node->fullPath());
-    session->toggleExpanded(session->rootNode());
+    EXPECT_EQ(session->selectedNode(), user); // collapsing keeps the selection
+    EXPECT_EQ(session->footerPath(), user.fullPath());
+    session->toggleExpanded(*session->rootNode());
     EXPECT_EQ(session->flattenedRows().size(), 3u);
     session->expandToSecondLevel();
     EXPECT_EQ(session->flattenedRows().size(), 7u); // user.deep is closed again
@@ -170,14 +170,14 @@ TEST_F(JsonPreviewSessionTest, SearchExpansionAndSelectionWorkOnTheRows)
 TEST_F(JsonPreviewSessionTest, CopiesConfirmAndEachResetsAfterItsOwnDelay)
 {
     const auto session = opened(file(QStringLiteral("c.json"), R"({"a": {"s": "q\"t"}})"));
-    const JsonViewerNode *string = session->flattenedRows().at(2).node;
-    ASSERT_EQ(string->fullPath(), QStringLiteral("$.a.s"));
-    session->copyPath(*string);
+    const JsonNode string = session->rowNode(session->flattenedRows().at(2));
+    ASSERT_EQ(string.fullPath(), QStringLiteral("$.a.s"));
+    session->copyPath(string);
     EXPECT_EQ(clipboard, QStringLiteral("$.a.s"));
     EXPECT_TRUE(session->isCopied());
-    session->copyValue(*string);
+    session->copyValue(string);
     EXPECT_EQ(clipboard, QStringLiteral("q\"t"));
-    session->copySubtree(*string);
+    session->copySubtree(string);
     EXPECT_EQ(clipboard, QStringLiteral("\"q\\\"t\""));
     session->copyFooterPath();
     EXPECT_EQ(clipboard, QStringLiteral("$"));
@@ -190,7 +190,7 @@ TEST_F(JsonPreviewSessionTest, CopiesConfirmAndEachResetsAfterItsOwnDelay)
     ASSERT_EQ(resets.size(), 5u);
     resets.front()();
     EXPECT_FALSE(session->isCopied());
-    session->copyPath(*string);
+    session->copyPath(string);
     EXPECT_TRUE(session->isCopied());
     resets.at(1)();
     EXPECT_FALSE(session->isCopied());
@@ -241,7 +241,7 @@ TEST_F(JsonPreviewSessionTest, UnescapingDropsOneOuterPairOfQuotes)
 TEST_F(JsonPreviewSessionTest, ARepairedFileKeepsItsSourceUnformatted)
 {
     const auto session = opened(file(QStringLiteral("r.json"), "[1, 2,]"));
-    ASSERT_NE(session->rootNode(), nullptr);
+    ASSERT_TRUE(session->rootNode().has_value());
     EXPECT_EQ(session->formattedCodeText(), QStringLiteral("[1, 2,]"));
     toasts.clear();
     session->reformatCodeText();

@@ -1154,9 +1154,9 @@ void DownloadJsonPreviewModal::refresh()
             m_bodyStack->setCurrentWidget(m_tableEmpty);
         }
     } else {
-        if (m_statsBuiltFor != static_cast<const void *>(session.rootNode())
+        if (m_statsBuiltFor != static_cast<const void *>(session.document())
             || !m_statsContent->layout()) {
-            m_statsBuiltFor = session.rootNode();
+            m_statsBuiltFor = session.document();
             rebuildStatistics();
         }
         m_bodyStack->setCurrentWidget(m_stats);
@@ -1164,7 +1164,7 @@ void DownloadJsonPreviewModal::refresh()
 
     // Footer.
     m_footerPath->setPath(session.footerPath());
-    m_footerCopy->setVisible(session.selectedNode() != nullptr);
+    m_footerCopy->setVisible(session.selectedNode().has_value());
     m_footerNodes->setText(QStringLiteral("节点: %1").arg(session.statistics().totalNodes));
     m_footerDepth->setText(QStringLiteral("层级: %1").arg(session.statistics().maxDepth));
 }

@@ -132,7 +132,7 @@ QList<std::pair<JsonTreeListView::CopyButton, QRectF>> JsonTreeListView::copyBut
     QList<std::pair<CopyButton, QRectF>> buttons;
     if (row < 0 || row >= qsizetype(m_session.flattenedRows().size()))
         return buttons;
-    const JsonViewerNode &node = *m_session.flattenedRows().at(size_t(row)).node;
+    const JsonNode node = m_session.rowNode(m_session.flattenedRows().at(size_t(row)));
     QList<CopyButton> kinds { CopyButton::path };
     if (!node.isContainer())
         kinds.append(CopyButton::value);
@@ -151,8 +151,8 @@ QList<std::pair<JsonTreeListView::CopyButton, QRectF>> JsonTreeListView::copyBut
 JsonTreeListView::Fill JsonTreeListView::fillOf(qsizetype row) const
 {
     const JsonFlattenedRow &line = m_session.flattenedRows().at(size_t(row));
-    const JsonViewerNode *selected = m_session.selectedNode();
-    if (selected == line.node)
+    const std::optional<JsonNode> &selected = m_session.selectedNode();
+    if (selected && *selected == m_session.rowNode(line))
         return Fill::selected;
     if (line.isMatched)
         return Fill::matched;
@@ -195,7 +195,8 @@ void JsonTreeListView::paintEvent(QPaintEvent *event)
 void JsonTreeListView::paintRow(QPainter &painter, qsizetype row)
 {
     const JsonFlattenedRow &line = m_session.flattenedRows().at(size_t(row));
-    const JsonViewerNode &node = *line.node;
+    const JsonNode node = m_session.rowNode(line);
+    const JsonNodeType type = node.type();
     const QRectF rect = rowRect(row);
     const Fill fill = fillOf(row);
     if (fill == Fill::selected)
@@ -216,7 +217,7 @@ void JsonTreeListView::paintRow(QPainter &painter, qsizetype row)
         if (row == m_hovered)
             Painting::paintRoundedRect(painter, chevron, 3, Theme::mutedSurface());
         Painting::paintSymbol(painter, chevron.adjusted(3.5, 3.5, -3.5, -3.5),
-            node.isExpanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
+            node.isExpanded() ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
             Theme::textSecondary(), QFont::Bold);
     }
     const bool showsButtons = fill == Fill::selected || row == m_hovered;
@@ -226,26 +227,26 @@ void JsonTreeListView::paintRow(QPainter &painter, qsizetype row)
         : rect.right() - sidePadding;
 
     qreal x = chevron.right();
-    if (node.key) {
+    if (const std::optional<QString> key = node.key()) {
         const QFont keyFont = mono(11.5, QFont::DemiBold);
-        if (isIndexKey(*node.key))
-            x = drawText(painter, x, rect, *node.key, keyFont, Theme::textTertiary(), right);
+        if (isIndexKey(*key))
+            x = drawText(painter, x, rect, *key, keyFont, Theme::textTertiary(), right);
         else
-            x = drawText(painter, x, rect, QLatin1Char('"') + *node.key + QLatin1Char('"'), keyFont,
+            x = drawText(painter, x, rect, QLatin1Char('"') + *key + QLatin1Char('"'), keyFont,
                 kKeyColor, right);
         x = drawText(painter, x + 2, rect, QStringLiteral(":"), mono(11.5, QFont::Bold),
                 Theme::textTertiary(), right)
             + 4;
     }
-    switch (node.type) {
+    switch (type) {
     case JsonNodeType::object:
     case JsonNodeType::array:
-        if (node.isExpanded) {
+        if (node.isExpanded()) {
             drawText(painter, x, rect,
-                node.type == JsonNodeType::object ? QStringLiteral("{") : QStringLiteral("["),
+                type == JsonNodeType::object ? QStringLiteral("{") : QStringLiteral("["),
                 mono(11.5, QFont::Bold), Theme::textSecondary(), right);
         } else {
-            const QColor color = *jsonNodeTypeColor(node.type);
+            const QColor color = *jsonNodeTypeColor(type);
             Painting::Capsule badge
                 = Painting::textCapsule(node.summaryText(), mono(10.5, QFont::Medium), color);
             badge.padding = QMarginsF(5, 1, 5, 1);
@@ -258,16 +259,16 @@ void JsonTreeListView::paintRow(QPainter &painter, qsizetype row)
         }
         break;
     case JsonNodeType::string:
-        drawText(painter, x, rect, QLatin1Char('"') + node.displayValue + QLatin1Char('"'),
+        drawText(painter, x, rect, QLatin1Char('"') + node.displayValue() + QLatin1Char('"'),
             mono(11.5), kTreeStringColor, right);
         break;
     case JsonNodeType::number:
-        drawText(painter, x, rect, node.displayValue, mono(11.5, QFont::DemiBold), kTreeNumberColor,
-            right);
+        drawText(painter, x, rect, node.displayValue(), mono(11.5, QFont::DemiBold),
+            kTreeNumberColor, right);
         break;
     case JsonNodeType::boolean:
-        drawText(
-            painter, x, rect, node.displayValue, mono(11.5, QFont::Bold), kTreeBooleanColor, right);
+        drawText(painter, x, rect, node.displayValue(), mono(11.5, QFont::Bold), kTreeBooleanColor,
+            right);
         break;
     case JsonNodeType::null:
         drawText(painter, x, rect, QStringLiteral("null"), mono(11.5, QFont::Medium, true),
@@ -312,7 +313,7 @@ void JsonTreeListView::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    JsonViewerNode *node = m_session.flattenedRows().at(size_t(row)).node;
+    const JsonNode node = m_session.rowNode(m_session.flattenedRows().at(size_t(row)));
     const bool showsButtons = row == m_hovered || fillOf(row) == Fill::selected;
     if (showsButtons) {
         for (const auto &[kind, area] : copyButtons(row)) {
@@ -322,7 +323,7 @@ void JsonTreeListView::mousePressEvent(QMouseEvent *event)
             }
         }
     }
-    if (node->isContainer() && chevronRect(row).contains(event->position())) {
+    if (node.isContainer() && chevronRect(row).contains(event->position())) {
         m_session.toggleExpanded(node);
         return;
     }
@@ -334,11 +335,11 @@ void JsonTreeListView::contextMenuEvent(QContextMenuEvent *event)
     const qsizetype row = rowAt(event->pos());
     if (row < 0)
         return;
-    const JsonViewerNode *node = m_session.flattenedRows().at(size_t(row)).node;
+    const JsonNode node = m_session.rowNode(m_session.flattenedRows().at(size_t(row)));
     QMenu menu(this);
     menu.addAction(
         QStringLiteral("复制 JSONPath 路径"), this, [this, row] { copy(CopyButton::path, row); });
-    if (!node->isContainer())
+    if (!node.isContainer())
         menu.addAction(
             QStringLiteral("复制字段值"), this, [this, row] { copy(CopyButton::value, row); });
     menu.addAction(
@@ -350,7 +351,7 @@ void JsonTreeListView::copy(CopyButton button, qsizetype row)
 {
     if (row < 0 || row >= qsizetype(m_session.flattenedRows().size()))
         return;
-    const JsonViewerNode &node = *m_session.flattenedRows().at(size_t(row)).node;
+    const JsonNode node = m_session.rowNode(m_session.flattenedRows().at(size_t(row)));
     switch (button) {
     case CopyButton::path:
         m_session.copyPath(node);

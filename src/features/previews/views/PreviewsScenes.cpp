@@ -189,14 +189,18 @@ void addPreviewJsonScenes(
                 if (DownloadJsonPreviewModal *modal = jsonModal()) {
                     JsonPreviewSession &session = modal->session();
                     session.setSearchText(QStringLiteral("张伟"));
-                    for (const JsonFlattenedRow &row : session.flattenedRows()) {
-                        if (row.node->fullPath() == QLatin1String("$.orders[0]"))
-                            session.toggleExpanded(row.node);
-                    }
-                    for (const JsonFlattenedRow &row : session.flattenedRows()) {
-                        if (row.node->fullPath() == QLatin1String("$.orders[0].amount"))
-                            session.selectNode(row.node);
-                    }
+                    // Each step rebuilds the rows: the walk stops at the row it acts on.
+                    const auto rowAt = [&session](QLatin1String path) -> std::optional<JsonNode> {
+                        for (const JsonFlattenedRow &row : session.flattenedRows()) {
+                            if (session.rowNode(row).fullPath() == path)
+                                return session.rowNode(row);
+                        }
+                        return std::nullopt;
+                    };
+                    if (const auto order = rowAt(QLatin1String("$.orders[0]")))
+                        session.toggleExpanded(*order);
+                    if (const auto amount = rowAt(QLatin1String("$.orders[0].amount")))
+                        session.selectNode(amount);
                     modal->refresh();
                 }
             } },

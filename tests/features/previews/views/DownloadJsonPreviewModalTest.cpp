@@ -180,7 +180,7 @@ TEST_F(DownloadJsonPreviewModalTest, CopyButtonsPutTheirTextOnTheClipboard)
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(each.text));
         EXPECT_EQ(state.toastMessage(), QString::fromUtf8(each.toast));
     }
-    EXPECT_TRUE(modal->session().selectedNode() == nullptr); // copying does not select
+    EXPECT_FALSE(modal->session().selectedNode().has_value()); // copying does not select
     modal->refresh();
     EXPECT_TRUE(modal->session().isCopied());
     QTest::mouseClick(modal->footerPath(), Qt::LeftButton);
