@@ -1,6 +1,5 @@
 #include "features/uidesign/UIDesignViewModel.h"
 
-#include "core/ViewModelProperty.h"
 #include "features/uidesign/UIDesignRepository.h"
 
 #include <QSignalBlocker>
@@ -58,52 +57,52 @@ QString UIDesignViewModel::damagedMessage()
 
 void UIDesignViewModel::setDocumentSearchText(const QString &text)
 {
-    ViewModelProperty::set(this, m_documentSearchText, text, &UIDesignViewModel::panelsChanged);
+    m_changes.set(m_documentSearchText, text, Panels);
 }
 
 void UIDesignViewModel::setSidebarOpen(bool open)
 {
-    ViewModelProperty::set(this, m_isSidebarOpen, open, &UIDesignViewModel::panelsChanged);
+    m_changes.set(m_isSidebarOpen, open, Panels);
 }
 
 void UIDesignViewModel::setSidebarTab(UIDesignSidebarTab tab)
 {
-    ViewModelProperty::set(this, m_sidebarTab, tab, &UIDesignViewModel::panelsChanged);
+    m_changes.set(m_sidebarTab, tab, Panels);
 }
 
 void UIDesignViewModel::setInspectorOpen(bool open)
 {
-    ViewModelProperty::set(this, m_isInspectorOpen, open, &UIDesignViewModel::panelsChanged);
+    m_changes.set(m_isInspectorOpen, open, Panels);
 }
 
 void UIDesignViewModel::setCurrentTool(UIDesignTool tool)
 {
-    ViewModelProperty::set(this, m_currentTool, tool, &UIDesignViewModel::toolChanged);
+    m_changes.set(m_currentTool, tool, Tool);
 }
 
 void UIDesignViewModel::setSelectedElementIds(const QSet<QString> &ids)
 {
-    ViewModelProperty::set(this, m_selectedElementIds, ids, &UIDesignViewModel::selectionChanged);
+    m_changes.set(m_selectedElementIds, ids, Selection);
 }
 
 void UIDesignViewModel::setZoom(double zoom)
 {
-    ViewModelProperty::set(this, m_zoom, zoom, &UIDesignViewModel::viewportChanged);
+    m_changes.set(m_zoom, zoom, Viewport);
 }
 
 void UIDesignViewModel::setPanOffset(QPointF offset)
 {
-    ViewModelProperty::set(this, m_panOffset, offset, &UIDesignViewModel::viewportChanged);
+    m_changes.set(m_panOffset, offset, Viewport);
 }
 
 void UIDesignViewModel::setExportScale(double scale)
 {
-    ViewModelProperty::set(this, m_exportScale, scale, &UIDesignViewModel::exportSettingsChanged);
+    m_changes.set(m_exportScale, scale, ExportSettings);
 }
 
 void UIDesignViewModel::setExportFormat(UIDesignExportFormat format)
 {
-    ViewModelProperty::set(this, m_exportFormat, format, &UIDesignViewModel::exportSettingsChanged);
+    m_changes.set(m_exportFormat, format, ExportSettings);
 }
 
 // MARK: Derived values
@@ -175,15 +174,14 @@ void UIDesignViewModel::applyCanvasConfig(const UIDesignDocument &document)
     m_showRulers = config.showRulers;
     m_zoom = shownZoom(config);
     m_panOffset = shownPan(config);
-    emit canvasChanged();
-    ViewModelProperty::announce(this, &UIDesignViewModel::viewportChanged);
+    m_changes.publish(Canvas | Viewport);
 }
 
 void UIDesignViewModel::documentOpened()
 {
     m_selectedElementIds.clear();
     m_history.clear();
-    emit selectionChanged();
+    m_changes.publish(Selection);
     applyCanvasConfig(*selectedDocument());
 }
 
@@ -219,7 +217,7 @@ void UIDesignViewModel::loadDocuments()
         && (!m_selectedElementIds.isEmpty() || m_history.canUndo() || m_history.canRedo())) {
         m_selectedElementIds.clear();
         m_history.clear();
-        emit selectionChanged();
+        m_changes.publish(Selection);
     }
 }
 
@@ -336,25 +334,25 @@ QStringList UIDesignViewModel::savePendingEdits()
 
 void UIDesignViewModel::setCanvasBackground(const QString &hex)
 {
-    ViewModelProperty::set(this, m_canvasBackgroundHex, hex, &UIDesignViewModel::canvasChanged);
+    m_changes.set(m_canvasBackgroundHex, hex, Canvas);
     saveCurrentDocument();
 }
 
 void UIDesignViewModel::toggleShowGrid()
 {
-    ViewModelProperty::set(this, m_showGrid, !m_showGrid, &UIDesignViewModel::canvasChanged);
+    m_changes.set(m_showGrid, !m_showGrid, Canvas);
     saveCurrentDocument();
 }
 
 void UIDesignViewModel::setGridSize(double size)
 {
-    ViewModelProperty::set(this, m_gridSize, size, &UIDesignViewModel::canvasChanged);
+    m_changes.set(m_gridSize, size, Canvas);
     saveCurrentDocument();
 }
 
 void UIDesignViewModel::toggleShowRulers()
 {
-    ViewModelProperty::set(this, m_showRulers, !m_showRulers, &UIDesignViewModel::canvasChanged);
+    m_changes.set(m_showRulers, !m_showRulers, Canvas);
     saveCurrentDocument();
 }
 

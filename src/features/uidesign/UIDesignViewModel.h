@@ -224,12 +224,29 @@ private:
     void appendNamedAttached(UIDesignElement element, QPointF attachPoint);
     void addDecodedImage(const QString &documentId, QSize size, const std::optional<QString> &data);
 
-    enum Aspect : unsigned { Documents = 1 << 0, Document = 1 << 1 };
+    enum Aspect : unsigned {
+        Documents = 1 << 0,
+        Document = 1 << 1,
+        Selection = 1 << 2,
+        Tool = 1 << 3,
+        Canvas = 1 << 4,
+        Viewport = 1 << 5,
+        Panels = 1 << 6,
+        ExportSettings = 1 << 7,
+    };
 
     UIDesignRepository &m_repository;
     PublishedChanges m_changes { this,
-        { { Documents, &UIDesignViewModel::documentsChanged },
-            { Document, &UIDesignViewModel::documentChanged } } };
+        {
+            { Documents, &UIDesignViewModel::documentsChanged },
+            { Document, &UIDesignViewModel::documentChanged },
+            { Selection, &UIDesignViewModel::selectionChanged },
+            { Tool, &UIDesignViewModel::toolChanged },
+            { Canvas, &UIDesignViewModel::canvasChanged },
+            { Viewport, &UIDesignViewModel::viewportChanged },
+            { Panels, &UIDesignViewModel::panelsChanged },
+            { ExportSettings, &UIDesignViewModel::exportSettingsChanged },
+        } };
     DocumentSession<UIDesignDocument, UIDesignSummary, autoSaveDelayMs> m_session;
     QString m_documentSearchText;
     bool m_isSidebarOpen = true;

@@ -2,7 +2,6 @@
 #include "features/uidesign/UIDesignViewModel.h"
 
 #include "core/ShortcutText.h"
-#include "core/ViewModelProperty.h"
 #include "core/images/ImageDecoder.h"
 
 #include <QBuffer>
@@ -313,7 +312,7 @@ void UIDesignViewModel::zoomToFit()
     }
     m_panOffset = pan;
     m_zoom = 1;
-    ViewModelProperty::announce(this, &UIDesignViewModel::viewportChanged);
+    m_changes.publish(Viewport);
 }
 
 // MARK: Images

@@ -155,6 +155,34 @@ TEST_F(UIDesignViewModelTest, DeletingKeepsOneDesignAndOpensTheNextWithAFreshHis
     EXPECT_TRUE(rawRow("D").isEmpty());
 }
 
+TEST_F(UIDesignViewModelTest, OpeningADesignAnnouncesItWithItsCanvasAndSelectionOnce)
+{
+    auto viewModel = openWith({ element(UIElementType::rectangle, 0, 0, 10, 10, "R") });
+    UIDesignDocument other = document("O", "Other", {}, 10);
+    other.canvasConfig.zoom = 3;
+    ASSERT_TRUE(UIDesignRepository::shared().save(other));
+    viewModel->loadDocuments();
+    viewModel->setSelectedElementIds({ "R" });
+
+    QStringList told;
+    const auto tell = [&](auto signal, const QString &name) {
+        QObject::connect(viewModel.get(), signal, [&, name] {
+            // Every signal finds the whole new state, whichever comes first.
+            EXPECT_EQ(viewModel->selectedDocument()->id, QStringLiteral("O"));
+            EXPECT_EQ(viewModel->zoom(), 3);
+            EXPECT_TRUE(viewModel->selectedElementIds().isEmpty());
+            told << name;
+        });
+    };
+    tell(&UIDesignViewModel::documentChanged, "document");
+    tell(&UIDesignViewModel::selectionChanged, "selection");
+    tell(&UIDesignViewModel::canvasChanged, "canvas");
+    tell(&UIDesignViewModel::viewportChanged, "viewport");
+    tell(&UIDesignViewModel::changed, "changed");
+    viewModel->selectDocument("O");
+    EXPECT_EQ(told, QStringList({ "document", "selection", "canvas", "viewport", "changed" }));
+}
+
 TEST_F(UIDesignViewModelTest, CanvasSettersStoreAtOnce)
 {
     auto viewModel = open();
