@@ -123,9 +123,10 @@ void DotMatrixSparklineView::paint(QPainter &painter, const QRectF &area,
     const qreal step = geometry.dotSize + geometry.spacing;
     const qreal top = area.bottom() - DotMatrixSparkline::height(geometry);
     painter.save();
-    // Device pixels: the painter scales by the device's pixel ratio beneath any transform.
-    const qreal base = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    painter.setWorldTransform(QTransform::fromScale(1 / base, 1 / base));
+    // Device pixels: beneath any world transform the painter moves to the widget's place in its
+    // window and scales by the pixel ratio.
+    painter.setWorldTransform(QTransform());
+    painter.setWorldTransform(painter.deviceTransform().inverted());
     if (!painter.deviceTransform().isIdentity()) {
         painter.restore();
         paintDots(painter, area, history, activeColor, geometry);

@@ -60,3 +60,28 @@ TEST(DotMatrixSparklineView, ColumnPicturesPaintWhatTheDotsPaint)
         }
     }
 }
+
+TEST(DotMatrixSparklineView, AViewInsideAWindowPaintsItsDotsInPlace)
+{
+    QWidget window;
+    window.resize(220, 60);
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(250, 250, 248));
+    window.setPalette(palette);
+    auto *view = new DotMatrixSparklineView(&window);
+    const QList<double> history { 10, 90, 45, 0, 100, 70 };
+    const QColor color(52, 199, 89);
+    view->setHistory(history);
+    view->setActiveColor(color);
+    view->setGeometry(13, 7, 180, view->sizeHint().height());
+    const QImage shown
+        = window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+    QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(QColor(250, 250, 248));
+    QPainter painter(&expected);
+    DotMatrixSparklineView::paintDots(painter, QRectF(view->geometry()), history, color, {});
+    painter.end();
+    EXPECT_LE(largestDifference(shown, expected), 3);
+}
