@@ -1,7 +1,10 @@
 // The quick file reader on a 500 MB log, in UTF-8 and in GB18030, against the least any reader
 // must do in the same process: read the first 20 MiB and decode them once with ICU in the known
 // encoding. Targets: readFile within 1.5x of that; time and peak memory for the 500 MB file equal
-// those for its 20 MiB prefix (the lines the reader shows of it, as a file of its own).
+// those for its 20 MiB prefix (the lines the reader shows of it, as a file of its own). The reader
+// is not told the encoding: beyond the baseline it counts the lines and detects the encoding (for
+// GB18030 a strict UTF-8 attempt that fails at the first Chinese line, a UTF-8 tally that gives
+// up after a part of the text, ICU's detector on the first 256 KiB).
 //
 // The files are made in a temporary folder when the bench starts (mixed Chinese and English log
 // lines, the same every run) and deleted when it ends. Each iteration times the baseline and the

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <numeric>
 
@@ -512,6 +513,114 @@ bool isMostlyUtf8(const ReplacedText &decoded, qsizetype byteCount)
         || decodedNonAscii(decoded.text) >= kUtf8CharactersPerBadSequence * decoded.replacements;
 }
 
+namespace {
+
+// Tallies UTF-8 from the start of bytes until stop(tally, bytes read) says so, checked every
+// 64 KiB; the bytes read.
+template<typename Stop> qsizetype tallyUtf8Until(QByteArrayView bytes, Utf8Tally &tally, Stop stop)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    constexpr qsizetype kStep = 64 * 1024;
+    qsizetype i = 0;
+    qsizetype nextCheck = kStep;
+    while (i < n) {
+        if (i >= nextCheck) {
+            if (stop(tally, i))
+                return i;
+            nextCheck = i + kStep;
+        }
+        // ASCII eight bytes at a time.
+        while (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+        const uchar lead = p[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The length of the sequence the lead byte begins and the range of its second byte
+        // (the well-formed sequences of the Unicode Standard, table 3-7).
+        int length = 0;
+        uchar low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            ++tally.bad;
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        bool wellFormed = j < n && p[j] >= low && p[j] <= high;
+        if (wellFormed) {
+            for (++j; j < i + length; ++j) {
+                if (j >= n || p[j] < 0x80 || p[j] > 0xBF) {
+                    wellFormed = false;
+                    break;
+                }
+            }
+        }
+        if (!wellFormed) {
+            // The bytes read so far are one bad sequence; the one that broke it starts anew.
+            ++tally.bad;
+            i = j;
+            continue;
+        }
+        if (!(length == 3 && lead == 0xEF && p[i + 1] == 0xBF && p[i + 2] == 0xBD))
+            ++tally.nonAscii;
+        i = j;
+    }
+    return n;
+}
+
+bool passesUtf8Tolerance(const Utf8Tally &tally, qsizetype byteCount)
+{
+    return tally.bad == 0 || tally.bad * kUtf8ToleranceBytes <= byteCount
+        || tally.nonAscii >= kUtf8CharactersPerBadSequence * tally.bad;
+}
+
+} // namespace
+
+Utf8Tally tallyUtf8(QByteArrayView bytes)
+{
+    Utf8Tally tally;
+    tallyUtf8Until(bytes, tally, [](const Utf8Tally &, qsizetype) { return false; });
+    return tally;
+}
+
+bool mayBeMostlyUtf8(QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    Utf8Tally tally;
+    // Past hope: too many bad sequences for the first rule, and too few characters even if each
+    // two bytes left made one.
+    const auto hopeless = [n](const Utf8Tally &sofar, qsizetype read) {
+        return sofar.bad * kUtf8ToleranceBytes > n
+            && sofar.nonAscii + (n - read) / 2 < kUtf8CharactersPerBadSequence * sofar.bad;
+    };
+    if (tallyUtf8Until(bytes, tally, hopeless) < n)
+        return false;
+    return passesUtf8Tolerance(tally, n);
+}
+
 QString displayName(const TextEncoding &encoding)
 {
     for (const TextEncodingOption &option : TextEncodingOption::allOptions()) {
@@ -553,14 +662,16 @@ DetectionResult detect(QByteArrayView input, const QString &path, bool isTruncat
         return std::move(*found);
     // A UTF-8 text with a stray byte or two is still UTF-8: a few replacement characters read
     // better than the whole text in another encoding.
-    ReplacedText tolerant = decodeWithReplacement(bytes, TextEncoding::utf8());
-    if (isMostlyUtf8(tolerant, bytes.size())) {
-        DetectionResult found
-            = result(std::move(tolerant.text), TextEncoding::utf8(), QStringLiteral("UTF-8"));
-        found.replacements = tolerant.replacements;
-        return found;
+    // Decoded only when the tally leaves it a chance (text in another encoding fails it fast).
+    if (mayBeMostlyUtf8(bytes)) {
+        ReplacedText tolerant = decodeWithReplacement(bytes, TextEncoding::utf8());
+        if (isMostlyUtf8(tolerant, bytes.size())) {
+            DetectionResult found
+                = result(std::move(tolerant.text), TextEncoding::utf8(), QStringLiteral("UTF-8"));
+            found.replacements = tolerant.replacements;
+            return found;
+        }
     }
-    tolerant = {};
     if (auto found = detectByConfidence(bytes))
         return std::move(*found);
     // Nothing ICU recognises: the first encoding of the fixed chain that decodes every byte.

@@ -70,6 +70,19 @@ ReplacedText decodeWithReplacement(QByteArrayView bytes, const TextEncoding &enc
 // True when the bad sequences of a replacing UTF-8 decoding of byteCount bytes are few enough
 // to call it UTF-8.
 bool isMostlyUtf8(const ReplacedText &decoded, qsizetype byteCount);
+// What a replacing UTF-8 decoding of the bytes counts, found without decoding them: its bad
+// sequences (each maximal part of an ill-formed sequence once, as ICU replaces them) and the
+// characters outside ASCII that decode (U+FFFD left out, a character beyond U+FFFF once).
+struct Utf8Tally
+{
+    qint64 bad = 0;
+    qint64 nonAscii = 0;
+};
+Utf8Tally tallyUtf8(QByteArrayView bytes);
+// False when a replacing UTF-8 decoding of the bytes cannot pass isMostlyUtf8, told from the
+// tally, which stops once the bad sequences read outnumber what the bytes left could make up
+// for: text in another encoding is turned away after a part of it, without decoding it.
+bool mayBeMostlyUtf8(QByteArrayView bytes);
 // decode(), and when that fails near the end, the same without the last 1 to 4 bytes (a read that
 // stopped inside a character): the first of those that decodes.
 std::optional<QString> decodeAllowingCutTail(QByteArrayView bytes, const TextEncoding &encoding);

@@ -171,6 +171,58 @@ TEST_F(TextEncodingDetectorTest, UTF8WithAFewBadBytesStaysUTF8)
     EXPECT_EQ(gbk.replacements, 1);
 }
 
+// The tally that turns text in another encoding away before any decoding counts what ICU's
+// replacing decoding counts, on every kind of ill-formed sequence and on real text of other
+// encodings; its early answer never refuses what the decoding would take.
+TEST_F(TextEncodingDetectorTest, TheUtf8TallyCountsWhatAReplacingDecodingCounts)
+{
+    const QString chinese = QStringLiteral("日志行：用户登录成功 log line ¥ €\n");
+    std::vector<QByteArray> samples {
+        chinese.toUtf8().repeated(50),
+        iconv(chinese.repeated(50), "GB18030"),
+        iconv(QStringLiteral("日誌行：用戶登錄成功 log line\n").repeated(50), "BIG5"),
+        iconv(QStringLiteral("Grüße aus Köln, café\n").repeated(50), "WINDOWS-1252"),
+        // Overlong forms, surrogates, past U+10FFFF, lone and doubled continuations, cut
+        // sequences (also at the very end), a U+FFFD that is written as such, and a four-byte
+        // character.
+        QByteArray("\xC0\xAF\xE0\x80\xAF\xED\xA0\x80\xF4\x90\x80\x80\xF5\x80\x80\xBF\xBF"
+                   "a\xE2\x82"
+                   "b\xF0\x9F\x98"
+                   "c\xEF\xBF\xBD\xF0\x9F\x98\x80\xC3"),
+    };
+    // Bytes at random, biased to the bytes of multi-byte sequences, the same every run.
+    quint32 seed = 12345;
+    for (int round = 0; round < 200; ++round) {
+        QByteArray bytes;
+        for (int i = 0; i < 64; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const quint32 pick = (seed >> 16) & 0xFF;
+            bytes.append(char(pick < 64 ? 'a' + pick % 26 : 0x80 + pick % 0x80));
+        }
+        samples.push_back(bytes);
+    }
+    for (const QByteArray &bytes : samples) {
+        const auto decoded = Detector::decodeWithReplacement(bytes, TextEncoding::utf8());
+        const Detector::Utf8Tally tally = Detector::tallyUtf8(bytes);
+        EXPECT_EQ(tally.bad, decoded.replacements) << bytes.toHex().toStdString();
+        qint64 nonAscii = 0;
+        for (qsizetype i = 0; i < decoded.text.size(); ++i) {
+            const char16_t u = decoded.text.at(i).unicode();
+            nonAscii += u >= 0x80 && u != 0xFFFD && !QChar::isLowSurrogate(u) ? 1 : 0;
+        }
+        EXPECT_EQ(tally.nonAscii, nonAscii) << bytes.toHex().toStdString();
+        if (Detector::isMostlyUtf8(decoded, bytes.size())) {
+            EXPECT_TRUE(Detector::mayBeMostlyUtf8(bytes)) << bytes.toHex().toStdString();
+        }
+    }
+    // A megabyte of GB18030 is turned away within its first part; UTF-8 with one stray is not.
+    const QByteArray gb = iconv(chinese.repeated(30000), "GB18030");
+    EXPECT_GT(gb.size(), 1000000);
+    EXPECT_FALSE(Detector::mayBeMostlyUtf8(gb));
+    const QByteArray utf8 = chinese.toUtf8().repeated(30000);
+    EXPECT_TRUE(Detector::mayBeMostlyUtf8(utf8.left(5000) + "\xFF" + utf8.mid(5000)));
+}
+
 // Texts as iconv writes them in the encodings people still meet, short and long: ICU's detector
 // tells them apart where every one of them decodes in several encodings (Shift-JIS and
 // Windows-1251 are valid GB18030 too).
