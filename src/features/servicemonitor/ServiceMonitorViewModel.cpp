@@ -104,7 +104,7 @@ void ServiceMonitorViewModel::loadServices()
         }
     }
     m_services = loaded;
-    emit changed();
+    m_changes.publish(Services);
     runChecks(m_services);
     if (!m_runsLookedFor) {
         m_runsLookedFor = true;
@@ -144,7 +144,7 @@ void ServiceMonitorViewModel::adoptRunningServices()
                 changedAny = true;
             }
             if (changedAny)
-                emit changed();
+                m_changes.publish(Services);
             const QList<std::function<void()>> waiting = std::exchange(m_afterAdoption, {});
             for (const std::function<void()> &next : waiting)
                 next();
@@ -204,7 +204,7 @@ void ServiceMonitorViewModel::runChecks(QList<MonitoredService> services)
         [this, services, revisions](const QList<ServiceStatusCheck::Answer> &answers) {
             --m_checksInFlight;
             if (mergeCheck(services, answers, revisions))
-                emit changed();
+                m_changes.publish(Services);
         });
 }
 
@@ -232,7 +232,7 @@ void ServiceMonitorViewModel::startService(const MonitoredService &service)
     entry->status = ServiceRunStatus::starting;
     touch(service.id);
     ++m_operations;
-    emit changed();
+    m_changes.publish(Services);
     QPointer<ServiceMonitorViewModel> self(this);
     m_processes->startService(service,
         [self, service](
@@ -260,7 +260,7 @@ void ServiceMonitorViewModel::startService(const MonitoredService &service)
                         message.value_or(QStringLiteral("服务启动失败")), ToastKind::warning);
                 }
             }
-            emit self->changed();
+            self->m_changes.publish(Services);
             emit self->operationFinished(service.id);
         });
 }
@@ -314,7 +314,7 @@ void ServiceMonitorViewModel::stopThen(const MonitoredService &service,
     entry->status = ServiceRunStatus::stopping;
     touch(service.id);
     ++m_operations;
-    emit changed();
+    m_changes.publish(Services);
     QPointer<ServiceMonitorViewModel> self(this);
     m_processes->stopService(
         service,
@@ -337,7 +337,7 @@ void ServiceMonitorViewModel::stopThen(const MonitoredService &service,
                     self->toast(message.value_or(QString()), ToastKind::warning);
                 }
             }
-            emit self->changed();
+            self->m_changes.publish(Services);
             emit self->operationFinished(service.id);
             if (then)
                 then(success);
@@ -457,7 +457,7 @@ void ServiceMonitorViewModel::showServiceLogs(const MonitoredService &service)
     m_activeLogService = service;
     m_selectedLogs = m_processes->logs(service.id);
     m_isShowingLogs = true;
-    emit changed();
+    m_changes.publish(Logs);
 }
 
 void ServiceMonitorViewModel::refreshServiceLogs()
@@ -465,7 +465,7 @@ void ServiceMonitorViewModel::refreshServiceLogs()
     if (!m_activeLogService)
         return;
     m_selectedLogs = m_processes->logs(m_activeLogService->id);
-    emit changed();
+    m_changes.publish(Logs);
 }
 
 void ServiceMonitorViewModel::clearServiceLogs()
@@ -474,27 +474,24 @@ void ServiceMonitorViewModel::clearServiceLogs()
         return;
     m_processes->clearLogs(m_activeLogService->id);
     m_selectedLogs.clear();
-    emit changed();
+    m_changes.publish(Logs);
 }
 
 void ServiceMonitorViewModel::setShowingServiceLogsSheet(bool showing)
 {
     if (m_isShowingLogs == showing)
         return;
-    m_isShowingLogs = showing;
-    emit changed();
+    m_changes.set(m_isShowingLogs, showing, Logs);
 }
 
 void ServiceMonitorViewModel::setAddingServiceSheetOpen(bool open)
 {
     if (m_isAdding == open)
         return;
-    m_isAdding = open;
-    emit changed();
+    m_changes.set(m_isAdding, open, Sheets);
 }
 
 void ServiceMonitorViewModel::setEditingService(const std::optional<MonitoredService> &service)
 {
-    m_editing = service;
-    emit changed();
+    m_changes.set(m_editing, service, Sheets);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "features/servicemonitor/MonitoredService.h"
 #include "features/servicemonitor/ServiceStatusCheck.h"
@@ -115,6 +116,13 @@ signals:
     void operationFinished(const QString &id);
 
 private:
+    // Each is announced by changed() alone.
+    enum Aspect : unsigned {
+        Services = 1 << 0, // the services, their states and the operations running
+        Logs = 1 << 1,
+        Sheets = 1 << 2, // adding, editing
+    };
+
     void runChecks(QList<MonitoredService> services);
     MonitoredService *find(const QString &id);
     void touch(const QString &id) { ++m_revisions[id]; }
@@ -126,6 +134,7 @@ private:
     // Stores what identifies the service's running process, or forgets it when none runs.
     void rememberRun(const QString &id);
 
+    PublishedChanges m_changes { this, {} };
     ServiceMonitorRepository &m_repository;
     ServiceStatusCheck::Probes m_probes;
     ProcessControlService *m_processes = nullptr;
