@@ -38,7 +38,7 @@ private:
 // used = MemTotal − MemAvailable, wired = Unevictable + KernelStack + PageTables + SUnreclaim,
 // compressed = Zswap, app = the rest of used, cached = Cached + Buffers + SReclaimable.
 MemoryMetrics memoryMetrics(const MeminfoFields &fields, const MemoryMetrics &published);
-// memoryMetrics of a /proc/meminfo text; none without MemTotal.
+// memoryMetrics of a text of the kernel's memory counters (meminfo); none without MemTotal.
 std::optional<MemoryMetrics> memoryFromMeminfo(
     const QByteArray &meminfo, const MemoryMetrics &published);
 std::optional<MemoryMetrics> sampleMemory(const MemoryMetrics &published, MachineMetrics &machine);

@@ -251,12 +251,11 @@ Result run(const Input &input)
         = Json::array({ software(root, release, rootDevice, input.hostName, input.userName) });
     std::optional<Battery> battery = input.asksSystemBus ? upowerBattery() : std::nullopt;
     if (!battery)
-        battery = sysfsBattery(root + QStringLiteral("/sys/class/power_supply"));
+        battery = HardwareInventory(root).battery();
     if (const QList<Json> supplies = power(battery); !supplies.isEmpty())
         out["SPPowerDataType"] = arrayOf(supplies);
-    const QList<Json> interfaces
-        = network(output(1), output(2), readAll(root + QStringLiteral("/etc/resolv.conf")),
-            input.httpProxy, root + QStringLiteral("/sys/class/net"));
+    const QList<Json> interfaces = network(output(1), output(2),
+        readAll(root + QStringLiteral("/etc/resolv.conf")), input.httpProxy, root);
     if (!interfaces.isEmpty())
         out["SPNetworkDataType"] = arrayOf(interfaces);
     const QList<Json> sound = audio(output(3), output(4), QString::fromUtf8(output(5)).trimmed(),

@@ -3,6 +3,7 @@
 #include "features/systeminfo/DetailedSystemReport.h"
 #include "features/systeminfo/SystemProfilerData.h"
 #include "features/systeminfo/SystemReportLocalInfo.h"
+#include "platform/HardwareInventory.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,11 +15,11 @@ namespace BoundedCommand {
 class Cancellation;
 }
 
-// The report's slow stage on Linux: DMI, EFI variables, /proc and /sys, lsblk, ip, pactl, BlueZ
-// and UPower over the system bus, and the developer tools' versions, written as the data types
-// and keys the merge reads (SystemProfilerData). Every source is optional: a missing tool, a
-// service that does not answer or a container leaves its data type out. Every program runs at
-// once with the others and is killed past the time limit or at once when the cancellation comes,
+// The report's slow stage on Linux: the machine's inventory (platform/HardwareInventory), lsblk,
+// ip, pactl, BlueZ and UPower over the system bus, and the developer tools' versions, written as
+// the data types and keys the merge reads (SystemProfilerData). Every source is optional: a missing
+// tool, a service that does not answer or a container leaves its data type out. Every program runs
+// at once with the others and is killed past the time limit or at once when the cancellation comes,
 // and a cancelled run gives up with nothing. Runs off the main thread.
 namespace SystemReportInventory {
 
@@ -38,7 +39,7 @@ QList<DevToolCandidate> devToolCandidates(const QString &home);
 
 struct Input
 {
-    QString root; // prefixed to /sys, /proc and /etc paths; empty for the machine itself
+    QString root; // stands for / (HardwareInventory); empty for the machine itself
     QList<SystemReportLocalInfo::MountedVolume> mounted;
     QList<SystemReportLocalInfo::Screen> screens; // taken on the main thread
     QString chipType;
@@ -71,27 +72,19 @@ ProfilerObject hardware(
     const QString &root, const QString &chipType, const QString &physicalMemory);
 ProfilerObject software(const QString &root, const QString &kernelRelease,
     const QString &rootDevice, const QString &hostName, const QString &userName);
-// The primary graphics device of root/sys/class/drm and its connected connectors; none without one.
+// The primary graphics device of the machine under root and its connected outputs; none without
+// one.
 std::optional<ProfilerObject> displays(
     const QString &root, const QList<SystemReportLocalInfo::Screen> &screens);
 QList<ProfilerObject> storage(
     const QList<StorageVolumeReportItem> &volumes, const QByteArray &lsblkJson);
 
-struct Battery
-{
-    std::optional<qint64> cycleCount;
-    QString health; // "Good" ...
-    std::optional<double> fullCapacity;
-    std::optional<double> designCapacity;
-    bool isCharging = false;
-    std::optional<qint64> percentage;
-};
-// The first system battery of a /sys/class/power_supply folder.
-std::optional<Battery> sysfsBattery(const QString &powerSupplyFolder);
+using Battery = HardwareInventory::Battery;
 QList<ProfilerObject> power(const std::optional<Battery> &battery);
 
+// root stands for / as in Input: the interfaces' kinds are the machine's there.
 QList<ProfilerObject> network(const QByteArray &ipAddrJson, const QByteArray &ipRouteJson,
-    const QByteArray &resolvConf, const QString &httpProxy, const QString &sysClassNet);
+    const QByteArray &resolvConf, const QString &httpProxy, const QString &root);
 QList<ProfilerObject> audio(const QByteArray &sinksJson, const QByteArray &sourcesJson,
     const QString &defaultSink, const QString &defaultSource);
 
@@ -123,7 +116,5 @@ QString subnetMask(int prefixLength);
 // The interface a DRM connector name gives ("eDP-1" → "eDP (内置)", "HDMI-A-2" → "HDMI",
 // "DP-3" → "DisplayPort"); empty for a name without a kind.
 QString connectionTypeOf(const QString &connector);
-// A text of an EFI variable file (4 bytes of attributes, then UTF-16LE up to a zero).
-QString efiVariableText(const QByteArray &file);
 
 } // namespace SystemReportInventory

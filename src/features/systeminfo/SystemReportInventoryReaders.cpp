@@ -2,12 +2,10 @@
 // the merge reads.
 #include "features/systeminfo/SystemReportInventory.h"
 
-#include "features/systeminfo/EdidReader.h"
-#include "platform/GraphicsDevices.h"
+#include "platform/Edid.h"
+#include "platform/HardwareInventory.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
@@ -22,10 +20,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr double kHealthyShare = 0.8; // of the design capacity
-const QString kLoaderInfo
-    = QStringLiteral("/sys/firmware/efi/efivars/LoaderInfo-4a67b082-0a4c-41cf-b6c7-440b29bb8c4f");
-const QString kSecureBoot
-    = QStringLiteral("/sys/firmware/efi/efivars/SecureBoot-8be4df61-93ca-11d2-aa0d-00e098032b8c");
 
 QByteArray readWholeFile(const QString &path)
 {
@@ -33,11 +27,6 @@ QByteArray readWholeFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-QString readText(const QString &path)
-{
-    return QString::fromUtf8(readWholeFile(path)).trimmed();
 }
 
 std::string utf8(const QString &text)
@@ -95,34 +84,16 @@ QString osReleaseValue(const QString &root, const QByteArray &key)
     return {};
 }
 
-// /dev/mapper/cryptswap is dm-0; a device that does not resolve keeps its own name.
-QString kernelNameOf(const QString &root, const QString &device)
-{
-    const QString resolved = QFileInfo(root + device).canonicalFilePath();
-    return QFileInfo(resolved.isEmpty() ? device : resolved).fileName();
-}
-
 // Swap that never reaches a disk in clear: zram, or a dm-crypt mapping.
-QString swapEncryption(const QString &root)
+QString swapEncryption(const HardwareInventory &machine)
 {
-    const QList<QByteArray> lines = readWholeFile(root + QStringLiteral("/proc/swaps")).split('\n');
-    int swaps = 0;
-    bool allEncrypted = true;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray name = lines.at(i).simplified().split(' ').value(0);
-        if (name.isEmpty())
-            continue;
-        ++swaps;
-        const QString kernelName = kernelNameOf(root, QString::fromUtf8(name));
-        const bool zram = kernelName.startsWith(QLatin1String("zram"));
-        const bool crypt = kernelName.startsWith(QLatin1String("dm-"))
-            && readText(
-                root + QStringLiteral("/sys/block/") + kernelName + QStringLiteral("/dm/uuid"))
-                   .startsWith(QLatin1String("CRYPT-"));
-        allEncrypted = allEncrypted && (zram || crypt);
-    }
-    if (swaps == 0)
+    const QList<HardwareInventory::Swap> swaps = machine.swaps();
+    if (swaps.isEmpty())
         return QStringLiteral("no swap");
+    const bool allEncrypted
+        = std::all_of(swaps.cbegin(), swaps.cend(), [](const HardwareInventory::Swap &swap) {
+              return swap.compressedMemory || swap.encryptedMapping;
+          });
     return allEncrypted ? QStringLiteral("encrypted swap enabled") : QStringLiteral("plain swap");
 }
 
@@ -196,56 +167,43 @@ QString subnetMask(int prefixLength)
         .arg(mask & 0xFF);
 }
 
-QString efiVariableText(const QByteArray &file)
-{
-    QString text;
-    for (qsizetype i = 4; i + 1 < file.size(); i += 2) {
-        const char16_t unit = char16_t(quint8(file.at(i)) | quint8(file.at(i + 1)) << 8);
-        if (unit == 0)
-            break;
-        text += QChar(unit);
-    }
-    return text;
-}
-
 ProfilerObject hardware(const QString &root, const QString &chipType, const QString &physicalMemory)
 {
-    const QString dmi = root + QStringLiteral("/sys/class/dmi/id/");
+    const HardwareInventory machine(root);
+    const auto dmi = [&machine](const char *name) { return machine.dmiField(QLatin1String(name)); };
     Json object = Json::object();
-    putText(object, "machine_name", readText(dmi + QStringLiteral("product_family")));
-    putText(object, "machine_model", readText(dmi + QStringLiteral("product_name")));
-    putText(object, "model_number", readText(dmi + QStringLiteral("product_sku")));
+    putText(object, "machine_name", dmi("product_family"));
+    putText(object, "machine_model", dmi("product_name"));
+    putText(object, "model_number", dmi("product_sku"));
     putText(object, "chip_type", chipType);
     putText(object, "physical_memory", physicalMemory);
     QStringList bios;
     for (const char *part : { "bios_vendor", "bios_version" }) {
-        if (const QString value = readText(dmi + QLatin1String(part)); !value.isEmpty())
+        if (const QString value = dmi(part); !value.isEmpty())
             bios.append(value);
     }
-    if (const QString date = readText(dmi + QStringLiteral("bios_date")); !date.isEmpty())
+    if (const QString date = dmi("bios_date"); !date.isEmpty())
         bios.append(QLatin1Char('(') + date + QLatin1Char(')'));
     putText(object, "boot_rom_version", bios.join(QLatin1Char(' ')));
-    putText(object, "os_loader_version", efiVariableText(readWholeFile(root + kLoaderInfo)));
-    putText(object, "serial_number", readText(dmi + QStringLiteral("product_serial")));
-    putText(object, "platform_UUID", readText(dmi + QStringLiteral("product_uuid")));
+    putText(object, "os_loader_version", machine.bootLoaderInfo());
+    putText(object, "serial_number", dmi("product_serial"));
+    putText(object, "platform_UUID", dmi("product_uuid"));
     return object;
 }
 
 ProfilerObject software(const QString &root, const QString &kernelRelease,
     const QString &rootDevice, const QString &hostName, const QString &userName)
 {
+    const HardwareInventory machine(root);
     Json object = Json::object();
     putText(object, "os_version", osReleaseValue(root, "PRETTY_NAME"));
     if (!kernelRelease.isEmpty())
         object["kernel_version"] = utf8(QStringLiteral("Linux ") + kernelRelease);
     putText(object, "boot_volume", rootDevice);
-    object["boot_mode"]
-        = QFileInfo::exists(root + QStringLiteral("/sys/firmware/efi")) ? "UEFI" : "BIOS (Legacy)";
-    const QByteArray secureBoot = readWholeFile(root + kSecureBoot);
-    if (secureBoot.size() >= 5)
-        object["system_integrity"]
-            = secureBoot.at(4) == 1 ? "secure boot enabled" : "secure boot disabled";
-    object["secure_vm"] = utf8(swapEncryption(root));
+    object["boot_mode"] = machine.bootsThroughUefi() ? "UEFI" : "BIOS (Legacy)";
+    if (const std::optional<bool> secureBoot = machine.secureBootEnabled())
+        object["system_integrity"] = *secureBoot ? "secure boot enabled" : "secure boot disabled";
+    object["secure_vm"] = utf8(swapEncryption(machine));
     putText(object, "local_host_name", hostName);
     putText(object, "user_name", userName);
     return object;
@@ -254,38 +212,29 @@ ProfilerObject software(const QString &root, const QString &kernelRelease,
 std::optional<ProfilerObject> displays(
     const QString &root, const QList<SystemReportLocalInfo::Screen> &screens)
 {
-    const QString drm = root + QStringLiteral("/sys/class/drm");
-    const std::optional<GraphicsDevice> gpu = GraphicsDevices::primary(GraphicsDevices::list(drm));
+    const HardwareInventory machine(root);
+    const std::optional<GraphicsDevice> gpu = machine.graphicsDevice();
     if (!gpu)
         return std::nullopt;
-    const QString card = QStringLiteral("card") + QString::number(gpu->card);
 
     Json object = Json::object();
     putText(object, "sppci_model", gpu->name);
     putText(object, "spdisplays_mtlgpufamilysupport", gpu->driver);
 
-    QStringList connectors = QDir(drm).entryList({ card + QStringLiteral("-*") },
-        QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    connectors.removeIf([&](const QString &name) {
-        return readText(drm + QLatin1Char('/') + name + QStringLiteral("/status"))
-            != QLatin1String("connected");
-    });
+    const QList<HardwareInventory::Output> connected = machine.connectedOutputs(*gpu);
     Json outputs = Json::array();
-    for (const QString &entry : connectors) {
-        const QString folder = drm + QLatin1Char('/') + entry + QLatin1Char('/');
-        const QString connector = entry.mid(card.size() + 1);
-        const std::optional<EdidReader::Identity> edid
-            = EdidReader::read(readWholeFile(folder + QStringLiteral("edid")));
+    for (const HardwareInventory::Output &entry : connected) {
+        const QString &connector = entry.connector;
+        const std::optional<Edid::Identity> edid = Edid::read(entry.edid);
         const QString edidName = edid ? edid->name : QString();
         Json output = Json::object();
         output["_name"] = utf8(edidName.isEmpty() ? connector : edidName);
-        QString mode
-            = readWholeFile(folder + QStringLiteral("modes")).split('\n').value(0).trimmed();
+        QString mode = entry.firstMode;
         if (mode.isEmpty() && edid && edid->preferredWidth > 0)
             mode = QStringLiteral("%1x%2").arg(edid->preferredWidth).arg(edid->preferredHeight);
         putText(
             output, "_spdisplays_pixels", mode.replace(QLatin1Char('x'), QStringLiteral(" x ")));
-        if (const auto *screen = screenOf(connector, edidName, screens, int(connectors.size()))) {
+        if (const auto *screen = screenOf(connector, edidName, screens, int(connected.size()))) {
             output["_spdisplays_resolution"]
                 = utf8(QStringLiteral("%1 x %2 @ ").arg(screen->width).arg(screen->height)
                     + QString::asprintf("%.2fHz", screen->refreshRate));
@@ -369,42 +318,6 @@ QList<ProfilerObject> storage(
     return objects;
 }
 
-std::optional<Battery> sysfsBattery(const QString &powerSupplyFolder)
-{
-    const QStringList names = QDir(powerSupplyFolder)
-                                  .entryList({ QStringLiteral("BAT*") },
-                                      QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &name : names) {
-        const QString folder = powerSupplyFolder + QLatin1Char('/') + name + QLatin1Char('/');
-        if (readText(folder + QStringLiteral("type")) != QLatin1String("Battery")
-            || readText(folder + QStringLiteral("scope")) == QLatin1String("Device"))
-            continue;
-        Battery battery;
-        bool ok = false;
-        const qint64 cycles = readText(folder + QStringLiteral("cycle_count")).toLongLong(&ok);
-        if (ok && cycles >= 0)
-            battery.cycleCount = cycles;
-        battery.health = readText(folder + QStringLiteral("health"));
-        for (const auto &[full, design] : { std::pair { "energy_full", "energy_full_design" },
-                 std::pair { "charge_full", "charge_full_design" } }) {
-            const double fullValue = readText(folder + QLatin1String(full)).toDouble();
-            const double designValue = readText(folder + QLatin1String(design)).toDouble();
-            if (fullValue > 0 && designValue > 0) {
-                battery.fullCapacity = fullValue;
-                battery.designCapacity = designValue;
-                break;
-            }
-        }
-        battery.isCharging
-            = readText(folder + QStringLiteral("status")) == QLatin1String("Charging");
-        const qint64 capacity = readText(folder + QStringLiteral("capacity")).toLongLong(&ok);
-        if (ok)
-            battery.percentage = capacity;
-        return battery;
-    }
-    return std::nullopt;
-}
-
 QList<ProfilerObject> power(const std::optional<Battery> &battery)
 {
     if (!battery)
@@ -425,8 +338,9 @@ QList<ProfilerObject> power(const std::optional<Battery> &battery)
 }
 
 QList<ProfilerObject> network(const QByteArray &ipAddrJson, const QByteArray &ipRouteJson,
-    const QByteArray &resolvConf, const QString &httpProxy, const QString &sysClassNet)
+    const QByteArray &resolvConf, const QString &httpProxy, const QString &root)
 {
+    const HardwareInventory machine(root);
     QHash<QString, QString> routers;
     const Json routes = parsed(ipRouteJson);
     if (routes.is_array()) {
@@ -461,13 +375,14 @@ QList<ProfilerObject> network(const QByteArray &ipAddrJson, const QByteArray &ip
         if (name.isEmpty() || name == QLatin1String("lo")
             || jsonText(link, "link_type") == QLatin1String("loopback"))
             continue;
-        const QString folder = sysClassNet + QLatin1Char('/') + name;
-        const bool wireless = QFileInfo::exists(folder + QStringLiteral("/wireless"));
+        using Kind = HardwareInventory::InterfaceKind;
+        const Kind kind = machine.interfaceKind(name);
+        const bool wireless = kind == Kind::wireless;
         Json object = Json::object();
-        object["_name"] = wireless                                  ? "Wi-Fi"
-            : QFileInfo::exists(folder + QStringLiteral("/bridge")) ? "Bridge"
-            : QFileInfo::exists(folder + QStringLiteral("/device")) ? "Ethernet"
-                                                                    : "Virtual";
+        object["_name"] = wireless ? "Wi-Fi"
+            : kind == Kind::bridge ? "Bridge"
+            : kind == Kind::device ? "Ethernet"
+                                   : "Virtual";
         object["interface"] = utf8(name);
         object["hardware"] = wireless ? "AirPort" : "Ethernet";
         if (const QString mac = jsonText(link, "address"); !mac.isEmpty())
@@ -496,10 +411,10 @@ QList<ProfilerObject> network(const QByteArray &ipAddrJson, const QByteArray &ip
         }
         if (!proxies.is_null())
             object["Proxies"] = proxies;
-        const int rank = wireless || QFileInfo::exists(folder + QStringLiteral("/device")) ? 0
-            : QFileInfo::exists(folder + QStringLiteral("/bridge"))                        ? 1
-            : !addresses.empty()                                                           ? 2
-                                                                                           : 3;
+        const int rank = wireless || kind == Kind::device ? 0
+            : kind == Kind::bridge                        ? 1
+            : !addresses.empty()                          ? 2
+                                                          : 3;
         ranked.append(std::pair<int, Json>(rank, object));
     }
     std::stable_sort(ranked.begin(), ranked.end(),

@@ -2,6 +2,7 @@
 
 #include "features/systeminfo/MetricSamplers.h"
 #include "features/systeminfo/SystemReportInventory.h"
+#include "platform/HardwareInventory.h"
 #include "platform/TemperatureSensors.h"
 
 #include <QDBusConnection>
@@ -39,12 +40,7 @@ QByteArray readAll(const QString &path)
     return file.readAll();
 }
 
-QString readText(const QString &path)
-{
-    return QString::fromUtf8(readAll(path)).trimmed();
-}
-
-// The "Key:   123 kB" lines of /proc/meminfo, in bytes.
+// The "Key:   123 kB" lines of the kernel's memory counters, in bytes.
 QHash<QByteArray, quint64> meminfoFields(const QByteArray &meminfo)
 {
     QHash<QByteArray, quint64> fields;
@@ -61,18 +57,6 @@ QHash<QByteArray, quint64> meminfoFields(const QByteArray &meminfo)
     return fields;
 }
 
-// Distinct (package, core) pairs of the given CPUs.
-qint64 physicalCores(const QString &cpuFolder, const QList<int> &cpus)
-{
-    QSet<QString> cores;
-    for (int cpu : cpus) {
-        const QString topology = cpuFolder + QStringLiteral("/cpu%1/topology/").arg(cpu);
-        cores.insert(readText(topology + QStringLiteral("physical_package_id")) + QLatin1Char(':')
-            + readText(topology + QStringLiteral("core_id")));
-    }
-    return cores.size();
-}
-
 struct Caches
 {
     quint64 l1Instruction = 0;
@@ -82,27 +66,21 @@ struct Caches
     quint64 lineSize = 0;
 };
 
-Caches readCaches(const QString &cacheFolder)
+Caches readCaches(const QList<HardwareInventory::Cache> &entries)
 {
     Caches caches;
-    const QStringList entries
-        = QDir(cacheFolder).entryList({ QStringLiteral("index*") }, QDir::Dirs, QDir::Name);
-    for (const QString &entry : entries) {
-        const QString folder = cacheFolder + QLatin1Char('/') + entry + QLatin1Char('/');
-        const int level = readText(folder + QStringLiteral("level")).toInt();
-        const QString type = readText(folder + QStringLiteral("type"));
-        const quint64 size = parseCacheSize(readText(folder + QStringLiteral("size"))).value_or(0);
-        if (level == 1 && type == QLatin1String("Instruction"))
+    for (const HardwareInventory::Cache &entry : entries) {
+        const quint64 size = parseCacheSize(entry.size).value_or(0);
+        if (entry.level == 1 && entry.type == QLatin1String("Instruction"))
             caches.l1Instruction = size;
-        else if (level == 1 && type == QLatin1String("Data"))
+        else if (entry.level == 1 && entry.type == QLatin1String("Data"))
             caches.l1Data = size;
-        else if (level == 2)
+        else if (entry.level == 2)
             caches.l2 = size;
-        else if (level == 3)
+        else if (entry.level == 3)
             caches.l3 = size;
         if (caches.lineSize == 0)
-            caches.lineSize
-                = readText(folder + QStringLiteral("coherency_line_size")).toULongLong();
+            caches.lineSize = entry.lineSize;
     }
     return caches;
 }
@@ -339,49 +317,38 @@ void collect(DetailedSystemReport &r, const Sources &sources)
     // Not the monitor's hardware summary: it also names the graphics device through libpci, which
     // the slow stage does off the main thread.
     const QString &root = sources.root;
+    const HardwareInventory machine(root);
 
     // Identity: the DMI product name (or the device tree's model) and its family.
-    QString model = readText(root + QStringLiteral("/sys/class/dmi/id/product_name"));
+    QString model = machine.dmiField(QStringLiteral("product_name"));
     if (model.isEmpty())
-        model = QString::fromUtf8(readAll(root + QStringLiteral("/proc/device-tree/model")))
-                    .remove(QChar(0))
-                    .trimmed();
+        model = machine.deviceTreeModel();
     if (!model.isEmpty()) {
         r.machineModel = model;
         r.machineName = productFamilyName(model);
     }
-    for (const QByteArray &line : readAll(root + QStringLiteral("/proc/cpuinfo")).split('\n')) {
-        if (!line.startsWith("model name"))
-            continue;
-        if (const QString chip = QString::fromUtf8(line.mid(line.indexOf(':') + 1)).trimmed();
-            !chip.isEmpty()) {
-            r.cpuBrandString = chip;
-            r.chipType = chip;
-        }
-        break;
+    if (const QString chip = machine.cpuModelName(); !chip.isEmpty()) {
+        r.cpuBrandString = chip;
+        r.chipType = chip;
     }
     // Readable by root only.
-    if (const QString serial = readText(root + QStringLiteral("/sys/class/dmi/id/product_serial"));
+    if (const QString serial = machine.dmiField(QStringLiteral("product_serial"));
         !serial.isEmpty())
         r.serialNumber = serial;
-    if (const QString uuid = readText(root + QStringLiteral("/sys/class/dmi/id/product_uuid"));
-        !uuid.isEmpty())
+    if (const QString uuid = machine.dmiField(QStringLiteral("product_uuid")); !uuid.isEmpty())
         r.platformUUID = uuid;
 
     // Cores: logical = online CPUs, total = physical cores; hybrid CPUs list their kinds.
-    const QString cpuFolder = root + QStringLiteral("/sys/devices/system/cpu");
-    const QList<int> online = parseCpuList(readText(cpuFolder + QStringLiteral("/online")));
+    const QList<int> online = parseCpuList(machine.onlineCpus());
     if (!online.isEmpty()) {
         r.logicalCoreCount = online.size();
-        r.totalCoreCount = physicalCores(cpuFolder, online);
+        r.totalCoreCount = machine.physicalCores(online);
     }
-    const QList<int> performance
-        = parseCpuList(readText(root + QStringLiteral("/sys/devices/cpu_core/cpus")));
-    const QList<int> efficiency
-        = parseCpuList(readText(root + QStringLiteral("/sys/devices/cpu_atom/cpus")));
+    const QList<int> performance = parseCpuList(machine.performanceCpus());
+    const QList<int> efficiency = parseCpuList(machine.efficiencyCpus());
     if (!performance.isEmpty() && !efficiency.isEmpty()) {
-        r.performanceCoreCount = physicalCores(cpuFolder, performance);
-        r.efficiencyCoreCount = physicalCores(cpuFolder, efficiency);
+        r.performanceCoreCount = machine.physicalCores(performance);
+        r.efficiencyCoreCount = machine.physicalCores(efficiency);
         r.processorDescription = QStringLiteral("%1 核心 (%2 性能核心 + %3 能效核心)")
                                      .arg(r.totalCoreCount)
                                      .arg(r.performanceCoreCount)
@@ -394,7 +361,7 @@ void collect(DetailedSystemReport &r, const Sources &sources)
             r.processorDescription = QStringLiteral("%1 核心").arg(r.totalCoreCount);
     }
 
-    const Caches caches = readCaches(cpuFolder + QStringLiteral("/cpu0/cache"));
+    const Caches caches = readCaches(machine.firstCpuCaches());
     r.l1InstructionCache = cacheSizeText(caches.l1Instruction);
     r.l1DataCache = cacheSizeText(caches.l1Data);
     r.l2CacheSize = cacheSizeText(caches.l2);
@@ -419,14 +386,12 @@ void collect(DetailedSystemReport &r, const Sources &sources)
         sources.thermalLevel ? sources.thermalLevel() : ThermalLevel::unavailable);
     const std::optional<QString> profile
         = sources.activePowerProfile ? sources.activePowerProfile() : std::nullopt;
-    r.isLowPowerMode = profile
-        ? *profile == QLatin1String("power-saver")
-        : readText(root + QStringLiteral("/sys/firmware/acpi/platform_profile"))
-            == QLatin1String("low-power");
+    r.isLowPowerMode = profile ? *profile == QLatin1String("power-saver")
+                               : machine.platformProfile() == QLatin1String("low-power");
 
     // Memory in the monitor's terms: used = MemTotal − MemAvailable, of which wired and
     // compressed; the rest of used is active, nothing is inactive.
-    const QByteArray meminfo = readAll(root + QStringLiteral("/proc/meminfo"));
+    const QByteArray meminfo = machine.meminfo();
     const QHash<QByteArray, quint64> fields = meminfoFields(meminfo);
     if (const std::optional<MemoryMetrics> memory
         = MetricSamplers::memoryFromMeminfo(meminfo, {})) {
@@ -458,21 +423,13 @@ void collect(DetailedSystemReport &r, const Sources &sources)
     r.userLoginShell = loginShell();
     r.systemTimezone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
     r.systemLocale = QLocale::system().name();
-    for (const QByteArray &line : readAll(root + QStringLiteral("/proc/stat")).split('\n')) {
-        bool ok = false;
-        const qint64 boot = line.startsWith("btime ") ? line.mid(6).trimmed().toLongLong(&ok) : 0;
-        if (ok)
-            r.bootTimeString = QDateTime::fromSecsSinceEpoch(boot).toString(
-                QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
-    const QList<QByteArray> uptime = readAll(root + QStringLiteral("/proc/uptime")).split(' ');
-    bool ok = false;
-    const double seconds = uptime.value(0).toDouble(&ok);
-    if (ok)
-        r.uptimeString = uptimeText(seconds);
+    if (const std::optional<qint64> boot = machine.bootTime())
+        r.bootTimeString
+            = QDateTime::fromSecsSinceEpoch(*boot).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (const std::optional<double> seconds = machine.uptimeSeconds())
+        r.uptimeString = uptimeText(*seconds);
 
-    const MetricSamplers::PowerSupply supply = MetricSamplers::powerSupplyOf(
-        MachineMetrics::readPowerSupplyFolder(root + QStringLiteral("/sys/class/power_supply")));
+    const MetricSamplers::PowerSupply supply = MetricSamplers::powerSupplyOf(machine.powerSupply());
     if (supply.description != kUnavailable)
         r.powerSource = supply.description;
 

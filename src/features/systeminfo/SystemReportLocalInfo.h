@@ -46,7 +46,7 @@ struct MountedVolume
 
 struct Sources
 {
-    QString root; // prefixed to /proc, /sys and /etc paths; empty for the machine itself
+    QString root; // stands for / (HardwareInventory, /etc); empty for the machine itself
     std::function<ThermalLevel()> thermalLevel;
     std::function<QList<Screen>()> screens;
     std::function<QList<MountedVolume>()> volumes;

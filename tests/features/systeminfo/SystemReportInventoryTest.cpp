@@ -1,9 +1,9 @@
-// The slow stage's readers on fixture files and folders (lsblk, ip and pactl JSON, EDID blocks,
-// DMI, EFI variables, DRM and power-supply folders), merged the way a load merges them, and the
-// developer tools with a tool that hangs.
+// The slow stage's readers on fixture files and folders (lsblk, ip and pactl JSON, DMI, EFI
+// variables, DRM folders with an EDID block, power-supply folders), merged the way a load merges
+// them, and the developer tools with a tool that hangs.
 #include "features/systeminfo/SystemReportInventory.h"
 
-#include "features/systeminfo/EdidReader.h"
+#include "platform/HardwareInventory.h"
 #include "support/Paths.h"
 #include "support/StoredRows.h"
 #include "support/Waiting.h"
@@ -75,34 +75,6 @@ QByteArray edidBlock()
 
 } // namespace
 
-TEST(SystemReportInventory, EdidBlocks)
-{
-    const std::optional<EdidReader::Identity> identity = EdidReader::read(edidBlock());
-    ASSERT_TRUE(identity);
-    EXPECT_EQ(identity->vendorId, QStringLiteral("DEL"));
-    EXPECT_EQ(identity->productCode, QStringLiteral("a0b1"));
-    EXPECT_EQ(identity->serialNumber, QStringLiteral("12345"));
-    EXPECT_EQ(identity->year, QStringLiteral("2021"));
-    EXPECT_EQ(identity->week, QStringLiteral("12"));
-    EXPECT_EQ(identity->name, QStringLiteral("DELL U2720Q"));
-    EXPECT_EQ(identity->preferredWidth, 3840);
-    EXPECT_EQ(identity->preferredHeight, 2160);
-
-    QByteArray textSerial = edidBlock();
-    textSerial[16] = char(0xFF); // a model year, no week
-    textSerial[90 + 3] = char(0xFF);
-    textSerial.replace(90 + 5, 9, "CN0ABC12\n");
-    const std::optional<EdidReader::Identity> other
-        = EdidReader::read(textSerial + QByteArray(128, '\0'));
-    ASSERT_TRUE(other);
-    EXPECT_EQ(other->serialNumber, QStringLiteral("CN0ABC12"));
-    EXPECT_EQ(other->week, QString());
-
-    EXPECT_FALSE(EdidReader::read(edidBlock().left(127)));
-    EXPECT_FALSE(EdidReader::read(QByteArray(128, '\0')));
-    EXPECT_FALSE(EdidReader::read({}));
-}
-
 TEST(SystemReportInventory, StorageFromTheFastStageVolumesAndLsblk)
 {
     const auto volume = [](const char *name, const char *kernelName, const char *mount) {
@@ -157,15 +129,16 @@ TEST(SystemReportInventory, StorageFromTheFastStageVolumesAndLsblk)
 
 TEST(SystemReportInventory, NetworkFromIpAndResolvConf)
 {
-    QTemporaryDir net;
-    QDir().mkpath(net.path() + QStringLiteral("/wlp2s0/wireless"));
-    QDir().mkpath(net.path() + QStringLiteral("/enp3s0/device"));
-    QDir().mkpath(net.path() + QStringLiteral("/docker0/bridge"));
-    QDir().mkpath(net.path() + QStringLiteral("/ifb0")); // a virtual link, listed before the others
+    QTemporaryDir root;
+    const QString net = root.path() + QStringLiteral("/sys/class/net");
+    QDir().mkpath(net + QStringLiteral("/wlp2s0/wireless"));
+    QDir().mkpath(net + QStringLiteral("/enp3s0/device"));
+    QDir().mkpath(net + QStringLiteral("/docker0/bridge"));
+    QDir().mkpath(net + QStringLiteral("/ifb0")); // a virtual link, listed before the others
     const QList<ProfilerObject> objects
         = network(fixture("ip-addr.json"), fixture("ip-route-default.json"),
             "# generated\nsearch lan\nnameserver 192.168.1.1\nnameserver 2606:4700:4700::1111\n",
-            QStringLiteral("http://127.0.0.1:7890/"), net.path());
+            QStringLiteral("http://127.0.0.1:7890/"), root.path());
     const DetailedSystemReport report = mergedWith("SPNetworkDataType", objects);
     // The machine's own interfaces first, then the bridge, then the virtual link without an
     // address; the loopback is left out.
@@ -200,7 +173,7 @@ TEST(SystemReportInventory, NetworkFromIpAndResolvConf)
     for (const auto &[prefix, mask] : { std::pair { 0, "0.0.0.0" }, std::pair { 8, "255.0.0.0" },
              std::pair { 20, "255.255.240.0" }, std::pair { 32, "255.255.255.255" } })
         EXPECT_EQ(subnetMask(prefix), QLatin1String(mask)) << prefix;
-    EXPECT_TRUE(network("", "", "", {}, net.path()).isEmpty());
+    EXPECT_TRUE(network("", "", "", {}, root.path()).isEmpty());
 }
 
 TEST(SystemReportInventory, AudioFromPactl)
@@ -319,8 +292,8 @@ TEST(SystemReportInventory, SysfsFoldersDmiEfiDrmAndBattery)
     writeFile(supply + QStringLiteral("BAT1/energy_full_design"), "57000000\n");
     writeFile(supply + QStringLiteral("BAT1/status"), "Charging\n");
     writeFile(supply + QStringLiteral("BAT1/capacity"), "76\n");
-    const DetailedSystemReport power
-        = mergedWith("SPPowerDataType", SystemReportInventory::power(sysfsBattery(supply)));
+    const DetailedSystemReport power = mergedWith(
+        "SPPowerDataType", SystemReportInventory::power(HardwareInventory(root).battery()));
     EXPECT_TRUE(power.hasBattery);
     EXPECT_EQ(power.batteryCycleCount, 412);
     EXPECT_EQ(power.batteryMaxCapacityPercent, 70);
@@ -328,10 +301,11 @@ TEST(SystemReportInventory, SysfsFoldersDmiEfiDrmAndBattery)
     EXPECT_TRUE(power.isCharging);
     EXPECT_EQ(power.batteryPercentage, 76);
     writeFile(supply + QStringLiteral("BAT1/health"), "Good\n");
-    EXPECT_EQ(mergedWith("SPPowerDataType", SystemReportInventory::power(sysfsBattery(supply)))
+    EXPECT_EQ(mergedWith("SPPowerDataType",
+                  SystemReportInventory::power(HardwareInventory(root).battery()))
                   .batteryCondition,
         QStringLiteral("正常"));
-    EXPECT_FALSE(sysfsBattery(root + QStringLiteral("/none")));
+    EXPECT_FALSE(HardwareInventory(root + QStringLiteral("/none")).battery());
     EXPECT_TRUE(SystemReportInventory::power(std::nullopt).isEmpty());
 }
 

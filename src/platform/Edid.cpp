@@ -1,6 +1,6 @@
-#include "features/systeminfo/EdidReader.h"
+#include "platform/Edid.h"
 
-namespace EdidReader {
+namespace Edid {
 namespace {
 
 constexpr int kBlockSize = 128;
@@ -70,4 +70,4 @@ std::optional<Identity> read(const QByteArray &edid)
     return identity;
 }
 
-} // namespace EdidReader
+} // namespace Edid

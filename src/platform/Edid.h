@@ -7,7 +7,7 @@
 
 // What the base block of a display's EDID (the 128 bytes a monitor reports about itself) says:
 // our small reader, as Debian 12 has no EDID library.
-namespace EdidReader {
+namespace Edid {
 
 struct Identity
 {
@@ -26,4 +26,4 @@ struct Identity
 // None unless the bytes begin with a whole block carrying the EDID header.
 std::optional<Identity> read(const QByteArray &edid);
 
-} // namespace EdidReader
+} // namespace Edid
