@@ -16,10 +16,10 @@
 //         { Side::left, u"left", u"左" },
 //         { Side::right, u"right", u"右" },
 //     };
-//     EnumText::text(kSides, Side::left)              "left"
+//     EnumText::text(kSides, Side::left)                   "left"
 //     EnumText::text(kSides, Side::left, EnumText::label)  "左"
-//     EnumText::value(kSides, u"right")               Side::right
-//     EnumText::valueOr(kSides, u"up", Side::left)    Side::left
+//     EnumText::value(kSides, u"right")                    Side::right
+//     EnumText::valueOr(kSides, u"up", Side::left)         Side::left
 template<typename E, std::size_t Columns = 1> struct EnumTextRow
 {
     E value;
@@ -30,14 +30,6 @@ namespace EnumText {
 
 // The columns most tables have: the stored text, the label shown to the user, an icon name.
 enum Column : std::size_t { stored, label, icon };
-
-// How a text read from outside is compared with the first column.
-enum class Match {
-    exact,
-    ignoringCase,
-    trimmed, // surrounding white space is dropped first
-    trimmedIgnoringCase,
-};
 
 // The texts of the case's first row; an empty view for a case the table lacks or a column the
 // row leaves out.
@@ -59,28 +51,22 @@ QString text(const EnumTextRow<E, C> (&rows)[N], E value, std::size_t column = 0
     return found.isEmpty() ? QString() : QString::fromRawData(found.data(), found.size());
 }
 
-// The case whose first column (or an alias row's) is the text; nothing for any other text.
+// The case whose first column (or an alias row's) is exactly the text, letter case and white space
+// included; nothing for any other text.
 template<typename E, std::size_t C, std::size_t N>
-std::optional<E> value(
-    const EnumTextRow<E, C> (&rows)[N], QStringView text, Match match = Match::exact)
+std::optional<E> value(const EnumTextRow<E, C> (&rows)[N], QStringView text)
 {
-    const bool trim = match == Match::trimmed || match == Match::trimmedIgnoringCase;
-    const Qt::CaseSensitivity sensitivity
-        = match == Match::ignoringCase || match == Match::trimmedIgnoringCase ? Qt::CaseInsensitive
-                                                                              : Qt::CaseSensitive;
-    const QStringView wanted = trim ? text.trimmed() : text;
     for (const EnumTextRow<E, C> &row : rows) {
-        if (row.texts[0].compare(wanted, sensitivity) == 0)
+        if (row.texts[0] == text)
             return row.value;
     }
     return std::nullopt;
 }
 
 template<typename E, std::size_t C, std::size_t N>
-E valueOr(
-    const EnumTextRow<E, C> (&rows)[N], QStringView text, E fallback, Match match = Match::exact)
+E valueOr(const EnumTextRow<E, C> (&rows)[N], QStringView text, E fallback)
 {
-    return value(rows, text, match).value_or(fallback);
+    return value(rows, text).value_or(fallback);
 }
 
 // Every case once, in the table's order (alias rows add none): the order of a picker or menu.

@@ -33,33 +33,31 @@ TEST(EnumText, EveryCaseReadsBackFromTheTextItIsWrittenAs)
     static_assert(EnumText::view(kEnumTextShades, EnumTextShade::light).size() == 5);
 }
 
-TEST(EnumText, ReadingMatchesTheRuleItIsAskedFor)
+TEST(EnumText, ReadingTakesTheExactStoredTextOrAnAlias)
 {
-    using EnumText::Match;
     struct Case
     {
         const char16_t *text;
-        Match match;
         std::optional<EnumTextShade> expected;
     };
     const Case cases[] = {
-        { u"dark", Match::exact, EnumTextShade::dark },
-        { u"night", Match::exact, EnumTextShade::dark }, // the alias row
-        { u"Dark", Match::exact, std::nullopt },
-        { u" dark", Match::exact, std::nullopt },
-        { u"DARK", Match::ignoringCase, EnumTextShade::dark },
-        { u" dark ", Match::ignoringCase, std::nullopt },
-        { u" dark\n", Match::trimmed, EnumTextShade::dark },
-        { u" Dark ", Match::trimmed, std::nullopt },
-        { u"\tNIGHT ", Match::trimmedIgnoringCase, EnumTextShade::dark },
-        { u"", Match::exact, std::nullopt },
-        { u"夜间模式", Match::exact, std::nullopt }, // labels are not read
-        { u"dusk", Match::trimmedIgnoringCase, std::nullopt },
+        { u"dark", EnumTextShade::dark },
+        { u"night", EnumTextShade::dark }, // the alias row
+        { u"Dark", std::nullopt }, // letter case counts
+        { u"DARK", std::nullopt },
+        { u" dark", std::nullopt }, // and so does white space
+        { u"dark\n", std::nullopt },
+        { u"", std::nullopt },
+        { u"夜间模式", std::nullopt }, // labels are not read
+        { u"dusk", std::nullopt },
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(EnumText::value(kEnumTextShades, QStringView(c.text), c.match), c.expected)
+        EXPECT_EQ(EnumText::value(kEnumTextShades, QStringView(c.text)), c.expected)
             << QString::fromUtf16(c.text).toStdString();
     }
+    // The alias reads back, but the case is written as its first row says.
+    EXPECT_EQ(EnumText::text(kEnumTextShades, *EnumText::value(kEnumTextShades, u"night")),
+        QStringLiteral("dark"));
 }
 
 TEST(EnumText, AnUnknownTextFallsBackToTheGivenCase)

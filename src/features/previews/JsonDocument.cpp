@@ -1,5 +1,6 @@
 #include "features/previews/JsonDocument.h"
 
+#include "core/EnumText.h"
 #include "core/JsonText.h"
 #include "core/table/UniversalTableSearchIndex.h"
 
@@ -16,28 +17,25 @@
 #include <string>
 #include <unordered_map>
 
+namespace {
+
+constexpr EnumTextRow<JsonPreviewViewMode> kViewModeNames[] = {
+    { JsonPreviewViewMode::tree, u"tree" },
+    { JsonPreviewViewMode::code, u"code" },
+    { JsonPreviewViewMode::table, u"table" },
+    { JsonPreviewViewMode::stats, u"stats" },
+};
+
+} // namespace
+
 QString jsonPreviewViewModeRawValue(JsonPreviewViewMode mode)
 {
-    switch (mode) {
-    case JsonPreviewViewMode::tree:
-        return QStringLiteral("tree");
-    case JsonPreviewViewMode::code:
-        return QStringLiteral("code");
-    case JsonPreviewViewMode::table:
-        return QStringLiteral("table");
-    case JsonPreviewViewMode::stats:
-        return QStringLiteral("stats");
-    }
-    return {};
+    return EnumText::text(kViewModeNames, mode);
 }
 
 std::optional<JsonPreviewViewMode> jsonPreviewViewModeFromRawValue(const QString &raw)
 {
-    for (const JsonPreviewViewMode mode : allJsonPreviewViewModes) {
-        if (jsonPreviewViewModeRawValue(mode) == raw)
-            return mode;
-    }
-    return std::nullopt;
+    return EnumText::value(kViewModeNames, raw);
 }
 
 QString jsonNodeTypeName(JsonNodeType type)
