@@ -39,8 +39,7 @@ void EditorStudioState::setUnitCropRect(const QRectF &rect)
         m_animation->stop();
     m_unitCropRect = rect;
     m_shownUnitCropRect = rect;
-    emit cropFrameChanged();
-    emit changed();
+    m_changes.publish(CropFrame);
 }
 
 void EditorStudioState::animateFrameTo(const QRectF &rect)
@@ -50,8 +49,7 @@ void EditorStudioState::animateFrameTo(const QRectF &rect)
     const QRectF from = m_shownUnitCropRect;
     m_unitCropRect = rect;
     if (from == rect) {
-        emit cropFrameChanged();
-        emit changed();
+        m_changes.publish(CropFrame);
         return;
     }
     auto *animation = new QVariantAnimation(this);
@@ -62,17 +60,14 @@ void EditorStudioState::animateFrameTo(const QRectF &rect)
     animation->setEndValue(rect);
     connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_shownUnitCropRect = value.toRectF();
-        emit cropFrameChanged();
-        emit changed();
+        m_changes.publish(CropFrame);
     });
     connect(animation, &QVariantAnimation::finished, this, [this] {
         m_shownUnitCropRect = m_unitCropRect;
-        emit cropFrameChanged();
-        emit changed();
+        m_changes.publish(CropFrame);
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
-    emit cropFrameChanged();
-    emit changed();
+    m_changes.publish(CropFrame);
 }
 
 void EditorStudioState::setShowingToolbarBorderPopover(bool showing)
@@ -80,8 +75,7 @@ void EditorStudioState::setShowingToolbarBorderPopover(bool showing)
     if (m_borderPopover == showing)
         return;
     m_borderPopover = showing;
-    emit popoversChanged();
-    emit changed();
+    m_changes.publish(Popovers);
 }
 
 void EditorStudioState::setShowingToolbarFontPopover(bool showing)
@@ -89,16 +83,14 @@ void EditorStudioState::setShowingToolbarFontPopover(bool showing)
     if (m_fontPopover == showing)
         return;
     m_fontPopover = showing;
-    emit popoversChanged();
-    emit changed();
+    m_changes.publish(Popovers);
 }
 
 void EditorStudioState::setTargetedForDrop(bool targeted)
 {
     if (m_targetedForDrop == targeted)
         return;
-    m_targetedForDrop = targeted;
-    emit changed();
+    m_changes.set(m_targetedForDrop, targeted, Drop);
 }
 
 void EditorStudioState::handleCropMove(QPointF translation, QSizeF displaySize)
@@ -123,8 +115,7 @@ void EditorStudioState::handleCropResize(
 
 void EditorStudioState::endCropDrag()
 {
-    m_activeCropHandle = DragCropHandle::none;
-    emit changed();
+    m_changes.set(m_activeCropHandle, DragCropHandle::none, CropDrag);
 }
 
 void EditorStudioState::selectTool(EditorToolType tool)

@@ -4,6 +4,7 @@
 #include "features/imagetools/CropGeometry.h"
 #include "features/imagetools/ImageToolRecords.h"
 
+#include "core/PublishedChanges.h"
 #include "platform/BackgroundWork.h"
 
 #include <QColor>
@@ -96,8 +97,20 @@ signals:
     void popoversChanged();
 
 private:
+    enum Aspect : unsigned {
+        CropFrame = 1 << 0,
+        Popovers = 1 << 1,
+        Drop = 1 << 2, // changed() alone
+        CropDrag = 1 << 3, // the drag's end: changed() alone
+    };
+
     void animateFrameTo(const QRectF &rect);
 
+    PublishedChanges m_changes { this,
+        {
+            { CropFrame, &EditorStudioState::cropFrameChanged },
+            { Popovers, &EditorStudioState::popoversChanged },
+        } };
     ImageToolsViewModel &m_viewModel;
     QRectF m_unitCropRect = CropGeometry::defaultUnitRect();
     QRectF m_shownUnitCropRect = CropGeometry::defaultUnitRect();
