@@ -1,13 +1,13 @@
-// The monitor over fixture /proc and /sys folders: cycles off the main thread, what a cycle
-// publishes, the timer and the refreshing flag.
+// The monitor over a stand-in machine: cycles off the main thread, what a cycle publishes, the
+// timer and the refreshing flag.
 #include "features/systeminfo/SystemMonitorService.h"
 
+#include "StandInMachine.h"
+#include "StandInProcessTable.h"
 #include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -18,28 +18,22 @@ class SystemMonitorServiceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        writeFile(QStringLiteral("proc/stat"), "cpu  1000 0 1000 8000 0 0 0 0 0 0\n");
-        writeFile(QStringLiteral("proc/meminfo"), "MemTotal: 1000 kB\nMemAvailable: 750 kB\n");
-        writeFile(QStringLiteral("proc/loadavg"), "2.00 1.00 0.50 1/100 42\n");
-        writeFile(QStringLiteral("net/eth0/statistics/rx_bytes"), "5000\n");
-        writeFile(QStringLiteral("net/eth0/statistics/tx_bytes"), "1000\n");
-        QDir(m_dir.path()).mkpath(QStringLiteral("power"));
-        const QString proc = m_dir.filePath(QStringLiteral("proc"));
-        // This machine's hardware facts, but the fixture's graphics devices.
-        sources.machine = MachineMetrics::inFolders({ QString(), proc,
-            m_dir.filePath(QStringLiteral("net")), m_dir.filePath(QStringLiteral("power")),
-            m_dir.path(), m_dir.filePath(QStringLiteral("drm")) });
-        sources.processes = ProcessTable::inFolder(proc);
-        sources.ports = PortOwners::inFolder(proc);
-    }
-
-    void writeFile(const QString &relative, const QByteArray &text)
-    {
-        const QString path = m_dir.filePath(relative);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
+        machine->ticks = MachineMetrics::CpuTicks { 1000, 0, 1000, 8000 };
+        MachineMetrics::MeminfoFields memory;
+        memory.total = 1000 * 1024;
+        memory.available = 750 * 1024;
+        machine->memory = memory;
+        machine->loads = MachineMetrics::LoadAverages { 2.0, 1.0, 0.5 };
+        machine->network = MachineMetrics::NetworkCounters { 5000, 1000 };
+        machine->blocks = MachineMetrics::FileSystemBlocks { 1000, 500, 400, 4096 };
+        machine->facts.chipName = QStringLiteral("Stand-in CPU 9000");
+        machine->facts.logicalCores = 8;
+        machine->facts.physicalCores = 4;
+        machine->facts.graphicsName = QStringLiteral("Stand-in GPU");
+        sources.machine = machine;
+        sources.processes = std::make_shared<StandInProcessTable>();
+        // An empty /proc stand-in: no socket listens.
+        sources.ports = PortOwners::inFolder(m_dir.path());
     }
 
     // Waits until every queued cycle has been published.
@@ -49,6 +43,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    std::shared_ptr<StandInMachine> machine = std::make_shared<StandInMachine>();
     SystemMonitorService::Sources sources;
 };
 
@@ -57,22 +52,29 @@ protected:
 TEST_F(SystemMonitorServiceTest, TheFirstCyclePublishesAllButTheCpuFigures)
 {
     SystemMonitorService monitor(sources);
-    EXPECT_FALSE(monitor.hardwareSummary().chipName.isEmpty());
     ASSERT_TRUE(settled(monitor));
+    EXPECT_EQ(monitor.hardwareSummary().chipName, QStringLiteral("Stand-in CPU 9000"));
+    EXPECT_EQ(monitor.hardwareSummary().physicalCoreCount, 4);
+    EXPECT_EQ(monitor.hardwareSummary().gpuName, QStringLiteral("Stand-in GPU"));
 
     EXPECT_EQ(monitor.cpuMetrics(), CPUMetrics {});
     EXPECT_EQ(monitor.memoryMetrics().usedBytes, 250 * 1024ULL);
     EXPECT_EQ(monitor.memoryMetrics().history.last(), 25.0);
-    EXPECT_GT(monitor.diskMetrics().totalBytes, 0u);
+    EXPECT_EQ(monitor.diskMetrics().totalBytes, 4'096'000u);
     EXPECT_EQ(monitor.networkMetrics().totalReceivedBytes, 5000u);
     EXPECT_EQ(monitor.networkMetrics().downloadSpeedBytes, 0.0);
     EXPECT_EQ(monitor.powerMetrics().powerSourceDescription, QStringLiteral("不可用"))
-        << "an empty power supply folder says nothing of the power";
+        << "a machine that lists no supply says nothing of the power";
     EXPECT_EQ(monitor.powerMetrics().history.last(), 50.0);
     EXPECT_EQ(monitor.powerMetrics().history.size(), 24);
 
-    // The second cycle compares with the first: the CPU record comes, one history point each.
-    writeFile(QStringLiteral("proc/stat"), "cpu  1100 0 1100 8800 0 0 0 0 0 0\n");
+    // The second cycle compares with the first: the CPU record comes, with the package sensor's
+    // temperature, one history point each.
+    machine->change([](StandInMachine &m) {
+        m.ticks = MachineMetrics::CpuTicks { 1100, 0, 1100, 8800 };
+        m.sensors = { { QStringLiteral("nvme"), QStringLiteral("Composite"), 40, {}, {} },
+            { QStringLiteral("coretemp"), QStringLiteral("Package id 0"), 85, 90.0, 100.0 } };
+    });
     QSignalSpy changes(&monitor, &SystemMonitorService::changed);
     monitor.sampleAll();
     ASSERT_TRUE(settled(monitor));
@@ -80,35 +82,30 @@ TEST_F(SystemMonitorServiceTest, TheFirstCyclePublishesAllButTheCpuFigures)
     EXPECT_DOUBLE_EQ(monitor.cpuMetrics().idleUsage, 80.0);
     EXPECT_EQ(monitor.cpuMetrics().history.size(), 24);
     EXPECT_EQ(monitor.cpuMetrics().history.last(), 20.0);
+    EXPECT_EQ(monitor.cpuMetrics().temperatureCelsius, 85.0);
+    EXPECT_EQ(monitor.cpuMetrics().thermalLevel, ThermalLevel::fair);
     EXPECT_TRUE(monitor.cpuMetrics().gpuHistory.isEmpty()); // no graphics device
     EXPECT_EQ(monitor.memoryMetrics().history.mid(22), (QList<double> { 25.0, 25.0 }));
     EXPECT_GE(changes.count(), 1);
 }
 
-TEST_F(SystemMonitorServiceTest, TheSummaryNamesTheGraphicsDeviceAndEachCpuRecordReadsItsCounter)
+TEST_F(SystemMonitorServiceTest, EachCpuRecordReadsTheGraphicsDevicesBusyCounter)
 {
-    // card0 of a PCI device whose driver counts how busy it is.
-    const QString hardware = m_dir.filePath(QStringLiteral("devices/0000:03:00.0"));
-    QDir().mkpath(hardware);
-    QDir().mkpath(m_dir.filePath(QStringLiteral("bus/pci")));
-    ASSERT_TRUE(QFile::link(
-        m_dir.filePath(QStringLiteral("bus/pci")), hardware + QStringLiteral("/subsystem")));
-    writeFile(QStringLiteral("devices/0000:03:00.0/vendor"), "0x1002\n");
-    writeFile(QStringLiteral("devices/0000:03:00.0/device"), "0x73bf\n");
-    writeFile(QStringLiteral("devices/0000:03:00.0/gpu_busy_percent"), "30\n");
-    QDir().mkpath(m_dir.filePath(QStringLiteral("drm/card0")));
-    ASSERT_TRUE(QFile::link(hardware, m_dir.filePath(QStringLiteral("drm/card0/device"))));
+    GraphicsDevice gpu;
+    gpu.name = QStringLiteral("Stand-in GPU");
+    gpu.hasBusyPercent = true;
+    machine->gpu = gpu;
+    machine->gpuBusy = 30;
 
     SystemMonitorService monitor(sources);
     ASSERT_TRUE(settled(monitor));
-    EXPECT_EQ(monitor.hardwareSummary().gpuName,
-        QStringLiteral(
-            "Advanced Micro Devices, Inc. [AMD/ATI] Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]"));
     EXPECT_TRUE(
         monitor.cpuMetrics().gpuHistory.isEmpty()); // the first cycle publishes no CPU record
 
-    writeFile(QStringLiteral("proc/stat"), "cpu  1100 0 1100 8800 0 0 0 0 0 0\n");
-    writeFile(QStringLiteral("devices/0000:03:00.0/gpu_busy_percent"), "55\n");
+    machine->change([](StandInMachine &m) {
+        m.ticks = MachineMetrics::CpuTicks { 1100, 0, 1100, 8800 };
+        m.gpuBusy = 55;
+    });
     monitor.sampleAll();
     ASSERT_TRUE(settled(monitor));
     const QList<double> history = monitor.cpuMetrics().gpuHistory;
@@ -135,8 +132,10 @@ TEST_F(SystemMonitorServiceTest, AnUnreadableSourceLeavesItsRecordAsItWas)
         [&] { return monitor.cyclesInFlight() == 0 && monitor.listingsInFlight() == 0; }));
     const MemoryMetrics memory = monitor.memoryMetrics();
     const NetworkMetrics network = monitor.networkMetrics();
-    QFile::remove(m_dir.filePath(QStringLiteral("proc/meminfo")));
-    QDir(m_dir.filePath(QStringLiteral("net"))).removeRecursively();
+    machine->change([](StandInMachine &m) {
+        m.memory.reset();
+        m.network.reset();
+    });
     monitor.sampleAll();
     ASSERT_TRUE(settled(monitor));
     EXPECT_EQ(monitor.memoryMetrics(), memory);
@@ -220,7 +219,6 @@ TEST_F(SystemMonitorServiceTest, ATickSamplesAndRefreshingEndsByItself)
 
 TEST_F(SystemMonitorServiceTest, APortListingThatFoundNothingIsToldFromOneStillRunning)
 {
-    // The stand-in /proc lists no socket.
     SystemMonitorService monitor(sources);
     EXPECT_FALSE(monitor.portsListed());
     monitor.refreshListeningPorts();
