@@ -80,7 +80,7 @@ DatabaseManager::~DatabaseManager()
     }
 }
 
-// MARK: Paths
+// Paths
 
 QString DatabaseManager::baseDirectoryIn(const QString &homeDirectory)
 {
@@ -159,7 +159,7 @@ qint64 DatabaseManager::storageSize() const
     return storageSizeOf(baseDirectory());
 }
 
-// MARK: Connection
+// Connection
 
 void DatabaseManager::open(int waitMs)
 {
@@ -294,7 +294,7 @@ bool DatabaseManager::execute(const QString &sql)
     return false;
 }
 
-// MARK: Schema
+// Schema
 
 void DatabaseManager::createTables()
 {
@@ -349,7 +349,7 @@ void DatabaseManager::addColumnIfMissing(
     });
 }
 
-// MARK: Requirements demonstration data
+// Requirements demonstration data
 
 namespace {
 

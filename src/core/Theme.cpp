@@ -13,7 +13,6 @@
 #include <cmath>
 #include <limits>
 
-// ---------------------------------------------------------------------------------------------
 // Enumerations
 
 namespace {
@@ -84,7 +83,6 @@ QList<AppearanceMode> allAppearanceModes()
     return EnumText::values(kAppearanceNames);
 }
 
-// ---------------------------------------------------------------------------------------------
 // Hex colours
 
 namespace {
@@ -212,9 +210,6 @@ QColor withOpacity(QColor color, qreal opacity)
     return color;
 }
 
-// ---------------------------------------------------------------------------------------------
-// ThemeManager
-
 ThemeManager &ThemeManager::shared()
 {
     static ThemeManager instance;
@@ -314,7 +309,6 @@ void ThemeManager::setEffectiveDark(bool dark)
     emit appearanceChanged();
 }
 
-// ---------------------------------------------------------------------------------------------
 // Theme colours
 
 namespace {

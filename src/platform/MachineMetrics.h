@@ -134,7 +134,7 @@ public:
     static std::shared_ptr<MachineMetrics> running(const QString &diskPath = QStringLiteral("/"));
     static std::shared_ptr<MachineMetrics> inFolders(const Folders &folders);
 
-    // ---- Parsers of the kernel's texts (fixtures feed them) ----
+    // Parsers of the kernel's texts (fixtures feed them)
 
     // The "cpu" line of a /proc/stat text.
     static std::optional<CpuTicks> parseCpuTicks(const QByteArray &procStat);

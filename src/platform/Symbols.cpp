@@ -168,7 +168,7 @@ QImage tintedImage(const QString &name, int pixels, const QColor &color, QFont::
     return image;
 }
 
-// MARK: Icons kept between runs
+// Icons kept between runs
 
 // The file starts with these and the Qt version that drew the icons (its rasteriser decides
 // their pixels); a file of another format or version is not read.

@@ -187,7 +187,7 @@ TEST(Symbols, ContactSheetOfEveryIcon)
     EXPECT_FALSE(TestSupport::saveScreenshot(&label, u"symbols-contact-sheet"_qs).isEmpty());
 }
 
-// ---- Symbol names written in the sources ----------------------------------------------------
+// Symbol names written in the sources
 
 // What a string literal has to look like to count as a symbol name, and where it has to stand.
 // Dotted names ("doc.on.doc") are checked wherever they appear when their first part is a symbol

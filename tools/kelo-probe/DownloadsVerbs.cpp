@@ -261,7 +261,7 @@ int openPlan(const QStringList &args)
     return 0;
 }
 
-// --- the scroll tracker's decisions ---
+// the scroll tracker's decisions
 
 int tracker(const QStringList &args)
 {
@@ -325,7 +325,7 @@ int tracker(const QStringList &args)
     return 0;
 }
 
-// --- what an entry offers ---
+// what an entry offers
 
 Json entryTitles(const QList<DownloadActionEntry> &entries)
 {
@@ -371,7 +371,7 @@ int menus(const QStringList &args)
     return 0;
 }
 
-// --- the detail drawer ---
+// the detail drawer
 
 // Per file, what the drawer shows once its load step ran: the card, its subtitle and buttons, the
 // snippet of a text file (15,000 bytes, 10 lines) and an image's thumbnail at 720.
@@ -409,7 +409,7 @@ int drawer(const QStringList &args)
     return 0;
 }
 
-// --- walk ---
+// walk
 
 // The page's own previews, then the window's by their names.
 std::optional<DownloadPreviewModal> modalFor(const QString &raw)
@@ -666,7 +666,7 @@ int walk(const QStringList &steps)
     return 0;
 }
 
-// --- the image gallery's selection ---
+// the image gallery's selection
 
 std::optional<DownloadItemAction> sendFor(const QString &name)
 {

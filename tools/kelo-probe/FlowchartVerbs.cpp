@@ -199,7 +199,7 @@ int connect(const QStringList &args)
     return 0;
 }
 
-// MARK: Geometry on JSON lines
+// Geometry on JSON lines
 
 std::optional<QRectF> frame(const nlohmann::json &value)
 {

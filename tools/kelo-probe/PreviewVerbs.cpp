@@ -227,7 +227,7 @@ int open(const QStringList &args)
     return 0;
 }
 
-// ---- JSON preview ----
+// JSON preview
 
 // A session on the file, loaded: the previews' read and the session's load both over.
 struct JsonProbe
@@ -510,7 +510,7 @@ int jsonCopy(const QStringList &args)
     return 0;
 }
 
-// ---- media and documents ----
+// media and documents
 
 // Runs the event loop until done() holds (or the limit in ms has passed).
 void runUntil(const std::function<bool()> &done, int limitMs = 130'000)

@@ -297,7 +297,7 @@ int exportBoard(const QStringList &args)
     return written ? 0 : 1;
 }
 
-// MARK: apply
+// apply
 
 struct StepError
 {
@@ -516,7 +516,7 @@ int apply(const QStringList &args)
     return 0; // the window's state goes down here, writing a pending save as on quitting
 }
 
-// MARK: route and wheel
+// route and wheel
 
 // "x,y" or "x,y,w,h" as numbers; nothing when the text is not that.
 std::optional<QList<double>> numbers(const std::optional<QString> &text, int count)

@@ -70,8 +70,6 @@ constexpr QMarginsF kHintsPadding { 10, 5, 10, 5 };
 
 } // namespace
 
-// MARK: DiagramZoomControl
-
 DiagramZoomControl::DiagramZoomControl(
     std::function<double()> scale, std::function<QString(double)> percentText, QWidget *parent)
     : QWidget(parent)
@@ -134,8 +132,6 @@ void DiagramZoomControl::paintEvent(QPaintEvent *)
     const qreal x = m_in->geometry().right() + 1 + 2;
     painter.fillRect(QRectF(x, card.center().y() - 7, 1, 14), Theme::border());
 }
-
-// MARK: ShortcutHintsBar
 
 ShortcutHintsBar::ShortcutHintsBar(QList<Hint> hints, QWidget *parent)
     : QWidget(parent)

@@ -58,8 +58,6 @@ qreal metaLineHeight()
 
 } // namespace
 
-// MARK: DocumentSearchField
-
 DocumentSearchField::DocumentSearchField(const QString &placeholder, QWidget *parent)
     : QWidget(parent)
 {
@@ -113,8 +111,6 @@ void DocumentSearchField::paintEvent(QPaintEvent *)
     Painting::paintSymbol(painter, QRectF(8, box.center().y() - 5.5, 11, 11),
         QStringLiteral("magnifyingglass"), Theme::textTertiary());
 }
-
-// MARK: DocumentListView
 
 namespace {
 

@@ -824,7 +824,7 @@ void MarkdownPainter::paintOp(QPainter &painter, const Op &op) const
     painter.restore();
 }
 
-// ---- Hit testing ----
+// Hit testing
 
 QRectF MarkdownPainter::itemRectOnScreen(int item) const
 {
@@ -990,7 +990,7 @@ qreal MarkdownPainter::scrollViewportWidth(int area) const
     return area >= 0 && area < int(m_areas.size()) ? m_areas[area].viewport.width() : 0;
 }
 
-// ---- Selection ----
+// Selection
 
 void MarkdownPainter::setSelection(TextPosition anchor, TextPosition cursor)
 {
@@ -1070,7 +1070,7 @@ QString MarkdownPainter::selectedText() const
     return parts.join(u'\n');
 }
 
-// ---- What is shown ----
+// What is shown
 
 QList<MarkdownPainter::ShownText> MarkdownPainter::shownTexts() const
 {

@@ -50,7 +50,7 @@ public:
     // Minimum width of a table column whose header is header.
     static qreal columnWidth(const QString &header);
 
-    // ---- For an interactive view ----
+    // For an interactive view
 
     // A place between two characters of one of the shown texts.
     struct TextPosition

@@ -39,7 +39,7 @@ void Base64ToolModel::setSubMode(int mode)
     emit changed();
 }
 
-// --- text mode --------------------------------------------------------------------------------
+// text mode
 
 void Base64ToolModel::writePlain(const QString &text)
 {
@@ -228,7 +228,7 @@ QString Base64ToolModel::countText(const QString &text)
     return QString::number(Graphemes::count(text)) + QStringLiteral(" 字符");
 }
 
-// --- image mode -------------------------------------------------------------------------------
+// image mode
 
 void Base64ToolModel::loadImageFile(const QString &path, const QString &successToast)
 {

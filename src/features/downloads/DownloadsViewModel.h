@@ -89,7 +89,7 @@ public:
     // DownloadPreviewModal::galleryImage hands the item over here instead of setting its own flag.
     std::function<void(const DownloadItem &item)> onOpenImagePreview;
 
-    // --- Listing, filters and sort ---
+    // Listing, filters and sort
     const QList<DownloadItem> &downloadFiles() const { return m_downloadFiles; }
     const QString &downloadSearchText() const { return m_downloadSearchText; }
     DownloadCategory selectedDownloadCategory() const { return m_selectedDownloadCategory; }
@@ -128,7 +128,7 @@ public:
     QHash<DownloadCategory, int> categoryCounts() const;
     QString totalSizeText() const;
 
-    // --- Folders, selection and scroll positions ---
+    // Folders, selection and scroll positions
     QString rootFolder() const;
     QString shownFolder() const; // currentBrowsingURL's path, else the root
     std::optional<QUrl> currentBrowsingURL() const;
@@ -166,7 +166,7 @@ public:
     void resetBrowsingFolder();
     void openFolderInFinder();
 
-    // --- Previews and file actions ---
+    // Previews and file actions
     bool isPreviewOpen(DownloadPreviewModal modal) const { return m_plainOpen[size_t(modal)]; }
     const std::optional<DownloadItem> &previewItem(DownloadPreviewModal modal) const
     {

@@ -94,7 +94,7 @@ std::string compactList(const QList<Record> &records, std::span<const JsonField<
 
 } // namespace
 
-// MARK: Nodes
+// Nodes
 
 FlowchartAnchor FlowchartNode::nearestAnchor(QPointF point) const
 {
@@ -143,7 +143,7 @@ std::optional<FlowchartNode> FlowchartNode::fromJson(const nlohmann::json &json)
     return readJsonRecord<FlowchartNode>(json, kNodeFields);
 }
 
-// MARK: Edges
+// Edges
 
 bool FlowchartEdge::hasFiniteNumbers() const
 {
@@ -160,7 +160,7 @@ std::optional<FlowchartEdge> FlowchartEdge::fromJson(const nlohmann::json &json)
     return readJsonRecord<FlowchartEdge>(json, kEdgeFields);
 }
 
-// MARK: Documents
+// Documents
 
 const FlowchartNode *FlowchartDocument::node(const QString &nodeId) const
 {

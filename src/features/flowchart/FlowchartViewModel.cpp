@@ -53,9 +53,7 @@ double FlowchartViewModel::snapped(double value)
     return std::round(value / gridSize) * gridSize;
 }
 
-// MARK: Publishing
-
-// MARK: Published fields
+// Published fields
 
 void FlowchartViewModel::setDocumentSearchText(const QString &text)
 {
@@ -129,7 +127,7 @@ void FlowchartViewModel::setOffset(QSizeF offset)
     publish(Viewport);
 }
 
-// MARK: Derived values
+// Derived values
 
 FlowchartThemeType FlowchartViewModel::currentTheme() const
 {
@@ -171,7 +169,7 @@ QList<FlowchartNode> FlowchartViewModel::liveNodes() const
     return nodes;
 }
 
-// MARK: Documents
+// Documents
 
 void FlowchartViewModel::loadDocuments()
 {
@@ -342,7 +340,7 @@ QStringList FlowchartViewModel::savePendingEdits()
     return { QStringLiteral("流程图「") + selectedDocument()->title + QStringLiteral("」") };
 }
 
-// MARK: History
+// History
 
 void FlowchartViewModel::pushUndoSnapshot()
 {

@@ -59,7 +59,7 @@ void paintExportNode(QPainter &painter, const MindMapLayoutNode &node, const QRe
 std::optional<DiagramPicture> exportPicture(
     const MindMapDocument &document, MindMapThemeType theme);
 
-// MARK: Screen look
+// Screen look
 
 // How one bubble is shown on the canvas.
 struct ScreenNodeState

@@ -157,7 +157,7 @@ QSizeF badgeSize(int count)
     return QSizeF(width + 2 * kBadgePadX, std::max(kBadgePlus, metrics.height()) + 2 * kBadgePadY);
 }
 
-// MARK: Action bar metrics
+// Action bar metrics
 
 struct BarButtonLook
 {

@@ -47,9 +47,7 @@ QString MindMapViewModel::readOnlyMessage()
     return QStringLiteral("导图数据无法读取，已以只读方式打开");
 }
 
-// MARK: Publishing
-
-// MARK: Published fields
+// Published fields
 
 void MindMapViewModel::setDocumentSearchText(const QString &text)
 {
@@ -129,7 +127,7 @@ void MindMapViewModel::setDeleteNodeConfirmOpen(bool open)
     publish(Selection);
 }
 
-// MARK: Derived values
+// Derived values
 
 MindMapThemeType MindMapViewModel::currentTheme() const
 {
@@ -143,7 +141,7 @@ std::optional<MindMapNode> MindMapViewModel::selectedNode() const
     return selectedDocument()->rootNode.findNode(*m_selectedNodeId);
 }
 
-// MARK: Documents
+// Documents
 
 void MindMapViewModel::loadDocuments()
 {
@@ -258,7 +256,7 @@ QStringList MindMapViewModel::savePendingEdits()
     return { QStringLiteral("思维导图「") + selectedDocument()->title + QStringLiteral("」") };
 }
 
-// MARK: History
+// History
 
 void MindMapViewModel::pushUndoSnapshot()
 {

@@ -227,7 +227,7 @@ void MindMapViewModel::resetViewport()
     resetZoom();
 }
 
-// MARK: Outline import and text exports
+// Outline import and text exports
 
 void MindMapViewModel::importMarkdown(const QString &text, const std::optional<QString> &title)
 {

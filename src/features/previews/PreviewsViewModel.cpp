@@ -103,7 +103,7 @@ std::optional<PreviewFile> PreviewsViewModel::previewItem(PreviewKind kind) cons
     return found != m_plainPreviews.end() ? found->second.item : std::nullopt;
 }
 
-// ---- text ----
+// text
 
 void PreviewsViewModel::openTextPreview(const PreviewFile &file)
 {
@@ -157,7 +157,7 @@ void PreviewsViewModel::closeTextPreview()
     m_changes.publish(TextPreview);
 }
 
-// ---- JSON ----
+// JSON
 
 void PreviewsViewModel::openJsonPreview(const PreviewFile &file)
 {
@@ -208,7 +208,7 @@ void PreviewsViewModel::openJsonAsText()
     openTextPreview(file);
 }
 
-// ---- spreadsheet ----
+// spreadsheet
 
 void PreviewsViewModel::openSpreadsheetPreview(const PreviewFile &file)
 {
@@ -268,7 +268,7 @@ void PreviewsViewModel::closeSpreadsheetPreview()
     m_changes.publish(SpreadsheetPreview);
 }
 
-// ---- the file itself ----
+// the file itself
 
 void PreviewsViewModel::revealInFinder(const PreviewFile &file)
 {

@@ -138,7 +138,7 @@ UniversalTableData tableOf(
     return table;
 }
 
-// ---- XML through libxml2's streaming reader ----
+// XML through libxml2's streaming reader
 
 QString fromXml(const xmlChar *text)
 {
@@ -215,7 +215,7 @@ template<typename Visit> std::optional<QString> walk(const QByteArray &bytes, Vi
     return stream.error();
 }
 
-// ---- Office Open XML workbooks through libzip ----
+// Office Open XML workbooks through libzip
 
 struct Archive
 {
@@ -652,7 +652,7 @@ std::variant<QList<UniversalTableData>, WorkbookFailure> readOfficeWorkbook(zip_
     return tables;
 }
 
-// ---- SpreadsheetML 2003 ----
+// SpreadsheetML 2003
 
 std::variant<QList<UniversalTableData>, WorkbookFailure> readSpreadsheetMl(const QByteArray &bytes)
 {
@@ -713,7 +713,7 @@ std::variant<QList<UniversalTableData>, WorkbookFailure> readSpreadsheetMl(const
     return tables;
 }
 
-// ---- HTML table ----
+// HTML table
 
 QString decodeCharacterReferences(const QString &text)
 {

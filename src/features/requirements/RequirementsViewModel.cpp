@@ -109,7 +109,6 @@ RequirementsViewModel::RequirementsViewModel(ProjectRepository &projects,
 
 RequirementsViewModel::~RequirementsViewModel() = default;
 
-// ---------------------------------------------------------------------------------------------
 // Published state
 
 void RequirementsViewModel::setSelectedProjectId(const std::optional<QString> &id)
@@ -242,7 +241,6 @@ void RequirementsViewModel::showToast(const QString &message, ToastKind kind) co
         onShowToast(message, kind);
 }
 
-// ---------------------------------------------------------------------------------------------
 // Loading
 
 void RequirementsViewModel::loadProjects()
@@ -388,7 +386,6 @@ std::pair<int, int> RequirementsViewModel::categoryCounts(const QString &id) con
     return m_categoryCountsCache.value(id, { 0, 0 });
 }
 
-// ---------------------------------------------------------------------------------------------
 // Rows
 
 namespace {
@@ -516,7 +513,6 @@ QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
     return rows;
 }
 
-// ---------------------------------------------------------------------------------------------
 // Changes
 
 bool RequirementsViewModel::fitsProject(const QString &projectId,

@@ -66,7 +66,7 @@ struct Result
 
 Result run(const Input &input);
 
-// ---- Readers, each of one source's text (tests feed them fixtures) ----
+// Readers, each of one source's text (tests feed them fixtures)
 
 ProfilerObject hardware(
     const QString &root, const QString &chipType, const QString &physicalMemory);

@@ -75,7 +75,7 @@ void UIDesignCanvasController::repaint() const
         repaintRequested();
 }
 
-// MARK: Pointer
+// Pointer
 
 void UIDesignCanvasController::mousePress(
     QPointF view, Qt::KeyboardModifiers modifiers, int clickCount)
@@ -355,7 +355,7 @@ void UIDesignCanvasController::modifiersChanged(Qt::KeyboardModifiers modifiers)
     }
 }
 
-// MARK: Keys
+// Keys
 
 bool UIDesignCanvasController::keyPress(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
 {
@@ -448,7 +448,7 @@ void UIDesignCanvasController::releaseSpace()
                                                                                : Qt::ArrowCursor;
 }
 
-// MARK: Wheel and pinch
+// Wheel and pinch
 
 void UIDesignCanvasController::zoomAbout(QPointF view, double factor)
 {

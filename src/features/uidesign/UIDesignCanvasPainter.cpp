@@ -58,7 +58,7 @@ QPen pen(const QColor &colour, double width)
     return result;
 }
 
-// MARK: Grid
+// Grid
 
 // One cell of the dot grid, a dot in its middle, n × n device pixels; cached for the last
 // spacing and colours, since every repaint at one zoom uses the same. With an opaque background
@@ -145,7 +145,7 @@ void paintBackground(QPainter &p, const QSizeF &size, const Scene &scene)
     p.restore();
 }
 
-// MARK: Overlays in canvas units
+// Overlays in canvas units
 
 // The positions in increasing order, each once.
 QList<double> distinct(QList<double> positions)
@@ -252,7 +252,7 @@ void paintCreationPreview(QPainter &p, const CanvasDragMode::Creating &creating)
     }
 }
 
-// MARK: Overlays in view points
+// Overlays in view points
 
 void paintRulers(QPainter &p, const QSizeF &size, const Scene &scene)
 {
@@ -319,7 +319,7 @@ std::optional<UIDesignElement> singleSelected(const Scene &scene)
     return std::nullopt;
 }
 
-// MARK: What a repaint must cover
+// What a repaint must cover
 
 bool isFinite(const QRectF &r)
 {

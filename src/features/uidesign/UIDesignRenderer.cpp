@@ -40,7 +40,7 @@ constexpr std::int64_t kMostCorners = 4096;
 
 const QColor kSelectionBlue = QColor::fromRgbF(0.05f, 0.6f, 1.0f, 1.0f);
 
-// MARK: Picture cache
+// Picture cache
 
 // Entries are found by the address of the data text: the entry keeps a reference to that text,
 // so the address cannot be reused while it is cached and equal addresses mean equal data.
@@ -74,7 +74,7 @@ QImage decode(const QString &base64)
     return bytes.isEmpty() ? QImage() : ImageDecoder::decodeData(bytes);
 }
 
-// MARK: Painting helpers
+// Painting helpers
 
 QPen strokePen(const UIDesignElement &e, bool dashed, Qt::PenCapStyle cap)
 {
@@ -109,7 +109,7 @@ QPainterPath roundedBox(const UIDesignElement &e)
     return path;
 }
 
-// MARK: Outlines
+// Outlines
 
 enum class Outline { roundedBox, ellipse, polygon, star };
 
@@ -429,7 +429,7 @@ void paintShadow(QPainter &p, const UIDesignElement &e, const Options &options)
     p.restore();
 }
 
-// MARK: Laid-out text
+// Laid-out text
 
 struct TextKey
 {

@@ -53,7 +53,7 @@ QString UIDesignViewModel::damagedMessage()
     return QStringLiteral("该设计稿的图元数据已损坏，已以只读方式打开，原始数据不会被覆盖");
 }
 
-// MARK: Published fields
+// Published fields
 
 void UIDesignViewModel::setDocumentSearchText(const QString &text)
 {
@@ -105,7 +105,7 @@ void UIDesignViewModel::setExportFormat(UIDesignExportFormat format)
     m_changes.set(m_exportFormat, format, ExportSettings);
 }
 
-// MARK: Derived values
+// Derived values
 
 bool UIDesignViewModel::isEditable() const
 {
@@ -132,7 +132,7 @@ bool UIDesignViewModel::selectionContainsGroup() const
         });
 }
 
-// MARK: Helpers
+// Helpers
 
 void UIDesignViewModel::showToast(const QString &message, ToastKind kind) const
 {
@@ -202,7 +202,7 @@ void UIDesignViewModel::edit(const std::function<void(QList<UIDesignElement> &)>
     commitElements(std::move(elements));
 }
 
-// MARK: Documents
+// Documents
 
 void UIDesignViewModel::loadDocuments()
 {
@@ -330,7 +330,7 @@ QStringList UIDesignViewModel::savePendingEdits()
     return { QStringLiteral("设计稿「") + selectedDocument()->title + QStringLiteral("」") };
 }
 
-// MARK: Canvas settings
+// Canvas settings
 
 void UIDesignViewModel::setCanvasBackground(const QString &hex)
 {
@@ -356,7 +356,7 @@ void UIDesignViewModel::toggleShowRulers()
     saveCurrentDocument();
 }
 
-// MARK: Gestures
+// Gestures
 
 void UIDesignViewModel::applyGestureStep(
     const std::function<void(QList<UIDesignElement> &)> &change)
@@ -376,7 +376,7 @@ void UIDesignViewModel::finishGesture(const std::function<void(QList<UIDesignEle
     commitElements(std::move(elements));
 }
 
-// MARK: History
+// History
 
 void UIDesignViewModel::pushUndo()
 {

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-// MARK: Drawing order
+// Drawing order
 
 void UIDesignViewModel::bringSelectionToFront()
 {
@@ -71,7 +71,7 @@ void UIDesignViewModel::moveElementBackward()
     edit([index](QList<UIDesignElement> &elements) { elements.swapItemsAt(index, index - 1); });
 }
 
-// MARK: Groups
+// Groups
 
 void UIDesignViewModel::groupSelection()
 {
@@ -154,7 +154,7 @@ void UIDesignViewModel::ungroupSelection()
     showToast(withShortcut(QStringLiteral("已解散编组"), Qt::CTRL | Qt::SHIFT | Qt::Key_G));
 }
 
-// MARK: Duplicates and deletion
+// Duplicates and deletion
 
 void UIDesignViewModel::duplicateSelection()
 {
@@ -191,7 +191,7 @@ void UIDesignViewModel::deleteSelection()
     showToast(QStringLiteral("已删除选中图元"));
 }
 
-// MARK: Alignment
+// Alignment
 
 namespace {
 
@@ -315,7 +315,7 @@ void UIDesignViewModel::zoomToFit()
     m_changes.publish(Viewport);
 }
 
-// MARK: Images
+// Images
 
 namespace {
 

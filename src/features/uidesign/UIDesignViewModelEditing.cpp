@@ -26,7 +26,7 @@ bool contains(const UIDesignElement &frame, QPointF point)
 
 } // namespace
 
-// MARK: Creation
+// Creation
 
 void UIDesignViewModel::appendNamedAttached(UIDesignElement element, QPointF attachPoint)
 {
@@ -108,7 +108,7 @@ void UIDesignViewModel::insertFramePreset(const FramePreset &preset)
     showToast(QStringLiteral("已插入预设画框: ") + preset.name);
 }
 
-// MARK: Property editing
+// Property editing
 
 void UIDesignViewModel::editSelected(const std::function<void(UIDesignElement &)> &change)
 {

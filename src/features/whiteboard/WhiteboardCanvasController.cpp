@@ -40,8 +40,6 @@ void WhiteboardCanvasController::setClock(std::function<double()> clock)
     m_clock = std::move(clock);
 }
 
-// MARK: Press
-
 void WhiteboardCanvasController::press(const WhiteboardCanvasHit &hit, QPointF view,
     Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool doubleClick)
 {
@@ -114,8 +112,6 @@ void WhiteboardCanvasController::cancel()
 {
     m_gesture = Gesture();
 }
-
-// MARK: Drag
 
 void WhiteboardCanvasController::drag(
     QPointF view, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
@@ -223,8 +219,6 @@ void WhiteboardCanvasController::dragBackground(QPointF view, Qt::KeyboardModifi
     g.panning = true;
     setPanPreview(asTranslation(t));
 }
-
-// MARK: Release
 
 void WhiteboardCanvasController::releaseBackground(const Gesture &g, QPointF view)
 {
@@ -350,7 +344,7 @@ bool WhiteboardCanvasController::abandon()
     return true;
 }
 
-// MARK: Cards and connectors
+// Cards and connectors
 
 void WhiteboardCanvasController::clickCard(const QString &cardId, Qt::KeyboardModifiers modifiers)
 {

@@ -20,7 +20,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// MARK: Writing
+// Writing
 
 // Writes the records as nlohmann::json's dump(2) writes them: members sorted by key (byte order),
 // two spaces a level, "key": value, empty arrays as [], strings with only '"', '\\' and control
@@ -150,7 +150,7 @@ private:
     std::vector<Level> m_levels; // the open objects and arrays, innermost last
 };
 
-// MARK: Fields
+// Fields
 
 // Each record's keys in byte order, the order the writer writes them in (as nlohmann::json's
 // dump sorts them); reading takes them in any order.
@@ -308,7 +308,7 @@ constexpr JsonField<WhiteboardManifest> kManifestFields[] = {
     JsonFields::text<&WhiteboardManifest::version>("version"),
 };
 
-// MARK: Writing and reading
+// Writing and reading
 
 std::string documentText(const WhiteboardDocument &d)
 {

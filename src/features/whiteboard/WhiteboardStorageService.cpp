@@ -125,7 +125,7 @@ bool WhiteboardStorageService::lockedForWriting(const FileLock &lock, const QStr
     return lock.isHeld() || failWrite(what, QStringLiteral("无法获得文件锁"));
 }
 
-// MARK: The index
+// The index
 
 WhiteboardManifest WhiteboardStorageService::loadManifest()
 {
@@ -277,7 +277,7 @@ std::optional<QString> WhiteboardStorageService::takeRecoveredIndexBackup()
     return std::exchange(m_recoveredBackup, std::nullopt);
 }
 
-// MARK: Folders
+// Folders
 
 std::optional<QString> WhiteboardStorageService::folderPath(
     const QString &folderName, const QString &what) const
@@ -323,7 +323,7 @@ std::optional<QString> WhiteboardStorageService::assetsURL(const QString &folder
     return assets;
 }
 
-// MARK: Boards
+// Boards
 
 std::optional<WhiteboardDocument> WhiteboardStorageService::readDocumentFile(
     const QString &path, bool logFailure, const QString &id, LoadFailure *failure) const
@@ -699,7 +699,7 @@ std::optional<WhiteboardProjectMeta> WhiteboardStorageService::duplicateFrom(
     return entry;
 }
 
-// MARK: Stored files
+// Stored files
 
 std::optional<WhiteboardResource> WhiteboardStorageService::writeResource(
     const QString &assetsFolder, const QByteArray &bytes, const QString &originalName,

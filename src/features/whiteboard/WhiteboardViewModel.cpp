@@ -42,7 +42,7 @@ WhiteboardViewModel::~WhiteboardViewModel()
     }
 }
 
-// MARK: Publishing
+// Publishing
 
 void WhiteboardViewModel::showToast(const QString &message, ToastKind kind) const
 {
@@ -85,7 +85,7 @@ void WhiteboardViewModel::retryLater()
     m_autoSave.schedule(m_retry.nextDelayMs(), [this] { autoSave(); });
 }
 
-// MARK: Published fields
+// Published fields
 
 void WhiteboardViewModel::setProjects(const QList<WhiteboardProjectMeta> &projects)
 {
@@ -198,7 +198,7 @@ void WhiteboardViewModel::setHoveredCardId(const std::optional<QString> &id)
     publish(Panels);
 }
 
-// MARK: Boards
+// Boards
 
 void WhiteboardViewModel::ensureProjectOpen()
 {
@@ -395,7 +395,7 @@ bool WhiteboardViewModel::exportJSONFile(const JsonExport &exported, const QStri
     return true;
 }
 
-// MARK: Saving and history
+// Saving and history
 
 WhiteboardDocument WhiteboardViewModel::documentToWrite() const
 {
@@ -528,7 +528,7 @@ void WhiteboardViewModel::restore(WhiteboardDocument snapshot)
     markChanged();
 }
 
-// MARK: Viewport
+// Viewport
 
 void WhiteboardViewModel::setZoom(double zoom)
 {

@@ -66,7 +66,7 @@ public:
 
     WhiteboardStorageService &storage() const { return m_storage; }
 
-    // MARK: Published fields
+    // Published fields
     const QList<WhiteboardProjectMeta> &projects() const { return m_projects; }
     void setProjects(const QList<WhiteboardProjectMeta> &projects);
     // projects from the store's index (the window's reload of all data).
@@ -150,7 +150,7 @@ public:
     // Images being copied into the board off the main thread.
     int pendingImageCopies() const { return m_imageCopies.inFlight(); }
 
-    // MARK: Boards
+    // Boards
     void ensureProjectOpen();
     // False when it stayed on the open board (its save failed, or the board did not read).
     bool openProject(const QString &id);
@@ -168,7 +168,7 @@ public:
     bool exportJSONFile(const JsonExport &exported, const QString &path);
     static QString suggestedExportFileName(const QString &boardName);
 
-    // MARK: Saving and history
+    // Saving and history
     // Writes the open board with the current viewport; true when written. What another writer
     // stored since the board was opened or last saved is merged in and shown; where both changed
     // the same thing, that writer's board is kept as a new board "…（冲突副本）", and a toast
@@ -190,7 +190,7 @@ public:
     void undo();
     void redo();
 
-    // MARK: Viewport
+    // Viewport
     void setZoom(double zoom);
     void setZoomAround(double zoom, QPointF viewPoint);
     void resetZoom();
@@ -199,7 +199,7 @@ public:
     void setPanOffset(QSizeF offset);
     QPointF canvasPoint(QPointF viewPoint) const;
 
-    // MARK: Cards
+    // Cards
     void addCard(std::optional<QPointF> point = std::nullopt);
     void beginCardDrag(const QString &cardId, QSizeF translation);
     void endCardDrag(const QString &cardId, QSizeF translation);
@@ -215,14 +215,14 @@ public:
     void deleteCard(const QString &cardId);
     void deleteSelectedCards();
 
-    // MARK: Selection
+    // Selection
     void selectCard(const QString &cardId, bool additive);
     void clearSelection();
     void selectConnector(const QString &connectorId);
     void beginMarquee(bool additive);
     void updateMarquee(QPointF start, QPointF current, bool additive);
 
-    // MARK: Card content
+    // Card content
     void openCardDetail(const QString &cardId);
     // Writes the card detail's drafts onto the card; false when the card is gone (nothing saved).
     bool saveCardDetail(const QString &cardId, const QString &title, const QString &content,
@@ -230,7 +230,7 @@ public:
     void removeCardAttachment(const QString &cardId, const QString &fileName);
     void setCardColor(const QString &cardId, const QString &color);
 
-    // MARK: Sections
+    // Sections
     void groupCardsIntoSection(const QString &title);
     void addSection(std::optional<QPointF> point = std::nullopt);
     void resizeSection(const QString &sectionId, double widthChange, double heightChange);
@@ -245,7 +245,7 @@ public:
     void dissolveSection(const QString &sectionId);
     void deleteSectionAndMembers(const QString &sectionId);
 
-    // MARK: Connectors
+    // Connectors
     void beginConnecting(const QString &cardId, WhiteboardAnchor anchor, QPointF point);
     void updateConnecting(QPointF point);
     std::optional<std::pair<QString, WhiteboardAnchor>> connectionTarget(
@@ -258,7 +258,7 @@ public:
     void setConnectorStyle(const QString &connectorId, WhiteboardLineStyle style);
     void setConnectorArrow(const QString &connectorId, WhiteboardArrowType arrow);
 
-    // MARK: Images
+    // Images
     // Copies the file into the board's assets off the main thread, then attaches it to the card
     // if the same board is still open; imageAttachFinished() reports the end either way.
     void attachImage(const QString &cardId, const QString &filePath);
@@ -266,7 +266,7 @@ public:
     std::optional<QString> resourcePath(const QString &fileName) const;
     QList<std::optional<QString>> resourcePaths(const QStringList &fileNames) const;
 
-    // MARK: Delete confirmations
+    // Delete confirmations
     void requestDeleteCard(const QString &cardId);
     void requestDeleteSelectedCards();
     void requestDissolveSection(const QString &sectionId);

@@ -350,7 +350,7 @@ void WhiteboardViewModel::deleteSelectedCards()
         QStringLiteral("已删除 ") + QString::number(selected.size()) + QStringLiteral(" 张卡片"));
 }
 
-// MARK: Selection
+// Selection
 
 void WhiteboardViewModel::selectCard(const QString &cardId, bool additive)
 {
@@ -416,7 +416,7 @@ void WhiteboardViewModel::updateMarquee(QPointF start, QPointF current, bool add
     m_selectedSectionId.reset();
 }
 
-// MARK: Card content
+// Card content
 
 void WhiteboardViewModel::openCardDetail(const QString &cardId)
 {
@@ -476,7 +476,7 @@ void WhiteboardViewModel::setCardColor(const QString &cardId, const QString &col
     markChanged();
 }
 
-// MARK: Delete confirmations
+// Delete confirmations
 
 void WhiteboardViewModel::requestDeleteCard(const QString &cardId)
 {

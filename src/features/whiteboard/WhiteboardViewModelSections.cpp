@@ -94,7 +94,7 @@ QPointF WhiteboardViewModel::defaultSectionPlace() const
     return { 160 - m_panOffset.width() / m_zoom, 120 - m_panOffset.height() / m_zoom };
 }
 
-// MARK: Sections
+// Sections
 
 void WhiteboardViewModel::groupCardsIntoSection(const QString &title)
 {
@@ -316,7 +316,7 @@ void WhiteboardViewModel::deleteSectionAndMembers(const QString &sectionId)
     showToast(QStringLiteral("已删除分组及其内部卡片"));
 }
 
-// MARK: Connectors
+// Connectors
 
 void WhiteboardViewModel::beginConnecting(
     const QString &cardId, WhiteboardAnchor anchor, QPointF point)
@@ -458,7 +458,7 @@ void WhiteboardViewModel::setConnectorArrow(const QString &connectorId, Whiteboa
     markChanged();
 }
 
-// MARK: Images
+// Images
 
 void WhiteboardViewModel::attachImage(const QString &cardId, const QString &filePath)
 {

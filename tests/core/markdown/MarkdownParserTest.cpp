@@ -194,7 +194,7 @@ TEST(MarkdownParserTest, IdentityNamesKindAndContent)
     EXPECT_EQ(code("js", "x").id().section('-', 0, 1), "code-js");
 }
 
-// ---- The parser over Markdown files that this project did not write ----
+// The parser over Markdown files that this project did not write
 
 // Whether a non-blank source line is accounted for by block: its content is in the block, or it
 // is one of the lines the rules consume without keeping (fence lines, table separator rows).

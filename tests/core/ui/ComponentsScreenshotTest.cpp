@@ -78,7 +78,7 @@ QStringList actionTexts(QMenu *menu)
 
 } // namespace
 
-// ---- Toast
+// Toast
 
 TEST(ToastView, ShowsACardOnlyWhenVisibleWithAMessage)
 {
@@ -142,7 +142,7 @@ TEST(ToastView, Screenshots)
     }
 }
 
-// ---- Close button and mode switch
+// Close button and mode switch
 
 TEST(CloseButton, IsA28PointTileClickableEverywhereWithTooltip)
 {
@@ -216,7 +216,7 @@ TEST(DetailModeSwitchPicker, ClicksWriteTheSegmentsModeEvenWhenSelected)
     EXPECT_GT(untitled.sizeHint().width(), 2 * (11 + 18));
 }
 
-// ---- Sheet template and footer
+// Sheet template and footer
 
 namespace {
 
@@ -399,7 +399,7 @@ TEST(SheetModalTemplate, Screenshots)
     }
 }
 
-// ---- Badges
+// Badges
 
 TEST(PriorityBadge, ShowsTitleTooltipAndOffersEveryPriority)
 {
@@ -487,7 +487,7 @@ TEST(Badges, Screenshots)
     }
 }
 
-// ---- Theme picker
+// Theme picker
 
 TEST(ThemePickerPopover, WritesChoicesToTheManagerAndStaysOpen)
 {

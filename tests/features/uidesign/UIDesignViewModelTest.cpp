@@ -86,7 +86,7 @@ protected:
 
 } // namespace
 
-// MARK: Designs
+// Designs
 
 TEST_F(UIDesignViewModelTest, AnEmptyTableOpensNothingUntilADesignIsCreated)
 {
@@ -204,7 +204,7 @@ TEST_F(UIDesignViewModelTest, CanvasSettersStoreAtOnce)
     EXPECT_TRUE(viewModel->undoStack().isEmpty());
 }
 
-// MARK: History and autosave
+// History and autosave
 
 TEST_F(UIDesignViewModelTest, KeepsFortySnapshotsAndANewChangeEmptiesRedo)
 {
@@ -249,7 +249,7 @@ TEST_F(UIDesignViewModelTest, EditsInARowAreStoredInOneSaveAfterTheLast)
     EXPECT_EQ(UIDesignRepository::shared().fetchAll().first().elements.size(), 2);
 }
 
-// MARK: Creating
+// Creating
 
 TEST_F(UIDesignViewModelTest, NamesNewElementsByCountingTheirKind)
 {
@@ -344,7 +344,7 @@ TEST_F(UIDesignViewModelTest, InsertsPresetFramesAndPreparedElements)
     EXPECT_EQ(viewModel->selectedDocument()->elements.size(), 4);
 }
 
-// MARK: Property editing
+// Property editing
 
 TEST_F(UIDesignViewModelTest, SettersClampTheirValuesNotANumberGivingTheLowerBound)
 {
@@ -465,7 +465,7 @@ TEST_F(UIDesignViewModelTest, LockingDeselectsAndLayerChangesTakeNoSnapshot)
     EXPECT_FALSE(viewModel->isAutoSavePending());
 }
 
-// MARK: Arranging
+// Arranging
 
 TEST_F(UIDesignViewModelTest, OrdersTheSelectionToTheFrontAndBack)
 {
@@ -629,7 +629,7 @@ TEST_F(UIDesignViewModelTest, FitsTheTopLeftCornerAt60)
     EXPECT_EQ(empty->panOffset(), QPointF(40, 30));
 }
 
-// MARK: Images
+// Images
 
 TEST_F(UIDesignViewModelTest, InsertsPicturesOffTheMainThreadCountingPixelsAsPoints)
 {
@@ -673,7 +673,7 @@ TEST_F(UIDesignViewModelTest, InsertsPicturesOffTheMainThreadCountingPixelsAsPoi
     EXPECT_TRUE(toasts.isEmpty());
 }
 
-// MARK: Stored data kept safe
+// Stored data kept safe
 
 TEST_F(UIDesignViewModelTest, ADamagedDesignOpensReadOnlyAndIsNeverWritten)
 {

@@ -75,7 +75,7 @@ WhiteboardSection section(const QString &id, double x, double y, double w, doubl
     return { id, id, x, y, w, h, QStringLiteral("#EEF2FF") };
 }
 
-// MARK: Boards and saving
+// Boards and saving
 
 TEST_F(WhiteboardViewModelTest, TheFirstAppearanceCreatesTheDefaultBoardOrOpensTheFirst)
 {
@@ -452,7 +452,7 @@ TEST_F(WhiteboardViewModelTest, TheHandWrittenBoardIsSavedWithOnlyTheIntendedCha
     EXPECT_EQ(savedIndex, index); // the cover image name stays
 }
 
-// MARK: Viewport
+// Viewport
 
 TEST_F(WhiteboardViewModelTest, ZoomStaysInRangeAndKeepsThePointUnderTheCursor)
 {
@@ -489,7 +489,7 @@ TEST_F(WhiteboardViewModelTest, ZoomStaysInRangeAndKeepsThePointUnderTheCursor)
     EXPECT_EQ(store->loadProject(doc().id)->viewport, (CanvasViewport { 2, 15, 15 }));
 }
 
-// MARK: Cards
+// Cards
 
 TEST_F(WhiteboardViewModelTest, AddedCardsGoToTheDefaultPlaceAboveTheOthers)
 {
@@ -650,7 +650,7 @@ TEST_F(WhiteboardViewModelTest, DeletingCardsTakesTheirConnectorsAndClosesTheirD
     EXPECT_EQ(doc().connectors.size(), 1); // the card comes back with its line
 }
 
-// MARK: Selection and content
+// Selection and content
 
 TEST_F(WhiteboardViewModelTest, TheMarqueeSelectsWhatItMeetsOnTopOfAnAdditiveStart)
 {
@@ -693,7 +693,7 @@ TEST_F(WhiteboardViewModelTest, DetailCopiesFollowTheirCard)
     EXPECT_GT(cardAt(0).updatedAt, Date {});
 }
 
-// MARK: Sections
+// Sections
 
 TEST_F(WhiteboardViewModelTest, GroupingFittingResizingAndDraggingSections)
 {
@@ -769,7 +769,7 @@ TEST_F(WhiteboardViewModelTest, DissolvingKeepsTheCardsAndDeletingTakesThemWithT
     EXPECT_EQ(lastToast(), QStringLiteral("已解散分组 (卡片已保留)"));
 }
 
-// MARK: Connectors
+// Connectors
 
 TEST_F(WhiteboardViewModelTest, ConnectingFindsTheFirstCardAndTheNearestSideTiesToTheEarlier)
 {
@@ -822,7 +822,7 @@ TEST_F(WhiteboardViewModelTest, ConnectingFindsTheFirstCardAndTheNearestSideTies
     EXPECT_EQ(vm->undoDepth(), depth + 2);
 }
 
-// MARK: Images
+// Images
 
 // A device or a FIFO named like a picture is refused at once with the reason, never read: /dev/zero
 // would be read without end, a FIFO would hold the copy for ever.
@@ -893,7 +893,7 @@ TEST_F(WhiteboardViewModelTest, AnAttachedImageIsCopiedAsideAndShownOnlyOnItsBoa
     EXPECT_EQ(store->loadProject(first)->resources.size(), 2);
 }
 
-// MARK: Delete confirmations
+// Delete confirmations
 
 TEST_F(WhiteboardViewModelTest, DeleteTargetsCarryTheirTexts)
 {

@@ -88,8 +88,6 @@ private:
     QString m_symbol;
 };
 
-// MARK: Offset range
-
 BinaryOffsetRangeLabel::BinaryOffsetRangeLabel(BinaryPreviewModel &model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
@@ -127,8 +125,6 @@ void BinaryOffsetRangeLabel::refresh()
     m_counts->setText(m_model.byteCountsText());
 }
 
-// MARK: Page size
-
 BinaryPageSizeMenu::BinaryPageSizeMenu(BinaryPreviewModel &model, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
@@ -163,8 +159,6 @@ BinaryPageSizeMenu::BinaryPageSizeMenu(BinaryPreviewModel &model, QWidget *paren
     row->addWidget(m_button);
     connect(&m_model, &BinaryPreviewModel::changed, m_button, qOverload<>(&QWidget::update));
 }
-
-// MARK: Pager
 
 BinaryPager::BinaryPager(BinaryPreviewModel &model, QWidget *parent)
     : QWidget(parent)

@@ -183,8 +183,6 @@ PaintedButton *newButton(QWidget *parent)
 
 } // namespace
 
-// MARK: CalendarDayInspectorView
-
 CalendarDayInspectorView::CalendarDayInspectorView(CalendarViewModel &viewModel, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(viewModel)
@@ -249,8 +247,6 @@ void CalendarDayInspectorView::paintEvent(QPaintEvent *)
 }
 
 namespace CalendarInspector {
-
-// MARK: EventList
 
 struct EventList::Geometry
 {
@@ -681,8 +677,6 @@ void EventList::paintEntry(QPainter &painter, int index, const Geometry &g) cons
         QStringLiteral("trash"), withOpacity(Theme::danger(), 0.8));
 }
 
-// MARK: Heading
-
 Heading::Heading(CalendarViewModel &viewModel, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(viewModel)
@@ -813,8 +807,6 @@ void Heading::paintEvent(QPaintEvent *)
         Qt::AlignLeft | Qt::AlignVCenter, subtitle());
 }
 
-// MARK: EmptyNotice
-
 EmptyNotice::EmptyNotice(CalendarViewModel &viewModel, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(viewModel)
@@ -905,8 +897,6 @@ void EmptyNotice::paintEvent(QPaintEvent *)
             QStringLiteral("点击下方可为这一天创建排期事件，或点击返回时间线查看全部动态"));
     }
 }
-
-// MARK: Footer
 
 Footer::Footer(CalendarViewModel &viewModel, QWidget *parent)
     : QWidget(parent)

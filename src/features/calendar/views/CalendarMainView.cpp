@@ -72,8 +72,6 @@ PaintedButton *makeTodayButton(QWidget *parent)
 
 } // namespace
 
-// MARK: CalendarMainView
-
 CalendarMainView::CalendarMainView(KeloState &state, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(state.viewModel<CalendarViewModel>())
@@ -232,8 +230,6 @@ void CalendarMainView::mousePressEvent(QMouseEvent *event)
 }
 
 namespace CalendarPage {
-
-// MARK: CategoryChipRow
 
 namespace {
 
@@ -449,8 +445,6 @@ void CategoryChipRow::paintEvent(QPaintEvent *)
     }
 }
 
-// MARK: SummaryStrip
-
 SummaryStrip::SummaryStrip(CalendarViewModel &viewModel, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(viewModel)
@@ -512,8 +506,6 @@ void SummaryStrip::paintEvent(QPaintEvent *)
             Qt::AlignLeft | Qt::AlignVCenter, hint);
     }
 }
-
-// MARK: YearLabel
 
 YearLabel::YearLabel(CalendarViewModel &viewModel, QWidget *parent)
     : QWidget(parent)

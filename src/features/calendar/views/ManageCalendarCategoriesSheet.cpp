@@ -68,8 +68,6 @@ PaintedButton *squareButton(
 
 } // namespace
 
-// MARK: ManageCalendarCategoriesSheet
-
 ManageCalendarCategoriesSheet::ManageCalendarCategoriesSheet(KeloState &state, QWidget *parent)
     : SheetModalTemplate(
         { .title = QStringLiteral("管理事件分类 (%1)")
@@ -367,8 +365,6 @@ void ManageCalendarCategoriesSheet::close()
 
 namespace CalendarCategorySheet {
 
-// MARK: CategoryRow
-
 CategoryRow::CategoryRow(const CalendarEventCategory &category, int position, int count,
     int eventCount, const ManageCalendarCategoriesSheet &sheet, QWidget *parent)
     : QWidget(parent)
@@ -481,8 +477,6 @@ void CategoryRow::paintEvent(QPaintEvent *)
     painter.drawText(
         QRectF(x, 0, countWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, count);
 }
-
-// MARK: FormHeading
 
 FormHeading::FormHeading(const ManageCalendarCategoriesSheet &sheet, QWidget *parent)
     : QWidget(parent)

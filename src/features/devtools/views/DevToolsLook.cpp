@@ -169,8 +169,6 @@ PaintedButton *filledButton(const QString &symbol, const QString &text, qreal fo
     return chip(style, parent);
 }
 
-// --- ModeSwitch -------------------------------------------------------------------------------
-
 namespace {
 
 constexpr qreal kTrackInset = 3;
@@ -281,8 +279,6 @@ void ModeSwitch::paintEvent(QPaintEvent *)
     }
 }
 
-// --- Editor -----------------------------------------------------------------------------------
-
 Editor::Editor(qreal fontSize, QWidget *parent, ColorRole outline)
     : QWidget(parent)
     , m_edit(new QPlainTextEdit(this))
@@ -329,7 +325,7 @@ void Editor::paintEvent(QPaintEvent *)
         painter, QRectF(rect()), 6, Theme::editorBackground(), m_outline(), 1);
 }
 
-// --- fields -----------------------------------------------------------------------------------
+// fields
 
 QLineEdit *field(const QString &placeholder, const QFont &font, QWidget *parent, QWidget **box,
     ColorRole fill, const QString &symbol, QMargins padding, bool outlined)
@@ -365,8 +361,6 @@ void setFieldText(QLineEdit *edit, const QString &text)
     if (edit->hasFocus())
         edit->setCursorPosition(std::min(position, int(text.size())));
 }
-
-// --- ResultRow --------------------------------------------------------------------------------
 
 namespace {
 
@@ -461,8 +455,6 @@ void ResultRow::paintEvent(QPaintEvent *)
     Painting::paintRoundedRect(painter, QRectF(rect()), 6, fill);
 }
 
-// --- FileDropArea -----------------------------------------------------------------------------
-
 FileDropArea::FileDropArea(Paint paint, QWidget *parent)
     : QWidget(parent)
     , m_paint(std::move(paint))
@@ -511,7 +503,7 @@ void FileDropArea::dropEvent(QDropEvent *event)
         emit fileDropped(urls.first().toLocalFile());
 }
 
-// --- misc -------------------------------------------------------------------------------------
+// misc
 
 QScrollArea *scrollArea(QWidget *content, QWidget *parent)
 {

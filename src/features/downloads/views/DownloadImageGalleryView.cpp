@@ -51,7 +51,7 @@ PaintedButton *divider(QWidget *parent)
 
 } // namespace
 
-// --- the grid ---
+// the grid
 
 DownloadGalleryGrid::DownloadGalleryGrid(QWidget *parent)
     : QAbstractScrollArea(parent)
@@ -163,7 +163,7 @@ void DownloadGalleryGrid::layoutCards()
     }
 }
 
-// --- the gallery ---
+// the gallery
 
 DownloadImageGalleryView::DownloadImageGalleryView(KeloState &state, QWidget *parent)
     : QWidget(parent)

@@ -116,7 +116,7 @@ PaintedButton *emptyStateButton(const QString &symbol, const QString &text,
 
 } // namespace
 
-// --- the rows ---
+// the rows
 
 DownloadRowsView::DownloadRowsView(KeloState &state, QWidget *parent)
     : QAbstractScrollArea(parent)
@@ -255,7 +255,7 @@ void DownloadRowsView::layoutRows()
     }
 }
 
-// --- the list ---
+// the list
 
 DownloadListView::DownloadListView(KeloState &state, QWidget *parent)
     : QWidget(parent)

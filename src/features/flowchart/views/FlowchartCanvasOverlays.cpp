@@ -37,8 +37,6 @@ PaintedButton *stretchingPaintedButton(int height, PaintedButton::Paint paint, Q
     return button;
 }
 
-// MARK: Banner
-
 FlowchartConnectBanner::FlowchartConnectBanner(FlowchartViewModel &viewModel, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(viewModel)

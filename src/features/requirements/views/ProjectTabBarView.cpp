@@ -57,8 +57,6 @@ QIcon menuIcon(const QMenu &menu, const QString &symbol)
 
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-
 ProjectTabItemView::ProjectTabItemView(const QString &identity, const QString &key,
     const QString &name, const QString &colorHex, QWidget *parent)
     : HoverButton(parent)
@@ -130,8 +128,6 @@ void ProjectTabItemView::paintEvent(QPaintEvent *)
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         Painting::elided(m_name, font, room));
 }
-
-// ---------------------------------------------------------------------------------------------
 
 ProjectTabBarView::ProjectTabBarView(
     KeloState &state, RequirementsViewModel &viewModel, QWidget *parent)

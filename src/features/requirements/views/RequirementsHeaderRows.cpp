@@ -112,8 +112,6 @@ void BoardRowWidget::bind(const RequirementsRowItem &row)
     update();
 }
 
-// ---------------------------------------------------------------------------------------------
-
 FoldingHeaderRowView::FoldingHeaderRowView(RequirementsViewModel &viewModel, QWidget *parent)
     : BoardRowWidget(parent)
     , m_viewModel(viewModel)
@@ -126,8 +124,6 @@ void FoldingHeaderRowView::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && collapseButtonRect().contains(event->position()))
         toggleCollapsed();
 }
-
-// ---------------------------------------------------------------------------------------------
 
 CategoryHeaderRowView::CategoryHeaderRowView(RequirementsViewModel &viewModel, QWidget *parent)
     : FoldingHeaderRowView(viewModel, parent)
@@ -235,8 +231,6 @@ void CategoryHeaderRowView::contextMenuEvent(QContextMenuEvent *event)
     showManageCategoriesMenu(m_viewModel, this, event->globalPos());
 }
 
-// ---------------------------------------------------------------------------------------------
-
 SubcategoryHeaderRowView::SubcategoryHeaderRowView(
     RequirementsViewModel &viewModel, QWidget *parent)
     : FoldingHeaderRowView(viewModel, parent)
@@ -279,8 +273,6 @@ void SubcategoryHeaderRowView::contextMenuEvent(QContextMenuEvent *event)
     showManageCategoriesMenu(m_viewModel, this, event->globalPos());
 }
 
-// ---------------------------------------------------------------------------------------------
-
 UncategorizedHeaderRowView::UncategorizedHeaderRowView(
     RequirementsViewModel &viewModel, QWidget *parent)
     : FoldingHeaderRowView(viewModel, parent)
@@ -322,8 +314,6 @@ void UncategorizedHeaderRowView::paintEvent(QPaintEvent *)
         Theme::textTertiary());
 }
 
-// ---------------------------------------------------------------------------------------------
-
 GroupHeaderRowView::GroupHeaderRowView(QWidget *parent)
     : BoardRowWidget(parent)
 {
@@ -351,8 +341,6 @@ void GroupHeaderRowView::paintEvent(QPaintEvent *)
     drawText(painter, x, centreY, QStringLiteral("(%1)").arg(m_row.count),
         monoFont(11, QFont::Medium), Theme::textTertiary());
 }
-
-// ---------------------------------------------------------------------------------------------
 
 SubcategoryEmptyRowView::SubcategoryEmptyRowView(QWidget *parent)
     : BoardRowWidget(parent)

@@ -443,8 +443,6 @@ void NavConfigSection::setHovered(NavSection section, bool hovered)
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-
 NavConfigRow::NavConfigRow(NavConfigSection &owner, NavSection section, QWidget *parent)
     : QWidget(parent)
     , m_owner(owner)

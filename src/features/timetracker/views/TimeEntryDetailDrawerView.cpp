@@ -244,7 +244,7 @@ void TimeEntryDetailDrawerView::paintEvent(QPaintEvent *)
     painter.fillRect(QRect(0, 0, 1, height()), Theme::border());
 }
 
-// ---- Working copy, figures and operations
+// Working copy, figures and operations
 
 QList<TimeEntry> TimeEntryDetailDrawerView::segments() const
 {
@@ -489,7 +489,7 @@ void TimeEntryDetailDrawerView::requestDeleteAll()
     m_deleteAll->open();
 }
 
-// ---- Header
+// Header
 
 QString TimeEntryDetailDrawerView::capsuleText() const
 {
@@ -598,7 +598,7 @@ void TimeEntryDetailDrawerView::refreshClock()
     emit clockRepainted();
 }
 
-// ---- Title
+// Title
 
 QString TimeEntryDetailDrawerView::titleText() const
 {
@@ -687,7 +687,7 @@ void TimeEntryDetailDrawerView::refreshTitle()
     refreshCapsule();
 }
 
-// ---- Fields card
+// Fields card
 
 namespace {
 
@@ -956,7 +956,7 @@ void TimeEntryDetailDrawerView::showBillingMenu()
     menu.exec(m_billingButton->mapToGlobal(QPoint(0, m_billingButton->height() + 2)));
 }
 
-// ---- Segments
+// Segments
 
 QWidget *TimeEntryDetailDrawerView::buildSegments(QWidget *parent)
 {
@@ -1229,7 +1229,7 @@ QWidget *TimeEntryDetailDrawerView::buildManualForm(QWidget *parent)
     return form;
 }
 
-// ---- Notes
+// Notes
 
 QWidget *TimeEntryDetailDrawerView::buildNotes(QWidget *parent)
 {
@@ -1318,7 +1318,7 @@ void TimeEntryDetailDrawerView::refreshNotes()
     }
 }
 
-// ---- Footer
+// Footer
 
 QString TimeEntryDetailDrawerView::createdAtText() const
 {

@@ -281,7 +281,7 @@ QWidget *UIDesignInspectorView::buildSection(Section section, QWidget *parent)
     return new QWidget(parent);
 }
 
-// MARK: Alignment, position and size
+// Alignment, position and size
 
 QWidget *UIDesignInspectorView::alignmentSection(QWidget *parent)
 {
@@ -422,7 +422,7 @@ QWidget *UIDesignInspectorView::positionSection(QWidget *parent)
     return section;
 }
 
-// MARK: Fill, stroke, shadow
+// Fill, stroke, shadow
 
 namespace {
 
@@ -645,7 +645,7 @@ QWidget *UIDesignInspectorView::shadowSection(QWidget *parent)
     return s.section;
 }
 
-// MARK: Text, polygon and star, group, multi-selection
+// Text, polygon and star, group, multi-selection
 
 QWidget *UIDesignInspectorView::typographySection(QWidget *parent)
 {
@@ -904,7 +904,7 @@ QWidget *UIDesignInspectorView::multiSelectionSection(QWidget *parent)
     return section;
 }
 
-// MARK: Canvas and export
+// Canvas and export
 
 QWidget *UIDesignInspectorView::canvasSection(QWidget *parent)
 {

@@ -22,8 +22,6 @@
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
-// MARK: Panel slot
-
 UIDesignPanelSlot::UIDesignPanelSlot(Qt::Edge edge, QWidget *parent)
     : QWidget(parent)
     , m_edge(edge)
@@ -97,8 +95,6 @@ void UIDesignPanelSlot::place()
     const int x = m_edge == Qt::LeftEdge ? width() - m_panelWidth : 0;
     m_panel->setGeometry(x, 0, m_panelWidth, height());
 }
-
-// MARK: Page
 
 UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
     : QWidget(parent)

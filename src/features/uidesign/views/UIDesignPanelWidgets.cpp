@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <cmath>
 
-// MARK: Number field
-
 UIDesignNumberField::UIDesignNumberField(
     const QString &label, const QString &suffix, QWidget *parent)
     : QWidget(parent)
@@ -98,7 +96,7 @@ void UIDesignNumberField::commit()
         onCommit(*number);
 }
 
-// MARK: Shared pieces
+// Shared pieces
 
 namespace UIDesignPanelWidgets {
 

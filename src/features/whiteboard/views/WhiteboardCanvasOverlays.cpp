@@ -86,8 +86,6 @@ void paintDivider(QPainter &p, qreal x, qreal centerY, qreal height)
 
 } // namespace
 
-// MARK: Overlay widget
-
 WhiteboardOverlayWidget::WhiteboardOverlayWidget(WhiteboardViewModel &viewModel, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(viewModel)
@@ -173,8 +171,6 @@ void WhiteboardOverlayWidget::wheelEvent(QWheelEvent *event)
     forwardWheel(this, event);
 }
 
-// MARK: Zoom panel
-
 namespace {
 
 constexpr qreal kZoomButton = 24;
@@ -250,8 +246,6 @@ void WhiteboardZoomPanel::paintEvent(QPaintEvent *)
     WhiteboardCanvasLook::paintSymbol(
         p, all.at(3).rect, QStringLiteral("scope"), 12, ink, QFont::DemiBold);
 }
-
-// MARK: Hint strip
 
 WhiteboardHintStrip::WhiteboardHintStrip(WhiteboardViewModel &viewModel, QWidget *parent)
     : WhiteboardOverlayWidget(viewModel, parent)
@@ -349,8 +343,6 @@ void WhiteboardHintStrip::paintEvent(QPaintEvent *)
         x += textSize.width() + 12;
     }
 }
-
-// MARK: Selection bar
 
 namespace {
 
@@ -548,8 +540,6 @@ void WhiteboardSelectionBar::paintEvent(QPaintEvent *)
         p, l.deselect, QStringLiteral("xmark"), 10, Theme::textTertiary(), QFont::DemiBold);
 }
 
-// MARK: Empty prompt
-
 namespace {
 
 Pill firstCardPill()
@@ -620,8 +610,6 @@ void WhiteboardEmptyPrompt::paintEvent(QPaintEvent *)
     p.drawText(QRectF(0, y, w, hint.height()), Qt::AlignCenter, kEmptyHint);
     firstCardPill().paint(p, buttonRect(), hoveredRegion() == 0);
 }
-
-// MARK: Hand overlay
 
 WhiteboardHandOverlay::WhiteboardHandOverlay(WhiteboardViewModel &viewModel, QWidget *parent)
     : QWidget(parent)

@@ -278,7 +278,7 @@ void WhiteboardCanvasView::finishAnimations()
     }
 }
 
-// MARK: Syncing
+// Syncing
 
 void WhiteboardCanvasView::request(unsigned dirty)
 {
@@ -600,7 +600,7 @@ void WhiteboardCanvasView::syncConnecting()
     }
 }
 
-// MARK: Viewport
+// Viewport
 
 void WhiteboardCanvasView::applyTransform()
 {
@@ -684,7 +684,7 @@ void WhiteboardCanvasView::placeOverlays()
     m_handOverlay->raise();
 }
 
-// MARK: Inline editors
+// Inline editors
 
 void WhiteboardCanvasView::beginSectionTitleEdit(const QString &sectionId)
 {
@@ -805,7 +805,7 @@ void WhiteboardCanvasView::closeEditor()
         setFocus();
 }
 
-// MARK: Connector edits
+// Connector edits
 
 void WhiteboardCanvasView::toggleConnectorStyle(const QString &connectorId)
 {
@@ -817,7 +817,7 @@ void WhiteboardCanvasView::toggleConnectorArrow(const QString &connectorId)
     m_controller->toggleConnectorArrow(connectorId);
 }
 
-// MARK: Menus
+// Menus
 
 QMenu *WhiteboardCanvasView::createCardMenu(const QString &cardId)
 {
@@ -974,7 +974,7 @@ void WhiteboardCanvasView::openContextMenu(const Hit &hit, const QPoint &globalP
     menu->popup(globalPos);
 }
 
-// MARK: Cards
+// Cards
 
 void WhiteboardCanvasView::pickImage(const QString &cardId)
 {
@@ -988,7 +988,7 @@ void WhiteboardCanvasView::pickImage(const QString &cardId)
     dialog->open();
 }
 
-// MARK: Pointer
+// Pointer
 
 WhiteboardCanvasView::Hit WhiteboardCanvasView::hitAt(QPointF viewPos) const
 {
@@ -1302,7 +1302,7 @@ void WhiteboardCanvasView::leaveEvent(QEvent *event)
     setSpacePressed(false);
 }
 
-// MARK: Keys
+// Keys
 
 void WhiteboardCanvasView::showEvent(QShowEvent *event)
 {

@@ -50,8 +50,6 @@ void paintRemoveButton(QPainter &painter, const QRectF &rect)
 
 } // namespace
 
-// MARK: WhiteboardAttachmentRow
-
 namespace {
 
 // The 88 × 62 frame with its content (the picture cropped to fill it, or the placeholder's
@@ -269,8 +267,6 @@ bool WhiteboardAttachmentRow::event(QEvent *event)
     return QWidget::event(event);
 }
 
-// MARK: WhiteboardAttachmentStrip
-
 WhiteboardAttachmentStrip::WhiteboardAttachmentStrip(
     WhiteboardViewModel &viewModel, QWidget *parent)
     : QWidget(parent)
@@ -347,8 +343,6 @@ void WhiteboardAttachmentStrip::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), Theme::cardBackground());
 }
-
-// MARK: WhiteboardImageQuickPreview
 
 class WhiteboardImageQuickPreview::Picture final : public QWidget
 {

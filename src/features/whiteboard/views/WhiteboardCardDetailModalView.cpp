@@ -236,7 +236,7 @@ WhiteboardCardDetailModalView::WhiteboardCardDetailModalView(
 
 WhiteboardCardDetailModalView::~WhiteboardCardDetailModalView() = default;
 
-// MARK: Building
+// Building
 
 QWidget *WhiteboardCardDetailModalView::buildHeader()
 {
@@ -611,7 +611,7 @@ QWidget *WhiteboardCardDetailModalView::buildFooter()
     return footer;
 }
 
-// MARK: State
+// State
 
 void WhiteboardCardDetailModalView::sync()
 {
@@ -821,7 +821,7 @@ void WhiteboardCardDetailModalView::applyLineSpacing()
     cursor.mergeBlockFormat(format);
 }
 
-// MARK: Actions
+// Actions
 
 void WhiteboardCardDetailModalView::saveAndClose()
 {
@@ -924,7 +924,7 @@ QStringList WhiteboardCardDetailModalView::footerHints() const
     return texts;
 }
 
-// MARK: Keys
+// Keys
 
 bool WhiteboardCardDetailModalView::handleKey(QKeyEvent *event)
 {
@@ -983,7 +983,7 @@ bool WhiteboardCardDetailModalView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// MARK: Painting and geometry
+// Painting and geometry
 
 QRect WhiteboardCardDetailModalView::panelRect() const
 {

@@ -78,8 +78,6 @@ const WhiteboardCardItem::Part kButtons[]
 
 } // namespace
 
-// MARK: Handles
-
 WhiteboardResizeHandleItem::WhiteboardResizeHandleItem(WhiteboardCardItem *card)
     : QGraphicsItem(card)
 {
@@ -264,8 +262,6 @@ void WhiteboardAnchorHandleItem::paint(
     p.setPen(QPen(look.outline, look.outlineWidth));
     p.drawEllipse(dot);
 }
-
-// MARK: Card
 
 WhiteboardCardItem::WhiteboardCardItem(const WhiteboardCard &card)
     : m_card(card)

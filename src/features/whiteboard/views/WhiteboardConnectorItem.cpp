@@ -290,8 +290,6 @@ void WhiteboardConnectorItem::paint(QPainter *painter, const QStyleOptionGraphic
         p, remove, QStringLiteral("trash.fill"), 10, WhiteboardCanvasLook::red(), QFont::Bold);
 }
 
-// MARK: Connecting preview
-
 WhiteboardConnectingPreviewItem::WhiteboardConnectingPreviewItem()
 {
     setAcceptedMouseButtons(Qt::NoButton);
@@ -331,8 +329,6 @@ void WhiteboardConnectingPreviewItem::paint(
     p.setBrush(color);
     p.drawEllipse(dot);
 }
-
-// MARK: Marquee
 
 WhiteboardMarqueeItem::WhiteboardMarqueeItem()
 {
