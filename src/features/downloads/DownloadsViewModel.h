@@ -164,7 +164,7 @@ public:
     // Makes path the root (the page's folder dialog chose it).
     void chooseBrowsingFolder(const QString &path);
     void resetBrowsingFolder();
-    void openFolderInFinder();
+    void openFolderInFileManager();
 
     // Previews and file actions
     bool isPreviewOpen(DownloadPreviewModal modal) const { return m_plainOpen[size_t(modal)]; }
@@ -204,7 +204,7 @@ public:
     }
     void showPreviousGalleryImage();
     void showNextGalleryImage();
-    void revealInFinder(const DownloadItem &item);
+    void revealInFileManager(const DownloadItem &item);
     void copyFileToPasteboard(const DownloadItem &item);
     void moveToTrash(const DownloadItem &item);
 

@@ -326,7 +326,7 @@ void DownloadsViewModel::resetBrowsingFolder()
     toast(QStringLiteral("已重置为系统默认下载目录"));
 }
 
-void DownloadsViewModel::openFolderInFinder()
+void DownloadsViewModel::openFolderInFileManager()
 {
     const QString folder = shownFolder();
     if (!QFileInfo(folder).isDir() || !m_services.openFolder(folder)) {

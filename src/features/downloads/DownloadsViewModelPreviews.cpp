@@ -128,7 +128,7 @@ void DownloadsViewModel::showNextGalleryImage()
     publish();
 }
 
-void DownloadsViewModel::revealInFinder(const DownloadItem &item)
+void DownloadsViewModel::revealInFileManager(const DownloadItem &item)
 {
     if (!exists(item.localPath())) {
         toast(QStringLiteral("文件不存在或无法访问: ") + item.name, ToastKind::warning);

@@ -270,7 +270,7 @@ void PreviewsViewModel::closeSpreadsheetPreview()
 
 // the file itself
 
-void PreviewsViewModel::revealInFinder(const PreviewFile &file)
+void PreviewsViewModel::revealInFileManager(const PreviewFile &file)
 {
     if (!RegularFile::status(file.path).exists) {
         showToast(QStringLiteral("文件不存在或无法访问: ") + file.name, ToastKind::warning);

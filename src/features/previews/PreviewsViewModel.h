@@ -171,7 +171,7 @@ public:
 
     // Shows the file selected in the file manager with a toast; a file that is gone, or a file
     // manager that opened nothing, gives a warning.
-    void revealInFinder(const PreviewFile &file);
+    void revealInFileManager(const PreviewFile &file);
     // Opens the file in the application the desktop associates with it (one that could start a
     // program is revealed instead); reports nothing.
     void openInDefaultApp(const PreviewFile &file);

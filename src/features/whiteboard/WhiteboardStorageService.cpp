@@ -759,7 +759,7 @@ QList<std::optional<QString>> WhiteboardStorageService::resourceURLs(
     return paths;
 }
 
-bool WhiteboardStorageService::revealInFinder(const QString &projectId)
+bool WhiteboardStorageService::revealInFileManager(const QString &projectId)
 {
     const std::optional<QString> folder = projectFolder(projectId);
     return folder && FileManager::openFolder(*folder);

@@ -105,7 +105,7 @@ public:
     QList<std::optional<QString>> resourceURLs(
         const QString &projectId, const QStringList &fileNames);
     // Opens the board's folder in the file manager; false when it has no folder or it did not open.
-    bool revealInFinder(const QString &projectId);
+    bool revealInFileManager(const QString &projectId);
     // Opens the store's base folder in the file manager.
     bool revealBase();
 

@@ -489,7 +489,7 @@ TEST_F(DownloadsViewModelTest, ANameOutsideUtf8IsPreviewedRevealedAndTrashedByIt
     EXPECT_TRUE(openedNative.isEmpty());
     // What the previews are handed reads the file by its own bytes.
     EXPECT_EQ(RegularFile::encodeName(odd.localPath()), native);
-    viewModel->revealInFinder(odd);
+    viewModel->revealInFileManager(odd);
     ASSERT_EQ(revealed.size(), 1);
     EXPECT_EQ(RegularFile::encodeName(revealed.first()), native);
     viewModel->moveToTrash(odd);
@@ -504,16 +504,16 @@ TEST_F(DownloadsViewModelTest, RevealOfAMissingEntryWarns)
     write(QStringLiteral("here.txt"));
     load();
     const DownloadItem here = item(QStringLiteral("here.txt"));
-    viewModel->revealInFinder(here);
+    viewModel->revealInFileManager(here);
     EXPECT_EQ(toasts.last(), QStringLiteral("已在文件管理器中定位: here.txt"));
     EXPECT_EQ(revealed, QStringList { here.path() });
     // No file manager answered and the folder's opener failed: a warning, never "定位".
     revealShown = false;
-    viewModel->revealInFinder(here);
+    viewModel->revealInFileManager(here);
     EXPECT_EQ(toasts.last(), QStringLiteral("打开文件夹失败: here.txt"));
     EXPECT_EQ(kinds.last(), ToastKind::warning);
     QFile::remove(here.path());
-    viewModel->revealInFinder(here);
+    viewModel->revealInFileManager(here);
     EXPECT_EQ(toasts.last(), QStringLiteral("文件不存在或无法访问: here.txt"));
     EXPECT_EQ(kinds.last(), ToastKind::warning);
 }

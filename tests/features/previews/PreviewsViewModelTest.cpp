@@ -197,7 +197,7 @@ TEST_F(PreviewsViewModelTest, PlainPreviewsSetTheirItemBeforeTheirFlag)
 
 TEST_F(PreviewsViewModelTest, RevealingAMissingFileWarns)
 {
-    model.revealInFinder(PreviewFile::atPath(folder.filePath(QStringLiteral("gone.txt"))));
+    model.revealInFileManager(PreviewFile::atPath(folder.filePath(QStringLiteral("gone.txt"))));
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts.first().message, QStringLiteral("文件不存在或无法访问: gone.txt"));
     EXPECT_EQ(toasts.first().kind, ToastKind::warning);

@@ -309,7 +309,7 @@ TEST(WhiteboardStorage, NamesFromFilesNeverLeadOutsideTheStore)
         EXPECT_FALSE(store->saveProject(document(id, QStringLiteral("b"), 1)));
         EXPECT_FALSE(store->resourceURL(id, QStringLiteral("project.json")));
         EXPECT_FALSE(store->saveResource(id, "x", QStringLiteral("a.png"), QStringLiteral("t")));
-        EXPECT_FALSE(store->revealInFinder(id));
+        EXPECT_FALSE(store->revealInFileManager(id));
         EXPECT_TRUE(store->deleteProject(id)); // the entry goes, nothing on disk
     }
     EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/project.json")));

@@ -109,7 +109,7 @@ DownloadBreadcrumbBar::DownloadBreadcrumbBar(KeloState &state, QWidget *parent)
     m_fileManager->setObjectName(QStringLiteral("breadcrumbFileManager"));
     m_fileManager->setToolTip(QStringLiteral("在文件管理器中打开当前文件夹"));
     connect(m_fileManager, &QAbstractButton::clicked, this,
-        [this] { m_viewModel.openFolderInFinder(); });
+        [this] { m_viewModel.openFolderInFileManager(); });
     row->addWidget(m_fileManager);
 
     setFixedHeight(6 + 7 + 26);

@@ -108,7 +108,7 @@ void perform(KeloState &state, DownloadItemAction action, const DownloadItem &it
         vm.openPreview(item, DownloadPreviewModal::binary);
         return;
     case A::reveal:
-        vm.revealInFinder(item);
+        vm.revealInFileManager(item);
         return;
     case A::copyPath:
         copyPath(state, item);

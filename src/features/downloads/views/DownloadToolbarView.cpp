@@ -286,7 +286,7 @@ PaintedButton *DownloadToolbarView::buildFolderMenu()
     m_folder->setMenuBuilder([this](QMenu &menu) {
         connect(menu.addAction(menuIcon(menu, QStringLiteral("folder")),
                     QStringLiteral("在文件管理器中打开当前目录")),
-            &QAction::triggered, this, [this] { m_viewModel.openFolderInFinder(); });
+            &QAction::triggered, this, [this] { m_viewModel.openFolderInFileManager(); });
         menu.addSeparator();
         connect(menu.addAction(menuIcon(menu, QStringLiteral("arrow.triangle.swap")),
                     QStringLiteral("更改浏览目录...")),

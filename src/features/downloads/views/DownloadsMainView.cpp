@@ -276,7 +276,7 @@ DownloadsMainView::DownloadsMainView(KeloState &state, QWidget *parent)
         m_status);
     m_statusOpen->setObjectName(QStringLiteral("statusFileManager"));
     connect(m_statusOpen, &QAbstractButton::clicked, this,
-        [this] { m_viewModel.openFolderInFinder(); });
+        [this] { m_viewModel.openFolderInFileManager(); });
     figures->addWidget(m_statusCount);
     figures->addWidget(m_statusSize);
     figures->addWidget(m_statusOpen);

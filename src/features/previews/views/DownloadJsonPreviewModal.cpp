@@ -308,7 +308,7 @@ QWidget *DownloadJsonPreviewModal::makeHeader()
             header);
         reveal->setToolTip(QStringLiteral("在文件管理器中显示"));
         connect(reveal, &PaintedButton::clicked, this,
-            [this, file = *item] { m_previews.revealInFinder(file); });
+            [this, file = *item] { m_previews.revealInFileManager(file); });
         row->addWidget(reveal);
         auto *open = PaintedButton::forCapsule(
             [] {

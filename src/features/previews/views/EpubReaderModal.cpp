@@ -648,7 +648,7 @@ QWidget *EpubReaderModal::makeFooter()
         PaintedButton *reveal = PreviewPieces::revealButton(
             Painting::font(11), [] { return Theme::textSecondary(); }, footer);
         connect(reveal, &PaintedButton::clicked, this,
-            [this, file = *item] { m_previews.revealInFinder(file); });
+            [this, file = *item] { m_previews.revealInFileManager(file); });
         row->addWidget(reveal);
     }
     row->addStretch(1);

@@ -185,7 +185,7 @@ public:
         menu.addAction(menuIcon(QStringLiteral("folder")), QStringLiteral("在文件管理器中显示"),
             &m_modal, [this] {
                 if (m_modal.m_item)
-                    m_modal.m_previews.revealInFinder(*m_modal.m_item);
+                    m_modal.m_previews.revealInFileManager(*m_modal.m_item);
             });
         menu.exec(event->globalPos());
     }
@@ -482,7 +482,7 @@ QWidget *ImagePreviewModal::makeActionBar()
     reveal->setToolTip(QStringLiteral("在文件管理器中定位此文件"));
     connect(reveal, &PaintedButton::clicked, this, [this] {
         if (m_item)
-            m_previews.revealInFinder(*m_item);
+            m_previews.revealInFileManager(*m_item);
     });
     actions->addWidget(reveal);
     PaintedButton *open = actionButton(QStringLiteral("arrow.up.forward.app"),

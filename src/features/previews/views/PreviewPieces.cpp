@@ -181,7 +181,7 @@ PathFooter pathFooter(
         if (!look.revealToolTip.isEmpty())
             reveal->setToolTip(look.revealToolTip);
         QObject::connect(reveal, &PaintedButton::clicked, footer,
-            [&previews, file = *file] { previews.revealInFinder(file); });
+            [&previews, file = *file] { previews.revealInFileManager(file); });
         row->addWidget(reveal);
     }
     return { footer, row };

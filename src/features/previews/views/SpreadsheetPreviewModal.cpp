@@ -120,7 +120,7 @@ QWidget *SpreadsheetPreviewModal::makeHeader()
             [] { return Theme::textSecondary(); }, header);
         reveal->setToolTip(QStringLiteral("在文件管理器中显示"));
         connect(reveal, &PaintedButton::clicked, this,
-            [this, file = *item] { m_previews.revealInFinder(file); });
+            [this, file = *item] { m_previews.revealInFileManager(file); });
         buttons->addWidget(reveal);
         PaintedButton *open = PreviewPieces::mutedButton(
             QStringLiteral("arrow.up.forward.square"), QStringLiteral("外部打开"), 11, 4,

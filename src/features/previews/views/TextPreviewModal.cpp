@@ -481,7 +481,7 @@ QWidget *TextPreviewModal::makeStatusBar()
         Painting::font(11), [] { return Theme::accent(); }, bar);
     reveal->setToolTip(QStringLiteral("在文件管理器中显示此文件"));
     connect(reveal, &PaintedButton::clicked, this,
-        [this, file = *item] { m_previews.revealInFinder(file); });
+        [this, file = *item] { m_previews.revealInFileManager(file); });
     row->addWidget(reveal);
     return bar;
 }

@@ -138,7 +138,7 @@ QMenu *WhiteboardProjectsSidebar::buildMenu(const QString &id, QWidget *parent)
         QStringLiteral("制作副本"), this, [this, id] { m_viewModel.duplicateProject(id); });
     menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("folder")),
         QStringLiteral("在文件管理器中显示"), this,
-        [this, id] { m_viewModel.storage().revealInFinder(id); });
+        [this, id] { m_viewModel.storage().revealInFileManager(id); });
     menu->addSeparator();
     menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("trash"), Theme::danger()),
         QStringLiteral("删除工程"), this, [this, id] { m_viewModel.requestDeleteProject(id); });

@@ -104,7 +104,7 @@ WhiteboardToolbarView::WhiteboardToolbarView(WhiteboardViewModel &viewModel, QWi
     m_folder = DiagramToolbar::chip(QStringLiteral("folder"), QStringLiteral("目录"), {}, this);
     connect(m_folder, &QAbstractButton::clicked, this, [this] {
         if (m_viewModel.currentDocument())
-            m_viewModel.storage().revealInFinder(m_viewModel.currentDocument()->id);
+            m_viewModel.storage().revealInFileManager(m_viewModel.currentDocument()->id);
     });
     file->addWidget(m_folder);
 
