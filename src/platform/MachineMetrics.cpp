@@ -103,31 +103,23 @@ std::optional<double> liveBootTime()
     return boot;
 }
 
-std::optional<CpuTicks> liveCpuTicks()
+std::optional<CpuTicks> liveCpuTicks(stat_info *info)
 {
     const LibProc2::Functions *proc = LibProc2::functions();
-    stat_info *info = nullptr;
-    if (!proc || proc->statNew(&info) < 0)
-        return std::nullopt;
     stat_item items[] = { STAT_TIC_USER, STAT_TIC_NICE, STAT_TIC_SYSTEM, STAT_TIC_IDLE,
         STAT_TIC_IOWAIT, STAT_TIC_IRQ, STAT_TIC_SOFTIRQ };
-    std::optional<CpuTicks> ticks;
-    if (const stat_stack *stack = proc->statSelect(info, items, std::size(items))) {
-        quint64 values[7] = {};
-        for (int i = 0; i < 7; ++i)
-            values[i] = STAT_VAL(i, ull_int, stack, info);
-        ticks = foldedTicks(values);
-    }
-    proc->statUnref(&info);
-    return ticks;
+    const stat_stack *stack = proc->statSelect(info, items, std::size(items));
+    if (!stack)
+        return std::nullopt;
+    quint64 values[7] = {};
+    for (int i = 0; i < 7; ++i)
+        values[i] = STAT_VAL(i, ull_int, stack, info);
+    return foldedTicks(values);
 }
 
-std::optional<MeminfoFields> liveMeminfo()
+std::optional<MeminfoFields> liveMeminfo(meminfo_info *info)
 {
     const LibProc2::Functions *proc = LibProc2::functions();
-    meminfo_info *info = nullptr;
-    if (!proc || proc->meminfoNew(&info) < 0)
-        return std::nullopt;
     // Kilobytes, in the order of the fields.
     meminfo_item items[] = { MEMINFO_MEM_TOTAL, MEMINFO_MEM_AVAILABLE, MEMINFO_MEM_UNEVICTABLE,
         MEMINFO_MEM_KERNEL_STACK, MEMINFO_MEM_PAGE_TABLES, MEMINFO_MEM_SLAB_UNRECLAIM,
@@ -149,7 +141,6 @@ std::optional<MeminfoFields> liveMeminfo()
         if (fields.total > 0)
             result = fields;
     }
-    proc->meminfoUnref(&info);
     if (result) {
         // The compressed pool's line came after the library was written.
         const QString zswap
@@ -157,6 +148,18 @@ std::optional<MeminfoFields> liveMeminfo()
         result->zswap = zswap.section(QLatin1Char(' '), 0, 0).toULongLong() * 1024;
     }
     return result;
+}
+
+// One read with a table of its own, for a caller without the running machine's.
+std::optional<MeminfoFields> oneLiveMeminfo()
+{
+    const LibProc2::Functions *proc = LibProc2::functions();
+    meminfo_info *info = nullptr;
+    if (!proc || proc->meminfoNew(&info) < 0)
+        return std::nullopt;
+    const std::optional<MeminfoFields> fields = liveMeminfo(info);
+    proc->meminfoUnref(&info);
+    return fields;
 }
 
 std::optional<LoadAverages> liveLoadAverages()
@@ -245,6 +248,7 @@ protected:
     const Folders m_folders;
 };
 
+// libproc2's tables are made once and read again at every sample.
 class RunningMachine final : public FolderMachine
 {
 public:
@@ -253,8 +257,34 @@ public:
             QStringLiteral("/sys/class/power_supply"), diskPath, QStringLiteral("/sys/class/drm") })
     { }
 
-    std::optional<CpuTicks> cpuTicks() override { return liveCpuTicks(); }
-    std::optional<MeminfoFields> meminfo() override { return liveMeminfo(); }
+    ~RunningMachine() override
+    {
+        if (const LibProc2::Functions *proc = LibProc2::functions()) {
+            if (m_stat)
+                proc->statUnref(&m_stat);
+            if (m_meminfo)
+                proc->meminfoUnref(&m_meminfo);
+        }
+    }
+
+    std::optional<CpuTicks> cpuTicks() override
+    {
+        const LibProc2::Functions *proc = LibProc2::functions();
+        if (!proc || (!m_stat && proc->statNew(&m_stat) < 0)) {
+            m_stat = nullptr;
+            return std::nullopt;
+        }
+        return liveCpuTicks(m_stat);
+    }
+    std::optional<MeminfoFields> meminfo() override
+    {
+        const LibProc2::Functions *proc = LibProc2::functions();
+        if (!proc || (!m_meminfo && proc->meminfoNew(&m_meminfo) < 0)) {
+            m_meminfo = nullptr;
+            return std::nullopt;
+        }
+        return liveMeminfo(m_meminfo);
+    }
     std::optional<LoadAverages> loadAverages() override { return liveLoadAverages(); }
     PowerSupply powerSupply() override
     {
@@ -263,6 +293,10 @@ public:
         return FolderMachine::powerSupply();
     }
     QList<TemperatureSensor> temperatures() override { return TemperatureSensors::read(); }
+
+private:
+    stat_info *m_stat = nullptr;
+    meminfo_info *m_meminfo = nullptr;
 };
 
 } // namespace
@@ -431,7 +465,7 @@ MachineMetrics::Hardware MachineMetrics::readHardwareFacts(
     facts.physicalCores = cores.isEmpty() ? facts.logicalCores : int(cores.size());
 
     const std::optional<MeminfoFields> memory = root.isEmpty()
-        ? liveMeminfo()
+        ? oneLiveMeminfo()
         : parseMeminfo(metricFileBytes(root + QStringLiteral("/proc/meminfo")));
     facts.memoryBytes = memory ? memory->total : 0;
     facts.bootTime = root.isEmpty()

@@ -246,6 +246,11 @@ TEST(MachineMetrics, TheRunningMachineAnswersEveryCounter)
     const std::optional<MachineMetrics::MeminfoFields> memory = machine->meminfo();
     ASSERT_TRUE(memory);
     EXPECT_GT(memory->total, memory->available);
+    // Read again through the same tables: counters that only grow, the same memory size.
+    const std::optional<CpuTicks> later = machine->cpuTicks();
+    ASSERT_TRUE(later);
+    EXPECT_GE(later->user + later->system + later->idle, ticks->user + ticks->system + ticks->idle);
+    EXPECT_EQ(machine->meminfo()->total, memory->total);
     EXPECT_GT(machine->fileSystem()->blocks, 0u);
     EXPECT_TRUE(machine->networkCounters());
     EXPECT_TRUE(machine->loadAverages());
