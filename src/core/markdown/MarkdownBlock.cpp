@@ -1,4 +1,5 @@
 #include "core/markdown/MarkdownBlock.h"
+#include "core/EnumText.h"
 
 #include "core/Overloaded.h"
 
@@ -48,27 +49,23 @@ QString MarkdownBlock::id() const
         value);
 }
 
+namespace {
+
+constexpr EnumTextRow<MarkdownBlock::Kind> kBlockKindNames[] = {
+    { MarkdownBlock::Kind::heading, u"heading" },
+    { MarkdownBlock::Kind::paragraph, u"paragraph" },
+    { MarkdownBlock::Kind::codeBlock, u"codeBlock" },
+    { MarkdownBlock::Kind::table, u"table" },
+    { MarkdownBlock::Kind::bulletItem, u"bulletItem" },
+    { MarkdownBlock::Kind::orderedItem, u"orderedItem" },
+    { MarkdownBlock::Kind::todoItem, u"todoItem" },
+    { MarkdownBlock::Kind::blockquote, u"blockquote" },
+    { MarkdownBlock::Kind::divider, u"divider" },
+};
+
+} // namespace
+
 QString caseName(MarkdownBlock::Kind kind)
 {
-    switch (kind) {
-    case MarkdownBlock::Kind::heading:
-        return QStringLiteral("heading");
-    case MarkdownBlock::Kind::paragraph:
-        return QStringLiteral("paragraph");
-    case MarkdownBlock::Kind::codeBlock:
-        return QStringLiteral("codeBlock");
-    case MarkdownBlock::Kind::table:
-        return QStringLiteral("table");
-    case MarkdownBlock::Kind::bulletItem:
-        return QStringLiteral("bulletItem");
-    case MarkdownBlock::Kind::orderedItem:
-        return QStringLiteral("orderedItem");
-    case MarkdownBlock::Kind::todoItem:
-        return QStringLiteral("todoItem");
-    case MarkdownBlock::Kind::blockquote:
-        return QStringLiteral("blockquote");
-    case MarkdownBlock::Kind::divider:
-        return QStringLiteral("divider");
-    }
-    return QString();
+    return EnumText::text(kBlockKindNames, kind);
 }

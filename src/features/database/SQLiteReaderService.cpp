@@ -1,5 +1,6 @@
 #include "features/database/SQLiteReaderService.h"
 
+#include "core/EnumText.h"
 #include "platform/Log.h"
 #include "platform/TildePath.h"
 
@@ -36,29 +37,25 @@ void SQLiteReadCancellation::detach()
     m_db = nullptr;
 }
 
+namespace {
+
+constexpr EnumTextRow<DatabaseReadError::Kind> kReadErrorKindNames[] = {
+    { DatabaseReadError::Kind::fileNotFound, u"fileNotFound" },
+    { DatabaseReadError::Kind::notRegularFile, u"notRegularFile" },
+    { DatabaseReadError::Kind::notADatabase, u"notADatabase" },
+    { DatabaseReadError::Kind::cannotOpen, u"cannotOpen" },
+    { DatabaseReadError::Kind::busy, u"busy" },
+    { DatabaseReadError::Kind::needsRecovery, u"needsRecovery" },
+    { DatabaseReadError::Kind::corrupt, u"corrupt" },
+    { DatabaseReadError::Kind::interrupted, u"interrupted" },
+    { DatabaseReadError::Kind::readFailed, u"readFailed" },
+};
+
+} // namespace
+
 QString DatabaseReadError::kindName(DatabaseReadError::Kind kind)
 {
-    switch (kind) {
-    case DatabaseReadError::Kind::fileNotFound:
-        return QStringLiteral("fileNotFound");
-    case DatabaseReadError::Kind::notRegularFile:
-        return QStringLiteral("notRegularFile");
-    case DatabaseReadError::Kind::notADatabase:
-        return QStringLiteral("notADatabase");
-    case DatabaseReadError::Kind::cannotOpen:
-        return QStringLiteral("cannotOpen");
-    case DatabaseReadError::Kind::busy:
-        return QStringLiteral("busy");
-    case DatabaseReadError::Kind::needsRecovery:
-        return QStringLiteral("needsRecovery");
-    case DatabaseReadError::Kind::corrupt:
-        return QStringLiteral("corrupt");
-    case DatabaseReadError::Kind::interrupted:
-        return QStringLiteral("interrupted");
-    case DatabaseReadError::Kind::readFailed:
-        return QStringLiteral("readFailed");
-    }
-    return {};
+    return EnumText::text(kReadErrorKindNames, kind);
 }
 
 namespace SQLiteReaderService {

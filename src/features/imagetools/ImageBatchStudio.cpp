@@ -35,25 +35,23 @@ QString tildeFolder(const QString &folder, const QString &home)
 
 } // namespace
 
+namespace {
+
+constexpr EnumTextRow<ColorRole> kColorRoleNames[] = {
+    { ColorRole::accent, u"accent" },
+    { ColorRole::textPrimary, u"textPrimary" },
+    { ColorRole::textSecondary, u"textSecondary" },
+    { ColorRole::textTertiary, u"textTertiary" },
+    { ColorRole::success, u"success" },
+    { ColorRole::warning, u"warning" },
+    { ColorRole::danger, u"danger" },
+};
+
+} // namespace
+
 QString roleName(ColorRole role)
 {
-    switch (role) {
-    case ColorRole::accent:
-        return QStringLiteral("accent");
-    case ColorRole::textPrimary:
-        return QStringLiteral("textPrimary");
-    case ColorRole::textSecondary:
-        return QStringLiteral("textSecondary");
-    case ColorRole::textTertiary:
-        return QStringLiteral("textTertiary");
-    case ColorRole::success:
-        return QStringLiteral("success");
-    case ColorRole::warning:
-        return QStringLiteral("warning");
-    case ColorRole::danger:
-        return QStringLiteral("danger");
-    }
-    return QString();
+    return EnumText::text(kColorRoleNames, role);
 }
 
 Header header(qsizetype itemCount, bool isProcessing)

@@ -85,39 +85,30 @@ MindMapKeyDecision decide(const MindMapKeyInput &input)
     }
 }
 
+namespace {
+
+constexpr EnumTextRow<MindMapKeyAction> kKeyActionNames[] = {
+    { MindMapKeyAction::none, u"none" },
+    { MindMapKeyAction::cancelEditing, u"cancelEditing" },
+    { MindMapKeyAction::commitEditing, u"commitEditing" },
+    { MindMapKeyAction::save, u"saveCurrentDocument" },
+    { MindMapKeyAction::undo, u"undo" },
+    { MindMapKeyAction::redo, u"redo" },
+    { MindMapKeyAction::addChild, u"addChildNode" },
+    { MindMapKeyAction::addSibling, u"addSiblingNode" },
+    { MindMapKeyAction::requestDelete, u"requestDeleteSelectedNode" },
+    { MindMapKeyAction::startEditing, u"startEditing" },
+    { MindMapKeyAction::navigateLeft, u"navigateSelection:left" },
+    { MindMapKeyAction::navigateRight, u"navigateSelection:right" },
+    { MindMapKeyAction::navigateUp, u"navigateSelection:up" },
+    { MindMapKeyAction::navigateDown, u"navigateSelection:down" },
+};
+
+} // namespace
+
 QString actionName(MindMapKeyAction action)
 {
-    switch (action) {
-    case MindMapKeyAction::none:
-        return QStringLiteral("none");
-    case MindMapKeyAction::cancelEditing:
-        return QStringLiteral("cancelEditing");
-    case MindMapKeyAction::commitEditing:
-        return QStringLiteral("commitEditing");
-    case MindMapKeyAction::save:
-        return QStringLiteral("saveCurrentDocument");
-    case MindMapKeyAction::undo:
-        return QStringLiteral("undo");
-    case MindMapKeyAction::redo:
-        return QStringLiteral("redo");
-    case MindMapKeyAction::addChild:
-        return QStringLiteral("addChildNode");
-    case MindMapKeyAction::addSibling:
-        return QStringLiteral("addSiblingNode");
-    case MindMapKeyAction::requestDelete:
-        return QStringLiteral("requestDeleteSelectedNode");
-    case MindMapKeyAction::startEditing:
-        return QStringLiteral("startEditing");
-    case MindMapKeyAction::navigateLeft:
-        return QStringLiteral("navigateSelection:left");
-    case MindMapKeyAction::navigateRight:
-        return QStringLiteral("navigateSelection:right");
-    case MindMapKeyAction::navigateUp:
-        return QStringLiteral("navigateSelection:up");
-    case MindMapKeyAction::navigateDown:
-        return QStringLiteral("navigateSelection:down");
-    }
-    return QStringLiteral("none");
+    return EnumText::text(kKeyActionNames, action);
 }
 
 std::optional<int> keyFromName(const QString &name)

@@ -1,5 +1,7 @@
 #include "features/requirements/RequirementsRowItem.h"
 
+#include "core/EnumText.h"
+
 const IssueCategory &RequirementsRowItem::category() const
 {
     static const IssueCategory none;
@@ -35,40 +37,35 @@ QString RequirementsRowItem::id() const
     return {};
 }
 
+namespace {
+
+constexpr EnumTextRow<RequirementsRowItem::RowIndentLevel> kIndentLevelNames[] = {
+    { RequirementsRowItem::RowIndentLevel::root, u"root" },
+    { RequirementsRowItem::RowIndentLevel::categoryDirect, u"categoryDirect" },
+    { RequirementsRowItem::RowIndentLevel::subcategory, u"subcategory" },
+    { RequirementsRowItem::RowIndentLevel::uncategorized, u"uncategorized" },
+};
+
+constexpr EnumTextRow<RequirementsRowItem::Kind> kRowKindNames[] = {
+    { RequirementsRowItem::Kind::categoryHeader, u"categoryHeader" },
+    { RequirementsRowItem::Kind::subcategoryHeader, u"subcategoryHeader" },
+    { RequirementsRowItem::Kind::subcategoryEmpty, u"subcategoryEmpty" },
+    { RequirementsRowItem::Kind::uncategorizedHeader, u"uncategorizedHeader" },
+    { RequirementsRowItem::Kind::issueRow, u"issueRow" },
+    { RequirementsRowItem::Kind::statusHeader, u"statusHeader" },
+    { RequirementsRowItem::Kind::priorityHeader, u"priorityHeader" },
+};
+
+} // namespace
+
 QString RequirementsRowItem::caseName(RowIndentLevel level)
 {
-    switch (level) {
-    case RowIndentLevel::root:
-        return QStringLiteral("root");
-    case RowIndentLevel::categoryDirect:
-        return QStringLiteral("categoryDirect");
-    case RowIndentLevel::subcategory:
-        return QStringLiteral("subcategory");
-    case RowIndentLevel::uncategorized:
-        return QStringLiteral("uncategorized");
-    }
-    return {};
+    return EnumText::text(kIndentLevelNames, level);
 }
 
 QString RequirementsRowItem::caseName(Kind kind)
 {
-    switch (kind) {
-    case Kind::categoryHeader:
-        return QStringLiteral("categoryHeader");
-    case Kind::subcategoryHeader:
-        return QStringLiteral("subcategoryHeader");
-    case Kind::subcategoryEmpty:
-        return QStringLiteral("subcategoryEmpty");
-    case Kind::uncategorizedHeader:
-        return QStringLiteral("uncategorizedHeader");
-    case Kind::issueRow:
-        return QStringLiteral("issueRow");
-    case Kind::statusHeader:
-        return QStringLiteral("statusHeader");
-    case Kind::priorityHeader:
-        return QStringLiteral("priorityHeader");
-    }
-    return {};
+    return EnumText::text(kRowKindNames, kind);
 }
 
 int RequirementsRowItem::leadingInset(RowIndentLevel level)

@@ -2,6 +2,8 @@
 
 #include "features/whiteboard/WhiteboardViewModel.h"
 
+#include "core/EnumText.h"
+
 #include <cmath>
 
 namespace WhiteboardCanvasInput {
@@ -56,17 +58,19 @@ Decision::Action apply(WhiteboardViewModel &viewModel, const Wheel &wheel, QPoin
     return decision.action;
 }
 
+namespace {
+
+constexpr EnumTextRow<Decision::Action> kDecisionActionNames[] = {
+    { Decision::Action::pan, u"pan" },
+    { Decision::Action::zoom, u"zoom" },
+    { Decision::Action::pass, u"pass" },
+};
+
+} // namespace
+
 QString actionName(Decision::Action action)
 {
-    switch (action) {
-    case Decision::Action::pan:
-        return QStringLiteral("pan");
-    case Decision::Action::zoom:
-        return QStringLiteral("zoom");
-    case Decision::Action::pass:
-        return QStringLiteral("pass");
-    }
-    return {};
+    return EnumText::text(kDecisionActionNames, action);
 }
 
 QString zoomPercentText(double zoom)
