@@ -1,5 +1,6 @@
 #include "features/flowchart/FlowchartCanvasLayout.h"
 
+#include "core/EnumText.h"
 #include "core/Fonts.h"
 #include "core/ShortcutText.h"
 #include "features/flowchart/FlowchartPainter.h"
@@ -80,34 +81,26 @@ QString zoomPercentText(double scale)
     return QString::number(qint64(percent)) + QLatin1Char('%');
 }
 
+namespace {
+
+constexpr EnumTextRow<ToolbarButton, 3> kToolbarButtons[] = {
+    { ToolbarButton::connect, u"connect", u"连线",
+        u"point.filled.topleft.down.curvedto.point.bottomright.up" },
+    { ToolbarButton::edit, u"edit", u"编辑", u"pencil" },
+    { ToolbarButton::duplicate, u"duplicate", u"复制", u"plus.square.on.square" },
+    { ToolbarButton::remove, u"delete", u"删除", u"trash" },
+};
+
+} // namespace
+
 QString toolbarButtonName(ToolbarButton button)
 {
-    switch (button) {
-    case ToolbarButton::connect:
-        return QStringLiteral("connect");
-    case ToolbarButton::edit:
-        return QStringLiteral("edit");
-    case ToolbarButton::duplicate:
-        return QStringLiteral("duplicate");
-    case ToolbarButton::remove:
-        return QStringLiteral("delete");
-    }
-    return {};
+    return EnumText::text(kToolbarButtons, button);
 }
 
 QString toolbarButtonTitle(ToolbarButton button)
 {
-    switch (button) {
-    case ToolbarButton::connect:
-        return QStringLiteral("连线");
-    case ToolbarButton::edit:
-        return QStringLiteral("编辑");
-    case ToolbarButton::duplicate:
-        return QStringLiteral("复制");
-    case ToolbarButton::remove:
-        return QStringLiteral("删除");
-    }
-    return {};
+    return EnumText::text(kToolbarButtons, button, EnumText::label);
 }
 
 QString toolbarButtonBadge(ToolbarButton button)
@@ -127,17 +120,7 @@ QString toolbarButtonBadge(ToolbarButton button)
 
 QString toolbarButtonSymbol(ToolbarButton button)
 {
-    switch (button) {
-    case ToolbarButton::connect:
-        return QStringLiteral("point.filled.topleft.down.curvedto.point.bottomright.up");
-    case ToolbarButton::edit:
-        return QStringLiteral("pencil");
-    case ToolbarButton::duplicate:
-        return QStringLiteral("plus.square.on.square");
-    case ToolbarButton::remove:
-        return QStringLiteral("trash");
-    }
-    return {};
+    return EnumText::text(kToolbarButtons, button, EnumText::icon);
 }
 
 QuickToolbar quickToolbar(const FlowchartNode &node)
@@ -263,23 +246,22 @@ QList<SceneEdge> sceneEdges(const Scene &scene)
     return result;
 }
 
+namespace {
+
+constexpr EnumTextRow<Hit::Kind> kHitKindNames[] = {
+    { Hit::Kind::background, u"background" },
+    { Hit::Kind::toolbar, u"toolbar" },
+    { Hit::Kind::handle, u"handle" },
+    { Hit::Kind::node, u"node" },
+    { Hit::Kind::label, u"label" },
+    { Hit::Kind::edge, u"edge" },
+};
+
+} // namespace
+
 QString kindName(Hit::Kind kind)
 {
-    switch (kind) {
-    case Hit::Kind::background:
-        return QStringLiteral("background");
-    case Hit::Kind::toolbar:
-        return QStringLiteral("toolbar");
-    case Hit::Kind::handle:
-        return QStringLiteral("handle");
-    case Hit::Kind::node:
-        return QStringLiteral("node");
-    case Hit::Kind::label:
-        return QStringLiteral("label");
-    case Hit::Kind::edge:
-        return QStringLiteral("edge");
-    }
-    return {};
+    return EnumText::text(kHitKindNames, kind);
 }
 
 Hit hitTest(const Scene &scene, QPointF canvasPoint)
