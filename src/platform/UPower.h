@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HardwareInventory.h"
+
 #include <QDBusConnection>
 
 #include <optional>
@@ -32,6 +34,12 @@ namespace UPower {
 // a second; none without a bus, without the daemon or for a reply of another shape. Blocks: call
 // it off the main thread.
 std::optional<UPowerDisplayDevice> displayDevice(
+    const QDBusConnection &bus = QDBusConnection::systemBus());
+
+// The first battery that powers the machine (not a mouse's) as UPower knows it: its charge
+// cycles, full and design energy, charging state and percentage; none when the daemon does not
+// answer or lists no such battery. Blocks for up to two seconds a call: off the main thread.
+std::optional<HardwareInventory::Battery> systemBattery(
     const QDBusConnection &bus = QDBusConnection::systemBus());
 
 } // namespace UPower

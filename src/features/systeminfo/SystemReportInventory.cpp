@@ -1,15 +1,11 @@
 // The slow stage on the machine: its programs at once under one time limit, BlueZ and UPower on
-// the system bus, and the readers over what they gave.
+// the system bus (through the platform layer), and the readers over what they gave.
 #include "features/systeminfo/SystemReportInventory.h"
 
+#include "platform/BluetoothDevices.h"
 #include "platform/BoundedCommand.h"
+#include "platform/UPower.h"
 
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-#include <QDBusReply>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,17 +13,10 @@
 #include <cmath>
 #include <sys/utsname.h>
 
-using InterfaceProperties = QMap<QString, QVariantMap>;
-using ManagedObjects = QMap<QDBusObjectPath, InterfaceProperties>;
-Q_DECLARE_METATYPE(InterfaceProperties)
-Q_DECLARE_METATYPE(ManagedObjects)
-
 namespace SystemReportInventory {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr int kBusTimeoutMs = 2000;
 
 QByteArray readAll(const QString &path)
 {
@@ -43,90 +32,6 @@ Json arrayOf(const QList<Json> &objects)
     for (const Json &object : objects)
         array.push_back(object);
     return array;
-}
-
-std::optional<Battery> upowerBattery()
-{
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected())
-        return std::nullopt;
-    QDBusInterface upower(QStringLiteral("org.freedesktop.UPower"),
-        QStringLiteral("/org/freedesktop/UPower"), QStringLiteral("org.freedesktop.UPower"), bus);
-    upower.setTimeout(kBusTimeoutMs);
-    const QDBusReply<QList<QDBusObjectPath>> devices
-        = upower.call(QStringLiteral("EnumerateDevices"));
-    if (!devices.isValid())
-        return std::nullopt;
-    for (const QDBusObjectPath &path : devices.value()) {
-        QDBusInterface properties(QStringLiteral("org.freedesktop.UPower"), path.path(),
-            QStringLiteral("org.freedesktop.DBus.Properties"), bus);
-        properties.setTimeout(kBusTimeoutMs);
-        const QDBusReply<QVariantMap> all = properties.call(
-            QStringLiteral("GetAll"), QStringLiteral("org.freedesktop.UPower.Device"));
-        if (!all.isValid())
-            continue;
-        const QVariantMap values = all.value();
-        constexpr uint kBatteryType = 2;
-        constexpr uint kCharging = 1;
-        if (values.value(QStringLiteral("Type")).toUInt() != kBatteryType
-            || !values.value(QStringLiteral("PowerSupply")).toBool())
-            continue;
-        Battery battery;
-        const qint64 cycles = values.value(QStringLiteral("ChargeCycles"), -1).toLongLong();
-        if (cycles >= 0)
-            battery.cycleCount = cycles;
-        const double full = values.value(QStringLiteral("EnergyFull")).toDouble();
-        const double design = values.value(QStringLiteral("EnergyFullDesign")).toDouble();
-        if (full > 0)
-            battery.fullCapacity = full;
-        if (design > 0)
-            battery.designCapacity = design;
-        battery.isCharging = values.value(QStringLiteral("State")).toUInt() == kCharging;
-        battery.percentage
-            = qint64(std::lround(values.value(QStringLiteral("Percentage")).toDouble()));
-        return battery;
-    }
-    return std::nullopt;
-}
-
-std::optional<ProfilerObject> bluezObject()
-{
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected())
-        return std::nullopt;
-    qDBusRegisterMetaType<InterfaceProperties>();
-    qDBusRegisterMetaType<ManagedObjects>();
-    QDBusInterface manager(QStringLiteral("org.bluez"), QStringLiteral("/"),
-        QStringLiteral("org.freedesktop.DBus.ObjectManager"), bus);
-    manager.setTimeout(kBusTimeoutMs);
-    const QDBusReply<ManagedObjects> reply = manager.call(QStringLiteral("GetManagedObjects"));
-    if (!reply.isValid())
-        return std::nullopt;
-    std::optional<BluetoothAdapter> adapter;
-    QList<BluetoothDevice> devices;
-    const ManagedObjects objects = reply.value();
-    for (auto it = objects.begin(); it != objects.end(); ++it) {
-        const InterfaceProperties &interfaces = it.value();
-        if (const auto found = interfaces.find(QStringLiteral("org.bluez.Adapter1"));
-            found != interfaces.end() && !adapter) {
-            adapter = BluetoothAdapter { found->value(QStringLiteral("Address")).toString(),
-                found->value(QStringLiteral("Modalias")).toString(),
-                found->value(QStringLiteral("Powered")).toBool() };
-        }
-        if (const auto found = interfaces.find(QStringLiteral("org.bluez.Device1"));
-            found != interfaces.end()) {
-            BluetoothDevice device;
-            device.alias = found->value(QStringLiteral("Alias")).toString();
-            device.address = found->value(QStringLiteral("Address")).toString();
-            device.icon = found->value(QStringLiteral("Icon")).toString();
-            if (found->contains(QStringLiteral("RSSI")))
-                device.rssi = found->value(QStringLiteral("RSSI")).toLongLong();
-            device.paired = found->value(QStringLiteral("Paired")).toBool();
-            device.connected = found->value(QStringLiteral("Connected")).toBool();
-            devices.append(device);
-        }
-    }
-    return bluetooth(adapter, devices);
 }
 
 } // namespace
@@ -249,7 +154,7 @@ Result run(const Input &input)
         out["SPStorageDataType"] = arrayOf(volumes);
     out["SPSoftwareDataType"]
         = Json::array({ software(root, release, rootDevice, input.hostName, input.userName) });
-    std::optional<Battery> battery = input.asksSystemBus ? upowerBattery() : std::nullopt;
+    std::optional<Battery> battery = input.asksSystemBus ? UPower::systemBattery() : std::nullopt;
     if (!battery)
         battery = HardwareInventory(root).battery();
     if (const QList<Json> supplies = power(battery); !supplies.isEmpty())
@@ -265,8 +170,10 @@ Result run(const Input &input)
     if (cancelled())
         return {}; // a bus call cannot be cut short, but the next one is not made
     if (input.asksSystemBus) {
-        if (const auto adapter = bluezObject())
-            out["SPBluetoothDataType"] = Json::array({ *adapter });
+        if (const std::optional<BluetoothDevices::Listing> listing = BluetoothDevices::list()) {
+            if (const auto adapter = bluetooth(listing->adapter, listing->devices))
+                out["SPBluetoothDataType"] = Json::array({ *adapter });
+        }
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "features/systeminfo/DetailedSystemReport.h"
 #include "features/systeminfo/SystemProfilerData.h"
 #include "features/systeminfo/SystemReportLocalInfo.h"
+#include "platform/BluetoothDevices.h"
 #include "platform/HardwareInventory.h"
 
 #include <QByteArray>
@@ -88,21 +89,8 @@ QList<ProfilerObject> network(const QByteArray &ipAddrJson, const QByteArray &ip
 QList<ProfilerObject> audio(const QByteArray &sinksJson, const QByteArray &sourcesJson,
     const QString &defaultSink, const QString &defaultSource);
 
-struct BluetoothAdapter
-{
-    QString address;
-    QString modalias;
-    bool powered = false;
-};
-struct BluetoothDevice
-{
-    QString alias;
-    QString address;
-    QString icon;
-    std::optional<qint64> rssi;
-    bool paired = false;
-    bool connected = false;
-};
+using BluetoothAdapter = BluetoothDevices::Adapter;
+using BluetoothDevice = BluetoothDevices::Device;
 std::optional<ProfilerObject> bluetooth(
     const std::optional<BluetoothAdapter> &adapter, const QList<BluetoothDevice> &devices);
 

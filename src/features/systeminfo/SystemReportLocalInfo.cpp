@@ -3,11 +3,9 @@
 #include "features/systeminfo/MetricSamplers.h"
 #include "features/systeminfo/SystemReportInventory.h"
 #include "platform/HardwareInventory.h"
+#include "platform/PowerProfiles.h"
 #include "platform/TemperatureSensors.h"
 
-#include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -100,22 +98,6 @@ QString loginName()
     if (const passwd *entry = ::getpwuid(::getuid()); entry && entry->pw_name)
         return QString::fromLocal8Bit(entry->pw_name);
     return qEnvironmentVariable("USER");
-}
-
-std::optional<QString> queryPowerProfile()
-{
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected())
-        return std::nullopt;
-    QDBusInterface properties(QStringLiteral("net.hadess.PowerProfiles"),
-        QStringLiteral("/net/hadess/PowerProfiles"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), bus);
-    properties.setTimeout(kPowerProfileTimeoutMs);
-    const QDBusReply<QVariant> reply = properties.call(QStringLiteral("Get"),
-        QStringLiteral("net.hadess.PowerProfiles"), QStringLiteral("ActiveProfile"));
-    if (!reply.isValid())
-        return std::nullopt;
-    return reply.value().toString();
 }
 
 } // namespace
@@ -303,7 +285,8 @@ Sources liveSources()
     Sources sources;
     sources.screens = currentScreens;
     sources.volumes = mountedVolumes;
-    sources.activePowerProfile = queryPowerProfile;
+    sources.activePowerProfile
+        = [] { return PowerProfiles::activeProfile(kPowerProfileTimeoutMs); };
     sources.thermalLevel = [] {
         const std::optional<TemperatureSensor> sensor
             = MetricSamplers::cpuPackageSensor(TemperatureSensors::read());
