@@ -1,14 +1,17 @@
 #include "platform/ProcessTable.h"
 
-#include "platform/LibProc2.h"
-
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <mutex>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <string_view>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +31,68 @@ QByteArray procFileBytes(const QString &path)
 QString pidFolder(const QString &procRoot, int pid)
 {
     return procRoot + QLatin1Char('/') + QString::number(pid) + QLatin1Char('/');
+}
+
+// A /proc/<pid>/stat text without copies: the pid, the command up to the last ")", then the
+// fields from the state on (field n of proc(5)).
+std::optional<ProcessTable::Process> parseStatText(
+    const char *text, qsizetype size, quint64 pageSize)
+{
+    const char *end = text + size;
+    const char *open = nullptr;
+    for (const char *c = text; c + 1 < end; ++c) {
+        if (c[0] == ' ' && c[1] == '(') {
+            open = c;
+            break;
+        }
+    }
+    const char *close = nullptr;
+    for (const char *c = end; c > text; --c) {
+        if (c[-1] == ')') {
+            close = c - 1;
+            break;
+        }
+    }
+    if (!open || open == text || !close || close < open + 1)
+        return std::nullopt;
+    ProcessTable::Process row;
+    if (const auto [at, error] = std::from_chars(text, open, row.pid);
+        error != std::errc() || at != open)
+        return std::nullopt;
+    row.name = QString::fromUtf8(open + 2, close - open - 2);
+    constexpr int kLastField = 24; // rss
+    std::string_view fields[kLastField + 1];
+    const char *c = close + 1;
+    for (int field = 3; field <= kLastField; ++field) {
+        while (c < end && std::isspace(static_cast<unsigned char>(*c)))
+            ++c;
+        const char *start = c;
+        while (c < end && !std::isspace(static_cast<unsigned char>(*c)))
+            ++c;
+        if (start == c)
+            return std::nullopt;
+        fields[field] = std::string_view(start, size_t(c - start));
+    }
+    bool readable = true;
+    const auto number = [&](int field) {
+        quint64 value = 0;
+        const std::string_view token = fields[field];
+        const auto [at, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+        readable = readable && error == std::errc() && at == token.data() + token.size();
+        return value;
+    };
+    row.ppid = int(number(4));
+    row.ticks = number(14) + number(15);
+    row.startTime = number(22);
+    row.rssBytes = number(24) * pageSize;
+    if (!readable)
+        return std::nullopt;
+    return row;
+}
+
+quint64 systemPageSize()
+{
+    return quint64(std::max<long>(::sysconf(_SC_PAGESIZE), 0));
 }
 
 // What both tables read from the pid folders: the running system's is /proc itself.
@@ -93,7 +158,7 @@ protected:
     std::optional<Process> stat(int pid) const
     {
         return parseStat(procFileBytes(pidFolder(m_procRoot, pid) + QStringLiteral("stat")),
-            ::sysconf(_SC_PAGESIZE));
+            qint64(systemPageSize()));
     }
 
     QString cgroupOf(int pid) const
@@ -104,8 +169,8 @@ protected:
     const QString m_procRoot;
 };
 
-// The running system: the listing is one reap of libproc2's table, which keeps its buffers from
-// one listing to the next and reads each process's stat file alone.
+// The running system: the listing reads each process's stat file alone, from a handle of the
+// /proc folder, into a buffer on the stack.
 class RunningProcessTable final : public ProcFolderTable
 {
 public:
@@ -113,50 +178,45 @@ public:
         : ProcFolderTable(QStringLiteral("/proc"))
     { }
 
-    ~RunningProcessTable() override
-    {
-        if (m_info)
-            LibProc2::functions()->pidsUnref(&m_info);
-    }
-
     QList<Process> list() override
     {
-        const LibProc2::Functions *proc = LibProc2::functions();
-        if (!proc)
+        DIR *folder = ::opendir("/proc");
+        if (!folder)
             return {};
-        const std::lock_guard lock(m_mutex);
-        enum { pid, ppid, cmd, ticsAll, ticsBegan, rss };
-        if (!m_info) {
-            pids_item items[]
-                = { PIDS_ID_PID, PIDS_ID_PPID, PIDS_CMD, PIDS_TICS_ALL, PIDS_TICS_BEGAN, PIDS_RSS };
-            if (proc->pidsNew(&m_info, items, int(std::size(items))) < 0) {
-                m_info = nullptr;
-                return {};
-            }
-        }
-        const quint64 pageSize = quint64(std::max<long>(::sysconf(_SC_PAGESIZE), 0));
+        const int folderFd = ::dirfd(folder);
+        const quint64 pageSize = systemPageSize();
         QList<Process> rows;
-        if (const pids_fetch *fetch = proc->pidsReap(m_info, PIDS_FETCH_TASKS_ONLY)) {
-            const int total = fetch->counts->total;
-            rows.reserve(total);
-            for (int i = 0; i < total; ++i) {
-                const pids_stack *stack = fetch->stacks[i];
-                Process row;
-                row.pid = PIDS_VAL(pid, s_int, stack, m_info);
-                row.ppid = PIDS_VAL(ppid, s_int, stack, m_info);
-                row.name = QString::fromUtf8(PIDS_VAL(cmd, str, stack, m_info));
-                row.ticks = PIDS_VAL(ticsAll, ull_int, stack, m_info);
-                row.startTime = PIDS_VAL(ticsBegan, ull_int, stack, m_info);
-                row.rssBytes = quint64(PIDS_VAL(rss, ul_int, stack, m_info)) * pageSize;
-                rows.append(row);
-            }
+        rows.reserve(m_lastCount + 16);
+        while (const dirent *entry = ::readdir(folder)) {
+            if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)
+                continue;
+            const char *name = entry->d_name;
+            const size_t length = std::strlen(name);
+            if (length == 0 || length > 10
+                || !std::all_of(name, name + length, [](char c) { return c >= '0' && c <= '9'; }))
+                continue;
+            char path[24];
+            std::memcpy(path, name, length);
+            std::memcpy(path + length, "/stat", 6);
+            const int fd = ::openat(folderFd, path, O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue; // gone meanwhile
+            // The fields up to the resident size fit well within this; the rest is not needed.
+            char text[1024];
+            const ssize_t size = ::read(fd, text, sizeof text);
+            ::close(fd);
+            if (size <= 0)
+                continue;
+            if (std::optional<Process> row = parseStatText(text, size, pageSize))
+                rows.append(std::move(*row));
         }
+        ::closedir(folder);
+        m_lastCount = rows.size();
         return rows;
     }
 
 private:
-    std::mutex m_mutex;
-    pids_info *m_info = nullptr;
+    qsizetype m_lastCount = 0;
 };
 
 } // namespace
@@ -174,34 +234,7 @@ std::shared_ptr<ProcessTable> ProcessTable::inFolder(const QString &procRoot)
 std::optional<ProcessTable::Process> ProcessTable::parseStat(
     const QByteArray &stat, qint64 pageSize)
 {
-    const qsizetype open = stat.indexOf(" (");
-    const qsizetype close = stat.lastIndexOf(')');
-    if (open <= 0 || close < open)
-        return std::nullopt;
-    bool ok = false;
-    Process row;
-    row.pid = stat.left(open).toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    row.name = QString::fromUtf8(stat.mid(open + 2, close - open - 2));
-    // Fields from the state on: field n of proc(5) is at n - 3.
-    const QList<QByteArray> fields = stat.mid(close + 1).simplified().split(' ');
-    if (fields.size() < 22)
-        return std::nullopt;
-    bool readable = true;
-    const auto number = [&](int field) {
-        bool fieldOk = false;
-        const quint64 value = fields[field - 3].toULongLong(&fieldOk);
-        readable = readable && fieldOk;
-        return value;
-    };
-    row.ppid = int(number(4));
-    row.ticks = number(14) + number(15);
-    row.startTime = number(22);
-    row.rssBytes = number(24) * quint64(std::max<qint64>(pageSize, 0));
-    if (!readable)
-        return std::nullopt;
-    return row;
+    return parseStatText(stat.constData(), stat.size(), quint64(std::max<qint64>(pageSize, 0)));
 }
 
 QString ProcessTable::completedName(const QString &comm, const QByteArray &cmdline)

@@ -8,9 +8,8 @@
 #include <memory>
 #include <optional>
 
-// The machine's processes as the kernel lists them: the running system's through libproc2
-// (procps' library, not the ps program), or the files of a folder laid out as /proc (fixtures).
-// Any thread; the running system's table reads one listing at a time.
+// The machine's processes as the kernel lists them in /proc (not the ps program): the running
+// system's, or the files of a folder laid out as /proc (fixtures). Any thread.
 class ProcessTable
 {
 public:
@@ -44,7 +43,7 @@ public:
     virtual QStringList applicationIds(int pid, int ppid) = 0;
     virtual double clockTicksPerSecond() const = 0;
 
-    // The running system's processes, read through libproc2.
+    // The running system's processes: each one's stat file alone, without copies of its text.
     static std::shared_ptr<ProcessTable> running();
     // The stat, comm, cmdline and cgroup files of procRoot's <pid> folders.
     static std::shared_ptr<ProcessTable> inFolder(const QString &procRoot);
