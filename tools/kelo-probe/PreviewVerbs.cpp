@@ -314,29 +314,49 @@ public:
     {
         next();
         std::cout << '"';
-        constexpr qsizetype kPart = 1 << 20;
         for (qsizetype start = 0; start < text.size();) {
             qsizetype length = std::min(kPart, text.size() - start);
             if (start + length < text.size() && text.at(start + length - 1).isHighSurrogate())
                 --length;
-            std::string escaped;
-            nlohmann::detail::serializer<Json> part(
-                nlohmann::detail::output_adapter<char, std::string>(escaped), ' ',
-                nlohmann::json::error_handler_t::replace);
-            part.dump(
-                Json(QStringView(text).mid(start, length).toUtf8().toStdString()), false, false, 0);
-            std::cout.write(escaped.data() + 1, std::streamsize(escaped.size()) - 2);
+            escaped(QStringView(text).mid(start, length).toUtf8().toStdString());
+            start += length;
+        }
+        std::cout << '"';
+    }
+    // The same of a UTF-8 text (a part never ends inside a character).
+    void text(const QByteArray &utf8)
+    {
+        next();
+        std::cout << '"';
+        for (qsizetype start = 0; start < utf8.size();) {
+            qsizetype length = std::min(kPart, utf8.size() - start);
+            while (start + length < utf8.size() && (uchar(utf8.at(start + length)) & 0xC0) == 0x80)
+                --length;
+            escaped(std::string(utf8.constData() + start, size_t(length)));
             start += length;
         }
         std::cout << '"';
     }
 
 private:
+    static constexpr qsizetype kPart = 1 << 20;
+
     struct Level
     {
         bool isObject = false;
         bool empty = true;
     };
+
+    // A part of a string as the serializer escapes it, without the quotes.
+    static void escaped(std::string part)
+    {
+        std::string out;
+        nlohmann::detail::serializer<Json> serializer(
+            nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+            nlohmann::json::error_handler_t::replace);
+        serializer.dump(Json(std::move(part)), false, false, 0);
+        std::cout.write(out.data() + 1, std::streamsize(out.size()) - 2);
+    }
 
     void begin(char bracket, bool isObject)
     {
@@ -432,7 +452,10 @@ void printJsonPreview(const JsonPreviewSession &session)
     out.name("footerPath");
     out.value(Probe::utf8(session.footerPath()));
     out.name("formattedCodeText");
-    out.text(session.formattedCodeText());
+    if (const QByteArray *utf8 = session.formattedCodeUtf8())
+        out.text(*utf8);
+    else
+        out.text(session.formattedCodeText());
     out.end();
 }
 

@@ -6,12 +6,14 @@
 
 #include <QElapsedTimer>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -92,9 +94,80 @@ bool isBranch(JsonNodeType type)
     return type == JsonNodeType::object || type == JsonNodeType::array;
 }
 
+// The code text written as UTF-8: half the size of the same QString. Written into room made
+// ahead (untouched room costs no memory), trimmed to the text at the end.
+class Utf8Text
+{
+public:
+    // Room for count more bytes after the text.
+    char *room(qsizetype count)
+    {
+        if (m_size + count > m_bytes.size())
+            m_bytes.resize(std::max(m_bytes.size() * 2, m_size + count + 4096));
+        return m_bytes.data() + m_size;
+    }
+    void wrote(char *end) { m_size = end - m_bytes.constData(); }
+    QByteArray take()
+    {
+        m_bytes.resize(m_size);
+        m_bytes.squeeze();
+        return std::move(m_bytes);
+    }
+
+    QStringEncoder encoder { QStringEncoder::Utf8 };
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
+};
+
+// The writer's output, a QString or UTF-8 bytes: ASCII pieces, texts, blanks.
+void put(QString &out, QLatin1StringView piece)
+{
+    out += piece;
+}
+
+void put(QString &out, QStringView text)
+{
+    out += text;
+}
+
+void putBlanks(QString &out, qsizetype count)
+{
+    out.resize(out.size() + count, QLatin1Char(' '));
+}
+
+void put(Utf8Text &out, QLatin1StringView piece)
+{
+    char *at = out.room(piece.size());
+    std::memcpy(at, piece.data(), size_t(piece.size()));
+    out.wrote(at + piece.size());
+}
+
+void put(Utf8Text &out, QStringView text)
+{
+    char *at = out.room(text.size() * 3);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            at = out.encoder.appendToBuffer(at, text.sliced(i));
+            break;
+        }
+        *at++ = char(c);
+    }
+    out.wrote(at);
+}
+
+void putBlanks(Utf8Text &out, qsizetype count)
+{
+    char *at = out.room(count);
+    std::memset(at, ' ', size_t(count));
+    out.wrote(at + count);
+}
+
 // A number as the reader writes it: integers directly, reals through its own writer, outsized
-// ones as written. Appended as Latin-1 (the texts are ASCII).
-void appendNumber(const JsonDocument &document, const Record &number, QString &out)
+// ones as written.
+template<typename Out> void putNumber(const JsonDocument &document, const Record &number, Out &out)
 {
     char buffer[64];
     char *end = buffer;
@@ -107,104 +180,105 @@ void appendNumber(const JsonDocument &document, const Record &number, QString &o
         end = nlohmann::detail::to_chars(
             buffer, buffer + sizeof buffer, std::bit_cast<double>(bits));
     } else {
-        out += document.text(number.first, number.count);
+        put(out, document.text(number.first, number.count));
         return;
     }
-    out += QLatin1StringView(buffer, end - buffer);
+    put(out, QLatin1StringView(buffer, end - buffer));
 }
 
-// Appends text as a JSON string as JsonText::appendString writes its UTF-8: quotes, backslashes,
+// Writes text as a JSON string as JsonText::appendString writes its UTF-8: quotes, backslashes,
 // slashes and control characters escaped, everything else as it is.
-void appendQuoted(QString &out, QStringView text)
+template<typename Out> void putQuoted(Out &out, QStringView text)
 {
-    out += QLatin1Char('"');
+    put(out, QLatin1StringView("\""));
     qsizetype run = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c >= 0x20 && c != u'"' && c != u'\\' && c != u'/')
             continue;
-        out += text.mid(run, i - run);
+        put(out, text.mid(run, i - run));
         run = i + 1;
         switch (c) {
         case u'"':
-            out += QLatin1StringView("\\\"");
+            put(out, QLatin1StringView("\\\""));
             break;
         case u'\\':
-            out += QLatin1StringView("\\\\");
+            put(out, QLatin1StringView("\\\\"));
             break;
         case u'/':
-            out += QLatin1StringView("\\/");
+            put(out, QLatin1StringView("\\/"));
             break;
         case u'\b':
-            out += QLatin1StringView("\\b");
+            put(out, QLatin1StringView("\\b"));
             break;
         case u'\f':
-            out += QLatin1StringView("\\f");
+            put(out, QLatin1StringView("\\f"));
             break;
         case u'\n':
-            out += QLatin1StringView("\\n");
+            put(out, QLatin1StringView("\\n"));
             break;
         case u'\r':
-            out += QLatin1StringView("\\r");
+            put(out, QLatin1StringView("\\r"));
             break;
         case u'\t':
-            out += QLatin1StringView("\\t");
+            put(out, QLatin1StringView("\\t"));
             break;
         default: {
             static const char digits[] = "0123456789abcdef";
             const char escape[] = { '\\', 'u', '0', '0', digits[c >> 4], digits[c & 0xF] };
-            out += QLatin1StringView(escape, sizeof escape);
+            put(out, QLatin1StringView(escape, sizeof escape));
         }
         }
     }
-    out += text.mid(run);
-    out += QLatin1Char('"');
+    put(out, text.mid(run));
+    put(out, QLatin1StringView("\""));
 }
 
 // Writes a node as JsonText::write writes the value it was read from: pretty, indent blanks a
 // level, members in key order, numbers as read.
-void writeNode(const JsonDocument &document, JsonNodeId id, int depth, int indent, QString &out)
+template<typename Out>
+void writeNode(const JsonDocument &document, JsonNodeId id, int depth, int indent, Out &out)
 {
     const Record &record = document.record(id);
     const auto newline = [&](int level) {
-        out += QLatin1Char('\n');
-        out.resize(out.size() + qsizetype(level) * indent, QLatin1Char(' '));
+        put(out, QLatin1StringView("\n"));
+        putBlanks(out, qsizetype(level) * indent);
     };
     switch (record.type) {
     case JsonNodeType::object:
     case JsonNodeType::array: {
         const bool isObject = record.type == JsonNodeType::object;
         if (record.count == 0) {
-            out += QLatin1StringView(isObject ? "{}" : "[]");
+            put(out, QLatin1StringView(isObject ? "{}" : "[]"));
             return;
         }
-        out += QLatin1Char(isObject ? '{' : '[');
+        put(out, QLatin1StringView(isObject ? "{" : "["));
         for (quint32 i = 0; i < record.count; ++i) {
             if (i > 0)
-                out += QLatin1Char(',');
+                put(out, QLatin1StringView(","));
             newline(depth + 1);
             const JsonNodeId child = document.childId(record, i);
             if (isObject) {
-                appendQuoted(out, document.keyText(document.record(child)));
-                out += QLatin1StringView(" : ");
+                putQuoted(out, document.keyText(document.record(child)));
+                put(out, QLatin1StringView(" : "));
             }
             writeNode(document, child, depth + 1, indent, out);
         }
         newline(depth);
-        out += QLatin1Char(isObject ? '}' : ']');
+        put(out, QLatin1StringView(isObject ? "}" : "]"));
         return;
     }
     case JsonNodeType::string:
-        appendQuoted(out, document.text(record.first, record.count));
+        putQuoted(out, document.text(record.first, record.count));
         return;
     case JsonNodeType::number:
-        appendNumber(document, record, out);
+        putNumber(document, record, out);
         return;
     case JsonNodeType::boolean:
-        out += QLatin1StringView(record.flags & JsonDocument::trueValue ? "true" : "false");
+        put(out, QLatin1StringView(record.flags & JsonDocument::trueValue ? "true" : "false"));
         return;
     case JsonNodeType::null:
-        out += QLatin1StringView("null");
+        put(out, QLatin1StringView("null"));
         return;
     }
 }
@@ -216,6 +290,13 @@ QString writtenText(const JsonDocument &document, JsonNodeId id, int indent)
     return out;
 }
 
+QByteArray writtenUtf8(const JsonDocument &document, JsonNodeId id, int indent)
+{
+    Utf8Text out;
+    writeNode(document, id, 0, indent, out);
+    return out.take();
+}
+
 } // namespace
 
 QString JsonDocument::leafText(const Record &leaf) const
@@ -225,7 +306,7 @@ QString JsonDocument::leafText(const Record &leaf) const
         return text(leaf.first, leaf.count).toString();
     case JsonNodeType::number: {
         QString out;
-        appendNumber(*this, leaf, out);
+        putNumber(*this, leaf, out);
         return out;
     }
     case JsonNodeType::boolean:
@@ -906,11 +987,11 @@ LoadResult load(const QString &text, const QString &fileName, const QString &for
     LoadResult result;
     const QString prepared = preparedText(text);
     if (prepared.isEmpty()) {
-        result.formattedCodeText = text;
+        result.codeText = JsonCodeText(text);
         result.parseErrorMessage = QStringLiteral("JSON 文件内容为空");
         return result;
     }
-    result.formattedCodeText = prepared;
+    result.codeText = JsonCodeText(prepared);
     ParseOutcome parsed = parseJson(prepared);
     if (!parsed.document) {
         result.parseErrorMessage = QStringLiteral("语法错误: ")
@@ -925,7 +1006,8 @@ LoadResult load(const QString &text, const QString &fileName, const QString &for
     // The source formatted as JsonText::format would (the same reading, written with sorted keys),
     // from the document read; a text that read only after the repair stays as it is.
     if (!parsed.repaired && !JsonText::hasLoneSurrogate(prepared))
-        result.formattedCodeText = writtenText(*document, 0, indentSpaces < 1 ? 2 : indentSpaces);
+        result.codeText
+            = JsonCodeText(writtenUtf8(*document, 0, indentSpaces < 1 ? 2 : indentSpaces));
     result.document = std::move(document);
     return result;
 }

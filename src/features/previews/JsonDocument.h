@@ -2,6 +2,7 @@
 
 #include "core/table/UniversalTableData.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -176,6 +177,30 @@ private:
     std::vector<std::pair<quint32, quint32>> m_keys; // (start, length) in m_texts
 };
 
+// The code text a load leaves: written from the document as UTF-8 (half the size of the same
+// QString until it is shown), or a text shown as it was read.
+class JsonCodeText final
+{
+public:
+    JsonCodeText() = default;
+    explicit JsonCodeText(QString text)
+        : m_text(std::move(text))
+    { }
+    explicit JsonCodeText(QByteArray utf8)
+        : m_utf8(std::move(utf8))
+        , m_isUtf8(true)
+    { }
+
+    bool isUtf8() const { return m_isUtf8; }
+    const QByteArray &utf8() const { return m_utf8; } // when isUtf8
+    QString toString() const { return m_isUtf8 ? QString::fromUtf8(m_utf8) : m_text; }
+
+private:
+    QString m_text;
+    QByteArray m_utf8;
+    bool m_isUtf8 = false;
+};
+
 namespace JsonDocumentModel {
 
 // The text with white space trimmed at both ends, one leading U+FEFF removed, trimmed again.
@@ -218,7 +243,7 @@ struct LoadResult
     std::shared_ptr<JsonDocument> document; // none when the text is empty or invalid
     JsonStatisticsInfo statistics;
     QList<UniversalTableData> tables;
-    QString formattedCodeText;
+    JsonCodeText codeText;
     std::optional<QString> parseErrorMessage;
 };
 

@@ -129,7 +129,8 @@ void JsonPreviewSession::startLoad(const QString &text, bool readFileFirst)
 void JsonPreviewSession::apply(JsonDocumentModel::LoadResult result)
 {
     m_isParsing = false;
-    m_formattedCodeText = result.formattedCodeText;
+    m_code = std::move(result.codeText);
+    m_formattedCodeText.clear();
     if (!result.document) {
         // The previous document, if any, stays.
         m_parseErrorMessage = result.parseErrorMessage;
@@ -290,7 +291,8 @@ void JsonPreviewSession::copyToPasteboard(const QString &text, const QString &la
 
 void JsonPreviewSession::copyFullJson()
 {
-    const QString text = m_formattedCodeText.isEmpty() ? sourceText() : m_formattedCodeText;
+    const QString &code = formattedCodeText();
+    const QString text = code.isEmpty() ? sourceText() : code;
     copyToPasteboard(text, QStringLiteral("完整 JSON 文本"));
 }
 
@@ -327,8 +329,26 @@ QString JsonPreviewSession::sourceText() const
     return content.isEmpty() ? m_ownText : content;
 }
 
+const QString &JsonPreviewSession::formattedCodeText() const
+{
+    // Made on first use, on the main thread: a large document's text stays UTF-8 until shown.
+    if (m_code.isUtf8()) {
+        m_formattedCodeText = m_code.toString();
+        m_code = JsonCodeText(m_formattedCodeText);
+    } else if (m_formattedCodeText.isNull()) {
+        m_formattedCodeText = m_code.toString();
+    }
+    return m_formattedCodeText;
+}
+
+const QByteArray *JsonPreviewSession::formattedCodeUtf8() const
+{
+    return m_code.isUtf8() ? &m_code.utf8() : nullptr;
+}
+
 void JsonPreviewSession::setCodeText(const QString &text, const QString &toast)
 {
+    m_code = JsonCodeText(text);
     m_formattedCodeText = text;
     m_hooks.showToast(toast, ToastKind::success);
     emit changed();
@@ -355,7 +375,7 @@ void JsonPreviewSession::minifyCodeText()
 
 void JsonPreviewSession::escapeCodeText()
 {
-    QString text = m_formattedCodeText;
+    QString text = formattedCodeText();
     text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     text.replace(QLatin1Char('"'), QStringLiteral("\\\""));
     text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
@@ -366,7 +386,7 @@ void JsonPreviewSession::escapeCodeText()
 
 void JsonPreviewSession::unescapeCodeText()
 {
-    QString text = m_formattedCodeText;
+    QString text = formattedCodeText();
     text.replace(QStringLiteral("\\\""), QStringLiteral("\""));
     text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     text.replace(QStringLiteral("\\r"), QStringLiteral("\r"));

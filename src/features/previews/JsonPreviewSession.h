@@ -65,7 +65,10 @@ public:
     // The picker: a change re-formats the code text.
     void setIndentSpaces(int spaces);
     bool isCopied() const { return m_isCopied; }
-    const QString &formattedCodeText() const { return m_formattedCodeText; }
+    const QString &formattedCodeText() const;
+    // The code text as UTF-8 while nothing has asked for it as text (as a load writes a
+    // document's), else nothing.
+    const QByteArray *formattedCodeUtf8() const;
     const std::optional<QString> &parseErrorMessage() const { return m_parseErrorMessage; }
     bool isParsing() const { return m_isParsing; }
     // The file is past what the preview reads: "文件超过 25 MB，仅能以文本预览", nothing parsed.
@@ -131,7 +134,9 @@ private:
     bool m_showLineNumbers = true;
     int m_indentSpaces = 2;
     bool m_isCopied = false;
-    QString m_formattedCodeText;
+    // The code text: as the load or an operation left it, and as text once asked for.
+    mutable JsonCodeText m_code;
+    mutable QString m_formattedCodeText;
     std::optional<QString> m_parseErrorMessage;
     bool m_isParsing = true;
     quint64 m_treeRefreshId = 0;

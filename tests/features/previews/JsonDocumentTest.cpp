@@ -299,7 +299,7 @@ TEST(JsonDocumentTest, LoadingReportsEmptyAndBrokenFilesAndKeepsARepairedSourceU
             EXPECT_TRUE(result.parseErrorMessage.value_or(QString()).startsWith(error))
                 << each.text;
         }
-        EXPECT_EQ(result.formattedCodeText, QString::fromUtf8(each.code)) << each.text;
+        EXPECT_EQ(result.codeText.toString(), QString::fromUtf8(each.code)) << each.text;
     }
 }
 
@@ -324,7 +324,7 @@ TEST(JsonDocumentTest, NumbersNoDoubleOrIntegerHoldsKeepTheirText)
     EXPECT_EQ(loaded.statistics.stringCount, 1);
     for (const char *written : { "\"huge\" : 1e400", "\"big\" : 123456789012345678901234567890",
              "\"n\" : 18446744073709551616", "\"s\" : \"1e400\"" })
-        EXPECT_TRUE(loaded.formattedCodeText.contains(QLatin1String(written))) << written;
+        EXPECT_TRUE(loaded.codeText.toString().contains(QLatin1String(written))) << written;
     ASSERT_EQ(loaded.tables.size(), 1);
     EXPECT_EQ(loaded.tables[0].cell(0, QStringLiteral("n")).value_or(QString()),
         QStringLiteral("18446744073709551616"));
@@ -342,8 +342,8 @@ TEST(JsonDocumentTest, ATrickyDocumentsCodeTextAndBranchesAreWrittenAsTheFormatt
     EXPECT_EQ(JsonText::format(source, 2).text, expected); // the developer tools' formatter
     const Model::LoadResult loaded = Model::load(source, "t.json", "2 KB", 2);
     ASSERT_TRUE(loaded.document) << loaded.parseErrorMessage.value_or(QString()).toStdString();
-    EXPECT_EQ(loaded.formattedCodeText, expected);
-    EXPECT_EQ(Model::load(source, "t.json", "2 KB", 4).formattedCodeText,
+    EXPECT_EQ(loaded.codeText.toString(), expected);
+    EXPECT_EQ(Model::load(source, "t.json", "2 KB", 4).codeText.toString(),
         JsonText::reindented(expected, 4));
     const JsonNode root = loaded.document->root();
     EXPECT_EQ(root.jsonString(), expected);

@@ -76,7 +76,12 @@ TEST_F(JsonPreviewSessionTest, OpeningParsesOnceTheReadIsInWithTwoLevelsOpen)
     EXPECT_GT(session->statistics().parseDurationMs, 0);
     EXPECT_EQ(session->extractedTables().size(), 1);
     EXPECT_EQ(session->selectedTableIndex(), 0);
+    // The code text stays UTF-8 until something asks for it as text, then only text is kept.
+    ASSERT_NE(session->formattedCodeUtf8(), nullptr);
+    const QByteArray utf8 = *session->formattedCodeUtf8();
     EXPECT_TRUE(session->formattedCodeText().startsWith(QStringLiteral("{\n  \"data\" : [")));
+    EXPECT_EQ(session->formattedCodeText(), QString::fromUtf8(utf8));
+    EXPECT_EQ(session->formattedCodeUtf8(), nullptr);
     EXPECT_EQ(session->footerPath(), QStringLiteral("$"));
 }
 
