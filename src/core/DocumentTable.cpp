@@ -56,3 +56,14 @@ QByteArray DocumentTable::failure(const char *verb, const char *rest) const
 {
     return QByteArray(verb) + m_noun + rest;
 }
+
+QString DocumentTable::sharedText(std::string_view stored, const QStringList &known)
+{
+    // The known texts are ASCII: no other byte of a UTF-8 text reads as one of theirs.
+    const QLatin1StringView bytes(stored.data(), qsizetype(stored.size()));
+    for (const QString &text : known) {
+        if (text == bytes)
+            return text;
+    }
+    return QString::fromUtf8(stored.data(), qsizetype(stored.size()));
+}

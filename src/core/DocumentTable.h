@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 // The statements of a table that holds one titled document a row, keyed by its id and stamped
@@ -159,6 +160,10 @@ public:
     bool mayWrite(const QString &id, bool isReadOnly, bool hasFiniteNumbers = true) const;
     // The warning for a stored column that did not decode, the document being read read-only.
     void noteUnreadable(const QString &id, const char *column) const;
+
+    // A stored text that is one of known (a theme id) as that QString, which the thousands of
+    // listed rows holding it then share instead of a copy each; any other text as read.
+    static QString sharedText(std::string_view stored, const QStringList &known);
 
     // Saves copy as a copy of original: under newId, its title followed by " (副本)" and both
     // dates now. The stored copy; nothing when save refused it.

@@ -163,3 +163,15 @@ TEST_F(DocumentTableTest, ACopyHasANewIdTheCopyTitleAndTodaysDatesOnceSaved)
     EXPECT_FALSE(DocumentTable::saveCopy(
         original, original, QStringLiteral("m"), [](const Draft &) { return false; }));
 }
+
+TEST(DocumentTableSharedText, AKnownTextIsSharedAndAnyOtherReadAsStored)
+{
+    const QStringList known { QStringLiteral("warmOrange"), QStringLiteral("freshMint") };
+    const QString shared = DocumentTable::sharedText("freshMint", known);
+    EXPECT_EQ(shared, known.at(1));
+    EXPECT_EQ(shared.constData(), known.at(1).constData()); // no copy of its own
+    for (const char *other : { "freshMint2", "fresh", "", "FreshMint", "主题", "fresh\xc3\xa9" }) {
+        const QString read = DocumentTable::sharedText(other, known);
+        EXPECT_EQ(read, QString::fromUtf8(other)) << other;
+    }
+}

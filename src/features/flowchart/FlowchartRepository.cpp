@@ -1,5 +1,7 @@
 #include "features/flowchart/FlowchartRepository.h"
 
+#include "features/flowchart/FlowchartEnums.h"
+
 #include "core/DocumentTable.h"
 #include "core/SqlStatement.h"
 #include "core/SqlTable.h"
@@ -70,7 +72,17 @@ const SqlTable<&FlowchartSummary::id> kFlowchartList("flowchart_documents", null
         SqlColumns::text<&FlowchartSummary::title>("title").required(),
         SqlColumns::integer<&FlowchartSummary::nodeCount>("node_count"),
         SqlColumns::integer<&FlowchartSummary::edgeCount>("edge_count"),
-        SqlColumns::text<&FlowchartSummary::themeId>("theme_id").required(),
+        SqlColumn<FlowchartSummary> { "theme_id", nullptr,
+            [](const SqlStatement &statement, int column, FlowchartSummary &summary, const char *) {
+                static const QStringList themes = [] {
+                    QStringList ids;
+                    for (FlowchartThemeType theme : allFlowchartThemeTypes())
+                        ids.append(rawValue(theme));
+                    return ids;
+                }();
+                summary.themeId = DocumentTable::sharedText(statement.utf8(column), themes);
+            } }
+            .required(),
         SqlColumns::real<&FlowchartSummary::updatedAt>("updated_at"),
     });
 

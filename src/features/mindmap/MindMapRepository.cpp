@@ -1,5 +1,7 @@
 #include "features/mindmap/MindMapRepository.h"
 
+#include "features/mindmap/MindMapTheme.h"
+
 #include "core/DocumentTable.h"
 #include "core/SqlStatement.h"
 #include "core/SqlTable.h"
@@ -54,7 +56,17 @@ const SqlTable<&MindMapDocument::id> kMindMaps("mindmap_documents", nullptr, "id
 const SqlTable<&MindMapSummary::id> kMindMapList("mindmap_documents", nullptr, "id",
     {
         SqlColumns::text<&MindMapSummary::title>("title").required(),
-        SqlColumns::text<&MindMapSummary::themeId>("theme_id").required(),
+        SqlColumn<MindMapSummary> { "theme_id", nullptr,
+            [](const SqlStatement &statement, int column, MindMapSummary &summary, const char *) {
+                static const QStringList themes = [] {
+                    QStringList ids;
+                    for (MindMapThemeType theme : allMindMapThemeTypes())
+                        ids.append(rawValue(theme));
+                    return ids;
+                }();
+                summary.themeId = DocumentTable::sharedText(statement.utf8(column), themes);
+            } }
+            .required(),
         SqlColumns::integer<&MindMapSummary::nodeCount>("node_count"),
         SqlColumns::real<&MindMapSummary::updatedAt>("updated_at"),
     });

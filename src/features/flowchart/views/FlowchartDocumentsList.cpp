@@ -69,6 +69,7 @@ QList<DocumentListSidebar::Entry> FlowchartDocumentsList::shownEntries() const
     QHash<QString, QColor> dots; // by theme id: thousands of charts share a few themes
     DocumentCountTexts nodes(QStringLiteral(" 节点"));
     DocumentCountTexts edges(QStringLiteral(" 连线"));
+    QHash<qsizetype, QStringList> moreCounts; // by edge count, shared as the texts are
     for (const FlowchartSummary &document : shown) {
         auto dot = dots.constFind(document.themeId);
         if (dot == dots.cend()) {
@@ -82,7 +83,10 @@ QList<DocumentListSidebar::Entry> FlowchartDocumentsList::shownEntries() const
         entry.look.title = document.title;
         entry.look.dot = *dot;
         entry.look.count = nodes(document.nodeCount);
-        entry.look.moreCounts = { edges(document.edgeCount) };
+        auto more = moreCounts.constFind(document.edgeCount);
+        if (more == moreCounts.cend())
+            more = moreCounts.insert(document.edgeCount, { edges(document.edgeCount) });
+        entry.look.moreCounts = *more;
     }
     return entries;
 }
