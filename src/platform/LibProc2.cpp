@@ -16,9 +16,6 @@ const Functions *functions()
             resolve(f.statSelect, "procps_stat_select");
             resolve(f.uptime, "procps_uptime");
             resolve(f.loadavg, "procps_loadavg");
-            resolve(f.pidsNew, "procps_pids_new");
-            resolve(f.pidsUnref, "procps_pids_unref");
-            resolve(f.pidsReap, "procps_pids_reap");
         });
     return loaded ? &*loaded : nullptr;
 }

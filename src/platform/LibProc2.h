@@ -2,14 +2,12 @@
 
 #include <libproc2/meminfo.h>
 #include <libproc2/misc.h>
-#include <libproc2/pids.h>
 #include <libproc2/stat.h>
 
 // libproc2 (procps' library), loaded the first time the system monitor reads the kernel's
-// counters (see platform/SharedLibrary): memory, CPU ticks and boot time, uptime, load averages
-// and the process table. Calls go through the table; the results are read through the header's
-// structures and macros as usual. The process table's reading keeps buffers of the library's own:
-// one listing at a time (the system monitor serialises them).
+// counters (see platform/SharedLibrary): memory, CPU ticks and boot time, uptime and load
+// averages (the process list reads /proc itself: platform/ProcessTable). Calls go through the
+// table; the results are read through the header's structures and macros as usual.
 namespace LibProc2 {
 
 struct Functions
@@ -22,9 +20,6 @@ struct Functions
     decltype(&::procps_stat_select) statSelect;
     decltype(&::procps_uptime) uptime;
     decltype(&::procps_loadavg) loadavg;
-    decltype(&::procps_pids_new) pidsNew;
-    decltype(&::procps_pids_unref) pidsUnref;
-    decltype(&::procps_pids_reap) pidsReap;
 };
 
 // The functions, or null when the library or one of them cannot be loaded (logged once). Any

@@ -243,6 +243,10 @@ public:
     {
         return readHardwareFacts(m_folders.root, m_folders.sysClassDrm);
     }
+    std::optional<double> uptimeSeconds() override
+    {
+        return parseUptime(metricFileBytes(m_folders.procRoot + QStringLiteral("/uptime")));
+    }
 
 protected:
     const Folders m_folders;
@@ -293,6 +297,15 @@ public:
         return FolderMachine::powerSupply();
     }
     QList<TemperatureSensor> temperatures() override { return TemperatureSensors::read(); }
+    std::optional<double> uptimeSeconds() override
+    {
+        const LibProc2::Functions *proc = LibProc2::functions();
+        double seconds = 0;
+        double idle = 0;
+        if (!proc || proc->uptime(&seconds, &idle) < 0)
+            return std::nullopt;
+        return seconds;
+    }
 
 private:
     stat_info *m_stat = nullptr;
@@ -350,6 +363,13 @@ std::optional<MeminfoFields> MachineMetrics::parseMeminfo(const QByteArray &memi
     result.buffers = fields.value("Buffers");
     result.slabReclaimable = fields.value("SReclaimable");
     return result;
+}
+
+std::optional<double> MachineMetrics::parseUptime(const QByteArray &procUptime)
+{
+    bool ok = false;
+    const double seconds = procUptime.simplified().split(' ').value(0).toDouble(&ok);
+    return ok ? std::optional(seconds) : std::nullopt;
 }
 
 std::optional<LoadAverages> MachineMetrics::parseLoadAverages(const QByteArray &procLoadavg)

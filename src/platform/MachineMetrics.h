@@ -116,6 +116,8 @@ public:
     // How busy it is now, 0-100; none when its driver does not count or it does not read.
     virtual std::optional<double> graphicsBusyPercent(const GraphicsDevice &device) = 0;
     virtual Hardware hardware() = 0;
+    // Seconds since the boot, suspended time included; none when it does not read. Any thread.
+    virtual std::optional<double> uptimeSeconds() = 0;
 
     // Where a fixture machine reads: root is prefixed to the hardware facts' files
     // (/sys/class/dmi, /proc/cpuinfo, /etc/os-release ...); the others stand for /proc,
@@ -141,6 +143,8 @@ public:
     // The fields of a /proc/meminfo text (MemFree stands in for an absent MemAvailable); none
     // without MemTotal.
     static std::optional<MeminfoFields> parseMeminfo(const QByteArray &meminfo);
+    // The first number of a /proc/uptime text.
+    static std::optional<double> parseUptime(const QByteArray &procUptime);
     // The first three numbers of a /proc/loadavg text.
     static std::optional<LoadAverages> parseLoadAverages(const QByteArray &procLoadavg);
     // The first system battery of a power supply folder (by name; device batteries such as a

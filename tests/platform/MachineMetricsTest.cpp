@@ -69,6 +69,8 @@ TEST(MachineMetrics, MeminfoAndLoadAveragesParse)
     EXPECT_EQ(loads->oneMinute, 2.0);
     EXPECT_EQ(loads->fifteenMinutes, 1.0);
     EXPECT_FALSE(MachineMetrics::parseLoadAverages("0.5 x"));
+    EXPECT_EQ(MachineMetrics::parseUptime("12345.67 45678.90\n"), 12345.67);
+    EXPECT_FALSE(MachineMetrics::parseUptime(""));
 }
 
 TEST(MachineMetrics, FoldersGiveTheCountersTheirFilesHold)
@@ -254,6 +256,7 @@ TEST(MachineMetrics, TheRunningMachineAnswersEveryCounter)
     EXPECT_GT(machine->fileSystem()->blocks, 0u);
     EXPECT_TRUE(machine->networkCounters());
     EXPECT_TRUE(machine->loadAverages());
+    EXPECT_GT(machine->uptimeSeconds().value_or(0), 0);
     EXPECT_FALSE(MachineMetrics::running(QStringLiteral("/no/such/folder"))->fileSystem());
 
     const MachineMetrics::Hardware here = machine->hardware();

@@ -87,13 +87,13 @@ const char *thermalLevelName(ThermalLevel level)
     return "unavailable";
 }
 
-Json summaryJson(const SystemHardwareSummary &s)
+Json summaryJson(const SystemHardwareSummary &s, const QString &uptime)
 {
     return { { "modelName", utf8(s.modelName) }, { "chipName", utf8(s.chipName) },
         { "physicalCoreCount", s.physicalCoreCount }, { "logicalCoreCount", s.logicalCoreCount },
         { "totalMemoryBytes", s.totalMemoryBytes }, { "bootTime", s.bootTime.secondsSince1970 },
         { "osVersion", utf8(s.osVersion) }, { "architecture", utf8(s.architecture) },
-        { "gpuName", utf8(s.gpuName) }, { "uptimeText", utf8(s.uptimeText()) } };
+        { "gpuName", utf8(s.gpuName) }, { "uptimeText", utf8(uptime) } };
 }
 
 Json recordsJson(const SystemMonitorService &m)
@@ -457,7 +457,7 @@ int cards(const QStringList &args)
         input.disk = monitor.diskMetrics();
         input.network = monitor.networkMetrics();
         input.power = monitor.powerMetrics();
-        input.uptimeText = monitor.hardwareSummary().uptimeText();
+        input.uptimeText = monitor.uptimeText();
     }
     Probe::print(cardsJson(systemCards(input)));
     return 0;
@@ -525,7 +525,9 @@ int sysinfo(const QStringList &args)
 {
     const QString sub = args.value(0);
     if (sub == u"summary" && args.size() == 1) {
-        Probe::print(summaryJson(MetricSamplers::readHardwareSummary(*MachineMetrics::running())));
+        const std::shared_ptr<MachineMetrics> machine = MachineMetrics::running();
+        Probe::print(summaryJson(MetricSamplers::readHardwareSummary(*machine),
+            uptimeText(machine->uptimeSeconds().value_or(0))));
         return 0;
     }
     if (sub == u"sample")

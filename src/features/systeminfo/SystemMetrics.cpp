@@ -1,7 +1,6 @@
 #include "features/systeminfo/SystemMetrics.h"
 
 #include "core/EnumText.h"
-#include "platform/LibProc2.h"
 
 #include <cmath>
 
@@ -85,16 +84,6 @@ QList<double> appendedHistory(QList<double> history, double value)
         history.removeFirst();
     history.append(value);
     return history;
-}
-
-QString SystemHardwareSummary::uptimeText() const
-{
-    const LibProc2::Functions *proc = LibProc2::functions();
-    double seconds = 0;
-    double idle = 0;
-    if (!proc || proc->uptime(&seconds, &idle) < 0)
-        seconds = 0;
-    return ::uptimeText(seconds);
 }
 
 QString uptimeText(double seconds)

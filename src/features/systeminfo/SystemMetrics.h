@@ -45,9 +45,6 @@ struct SystemHardwareSummary
     QString gpuName; // the primary graphics device's; empty without one
 
     bool operator==(const SystemHardwareSummary &) const = default;
-
-    // The machine's uptime now (libproc2's procps_uptime).
-    QString uptimeText() const;
 };
 
 // "2天 5小时", "3小时 12分" or "7分钟" of an uptime in seconds.

@@ -291,6 +291,11 @@ QString SystemMonitorService::processNameOf(int pid) const
     return name.isEmpty() ? QStringLiteral("未知进程") : name;
 }
 
+QString SystemMonitorService::uptimeText() const
+{
+    return ::uptimeText(m_sources.machine->uptimeSeconds().value_or(0));
+}
+
 ProcessTerminationConfirmation SystemMonitorService::terminationConfirmation(int pid) const
 {
     return { QStringLiteral("结束进程"),

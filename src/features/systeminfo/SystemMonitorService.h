@@ -79,6 +79,9 @@ public:
     const DiskMetrics &diskMetrics() const { return m_disk; }
     const NetworkMetrics &networkMetrics() const { return m_network; }
     const PowerMetrics &powerMetrics() const { return m_power; }
+    // The machine's uptime now ("2天 5小时"); 0 minutes when it does not read. Reads the machine:
+    // a small file, any thread.
+    QString uptimeText() const;
 
     SystemMonitorInterval refreshInterval() const { return m_refreshInterval; }
     // Every assignment, also of the same value, restarts the timer.

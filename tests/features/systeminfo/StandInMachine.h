@@ -19,6 +19,7 @@ public:
     std::optional<GraphicsDevice> gpu;
     std::optional<double> gpuBusy;
     Hardware facts;
+    std::optional<double> uptime;
 
     template<typename Change> void change(Change &&apply)
     {
@@ -39,6 +40,7 @@ public:
         return read(gpuBusy);
     }
     Hardware hardware() override { return read(facts); }
+    std::optional<double> uptimeSeconds() override { return read(uptime); }
 
 private:
     template<typename T> T read(const T &value)

@@ -62,7 +62,6 @@ TEST(SystemMetrics, UptimeTexts)
     };
     for (const auto &[seconds, text] : cases)
         EXPECT_EQ(uptimeText(seconds), QString::fromUtf8(text)) << seconds;
-    EXPECT_FALSE(SystemHardwareSummary {}.uptimeText().isEmpty());
 }
 
 TEST(SystemMetrics, ProductFamilyNames)

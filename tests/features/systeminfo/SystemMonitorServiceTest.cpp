@@ -56,6 +56,9 @@ TEST_F(SystemMonitorServiceTest, TheFirstCyclePublishesAllButTheCpuFigures)
     EXPECT_EQ(monitor.hardwareSummary().chipName, QStringLiteral("Stand-in CPU 9000"));
     EXPECT_EQ(monitor.hardwareSummary().physicalCoreCount, 4);
     EXPECT_EQ(monitor.hardwareSummary().gpuName, QStringLiteral("Stand-in GPU"));
+    EXPECT_EQ(monitor.uptimeText(), QStringLiteral("0分钟")) << "an uptime that does not read";
+    machine->change([](StandInMachine &m) { m.uptime = 2 * 86'400 + 5 * 3'600 + 60; });
+    EXPECT_EQ(monitor.uptimeText(), QStringLiteral("2天 5小时"));
 
     EXPECT_EQ(monitor.cpuMetrics(), CPUMetrics {});
     EXPECT_EQ(monitor.memoryMetrics().usedBytes, 250 * 1024ULL);

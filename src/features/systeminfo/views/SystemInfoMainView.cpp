@@ -37,7 +37,7 @@ SystemInfoMainView::Snapshot SystemInfoMainView::snapshotOf(const SystemMonitorS
     snapshot.cards.disk = monitor.diskMetrics();
     snapshot.cards.network = monitor.networkMetrics();
     snapshot.cards.power = monitor.powerMetrics();
-    snapshot.cards.uptimeText = monitor.hardwareSummary().uptimeText();
+    snapshot.cards.uptimeText = monitor.uptimeText();
     snapshot.interval = monitor.refreshInterval();
     snapshot.isPaused = monitor.isPaused();
     snapshot.isRefreshing = monitor.isRefreshing();
