@@ -1,6 +1,5 @@
 #include "features/pdftools/views/ImageToPdfView.h"
 
-#include "features/pdftools/views/PdfExportLocationBox.h"
 #include "features/pdftools/views/PdfFiguresBox.h"
 
 #include "features/pdftools/PdfToolsViewModel.h"
@@ -77,12 +76,7 @@ ImageToPdfView::ImageToPdfView(PdfToolsViewModel &viewModel, KeloState &, QWidge
     Painting::followThemeColor(m_pageSizeDescription, [] { return Theme::textSecondary(); });
     addSection(QStringLiteral("aspectratio"), QStringLiteral("页面尺寸标准"),
         { m_pageSize, m_pageSizeDescription });
-    m_figures = new PdfFiguresBox(nullptr);
-    addSection(
-        QStringLiteral("chart.bar.doc.horizontal"), QStringLiteral("合成统计"), { m_figures });
-    addSection(QStringLiteral("folder"), QStringLiteral("导出目录"),
-        { new PdfExportLocationBox(nullptr) });
-    sections()->addStretch(1);
+    addFiguresAndFolderSections(QStringLiteral("合成统计"));
     connect(
         m_pageSize, &FormPieces::TextPicker::currentChanged, this, [this](const QString &label) {
             for (PdfPageSizeOption option : PdfToolEnums::allCases<PdfPageSizeOption>()) {
@@ -143,21 +137,9 @@ void ImageToPdfView::addFiles(const QList<QUrl> &urls)
     m_viewModel.addImageToPdfItems(urls);
 }
 
-void ImageToPdfView::pickFiles()
+QFileDialog *ImageToPdfView::createFilePanel()
 {
-    if (m_panel)
-        return;
-    m_panel = createImageFileDialog(this, ImageFileDialogFiles::several, QStringLiteral("选择"));
-    m_panel->setDirectory(m_viewModel.fileDialogFolder());
-    connect(m_panel, &QFileDialog::filesSelected, this, [this](const QStringList &files) {
-        if (!files.isEmpty())
-            m_viewModel.rememberPickedFile(files.first());
-        QList<QUrl> urls;
-        for (const QString &file : files)
-            urls << QUrl::fromLocalFile(file);
-        m_viewModel.addImageToPdfItems(urls);
-    });
-    m_panel->open();
+    return createImageFileDialog(this, ImageFileDialogFiles::several, QStringLiteral("选择"));
 }
 
 void ImageToPdfView::clearItems()
@@ -167,13 +149,8 @@ void ImageToPdfView::clearItems()
 
 void ImageToPdfView::moveItem(qsizetype from, qsizetype to)
 {
-    QList<ImageToPdfItem> items = m_viewModel.imageToPdfItems();
-    if (from < 0 || to < 0 || from >= items.size() || to >= items.size())
-        return;
-    const ImageToPdfItem item = items.takeAt(from);
-    m_viewModel.setImageToPdfItems(items);
-    items.insert(to, item);
-    m_viewModel.setImageToPdfItems(items);
+    moveListItem(m_viewModel.imageToPdfItems(), from, to,
+        [this](const QList<ImageToPdfItem> &items) { m_viewModel.setImageToPdfItems(items); });
 }
 
 void ImageToPdfView::removeItem(const QUuid &id)
@@ -197,7 +174,7 @@ void ImageToPdfView::refreshOptions()
     m_pageSize->setCurrent(pageSizeLabel(size));
     m_pageSizeDescription->setText(pageSizeDescription(size));
     const qsizetype count = m_viewModel.imageToPdfItems().size();
-    m_figures->setRows({ { QStringLiteral("包含图片 / 页数"),
+    figures()->setRows({ { QStringLiteral("包含图片 / 页数"),
         QString::number(count) + QStringLiteral(" 页"), PdfToolPieces::Tint::accent } });
     const bool busy = m_viewModel.isCreatingPdfFromImages();
     runButton()->setLook(busy

@@ -5,7 +5,6 @@
 namespace FormPieces {
 class TextPicker;
 }
-class PdfFiguresBox;
 class QLabel;
 
 // The images-to-PDF tool: the images in their order, the output name, the page size and the
@@ -23,14 +22,12 @@ public:
 
     FormPieces::TextPicker *pageSizeMenu() const { return m_pageSize; }
     QLabel *pageSizeDescriptionLabel() const { return m_pageSizeDescription; }
-    PdfFiguresBox *figures() const { return m_figures; }
-    QFileDialog *openPanel() const { return m_panel; }
 
 protected:
     QList<QUuid> itemIds() const override;
     std::optional<PdfListRowLook> rowLook(qsizetype index, const QUuid &id) const override;
     void addFiles(const QList<QUrl> &urls) override;
-    void pickFiles() override;
+    QFileDialog *createFilePanel() override;
     void clearItems() override;
     void moveItem(qsizetype from, qsizetype to) override;
     void removeItem(const QUuid &id) override;
@@ -41,6 +38,4 @@ protected:
 private:
     FormPieces::TextPicker *m_pageSize = nullptr;
     QLabel *m_pageSizeDescription = nullptr;
-    PdfFiguresBox *m_figures = nullptr;
-    QPointer<QFileDialog> m_panel;
 };

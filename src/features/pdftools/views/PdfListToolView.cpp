@@ -1,8 +1,12 @@
 #include "features/pdftools/views/PdfListToolView.h"
 
+#include "features/pdftools/views/PdfExportLocationBox.h"
+#include "features/pdftools/views/PdfFiguresBox.h"
 #include "features/pdftools/views/PdfHeaderBar.h"
 #include "features/pdftools/views/PdfSectionTitle.h"
 #include "features/pdftools/views/PdfToolPieces.h"
+
+#include "features/pdftools/PdfToolsViewModel.h"
 
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
@@ -118,6 +122,32 @@ void PdfListToolView::addNameSection(const QString &placeholder)
     addSection(QStringLiteral("character.cursor.ibeam"), QStringLiteral("导出文件名"), { frame });
     connect(m_nameField, &QLineEdit::textEdited, this,
         [this](const QString &text) { setOutputName(text); });
+}
+
+void PdfListToolView::addFiguresAndFolderSections(const QString &figuresTitle)
+{
+    m_figures = new PdfFiguresBox(nullptr);
+    addSection(QStringLiteral("chart.bar.doc.horizontal"), figuresTitle, { m_figures });
+    addSection(QStringLiteral("folder"), QStringLiteral("导出目录"),
+        { new PdfExportLocationBox(nullptr) });
+    m_sections->addStretch(1);
+}
+
+void PdfListToolView::pickFiles()
+{
+    if (m_panel)
+        return;
+    m_panel = createFilePanel();
+    m_panel->setDirectory(m_viewModel.fileDialogFolder());
+    connect(m_panel, &QFileDialog::filesSelected, this, [this](const QStringList &files) {
+        if (!files.isEmpty())
+            m_viewModel.rememberPickedFile(files.first());
+        QList<QUrl> urls;
+        for (const QString &file : files)
+            urls << QUrl::fromLocalFile(file);
+        addFiles(urls);
+    });
+    m_panel->open();
 }
 
 QString PdfListToolView::badgeText() const

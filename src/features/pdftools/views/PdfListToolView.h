@@ -14,6 +14,7 @@
 
 class KeloState;
 class PaintedButton;
+class PdfFiguresBox;
 class PdfToolsViewModel;
 class QLineEdit;
 class QVBoxLayout;
@@ -50,6 +51,9 @@ public:
     PaintedButton *clearButton() const { return m_clearButton; }
     PdfRunButton *runButton() const { return m_runButton; }
     QLineEdit *nameField() const { return m_nameField; }
+    PdfFiguresBox *figures() const { return m_figures; }
+    // The open panel asking for files (shown; null once it closed).
+    QFileDialog *openPanel() const { return m_panel; }
 
     // Reads the view model now (a refresh otherwise waits for the next turn).
     void refresh();
@@ -62,7 +66,8 @@ protected:
     // The row of the item at index, when it has the id.
     virtual std::optional<PdfListRowLook> rowLook(qsizetype index, const QUuid &id) const = 0;
     virtual void addFiles(const QList<QUrl> &urls) = 0;
-    virtual void pickFiles() = 0;
+    // The tool's open panel for several files; picked files go to addFiles.
+    virtual QFileDialog *createFilePanel() = 0;
     virtual void clearItems() = 0;
     virtual void moveItem(qsizetype from, qsizetype to) = 0;
     virtual void removeItem(const QUuid &id) = 0;
@@ -78,6 +83,19 @@ protected:
     QWidget *addSection(const QString &symbol, const QString &title, const QList<QWidget *> &body);
     // The name section with its field (placeholder) bound to outputName.
     void addNameSection(const QString &placeholder);
+    // The last sections: the figures under their title, then the export folder.
+    void addFiguresAndFolderSections(const QString &figuresTitle);
+    // Moves an item of a tool's list with two writes, as a removal and an insertion.
+    template<typename Item, typename Write>
+    static void moveListItem(QList<Item> items, qsizetype from, qsizetype to, Write write)
+    {
+        if (from < 0 || to < 0 || from >= items.size() || to >= items.size())
+            return;
+        const Item item = items.takeAt(from);
+        write(items);
+        items.insert(to, item);
+        write(items);
+    }
     void requestRefresh() { m_refresh.request(); }
 
     PdfToolsViewModel &m_viewModel;
@@ -90,6 +108,7 @@ protected:
 
 private:
     void setTargeted(bool targeted);
+    void pickFiles();
 
     Texts m_texts;
     bool m_targeted = false;
@@ -101,6 +120,8 @@ private:
     QWidget *m_optionsContent = nullptr;
     QVBoxLayout *m_sections = nullptr;
     QLineEdit *m_nameField = nullptr;
+    PdfFiguresBox *m_figures = nullptr;
+    QPointer<QFileDialog> m_panel;
     PdfRunButton *m_runButton = nullptr;
     CoalescedWork m_refresh;
 };

@@ -1,6 +1,5 @@
 #include "features/pdftools/views/PdfMergeView.h"
 
-#include "features/pdftools/views/PdfExportLocationBox.h"
 #include "features/pdftools/views/PdfFiguresBox.h"
 
 #include "features/pdftools/PdfToolsViewModel.h"
@@ -37,12 +36,7 @@ PdfMergeView::PdfMergeView(PdfToolsViewModel &viewModel, KeloState &, QWidget *p
     : PdfListToolView(mergeTexts(), viewModel, parent)
 {
     addNameSection(PdfToolsViewModel::defaultMergeOutputName);
-    m_figures = new PdfFiguresBox(nullptr);
-    addSection(
-        QStringLiteral("chart.bar.doc.horizontal"), QStringLiteral("合并统计"), { m_figures });
-    addSection(QStringLiteral("folder"), QStringLiteral("导出目录"),
-        { new PdfExportLocationBox(nullptr) });
-    sections()->addStretch(1);
+    addFiguresAndFolderSections(QStringLiteral("合并统计"));
     connect(runButton(), &QAbstractButton::clicked, this, [this] { m_viewModel.mergePdfs(); });
     connect(&m_viewModel, &PdfToolsViewModel::mergeChanged, this, [this] { requestRefresh(); });
     refresh();
@@ -83,21 +77,9 @@ void PdfMergeView::addFiles(const QList<QUrl> &urls)
     m_viewModel.addMergeFiles(urls);
 }
 
-void PdfMergeView::pickFiles()
+QFileDialog *PdfMergeView::createFilePanel()
 {
-    if (m_panel)
-        return;
-    m_panel = createPdfFileDialog(this, PdfFileDialogFiles::several);
-    m_panel->setDirectory(m_viewModel.fileDialogFolder());
-    connect(m_panel, &QFileDialog::filesSelected, this, [this](const QStringList &files) {
-        if (!files.isEmpty())
-            m_viewModel.rememberPickedFile(files.first());
-        QList<QUrl> urls;
-        for (const QString &file : files)
-            urls << QUrl::fromLocalFile(file);
-        m_viewModel.addMergeFiles(urls);
-    });
-    m_panel->open();
+    return createPdfFileDialog(this, PdfFileDialogFiles::several);
 }
 
 void PdfMergeView::clearItems()
@@ -107,14 +89,8 @@ void PdfMergeView::clearItems()
 
 void PdfMergeView::moveItem(qsizetype from, qsizetype to)
 {
-    QList<PdfFileItem> items = m_viewModel.mergeItems();
-    if (from < 0 || to < 0 || from >= items.size() || to >= items.size())
-        return;
-    // Two writes of the list, as a removal and an insertion.
-    const PdfFileItem item = items.takeAt(from);
-    m_viewModel.setMergeItems(items);
-    items.insert(to, item);
-    m_viewModel.setMergeItems(items);
+    moveListItem(m_viewModel.mergeItems(), from, to,
+        [this](const QList<PdfFileItem> &items) { m_viewModel.setMergeItems(items); });
 }
 
 void PdfMergeView::removeItem(const QUuid &id)
@@ -139,7 +115,7 @@ void PdfMergeView::refreshOptions()
     for (const PdfFileItem &item : items)
         pages += item.pageCount;
     using Tint = PdfToolPieces::Tint;
-    m_figures->setRows({ { QStringLiteral("文件总数"),
+    figures()->setRows({ { QStringLiteral("文件总数"),
                              QString::number(items.size()) + QStringLiteral(" 个"), Tint::primary },
         { QStringLiteral("总计页数"), QString::number(pages) + QStringLiteral(" 页"),
             Tint::accent } });

@@ -2,8 +2,6 @@
 
 #include "features/pdftools/views/PdfListToolView.h"
 
-class PdfFiguresBox;
-
 // The merge tool: the PDFs to join in their order, the output name, the totals and the merge
 // button. The list, the name and the busy flag are the view model's.
 class PdfMergeView final : public PdfListToolView
@@ -13,23 +11,15 @@ class PdfMergeView final : public PdfListToolView
 public:
     PdfMergeView(PdfToolsViewModel &viewModel, KeloState &state, QWidget *parent = nullptr);
 
-    PdfFiguresBox *figures() const { return m_figures; }
-    // The open panel asking for PDFs (shown; null once it closed).
-    QFileDialog *openPanel() const { return m_panel; }
-
 protected:
     QList<QUuid> itemIds() const override;
     std::optional<PdfListRowLook> rowLook(qsizetype index, const QUuid &id) const override;
     void addFiles(const QList<QUrl> &urls) override;
-    void pickFiles() override;
+    QFileDialog *createFilePanel() override;
     void clearItems() override;
     void moveItem(qsizetype from, qsizetype to) override;
     void removeItem(const QUuid &id) override;
     QString outputName() const override;
     void setOutputName(const QString &name) override;
     void refreshOptions() override;
-
-private:
-    PdfFiguresBox *m_figures = nullptr;
-    QPointer<QFileDialog> m_panel;
 };
