@@ -469,58 +469,26 @@ KELO_THEME_ROLE(textTertiary)
 
 #undef KELO_THEME_ROLE
 
-QColor statusBacklog()
-{
-    return fixed("9E968C", "8C857B");
-}
-QColor statusTodo()
-{
-    return fixed("7D8B9F", "5E6C84");
-}
-QColor statusInReview()
-{
-    return fixed("BA68C8", "8E24AA");
-}
-QColor statusDone()
-{
-    return fixed("43A047", "2E7D32");
-}
-QColor statusCanceled()
-{
-    return fixed("757575", "9E9E9E");
-}
-QColor priorityUrgent()
-{
-    return fixed("EF5350", "D32F2F");
-}
-QColor priorityHigh()
-{
-    return fixed("FF7043", "E65100");
-}
-QColor priorityMedium()
-{
-    return fixed("FFA726", "F57C00");
-}
-QColor priorityLow()
-{
-    return fixed("42A5F5", "1976D2");
-}
-QColor priorityNone()
-{
-    return fixed("757575", "A89E94");
-}
-QColor success()
-{
-    return fixed("43A047", "2E7D32");
-}
-QColor warning()
-{
-    return fixed("FB8C00", "ED6C02");
-}
-QColor danger()
-{
-    return fixed("E53935", "D32F2F");
-}
+// A colour with one value for the dark appearance and one for the light, in every theme.
+#define KELO_FIXED_COLOR(name, darkHex, lightHex)                                                  \
+    QColor name()                                                                                  \
+    {                                                                                              \
+        return fixed(darkHex, lightHex);                                                           \
+    }
+
+KELO_FIXED_COLOR(statusBacklog, "9E968C", "8C857B")
+KELO_FIXED_COLOR(statusTodo, "7D8B9F", "5E6C84")
+KELO_FIXED_COLOR(statusInReview, "BA68C8", "8E24AA")
+KELO_FIXED_COLOR(statusDone, "43A047", "2E7D32")
+KELO_FIXED_COLOR(statusCanceled, "757575", "9E9E9E")
+KELO_FIXED_COLOR(priorityUrgent, "EF5350", "D32F2F")
+KELO_FIXED_COLOR(priorityHigh, "FF7043", "E65100")
+KELO_FIXED_COLOR(priorityMedium, "FFA726", "F57C00")
+KELO_FIXED_COLOR(priorityLow, "42A5F5", "1976D2")
+KELO_FIXED_COLOR(priorityNone, "757575", "A89E94")
+KELO_FIXED_COLOR(success, "43A047", "2E7D32")
+KELO_FIXED_COLOR(warning, "FB8C00", "ED6C02")
+KELO_FIXED_COLOR(danger, "E53935", "D32F2F")
 
 QColor shadow()
 {
@@ -533,29 +501,14 @@ QColor editorBackground()
 {
     return isDark() ? colorFromHex(QStringLiteral("272421")) : QColor(Qt::white);
 }
-QColor chromeText()
-{
-    return fixed("F5EFE6", "F3EDE2");
-}
-QColor chromeSecondaryText()
-{
-    return fixed("8C8478", "9F9689");
-}
-QColor chromeControl()
-{
-    return fixed("25211E", "2E2A27");
-}
-QColor info()
-{
-    return fixed("2196F3", "1976D2");
-}
-QColor violet()
-{
-    return fixed("AB47BC", "9C27B0");
-}
-QColor codeText()
-{
-    return fixed("E6EDF3", "1F2328");
-}
+
+KELO_FIXED_COLOR(chromeText, "F5EFE6", "F3EDE2")
+KELO_FIXED_COLOR(chromeSecondaryText, "8C8478", "9F9689")
+KELO_FIXED_COLOR(chromeControl, "25211E", "2E2A27")
+KELO_FIXED_COLOR(info, "2196F3", "1976D2")
+KELO_FIXED_COLOR(violet, "AB47BC", "9C27B0")
+KELO_FIXED_COLOR(codeText, "E6EDF3", "1F2328")
+
+#undef KELO_FIXED_COLOR
 
 } // namespace Theme
