@@ -137,13 +137,8 @@ DocumentListSidebar::DocumentListSidebar(const Texts &texts, QWidget *parent, Pl
     const QString emptySymbol = texts.emptySymbol;
     m_empty = new EmptyStateView(
         [this, emptySymbol] {
-            EmptyStateView::Look look;
-            look.symbol = emptySymbol;
-            look.symbolSize = 24;
-            look.symbolColor = Theme::textTertiary();
-            look.symbolSpacing = 8;
-            look.title = m_emptyText;
-            look.titleFont = Fonts::font(12);
+            EmptyStateView::Look look
+                = EmptyStateView::noticeLook(emptySymbol, 24, 8, m_emptyText, Fonts::font(12));
             look.titleColor = Theme::textTertiary();
             return look;
         },

@@ -63,6 +63,20 @@ EmptyStateView::Look EmptyStateView::pageLook(
     return look;
 }
 
+EmptyStateView::Look EmptyStateView::noticeLook(const QString &symbol, qreal symbolSize,
+    qreal symbolSpacing, const QString &title, const QFont &titleFont)
+{
+    Look look;
+    look.symbol = symbol;
+    look.symbolSize = symbolSize;
+    look.symbolColor = Theme::textTertiary();
+    look.symbolSpacing = symbolSpacing;
+    look.title = title;
+    look.titleFont = titleFont;
+    look.titleColor = Theme::textSecondary();
+    return look;
+}
+
 PaintedButton *EmptyStateView::pageActionButton(const QString &text, QWidget *parent)
 {
     return PaintedButton::forCapsule(

@@ -47,6 +47,10 @@ public:
     // The look of a page with nothing set up yet: a large quiet symbol, a title and a subtitle
     // wrapped clear of the page's sides, in the theme's text colours.
     static Look pageLook(const QString &symbol, const QString &title, const QString &subtitle);
+    // The look of a list or panel with nothing in it: a quiet symbol and, symbolSpacing below it,
+    // one line of title in the secondary text colour.
+    static Look noticeLook(const QString &symbol, qreal symbolSize, qreal symbolSpacing,
+        const QString &title, const QFont &titleFont);
     // The page's first action under such a look ("新建…"): an accent capsule with a plus.
     static PaintedButton *pageActionButton(const QString &text, QWidget *parent);
 

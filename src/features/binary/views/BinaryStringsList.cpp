@@ -250,15 +250,8 @@ BinaryStringsList::BinaryStringsList(BinaryPreviewModel &model, QWidget *parent)
     m_stack->addWidget(m_rows);
     m_empty = new EmptyStateView(
         [] {
-            EmptyStateView::Look look;
-            look.symbol = QStringLiteral("doc.text.magnifyingglass");
-            look.symbolSize = 28;
-            look.symbolColor = Theme::textTertiary();
-            look.symbolSpacing = 8;
-            look.title = QStringLiteral("当前分页未发现长度 ≥ 4 的连续 ASCII 文本");
-            look.titleFont = Painting::font(12);
-            look.titleColor = Theme::textSecondary();
-            return look;
+            return EmptyStateView::noticeLook(QStringLiteral("doc.text.magnifyingglass"), 28, 8,
+                QStringLiteral("当前分页未发现长度 ≥ 4 的连续 ASCII 文本"), Painting::font(12));
         },
         body);
     m_stack->addWidget(m_empty);

@@ -77,13 +77,9 @@ MindMapInspectorView::MindMapInspectorView(MindMapViewModel &viewModel, QWidget 
 
     m_empty = new EmptyStateView(
         [] {
-            EmptyStateView::Look look;
-            look.symbol = QStringLiteral("cursorarrow.rays");
-            look.symbolSize = 24;
-            look.symbolColor = Theme::textTertiary();
-            look.symbolSpacing = 8;
-            look.title = QStringLiteral("请在画布中选中一个节点");
-            look.titleFont = Fonts::font(12);
+            EmptyStateView::Look look
+                = EmptyStateView::noticeLook(QStringLiteral("cursorarrow.rays"), 24, 8,
+                    QStringLiteral("请在画布中选中一个节点"), Fonts::font(12));
             look.titleColor = Theme::textTertiary();
             return look;
         },

@@ -225,15 +225,8 @@ QWidget *SpreadsheetPreviewModal::makeBody()
 
     m_empty = new EmptyStateView(
         [] {
-            EmptyStateView::Look look;
-            look.symbol = QStringLiteral("tablecells");
-            look.symbolSize = 32;
-            look.symbolColor = Theme::textTertiary();
-            look.symbolSpacing = 8;
-            look.title = QStringLiteral("暂未载入任何电子表格数据");
-            look.titleFont = Painting::font(13);
-            look.titleColor = Theme::textSecondary();
-            return look;
+            return EmptyStateView::noticeLook(QStringLiteral("tablecells"), 32, 8,
+                QStringLiteral("暂未载入任何电子表格数据"), Painting::font(13));
         },
         body);
     m_bodyStack->addWidget(m_empty);

@@ -234,15 +234,8 @@ TimeTrackerProjectsView::TimeTrackerProjectsView(KeloState &state, QWidget *pare
     contentColumn->setSpacing(10);
     m_empty = new EmptyStateView(
         [this] {
-            EmptyStateView::Look look;
-            look.symbol = QStringLiteral("folder.badge.plus");
-            look.symbolSize = 32;
-            look.symbolColor = Theme::textTertiary();
-            look.symbolSpacing = 10;
-            look.title = emptyStateText();
-            look.titleFont = Painting::font(13);
-            look.titleColor = Theme::textSecondary();
-            return look;
+            return EmptyStateView::noticeLook(
+                QStringLiteral("folder.badge.plus"), 32, 10, emptyStateText(), Painting::font(13));
         },
         content);
     m_empty->setInsets(44, 44);
