@@ -4,6 +4,7 @@
 #include "features/downloads/DownloadsViewModel.h"
 #include "features/downloads/views/DownloadItemBinding.h"
 #include "features/downloads/views/DownloadSendBar.h"
+#include "features/downloads/views/DownloadsLook.h"
 #include "features/downloads/views/ImageGalleryCard.h"
 #include "state/KeloState.h"
 
@@ -266,19 +267,8 @@ QWidget *DownloadImageGalleryView::buildStrip()
     row->addWidget(m_selectAll);
     m_modeButton = PaintedButton::forCapsule(
         [this] {
-            const bool on = m_selection.isSelectionMode();
-            Painting::Capsule look;
-            look.text = on ? QStringLiteral("退出多选") : QStringLiteral("批量多选");
-            look.font = Painting::font(11, on ? QFont::DemiBold : QFont::Medium);
-            look.symbol
-                = on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle");
-            look.symbolSize = 11;
-            look.spacing = 4;
-            look.padding = QMarginsF(8, 3, 8, 3);
-            look.radius = 6;
-            look.textColor = on ? QColor(Qt::white) : Theme::textSecondary();
-            look.fill = on ? Theme::accent() : Theme::mutedSurface();
-            return look;
+            return DownloadsLook::selectionModeCapsule(m_selection.isSelectionMode(),
+                QStringLiteral("批量多选"), 3, Theme::mutedSurface());
         },
         strip);
     connect(m_modeButton, &QAbstractButton::clicked, this, [this] {

@@ -1,5 +1,7 @@
 #include "features/downloads/views/DownloadToolbarView.h"
 
+#include "features/downloads/views/DownloadsLook.h"
+
 #include "features/downloads/DownloadManagerService.h"
 #include "features/downloads/DownloadsViewModel.h"
 #include "state/KeloState.h"
@@ -107,19 +109,8 @@ DownloadToolbarView::DownloadToolbarView(KeloState &state, QWidget *parent)
 
     m_selectionSwitch = PaintedButton::forCapsule(
         [this] {
-            const bool on = m_viewModel.isSelectionMode();
-            Painting::Capsule capsule;
-            capsule.text = on ? QStringLiteral("退出多选") : QStringLiteral("多选");
-            capsule.font = Painting::font(11, on ? QFont::DemiBold : QFont::Medium);
-            capsule.symbol
-                = on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle");
-            capsule.symbolSize = 11;
-            capsule.spacing = 4;
-            capsule.padding = QMarginsF(8, 5, 8, 5);
-            capsule.radius = 6;
-            capsule.textColor = on ? QColor(Qt::white) : Theme::textSecondary();
-            capsule.fill = on ? Theme::accent() : Painting::withOpacity(Theme::mutedSurface(), 0.8);
-            return capsule;
+            return DownloadsLook::selectionModeCapsule(m_viewModel.isSelectionMode(),
+                QStringLiteral("多选"), 5, Painting::withOpacity(Theme::mutedSurface(), 0.8));
         },
         this);
     m_selectionSwitch->setObjectName(QStringLiteral("selectionSwitch"));
