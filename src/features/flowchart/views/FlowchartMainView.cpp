@@ -33,8 +33,6 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     , m_viewModel(state.viewModel<FlowchartViewModel>())
     , m_refresh([this] { refreshPanels(); })
 {
-    // The list is read on a worker while the page is made.
-    m_viewModel.loadDocumentsWhenNeeded();
     m_requestPath = [this](const QString &name, const QString &filter,
                         std::function<void(const QString &)> chosen) {
         openSaveFileDialog(this,
@@ -145,6 +143,7 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
         &m_viewModel, &FlowchartViewModel::documentsChanged, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
     refreshPanels();
+    m_viewModel.loadDocumentsWhenNeeded();
     new PageKeyMonitor(this, [this](QKeyEvent *event) { return handleKey(event); });
 }
 

@@ -100,8 +100,6 @@ UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(state.viewModel<UIDesignViewModel>())
 {
-    // The list is read on a worker while the page is made.
-    m_viewModel.loadDocumentsWhenNeeded();
     setAttribute(Qt::WA_OpaquePaintEvent);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -186,6 +184,7 @@ UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
         &UIDesignMainView::showWorkspaceOrEmptyState);
     showWorkspaceOrEmptyState();
     Painting::repaintOnThemeChange(this);
+    m_viewModel.loadDocumentsWhenNeeded();
 }
 
 void UIDesignMainView::showWorkspaceOrEmptyState()
