@@ -433,6 +433,15 @@ Capsule symbolCapsule(const QString &symbol, qreal size, const QColor &color)
     return capsule;
 }
 
+Capsule symbolTextCapsule(const QString &symbol, const QString &text, qreal size,
+    QFont::Weight weight, const QColor &color)
+{
+    Capsule capsule = textCapsule(text, font(size, weight), color);
+    capsule.symbol = symbol;
+    capsule.symbolSize = size;
+    return capsule;
+}
+
 QSizeF capsuleSize(const Capsule &capsule)
 {
     const QSizeF text = capsule.text.isEmpty() ? QSizeF(0, QFontMetricsF(capsule.font).height())

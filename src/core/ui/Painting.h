@@ -116,6 +116,10 @@ struct Capsule
 Capsule textCapsule(const QString &text, const QFont &font, const QColor &color);
 // Just a symbol of side size in color: no text, padding, fill or border.
 Capsule symbolCapsule(const QString &symbol, qreal size, const QColor &color);
+// A symbol, then text, both of size points (the text in weight), in color: no spacing, padding,
+// fill or border.
+Capsule symbolTextCapsule(const QString &symbol, const QString &text, qreal size,
+    QFont::Weight weight, const QColor &color);
 
 QSizeF capsuleSize(const Capsule &capsule);
 QSizeF capsuleSize(const QString &text, const QFont &font, const QMarginsF &padding);

@@ -32,15 +32,11 @@ PaintedButton *chipButton(
 {
     auto *button = PaintedButton::forCapsule(
         [symbol, text] {
-            Painting::Capsule look;
-            look.text = text;
-            look.font = Painting::font(11, QFont::Medium);
-            look.symbol = symbol;
-            look.symbolSize = 11;
+            Painting::Capsule look = Painting::symbolTextCapsule(
+                symbol, text, 11, QFont::Medium, Theme::textPrimary());
             look.spacing = 4;
             look.padding = QMarginsF(8, 4, 8, 4);
             look.radius = 5;
-            look.textColor = Theme::textPrimary();
             look.fill = Theme::mutedSurface();
             return look;
         },

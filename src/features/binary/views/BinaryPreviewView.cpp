@@ -170,14 +170,12 @@ protected:
 private:
     static Painting::Capsule label(int segment, bool chosen)
     {
-        Painting::Capsule look;
-        look.text = QString::fromUtf16(kSegments[segment].title);
-        look.font = Painting::font(11, QFont::Medium);
-        look.symbol = QString::fromLatin1(kSegments[segment].symbol);
-        look.symbolSize = 11;
+        Painting::Capsule look
+            = Painting::symbolTextCapsule(QString::fromLatin1(kSegments[segment].symbol),
+                QString::fromUtf16(kSegments[segment].title), 11, QFont::Medium,
+                chosen ? Theme::textPrimary() : Theme::textSecondary());
         look.spacing = 4;
         look.padding = QMarginsF(4, 0, 4, 0);
-        look.textColor = chosen ? Theme::textPrimary() : Theme::textSecondary();
         return look;
     }
 

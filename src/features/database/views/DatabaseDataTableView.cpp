@@ -119,12 +119,8 @@ UniversalTablePresentation DatabaseDataTableView::presentation()
 Painting::Capsule DatabaseDataTableView::barButtonCapsule(
     const QString &symbol, const QString &text, qreal paddingH, bool pressed)
 {
-    Painting::Capsule capsule;
-    capsule.symbol = symbol;
-    capsule.symbolSize = 11;
-    capsule.text = text;
-    capsule.font = Painting::font(11, QFont::Medium);
-    capsule.textColor = Theme::textSecondary();
+    Painting::Capsule capsule
+        = Painting::symbolTextCapsule(symbol, text, 11, QFont::Medium, Theme::textSecondary());
     capsule.spacing = 4;
     capsule.padding = QMarginsF(paddingH, 4.5, paddingH, 4.5);
     capsule.radius = 5;

@@ -501,13 +501,9 @@ ManageDatabaseSourcesSheet::ManageDatabaseSourcesSheet(KeloState &state, QWidget
     footerRow->setContentsMargins(0, 0, 0, 0);
     auto *add = new UniversalTableCapsuleButton(
         [](bool, bool) {
-            Painting::Capsule capsule;
-            capsule.symbol = QStringLiteral("plus");
-            capsule.symbolSize = 12;
+            Painting::Capsule capsule = Painting::symbolTextCapsule(QStringLiteral("plus"),
+                QStringLiteral("添加新数据库"), 12, QFont::Medium, Theme::accent());
             capsule.spacing = 4;
-            capsule.text = QStringLiteral("添加新数据库");
-            capsule.font = Painting::font(12, QFont::Medium);
-            capsule.textColor = Theme::accent();
             return capsule;
         },
         footer);

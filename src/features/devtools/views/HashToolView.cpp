@@ -85,13 +85,10 @@ protected:
         x += 140 + 10;
         qreal right = m_copy->geometry().left() - 10;
         if (match) {
-            Painting::Capsule badge;
-            badge.symbol = QStringLiteral("checkmark.circle.fill");
-            badge.symbolSize = 10.5;
+            Painting::Capsule badge
+                = Painting::symbolTextCapsule(QStringLiteral("checkmark.circle.fill"),
+                    QStringLiteral("校验匹配一致"), 10.5, QFont::Bold, success);
             badge.spacing = 3;
-            badge.text = QStringLiteral("校验匹配一致");
-            badge.font = Painting::font(10.5, QFont::Bold);
-            badge.textColor = success;
             badge.fill = Painting::withOpacity(success, 0.12);
             badge.padding = { 6, 2, 6, 2 };
             badge.radius = 4;

@@ -39,16 +39,12 @@ DownloadBreadcrumbBar::DownloadBreadcrumbBar(KeloState &state, QWidget *parent)
 
     m_up = PaintedButton::forCapsule(
         [] {
-            Painting::Capsule look;
-            look.text = QStringLiteral("返回上一级");
-            look.font = Painting::font(11, QFont::Medium);
-            look.symbol = QStringLiteral("chevron.backward");
-            look.symbolSize = 11;
+            Painting::Capsule look = Painting::symbolTextCapsule(QStringLiteral("chevron.backward"),
+                QStringLiteral("返回上一级"), 11, QFont::Medium, Theme::accent());
             look.symbolWeight = QFont::Bold;
             look.spacing = 4;
             look.padding = QMarginsF(8, 4, 8, 4);
             look.radius = 5;
-            look.textColor = Theme::accent();
             look.fill = Painting::withOpacity(Theme::accentSoft(), 0.8);
             return look;
         },
@@ -77,15 +73,12 @@ DownloadBreadcrumbBar::DownloadBreadcrumbBar(KeloState &state, QWidget *parent)
 
     m_root = PaintedButton::forCapsule(
         [] {
-            Painting::Capsule look;
-            look.text = QStringLiteral("回根目录");
-            look.font = Painting::font(10, QFont::Medium);
-            look.symbol = QStringLiteral("arrow.uturn.backward");
-            look.symbolSize = 10;
+            Painting::Capsule look
+                = Painting::symbolTextCapsule(QStringLiteral("arrow.uturn.backward"),
+                    QStringLiteral("回根目录"), 10, QFont::Medium, Theme::textSecondary());
             look.spacing = 3;
             look.padding = QMarginsF(6, 3, 6, 3);
             look.radius = 4;
-            look.textColor = Theme::textSecondary();
             look.fill = Theme::mutedSurface();
             return look;
         },
@@ -138,16 +131,12 @@ void DownloadBreadcrumbBar::refresh()
         if (item.isCurrent) {
             segment = PaintedButton::forCapsule(
                 [name = item.name] {
-                    Painting::Capsule look;
-                    look.text = name;
-                    look.font = Painting::font(11, QFont::Bold);
-                    look.symbol = QStringLiteral("folder.fill");
-                    look.symbolSize = 11;
+                    Painting::Capsule look = Painting::symbolTextCapsule(
+                        QStringLiteral("folder.fill"), name, 11, QFont::Bold, Theme::textPrimary());
                     look.symbolColor = Theme::accent();
                     look.spacing = 4;
                     look.padding = QMarginsF(6, 3, 6, 3);
                     look.radius = 4;
-                    look.textColor = Theme::textPrimary();
                     look.fill = Painting::withOpacity(Theme::toolbarBackground(), 0.6);
                     return look;
                 },

@@ -247,15 +247,12 @@ QWidget *DownloadImageGalleryView::buildStrip()
     m_selectAll = PaintedButton::forCapsule(
         [this] {
             const bool all = m_selection.isAllSelected(shown());
-            Painting::Capsule look;
-            look.text = selectAllText();
-            look.font = Painting::font(11, QFont::Medium);
-            look.symbol = all ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
-            look.symbolSize = 11;
+            Painting::Capsule look = Painting::symbolTextCapsule(
+                all ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"),
+                selectAllText(), 11, QFont::Medium, Theme::accent());
             look.spacing = 4;
             look.padding = QMarginsF(8, 3, 8, 3);
             look.radius = 6;
-            look.textColor = Theme::accent();
             look.fill = Theme::accentSoft();
             return look;
         },

@@ -91,15 +91,11 @@ DownloadSendBar::DownloadSendBar(const QStringList &tooltips, QWidget *area)
         PaintedButton *button = PaintedButton::forCapsule(
             [symbol = QString::fromLatin1(send.symbol), title = QString::fromUtf8(send.title),
                 fill = send.fill] {
-                Painting::Capsule look;
-                look.text = title;
-                look.font = Painting::font(12, QFont::DemiBold);
-                look.symbol = symbol;
-                look.symbolSize = 12;
+                Painting::Capsule look
+                    = Painting::symbolTextCapsule(symbol, title, 12, QFont::DemiBold, Qt::white);
                 look.spacing = 5;
                 look.padding = QMarginsF(10, 6, 10, 6);
                 look.radius = 6;
-                look.textColor = Qt::white;
                 look.fill = fill();
                 return look;
             },

@@ -261,15 +261,12 @@ DownloadsMainView::DownloadsMainView(KeloState &state, QWidget *parent)
         m_status);
     m_statusOpen = PaintedButton::forCapsule(
         [] {
-            Painting::Capsule look;
-            look.text = QStringLiteral("在文件管理器中打开");
-            look.font = Painting::font(11, QFont::Medium);
-            look.symbol = QStringLiteral("arrow.up.forward.app");
-            look.symbolSize = 11;
+            Painting::Capsule look
+                = Painting::symbolTextCapsule(QStringLiteral("arrow.up.forward.app"),
+                    QStringLiteral("在文件管理器中打开"), 11, QFont::Medium, Theme::textPrimary());
             look.spacing = 3;
             look.padding = QMarginsF(8, 3, 8, 3);
             look.radius = 4;
-            look.textColor = Theme::textPrimary();
             look.fill = Theme::mutedSurface();
             return look;
         },

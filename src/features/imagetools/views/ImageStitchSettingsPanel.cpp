@@ -558,13 +558,9 @@ QWidget *ImageStitchSettingsPanel::buildListSection(std::function<void()> openIm
                     + 14 + 4)));
         },
         [](QPainter &painter, const QRectF &rect, bool) {
-            Painting::Capsule label;
-            label.symbol = QStringLiteral("plus.circle");
-            label.symbolSize = 11;
+            Painting::Capsule label = Painting::symbolTextCapsule(QStringLiteral("plus.circle"),
+                QStringLiteral("继续添加图片..."), 11, QFont::Medium, Theme::accent());
             label.spacing = 4;
-            label.text = QStringLiteral("继续添加图片...");
-            label.font = Painting::font(11, QFont::Medium);
-            label.textColor = Theme::accent();
             label.fill = Painting::withOpacity(Theme::accentSoft(), 0.6);
             label.radius = 5;
             Painting::paintCapsule(painter, rect.adjusted(0, 4, 0, 0), label);

@@ -189,14 +189,10 @@ QWidget *EditMemoSheet::buildContent()
     m_imagesLabel = sectionLabel(QString());
     auto *addImages = new MemoCapsuleButton(
         [](const MemoCapsuleButton::State &) {
-            Painting::Capsule capsule;
-            capsule.text = QStringLiteral("添加图片");
-            capsule.font = Painting::font(11, QFont::Medium);
-            capsule.symbol = QStringLiteral("plus");
-            capsule.symbolSize = 11;
+            Painting::Capsule capsule = Painting::symbolTextCapsule(QStringLiteral("plus"),
+                QStringLiteral("添加图片"), 11, QFont::Medium, Theme::accent());
             capsule.symbolWeight = QFont::Medium;
             capsule.spacing = 4;
-            capsule.textColor = Theme::accent();
             return capsule;
         },
         content);

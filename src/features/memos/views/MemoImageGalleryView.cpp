@@ -258,15 +258,11 @@ private:
     {
         return new MemoCapsuleButton(
             [symbol, text, background](const MemoCapsuleButton::State &) {
-                Painting::Capsule look;
-                look.text = text;
-                look.font = Painting::font(12, QFont::DemiBold);
+                Painting::Capsule look
+                    = Painting::symbolTextCapsule(symbol, text, 12, QFont::DemiBold, Qt::white);
                 look.padding = QMarginsF(10, 6, 10, 6);
-                look.symbol = symbol;
-                look.symbolSize = 12;
                 look.spacing = 5;
                 look.radius = 6;
-                look.textColor = Qt::white;
                 look.fill = background();
                 return look;
             },
@@ -310,15 +306,13 @@ constexpr int kSelectionControlsSpacing = 8;
 
 Painting::Capsule selectAllLook(bool allSelected, int shownCount)
 {
-    Painting::Capsule look;
-    look.text = MemoGalleryTexts::selectAllLabel(allSelected, shownCount);
-    look.font = Painting::font(11, QFont::Medium);
+    Painting::Capsule look = Painting::symbolTextCapsule(
+        allSelected ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"),
+        MemoGalleryTexts::selectAllLabel(allSelected, shownCount), 11, QFont::Medium,
+        Theme::accent());
     look.padding = QMarginsF(8, 3, 8, 3);
-    look.symbol = allSelected ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square");
-    look.symbolSize = 11;
     look.spacing = 4;
     look.radius = 6;
-    look.textColor = Theme::accent();
     look.fill = Theme::accentSoft();
     return look;
 }

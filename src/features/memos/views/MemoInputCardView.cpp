@@ -161,16 +161,13 @@ MemoInputCardView::MemoInputCardView(MemosViewModel &viewModel, QWidget *parent)
     hint->setFont(Fonts::monospaced(11, QFont::Medium));
     m_sendButton = new MemoCapsuleButton(
         [](const MemoCapsuleButton::State &) {
-            Painting::Capsule capsule;
-            capsule.text = QStringLiteral("记录");
-            capsule.font = Painting::font(13, QFont::DemiBold);
-            capsule.symbol = QStringLiteral("arrow.up.circle.fill");
-            capsule.symbolSize = 13;
+            Painting::Capsule capsule = Painting::symbolTextCapsule(
+                QStringLiteral("arrow.up.circle.fill"), QStringLiteral("记录"), 13, QFont::DemiBold,
+                Painting::textColorOn(Theme::accent()));
             capsule.spacing = 4;
             capsule.padding = QMarginsF(14, 6, 14, 6);
             capsule.radius = 6;
             capsule.fill = Theme::accent();
-            capsule.textColor = Painting::textColorOn(Theme::accent());
             return capsule;
         },
         m_toolbar);

@@ -202,16 +202,13 @@ QWidget *DocumentPreviewModal::makeHeader()
 
         m_copy = PaintedButton::forCapsule(
             [this] {
-                Painting::Capsule capsule;
-                capsule.symbol
-                    = m_isCopied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc");
-                capsule.symbolSize = 11;
-                capsule.text = m_isCopied ? QStringLiteral("已复制") : QStringLiteral("复制路径");
-                capsule.font = Painting::font(11, QFont::Medium);
+                Painting::Capsule capsule = Painting::symbolTextCapsule(
+                    m_isCopied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
+                    m_isCopied ? QStringLiteral("已复制") : QStringLiteral("复制路径"), 11,
+                    QFont::Medium, m_isCopied ? Theme::success() : Theme::textPrimary());
                 capsule.spacing = 4;
                 capsule.padding = QMarginsF(8, 4, 8, 4);
                 capsule.radius = 5;
-                capsule.textColor = m_isCopied ? Theme::success() : Theme::textPrimary();
                 capsule.fill = Theme::mutedSurface();
                 return capsule;
             },
@@ -221,14 +218,11 @@ QWidget *DocumentPreviewModal::makeHeader()
         buttons->addWidget(m_copy);
 
         const auto openLook = [] {
-            Painting::Capsule capsule;
-            capsule.symbol = QStringLiteral("arrow.up.forward.app");
-            capsule.symbolSize = 11;
-            capsule.text = QStringLiteral("外部打开");
-            capsule.font = Painting::font(11, QFont::DemiBold);
+            Painting::Capsule capsule
+                = Painting::symbolTextCapsule(QStringLiteral("arrow.up.forward.app"),
+                    QStringLiteral("外部打开"), 11, QFont::DemiBold, Qt::white);
             capsule.spacing = 4;
             capsule.padding = QMarginsF(9, 4, 9, 4);
-            capsule.textColor = Qt::white;
             return capsule;
         };
         const QSizeF openSize = Painting::capsuleSize(openLook());

@@ -338,15 +338,12 @@ QWidget *ImagePreviewModal::makeHeader()
 
     m_edit = PaintedButton::forCapsule(
         [] {
-            Painting::Capsule capsule;
-            capsule.symbol = QStringLiteral("pencil.tip.crop.circle");
-            capsule.symbolSize = 11.5;
-            capsule.text = QStringLiteral("编辑图片");
-            capsule.font = Painting::font(11.5, QFont::DemiBold);
+            Painting::Capsule capsule = Painting::symbolTextCapsule(
+                QStringLiteral("pencil.tip.crop.circle"), QStringLiteral("编辑图片"), 11.5,
+                QFont::DemiBold, textColorOn(Theme::accent()));
             capsule.spacing = 4;
             capsule.padding = QMarginsF(10, 5, 10, 5);
             capsule.radius = 6;
-            capsule.textColor = textColorOn(Theme::accent());
             capsule.fill = Theme::accent();
             return capsule;
         },

@@ -189,15 +189,12 @@ QWidget *PdfPreviewModal::makeHeader()
     if (item) {
         PaintedButton *open = PaintedButton::forCapsule(
             [] {
-                Painting::Capsule capsule;
-                capsule.symbol = QStringLiteral("arrow.up.forward.app");
-                capsule.symbolSize = 11;
-                capsule.text = QStringLiteral("外部打开");
-                capsule.font = Painting::font(11, QFont::Medium);
+                Painting::Capsule capsule
+                    = Painting::symbolTextCapsule(QStringLiteral("arrow.up.forward.app"),
+                        QStringLiteral("外部打开"), 11, QFont::Medium, Theme::textPrimary());
                 capsule.spacing = 3;
                 capsule.padding = QMarginsF(7, 4, 7, 4);
                 capsule.radius = 5;
-                capsule.textColor = Theme::textPrimary();
                 capsule.fill = Theme::mutedSurface();
                 return capsule;
             },

@@ -145,15 +145,11 @@ PaintedButton *footerButton(const QString &symbol, const QString &text, bool sec
 {
     return PaintedButton::forCapsule(
         [=] {
-            Painting::Capsule capsule;
-            capsule.symbol = symbol;
-            capsule.symbolSize = 12;
+            Painting::Capsule capsule = Painting::symbolTextCapsule(symbol, text, 12, QFont::Medium,
+                secondaryText ? Theme::textSecondary() : Theme::textPrimary());
             capsule.spacing = 4;
-            capsule.text = text;
-            capsule.font = Painting::font(12, QFont::Medium);
             capsule.padding = QMarginsF(horizontal, vertical, horizontal, vertical);
             capsule.radius = 5;
-            capsule.textColor = secondaryText ? Theme::textSecondary() : Theme::textPrimary();
             capsule.fill = Theme::cardBackground();
             capsule.border = Theme::border();
             capsule.borderWidth = 1;

@@ -58,15 +58,11 @@ PaintedButton *pill(const QString &symbol, const QString &text, qreal horizontal
 {
     return PaintedButton::forCapsule(
         [=] {
-            Painting::Capsule capsule;
-            capsule.text = text;
-            capsule.font = Painting::font(11, QFont::Medium);
-            capsule.symbol = symbol;
-            capsule.symbolSize = 11;
+            Painting::Capsule capsule
+                = Painting::symbolTextCapsule(symbol, text, 11, QFont::Medium, color());
             capsule.spacing = 4;
             capsule.padding = QMarginsF(horizontalPadding, 5, horizontalPadding, 5);
             capsule.radius = 6;
-            capsule.textColor = color();
             capsule.fill = fill();
             return capsule;
         },

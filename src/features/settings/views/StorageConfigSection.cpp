@@ -133,15 +133,11 @@ StorageConfigSection::StorageConfigSection(KeloState &state, QWidget *parent, co
     header->addWidget(headerTitle, 1);
     m_revealButton = PaintedButton::forCapsule(
         [] {
-            Painting::Capsule capsule;
-            capsule.text = QStringLiteral("在文件管理器中定位");
-            capsule.font = Painting::font(12, QFont::Medium);
-            capsule.symbol = QStringLiteral("folder.fill");
-            capsule.symbolSize = 12;
+            Painting::Capsule capsule = Painting::symbolTextCapsule(QStringLiteral("folder.fill"),
+                QStringLiteral("在文件管理器中定位"), 12, QFont::Medium, Theme::accent());
             capsule.spacing = 5;
             capsule.padding = QMarginsF(10, 5, 10, 5);
             capsule.radius = 6;
-            capsule.textColor = Theme::accent();
             capsule.fill = Theme::accentSoft();
             return capsule;
         },
