@@ -9,6 +9,7 @@
 #include "core/Theme.h"
 #include "core/ui/ActivitySpinner.h"
 #include "core/ui/DividerLine.h"
+#include "core/ui/FilledWidget.h"
 #include "core/ui/ImageFileDialog.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -27,28 +28,6 @@
 #include <cmath>
 
 namespace {
-
-// A widget filled with a theme colour read at paint time.
-class Filled final : public QWidget
-{
-public:
-    Filled(std::function<QColor()> color, QWidget *parent)
-        : QWidget(parent)
-        , m_color(std::move(color))
-    {
-        Painting::repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), m_color());
-    }
-
-private:
-    std::function<QColor()> m_color;
-};
 
 // The empty state's frame: the dashed rounded rectangle 24 points in, accent while files hover.
 class EmptyFrame final : public QWidget
@@ -160,7 +139,7 @@ ImageStitchStudioView::ImageStitchStudioView(
     page->addWidget(m_previewColumn, 1);
 
     page->addWidget(new DividerLine(this, Qt::Vertical));
-    auto *settingsColumn = new Filled([] { return Theme::cardBackground(); }, this);
+    auto *settingsColumn = new FilledWidget([] { return Theme::cardBackground(); }, this);
     settingsColumn->setFixedWidth(310);
     auto *settingsLayout = new QVBoxLayout(settingsColumn);
     settingsLayout->setContentsMargins(0, 0, 0, 0);
@@ -180,7 +159,7 @@ ImageStitchStudioView::ImageStitchStudioView(
 
 QWidget *ImageStitchStudioView::buildHeader()
 {
-    auto *header = new Filled([] { return Theme::cardBackground(); }, m_previewColumn);
+    auto *header = new FilledWidget([] { return Theme::cardBackground(); }, m_previewColumn);
     header->setFixedHeight(46);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 0, 16, 0);
@@ -405,7 +384,7 @@ QWidget *ImageStitchStudioView::buildEmptyState()
 
 QWidget *ImageStitchStudioView::buildExportBar()
 {
-    m_exportBar = new Filled([] { return Theme::cardBackground(); }, m_previewColumn);
+    m_exportBar = new FilledWidget([] { return Theme::cardBackground(); }, m_previewColumn);
     m_exportBar->setFixedHeight(48);
     auto *row = new QHBoxLayout(m_exportBar);
     row->setContentsMargins(16, 0, 16, 0);

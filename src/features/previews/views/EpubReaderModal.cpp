@@ -12,6 +12,7 @@
 #include "core/images/ImageDecoder.h"
 #include "core/ui/ActivitySpinner.h"
 #include "core/ui/CloseButton.h"
+#include "core/ui/FilledWidget.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/Popover.h"
@@ -74,26 +75,6 @@ QFrame *readerDivider(QWidget *parent)
     line->setPalette(palette);
     return line;
 }
-
-// A widget filled with a colour read at paint time.
-class FilledWidget : public QWidget
-{
-public:
-    FilledWidget(std::function<QColor()> color, QWidget *parent)
-        : QWidget(parent)
-        , m_color(std::move(color))
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), m_color());
-    }
-
-private:
-    std::function<QColor()> m_color;
-};
 
 // The reading settings: size, page colours and font family, written into the session.
 class EpubSettingsPopover final : public Popover

@@ -11,6 +11,7 @@
 #include "core/Theme.h"
 #include "core/ui/CrossFade.h"
 #include "core/ui/DividerLine.h"
+#include "core/ui/FilledWidget.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
 #include "core/ui/TransparentScrollArea.h"
@@ -57,28 +58,6 @@ private:
     QFont font() const { return Painting::font(14, QFont::Bold); }
 };
 
-// A strip painted in one theme role.
-class FilledStrip final : public QWidget
-{
-public:
-    FilledStrip(std::function<QColor()> color, QWidget *parent)
-        : QWidget(parent)
-        , m_color(std::move(color))
-    {
-        Painting::repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), m_color());
-    }
-
-private:
-    std::function<QColor()> m_color;
-};
-
 } // namespace
 
 SettingsMainView::SettingsMainView(KeloState &state, QWidget *parent)
@@ -95,7 +74,7 @@ SettingsMainView::SettingsMainView(KeloState &state, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *header = new FilledStrip([] { return Theme::cardBackground(); }, this);
+    auto *header = new FilledWidget([] { return Theme::cardBackground(); }, this);
     header->setObjectName(QStringLiteral("settingsHeader"));
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(20, 10, 20, 10);

@@ -11,6 +11,7 @@
 #include "core/ui/CrossFade.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/DividerLine.h"
+#include "core/ui/FilledWidget.h"
 #include "core/ui/ImageFileDialog.h"
 #include "core/ui/MarkdownContentView.h"
 #include "core/ui/PageKeyMonitor.h"
@@ -47,24 +48,6 @@ QSize ceilSize(QSizeF size)
 {
     return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
 }
-
-// A widget that fills itself with a theme colour (at an opacity).
-class Fill final : public QWidget
-{
-public:
-    Fill(std::function<QColor()> color, QWidget *parent)
-        : QWidget(parent)
-        , m_color(std::move(color))
-    {
-        Painting::repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_color()); }
-
-private:
-    std::function<QColor()> m_color;
-};
 
 void colour(QWidget *widget, std::function<QColor()> color)
 {
@@ -240,7 +223,7 @@ WhiteboardCardDetailModalView::~WhiteboardCardDetailModalView() = default;
 
 QWidget *WhiteboardCardDetailModalView::buildHeader()
 {
-    m_header = new Fill([] { return Theme::toolbarBackground(); }, m_panel);
+    m_header = new FilledWidget([] { return Theme::toolbarBackground(); }, m_panel);
     auto *row = new QHBoxLayout(m_header);
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(12);
@@ -306,7 +289,7 @@ QWidget *WhiteboardCardDetailModalView::buildHeader()
 
 QWidget *WhiteboardCardDetailModalView::buildTitleRow()
 {
-    auto *holder = new Fill([] { return Theme::cardBackground(); }, m_panel);
+    auto *holder = new FilledWidget([] { return Theme::cardBackground(); }, m_panel);
     auto *outer = new QHBoxLayout(holder);
     outer->setContentsMargins(20, 10, 20, 10);
     m_titleStack = new QStackedWidget(holder);
@@ -397,8 +380,8 @@ QWidget *WhiteboardCardDetailModalView::buildTitleRow()
 
 QWidget *WhiteboardCardDetailModalView::buildFormatRow()
 {
-    m_formatRow
-        = new Fill([] { return Painting::withOpacity(Theme::contentBackground(), 0.55); }, m_panel);
+    m_formatRow = new FilledWidget(
+        [] { return Painting::withOpacity(Theme::contentBackground(), 0.55); }, m_panel);
     auto *row = new QHBoxLayout(m_formatRow);
     row->setContentsMargins(20, 6, 20, 6);
     row->setSpacing(4);
@@ -478,7 +461,7 @@ QWidget *WhiteboardCardDetailModalView::buildContent()
     m_previewScroll->setFrameShape(QFrame::NoFrame);
     m_previewScroll->setWidgetResizable(true);
     m_previewScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *page = new Fill([] { return Theme::cardBackground(); }, m_previewScroll);
+    auto *page = new FilledWidget([] { return Theme::cardBackground(); }, m_previewScroll);
     auto *pageColumn = new QVBoxLayout(page);
     pageColumn->setContentsMargins(24, 24, 24, 24);
     m_markdown = new MarkdownContentView(page);
@@ -528,8 +511,8 @@ QWidget *WhiteboardCardDetailModalView::buildContent()
     auto *editColumn = new QVBoxLayout(edit);
     editColumn->setContentsMargins(0, 0, 0, 0);
     editColumn->setSpacing(0);
-    auto *editorHeader
-        = new Fill([] { return Painting::withOpacity(Theme::contentBackground(), 0.35); }, edit);
+    auto *editorHeader = new FilledWidget(
+        [] { return Painting::withOpacity(Theme::contentBackground(), 0.35); }, edit);
     auto *headerRow = new QHBoxLayout(editorHeader);
     headerRow->setContentsMargins(16, 6, 16, 6);
     headerRow->addWidget(whiteboardCardDetailModalViewTextLabel(
@@ -542,7 +525,7 @@ QWidget *WhiteboardCardDetailModalView::buildContent()
     headerRow->addWidget(m_counter);
     editColumn->addWidget(editorHeader);
     editColumn->addWidget(new DividerLine(edit));
-    auto *editorBox = new Fill([] { return Theme::cardBackground(); }, edit);
+    auto *editorBox = new FilledWidget([] { return Theme::cardBackground(); }, edit);
     auto *editorLayout = new QVBoxLayout(editorBox);
     editorLayout->setContentsMargins(16, 16, 16, 16);
     m_editor = new QPlainTextEdit(editorBox);
@@ -558,7 +541,7 @@ QWidget *WhiteboardCardDetailModalView::buildContent()
 
 QWidget *WhiteboardCardDetailModalView::buildFooter()
 {
-    auto *footer = new Fill([] { return Theme::contentBackground(); }, m_panel);
+    auto *footer = new FilledWidget([] { return Theme::contentBackground(); }, m_panel);
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(12);
