@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -207,6 +208,15 @@ void repaintOnThemeChange(QWidget *widget)
 {
     if (widget)
         onThemeChange(widget, [widget] { widget->update(); });
+}
+
+QLabel *themedLabel(
+    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(font);
+    followThemeColor(label, std::move(color));
+    return label;
 }
 
 void followThemeColor(QWidget *widget, std::function<QColor()> color,
@@ -413,6 +423,15 @@ void paintWrappedText(QPainter &painter, const QRectF &rect, const QString &text
     painter.setPen(color);
     wrapped.paint(painter, rect, alignment);
     painter.restore();
+}
+
+QFont latinMonospacedFont(qreal pixelSize, QFont::Weight weight)
+{
+    QFont result = font(pixelSize, weight);
+    result.setFamilies({ QStringLiteral("DejaVu Sans Mono"),
+        QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("monospace") });
+    result.setStyleHint(QFont::Monospace);
+    return result;
 }
 
 Capsule textCapsule(const QString &text, const QFont &font, const QColor &color)

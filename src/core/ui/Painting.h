@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 
+class QLabel;
 class QObject;
 class QPainter;
 class QWidget;
@@ -42,6 +43,9 @@ using ::withOpacity;
 // The interface font (Fonts::font) at a size in points (device-independent pixels), keeping
 // fractional sizes.
 QFont font(qreal pixelSize, QFont::Weight weight = QFont::Normal);
+// A monospaced font whose Latin letters come from DejaVu Sans Mono (Noto Sans Mono CJK SC for
+// the rest), for paths, ids and figures set apart from the interface text.
+QFont latinMonospacedFont(qreal pixelSize, QFont::Weight weight = QFont::Normal);
 
 // Text colours chosen for their contrast on a fill (core/Theme.h), here too for painting code.
 using ::legibleOn;
@@ -58,6 +62,9 @@ void repaintOnThemeChange(QWidget *widget);
 // Gives widget's text (its palette's roles, WindowText by default) the colour color() answers,
 // now and again whenever the palette or the effective appearance changes: a label whose text
 // takes a theme colour.
+// A label of text in font, its colour read from color now and on every theme change.
+QLabel *themedLabel(
+    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent);
 void followThemeColor(QWidget *widget, std::function<QColor()> color,
     std::initializer_list<QPalette::ColorRole> roles = { QPalette::WindowText });
 

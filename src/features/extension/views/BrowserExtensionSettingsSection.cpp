@@ -49,15 +49,6 @@ QLabel *label(const QString &text, const QFont &font, std::function<QColor()> co
     return label;
 }
 
-QFont monospaced(qreal size)
-{
-    QFont font = Painting::font(size);
-    font.setFamilies({ QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono CJK SC"),
-        QStringLiteral("monospace") });
-    font.setStyleHint(QFont::Monospace);
-    return font;
-}
-
 // A widget painted by a function, at a fixed size or height.
 class Painted final : public QWidget
 {
@@ -211,7 +202,7 @@ QWidget *pathRow(const PathRow &row, QWidget *parent)
             painter.drawText(QRectF(rect.left(), rect.top(), 100, rect.height()),
                 Qt::AlignLeft | Qt::AlignVCenter,
                 Painting::elided(row.label + QLatin1Char(':'), labelFont, 100));
-            const QFont valueFont = monospaced(11);
+            const QFont valueFont = Painting::latinMonospacedFont(11);
             const QRectF value(rect.left() + 100, rect.top(), rect.width() - 100, rect.height());
             painter.setFont(valueFont);
             painter.setPen(Theme::textSecondary());

@@ -17,15 +17,6 @@
 
 namespace {
 
-QLabel *themedLabel(
-    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
-    Painting::followThemeColor(label, std::move(color));
-    return label;
-}
-
 // The privacy promise under the version line: a shield, "100% 离线与隐私保护" and the local-data
 // line, on a green capsule.
 class PrivacyPromise final : public QWidget
@@ -177,12 +168,12 @@ AboutSection::AboutSection(
     headerLayout->addWidget(m_iconButton, 0, Qt::AlignHCenter);
     QFont nameFont = Painting::font(20, QFont::Bold);
     headerLayout->addWidget(
-        themedLabel(
+        Painting::themedLabel(
             QStringLiteral("Kelo"), nameFont, [] { return Theme::textPrimary(); }, header),
         0, Qt::AlignHCenter);
     QFont versionFont = Painting::font(11);
     versionFont.setFamilies({ QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace") });
-    QLabel *version = themedLabel(
+    QLabel *version = Painting::themedLabel(
         AboutTexts::versionLine(), versionFont,
         [] { return Painting::withOpacity(Theme::textSecondary(), 0.8); }, header);
     version->setObjectName(QStringLiteral("aboutVersion"));
@@ -198,11 +189,11 @@ AboutSection::AboutSection(
     worksLayout->setContentsMargins(16, 16, 16, 19);
     worksLayout->setSpacing(14);
     auto *worksHeading = new QHBoxLayout;
-    worksHeading->addWidget(themedLabel(
+    worksHeading->addWidget(Painting::themedLabel(
         QStringLiteral("我的其它作品"), Painting::font(13, QFont::DemiBold),
         [] { return Theme::textPrimary(); }, m_otherWorksCard));
     worksHeading->addStretch(1);
-    worksHeading->addWidget(themedLabel(
+    worksHeading->addWidget(Painting::themedLabel(
         QStringLiteral("官方发布"), Painting::font(11),
         [] { return Painting::withOpacity(Theme::textSecondary(), 0.7); }, m_otherWorksCard));
     worksLayout->addLayout(worksHeading);
@@ -230,7 +221,7 @@ AboutSection::AboutSection(
         QStringLiteral("隐私政策"), QStringLiteral("hand.raised.fill"), SettingsColors::green(),
         [this] { openDocument(QStringLiteral("privacy")); }, footer);
     links->addWidget(m_agreementLink);
-    links->addWidget(themedLabel(
+    links->addWidget(Painting::themedLabel(
         QStringLiteral("·"), Painting::font(11, QFont::Bold),
         [] { return Painting::withOpacity(Theme::textTertiary(), 0.5); }, footer));
     links->addWidget(m_privacyLink);
@@ -240,7 +231,7 @@ AboutSection::AboutSection(
     makerLines->setSpacing(4);
     for (const QString &line : AboutTexts::makerLines()) {
         makerLines->addWidget(
-            themedLabel(
+            Painting::themedLabel(
                 line, Painting::font(10), [] { return Theme::textTertiary(); }, footer),
             0, Qt::AlignHCenter);
     }

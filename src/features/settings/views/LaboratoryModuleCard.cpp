@@ -10,24 +10,6 @@
 
 namespace {
 
-QLabel *moduleThemedLabel(
-    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
-    Painting::followThemeColor(label, std::move(color));
-    return label;
-}
-
-QFont monospaced(qreal size)
-{
-    QFont font = Painting::font(size);
-    font.setFamilies({ QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono CJK SC"),
-        QStringLiteral("monospace") });
-    font.setStyleHint(QFont::Monospace);
-    return font;
-}
-
 // The module's symbol on a muted rounded square.
 class ModuleIcon final : public QWidget
 {
@@ -86,16 +68,16 @@ LaboratoryModuleCard::LaboratoryModuleCard(const Laboratory::Card &card, QWidget
     heading->setSpacing(3);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(moduleThemedLabel(
+    titleRow->addWidget(Painting::themedLabel(
         card.module.title, Painting::font(13, QFont::DemiBold), [] { return Theme::textPrimary(); },
         this));
-    m_statistics = moduleThemedLabel(
-        QString(), monospaced(11), [] { return Theme::textSecondary(); }, this);
+    m_statistics = Painting::themedLabel(
+        QString(), Painting::latinMonospacedFont(11), [] { return Theme::textSecondary(); }, this);
     m_statistics->setObjectName(QStringLiteral("laboratoryStatistics"));
     titleRow->addWidget(m_statistics);
     titleRow->addStretch(1);
     heading->addLayout(titleRow);
-    QLabel *description = moduleThemedLabel(
+    QLabel *description = Painting::themedLabel(
         card.module.description, Painting::font(11),
         [] { return Painting::withOpacity(Theme::textSecondary(), 0.85); }, this);
     description->setMinimumWidth(0);

@@ -17,15 +17,6 @@
 
 namespace {
 
-QLabel *laboratorySectionThemedLabel(
-    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
-    Painting::followThemeColor(label, std::move(color));
-    return label;
-}
-
 // A card of the section: its column padded by 16 on the card background, with a 1-point border
 // of the colour border() answers.
 class LabCard final : public QWidget
@@ -94,7 +85,7 @@ QHBoxLayout *heading(const QString &symbol, qreal symbolSize, std::function<QCol
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(symbolGlyph(symbol, symbolSize, std::move(color), parent));
-    row->addWidget(laboratorySectionThemedLabel(
+    row->addWidget(Painting::themedLabel(
         title, Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, parent));
     row->addStretch(1);
     return row;
@@ -184,7 +175,7 @@ QWidget *LaboratorySection::makeHeaderCard()
     titles->setSpacing(2);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
-    titleRow->addWidget(laboratorySectionThemedLabel(
+    titleRow->addWidget(Painting::themedLabel(
         QStringLiteral("Kelo 研发实验室"), Painting::font(15, QFont::Bold),
         [] { return Theme::textPrimary(); }, card));
     titleRow->addWidget(new Glyph(
@@ -201,12 +192,12 @@ QWidget *LaboratorySection::makeHeaderCard()
         card));
     titleRow->addStretch(1);
     titles->addLayout(titleRow);
-    titles->addWidget(laboratorySectionThemedLabel(
+    titles->addWidget(Painting::themedLabel(
         QStringLiteral("内部调试与测试数据调度工具，可在页面最下方随时关闭"), Painting::font(11),
         [] { return Theme::textSecondary(); }, card));
     row->addLayout(titles, 1);
     card->column()->addLayout(row);
-    QLabel *note = laboratorySectionThemedLabel(
+    QLabel *note = Painting::themedLabel(
         QStringLiteral(
             "为了保证应用初始状态纯净，各业务模块在初次启动时不再自动填充预置数据。你可以"
             "在实验室随时为指定模块或全量模块一键注入高仿真测试数据，以验证界面渲染、多层级"
@@ -253,7 +244,7 @@ QWidget *LaboratorySection::makeModuleBlock()
     QHBoxLayout *title = heading(
         QStringLiteral("square.grid.2x2.fill"), 14, [] { return Theme::accent(); },
         QStringLiteral("分模块测试数据管理"), block);
-    title->addWidget(laboratorySectionThemedLabel(
+    title->addWidget(Painting::themedLabel(
         QStringLiteral("点击即可独立生成或清空指定模块"), Painting::font(11),
         [] { return Theme::textSecondary(); }, block));
     column->addLayout(title);
@@ -291,10 +282,10 @@ QWidget *LaboratorySection::makeStateCard()
     row->setSpacing(14);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(laboratorySectionThemedLabel(
+    texts->addWidget(Painting::themedLabel(
         QStringLiteral("退出并关闭实验室"), Painting::font(12, QFont::DemiBold),
         [] { return Theme::textPrimary(); }, card));
-    QLabel *hint = laboratorySectionThemedLabel(
+    QLabel *hint = Painting::themedLabel(
         QStringLiteral("关闭后将从偏好设置顶栏隐藏「实验室」选项卡。后续如需重新开启，可在「关于 "
                        "Kelo」页面连续点击 App 图标 10 次以上。"),
         Painting::font(11), [] { return Theme::textSecondary(); }, card);

@@ -29,15 +29,6 @@ namespace {
 constexpr int kRowHeight = 52;
 constexpr qreal kDividerIndent = 78;
 
-QFont monospaced(qreal size, QFont::Weight weight)
-{
-    QFont font = Painting::font(size, weight);
-    font.setFamilies({ QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono CJK SC"),
-        QStringLiteral("monospace") });
-    font.setStyleHint(QFont::Monospace);
-    return font;
-}
-
 QLabel *label(
     const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
 {
@@ -174,7 +165,7 @@ QWidget *NavConfigSection::buildHeaderCard()
         Painting::Capsule capsule;
         capsule.text = NavConfigRules::enabledBadge(
             m_state.orderedNavSections().size(), m_state.navSectionsOrder().size());
-        capsule.font = monospaced(11, QFont::DemiBold);
+        capsule.font = Painting::latinMonospacedFont(11, QFont::DemiBold);
         capsule.padding = QMarginsF(7, 2.5, 7, 2.5);
         capsule.radius = 6;
         capsule.textColor = Theme::accent();
@@ -522,7 +513,7 @@ void NavConfigRow::paintEvent(QPaintEvent *)
         hovered || dragged ? Theme::accent() : Painting::withOpacity(Theme::textTertiary(), 0.7),
         QFont::DemiBold);
     x += 14 + 8;
-    painter.setFont(monospaced(11, QFont::Bold));
+    painter.setFont(Painting::latinMonospacedFont(11, QFont::Bold));
     painter.setPen(Theme::textTertiary());
     painter.drawText(QRectF(x, 0, 22, height()), Qt::AlignLeft | Qt::AlignVCenter,
         QStringLiteral("%1").arg(m_position + 1, 2, 10, QLatin1Char('0')));

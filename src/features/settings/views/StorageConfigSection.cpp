@@ -21,15 +21,6 @@ namespace {
 // The last size measured in this process: a section made anew shows it until its own walk ends.
 qint64 s_lastSize = 0;
 
-QLabel *storageThemedLabel(
-    const QString &text, const QFont &font, std::function<QColor()> color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFont(font);
-    Painting::followThemeColor(label, std::move(color));
-    return label;
-}
-
 // A widget painted by a function, at a fixed height.
 class PaintedStrip final : public QWidget
 {
@@ -54,15 +45,6 @@ protected:
 private:
     std::function<void(QPainter &, const QRectF &)> m_paint;
 };
-
-QFont storageConfigSectionMonospaced(qreal size, QFont::Weight weight = QFont::Normal)
-{
-    QFont font = Painting::font(size, weight);
-    font.setFamilies({ QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono CJK SC"),
-        QStringLiteral("monospace") });
-    font.setStyleHint(QFont::Monospace);
-    return font;
-}
 
 } // namespace
 
@@ -154,11 +136,11 @@ StorageConfigSection::StorageConfigSection(KeloState &state, QWidget *parent, co
     m_infoRow = new PaintedStrip(
         18,
         [this](QPainter &painter, const QRectF &rect) {
-            painter.setFont(storageConfigSectionMonospaced(11));
+            painter.setFont(Painting::latinMonospacedFont(11));
             painter.setPen(Theme::textSecondary());
             painter.drawText(
                 rect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("主根目录：~/Kelo/"));
-            painter.setFont(storageConfigSectionMonospaced(11, QFont::Bold));
+            painter.setFont(Painting::latinMonospacedFont(11, QFont::Bold));
             painter.setPen(Theme::accent());
             painter.drawText(
                 rect, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("当前占用: ") + sizeText());
@@ -169,7 +151,7 @@ StorageConfigSection::StorageConfigSection(KeloState &state, QWidget *parent, co
     layout->addWidget(storageCard);
 
     auto *statementsCard = new SettingsCard(look, this);
-    statementsCard->column()->addWidget(storageThemedLabel(
+    statementsCard->column()->addWidget(Painting::themedLabel(
         QStringLiteral("数据存储规范与安全承诺"), Painting::font(13, QFont::Bold),
         [] { return Theme::textPrimary(); }, statementsCard));
     const QList<StorageSummary::Statement> statements = StorageSummary::statements();
@@ -194,10 +176,10 @@ StorageConfigSection::StorageConfigSection(KeloState &state, QWidget *parent, co
         row->addWidget(icon, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(3);
-        texts->addWidget(storageThemedLabel(
+        texts->addWidget(Painting::themedLabel(
             statement.title, Painting::font(12, QFont::DemiBold),
             [] { return Theme::textPrimary(); }, statementsCard));
-        QLabel *text = storageThemedLabel(
+        QLabel *text = Painting::themedLabel(
             statement.text, Painting::font(11), [] { return Theme::textSecondary(); },
             statementsCard);
         text->setWordWrap(true);
