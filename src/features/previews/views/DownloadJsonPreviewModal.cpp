@@ -143,6 +143,107 @@ void DownloadJsonPreviewModal::close()
     m_previews.closeJsonPreview();
 }
 
+namespace {
+
+// The amber "JSON" badge after the file's name.
+PaintedButton *jsonFileBadge(QWidget *parent)
+{
+    const QFont badgeFont = PreviewPieces::monospaced(10, QFont::Bold);
+    const QSizeF badgeSize
+        = Painting::capsuleSize(QStringLiteral("JSON"), badgeFont, QMarginsF(5, 1.5, 5, 1.5));
+    auto *badge = new PaintedButton(
+        badgeSize.toSize() + QSize(1, 1),
+        [badgeFont](QPainter &painter, const QRectF &rect, bool) {
+            QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
+            gradient.setColorAt(0, QColor(0xF5, 0x9E, 0x0B));
+            gradient.setColorAt(1, QColor(0xD9, 0x77, 0x06));
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(gradient);
+            painter.drawRoundedRect(rect, 4, 4);
+            painter.setFont(badgeFont);
+            painter.setPen(Qt::white);
+            painter.drawText(rect, Qt::AlignCenter, QStringLiteral("JSON"));
+        },
+        parent);
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return badge;
+}
+
+// A mode's segment in the picker, raised on a card when it is the mode shown.
+Painting::Capsule jsonModeCapsule(const QString &symbol, const QString &label, bool selected)
+{
+    Painting::Capsule capsule;
+    capsule.symbol = symbol;
+    capsule.symbolSize = 10;
+    capsule.symbolWeight = selected ? QFont::Bold : QFont::Normal;
+    capsule.text = label;
+    capsule.font = Painting::font(11, selected ? QFont::DemiBold : QFont::Medium);
+    capsule.spacing = 4;
+    capsule.padding = QMarginsF(9, 4.5, 9, 4.5);
+    capsule.radius = 5;
+    capsule.textColor = selected ? Theme::accent() : Theme::textSecondary();
+    capsule.fill = selected ? Theme::cardBackground() : QColor(Qt::transparent);
+    return capsule;
+}
+
+// One segment of the mode picker, following the session's mode. The table segment counts the
+// tables in a badge after its label.
+PaintedButton *jsonModeSegment(
+    const JsonPreviewSession &session, const ModeLook &look, QWidget *parent)
+{
+    const QString symbol = QString::fromLatin1(look.symbol);
+    const QString label = QString::fromUtf8(look.label);
+    const JsonPreviewViewMode mode = look.mode;
+    const auto capsule = [&session, symbol, label, mode] {
+        return jsonModeCapsule(symbol, label, session.viewMode() == mode);
+    };
+    const auto badgeText = [&session, mode]() -> QString {
+        if (mode != JsonPreviewViewMode::table || session.extractedTables().isEmpty())
+            return {};
+        return QString::number(session.extractedTables().size());
+    };
+    const QFont badgeFont = Painting::font(9, QFont::Bold);
+    return new PaintedButton(
+        [capsule, badgeText, badgeFont] {
+            QSizeF size = Painting::capsuleSize(capsule());
+            const QString badge = badgeText();
+            if (!badge.isEmpty())
+                size.rwidth() += 4
+                    + Painting::capsuleSize(badge, badgeFont, QMarginsF(4, 0.5, 4, 0.5)).width();
+            return QSize(qCeil(size.width()), qCeil(size.height()));
+        },
+        [&session, capsule, badgeText, badgeFont, mode](
+            QPainter &painter, const QRectF &rect, bool) {
+            Painting::Capsule look = capsule();
+            const QString badge = badgeText();
+            if (badge.isEmpty()) {
+                Painting::paintCapsule(painter, rect, look);
+                return;
+            }
+            const bool selected = session.viewMode() == mode;
+            const QSizeF badgeSize
+                = Painting::capsuleSize(badge, badgeFont, QMarginsF(4, 0.5, 4, 0.5));
+            Painting::paintRoundedRect(painter, rect, look.radius, look.fill);
+            Painting::Capsule inner = look;
+            inner.fill = QColor();
+            inner.padding.setRight(0);
+            Painting::paintCapsule(painter,
+                rect.adjusted(0, 0, -(look.padding.right() + 4 + badgeSize.width()), 0), inner);
+            Painting::Capsule count = Painting::textCapsule(
+                badge, badgeFont, selected ? QColor(Qt::white) : Theme::accent());
+            count.padding = QMarginsF(4, 0.5, 4, 0.5);
+            count.radius = 8;
+            count.fill = selected ? Theme::accent() : Theme::accentSoft();
+            const QRectF badgeRect(rect.right() - look.padding.right() - badgeSize.width(),
+                rect.center().y() - badgeSize.height() / 2, badgeSize.width(), badgeSize.height());
+            Painting::paintCapsule(painter, badgeRect, count);
+        },
+        parent);
+}
+
+} // namespace
+
 QWidget *DownloadJsonPreviewModal::makeHeader()
 {
     auto *header = new QWidget;
@@ -152,129 +253,62 @@ QWidget *DownloadJsonPreviewModal::makeHeader()
     const std::optional<PreviewFile> item = m_previews.previewingJsonItem();
     if (item) {
         row->addWidget(PreviewPieces::fileIcon(item->path, 24, header));
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto *title = new QHBoxLayout;
-        title->setSpacing(6);
-        // One line, whole up to 220 points, then shortened at its end.
-        const QFont nameFont = Painting::font(13, QFont::Bold);
-        QLabel *name = PreviewPieces::label(
-            QFontMetricsF(nameFont).elidedText(item->name, Qt::ElideRight, 220), nameFont,
-            [] { return Theme::textPrimary(); }, header);
-        name->setToolTip(item->name);
-        title->addWidget(name);
-        const QFont badgeFont = PreviewPieces::monospaced(10, QFont::Bold);
-        const QSizeF badgeSize
-            = Painting::capsuleSize(QStringLiteral("JSON"), badgeFont, QMarginsF(5, 1.5, 5, 1.5));
-        auto *badge = new PaintedButton(
-            badgeSize.toSize() + QSize(1, 1),
-            [badgeFont](QPainter &painter, const QRectF &rect, bool) {
-                QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
-                gradient.setColorAt(0, QColor(0xF5, 0x9E, 0x0B));
-                gradient.setColorAt(1, QColor(0xD9, 0x77, 0x06));
-                painter.setRenderHint(QPainter::Antialiasing);
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(gradient);
-                painter.drawRoundedRect(rect, 4, 4);
-                painter.setFont(badgeFont);
-                painter.setPen(Qt::white);
-                painter.drawText(rect, Qt::AlignCenter, QStringLiteral("JSON"));
-            },
-            header);
-        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-        title->addWidget(badge, 0, Qt::AlignVCenter);
-        m_rootType = monoLabel(
-            QString(), 10, QFont::Medium, [] { return Theme::textSecondary(); }, header);
-        m_rootType->setContentsMargins(5, 1, 5, 1);
-        m_rootType->setAutoFillBackground(true);
-        Painting::onThemeChange(m_rootType, [label = m_rootType] {
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::Window, Theme::mutedSurface());
-            label->setPalette(palette);
-        });
-        title->addWidget(m_rootType, 0, Qt::AlignVCenter);
-        title->addStretch(1);
-        texts->addLayout(title);
-        texts->addWidget(PreviewPieces::label(
-            QStringLiteral("大小: ") + item->formattedSize() + QStringLiteral(" · 修改时间: ")
-                + item->formattedDate(),
-            Painting::font(10), [] { return Theme::textTertiary(); }, header));
-        row->addLayout(texts, 1);
+        row->addLayout(makeFileTitle(*item, header), 1);
     } else {
         row->addStretch(1);
     }
+    row->addStretch(1);
+    row->addWidget(makeModePicker(header));
+    row->addStretch(1);
+    addHeaderButtons(row, item, header);
+    return header;
+}
 
-    // The mode picker: one segment per mode on a muted track.
+// The file's name with the JSON badge and the root's type, over its size and date.
+QVBoxLayout *DownloadJsonPreviewModal::makeFileTitle(const PreviewFile &item, QWidget *header)
+{
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new QHBoxLayout;
+    title->setSpacing(6);
+    // One line, whole up to 220 points, then shortened at its end.
+    const QFont nameFont = Painting::font(13, QFont::Bold);
+    QLabel *name = PreviewPieces::label(
+        QFontMetricsF(nameFont).elidedText(item.name, Qt::ElideRight, 220), nameFont,
+        [] { return Theme::textPrimary(); }, header);
+    name->setToolTip(item.name);
+    title->addWidget(name);
+    title->addWidget(jsonFileBadge(header), 0, Qt::AlignVCenter);
+    m_rootType = monoLabel(
+        QString(), 10, QFont::Medium, [] { return Theme::textSecondary(); }, header);
+    m_rootType->setContentsMargins(5, 1, 5, 1);
+    m_rootType->setAutoFillBackground(true);
+    Painting::onThemeChange(m_rootType, [label = m_rootType] {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, Theme::mutedSurface());
+        label->setPalette(palette);
+    });
+    title->addWidget(m_rootType, 0, Qt::AlignVCenter);
+    title->addStretch(1);
+    texts->addLayout(title);
+    texts->addWidget(PreviewPieces::label(
+        QStringLiteral("大小: ") + item.formattedSize() + QStringLiteral(" · 修改时间: ")
+            + item.formattedDate(),
+        Painting::font(10), [] { return Theme::textTertiary(); }, header));
+    return texts;
+}
+
+// The mode picker: one segment per mode on a muted track.
+QWidget *DownloadJsonPreviewModal::makeModePicker(QWidget *header)
+{
     auto *picker
         = new Band([] { return Painting::withOpacity(Theme::mutedSurface(), 0.8); }, header);
     auto *segments = new QHBoxLayout(picker);
     segments->setContentsMargins(2, 2, 2, 2);
     segments->setSpacing(2);
     for (const ModeLook &look : kModes) {
-        const QString symbol = QString::fromLatin1(look.symbol);
-        const QString label = QString::fromUtf8(look.label);
-        const JsonPreviewViewMode mode = look.mode;
-        const auto capsule = [this, symbol, label, mode] {
-            const bool selected = m_session->viewMode() == mode;
-            Painting::Capsule capsule;
-            capsule.symbol = symbol;
-            capsule.symbolSize = 10;
-            capsule.symbolWeight = selected ? QFont::Bold : QFont::Normal;
-            capsule.text = label;
-            capsule.font = Painting::font(11, selected ? QFont::DemiBold : QFont::Medium);
-            capsule.spacing = 4;
-            capsule.padding = QMarginsF(9, 4.5, 9, 4.5);
-            capsule.radius = 5;
-            capsule.textColor = selected ? Theme::accent() : Theme::textSecondary();
-            capsule.fill = selected ? Theme::cardBackground() : QColor(Qt::transparent);
-            return capsule;
-        };
-        // The table segment counts the tables in a badge after its label.
-        const auto badgeText = [this, mode]() -> QString {
-            if (mode != JsonPreviewViewMode::table || m_session->extractedTables().isEmpty())
-                return {};
-            return QString::number(m_session->extractedTables().size());
-        };
-        const QFont badgeFont = Painting::font(9, QFont::Bold);
-        auto *segment = new PaintedButton(
-            [capsule, badgeText, badgeFont] {
-                QSizeF size = Painting::capsuleSize(capsule());
-                const QString badge = badgeText();
-                if (!badge.isEmpty())
-                    size.rwidth() += 4
-                        + Painting::capsuleSize(badge, badgeFont, QMarginsF(4, 0.5, 4, 0.5))
-                              .width();
-                return QSize(qCeil(size.width()), qCeil(size.height()));
-            },
-            [this, capsule, badgeText, badgeFont, mode](
-                QPainter &painter, const QRectF &rect, bool) {
-                Painting::Capsule look = capsule();
-                const QString badge = badgeText();
-                if (badge.isEmpty()) {
-                    Painting::paintCapsule(painter, rect, look);
-                    return;
-                }
-                const bool selected = m_session->viewMode() == mode;
-                const QSizeF badgeSize
-                    = Painting::capsuleSize(badge, badgeFont, QMarginsF(4, 0.5, 4, 0.5));
-                Painting::paintRoundedRect(painter, rect, look.radius, look.fill);
-                Painting::Capsule inner = look;
-                inner.fill = QColor();
-                inner.padding.setRight(0);
-                Painting::paintCapsule(painter,
-                    rect.adjusted(0, 0, -(look.padding.right() + 4 + badgeSize.width()), 0), inner);
-                Painting::Capsule count = Painting::textCapsule(
-                    badge, badgeFont, selected ? QColor(Qt::white) : Theme::accent());
-                count.padding = QMarginsF(4, 0.5, 4, 0.5);
-                count.radius = 8;
-                count.fill = selected ? Theme::accent() : Theme::accentSoft();
-                const QRectF badgeRect(rect.right() - look.padding.right() - badgeSize.width(),
-                    rect.center().y() - badgeSize.height() / 2, badgeSize.width(),
-                    badgeSize.height());
-                Painting::paintCapsule(painter, badgeRect, count);
-            },
-            picker);
-        connect(segment, &PaintedButton::clicked, this, [this, segment, mode] {
+        PaintedButton *segment = jsonModeSegment(*m_session, look, picker);
+        connect(segment, &PaintedButton::clicked, this, [this, segment, mode = look.mode] {
             CrossFade::animate(segment, [this, mode] {
                 m_session->selectViewMode(mode);
                 refresh();
@@ -283,10 +317,13 @@ QWidget *DownloadJsonPreviewModal::makeHeader()
         segments->addWidget(segment);
         m_modeSegments.append(segment);
     }
-    row->addStretch(1);
-    row->addWidget(picker);
-    row->addStretch(1);
+    return picker;
+}
 
+// Copy the whole text; for a file, show it in the file manager and open it outside; close.
+void DownloadJsonPreviewModal::addHeaderButtons(
+    QHBoxLayout *row, const std::optional<PreviewFile> &item, QWidget *header)
+{
     m_copyButton = PaintedButton::forCapsule(
         [this] {
             return plainChip(
@@ -324,7 +361,6 @@ QWidget *DownloadJsonPreviewModal::makeHeader()
     auto *closeButton = new CloseButton(header);
     connect(closeButton, &CloseButton::clicked, this, [this] { close(); });
     row->addWidget(closeButton);
-    return header;
 }
 
 QWidget *DownloadJsonPreviewModal::makeToolbar()
@@ -537,37 +573,79 @@ QWidget *DownloadJsonPreviewModal::makeTableToolbar()
     return bar;
 }
 
+namespace {
+
+// The spinner shown while the document loads or parses.
+QWidget *jsonLoadingPage(QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    auto *loading = new QVBoxLayout(page);
+    loading->setSpacing(12);
+    loading->addStretch(1);
+    loading->addWidget(new ActivitySpinner(1, page), 0, Qt::AlignHCenter);
+    loading->addWidget(PreviewPieces::label(
+                           QStringLiteral("正在智能解析 JSON 结构..."), Painting::font(12),
+                           [] { return Theme::textSecondary(); }, page),
+        0, Qt::AlignHCenter);
+    loading->addStretch(1);
+    return page;
+}
+
+} // namespace
+
 QWidget *DownloadJsonPreviewModal::makeBody()
 {
     auto *body = new QWidget;
     m_bodyStack = new QStackedLayout(body);
-
-    m_loading = new QWidget(body);
-    auto *loading = new QVBoxLayout(m_loading);
-    loading->setSpacing(12);
-    loading->addStretch(1);
-    loading->addWidget(new ActivitySpinner(1, m_loading), 0, Qt::AlignHCenter);
-    loading->addWidget(PreviewPieces::label(
-                           QStringLiteral("正在智能解析 JSON 结构..."), Painting::font(12),
-                           [] { return Theme::textSecondary(); }, m_loading),
-        0, Qt::AlignHCenter);
-    loading->addStretch(1);
+    m_loading = jsonLoadingPage(body);
     m_bodyStack->addWidget(m_loading);
+    m_error = makeErrorPage(body);
+    m_bodyStack->addWidget(m_error);
+    m_tooLarge = makeTooLargePage(body);
+    m_bodyStack->addWidget(m_tooLarge);
 
-    m_error = new QWidget(body);
-    auto *error = new QVBoxLayout(m_error);
+    m_tree = new JsonTreeListView(*m_session, body);
+    m_bodyStack->addWidget(m_tree);
+    m_treeEmpty = makeTreeEmptyPage(body);
+    m_bodyStack->addWidget(m_treeEmpty);
+
+    m_viewer = new SublimeTextViewer(body);
+    m_bodyStack->addWidget(m_viewer);
+
+    QPointer<KeloState> state(&m_state);
+    m_table = new UniversalDataTableView(
+        std::nullopt, {}, {}, true, true, 50,
+        [state](const QString &message) {
+            if (state)
+                state->showToast(message);
+        },
+        nullptr, body);
+    m_bodyStack->addWidget(m_table);
+    m_tableEmpty = makeTableEmptyPage(body);
+    m_bodyStack->addWidget(m_tableEmpty);
+
+    m_stats = makeStatisticsPage(body);
+    m_bodyStack->addWidget(m_stats);
+    return body;
+}
+
+// The parse error with its message, a way to the source and one to the system's application.
+QWidget *DownloadJsonPreviewModal::makeErrorPage(QWidget *body)
+{
+    auto *page = new QWidget(body);
+    auto *error = new QVBoxLayout(page);
     error->setSpacing(14);
     error->addStretch(1);
     error->addWidget(PreviewPieces::symbol(
                          QStringLiteral("exclamationmark.octagon.fill"), 40,
-                         [] { return Theme::danger(); }, m_error),
+                         [] { return Theme::danger(); }, page),
         0, Qt::AlignHCenter);
     error->addWidget(PreviewPieces::label(
                          QStringLiteral("JSON 语法解析失败"), Painting::font(14, QFont::Bold),
-                         [] { return Theme::textPrimary(); }, m_error),
+                         [] { return Theme::textPrimary(); }, page),
         0, Qt::AlignHCenter);
     m_errorMessage = monoLabel(
-        QString(), 11.5, QFont::Normal, [] { return Theme::danger(); }, m_error);
+        QString(), 11.5, QFont::Normal, [] { return Theme::danger(); }, page);
     m_errorMessage->setWordWrap(true);
     m_errorMessage->setContentsMargins(10, 10, 10, 10);
     m_errorMessage->setAttribute(Qt::WA_StyledBackground);
@@ -587,7 +665,7 @@ QWidget *DownloadJsonPreviewModal::makeBody()
             return plainChip(QString(), QStringLiteral("切换到源码模式查看"), Theme::accent(),
                 Theme::accentSoft(), 6, QMarginsF(12, 6, 12, 6));
         },
-        m_error);
+        page);
     connect(toCode, &PaintedButton::clicked, this, [this, toCode] {
         CrossFade::animate(toCode, [this] {
             m_session->switchToCodeMode();
@@ -600,7 +678,7 @@ QWidget *DownloadJsonPreviewModal::makeBody()
             return plainChip(QString(), QStringLiteral("使用系统应用打开"), Theme::textSecondary(),
                 Theme::mutedSurface(), 6, QMarginsF(12, 6, 12, 6), QFont::Normal);
         },
-        m_error);
+        page);
     connect(openOutside, &PaintedButton::clicked, this, [this] {
         if (const auto item = m_previews.previewingJsonItem())
             m_previews.openInDefaultApp(*item);
@@ -610,19 +688,23 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     buttons->addStretch(1);
     error->addLayout(buttons);
     error->addStretch(1);
-    m_bodyStack->addWidget(m_error);
+    return page;
+}
 
-    m_tooLarge = new QWidget(body);
-    auto *tooLarge = new QVBoxLayout(m_tooLarge);
+// A document too large to parse, with a way to see it as text.
+QWidget *DownloadJsonPreviewModal::makeTooLargePage(QWidget *body)
+{
+    auto *page = new QWidget(body);
+    auto *tooLarge = new QVBoxLayout(page);
     tooLarge->setSpacing(14);
     tooLarge->addStretch(1);
     tooLarge->addWidget(PreviewPieces::symbol(
                             QStringLiteral("doc.text.magnifyingglass"), 40,
-                            [] { return Theme::textTertiary(); }, m_tooLarge),
+                            [] { return Theme::textTertiary(); }, page),
         0, Qt::AlignHCenter);
     tooLarge->addWidget(PreviewPieces::label(
                             JsonPreviewSession::tooLargeMessage(), Painting::font(14, QFont::Bold),
-                            [] { return Theme::textPrimary(); }, m_tooLarge),
+                            [] { return Theme::textPrimary(); }, page),
         0, Qt::AlignHCenter);
     auto *tooLargeButtons = new QHBoxLayout;
     tooLargeButtons->setSpacing(10);
@@ -632,72 +714,63 @@ QWidget *DownloadJsonPreviewModal::makeBody()
             return plainChip(QString(), QStringLiteral("以文本预览"), Theme::accent(),
                 Theme::accentSoft(), 6, QMarginsF(12, 6, 12, 6));
         },
-        m_tooLarge);
+        page);
     connect(asText, &PaintedButton::clicked, this, [this] { m_previews.openJsonAsText(); });
     tooLargeButtons->addWidget(asText);
     tooLargeButtons->addStretch(1);
     tooLarge->addLayout(tooLargeButtons);
     tooLarge->addStretch(1);
-    m_bodyStack->addWidget(m_tooLarge);
+    return page;
+}
 
-    m_tree = new JsonTreeListView(*m_session, body);
-    m_bodyStack->addWidget(m_tree);
-
-    m_treeEmpty = new QWidget(body);
-    auto *treeEmpty = new QVBoxLayout(m_treeEmpty);
+// A tree with no visible node: nothing matches the search, or nothing to show.
+QWidget *DownloadJsonPreviewModal::makeTreeEmptyPage(QWidget *body)
+{
+    auto *page = new QWidget(body);
+    auto *treeEmpty = new QVBoxLayout(page);
     treeEmpty->setSpacing(12);
     treeEmpty->addStretch(1);
     treeEmpty->addWidget(PreviewPieces::symbol(
                              QStringLiteral("doc.text.magnifyingglass"), 36,
-                             [] { return Theme::textTertiary(); }, m_treeEmpty),
+                             [] { return Theme::textTertiary(); }, page),
         0, Qt::AlignHCenter);
     m_treeEmptyMessage = PreviewPieces::label(
-        QString(), Painting::font(13, QFont::Medium), [] { return Theme::textSecondary(); },
-        m_treeEmpty);
+        QString(), Painting::font(13, QFont::Medium), [] { return Theme::textSecondary(); }, page);
     treeEmpty->addWidget(m_treeEmptyMessage, 0, Qt::AlignHCenter);
     auto *clearSearch = PaintedButton::forCapsule(
         [] {
             return plainChip(QString(), QStringLiteral("清除检索条件"), Theme::textPrimary(),
                 Theme::mutedSurface(), 5, QMarginsF(10, 4, 10, 4), QFont::Normal);
         },
-        m_treeEmpty);
+        page);
     connect(clearSearch, &PaintedButton::clicked, this, [this] { m_session->clearSearch(); });
     m_treeEmptyClear = clearSearch;
     treeEmpty->addWidget(clearSearch, 0, Qt::AlignHCenter);
     treeEmpty->addStretch(1);
-    m_bodyStack->addWidget(m_treeEmpty);
+    return page;
+}
 
-    m_viewer = new SublimeTextViewer(body);
-    m_bodyStack->addWidget(m_viewer);
-
-    QPointer<KeloState> state(&m_state);
-    m_table = new UniversalDataTableView(
-        std::nullopt, {}, {}, true, true, 50,
-        [state](const QString &message) {
-            if (state)
-                state->showToast(message);
-        },
-        nullptr, body);
-    m_bodyStack->addWidget(m_table);
-
-    m_tableEmpty = new QWidget(body);
-    auto *tableEmpty = new QVBoxLayout(m_tableEmpty);
+// No table in the document: what the table view needs, and the way back to the tree.
+QWidget *DownloadJsonPreviewModal::makeTableEmptyPage(QWidget *body)
+{
+    auto *page = new QWidget(body);
+    auto *tableEmpty = new QVBoxLayout(page);
     tableEmpty->setSpacing(14);
     tableEmpty->addStretch(1);
     tableEmpty->addWidget(PreviewPieces::symbol(
                               QStringLiteral("tablecells.badge.ellipsis"), 40,
-                              [] { return Theme::textTertiary(); }, m_tableEmpty),
+                              [] { return Theme::textTertiary(); }, page),
         0, Qt::AlignHCenter);
     tableEmpty->addWidget(
         PreviewPieces::label(
             QStringLiteral("当前 JSON 中未发现对象数组结构"), Painting::font(13, QFont::Bold),
-            [] { return Theme::textPrimary(); }, m_tableEmpty),
+            [] { return Theme::textPrimary(); }, page),
         0, Qt::AlignHCenter);
     QLabel *hint = PreviewPieces::label(
         QStringLiteral("表格视图适用于根节点为数组（如 [ {...}, {...} ]）或包含列表属性（如 "
                        "data/items: [...]）的 JSON "
                        "数据。建议使用「树状大纲」或「源码格式化」浏览。"),
-        Painting::font(11.5), [] { return Theme::textSecondary(); }, m_tableEmpty);
+        Painting::font(11.5), [] { return Theme::textSecondary(); }, page);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
     hint->setMaximumWidth(420);
@@ -711,7 +784,7 @@ QWidget *DownloadJsonPreviewModal::makeBody()
             capsule.spacing = 4;
             return capsule;
         },
-        m_tableEmpty);
+        page);
     connect(backToTree, &PaintedButton::clicked, this, [this, backToTree] {
         CrossFade::animate(backToTree, [this] {
             m_session->selectViewMode(JsonPreviewViewMode::tree);
@@ -720,8 +793,12 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     });
     tableEmpty->addWidget(backToTree, 0, Qt::AlignHCenter);
     tableEmpty->addStretch(1);
-    m_bodyStack->addWidget(m_tableEmpty);
+    return page;
+}
 
+// The statistics page scrolls; its content is built again for each document.
+QWidget *DownloadJsonPreviewModal::makeStatisticsPage(QWidget *body)
+{
     auto *statsScroll = new QScrollArea(body);
     statsScroll->setFrameShape(QFrame::NoFrame);
     statsScroll->setWidgetResizable(true);
@@ -733,9 +810,7 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     statsColumn->addWidget(m_statsContent);
     statsColumn->addStretch(1);
     statsScroll->setWidget(statsPage);
-    m_stats = statsScroll;
-    m_bodyStack->addWidget(m_stats);
-    return body;
+    return statsScroll;
 }
 
 QWidget *DownloadJsonPreviewModal::makeFooter()
@@ -818,34 +893,30 @@ void DownloadJsonPreviewModal::rebuildTableChips()
     }
 }
 
-void DownloadJsonPreviewModal::rebuildStatistics()
-{
-    delete m_statsContent->layout();
-    for (QWidget *child : m_statsContent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        delete child;
-    const JsonStatisticsInfo &figures = m_session->statistics();
-    auto *column = new QVBoxLayout(m_statsContent);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(18);
-    QWidget *page = m_statsContent;
-    const auto panel = [page](std::function<QColor()> fill, std::function<QColor()> border) {
-        auto *box = new QWidget(page);
-        box->setAttribute(Qt::WA_StyledBackground);
-        const auto look = [box, fill, border] {
-            box->setObjectName(QStringLiteral("statsPanel"));
-            box->setStyleSheet(
-                QStringLiteral("QWidget#statsPanel { background: %1; border-radius: 8px; %2 }")
-                    .arg(fill().name(QColor::HexArgb),
-                        border ? QStringLiteral("border: 1px solid %1;")
-                                     .arg(border().name(QColor::HexArgb))
-                               : QString()));
-        };
-        look();
-        Painting::onThemeChange(box, look);
-        return box;
-    };
+namespace {
 
-    // The four figure cards.
+// A rounded panel of the statistics page, filled and optionally bordered in theme colours.
+QWidget *jsonStatsPanel(QWidget *page, std::function<QColor()> fill, std::function<QColor()> border)
+{
+    auto *box = new QWidget(page);
+    box->setAttribute(Qt::WA_StyledBackground);
+    const auto look = [box, fill, border] {
+        box->setObjectName(QStringLiteral("statsPanel"));
+        box->setStyleSheet(
+            QStringLiteral("QWidget#statsPanel { background: %1; border-radius: 8px; %2 }")
+                .arg(fill().name(QColor::HexArgb),
+                    border ? QStringLiteral("border: 1px solid %1;")
+                                 .arg(border().name(QColor::HexArgb))
+                           : QString()));
+    };
+    look();
+    Painting::onThemeChange(box, look);
+    return box;
+}
+
+// The four figure cards: nodes, depth, the root's type and the parse time.
+QGridLayout *jsonFigureCards(const JsonStatisticsInfo &figures, QWidget *page)
+{
     auto *cards = new QGridLayout;
     cards->setVerticalSpacing(12);
     struct Card
@@ -866,8 +937,8 @@ void DownloadJsonPreviewModal::rebuildStatistics()
     };
     int position = 0;
     for (const Card &card : cardList) {
-        QWidget *box
-            = panel([] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); }, nullptr);
+        QWidget *box = jsonStatsPanel(
+            page, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); }, nullptr);
         auto *lines = new QVBoxLayout(box);
         lines->setContentsMargins(12, 12, 12, 12);
         lines->setSpacing(6);
@@ -887,11 +958,14 @@ void DownloadJsonPreviewModal::rebuildStatistics()
         cards->setColumnStretch(position, 1);
         cards->setColumnMinimumWidth(position++, 10);
     }
-    column->addLayout(cards);
+    return cards;
+}
 
-    // The type distribution.
-    QWidget *types
-        = panel([] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); }, nullptr);
+// The type distribution: one cell per JSON type with its colour dot and count.
+QWidget *jsonTypeDistribution(const JsonStatisticsInfo &figures, QWidget *page)
+{
+    QWidget *types = jsonStatsPanel(
+        page, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); }, nullptr);
     auto *typesColumn = new QVBoxLayout(types);
     typesColumn->setContentsMargins(14, 14, 14, 14);
     typesColumn->setSpacing(12);
@@ -915,8 +989,8 @@ void DownloadJsonPreviewModal::rebuildStatistics()
         { "空值 (Null)", [] { return Theme::textTertiary(); }, figures.nullCount },
     };
     for (const Cell &cell : cellList) {
-        QWidget *box
-            = panel([] { return Theme::cardBackground(); }, [] { return Theme::border(); });
+        QWidget *box = jsonStatsPanel(
+            page, [] { return Theme::cardBackground(); }, [] { return Theme::border(); });
         box->setStyleSheet(box->styleSheet().replace(QStringLiteral("8px"), QStringLiteral("6px")));
         auto *lines = new QVBoxLayout(box);
         lines->setContentsMargins(10, 6, 10, 6);
@@ -945,92 +1019,113 @@ void DownloadJsonPreviewModal::rebuildStatistics()
     }
     cells->addStretch(1);
     typesColumn->addLayout(cells);
-    column->addWidget(types);
+    return types;
+}
 
-    // The root keys as chips that wrap.
-    if (!figures.topKeys.isEmpty()) {
-        QWidget *keys
-            = panel([] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); }, nullptr);
-        auto *keysColumn = new QVBoxLayout(keys);
-        keysColumn->setContentsMargins(14, 14, 14, 14);
-        keysColumn->setSpacing(10);
-        keysColumn->addWidget(PreviewPieces::label(
-            QStringLiteral("顶层根属性字段 (%1 个)").arg(figures.topKeys.size()),
-            Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, keys));
-        auto *flow = new FlowLayout(8);
-        for (const QString &key : figures.topKeys) {
-            auto *chip = PaintedButton::forCapsule(
-                [key] {
-                    Painting::Capsule capsule;
-                    capsule.symbol = QStringLiteral("tag.fill");
-                    capsule.symbolSize = 9;
-                    capsule.text = key;
-                    capsule.font = PreviewPieces::monospaced(11);
-                    capsule.spacing = 4;
-                    capsule.padding = QMarginsF(8, 4, 8, 4);
-                    capsule.radius = 5;
-                    capsule.textColor = Theme::textPrimary();
-                    capsule.fill = Theme::cardBackground();
-                    capsule.border = Theme::border();
-                    capsule.borderWidth = 1;
-                    return capsule;
-                },
-                keys);
-            chip->setAttribute(Qt::WA_TransparentForMouseEvents);
-            flow->addWidget(chip);
-        }
-        keysColumn->addLayout(flow);
-        column->addWidget(keys);
-    }
-
-    // The table notice.
-    const QList<UniversalTableData> &tables = m_session->extractedTables();
-    if (!tables.isEmpty()) {
-        QWidget *notice = panel([] { return Painting::withOpacity(kStringColor, 0.08); },
-            [] { return Painting::withOpacity(kStringColor, 0.25); });
-        auto *lines = new QVBoxLayout(notice);
-        lines->setContentsMargins(14, 14, 14, 14);
-        lines->setSpacing(8);
-        auto *first = new QHBoxLayout;
-        first->setSpacing(6);
-        first->addWidget(PreviewPieces::symbol(
-            QStringLiteral("checkmark.circle.fill"), 13, [] { return kStringColor; }, notice));
-        first->addWidget(PreviewPieces::label(
-            QStringLiteral("已成功识别出 %1 组结构化表格数据").arg(tables.size()),
-            Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, notice));
-        first->addStretch(1);
-        auto *go = PaintedButton::forCapsule(
-            [] {
-                Painting::Capsule capsule
-                    = Painting::textCapsule(QStringLiteral("前往表格视图查看"),
-                        Painting::font(11.5, QFont::DemiBold), Theme::accent());
-                capsule.padding = QMarginsF(8, 3, 8, 3);
+// The root's keys as chips that wrap.
+QWidget *jsonRootKeys(const QStringList &topKeys, QWidget *page)
+{
+    QWidget *keys = jsonStatsPanel(
+        page, [] { return Painting::withOpacity(Theme::mutedSurface(), 0.6); }, nullptr);
+    auto *keysColumn = new QVBoxLayout(keys);
+    keysColumn->setContentsMargins(14, 14, 14, 14);
+    keysColumn->setSpacing(10);
+    keysColumn->addWidget(PreviewPieces::label(
+        QStringLiteral("顶层根属性字段 (%1 个)").arg(topKeys.size()),
+        Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, keys));
+    auto *flow = new FlowLayout(8);
+    for (const QString &key : topKeys) {
+        auto *chip = PaintedButton::forCapsule(
+            [key] {
+                Painting::Capsule capsule;
+                capsule.symbol = QStringLiteral("tag.fill");
+                capsule.symbolSize = 9;
+                capsule.text = key;
+                capsule.font = PreviewPieces::monospaced(11);
+                capsule.spacing = 4;
+                capsule.padding = QMarginsF(8, 4, 8, 4);
                 capsule.radius = 5;
+                capsule.textColor = Theme::textPrimary();
                 capsule.fill = Theme::cardBackground();
                 capsule.border = Theme::border();
                 capsule.borderWidth = 1;
                 return capsule;
             },
-            notice);
-        connect(go, &PaintedButton::clicked, this, [this, go] {
-            CrossFade::animate(go, [this] {
-                m_session->selectViewMode(JsonPreviewViewMode::table);
-                refresh();
-            });
-        });
-        first->addWidget(go);
-        lines->addLayout(first);
-        QStringList entries;
-        for (const UniversalTableData &table : tables)
-            entries.append(table.name + QStringLiteral(" (") + QString::number(table.rows.size())
-                + QStringLiteral("行)"));
-        QLabel *fields = PreviewPieces::label(
-            QStringLiteral("包含字段：") + entries.join(QStringLiteral("、")), Painting::font(11),
-            [] { return Theme::textSecondary(); }, notice);
-        fields->setWordWrap(true);
-        lines->addWidget(fields);
-        column->addWidget(notice);
+            keys);
+        chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        flow->addWidget(chip);
     }
+    keysColumn->addLayout(flow);
+    return keys;
+}
+
+} // namespace
+
+void DownloadJsonPreviewModal::rebuildStatistics()
+{
+    delete m_statsContent->layout();
+    for (QWidget *child : m_statsContent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        delete child;
+    const JsonStatisticsInfo &figures = m_session->statistics();
+    auto *column = new QVBoxLayout(m_statsContent);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(18);
+    column->addLayout(jsonFigureCards(figures, m_statsContent));
+    column->addWidget(jsonTypeDistribution(figures, m_statsContent));
+    if (!figures.topKeys.isEmpty())
+        column->addWidget(jsonRootKeys(figures.topKeys, m_statsContent));
+    if (!m_session->extractedTables().isEmpty())
+        column->addWidget(makeTableNotice(m_statsContent));
+}
+
+// The notice of the tables found, with a way to the table view.
+QWidget *DownloadJsonPreviewModal::makeTableNotice(QWidget *page)
+{
+    const QList<UniversalTableData> &tables = m_session->extractedTables();
+    QWidget *notice = jsonStatsPanel(
+        page, [] { return Painting::withOpacity(kStringColor, 0.08); },
+        [] { return Painting::withOpacity(kStringColor, 0.25); });
+    auto *lines = new QVBoxLayout(notice);
+    lines->setContentsMargins(14, 14, 14, 14);
+    lines->setSpacing(8);
+    auto *first = new QHBoxLayout;
+    first->setSpacing(6);
+    first->addWidget(PreviewPieces::symbol(
+        QStringLiteral("checkmark.circle.fill"), 13, [] { return kStringColor; }, notice));
+    first->addWidget(PreviewPieces::label(
+        QStringLiteral("已成功识别出 %1 组结构化表格数据").arg(tables.size()),
+        Painting::font(13, QFont::Bold), [] { return Theme::textPrimary(); }, notice));
+    first->addStretch(1);
+    auto *go = PaintedButton::forCapsule(
+        [] {
+            Painting::Capsule capsule = Painting::textCapsule(QStringLiteral("前往表格视图查看"),
+                Painting::font(11.5, QFont::DemiBold), Theme::accent());
+            capsule.padding = QMarginsF(8, 3, 8, 3);
+            capsule.radius = 5;
+            capsule.fill = Theme::cardBackground();
+            capsule.border = Theme::border();
+            capsule.borderWidth = 1;
+            return capsule;
+        },
+        notice);
+    connect(go, &PaintedButton::clicked, this, [this, go] {
+        CrossFade::animate(go, [this] {
+            m_session->selectViewMode(JsonPreviewViewMode::table);
+            refresh();
+        });
+    });
+    first->addWidget(go);
+    lines->addLayout(first);
+    QStringList entries;
+    for (const UniversalTableData &table : tables)
+        entries.append(table.name + QStringLiteral(" (") + QString::number(table.rows.size())
+            + QStringLiteral("行)"));
+    QLabel *fields = PreviewPieces::label(
+        QStringLiteral("包含字段：") + entries.join(QStringLiteral("、")), Painting::font(11),
+        [] { return Theme::textSecondary(); }, notice);
+    fields->setWordWrap(true);
+    lines->addWidget(fields);
+    return notice;
 }
 
 QWidget *DownloadJsonPreviewModal::shownContent() const

@@ -5,12 +5,15 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class JsonPreviewSession;
 class JsonTreeListView;
 class KeloState;
 class PaintedButton;
 class PreviewCardFrame;
 class PreviewsViewModel;
+struct PreviewFile;
 namespace PreviewPieces {
 class PathLabel;
 }
@@ -18,6 +21,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QStackedLayout;
+class QVBoxLayout;
 class SublimeTextViewer;
 class UniversalDataTableView;
 
@@ -60,13 +64,23 @@ public:
 
 private:
     QWidget *makeHeader();
+    QVBoxLayout *makeFileTitle(const PreviewFile &item, QWidget *header);
+    QWidget *makeModePicker(QWidget *header);
+    void addHeaderButtons(
+        QHBoxLayout *row, const std::optional<PreviewFile> &item, QWidget *header);
     QWidget *makeToolbar();
     QWidget *makeTreeToolbar();
     QWidget *makeCodeToolbar();
     QWidget *makeTableToolbar();
     QWidget *makeBody();
+    QWidget *makeErrorPage(QWidget *body);
+    QWidget *makeTooLargePage(QWidget *body);
+    QWidget *makeTreeEmptyPage(QWidget *body);
+    QWidget *makeTableEmptyPage(QWidget *body);
+    QWidget *makeStatisticsPage(QWidget *body);
     QWidget *makeFooter();
     void rebuildStatistics();
+    QWidget *makeTableNotice(QWidget *page);
     void rebuildTableChips();
     void close();
 
