@@ -112,15 +112,12 @@ Json rowsJson(
     return list;
 }
 
-int devtools(const QStringList &allArgs)
-{
-    if (allArgs.isEmpty())
-        return Probe::fail(QString::fromLatin1(kUsage));
-    const QString verb = allArgs.first();
-    const QStringList args = allArgs.mid(1);
-    const QStringList words = positional(args);
-    const QString first = words.value(0);
+// Each tab's verbs: the exit code, or nothing when the verb is not one of them.
+using Outcome = std::optional<int>;
 
+// The time stamp tab: a stamp read, a date text read, a date text made a stamp.
+Outcome timestampVerbs(const QString &verb, const QStringList &, const QString &first)
+{
     if (verb == QLatin1String("timestamp")) {
         const auto result = DevToolsService::parseTimestamp(first);
         if (!result) {
@@ -173,6 +170,12 @@ int devtools(const QStringList &allArgs)
                     result->date, QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"), true)) } });
         return 0;
     }
+    return std::nullopt;
+}
+
+// The Base64 tab: texts and files encoded and decoded, pictures to and from Base64.
+Outcome base64Verbs(const QString &verb, const QStringList &args, const QString &first)
+{
     if ((verb == QLatin1String("base64-encode") || verb == QLatin1String("base64-decode"))
         && Probe::option(args, QStringLiteral("file"))) {
         // Bytes straight from the file to the file, a piece at a time (or to the reply): no
@@ -241,6 +244,12 @@ int devtools(const QStringList &allArgs)
         Probe::print({ { "width", image.width() }, { "height", image.height() } });
         return 0;
     }
+    return std::nullopt;
+}
+
+// The hash tab: a text's digests (keyed, compared) and a file's.
+Outcome hashVerbs(const QString &verb, const QStringList &args, const QString &first)
+{
     if (verb == QLatin1String("hash-text")) {
         const auto rows = DevToolsService::computeTextHashes(
             first, Probe::option(args, QStringLiteral("key")).value_or(QString()));
@@ -260,6 +269,12 @@ int devtools(const QStringList &allArgs)
         Probe::print({ { "rows", rowsJson(outcome.rows, std::nullopt) }, { "seconds", seconds } });
         return 0;
     }
+    return std::nullopt;
+}
+
+// The URL tab: encoding, decoding, a URL's parts and its query as JSON.
+Outcome urlVerbs(const QString &verb, const QStringList &args, const QString &first)
+{
     if (verb == QLatin1String("url-encode")) {
         Probe::print(
             { { "text", utf8(DevToolsService::urlEncode(first, flag(args, "--strict"))) } });
@@ -298,6 +313,12 @@ int devtools(const QStringList &allArgs)
             Probe::print(utf8(*text));
         return 0;
     }
+    return std::nullopt;
+}
+
+// The JSON tab: formatting, minifying, escaping and unescaping.
+Outcome jsonVerbs(const QString &verb, const QStringList &args, const QString &first)
+{
     if (verb == QLatin1String("json-format") || verb == QLatin1String("json-minify")) {
         const auto text = inputText(args);
         if (!text)
@@ -316,6 +337,12 @@ int devtools(const QStringList &allArgs)
         Probe::print({ { "text", utf8(DevToolsText::unescapeJson(first)) } });
         return 0;
     }
+    return std::nullopt;
+}
+
+// The random tab: UUIDs and passwords.
+Outcome randomVerbs(const QString &verb, const QStringList &args, const QString &)
+{
     if (verb == QLatin1String("uuids")) {
         const int count
             = Probe::option(args, QStringLiteral("count")).value_or(QStringLiteral("5")).toInt();
@@ -342,6 +369,23 @@ int devtools(const QStringList &allArgs)
         const auto strength = DevToolsText::passwordStrength(options);
         Probe::print({ { "passwords", list }, { "strength", utf8(strength.label) } });
         return 0;
+    }
+    return std::nullopt;
+}
+
+int devtools(const QStringList &allArgs)
+{
+    if (allArgs.isEmpty())
+        return Probe::fail(QString::fromLatin1(kUsage));
+    const QString verb = allArgs.first();
+    const QStringList args = allArgs.mid(1);
+    const QStringList words = positional(args);
+    const QString first = words.value(0);
+
+    for (const auto verbs :
+        { timestampVerbs, base64Verbs, hashVerbs, urlVerbs, jsonVerbs, randomVerbs }) {
+        if (const Outcome done = verbs(verb, args, first))
+            return *done;
     }
     return Probe::fail(QString::fromLatin1(kUsage));
 }
