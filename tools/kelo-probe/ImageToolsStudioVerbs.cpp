@@ -510,6 +510,140 @@ Step files(
     };
 }
 
+// The steps that are more than one call of the view model.
+QString studioSetBatchOptions(ImageToolsViewModel &vm, const nlohmann::json &step)
+{
+    const auto options = batchOptionsFrom(vm.batchOptions(), fieldsOf(step));
+    if (!options)
+        return missing("options");
+    vm.setBatchOptions(*options);
+    return QString();
+}
+
+QString studioSetBatchItems(ImageToolsViewModel &vm, const nlohmann::json &step)
+{
+    if (!step.contains("value") || !step["value"].is_array() || !step["value"].empty())
+        return missing("value (only [] empties the queue)");
+    vm.setBatchItems({});
+    return QString();
+}
+
+QString studioSwapStitchItems(ImageToolsViewModel &vm, const nlohmann::json &step)
+{
+    const auto a = idAt(vm.stitchItems(), step, "index");
+    const auto b = idAt(vm.stitchItems(), step, "target");
+    if (!a || !b)
+        return missing("index/target");
+    vm.swapStitchItems(*a, *b);
+    return QString();
+}
+
+QString studioMoveStitchItem(ImageToolsViewModel &vm, const nlohmann::json &step)
+{
+    const auto dragged = idAt(vm.stitchItems(), step, "index");
+    const auto target = idAt(vm.stitchItems(), step, "target");
+    if (!dragged || !target)
+        return missing("index/target");
+    const bool after
+        = step.contains("after") && step["after"].is_boolean() && step["after"].get<bool>();
+    vm.moveStitchItem(*dragged, *target, after);
+    return QString();
+}
+
+QString studioSetStitchOptions(ImageToolsViewModel &vm, const nlohmann::json &step)
+{
+    const auto options = stitchOptionsFrom(vm.stitchOptions(), fieldsOf(step));
+    if (!options)
+        return missing("options");
+    vm.setStitchOptions(*options);
+    return QString();
+}
+
+QString studioLoadImage(ImageToolsViewModel &vm, const nlohmann::json &step)
+{
+    const QList<QUrl> urls = filesOf(step);
+    if (urls.size() != 1)
+        return missing("path");
+    vm.loadImage(urls.first());
+    return QString();
+}
+
+QString studioSetCropRect(ImageToolsViewModel &vm, const nlohmann::json &step)
+{
+    if (!step.contains("value") || step["value"].is_null()) {
+        vm.setCropRect(std::nullopt);
+        return QString();
+    }
+    const auto &v = step["value"];
+    if (!v.is_array() || v.size() != 4)
+        return missing("value [x, y, width, height]");
+    for (const auto &part : v) {
+        if (!part.is_number())
+            return missing("value [x, y, width, height]");
+    }
+    vm.setCropRect(
+        QRectF(v[0].get<double>(), v[1].get<double>(), v[2].get<double>(), v[3].get<double>()));
+    return QString();
+}
+
+QString studioAddAnnotation(ImageToolsViewModel &vm, const nlohmann::json &step)
+{
+    const auto element
+        = step.contains("element") ? AnnotationJson::fromJson(step["element"]) : std::nullopt;
+    if (!element)
+        return missing("element");
+    vm.addAnnotation(*element);
+    return QString();
+}
+
+QString studioUpdateAnnotation(ImageToolsViewModel &vm, const nlohmann::json &step)
+{
+    const auto id = idAt(vm.annotations(), step, "index");
+    auto element
+        = step.contains("element") ? AnnotationJson::fromJson(step["element"]) : std::nullopt;
+    if (!id || !element)
+        return missing("index/element");
+    element->id = *id;
+    vm.updateAnnotation(*element);
+    return QString();
+}
+
+QString studioSetAnnotations(ImageToolsViewModel &vm, const nlohmann::json &step)
+{
+    const auto list
+        = step.contains("value") ? AnnotationJson::listFromJson(step["value"]) : std::nullopt;
+    if (!list)
+        return missing("value");
+    vm.setAnnotations(*list);
+    return QString();
+}
+
+QString studioSetSelectedAnnotationText(ImageToolsViewModel &vm, const nlohmann::json &step)
+{
+    if (!step.contains("value") || !step["value"].is_string())
+        return missing("value");
+    vm.setSelectedAnnotationText(studioText(step["value"]));
+    return QString();
+}
+
+QString studioSetClipboardImage(ImageToolsViewModel &, const nlohmann::json &step)
+{
+    const QList<QUrl> urls = filesOf(step);
+    if (urls.size() != 1)
+        return missing("path");
+    const QImage image = ImageDecoder::decode(urls.first().toLocalFile());
+    if (image.isNull())
+        return QStringLiteral("无法读取图片: ") + urls.first().toLocalFile();
+    QGuiApplication::clipboard()->setImage(image);
+    return QString();
+}
+
+QString studioClearClipboard(ImageToolsViewModel &, const nlohmann::json &)
+{
+    QGuiApplication::clipboard()->clear();
+    return QString();
+}
+
 const std::map<std::string, Step> &steps()
 {
     using VM = ImageToolsViewModel;
@@ -523,21 +657,8 @@ const std::map<std::string, Step> &steps()
         { "openBatchOutputFolder", plain(&VM::openBatchOutputFolder) },
         { "sendBatchItemToEditor", batchItem(&VM::sendBatchItemToEditor) },
         { "sendBatchToStitch", plain(&VM::sendBatchToStitch) },
-        { "setBatchOptions",
-            [](VM &vm, const nlohmann::json &step) {
-                const auto options = batchOptionsFrom(vm.batchOptions(), fieldsOf(step));
-                if (!options)
-                    return missing("options");
-                vm.setBatchOptions(*options);
-                return QString();
-            } },
-        { "setBatchItems",
-            [](VM &vm, const nlohmann::json &step) {
-                if (!step.contains("value") || !step["value"].is_array() || !step["value"].empty())
-                    return missing("value (only [] empties the queue)");
-                vm.setBatchItems({});
-                return QString();
-            } },
+        { "setBatchOptions", studioSetBatchOptions },
+        { "setBatchItems", studioSetBatchItems },
         { "setIsProcessingBatch", studioBoolean(&VM::setIsProcessingBatch) },
         { "setBatchOverallProgress", numeric(&VM::setBatchOverallProgress) },
         // Stitch.
@@ -545,49 +666,17 @@ const std::map<std::string, Step> &steps()
         { "regenerateStitchPreview", plain(&VM::regenerateStitchPreview) },
         { "pasteStitchImageFromClipboard", plain(&VM::pasteStitchImageFromClipboard) },
         { "removeStitchItem", stitchItem(&VM::removeStitchItem) },
-        { "swapStitchItems",
-            [](VM &vm, const nlohmann::json &step) {
-                const auto a = idAt(vm.stitchItems(), step, "index");
-                const auto b = idAt(vm.stitchItems(), step, "target");
-                if (!a || !b)
-                    return missing("index/target");
-                vm.swapStitchItems(*a, *b);
-                return QString();
-            } },
-        { "moveStitchItem",
-            [](VM &vm, const nlohmann::json &step) {
-                const auto dragged = idAt(vm.stitchItems(), step, "index");
-                const auto target = idAt(vm.stitchItems(), step, "target");
-                if (!dragged || !target)
-                    return missing("index/target");
-                const bool after = step.contains("after") && step["after"].is_boolean()
-                    && step["after"].get<bool>();
-                vm.moveStitchItem(*dragged, *target, after);
-                return QString();
-            } },
+        { "swapStitchItems", studioSwapStitchItems },
+        { "moveStitchItem", studioMoveStitchItem },
         { "clearStitchItems", plain(&VM::clearStitchItems) },
         { "copyStitchImage", plain(&VM::copyStitchImage) },
         { "saveStitchImage", plain(&VM::saveStitchImage) },
         { "sendStitchToEditor", plain(&VM::sendStitchToEditor) },
-        { "setStitchOptions",
-            [](VM &vm, const nlohmann::json &step) {
-                const auto options = stitchOptionsFrom(vm.stitchOptions(), fieldsOf(step));
-                if (!options)
-                    return missing("options");
-                vm.setStitchOptions(*options);
-                return QString();
-            } },
+        { "setStitchOptions", studioSetStitchOptions },
         { "setHoveredStitchItemId", optionalId(&VM::setHoveredStitchItemId, &VM::stitchItems) },
         { "setSelectedStitchItemId", optionalId(&VM::setSelectedStitchItemId, &VM::stitchItems) },
         // Editor image.
-        { "loadImage",
-            [](VM &vm, const nlohmann::json &step) {
-                const QList<QUrl> urls = filesOf(step);
-                if (urls.size() != 1)
-                    return missing("path");
-                vm.loadImage(urls.first());
-                return QString();
-            } },
+        { "loadImage", studioLoadImage },
         { "pasteEditorImageFromClipboard", plain(&VM::pasteEditorImageFromClipboard) },
         { "resetEditorState", plain(&VM::resetEditorState) },
         { "regenerateFilterBaseImages", plain(&VM::regenerateFilterBaseImages) },
@@ -599,60 +688,16 @@ const std::map<std::string, Step> &steps()
         { "setNextStepNumber", numeric(&VM::setNextStepNumber) },
         { "setIsCropModeActive", studioBoolean(&VM::setIsCropModeActive) },
         { "setCropRatio", raw(&VM::setCropRatio, cropAspectRatioFromRaw) },
-        { "setCropRect",
-            [](VM &vm, const nlohmann::json &step) {
-                if (!step.contains("value") || step["value"].is_null()) {
-                    vm.setCropRect(std::nullopt);
-                    return QString();
-                }
-                const auto &v = step["value"];
-                if (!v.is_array() || v.size() != 4)
-                    return missing("value [x, y, width, height]");
-                for (const auto &part : v) {
-                    if (!part.is_number())
-                        return missing("value [x, y, width, height]");
-                }
-                vm.setCropRect(QRectF(v[0].get<double>(), v[1].get<double>(), v[2].get<double>(),
-                    v[3].get<double>()));
-                return QString();
-            } },
+        { "setCropRect", studioSetCropRect },
         { "setRotationAngle", numeric(&VM::setRotationAngle) },
         { "setIsFlippedH", studioBoolean(&VM::setIsFlippedH) },
         { "setIsFlippedV", studioBoolean(&VM::setIsFlippedV) },
         { "setZoomScale", numeric(&VM::setZoomScale) },
         { "setCurrentDisplayScale", numeric(&VM::setCurrentDisplayScale) },
         // Annotations and history.
-        { "addAnnotation",
-            [](VM &vm, const nlohmann::json &step) {
-                const auto element = step.contains("element")
-                    ? AnnotationJson::fromJson(step["element"])
-                    : std::nullopt;
-                if (!element)
-                    return missing("element");
-                vm.addAnnotation(*element);
-                return QString();
-            } },
-        { "updateAnnotation",
-            [](VM &vm, const nlohmann::json &step) {
-                const auto id = idAt(vm.annotations(), step, "index");
-                auto element = step.contains("element") ? AnnotationJson::fromJson(step["element"])
-                                                        : std::nullopt;
-                if (!id || !element)
-                    return missing("index/element");
-                element->id = *id;
-                vm.updateAnnotation(*element);
-                return QString();
-            } },
-        { "setAnnotations",
-            [](VM &vm, const nlohmann::json &step) {
-                const auto list = step.contains("value")
-                    ? AnnotationJson::listFromJson(step["value"])
-                    : std::nullopt;
-                if (!list)
-                    return missing("value");
-                vm.setAnnotations(*list);
-                return QString();
-            } },
+        { "addAnnotation", studioAddAnnotation },
+        { "updateAnnotation", studioUpdateAnnotation },
+        { "setAnnotations", studioSetAnnotations },
         { "selectAnnotation", optionalId(&VM::selectAnnotation, &VM::annotations) },
         { "setSelectedAnnotationId", optionalId(&VM::setSelectedAnnotationId, &VM::annotations) },
         { "pushUndoSnapshot", plain(&VM::pushUndoSnapshot) },
@@ -675,13 +720,7 @@ const std::map<std::string, Step> &steps()
         { "applyTextPreset", raw(&VM::applyTextPreset, textPresetStyleFromRaw) },
         { "adjustFontSize", numeric(&VM::adjustFontSize) },
         { "setFontSize", numeric(&VM::setFontSize) },
-        { "setSelectedAnnotationText",
-            [](VM &vm, const nlohmann::json &step) {
-                if (!step.contains("value") || !step["value"].is_string())
-                    return missing("value");
-                vm.setSelectedAnnotationText(studioText(step["value"]));
-                return QString();
-            } },
+        { "setSelectedAnnotationText", studioSetSelectedAnnotationText },
         { "setTextBackgroundColor", colour(&VM::setTextBackgroundColor) },
         { "setTextBackgroundOpacity", numeric(&VM::setTextBackgroundOpacity) },
         { "setTextBgColor", colour(&VM::setTextBgColor) },
@@ -697,22 +736,8 @@ const std::map<std::string, Step> &steps()
         { "assignFontWeight", raw(&VM::assignFontWeight, annotationFontWeightFromRaw) },
         { "assignFontSize", numeric(&VM::assignFontSize) },
         // The clipboard of this process.
-        { "setClipboardImage",
-            [](VM &, const nlohmann::json &step) {
-                const QList<QUrl> urls = filesOf(step);
-                if (urls.size() != 1)
-                    return missing("path");
-                const QImage image = ImageDecoder::decode(urls.first().toLocalFile());
-                if (image.isNull())
-                    return QStringLiteral("无法读取图片: ") + urls.first().toLocalFile();
-                QGuiApplication::clipboard()->setImage(image);
-                return QString();
-            } },
-        { "clearClipboard",
-            [](VM &, const nlohmann::json &) {
-                QGuiApplication::clipboard()->clear();
-                return QString();
-            } },
+        { "setClipboardImage", studioSetClipboardImage },
+        { "clearClipboard", studioClearClipboard },
     };
     return table;
 }
