@@ -513,154 +513,219 @@ Json walkState(const QString &step, KeloState &state, DownloadsViewModel &vm,
                 : Json(nullptr) } };
 }
 
-int walk(const QStringList &steps)
+// What a walk works on, and an entry of the listed files by its name (the failure printed).
+struct Walk
 {
-    ProbeSession session({ DownloadsFeature::model(), PreviewsFeature::model() });
-    KeloState &state = session.state();
-    DownloadsViewModel &vm = session.viewModel<DownloadsViewModel>();
-    PreviewsViewModel &previews = session.viewModel<PreviewsViewModel>();
-    waitIdle(vm, &previews);
-    auto find = [&vm](const QString &name) -> std::optional<DownloadItem> {
+    KeloState &state;
+    DownloadsViewModel &vm;
+    PreviewsViewModel &previews;
+
+    std::optional<DownloadItem> item(const QString &name) const
+    {
         for (const DownloadItem &item : vm.downloadFiles()) {
             if (item.name == name)
                 return item;
         }
+        Probe::fail(QStringLiteral("no entry named ") + name);
         return std::nullopt;
-    };
+    }
+};
+
+// Each group of walk steps: 0 when the step was done, the exit code when it failed, nothing when
+// the verb is not one of the group's.
+using WalkOutcome = std::optional<int>;
+
+// Moving between folders and choosing the browsed folder.
+WalkOutcome walkFolders(Walk &walk, const QString &verb, const QString &value)
+{
+    DownloadsViewModel &vm = walk.vm;
+    if (verb == QLatin1String("go")) {
+        vm.navigateToFolder(QUrl::fromLocalFile(QFileInfo(value).absoluteFilePath()));
+    } else if (verb == QLatin1String("enter")) {
+        const auto item = walk.item(value);
+        if (!item)
+            return 1;
+        vm.navigateToFolder(item->url);
+    } else if (verb == QLatin1String("up")) {
+        vm.navigateToParentFolder();
+    } else if (verb == QLatin1String("root")) {
+        vm.navigateToRootFolder();
+    } else if (verb == QLatin1String("reload")) {
+        vm.loadDownloads();
+    } else if (verb == QLatin1String("set-root")) {
+        vm.chooseBrowsingFolder(QFileInfo(value).absoluteFilePath());
+    } else if (verb == QLatin1String("reset-root")) {
+        vm.resetBrowsingFolder();
+    } else {
+        return std::nullopt;
+    }
+    return 0;
+}
+
+// The selected entry, the multiple selection and its mode.
+WalkOutcome walkSelection(Walk &walk, const QString &verb, const QString &value)
+{
+    DownloadsViewModel &vm = walk.vm;
+    if (verb == QLatin1String("select")) {
+        const auto item = walk.item(value);
+        if (!item)
+            return 1;
+        vm.setSelectedDownloadItem(item);
+        vm.rememberScrollAnchor(vm.shownFolder(), item->id);
+    } else if (verb == QLatin1String("toggle") || verb == QLatin1String("shift")) {
+        const auto item = walk.item(value);
+        if (!item)
+            return 1;
+        if (verb == QLatin1String("toggle"))
+            vm.toggleMultiSelect(item->url);
+        else
+            vm.shiftSelect(*item, vm.filteredDownloadFiles());
+    } else if (verb == QLatin1String("all")) {
+        vm.toggleSelectAll();
+    } else if (verb == QLatin1String("clear")) {
+        vm.clearSelection();
+    } else if (verb == QLatin1String("mode")) {
+        vm.setSelectionMode(value == QLatin1String("on"));
+    } else {
+        return std::nullopt;
+    }
+    return 0;
+}
+
+// The search, the filters, the sort and the remembered scroll offset.
+WalkOutcome walkFilters(Walk &walk, const QString &verb, const QString &value)
+{
+    DownloadsViewModel &vm = walk.vm;
+    if (verb == QLatin1String("search")) {
+        vm.setDownloadSearchText(value);
+    } else if (verb == QLatin1String("category")) {
+        const auto category = DownloadEnums::fromRawValue<DownloadCategory>(value);
+        if (!category)
+            return Probe::fail(QStringLiteral("no category: ") + value);
+        vm.setSelectedDownloadCategory(*category);
+    } else if (verb == QLatin1String("time")) {
+        const auto filter = DownloadEnums::fromRawValue<DownloadTimeFilter>(value);
+        if (!filter)
+            return Probe::fail(QStringLiteral("no time filter: ") + value);
+        vm.setSelectedDownloadTimeFilter(*filter);
+    } else if (verb == QLatin1String("sort")) {
+        const auto option = DownloadEnums::fromRawValue<DownloadSortOption>(value);
+        if (!option)
+            return Probe::fail(QStringLiteral("no sort: ") + value);
+        vm.setDownloadSortOption(*option);
+    } else if (verb == QLatin1String("order")) {
+        const auto order = DownloadEnums::fromRawValue<DownloadSortOrder>(value);
+        if (!order)
+            return Probe::fail(QStringLiteral("no order: ") + value);
+        vm.setDownloadSortOrder(*order);
+    } else if (verb == QLatin1String("gallery")) {
+        vm.setDownloadGalleryImageFilter(value);
+    } else if (verb == QLatin1String("offset")) {
+        bool ok = false;
+        const double offset = value.toDouble(&ok);
+        if (!ok)
+            return Probe::fail(QStringLiteral("no offset: ") + value);
+        vm.rememberScrollOffset(vm.shownFolder(), offset);
+    } else {
+        return std::nullopt;
+    }
+    return 0;
+}
+
+// Opening an entry (its plan in opened), the previews and their encodings, and the gallery.
+WalkOutcome walkPreviews(Walk &walk, const QString &verb, const QString &value, Json &opened)
+{
+    DownloadsViewModel &vm = walk.vm;
+    if (verb == QLatin1String("open")) {
+        const auto item = walk.item(value);
+        if (!item)
+            return 1;
+        opened = planJson(vm, *item);
+    } else if (verb == QLatin1String("preview")) {
+        const qsizetype second = value.indexOf(QLatin1Char(':'));
+        const QString kindName = value.left(second);
+        const auto modal = modalFor(kindName);
+        const auto kind = previewKindFor(kindName);
+        const auto item = second < 0 ? std::nullopt : walk.item(value.mid(second + 1));
+        if ((!modal && !kind) || !item)
+            return Probe::fail(QStringLiteral("no preview: ") + value);
+        if (modal)
+            vm.openPreview(*item, *modal);
+        else
+            vm.openPreview(*item, *kind);
+    } else if (verb == QLatin1String("text") || verb == QLatin1String("json")) {
+        const auto item = walk.item(value);
+        if (!item)
+            return 1;
+        if (verb == QLatin1String("text"))
+            vm.openTextPreview(*item);
+        else
+            vm.openJsonPreview(*item);
+    } else if (verb == QLatin1String("encoding")) {
+        const auto encoding = encodingFor(value);
+        if (!encoding)
+            return Probe::fail(QStringLiteral("no encoding row: ") + value);
+        walk.previews.reloadTextPreview(*encoding);
+    } else if (verb == QLatin1String("close")) {
+        if (const auto modal = modalFor(value))
+            vm.setPreviewOpen(*modal, false);
+        else if (const auto kind = PreviewKinds::fromName(value))
+            walk.previews.closePreview(*kind);
+        else
+            return Probe::fail(QStringLiteral("no preview: ") + value);
+    } else if (verb == QLatin1String("next")) {
+        vm.showNextGalleryImage();
+    } else if (verb == QLatin1String("prev")) {
+        vm.showPreviousGalleryImage();
+    } else {
+        return std::nullopt;
+    }
+    return 0;
+}
+
+// Moving an entry to the trash or copying it to the clipboard.
+WalkOutcome walkFileActions(Walk &walk, const QString &verb, const QString &value)
+{
+    if (verb != QLatin1String("trash") && verb != QLatin1String("copy"))
+        return std::nullopt;
+    const auto item = walk.item(value);
+    if (!item)
+        return 1;
+    if (verb == QLatin1String("trash"))
+        walk.vm.moveToTrash(*item);
+    else
+        walk.vm.copyFileToPasteboard(*item);
+    return 0;
+}
+
+int walk(const QStringList &steps)
+{
+    ProbeSession session({ DownloadsFeature::model(), PreviewsFeature::model() });
+    Walk walk { session.state(), session.viewModel<DownloadsViewModel>(),
+        session.viewModel<PreviewsViewModel>() };
+    waitIdle(walk.vm, &walk.previews);
     Json out = Json::array();
     for (const QString &step : steps) {
-        state.hideToast();
+        walk.state.hideToast();
         const qsizetype colon = step.indexOf(QLatin1Char(':'));
         const QString verb = colon < 0 ? step : step.left(colon);
         const QString value = colon < 0 ? QString() : step.mid(colon + 1);
         Json opened = nullptr;
-        auto needItem = [&](const QString &name) -> std::optional<DownloadItem> {
-            const auto item = find(name);
-            if (!item)
-                Probe::fail(QStringLiteral("no entry named ") + name);
-            return item;
-        };
-        if (verb == QLatin1String("go")) {
-            vm.navigateToFolder(QUrl::fromLocalFile(QFileInfo(value).absoluteFilePath()));
-        } else if (verb == QLatin1String("enter")) {
-            const auto item = needItem(value);
-            if (!item)
-                return 1;
-            vm.navigateToFolder(item->url);
-        } else if (verb == QLatin1String("up")) {
-            vm.navigateToParentFolder();
-        } else if (verb == QLatin1String("root")) {
-            vm.navigateToRootFolder();
-        } else if (verb == QLatin1String("reload")) {
-            vm.loadDownloads();
-        } else if (verb == QLatin1String("select")) {
-            const auto item = needItem(value);
-            if (!item)
-                return 1;
-            vm.setSelectedDownloadItem(item);
-            vm.rememberScrollAnchor(vm.shownFolder(), item->id);
-        } else if (verb == QLatin1String("toggle") || verb == QLatin1String("shift")) {
-            const auto item = needItem(value);
-            if (!item)
-                return 1;
-            if (verb == QLatin1String("toggle"))
-                vm.toggleMultiSelect(item->url);
-            else
-                vm.shiftSelect(*item, vm.filteredDownloadFiles());
-        } else if (verb == QLatin1String("all")) {
-            vm.toggleSelectAll();
-        } else if (verb == QLatin1String("clear")) {
-            vm.clearSelection();
-        } else if (verb == QLatin1String("mode")) {
-            vm.setSelectionMode(value == QLatin1String("on"));
-        } else if (verb == QLatin1String("search")) {
-            vm.setDownloadSearchText(value);
-        } else if (verb == QLatin1String("category")) {
-            const auto category = DownloadEnums::fromRawValue<DownloadCategory>(value);
-            if (!category)
-                return Probe::fail(QStringLiteral("no category: ") + value);
-            vm.setSelectedDownloadCategory(*category);
-        } else if (verb == QLatin1String("time")) {
-            const auto filter = DownloadEnums::fromRawValue<DownloadTimeFilter>(value);
-            if (!filter)
-                return Probe::fail(QStringLiteral("no time filter: ") + value);
-            vm.setSelectedDownloadTimeFilter(*filter);
-        } else if (verb == QLatin1String("sort")) {
-            const auto option = DownloadEnums::fromRawValue<DownloadSortOption>(value);
-            if (!option)
-                return Probe::fail(QStringLiteral("no sort: ") + value);
-            vm.setDownloadSortOption(*option);
-        } else if (verb == QLatin1String("order")) {
-            const auto order = DownloadEnums::fromRawValue<DownloadSortOrder>(value);
-            if (!order)
-                return Probe::fail(QStringLiteral("no order: ") + value);
-            vm.setDownloadSortOrder(*order);
-        } else if (verb == QLatin1String("gallery")) {
-            vm.setDownloadGalleryImageFilter(value);
-        } else if (verb == QLatin1String("offset")) {
-            bool ok = false;
-            const double offset = value.toDouble(&ok);
-            if (!ok)
-                return Probe::fail(QStringLiteral("no offset: ") + value);
-            vm.rememberScrollOffset(vm.shownFolder(), offset);
-        } else if (verb == QLatin1String("open")) {
-            const auto item = needItem(value);
-            if (!item)
-                return 1;
-            opened = planJson(vm, *item);
-        } else if (verb == QLatin1String("preview")) {
-            const qsizetype second = value.indexOf(QLatin1Char(':'));
-            const QString kindName = value.left(second);
-            const auto modal = modalFor(kindName);
-            const auto kind = previewKindFor(kindName);
-            const auto item = second < 0 ? std::nullopt : needItem(value.mid(second + 1));
-            if ((!modal && !kind) || !item)
-                return Probe::fail(QStringLiteral("no preview: ") + value);
-            if (modal)
-                vm.openPreview(*item, *modal);
-            else
-                vm.openPreview(*item, *kind);
-        } else if (verb == QLatin1String("text") || verb == QLatin1String("json")) {
-            const auto item = needItem(value);
-            if (!item)
-                return 1;
-            if (verb == QLatin1String("text"))
-                vm.openTextPreview(*item);
-            else
-                vm.openJsonPreview(*item);
-        } else if (verb == QLatin1String("encoding")) {
-            const auto encoding = encodingFor(value);
-            if (!encoding)
-                return Probe::fail(QStringLiteral("no encoding row: ") + value);
-            previews.reloadTextPreview(*encoding);
-        } else if (verb == QLatin1String("close")) {
-            if (const auto modal = modalFor(value))
-                vm.setPreviewOpen(*modal, false);
-            else if (const auto kind = PreviewKinds::fromName(value))
-                previews.closePreview(*kind);
-            else
-                return Probe::fail(QStringLiteral("no preview: ") + value);
-        } else if (verb == QLatin1String("next")) {
-            vm.showNextGalleryImage();
-        } else if (verb == QLatin1String("prev")) {
-            vm.showPreviousGalleryImage();
-        } else if (verb == QLatin1String("trash") || verb == QLatin1String("copy")) {
-            const auto item = needItem(value);
-            if (!item)
-                return 1;
-            if (verb == QLatin1String("trash"))
-                vm.moveToTrash(*item);
-            else
-                vm.copyFileToPasteboard(*item);
-        } else if (verb == QLatin1String("set-root")) {
-            vm.chooseBrowsingFolder(QFileInfo(value).absoluteFilePath());
-        } else if (verb == QLatin1String("reset-root")) {
-            vm.resetBrowsingFolder();
-        } else {
+        WalkOutcome outcome = walkFolders(walk, verb, value);
+        if (!outcome)
+            outcome = walkSelection(walk, verb, value);
+        if (!outcome)
+            outcome = walkFilters(walk, verb, value);
+        if (!outcome)
+            outcome = walkPreviews(walk, verb, value, opened);
+        if (!outcome)
+            outcome = walkFileActions(walk, verb, value);
+        if (!outcome)
             return usage();
-        }
-        waitIdle(vm, &previews);
-        out.push_back(walkState(step, state, vm, previews, opened));
+        if (*outcome != 0)
+            return *outcome;
+        waitIdle(walk.vm, &walk.previews);
+        out.push_back(walkState(step, walk.state, walk.vm, walk.previews, opened));
     }
     Probe::print(out);
     return 0;
