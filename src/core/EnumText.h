@@ -52,12 +52,15 @@ QString text(const EnumTextRow<E, C> (&rows)[N], E value, std::size_t column = 0
 }
 
 // The case whose first column (or an alias row's) is exactly the text, letter case and white space
-// included; nothing for any other text.
+// included; nothing for any other text. Another column is read the same way; a row that leaves it
+// out matches no text.
 template<typename E, std::size_t C, std::size_t N>
-std::optional<E> value(const EnumTextRow<E, C> (&rows)[N], QStringView text)
+std::optional<E> value(const EnumTextRow<E, C> (&rows)[N], QStringView text, std::size_t column = 0)
 {
+    if (column >= C)
+        return std::nullopt;
     for (const EnumTextRow<E, C> &row : rows) {
-        if (row.texts[0] == text)
+        if (!row.texts[column].isEmpty() && row.texts[column] == text)
             return row.value;
     }
     return std::nullopt;

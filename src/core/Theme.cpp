@@ -1,6 +1,7 @@
 #include "core/Theme.h"
 
 #include "core/EnumText.h"
+#include "core/ThemeCaseNames.h"
 #include "core/text/Graphemes.h"
 
 #include "platform/Preferences.h"
@@ -71,6 +72,16 @@ std::optional<AppThemeType> appThemeTypeFromRaw(const QString &raw)
 std::optional<AppearanceMode> appearanceModeFromRaw(const QString &raw)
 {
     return EnumText::value(kAppearanceNames, raw);
+}
+
+std::optional<AppThemeType> appThemeTypeFromCaseName(const QString &name)
+{
+    return EnumText::value(kThemeNames, name, kCaseNameColumn);
+}
+
+std::optional<AppearanceMode> appearanceModeFromCaseName(const QString &name)
+{
+    return EnumText::value(kAppearanceNames, name, kCaseNameColumn);
 }
 
 QList<AppThemeType> allAppThemeTypes()

@@ -60,6 +60,16 @@ TEST(EnumText, ReadingTakesTheExactStoredTextOrAnAlias)
         QStringLiteral("dark"));
 }
 
+TEST(EnumText, AnotherColumnIsReadExactlyAndALeftOutColumnMatchesNothing)
+{
+    EXPECT_EQ(EnumText::value(kEnumTextShades, u"夜间模式", EnumText::label), EnumTextShade::dark);
+    EXPECT_EQ(EnumText::value(kEnumTextShades, u"dark", EnumText::label), std::nullopt);
+    // The system row leaves its label out; an empty text still finds no case there.
+    EXPECT_EQ(EnumText::value(kEnumTextShades, u"", EnumText::label), std::nullopt);
+    // A column the table lacks.
+    EXPECT_EQ(EnumText::value(kEnumTextShades, u"dark", EnumText::icon), std::nullopt);
+}
+
 TEST(EnumText, AnUnknownTextFallsBackToTheGivenCase)
 {
     EXPECT_EQ(

@@ -1,4 +1,5 @@
 #include "core/Theme.h"
+#include "core/ThemeCaseNames.h"
 
 #include "platform/Preferences.h"
 #include "platform/SystemAppearance.h"
@@ -165,12 +166,15 @@ TEST(ThemeEnums, RawValuesCaseNamesAndIconsInDeclarationOrder)
     for (AppThemeType theme : allAppThemeTypes()) {
         raws << rawValue(theme);
         EXPECT_EQ(appThemeTypeFromRaw(rawValue(theme)), theme);
+        EXPECT_EQ(appThemeTypeFromCaseName(caseName(theme)), theme);
     }
     EXPECT_EQ(raws,
         (QStringList { u"暖橙曜岩"_qs, u"极客深蓝"_qs, u"若竹森境"_qs, u"雪霁紫珀"_qs,
             u"水墨极简"_qs, u"蒲公英笺"_qs }));
     EXPECT_EQ(caseName(AppThemeType::dandelionGold), u"dandelionGold"_qs);
     EXPECT_FALSE(appThemeTypeFromRaw(u"classicAmber"_qs));
+    EXPECT_FALSE(appThemeTypeFromCaseName(u"极客深蓝"_qs));
+    EXPECT_FALSE(appThemeTypeFromCaseName(u"CyberBlue"_qs));
 
     ASSERT_EQ(allAppearanceModes().size(), 3);
     EXPECT_EQ(rawValue(AppearanceMode::system), u"跟随系统"_qs);
@@ -180,6 +184,9 @@ TEST(ThemeEnums, RawValuesCaseNamesAndIconsInDeclarationOrder)
     EXPECT_EQ(iconName(AppearanceMode::light), u"sun.max.fill"_qs);
     EXPECT_EQ(iconName(AppearanceMode::dark), u"moon.stars.fill"_qs);
     EXPECT_EQ(appearanceModeFromRaw(u"夜间模式"_qs), AppearanceMode::dark);
+    for (AppearanceMode mode : allAppearanceModes())
+        EXPECT_EQ(appearanceModeFromCaseName(caseName(mode)), mode);
+    EXPECT_FALSE(appearanceModeFromCaseName(u"夜间模式"_qs));
 }
 
 TEST(ThemeColours, RolesFollowPaletteAndAppearanceAtCallTime)

@@ -18,6 +18,7 @@
 
 #include "core/DatabaseManager.h"
 #include "core/Theme.h"
+#include "core/ThemeCaseNames.h"
 #include "platform/Preferences.h"
 
 #include <QEventLoop>
@@ -128,19 +129,13 @@ int appearance(const QStringList &args)
     ThemeManager &themes = ThemeManager::shared();
     std::optional<AppearanceMode> mode;
     if (const std::optional<QString> text = Probe::option(args, QStringLiteral("mode"))) {
-        for (AppearanceMode each : allAppearanceModes()) {
-            if (caseName(each) == *text)
-                mode = each;
-        }
+        mode = appearanceModeFromCaseName(*text);
         if (!mode)
             return Probe::fail(QStringLiteral("no such appearance mode: ") + *text);
     }
     std::optional<AppThemeType> theme;
     if (const std::optional<QString> text = Probe::option(args, QStringLiteral("theme"))) {
-        for (AppThemeType each : allAppThemeTypes()) {
-            if (caseName(each) == *text)
-                theme = each;
-        }
+        theme = appThemeTypeFromCaseName(*text);
         if (!theme)
             return Probe::fail(QStringLiteral("no such palette: ") + *text);
     }
