@@ -96,15 +96,7 @@ void PdfPreviewSession::open(const QString &path)
     const quint64 generation = ++m_generation;
     m_path = path;
     m_isLoading = true;
-    m_needsPassword = false;
-    m_wasPasswordWrong = false;
-    m_isCheckingPassword = false;
-    m_errorMessage.clear();
-    m_pageSizes.clear();
-    m_pages.clear();
-    m_pending.clear();
-    m_currentPage = 0;
-    m_isFitToWidth = true;
+    clearFileState();
     emit changed();
     m_document.reset();
     m_opens.run(
@@ -133,6 +125,12 @@ void PdfPreviewSession::close()
     m_document.reset();
     m_path.clear();
     m_isLoading = false;
+    clearFileState();
+    emit changed();
+}
+
+void PdfPreviewSession::clearFileState()
+{
     m_needsPassword = false;
     m_wasPasswordWrong = false;
     m_isCheckingPassword = false;
@@ -142,7 +140,6 @@ void PdfPreviewSession::close()
     m_pending.clear();
     m_currentPage = 0;
     m_isFitToWidth = true;
-    emit changed();
 }
 
 QSizeF PdfPreviewSession::pageSize(int page) const

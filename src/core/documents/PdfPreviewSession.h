@@ -77,6 +77,8 @@ signals:
 
 private:
     void setZoom(double zoom, bool fitted);
+    // Forgets what was read of the last file: password state, error, pages, page and fit.
+    void clearFileState();
 
 public:
     struct SharedDocument;
