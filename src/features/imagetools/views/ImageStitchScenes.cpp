@@ -47,6 +47,18 @@ QImage samplePicture(const Sample &sample)
     return image;
 }
 
+} // namespace
+
+QList<SamplePhoto> samplePhotos()
+{
+    QList<SamplePhoto> photos;
+    for (const Sample &sample : kSamples)
+        photos.append({ QString::fromUtf8(sample.name), samplePicture(sample) });
+    return photos;
+}
+
+namespace {
+
 ImageStitchStudioView *studio()
 {
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -73,13 +85,12 @@ void setUp(KeloState &state, const QString &name)
     ImageToolsViewModel &vm = state.viewModel<ImageToolsViewModel>();
     QList<StitchImageItem> items;
     if (name != QLatin1String("stitch-empty")) {
-        for (const Sample &sample : kSamples) {
+        for (const SamplePhoto &photo : samplePhotos()) {
             StitchImageItem item;
-            item.fileURL
-                = QUrl::fromLocalFile(QStringLiteral("/tmp/") + QString::fromUtf8(sample.name));
-            item.image = samplePicture(sample);
-            item.originalDimensions = QSizeF(sample.width, sample.height);
-            item.originalName = QString::fromUtf8(sample.name);
+            item.fileURL = QUrl::fromLocalFile(QStringLiteral("/tmp/") + photo.name);
+            item.image = photo.image;
+            item.originalDimensions = photo.image.size();
+            item.originalName = photo.name;
             items.append(item);
         }
     }

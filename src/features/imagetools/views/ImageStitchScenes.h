@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,5 +17,13 @@ bool owns(const QString &name);
 void setUp(KeloState &state, const QString &name);
 // Empties the list, its preview and options again.
 void leave(KeloState &state);
+
+// The sample photos of the image tools' pictures, each a file name and a gradient with a sun.
+struct SamplePhoto
+{
+    QString name;
+    QImage image;
+};
+QList<SamplePhoto> samplePhotos();
 
 } // namespace ImageStitchScenes
