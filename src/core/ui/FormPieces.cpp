@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace FormPieces {
 
@@ -35,6 +36,18 @@ QLabel *formCaption(const QString &text, QWidget *parent)
     label->setFont(Painting::font(12, QFont::Bold));
     Painting::followThemeColor(label, [] { return Theme::textSecondary(); });
     return label;
+}
+
+QWidget *captionedBlock(QWidget *parent, const QString &caption, QWidget *body, int spacing)
+{
+    auto *block = new QWidget(parent);
+    auto *stack = new QVBoxLayout(block);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(spacing);
+    stack->addWidget(formCaption(caption, block));
+    body->setParent(block);
+    stack->addWidget(body);
+    return block;
 }
 
 QWidget *formFieldFrame(QLineEdit *field, QWidget *parent)

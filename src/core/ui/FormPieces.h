@@ -23,6 +23,8 @@ namespace FormPieces {
 
 // A caption above a field: 12 pt bold in the secondary text colour.
 QLabel *formCaption(const QString &text, QWidget *parent);
+// A block in parent: the caption above body (which it takes), spacing apart, no margins.
+QWidget *captionedBlock(QWidget *parent, const QString &caption, QWidget *body, int spacing = 6);
 
 // The field in a card: plain text field, padded 10 by 8, card background, radius 6, 1-point
 // border. Returns the frame (the field is placed in it).

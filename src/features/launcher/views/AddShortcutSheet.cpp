@@ -39,18 +39,6 @@ QWidget *fieldFrame(QLineEdit *field, QWidget *parent)
     return frame;
 }
 
-QWidget *section(QWidget *parent, const QString &caption, QWidget *body)
-{
-    auto *block = new QWidget(parent);
-    auto *stack = new QVBoxLayout(block);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(6);
-    stack->addWidget(FormPieces::formCaption(caption, block));
-    body->setParent(block);
-    stack->addWidget(body);
-    return block;
-}
-
 } // namespace
 
 AddShortcutSheet::AddShortcutSheet(KeloState &state, QWidget *parent)
@@ -102,7 +90,7 @@ AddShortcutSheet::AddShortcutSheet(KeloState &state, QWidget *parent)
     segments->addWidget(m_folderSegment);
     segments->addWidget(m_applicationSegment);
     track->setAccessibleName(QStringLiteral("类型"));
-    stack->addWidget(section(content, QStringLiteral("快捷类型"), track));
+    stack->addWidget(FormPieces::captionedBlock(content, QStringLiteral("快捷类型"), track));
 
     auto *pathRowHost = new QWidget;
     auto *pathRow = new QHBoxLayout(pathRowHost);
@@ -131,12 +119,13 @@ AddShortcutSheet::AddShortcutSheet(KeloState &state, QWidget *parent)
     m_choose->setCursor(Qt::PointingHandCursor);
     connect(m_choose, &QAbstractButton::clicked, this, [this] { openChooser(); });
     pathRow->addWidget(m_choose);
-    stack->addWidget(section(content, QStringLiteral("目标路径"), pathRowHost));
+    stack->addWidget(FormPieces::captionedBlock(content, QStringLiteral("目标路径"), pathRowHost));
 
     m_name = new QLineEdit;
     m_name->setFont(Painting::font(13));
     m_name->setPlaceholderText(QStringLiteral("快捷方式展示名称 (留空自动使用文件名)"));
-    stack->addWidget(section(content, QStringLiteral("显示名称"), fieldFrame(m_name, nullptr)));
+    stack->addWidget(FormPieces::captionedBlock(
+        content, QStringLiteral("显示名称"), fieldFrame(m_name, nullptr)));
     setContent(content);
 
     m_buttons = new StandardModalFooter(

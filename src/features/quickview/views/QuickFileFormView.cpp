@@ -13,22 +13,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QWidget *section(QWidget *parent, const QString &caption, QWidget *body)
-{
-    auto *block = new QWidget(parent);
-    auto *stack = new QVBoxLayout(block);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(6);
-    stack->addWidget(FormPieces::formCaption(caption, block));
-    body->setParent(block);
-    stack->addWidget(body);
-    return block;
-}
-
-} // namespace
-
 const QStringList &QuickFileFormView::availableCategories()
 {
     static const QStringList categories { "日志", "配置", "文档", "脚本", "通用" };
@@ -56,8 +40,9 @@ QuickFileFormView::QuickFileFormView(
     m_name->setFont(Painting::font(13));
     m_name->setPlaceholderText(QStringLiteral("如 后端运行日志, Docker Compose, Nginx 配置..."));
     m_name->setText(initial.name);
-    stack->addWidget(section(this, QStringLiteral("快捷名称 (展示在顶部 Tab 栏)"),
-        FormPieces::formFieldFrame(m_name, nullptr)));
+    stack->addWidget(
+        FormPieces::captionedBlock(this, QStringLiteral("快捷名称 (展示在顶部 Tab 栏)"),
+            FormPieces::formFieldFrame(m_name, nullptr)));
 
     auto *pathBlock = new QWidget;
     auto *pathStack = new QVBoxLayout(pathBlock);
@@ -80,15 +65,16 @@ QuickFileFormView::QuickFileFormView(
     m_folderNote->setFont(Painting::font(11, QFont::Medium));
     Painting::followThemeColor(m_folderNote, [] { return Theme::warning(); });
     pathStack->addWidget(m_folderNote);
-    stack->addWidget(
-        section(this, QStringLiteral("文件系统路径 (支持日志、配置、文本等任意格式)"), pathBlock));
+    stack->addWidget(FormPieces::captionedBlock(
+        this, QStringLiteral("文件系统路径 (支持日志、配置、文本等任意格式)"), pathBlock));
 
     auto *choices = new QWidget(this);
     auto *choiceRow = new QHBoxLayout(choices);
     choiceRow->setContentsMargins(0, 0, 0, 0);
     choiceRow->setSpacing(24);
     m_category = new FormPieces::TextPicker(availableCategories(), initial.category, nullptr);
-    choiceRow->addWidget(section(choices, QStringLiteral("所属类型"), m_category));
+    choiceRow->addWidget(
+        FormPieces::captionedBlock(choices, QStringLiteral("所属类型"), m_category));
     auto *swatches = new QWidget;
     auto *swatchRow = new QHBoxLayout(swatches);
     swatchRow->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +87,8 @@ QuickFileFormView::QuickFileFormView(
         m_swatches.append(swatch);
     }
     swatchRow->addStretch();
-    choiceRow->addWidget(section(choices, QStringLiteral("图标色彩"), swatches), 1);
+    choiceRow->addWidget(
+        FormPieces::captionedBlock(choices, QStringLiteral("图标色彩"), swatches), 1);
     stack->addWidget(choices);
 
     connect(m_name, &QLineEdit::textChanged, this, &QuickFileFormView::changed);

@@ -16,18 +16,6 @@
 
 namespace {
 
-QWidget *group(QWidget *parent, const QString &caption, QWidget *body, int spacing = 6)
-{
-    auto *block = new QWidget(parent);
-    auto *stack = new QVBoxLayout(block);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(spacing);
-    stack->addWidget(FormPieces::formCaption(caption, block));
-    body->setParent(block);
-    stack->addWidget(body);
-    return block;
-}
-
 QLineEdit *field(const QString &placeholder, const QString &text, bool monospaced)
 {
     auto *edit = new QLineEdit;
@@ -51,11 +39,11 @@ ServiceFormView::ServiceFormView(
 
     m_name
         = field(QStringLiteral("如 本地 HTTP 调试服务、WebDAV 探活服务..."), initial.name, false);
-    stack->addWidget(
-        group(this, QStringLiteral("服务显示名称"), FormPieces::formFieldFrame(m_name, nullptr)));
+    stack->addWidget(FormPieces::captionedBlock(
+        this, QStringLiteral("服务显示名称"), FormPieces::formFieldFrame(m_name, nullptr)));
     m_description
         = field(QStringLiteral("简要阐述此微服务的职责定位..."), initial.description, false);
-    stack->addWidget(group(this, QStringLiteral("服务职责与用途阐述"),
+    stack->addWidget(FormPieces::captionedBlock(this, QStringLiteral("服务职责与用途阐述"),
         FormPieces::formFieldFrame(m_description, nullptr)));
 
     auto *folderRow = new QWidget;
@@ -67,12 +55,14 @@ ServiceFormView::ServiceFormView(
     PaintedButton *browse = FormPieces::browseButton(folderRow);
     folderLayout->addWidget(browse);
     connect(browse, &QAbstractButton::clicked, this, [this] { openFolderDialog(); });
-    stack->addWidget(group(this, QStringLiteral("源码工作目录 (Working Directory)"), folderRow));
+    stack->addWidget(FormPieces::captionedBlock(
+        this, QStringLiteral("源码工作目录 (Working Directory)"), folderRow));
 
     m_command = field(QStringLiteral("如 go run main.go 或 npm run dev 或 uvicorn main:app"),
         initial.launchCommand, true);
-    stack->addWidget(group(this, QStringLiteral("启动执行命令 (Command / Script)"),
-        FormPieces::formFieldFrame(m_command, nullptr)));
+    stack->addWidget(
+        FormPieces::captionedBlock(this, QStringLiteral("启动执行命令 (Command / Script)"),
+            FormPieces::formFieldFrame(m_command, nullptr)));
 
     auto *choices = new QWidget(this);
     auto *choiceRow = new QHBoxLayout(choices);
@@ -90,11 +80,13 @@ ServiceFormView::ServiceFormView(
     Painting::followThemeColor(m_portHint, [] { return Theme::warning(); });
     portStack->addWidget(m_portHint);
     choiceRow->addWidget(
-        group(choices, QStringLiteral("监听本地端口 (可选)"), portBlock), 0, Qt::AlignTop);
+        FormPieces::captionedBlock(choices, QStringLiteral("监听本地端口 (可选)"), portBlock), 0,
+        Qt::AlignTop);
     m_category
         = new FormPieces::TextPicker(ServiceForm::availableCategories(), initial.category, nullptr);
     choiceRow->addWidget(
-        group(choices, QStringLiteral("所属架构分组"), m_category), 0, Qt::AlignTop);
+        FormPieces::captionedBlock(choices, QStringLiteral("所属架构分组"), m_category), 0,
+        Qt::AlignTop);
     choiceRow->addStretch(1);
     stack->addWidget(choices);
 
@@ -110,7 +102,7 @@ ServiceFormView::ServiceFormView(
         m_swatches.append(swatch);
     }
     swatchRow->addStretch();
-    stack->addWidget(group(this, QStringLiteral("状态徽标色彩"), swatches, 8));
+    stack->addWidget(FormPieces::captionedBlock(this, QStringLiteral("状态徽标色彩"), swatches, 8));
 
     const auto typed = [this] {
         const QString hint = form().portHint();
