@@ -1,6 +1,7 @@
 #include "platform/ProcessSignals.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <array>
 
@@ -226,6 +227,17 @@ StopOutcome terminateGroup(pid_t pgid, std::chrono::milliseconds grace)
         outcome.ended = waitForGroupEnd(pgid, grace);
     }
     return outcome;
+}
+
+void startInOwnGroup(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+}
+
+void killGroup(pid_t pgid)
+{
+    if (pgid > 1 && pgid != ::getpgrp())
+        ::kill(-pgid, SIGKILL);
 }
 
 } // namespace ProcessSignals

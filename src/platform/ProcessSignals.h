@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+class QProcess;
+
 // Signals to other processes, only where they are allowed and only to the process that was looked
 // at: a pid is bound through a pidfd to the process first seen (its start time), so a pid that is
 // reused meanwhile is never hit. A zombie counts as ended.
@@ -74,6 +76,14 @@ StopOutcome terminateGroup(pid_t pgid, std::chrono::milliseconds grace);
 // A pidfd of a process, or -1; the caller closes it. With startTime set, -1 when the pid now
 // belongs to another process.
 int openPidfd(int pid, std::optional<quint64> startTime = std::nullopt);
+
+// Makes the child that process starts the leader of a process group of its own, whose id is then
+// the child's pid: killGroup reaches the helpers it starts too. Call before start().
+void startInOwnGroup(QProcess &process);
+
+// SIGKILL to every member of a group made by startInOwnGroup; nothing for groups <= 1 or Kelo's
+// own group.
+void killGroup(pid_t pgid);
 
 // Waits until the process of pidfd ends, at most timeout; true when it has ended.
 bool waitForEnd(int pidfd, std::chrono::milliseconds timeout);

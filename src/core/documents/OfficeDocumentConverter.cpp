@@ -1,5 +1,6 @@
 #include "core/documents/OfficeDocumentConverter.h"
 
+#include "platform/ProcessSignals.h"
 #include "platform/RegularFile.h"
 
 #include <QCoreApplication>
@@ -10,11 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
-
-#include <csignal>
-#include <sys/types.h>
-#include <unistd.h>
-
 namespace {
 
 QString cacheRoot()
@@ -167,7 +163,7 @@ void OfficeDocumentConverter::startNext()
             QStringLiteral("pdf"), QStringLiteral("--outdir"), m_outputFolder->path(), input });
         m_process->setProcessChannelMode(QProcess::MergedChannels);
         // Its own process group: the helpers it starts are killed with it.
-        m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
+        ProcessSignals::startInOwnGroup(*m_process);
         m_timedOut = false;
         connect(m_process, &QProcess::finished, this,
             [this](int exitCode, QProcess::ExitStatus status) {
@@ -232,6 +228,5 @@ void OfficeDocumentConverter::finish(const Result &result)
 
 void OfficeDocumentConverter::killGroup()
 {
-    if (m_group > 0)
-        ::kill(-pid_t(m_group), SIGKILL);
+    ProcessSignals::killGroup(pid_t(m_group));
 }
