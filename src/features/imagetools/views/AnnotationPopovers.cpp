@@ -1,5 +1,7 @@
 #include "features/imagetools/views/AnnotationPopovers.h"
 
+#include "features/imagetools/views/ImageEditorControls.h"
+
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
@@ -30,22 +32,6 @@ QFont popoverMonoFont(qreal size, QFont::Weight weight)
     QFont font = Fonts::monospaced(int(std::round(size)), weight);
     font.setPixelSize(int(std::round(size)));
     return font;
-}
-
-QHBoxLayout *row(int spacing)
-{
-    auto *layout = new QHBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-QVBoxLayout *block(int spacing)
-{
-    auto *layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
 }
 
 // A symbol at a size in a colour read when painted.
@@ -121,8 +107,8 @@ public:
     explicit BorderPopover(QWidget *parent)
         : AnnotationPopover(Kind::border, 300, parent)
     {
-        auto *border = block(8);
-        auto *header = row(6);
+        auto *border = ImageEditorControls::tightColumn(8);
+        auto *header = ImageEditorControls::tightRow(6);
         header->addWidget(new SymbolView([this] { return m_model.headerIcon; }, 11,
             [this] { return m_model.hasBorder ? Theme::accent() : Theme::textTertiary(); }, this));
         QLabel *title = label(11.5, QFont::Bold, [] { return Theme::textPrimary(); });
@@ -143,17 +129,17 @@ public:
         border->addLayout(header);
 
         m_borderRows = new QWidget(this);
-        auto *rows = block(8);
+        auto *rows = ImageEditorControls::tightColumn(8);
         rows->setContentsMargins(0, 0, 0, 0);
         m_borderRows->setLayout(rows);
-        auto *colours = row(5);
+        auto *colours = ImageEditorControls::tightRow(5);
         for (int i = 0; i < 7; ++i)
             colours->addWidget(swatch([this, i] { return m_model.borderSwatches.value(i); }, 13));
         colours->addWidget(colourWell([this] { return m_model.borderColor; }, Op::setSelectedColor,
             16, QStringLiteral("吸管吸取边框颜色")));
         colours->addStretch(1);
         rows->addLayout(colours);
-        auto *width = row(8);
+        auto *width = ImageEditorControls::tightRow(8);
         width->addWidget(new SymbolView([] { return QStringLiteral("line.diagonal"); }, 9,
             [] { return Theme::textTertiary(); }, this));
         m_widthSlider = slider(2, 48, [this](int value) {
@@ -189,8 +175,8 @@ public:
         m_column->addLayout(border);
         m_column->addWidget(divider());
 
-        auto *fill = block(6);
-        auto *fillHeader = row(6);
+        auto *fill = ImageEditorControls::tightColumn(6);
+        auto *fillHeader = ImageEditorControls::tightRow(6);
         fillHeader->addWidget(new SymbolView([] { return QStringLiteral("paintpalette.fill"); }, 11,
             [] { return Theme::accent(); }, this));
         QLabel *fillTitle = label(11.5, QFont::Bold, [] { return Theme::textPrimary(); });
@@ -202,14 +188,14 @@ public:
             [this] { return m_model.fillShown ? Theme::accent() : Theme::textTertiary(); }, true);
         fillHeader->addWidget(m_fillValue);
         fill->addLayout(fillHeader);
-        auto *fillColours = row(5);
+        auto *fillColours = ImageEditorControls::tightRow(5);
         for (int i = 0; i < 9; ++i)
             fillColours->addWidget(swatch([this, i] { return m_model.fillSwatches.value(i); }, 14));
         fillColours->addWidget(colourWell([this] { return m_model.fillColor; },
             Op::setShapeFillColor, 16, QStringLiteral("吸管吸取填充颜色")));
         fillColours->addStretch(1);
         fill->addLayout(fillColours);
-        auto *opacity = row(8);
+        auto *opacity = ImageEditorControls::tightRow(8);
         opacity->addWidget(new SymbolView([] { return QStringLiteral("circle.dotted"); }, 9,
             [] { return Theme::textTertiary(); }, this));
         m_opacitySlider = slider(0, 100, [this](int value) {
@@ -230,7 +216,7 @@ public:
         m_column->addLayout(fill);
         m_column->addWidget(divider());
 
-        auto *presets = block(6);
+        auto *presets = ImageEditorControls::tightColumn(6);
         presets->addWidget(caption(QStringLiteral("精选样式预置套餐 (一键应用)")));
         auto *grid = new QGridLayout;
         grid->setVerticalSpacing(5);
@@ -279,7 +265,7 @@ public:
     explicit FontPopover(QWidget *parent)
         : AnnotationPopover(Kind::font, 290, parent)
     {
-        auto *header = row(6);
+        auto *header = ImageEditorControls::tightRow(6);
         header->addWidget(new SymbolView([] { return QStringLiteral("textformat.size"); }, 11,
             [] { return Theme::accent(); }, this));
         QLabel *title = label(11.5, QFont::Bold, [] { return Theme::textPrimary(); });
@@ -291,8 +277,8 @@ public:
         header->addWidget(m_header);
         m_column->addLayout(header);
 
-        auto *size = block(4);
-        auto *sliderRow = row(8);
+        auto *size = ImageEditorControls::tightColumn(4);
+        auto *sliderRow = ImageEditorControls::tightRow(8);
         QLabel *small = label(9, QFont::Bold, [] { return Theme::textTertiary(); });
         small->setText(QStringLiteral("A"));
         sliderRow->addWidget(small);
@@ -315,7 +301,7 @@ public:
         m_column->addLayout(size);
         m_column->addWidget(divider());
 
-        auto *family = block(4);
+        auto *family = ImageEditorControls::tightColumn(4);
         family->addWidget(caption(QStringLiteral("字体家族")));
         auto *grid = new QGridLayout;
         grid->setVerticalSpacing(4);
@@ -328,7 +314,7 @@ public:
         m_column->addLayout(family);
         m_column->addWidget(divider());
 
-        auto *weight = block(4);
+        auto *weight = ImageEditorControls::tightColumn(4);
         weight->addWidget(caption(QStringLiteral("字体粗细")));
         auto *weights = flow(4);
         for (int i = 0; i < 4; ++i)
@@ -339,7 +325,7 @@ public:
         m_column->addLayout(weight);
         m_column->addWidget(divider());
 
-        auto *presets = block(6);
+        auto *presets = ImageEditorControls::tightColumn(6);
         presets->addWidget(caption(QStringLiteral("文本精选预置套餐 (一键应用)")));
         auto *presetGrid = new QGridLayout;
         presetGrid->setVerticalSpacing(5);
@@ -373,7 +359,7 @@ public:
     explicit CensorPopover(QWidget *parent)
         : AnnotationPopover(Kind::censor, 230, parent)
     {
-        auto *header = row(6);
+        auto *header = ImageEditorControls::tightRow(6);
         header->addWidget(new SwatchView(
             QSize(14, 10), 2,
             [this] {
@@ -389,16 +375,16 @@ public:
         m_column->addLayout(header);
         m_column->addWidget(divider());
 
-        auto *palette = block(4);
+        auto *palette = ImageEditorControls::tightColumn(4);
         palette->addWidget(caption(QStringLiteral("常用遮罩颜色")));
-        auto *rows = block(3);
+        auto *rows = ImageEditorControls::tightColumn(3);
         for (int i = 0; i < 8; ++i)
             rows->addWidget(paletteRow(i));
         palette->addLayout(rows);
         m_column->addLayout(palette);
         m_column->addWidget(divider());
 
-        auto *edge = row(8);
+        auto *edge = ImageEditorControls::tightRow(8);
         edge->addWidget(caption(QStringLiteral("边缘风格")));
         edge->addStretch(1);
         edge->addWidget(chip(
@@ -457,7 +443,7 @@ public:
     explicit BackgroundPopover(QWidget *parent)
         : AnnotationPopover(Kind::background, 260, parent)
     {
-        auto *header = row(6);
+        auto *header = ImageEditorControls::tightRow(6);
         header->addWidget(new SwatchView(
             QSize(16, 16), 3,
             [this] {
@@ -479,14 +465,14 @@ public:
         m_column->addLayout(header);
         m_column->addWidget(divider());
 
-        auto *opacity = block(5);
+        auto *opacity = ImageEditorControls::tightColumn(5);
         opacity->addWidget(caption(QStringLiteral("透明度设置")));
         auto *chips = flow(4);
         for (int i = 0; i < 5; ++i)
             chips->addWidget(chip(
                 [this, i] { return m_model.opacityChips.value(i); }, 9.5, QMarginsF(4, 3, 4, 3)));
         opacity->addWidget(chips->parentWidget());
-        auto *sliderRow = row(8);
+        auto *sliderRow = ImageEditorControls::tightRow(8);
         sliderRow->addWidget(new SymbolView([] { return QStringLiteral("circle.dotted"); }, 10,
             [] { return Theme::textTertiary(); }, this));
         m_slider = slider(0, 20, [this](int value) {
@@ -502,14 +488,14 @@ public:
         m_column->addLayout(opacity);
         m_column->addWidget(divider());
 
-        auto *colour = block(6);
-        auto *captionRow = row(8);
+        auto *colour = ImageEditorControls::tightColumn(6);
+        auto *captionRow = ImageEditorControls::tightRow(8);
         captionRow->addWidget(caption(QStringLiteral("底衬颜色")));
         captionRow->addStretch(1);
         captionRow->addWidget(colourWell([this] { return m_model.color; },
             Op::setTextBackgroundColor, 18, QStringLiteral("自定义")));
         colour->addLayout(captionRow);
-        auto *swatches = row(6);
+        auto *swatches = ImageEditorControls::tightRow(6);
         for (int i = 0; i < 7; ++i)
             swatches->addWidget(swatch([this, i] { return m_model.swatches.value(i); }, 16, true));
         swatches->addStretch(1);

@@ -4,10 +4,12 @@
 #include "core/Theme.h"
 
 #include <QColorDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -247,6 +249,22 @@ QWidget *verticalDivider(qreal height, qreal padding, QWidget *parent)
     divider->setAttribute(Qt::WA_TransparentForMouseEvents);
     divider->setCursor(Qt::ArrowCursor);
     return divider;
+}
+
+QHBoxLayout *tightRow(int spacing)
+{
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QVBoxLayout *tightColumn(int spacing)
+{
+    auto *layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
 }
 
 void refreshControls(QWidget *root)

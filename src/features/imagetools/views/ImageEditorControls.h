@@ -13,6 +13,7 @@ class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QSlider;
+class QVBoxLayout;
 class QWidget;
 
 // The small controls of the editor's toolbar, popovers, crop panel and bottom bar: chips, colour
@@ -91,6 +92,10 @@ PaintedButton *dynamicText(std::function<Painting::Capsule()> look, QWidget *par
 
 // A vertical divider of height points with padding on both sides, and a horizontal one.
 QWidget *verticalDivider(qreal height, qreal padding, QWidget *parent);
+
+// A row and a column without margins, spacing apart.
+QHBoxLayout *tightRow(int spacing);
+QVBoxLayout *tightColumn(int spacing);
 
 // Re-reads the size and repaints every painted button under root.
 void refreshControls(QWidget *root);

@@ -21,22 +21,6 @@ namespace R = EditorReadouts;
 
 namespace {
 
-QHBoxLayout *row(int spacing)
-{
-    auto *layout = new QHBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-QVBoxLayout *column(int spacing)
-{
-    auto *layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 QWidget *caption(const QString &text, QWidget *parent)
 {
     return textLabel(
@@ -83,8 +67,8 @@ QVBoxLayout *ImageEditorBorderPopover::buildBorderSection()
 {
     ImageToolsViewModel *model = &m_state.viewModel();
     const auto style = [model] { return R::effectiveStyle(*model); };
-    auto *border = column(8);
-    auto *header = row(6);
+    auto *border = ImageEditorControls::tightColumn(8);
+    auto *header = ImageEditorControls::tightRow(6);
     header->addWidget(new PaintedButton(
         QSize(11, 11),
         [style](QPainter &painter, const QRectF &rect, bool) {
@@ -113,10 +97,10 @@ QVBoxLayout *ImageEditorBorderPopover::buildBorderSection()
     border->addLayout(header);
 
     m_borderBlocks = new QWidget(this);
-    auto *blocks = column(8);
+    auto *blocks = ImageEditorControls::tightColumn(8);
     m_borderBlocks->setLayout(blocks);
-    auto *widthBlock = column(3);
-    auto *widthRow = row(8);
+    auto *widthBlock = ImageEditorControls::tightColumn(3);
+    auto *widthRow = ImageEditorControls::tightRow(8);
     widthRow->addWidget(symbolLabel(
         QStringLiteral("line.diagonal"), 9, [] { return Theme::textTertiary(); }, m_borderBlocks));
     m_widthSlider = slider(
@@ -127,7 +111,7 @@ QVBoxLayout *ImageEditorBorderPopover::buildBorderSection()
         QStringLiteral("line.diagonal"), 13, [] { return Theme::textTertiary(); }, m_borderBlocks,
         QFont::Black));
     widthBlock->addLayout(widthRow);
-    auto *widthChips = row(4);
+    auto *widthChips = ImageEditorControls::tightRow(4);
     for (const R::WidthChip &chip : R::widthChips()) {
         PaintedButton *b = button(
             [chip, style] {
@@ -144,7 +128,7 @@ QVBoxLayout *ImageEditorBorderPopover::buildBorderSection()
     widthChips->addStretch(1);
     widthBlock->addLayout(widthChips);
     blocks->addLayout(widthBlock);
-    auto *lines = row(6);
+    auto *lines = ImageEditorControls::tightRow(6);
     for (BorderLineStyle lineStyle : allBorderLineStyles()) {
         PaintedButton *b = button(
             [lineStyle, style] {
@@ -190,8 +174,8 @@ QVBoxLayout *ImageEditorBorderPopover::buildFillSection()
 {
     ImageToolsViewModel *model = &m_state.viewModel();
     const auto style = [model] { return R::effectiveStyle(*model); };
-    auto *fill = column(6);
-    auto *fillHeader = row(6);
+    auto *fill = ImageEditorControls::tightColumn(6);
+    auto *fillHeader = ImageEditorControls::tightRow(6);
     fillHeader->addWidget(symbolLabel(
         QStringLiteral("paintpalette.fill"), 11, [] { return Theme::accent(); }, this));
     fillHeader->addWidget(title(QStringLiteral("填充颜色与透明度"), this));
@@ -207,7 +191,7 @@ QVBoxLayout *ImageEditorBorderPopover::buildFillSection()
     fillValue->setObjectName(QStringLiteral("fillValue"));
     fillHeader->addWidget(fillValue);
     fill->addLayout(fillHeader);
-    auto *colors = row(5);
+    auto *colors = ImageEditorControls::tightRow(5);
     for (const R::NamedColor &named : R::fillSwatches()) {
         const QColor color = named.color;
         PaintedButton *b = swatch(
@@ -226,8 +210,8 @@ QVBoxLayout *ImageEditorBorderPopover::buildFillSection()
         QStringLiteral("吸管吸取填充颜色")));
     colors->addStretch(1);
     fill->addLayout(colors);
-    auto *opacityBlock = column(3);
-    auto *opacityRow = row(8);
+    auto *opacityBlock = ImageEditorControls::tightColumn(3);
+    auto *opacityRow = ImageEditorControls::tightRow(8);
     opacityRow->addWidget(symbolLabel(
         QStringLiteral("circle.dotted"), 9, [] { return Theme::textTertiary(); }, this));
     m_opacitySlider = slider(
@@ -259,7 +243,7 @@ QVBoxLayout *ImageEditorBorderPopover::buildFillSection()
 QVBoxLayout *ImageEditorBorderPopover::buildPresetSection()
 {
     ImageToolsViewModel *model = &m_state.viewModel();
-    auto *presets = column(6);
+    auto *presets = ImageEditorControls::tightColumn(6);
     presets->addWidget(caption(QStringLiteral("精选样式套餐 (一键套用)"), this));
     auto *grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
@@ -313,7 +297,7 @@ ImageEditorFontPopover::ImageEditorFontPopover(EditorStudioState &state, QWidget
     const auto weight = [model] { return R::effectiveStyle(*model).fontWeight; };
     const auto size = [model] { return R::displayedFontSize(*model); };
 
-    auto *header = row(6);
+    auto *header = ImageEditorControls::tightRow(6);
     header->addWidget(symbolLabel(
         QStringLiteral("textformat.size"), 11, [] { return Theme::accent(); }, this));
     header->addWidget(title(QStringLiteral("字体与字号预置"), this));
@@ -328,8 +312,8 @@ ImageEditorFontPopover::ImageEditorFontPopover(EditorStudioState &state, QWidget
     header->addWidget(sizeText);
     layout->addLayout(header);
 
-    auto *sizes = column(4);
-    auto *sliderRow = row(8);
+    auto *sizes = ImageEditorControls::tightColumn(4);
+    auto *sliderRow = ImageEditorControls::tightRow(8);
     sliderRow->addWidget(symbolLabel(
         QStringLiteral("A"), 9, [] { return Theme::textTertiary(); }, this, QFont::Bold));
     m_sizeSlider = slider(
@@ -339,7 +323,7 @@ ImageEditorFontPopover::ImageEditorFontPopover(EditorStudioState &state, QWidget
     sliderRow->addWidget(symbolLabel(
         QStringLiteral("A"), 15, [] { return Theme::textTertiary(); }, this, QFont::Bold));
     sizes->addLayout(sliderRow);
-    auto *presetRow = row(3);
+    auto *presetRow = ImageEditorControls::tightRow(3);
     for (int preset : R::fontSizePresets()) {
         PaintedButton *b = button(
             [preset, size] {
@@ -358,7 +342,7 @@ ImageEditorFontPopover::ImageEditorFontPopover(EditorStudioState &state, QWidget
     layout->addLayout(sizes);
     layout->addWidget(new DividerLine(this));
 
-    auto *families = column(4);
+    auto *families = ImageEditorControls::tightColumn(4);
     families->addWidget(caption(QStringLiteral("字体家族"), this));
     auto *familyGrid = new QGridLayout;
     familyGrid->setContentsMargins(0, 0, 0, 0);
@@ -384,9 +368,9 @@ ImageEditorFontPopover::ImageEditorFontPopover(EditorStudioState &state, QWidget
     layout->addLayout(families);
     layout->addWidget(new DividerLine(this));
 
-    auto *weights = column(4);
+    auto *weights = ImageEditorControls::tightColumn(4);
     weights->addWidget(caption(QStringLiteral("字体粗细"), this));
-    auto *weightRow = row(4);
+    auto *weightRow = ImageEditorControls::tightRow(4);
     for (AnnotationFontWeight w : allAnnotationFontWeights()) {
         PaintedButton *b = button(
             [w, weight] {
@@ -406,7 +390,7 @@ ImageEditorFontPopover::ImageEditorFontPopover(EditorStudioState &state, QWidget
     layout->addLayout(weights);
     layout->addWidget(new DividerLine(this));
 
-    auto *presets = column(6);
+    auto *presets = ImageEditorControls::tightColumn(6);
     presets->addWidget(caption(QStringLiteral("文本精选样式套餐 (一键套用)"), this));
     auto *grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);

@@ -46,14 +46,6 @@ QVBoxLayout *column(QWidget *widget, int spacing)
     return layout;
 }
 
-QHBoxLayout *settingsRow(int spacing)
-{
-    auto *layout = new QHBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 // A tile that fills its share of the row: the content centred on a rounded fill, the accent soft
 // fill and (outline > 0) an accent outline while selected.
 struct TileLook
@@ -264,7 +256,7 @@ QWidget *ImageStitchSettingsPanel::buildGridSection()
 {
     auto *section = new QWidget;
     auto *layout = column(section, 10);
-    QHBoxLayout *title = settingsRow(0);
+    QHBoxLayout *title = ImageEditorControls::tightRow(0);
     title->addWidget(sectionTitle(QStringLiteral("网格列数"), section));
     title->addStretch(1);
     m_columnsValue = textLabel(
@@ -272,7 +264,7 @@ QWidget *ImageStitchSettingsPanel::buildGridSection()
     title->addWidget(m_columnsValue);
     layout->addLayout(title);
 
-    QHBoxLayout *buttons = settingsRow(6);
+    QHBoxLayout *buttons = ImageEditorControls::tightRow(6);
     for (int columns : { 2, 3, 4 }) {
         auto look = [this, columns] {
             return TileLook { m_state.viewModel().stitchOptions().gridColumns == columns, 5, 5, 0 };
@@ -310,7 +302,7 @@ QWidget *ImageStitchSettingsPanel::buildSmartSection()
 {
     auto *section = new QWidget;
     auto *layout = column(section, 12);
-    QHBoxLayout *title = settingsRow(5);
+    QHBoxLayout *title = ImageEditorControls::tightRow(5);
     title->addWidget(symbolLabel(
         QStringLiteral("wand.and.stars"), 11, [] { return Theme::accent(); }, section));
     title->addWidget(sectionTitle(QStringLiteral("目标画布分辨率"), section));
@@ -435,7 +427,7 @@ QWidget *ImageStitchSettingsPanel::buildSpacingSection()
     for (const StitchStudioState::SliderRow &setting : StitchStudioState::sliderRows()) {
         auto *holder = new QWidget(section);
         auto *holderLayout = column(holder, 4);
-        QHBoxLayout *top = settingsRow(0);
+        QHBoxLayout *top = ImageEditorControls::tightRow(0);
         top->addWidget(textLabel(
             QString::fromUtf8(setting.label), Painting::font(11),
             [] { return Theme::textSecondary(); }, holder));
@@ -526,7 +518,7 @@ QWidget *ImageStitchSettingsPanel::buildListSection(std::function<void()> openIm
 {
     auto *section = new QWidget;
     auto *layout = column(section, 8);
-    QHBoxLayout *header = settingsRow(0);
+    QHBoxLayout *header = ImageEditorControls::tightRow(0);
     m_listTitle = sectionTitle(QString(), section);
     header->addWidget(m_listTitle);
     header->addStretch(1);
