@@ -232,6 +232,8 @@ private:
     };
 
     void publish();
+    // Shows the gallery image step places after (or, negative, before) the shown one, round.
+    void stepGalleryImage(int step);
     void invalidateFilter();
     // Lists the shown folder; quietly: without the loading state (a refresh of what is shown).
     void listShownFolder(bool quietly, const std::optional<QString> &targetItemID,

@@ -93,24 +93,15 @@ void DownloadsViewModel::openPreview(const DownloadItem &item, DownloadPreviewKi
 
 void DownloadsViewModel::showPreviousGalleryImage()
 {
-    const QList<DownloadItem> images = galleryImageFiles();
-    if (images.isEmpty())
-        return;
-    const auto &shown = galleryPreviewImageItem();
-    qsizetype index = -1;
-    for (qsizetype i = 0; shown && i < images.size(); ++i) {
-        if (images[i].id == shown->id) {
-            index = i;
-            break;
-        }
-    }
-    const qsizetype n = images.size();
-    m_plainItem[size_t(DownloadPreviewModal::galleryImage)]
-        = images[index < 0 ? 0 : (index - 1 + n) % n];
-    publish();
+    stepGalleryImage(-1);
 }
 
 void DownloadsViewModel::showNextGalleryImage()
+{
+    stepGalleryImage(+1);
+}
+
+void DownloadsViewModel::stepGalleryImage(int step)
 {
     const QList<DownloadItem> images = galleryImageFiles();
     if (images.isEmpty())
@@ -123,8 +114,10 @@ void DownloadsViewModel::showNextGalleryImage()
             break;
         }
     }
+    // The first image when the shown one is gone from the folder; else the neighbour, round.
+    const qsizetype n = images.size();
     m_plainItem[size_t(DownloadPreviewModal::galleryImage)]
-        = images[index < 0 ? 0 : (index + 1) % images.size()];
+        = images[index < 0 ? 0 : (index + step + n) % n];
     publish();
 }
 

@@ -78,7 +78,7 @@ std::optional<QColor> jsonNodeTypeColor(JsonNodeType type)
     return std::nullopt;
 }
 
-// ---- nodes ----
+// Nodes
 
 namespace {
 
@@ -416,7 +416,7 @@ bool JsonNode::isExpanded() const
     return m_document->record(m_id).flags & JsonDocument::expanded;
 }
 
-// ---- building ----
+// Building
 
 // Makes a document's table from a reading's events. Children are gathered while their branch
 // is open (one stack of them for all open branches) and written out in their order when it

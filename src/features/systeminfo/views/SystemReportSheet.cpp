@@ -1,6 +1,7 @@
 #include "features/systeminfo/views/SystemReportSheet.h"
 
 #include "core/ui/DividerLine.h"
+#include "core/ui/FilledWidget.h"
 #include "core/ui/TransparentScrollArea.h"
 #include "features/systeminfo/DetailedSystemReportService.h"
 #include "features/systeminfo/views/SystemReportHeaderBar.h"
@@ -77,24 +78,6 @@ private:
     ReportCategory m_category;
 };
 
-// A plain fill behind a part of the sheet.
-class Backdrop final : public QWidget
-{
-public:
-    Backdrop(std::function<QColor()> color, QWidget *parent)
-        : QWidget(parent)
-        , m_color(std::move(color))
-    {
-        Painting::repaintOnThemeChange(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_color()); }
-
-private:
-    std::function<QColor()> m_color;
-};
-
 } // namespace
 
 SystemReportSheet::SystemReportSheet(
@@ -122,7 +105,7 @@ SystemReportSheet::SystemReportSheet(
     main->setSpacing(0);
     column->addLayout(main, 1);
 
-    auto *navigationBack = new Backdrop([] { return Theme::contentBackground(); }, this);
+    auto *navigationBack = new FilledWidget([] { return Theme::contentBackground(); }, this);
     navigationBack->setFixedWidth(220);
     m_navigation = new SystemReportNavigation;
     auto *navigationScroll
@@ -133,7 +116,7 @@ SystemReportSheet::SystemReportSheet(
     main->addWidget(navigationBack);
     main->addWidget(new DividerLine(this, Qt::Vertical));
 
-    auto *contentBack = new Backdrop([] { return Theme::panelBackground(); }, this);
+    auto *contentBack = new FilledWidget([] { return Theme::panelBackground(); }, this);
     auto *content = new QWidget;
     auto *contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(SheetMetrics::contentPadding, SheetMetrics::contentPadding,
