@@ -11,8 +11,6 @@
 
 #include <sqlite3.h>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <functional>
 
@@ -71,10 +69,6 @@ DatabaseManager &DatabaseManager::shared()
 
 DatabaseManager::DatabaseManager()
 {
-    // A listing of thousands of rows allocates and frees a few MiB on the store's thread at each
-    // read; without a pad glibc hands that memory back at once and the next read faults it in
-    // again, page by page (a third of a 10,000-row list's read).
-    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
     open(busyTimeoutMs);
 }
 
