@@ -259,10 +259,12 @@ BENCHMARK(ReadTheList)
         { { int(Kind::mindMaps), int(Kind::flowcharts), int(Kind::designs) }, { 10, 10000 } })
     ->Unit(benchmark::kMillisecond);
 
+// Fifteen openings each: an opening takes 10 to 40 ms, and with five a single slow one on a shared
+// machine moved the median of ten documents by half.
 BENCHMARK(OpenTheDocumentPage)
     ->ArgsProduct(
         { { int(Kind::mindMaps), int(Kind::flowcharts), int(Kind::designs) }, { 10, 10000 } })
-    ->Iterations(5)
+    ->Iterations(15)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
