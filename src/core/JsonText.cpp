@@ -437,44 +437,12 @@ void appendString(std::string &out, std::string_view utf8, Slashes slashes)
     // Runs that need no escape are copied whole.
     size_t run = 0;
     for (size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte >= 0x20 && byte != '"' && byte != '\\'
-            && (byte != '/' || slashes == Slashes::kept))
+        const std::string_view escaped = escape(static_cast<unsigned char>(utf8[i]), slashes);
+        if (escaped.empty())
             continue;
         out.append(utf8.substr(run, i - run));
+        out += escaped;
         run = i + 1;
-        switch (byte) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '/':
-            out += "\\/";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default: {
-            static const char digits[] = "0123456789abcdef";
-            out += "\\u00";
-            out += digits[byte >> 4];
-            out += digits[byte & 0xF];
-        }
-        }
     }
     out.append(utf8.substr(run));
     out += '"';

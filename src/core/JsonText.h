@@ -36,8 +36,28 @@ template<typename Json> std::string rawNumberText(const Json &value)
 // does) or keeps it.
 enum class Slashes { kept, escaped };
 
-// Appends the UTF-8 text to out as a JSON string: quotes, backslashes and control characters
-// escaped (the short escapes, else \u00xx), "/" as slashes says, every other byte as it is.
+// What a JSON string holds in place of c: the short escape of a quote, backslash or control
+// character that has one, else \u00xx for a control character, "\/" for "/" as slashes says; empty
+// for a character written as it is. The one table of escapes for every writer of JSON strings.
+inline std::string_view escape(char32_t c, Slashes slashes)
+{
+    static constexpr std::string_view controls[0x20] = { "\\u0000", "\\u0001", "\\u0002", "\\u0003",
+        "\\u0004", "\\u0005", "\\u0006", "\\u0007", "\\b", "\\t", "\\n", "\\u000b", "\\f", "\\r",
+        "\\u000e", "\\u000f", "\\u0010", "\\u0011", "\\u0012", "\\u0013", "\\u0014", "\\u0015",
+        "\\u0016", "\\u0017", "\\u0018", "\\u0019", "\\u001a", "\\u001b", "\\u001c", "\\u001d",
+        "\\u001e", "\\u001f" };
+    if (c < 0x20)
+        return controls[c];
+    if (c == U'"')
+        return "\\\"";
+    if (c == U'\\')
+        return "\\\\";
+    if (c == U'/' && slashes == Slashes::escaped)
+        return "\\/";
+    return {};
+}
+
+// Appends the UTF-8 text to out as a JSON string, each character as escape() gives it.
 void appendString(std::string &out, std::string_view utf8, Slashes slashes);
 
 // One JSON value read as nlohmann's parse reads it (throwing its exceptions), numbers that do not

@@ -193,42 +193,13 @@ template<typename Out> void putQuoted(Out &out, QStringView text)
     put(out, QLatin1StringView("\""));
     qsizetype run = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\' && c != u'/')
+        const std::string_view escaped
+            = JsonText::escape(text[i].unicode(), JsonText::Slashes::escaped);
+        if (escaped.empty())
             continue;
         put(out, text.mid(run, i - run));
+        put(out, QLatin1StringView(escaped.data(), qsizetype(escaped.size())));
         run = i + 1;
-        switch (c) {
-        case u'"':
-            put(out, QLatin1StringView("\\\""));
-            break;
-        case u'\\':
-            put(out, QLatin1StringView("\\\\"));
-            break;
-        case u'/':
-            put(out, QLatin1StringView("\\/"));
-            break;
-        case u'\b':
-            put(out, QLatin1StringView("\\b"));
-            break;
-        case u'\f':
-            put(out, QLatin1StringView("\\f"));
-            break;
-        case u'\n':
-            put(out, QLatin1StringView("\\n"));
-            break;
-        case u'\r':
-            put(out, QLatin1StringView("\\r"));
-            break;
-        case u'\t':
-            put(out, QLatin1StringView("\\t"));
-            break;
-        default: {
-            static const char digits[] = "0123456789abcdef";
-            const char escape[] = { '\\', 'u', '0', '0', digits[c >> 4], digits[c & 0xF] };
-            put(out, QLatin1StringView(escape, sizeof escape));
-        }
-        }
     }
     put(out, text.mid(run));
     put(out, QLatin1StringView("\""));
