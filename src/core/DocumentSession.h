@@ -29,12 +29,13 @@
 //
 // The list holds Listed entries, what a list row shows (read from the list's own columns, with
 // nothing decoded); a document is read whole only when it opens. The list is read when the page
-// first needs it (loadWhenNeeded), on a worker together with the document it will open: the
-// Store's reads must reach nothing but the store, never the view model. Until then the number of
-// stored documents may be counted on a worker (countWhenNeeded), for a figure shown elsewhere.
+// first needs it (loadWhenNeeded), on workers: first the document it will open, then the list
+// itself. The Store's reads must reach nothing but the store, never the view model. Until then
+// the number of stored documents may be counted on a worker (countWhenNeeded), for a figure shown
+// elsewhere.
 //
-// Document has id, title, updatedAt and isReadOnly; Listed has id and title and is made of a
-// document by Listed::of(document). Changes are stored autoSaveDelay ms after the last one.
+// Document has id, title, updatedAt and isReadOnly; Listed has id, title and updatedAt and is made
+// of a document by Listed::of(document). Changes are stored autoSaveDelay ms after the last one.
 template<typename Document, typename Listed, int autoSaveDelay = 1000> class DocumentSession final
 {
 public:
@@ -45,6 +46,8 @@ public:
         std::function<QList<Listed>(const QString &search)> fetchAll;
         // The whole stored document with the id; nothing when none is stored.
         std::function<std::optional<Document>(const QString &id)> fetch;
+        // The document that fetchAll(search) lists first, read whole; nothing when it lists none.
+        std::function<std::optional<Document>(const QString &search)> fetchNewest;
         // Writes the document, after stamping what the store keeps besides updatedAt; leaves in
         // it what was written, where another writer's changes were merged in.
         std::function<bool(Document &document)> save;
@@ -88,7 +91,8 @@ public:
     bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
     const QString &lastSavedTimeString() const { return m_lastSavedTimeString; }
     bool isAutoSavePending() const { return m_autoSave.isPending(); }
-    // Whether the list was read: by load(), or by a read of loadWhenNeeded() that arrived.
+    // Whether the list was read: by load(), or by a read of loadWhenNeeded() that arrived (the
+    // document it opens first may be open before).
     bool isLoaded() const { return m_isLoaded; }
     // The number of listed documents once the list was read; before, the stored ones as
     // countWhenNeeded() counted them (0 until that count arrived).
@@ -97,11 +101,13 @@ public:
     // Lists the stored documents for the search, then keeps, opens the first or closes the open
     // one (its pending changes stored first: it stays open when that fails). A list still being
     // read on a worker is dropped when it arrives.
-    void load(const QString &search) { apply({ m_store.fetchAll(search), {} }, ++m_latestRead); }
+    void load(const QString &search) { apply(m_store.fetchAll(search), ++m_latestRead); }
 
-    // The list as its page first needs it: read on a worker, with the first listed document
-    // read whole, then applied as load() applies it. Nothing when the list was read or is being
-    // read. The list arrives on owner's thread (the view model's), and never after owner is gone.
+    // The list as its page first needs it, in two reads on workers. The document the list shows
+    // first is read whole and opened as soon as it arrives, so that the page draws it while the
+    // list, which may be thousands of rows, is still being read; the list is then applied as
+    // load() applies it. Nothing when the list was read or is being read. Both arrive on owner's
+    // thread (the view model's), and never after owner is gone; a load() meanwhile drops them.
     void loadWhenNeeded(QObject &owner, const QString &search)
     {
         if (m_isLoaded || m_isReading)
@@ -109,14 +115,16 @@ public:
         m_isReading = true;
         const quint64 read = ++m_latestRead;
         runInBackground(
-            &owner,
-            [fetchAll = m_store.fetchAll, fetch = m_store.fetch, search] {
-                Read result { fetchAll(search), {} };
-                if (!result.documents.isEmpty())
-                    result.first = fetch(result.documents.constFirst().id);
-                return result;
-            },
-            [this, read](Read result) { apply(std::move(result), read); });
+            &owner, [fetchNewest = m_store.fetchNewest, search] { return fetchNewest(search); },
+            [this, &owner, read, search](const std::optional<Document> &first) {
+                if (read != m_latestRead)
+                    return;
+                if (first && !m_selected)
+                    open(*first);
+                runInBackground(
+                    &owner, [fetchAll = m_store.fetchAll, search] { return fetchAll(search); },
+                    [this, read](QList<Listed> documents) { apply(std::move(documents), read); });
+            });
     }
 
     // Counts the stored documents on a worker, for documentCount() before the list is read.
@@ -358,22 +366,15 @@ private:
         return true;
     }
 
-    // A list as read, with the first listed document read whole when a worker read it.
-    struct Read
-    {
-        QList<Listed> documents;
-        std::optional<Document> first;
-    };
-
     // Applies a read list, unless a later read was started after it.
-    void apply(Read read, quint64 readNumber)
+    void apply(QList<Listed> documents, quint64 readNumber)
     {
         if (readNumber != m_latestRead)
             return;
         m_isReading = false;
         m_isLoaded = true;
         const PublishedChanges::Batch batch(m_changes);
-        m_documents = std::move(read.documents);
+        m_documents = std::move(documents);
         m_changes.publish(m_aspects.documents);
         if (m_selected && m_documents.isEmpty()) {
             // Closing drops what is not stored: store it first, and keep it open when that fails.
@@ -387,17 +388,17 @@ private:
         if (m_documents.isEmpty())
             return;
         if (m_selected) {
-            for (const Listed &document : std::as_const(m_documents)) {
-                if (document.id == m_selected->id)
-                    return;
+            for (Listed &document : m_documents) {
+                if (document.id != m_selected->id)
+                    continue;
+                // A list read on a worker may have been read before the open document was
+                // last stored.
+                if (m_stored && m_stored->updatedAt > document.updatedAt)
+                    document = Listed::of(*m_stored);
+                return;
             }
         }
-        // The first listed, as the worker read it when it did.
-        const QString first = m_documents.constFirst().id;
-        if (read.first && read.first->id == first)
-            open(*read.first);
-        else
-            open(first);
+        open(m_documents.constFirst().id);
     }
 
     Store m_store;

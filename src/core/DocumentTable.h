@@ -39,16 +39,18 @@ public:
     auto fetchAll(DatabaseManager &database, const Table &table,
         const std::optional<QString> &searchText) const
     {
-        const bool filtered = searchText && !searchText->trimmed().isEmpty();
-        const QByteArray sql = table.select(filtered ? (QByteArray("WHERE title LIKE ?")
-                                                + SqlLike::kEscape + " ORDER BY updated_at DESC")
-                                                           .constData()
-                                                     : "ORDER BY updated_at DESC");
-        const QStringList values
-            = filtered ? QStringList { SqlLike::containing(*searchText) } : QStringList();
-        const QByteArray what = failure("读取", "列表失败");
-        return database.withDatabase(
-            [&](sqlite3 *db) { return m_sql.rows(db, sql, table, what.constData(), values); });
+        return listed(database, table, searchText, "");
+    }
+
+    // The row that fetchAll lists first for the search text; nothing when it lists none.
+    template<typename Table>
+    auto fetchNewest(DatabaseManager &database, const Table &table,
+        const std::optional<QString> &searchText) const -> std::optional<typename Table::Record>
+    {
+        QList<typename Table::Record> rows = listed(database, table, searchText, " LIMIT 1");
+        if (rows.isEmpty())
+            return std::nullopt;
+        return std::move(rows.first());
     }
 
     // The number of rows of the table; 0 when they cannot be counted.
@@ -181,6 +183,23 @@ public:
     }
 
 private:
+    // The rows for the search text in fetchAll's order, the statement ending in limit.
+    template<typename Table>
+    auto listed(DatabaseManager &database, const Table &table,
+        const std::optional<QString> &searchText, const char *limit) const
+    {
+        const bool filtered = searchText && !searchText->trimmed().isEmpty();
+        const QByteArray order = QByteArray("ORDER BY updated_at DESC") + limit;
+        const QByteArray sql = table.select(
+            (filtered ? QByteArray("WHERE title LIKE ?") + SqlLike::kEscape + " " + order : order)
+                .constData());
+        const QStringList values
+            = filtered ? QStringList { SqlLike::containing(*searchText) } : QStringList();
+        const QByteArray what = failure("读取", "列表失败");
+        return database.withDatabase(
+            [&](sqlite3 *db) { return m_sql.rows(db, sql, table, what.constData(), values); });
+    }
+
     qsizetype countRows(DatabaseManager &database, const char *table) const;
     // The row with the id, or every row when id is null.
     bool deleteRows(DatabaseManager &database, const char *table, const QString &id) const;

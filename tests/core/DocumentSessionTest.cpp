@@ -26,8 +26,9 @@ struct NoteListing
 {
     QString id;
     QString title;
+    Date updatedAt;
 
-    static NoteListing of(const Note &note) { return { note.id, note.title }; }
+    static NoteListing of(const Note &note) { return { note.id, note.title, note.updatedAt }; }
 };
 
 // A view model over an in-memory store that can be made to fail.
@@ -44,6 +45,8 @@ public:
     QAtomicInt readsOnWorker = 0;
     std::atomic<int> wholeReads = 0; // single notes read whole
     QAtomicInt wholeReadsOnWorker = 0;
+    std::atomic<int> newestReads = 0;
+    QAtomicInt newestReadsOnWorker = 0;
     std::atomic<int> counts = 0;
     QSemaphore *gate = nullptr; // holds back the lists read on a worker
     QStringList toasts;
@@ -77,6 +80,16 @@ public:
                     wholeReadsOnWorker.fetchAndAddOrdered(1);
                 for (const Note &note : std::as_const(stored)) {
                     if (note.id == id)
+                        return note;
+                }
+                return std::nullopt;
+            },
+            [this](const QString &search) -> std::optional<Note> {
+                ++newestReads;
+                if (QThread::currentThread() != thread())
+                    newestReadsOnWorker.fetchAndAddOrdered(1);
+                for (const Note &note : std::as_const(stored)) {
+                    if (note.title.contains(search))
                         return note;
                 }
                 return std::nullopt;
@@ -315,9 +328,37 @@ TEST(DocumentSessionTest, TheListIsReadOnceOnAWorkerWhenFirstNeeded)
     EXPECT_TRUE(TestSupport::settle());
     EXPECT_EQ(notes.reads, 1);
     EXPECT_EQ(notes.readsOnWorker.loadAcquire(), 1);
-    // The note it opened was read whole on the worker too, and only that one.
-    EXPECT_EQ(notes.wholeReads, 1);
-    EXPECT_EQ(notes.wholeReadsOnWorker.loadAcquire(), 1);
+    // The note it opened was read whole on a worker too, and only that one.
+    EXPECT_EQ(notes.newestReads, 1);
+    EXPECT_EQ(notes.newestReadsOnWorker.loadAcquire(), 1);
+    EXPECT_EQ(notes.wholeReads, 0);
+}
+
+TEST(DocumentSessionTest, TheFirstDocumentOpensWhileTheListIsRead)
+{
+    QSemaphore gate;
+    Notes notes;
+    notes.gate = &gate;
+    notes.stored = { note("a", "甲"), note("b", "乙") };
+    notes.session.loadWhenNeeded(notes, QString());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.readsOnWorker.loadAcquire() == 1; }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.session.selected().has_value(); }));
+    EXPECT_EQ(notes.session.selected()->id, QStringLiteral("a"));
+    EXPECT_FALSE(notes.session.isLoaded());
+    EXPECT_TRUE(notes.session.documents().isEmpty());
+
+    // Renamed and stored after the list was read: the list shows what was stored.
+    Note renamed = *notes.session.selected();
+    renamed.title = QStringLiteral("甲二");
+    notes.session.commit(renamed);
+    ASSERT_TRUE(notes.session.saveNow());
+    gate.release();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.session.isLoaded(); }));
+    ASSERT_EQ(notes.session.documents().size(), 2);
+    EXPECT_EQ(notes.session.documents().first().title, QStringLiteral("甲二"));
+    EXPECT_EQ(notes.session.selected()->title, QStringLiteral("甲二"));
+    EXPECT_EQ(notes.opened, 1);
+    EXPECT_EQ(notes.wholeReads, 0);
 }
 
 TEST(DocumentSessionTest, ADocumentIsReadWholeOnlyWhenItOpens)

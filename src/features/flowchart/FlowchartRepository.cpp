@@ -110,6 +110,12 @@ QList<FlowchartSummary> FlowchartRepository::fetchSummaries(
     return kDocuments.fetchAll(m_databaseManager, kFlowchartList, searchText);
 }
 
+std::optional<FlowchartDocument> FlowchartRepository::fetchNewest(
+    const std::optional<QString> &searchText) const
+{
+    return kDocuments.fetchNewest(m_databaseManager, kFlowcharts, searchText);
+}
+
 qsizetype FlowchartRepository::count() const
 {
     return kDocuments.count(m_databaseManager, kFlowcharts);

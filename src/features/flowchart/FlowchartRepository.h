@@ -36,6 +36,9 @@ public:
     // node and edge lists, read from the list's index without reaching the lists.
     QList<FlowchartSummary> fetchSummaries(
         const std::optional<QString> &searchText = std::nullopt) const;
+    // The first of fetchAll(searchText); nothing when it lists none.
+    std::optional<FlowchartDocument> fetchNewest(
+        const std::optional<QString> &searchText = std::nullopt) const;
     // The number of stored flowcharts.
     qsizetype count() const;
     std::optional<FlowchartDocument> fetch(const QString &id) const;

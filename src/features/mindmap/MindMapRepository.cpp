@@ -112,6 +112,13 @@ QList<FlatMindMapNode> flatMindMap(const MindMapNode &root)
     return flat;
 }
 
+// A stored node count below 1 reads as the tree's in a listing.
+void countNodesWhenUnstored(MindMapDocument &document)
+{
+    if (document.nodeCount < 1)
+        document.nodeCount = document.rootNode.nodeCount();
+}
+
 } // namespace
 
 MindMapRepository &MindMapRepository::shared()
@@ -128,12 +135,19 @@ QList<MindMapDocument> MindMapRepository::fetchAll(const std::optional<QString> 
 {
     QList<MindMapDocument> documents
         = kDocuments.fetchAll(m_databaseManager, kMindMaps, searchText);
-    // A stored node count below 1 reads as the tree's in a listing.
-    for (MindMapDocument &document : documents) {
-        if (document.nodeCount < 1)
-            document.nodeCount = document.rootNode.nodeCount();
-    }
+    for (MindMapDocument &document : documents)
+        countNodesWhenUnstored(document);
     return documents;
+}
+
+std::optional<MindMapDocument> MindMapRepository::fetchNewest(
+    const std::optional<QString> &searchText) const
+{
+    std::optional<MindMapDocument> newest
+        = kDocuments.fetchNewest(m_databaseManager, kMindMaps, searchText);
+    if (newest)
+        countNodesWhenUnstored(*newest);
+    return newest;
 }
 
 QList<MindMapSummary> MindMapRepository::fetchSummaries(

@@ -34,6 +34,9 @@ public:
     // (but of a row whose node count is below 1).
     QList<MindMapSummary> fetchSummaries(
         const std::optional<QString> &searchText = std::nullopt) const;
+    // The first of fetchAll(searchText), as fetchAll reads it; nothing when it lists none.
+    std::optional<MindMapDocument> fetchNewest(
+        const std::optional<QString> &searchText = std::nullopt) const;
     // The number of stored mind maps.
     qsizetype count() const;
     // The stored count as it stands.

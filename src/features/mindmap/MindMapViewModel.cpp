@@ -21,6 +21,7 @@ MindMapViewModel::MindMapViewModel(
           {
               [&repository](const QString &search) { return repository.fetchSummaries(search); },
               [&repository](const QString &id) { return repository.fetch(id); },
+              [&repository](const QString &search) { return repository.fetchNewest(search); },
               [this](MindMapDocument &document) {
                   document.nodeCount = document.rootNode.nodeCount();
                   return m_session.takeSaved(document,

@@ -95,6 +95,12 @@ QList<UIDesignSummary> UIDesignRepository::fetchSummaries(
     return kDocuments.fetchAll(m_databaseManager, kDesignList, searchText);
 }
 
+std::optional<UIDesignDocument> UIDesignRepository::fetchNewest(
+    const std::optional<QString> &searchText) const
+{
+    return kDocuments.fetchNewest(m_databaseManager, kDesigns, searchText);
+}
+
 qsizetype UIDesignRepository::count() const
 {
     return kDocuments.count(m_databaseManager, kDesigns);

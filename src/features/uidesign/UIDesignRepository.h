@@ -36,6 +36,9 @@ public:
     // read from the list's index without reaching the elements.
     QList<UIDesignSummary> fetchSummaries(
         const std::optional<QString> &searchText = std::nullopt) const;
+    // The first of fetchAll(searchText); nothing when it lists none.
+    std::optional<UIDesignDocument> fetchNewest(
+        const std::optional<QString> &searchText = std::nullopt) const;
     // The number of stored designs.
     qsizetype count() const;
     // The stored design with the id, read like a listed one; nothing when there is none.

@@ -27,6 +27,7 @@ UIDesignViewModel::UIDesignViewModel(
               // Read on a worker for the page: the store alone.
               [&repository](const QString &) { return repository.fetchSummaries(); },
               [&repository](const QString &id) { return repository.fetch(id); },
+              [&repository](const QString &) { return repository.fetchNewest(); },
               [this](UIDesignDocument &document) { return storeDocument(document); },
               [&repository](const QString &id) { return repository.deleteDocument(id); },
               [&repository] { return repository.count(); },

@@ -51,6 +51,12 @@ TEST_F(MindMapRepositoryTest, ListsNewestFirstAndFiltersTitles)
     ASSERT_TRUE(repository.upsert(document(QStringLiteral("完成 100%"), 5)));
     EXPECT_EQ(titles(repository.fetchAll(QStringLiteral("%"))),
         QStringList { QStringLiteral("完成 100%") });
+
+    // The newest for a search is what its list shows first, read whole.
+    for (const QString &search : { QString(), QStringLiteral("十"), QStringLiteral("%") })
+        EXPECT_EQ(repository.fetchNewest(search), repository.fetchAll(search).first())
+            << search.toStdString();
+    EXPECT_FALSE(repository.fetchNewest(QStringLiteral("无此标题")));
 }
 
 TEST_F(MindMapRepositoryTest, UpsertKeepsOneRowTheCreationTimeAndTheTreesCount)
@@ -85,6 +91,7 @@ TEST_F(MindMapRepositoryTest, StoredCountsBelowOneReadAsTheTrees)
     ASSERT_TRUE(insertRaw(
         QStringLiteral("low"), QStringLiteral("low"), QString::fromStdString(json), 1, 0));
     EXPECT_EQ(repository.fetchAll().first().nodeCount, 2);
+    EXPECT_EQ(repository.fetchNewest()->nodeCount, 2);
     EXPECT_EQ(repository.fetch(QStringLiteral("low"))->nodeCount, 0);
     ASSERT_TRUE(
         insertRaw(QStringLiteral("bad"), QStringLiteral("bad"), QStringLiteral("[{"), 2, -1));

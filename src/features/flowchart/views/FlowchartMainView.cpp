@@ -33,6 +33,8 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
     , m_viewModel(state.viewModel<FlowchartViewModel>())
     , m_refresh([this] { refreshPanels(); })
 {
+    // The list is read on a worker while the page is built; it arrives once the page exists.
+    m_viewModel.loadDocumentsWhenNeeded();
     m_requestPath = [this](const QString &name, const QString &filter,
                         std::function<void(const QString &)> chosen) {
         openSaveFileDialog(this,
@@ -143,7 +145,6 @@ FlowchartMainView::FlowchartMainView(KeloState &state, QWidget *parent)
         &m_viewModel, &FlowchartViewModel::documentsChanged, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
     refreshPanels();
-    m_viewModel.loadDocumentsWhenNeeded();
     new PageKeyMonitor(this, [this](QKeyEvent *event) { return handleKey(event); });
 }
 
@@ -170,8 +171,10 @@ void FlowchartMainView::refreshPanels()
     // Until the list is read the page shows the canvas as it was; then, without an open chart,
     // the empty state.
     const bool empty = m_viewModel.hasLoadedDocuments() && !m_viewModel.selectedDocument();
-    m_workspace->setVisible(!empty);
-    m_emptyState->setVisible(empty);
+    // Hidden first: showing one lays the page out at once, and a frame drawn before the next
+    // layout would have both share its height.
+    (empty ? m_workspace : m_emptyState)->hide();
+    (empty ? m_emptyState : m_workspace)->show();
     m_emptyState->refresh();
 }
 

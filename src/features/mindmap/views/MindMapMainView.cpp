@@ -72,6 +72,8 @@ MindMapMainView::MindMapMainView(KeloState &state, QWidget *parent)
     , m_state(state)
     , m_viewModel(state.viewModel<MindMapViewModel>())
 {
+    // The list is read on a worker while the page is built; it arrives once the page exists.
+    m_viewModel.loadDocumentsWhenNeeded();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -159,7 +161,6 @@ MindMapMainView::MindMapMainView(KeloState &state, QWidget *parent)
     connect(&m_viewModel, &MindMapViewModel::changed, this, [this] { m_refresh.request(); });
     Painting::repaintOnThemeChange(this);
     refresh();
-    m_viewModel.loadDocumentsWhenNeeded();
     new PageKeyMonitor(this, [this](QKeyEvent *event) { return handleKey(event); });
 }
 

@@ -27,9 +27,11 @@ UIDesignCanvasView::UIDesignCanvasView(UIDesignViewModel &viewModel, QWidget *pa
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(120, 120);
-    // update() coalesces: several changes in one turn of the event loop paint once.
-    for (auto signal : { &UIDesignViewModel::changed, &UIDesignViewModel::documentChanged,
-             &UIDesignViewModel::selectionChanged }) {
+    // update() coalesces: several changes in one turn of the event loop paint once. What the
+    // canvas shows is its scene (UIDesignCanvasPainter::sceneOf): the list of designs, the
+    // panels and the export settings are not in it.
+    for (auto signal :
+        { &UIDesignViewModel::documentChanged, &UIDesignViewModel::selectionChanged }) {
         connect(&viewModel, signal, this, &UIDesignCanvasView::modelChanged);
     }
     for (auto signal : { &UIDesignViewModel::viewportChanged, &UIDesignViewModel::canvasChanged,

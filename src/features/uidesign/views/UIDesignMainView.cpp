@@ -100,6 +100,8 @@ UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(state.viewModel<UIDesignViewModel>())
 {
+    // The list is read on a worker while the page is built; it arrives once the page exists.
+    m_viewModel.loadDocumentsWhenNeeded();
     setAttribute(Qt::WA_OpaquePaintEvent);
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -184,17 +186,28 @@ UIDesignMainView::UIDesignMainView(KeloState &state, QWidget *parent)
         &UIDesignMainView::showWorkspaceOrEmptyState);
     showWorkspaceOrEmptyState();
     Painting::repaintOnThemeChange(this);
-    m_viewModel.loadDocumentsWhenNeeded();
 }
 
 void UIDesignMainView::showWorkspaceOrEmptyState()
 {
     // Until the list arrives the page says that it loads.
-    const bool open = m_viewModel.selectedDocument().has_value();
-    const bool loaded = m_viewModel.hasLoadedDocuments();
-    m_workspace->setVisible(open);
-    m_emptyState->setVisible(!open && loaded);
-    m_loadingState->setVisible(!open && !loaded);
+    QWidget *shown = m_viewModel.selectedDocument() ? m_workspace
+        : m_viewModel.hasLoadedDocuments()          ? m_emptyState
+                                                    : m_loadingState;
+    // The others are hidden first: showing a child lays the page out at once, and a frame drawn
+    // before the next layout would have them share its height. While the same one stays shown
+    // nothing is painted again (a list that arrives with a design open changes nothing here).
+    bool switched = shown->isHidden();
+    for (QWidget *widget :
+        std::initializer_list<QWidget *> { m_workspace, m_emptyState, m_loadingState }) {
+        if (widget != shown && !widget->isHidden()) {
+            widget->hide();
+            switched = true;
+        }
+    }
+    if (!switched)
+        return;
+    shown->show();
     update();
 }
 

@@ -1,5 +1,6 @@
-// The UI design page in the window's state: its empty state before the first design, and the
-// save dialog its toolbar and inspector export through.
+// The UI design page in the window's state: its empty state before the first design, the first
+// design laid out whole when it shows, and the save dialog its toolbar and inspector export
+// through.
 #include "features/uidesign/views/UIDesignMainView.h"
 
 #include "core/ui/EmptyStateView.h"
@@ -60,6 +61,30 @@ TEST(UIDesignMainView, WithoutADesignOnlyTheEmptyStateShowsUntilOneIsCreated)
     EXPECT_EQ(UIDesignRepository::shared().fetchAll().size(), 1);
     EXPECT_FALSE(page.emptyState()->isVisible());
     EXPECT_TRUE(page.toolbar()->isVisible());
+}
+
+TEST(UIDesignMainView, TheFirstDesignTakesTheWholePageAsSoonAsItShows)
+{
+    reset();
+    ASSERT_TRUE(UIDesignRepository::shared().save(
+        document("D", "界面", { element(UIElementType::rectangle, 0, 0, 100, 50) })));
+    KeloState state(QList<FeatureModel> { UIDesignFeature::model(), MemosFeature::model() },
+        KeloState::InitialLoad::memosFirst);
+    UIDesignViewModel &vm = state.viewModel<UIDesignViewModel>();
+    UIDesignMainView page(state);
+    page.resize(1100, 760);
+    // As the design arrives, before anything else runs: a frame drawn then shows this layout.
+    int workspaceHeight = -1;
+    QObject::connect(&vm, &UIDesignViewModel::documentChanged, &page, [&] {
+        if (workspaceHeight < 0 && vm.selectedDocument())
+            workspaceHeight = page.workspace()->height();
+    });
+    page.show();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm.hasLoadedDocuments(); }));
+    ASSERT_TRUE(vm.selectedDocument());
+    EXPECT_EQ(workspaceHeight, 760);
+    EXPECT_FALSE(page.loadingState()->isVisible());
+    EXPECT_FALSE(page.emptyState()->isVisible());
 }
 
 TEST(UIDesignMainView, ExportAsksWithAWindowModalDialogOfThePage)
