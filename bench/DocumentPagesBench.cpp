@@ -4,10 +4,13 @@
 // above what it held before. Each page with 10,000 documents is held to 1.5x the time with 10 and
 // at most 30 MiB more; the figures are printed under the table. The list reads only what its rows
 // show, so the documents are not decoded to be listed.
-// Two ways of opening: in this process, five times after one untimed opening (fonts, symbols and
-// the page's code warm: what the list itself costs stands out), and as the first page a fresh
-// process opens, five processes each (what a person meets at the first click of a session).
-// ReadTheList times the list's read alone.
+// Two ways of opening, each in processes of this program over a home of 10 and one of 10,000
+// documents, taken in turn (10, 10,000, 10, ...) so that the machine's drift on a shared host
+// falls on both alike: warm, fifteen openings in one process after an untimed one (fonts, symbols
+// and the page's code warm: what the list itself costs stands out), and as the first page a fresh
+// process opens (what a person meets at the first click of a session). The ratio held is the
+// median of the pairs' ratios.
+// ReadTheList times the list's read alone, in this process.
 // Run: build/bench/DocumentPagesBench
 #include "PeakMemory.h"
 #include "ScratchHome.h"
@@ -29,8 +32,10 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +43,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -50,11 +56,26 @@ struct Opening
     double peakMiB = 0;
 };
 
-// By kind and number of documents: the medians of the timed openings, in this process and as a
-// fresh process's first page.
-std::map<std::pair<Kind, int>, Opening> g_medians;
-std::map<std::pair<Kind, int>, Opening> g_firstMedians;
+// Of one kind, warm or as a first page: the openings with 10 and with 10,000 documents, pair by
+// pair.
+struct Pairs
+{
+    std::vector<Opening> few;
+    std::vector<Opening> many;
+};
+std::map<Kind, Pairs> g_warm;
+std::map<Kind, Pairs> g_first;
 
+constexpr int kFew = 10;
+constexpr int kMany = 10000;
+constexpr int kPairs = 5;
+// In a warm process: an opening takes 10 to 40 ms, and with five a single slow one on a shared
+// machine moved the median by half.
+constexpr int kWarmOpenings = 15;
+
+// The child processes' commands, each followed by the kind and the number of documents.
+constexpr const char *kSeed = "--seed";
+constexpr const char *kWarmOpening = "--warm-openings";
 constexpr const char *kFirstOpening = "--first-opening";
 
 const char *table(Kind kind)
@@ -168,27 +189,88 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void OpenTheDocumentPage(benchmark::State &run)
+// The medians of count openings in this process after an untimed one.
+Opening warmOpenings(Kind kind, int count, int openings)
 {
-    const auto kind = Kind(run.range(0));
-    const int count = int(run.range(1));
-    if (!store(kind, count)) {
-        std::fprintf(stderr, "storing %d %s failed\n", count, StoredDiagrams::name(kind));
-        std::exit(1);
-    }
     openPage(kind, count); // untimed: fonts, symbols and the file's pages in memory
     std::vector<double> ms;
     std::vector<double> peaks;
-    for (auto _ : run) {
+    for (int i = 0; i < openings; ++i) {
         const Opening opening = openPage(kind, count);
         ms.push_back(opening.ms);
         peaks.push_back(opening.peakMiB);
-        run.SetIterationTime(opening.ms / 1000);
     }
-    const Opening medians { median(ms), median(peaks) };
-    g_medians[{ kind, count }] = medians;
-    run.counters["peak_MiB"] = medians.peakMiB;
+    return { median(ms), median(peaks) };
+}
+
+// A home of the scratch home's, whose store a child process filled with count documents of the
+// kind; the child's environment points into it.
+class StoredHome final
+{
+public:
+    StoredHome(Kind kind, int count)
+    {
+        m_environment.insert(QStringLiteral("HOME"), m_folder.path());
+        m_environment.insert(
+            QStringLiteral("XDG_CONFIG_HOME"), m_folder.path() + QStringLiteral("/.config"));
+        m_environment.insert(
+            QStringLiteral("XDG_DATA_HOME"), m_folder.path() + QStringLiteral("/.local/share"));
+        if (!m_folder.isValid() || !run(kSeed, kind, count)) {
+            std::fprintf(stderr, "storing %d %s failed\n", count, StoredDiagrams::name(kind));
+            std::exit(1);
+        }
+    }
+
+    // The figures a child printed, ms and peak MiB; nothing when it failed.
+    std::optional<Opening> run(const char *command, Kind kind, int count) const
+    {
+        QProcess child;
+        child.setProcessEnvironment(m_environment);
+        child.start(QCoreApplication::applicationFilePath(),
+            { QString::fromLatin1(command), QString::number(int(kind)), QString::number(count) });
+        if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit
+            || child.exitCode() != 0)
+            return std::nullopt;
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        return Opening { figures.value(0).toDouble(), figures.value(1).toDouble() };
+    }
+
+private:
+    QTemporaryDir m_folder { QDir::tempPath() + QStringLiteral("/kelo-bench-documents-XXXXXX") };
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+};
+
+// One opening of each home in turn, a pair an iteration, by children running command.
+void openInPairs(benchmark::State &run, const char *command, Pairs &pairs)
+{
+    const auto kind = Kind(run.range(0));
+    const StoredHome few(kind, kFew);
+    const StoredHome many(kind, kMany);
+    pairs = {};
+    for (auto _ : run) {
+        const std::optional<Opening> a = few.run(command, kind, kFew);
+        const std::optional<Opening> b = many.run(command, kind, kMany);
+        if (!a || !b) {
+            std::fprintf(stderr, "an opening of the %s page failed\n", StoredDiagrams::name(kind));
+            std::exit(1);
+        }
+        pairs.few.push_back(*a);
+        pairs.many.push_back(*b);
+        run.SetIterationTime(b->ms / 1000);
+    }
     run.SetLabel(StoredDiagrams::name(kind));
+}
+
+void OpenTheDocumentPage(benchmark::State &run)
+{
+    openInPairs(run, kWarmOpening, g_warm[Kind(run.range(0))]);
+}
+
+// A fresh process of this program opens the page once over the stored documents, as the first page
+// of a session (see main).
+void OpenTheDocumentPageFirst(benchmark::State &run)
+{
+    openInPairs(run, kFirstOpening, g_first[Kind(run.range(0))]);
 }
 
 // The list's read alone, as the page's worker makes it.
@@ -217,92 +299,79 @@ void ReadTheList(benchmark::State &run)
     run.SetLabel(StoredDiagrams::name(kind));
 }
 
-// A fresh process of this program opens the page once over the stored documents, as the first page
-// of a session (see main).
-void OpenTheDocumentPageFirst(benchmark::State &run)
-{
-    const auto kind = Kind(run.range(0));
-    const int count = int(run.range(1));
-    if (!store(kind, count))
-        std::exit(1);
-    std::vector<double> ms;
-    std::vector<double> peaks;
-    for (auto _ : run) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-            { QString::fromLatin1(kFirstOpening), QString::number(int(kind)),
-                QString::number(count) });
-        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
-            std::fprintf(stderr, "the first opening failed\n");
-            std::exit(1);
-        }
-        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        ms.push_back(figures.value(0).toDouble());
-        peaks.push_back(figures.value(1).toDouble());
-        run.SetIterationTime(ms.back() / 1000);
-    }
-    const Opening medians { median(ms), median(peaks) };
-    g_firstMedians[{ kind, count }] = medians;
-    run.counters["peak_MiB"] = medians.peakMiB;
-    run.SetLabel(StoredDiagrams::name(kind));
-}
-
-BENCHMARK(OpenTheDocumentPageFirst)
-    ->ArgsProduct(
-        { { int(Kind::mindMaps), int(Kind::flowcharts), int(Kind::designs) }, { 10, 10000 } })
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-
 BENCHMARK(ReadTheList)
     ->ArgsProduct(
-        { { int(Kind::mindMaps), int(Kind::flowcharts), int(Kind::designs) }, { 10, 10000 } })
+        { { int(Kind::mindMaps), int(Kind::flowcharts), int(Kind::designs) }, { kFew, kMany } })
     ->Unit(benchmark::kMillisecond);
 
-// Fifteen openings each: an opening takes 10 to 40 ms, and with five a single slow one on a shared
-// machine moved the median of ten documents by half.
 BENCHMARK(OpenTheDocumentPage)
-    ->ArgsProduct(
-        { { int(Kind::mindMaps), int(Kind::flowcharts), int(Kind::designs) }, { 10, 10000 } })
-    ->Iterations(15)
+    ->DenseRange(int(Kind::mindMaps), int(Kind::designs))
+    ->Iterations(kPairs)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-void printTable(const char *title, const std::map<std::pair<Kind, int>, Opening> &medians)
+BENCHMARK(OpenTheDocumentPageFirst)
+    ->DenseRange(int(Kind::mindMaps), int(Kind::designs))
+    ->Iterations(kPairs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+std::vector<double> field(const std::vector<Opening> &openings, double Opening::*figure)
+{
+    std::vector<double> values;
+    for (const Opening &opening : openings)
+        values.push_back(opening.*figure);
+    return values;
+}
+
+void printTable(const char *title, const std::map<Kind, Pairs> &measured)
 {
     std::printf("%s\n", title);
-    for (Kind kind : { Kind::mindMaps, Kind::flowcharts, Kind::designs }) {
-        const auto few = medians.find({ kind, 10 });
-        const auto many = medians.find({ kind, 10000 });
-        if (few == medians.end() || many == medians.end() || few->second.ms <= 0)
+    for (const auto &[kind, pairs] : measured) {
+        if (pairs.few.empty() || pairs.few.size() != pairs.many.size())
             continue;
-        std::printf(
-            "  %-10s %7.1f ms / %6.1f ms = %.2fx;  peak %6.1f MiB - %6.1f MiB = %+.1f MiB\n",
-            StoredDiagrams::name(kind), many->second.ms, few->second.ms,
-            many->second.ms / few->second.ms, many->second.peakMiB, few->second.peakMiB,
-            many->second.peakMiB - few->second.peakMiB);
+        std::vector<double> ratios;
+        for (size_t i = 0; i < pairs.few.size(); ++i)
+            ratios.push_back(pairs.many[i].ms / std::max(pairs.few[i].ms, 1e-9));
+        const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
+        const double fewPeak = median(field(pairs.few, &Opening::peakMiB));
+        const double manyPeak = median(field(pairs.many, &Opening::peakMiB));
+        std::printf("  %-10s %7.1f ms / %6.1f ms: %.2fx (pairs %.2f to %.2f);  peak %6.1f MiB - "
+                    "%6.1f MiB = %+.1f MiB\n",
+            StoredDiagrams::name(kind), median(field(pairs.many, &Opening::ms)),
+            median(field(pairs.few, &Opening::ms)), median(ratios), *least, *most, manyPeak,
+            fewPeak, manyPeak - fewPeak);
     }
 }
 
 void printFigures()
 {
-    std::printf("\nOpening a page, 10,000 documents against 10 (held to 1.5x the time, at most "
-                "30 MiB more):\n");
-    printTable("in this process, warm:", g_medians);
-    printTable("as a fresh process's first page:", g_firstMedians);
+    std::printf("\nOpening a page, 10,000 documents against 10, the median of %d pairs (held to "
+                "1.5x the time, at most 30 MiB more):\n",
+        kPairs);
+    printTable("warm, the median of fifteen openings in a process:", g_warm);
+    printTable("as a fresh process's first page:", g_first);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // A child of OpenTheDocumentPageFirst: in the home its parent made and filled, one opening,
-    // its milliseconds and peak MiB on standard output.
-    if (argc == 4 && qstrcmp(argv[1], kFirstOpening) == 0) {
+    // A child of openInPairs, in the home its parent made: fills the store, or opens the page
+    // and prints its milliseconds and peak MiB on standard output.
+    if (argc == 4
+        && (qstrcmp(argv[1], kSeed) == 0 || qstrcmp(argv[1], kWarmOpening) == 0
+            || qstrcmp(argv[1], kFirstOpening) == 0)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         QApplication application(argc, argv);
-        const Opening opening = openPage(Kind(std::atoi(argv[2])), std::atoi(argv[3]));
+        const auto kind = Kind(std::atoi(argv[2]));
+        const int count = std::atoi(argv[3]);
+        if (qstrcmp(argv[1], kSeed) == 0)
+            return store(kind, count) ? 0 : 1;
+        const Opening opening = qstrcmp(argv[1], kWarmOpening) == 0
+            ? warmOpenings(kind, count, kWarmOpenings)
+            : openPage(kind, count);
         std::printf("%f %f\n", opening.ms, opening.peakMiB);
         return 0;
     }

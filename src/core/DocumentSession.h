@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -263,10 +264,8 @@ public:
     // A listed document stored elsewhere (renamed without being open) takes its place in the list.
     void replaceListed(const Document &document)
     {
-        for (Listed &entry : m_documents) {
-            if (entry.id == document.id)
-                entry = Listed::of(document);
-        }
+        if (const qsizetype row = rowOf(document.id); row >= 0)
+            m_documents[row] = Listed::of(document);
         m_changes.publish(m_aspects.documents);
     }
 
@@ -353,17 +352,24 @@ private:
         m_hasUnsavedChanges = false;
         m_lastSavedTimeString
             = QStringLiteral("已自动保存 ") + now.toDateTime().toString(QStringLiteral("HH:mm:ss"));
-        for (Listed &entry : m_documents) {
-            if (entry.id == document.id) {
-                entry = Listed::of(document);
-                m_changes.publish(m_aspects.documents);
-                break;
-            }
+        if (const qsizetype row = rowOf(document.id); row >= 0) {
+            m_documents[row] = Listed::of(document);
+            m_changes.publish(m_aspects.documents);
         }
         m_changes.publish(m_aspects.document | m_aspects.saveStatus);
         if (!isAutoSave && !m_conflictToasted) // its toast said where the other version is
             toast(m_texts.saved);
         return true;
+    }
+
+    // The row of the listed document with the id; -1 when none. Read without writing: the list
+    // may be shared (with the result of the read that brought it), and a loop that could write
+    // would copy every row first.
+    qsizetype rowOf(const QString &id) const
+    {
+        const auto found = std::find_if(m_documents.cbegin(), m_documents.cend(),
+            [&](const Listed &listed) { return listed.id == id; });
+        return found == m_documents.cend() ? -1 : found - m_documents.cbegin();
     }
 
     // Applies a read list, unless a later read was started after it.
@@ -388,13 +394,11 @@ private:
         if (m_documents.isEmpty())
             return;
         if (m_selected) {
-            for (Listed &document : m_documents) {
-                if (document.id != m_selected->id)
-                    continue;
+            if (const qsizetype row = rowOf(m_selected->id); row >= 0) {
                 // A list read on a worker may have been read before the open document was
                 // last stored.
-                if (m_stored && m_stored->updatedAt > document.updatedAt)
-                    document = Listed::of(*m_stored);
+                if (m_stored && m_stored->updatedAt > m_documents.at(row).updatedAt)
+                    m_documents[row] = Listed::of(*m_stored);
                 return;
             }
         }
