@@ -1,5 +1,5 @@
-// The document pages say that their list loads while it is read on a worker, and show the list
-// with its count and the first document once it arrives.
+// The document pages say that their list loads while it is read on a worker, show the newest
+// document as soon as it is read, and the list with its count once it arrives.
 #include "app/FeatureList.h"
 #include "state/DemoData.h"
 #include "state/KeloState.h"
@@ -13,10 +13,12 @@
 #include "features/mindmap/MindMapViewModel.h"
 #include "features/mindmap/views/MindMapDocumentsSidebar.h"
 #include "features/mindmap/views/MindMapMainView.h"
+#include "features/mindmap/views/MindMapToolbarView.h"
 #include "features/uidesign/UIDesignFeature.h"
 #include "features/uidesign/UIDesignViewModel.h"
 #include "features/uidesign/views/UIDesignMainView.h"
 
+#include "core/ui/DiagramToolbar.h"
 #include "core/ui/EmptyStateView.h"
 #include "support/Waiting.h"
 
@@ -40,11 +42,22 @@ TEST(DocumentPagesLoading, ThePagesSayTheirListLoadsUntilItArrives)
     auto &mapModel = state.viewModel<MindMapViewModel>();
     auto &chartModel = state.viewModel<FlowchartViewModel>();
     auto &designModel = state.viewModel<UIDesignViewModel>();
+    // The map open before its list: the toolbar tells of the map, not of the list.
+    QString statusWhileListed;
+    bool openBeforeList = false;
+    QObject::connect(&mapModel, &MindMapViewModel::documentChanged, &maps, [&] {
+        if (!mapModel.selectedDocument() || mapModel.hasLoadedDocuments() || openBeforeList)
+            return;
+        openBeforeList = true;
+        statusWhileListed = maps.toolbar()->saveStatus()->text();
+    });
     ASSERT_TRUE(TestSupport::waitFor([&] {
         return mapModel.selectedDocument() && chartModel.selectedDocument()
             && designModel.selectedDocument();
     }));
     TestSupport::settle();
+    EXPECT_TRUE(openBeforeList);
+    EXPECT_EQ(statusWhileListed, QStringLiteral("已加载"));
     EXPECT_FALSE(maps.sidebar()->isLoadingShown());
     EXPECT_EQ(maps.sidebar()->countText(), QString::number(mapModel.documents().size()));
     EXPECT_EQ(maps.sidebar()->shownRows().size(), mapModel.documents().size());

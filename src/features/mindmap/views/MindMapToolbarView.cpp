@@ -49,8 +49,8 @@ MindMapToolbarView::MindMapToolbarView(MindMapViewModel &viewModel, QWidget *par
     right->setSpacing(8);
     m_status = new SaveStatusView([this] { return m_viewModel.hasUnsavedChanges(); },
         [this] {
-            // No map is open while the list is still being read.
-            if (!m_viewModel.hasLoadedDocuments())
+            // Until the list is read, no map may be open yet.
+            if (!m_viewModel.selectedDocument() && !m_viewModel.hasLoadedDocuments())
                 return QStringLiteral("正在加载…");
             return m_viewModel.hasUnsavedChanges() ? QStringLiteral("未保存更改")
                                                    : m_viewModel.lastSavedTimeString();
