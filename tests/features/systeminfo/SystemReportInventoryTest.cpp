@@ -4,6 +4,7 @@
 #include "features/systeminfo/SystemReportInventory.h"
 
 #include "platform/HardwareInventory.h"
+#include "support/EdidBlocks.h"
 #include "support/Paths.h"
 #include "support/StoredRows.h"
 #include "support/Waiting.h"
@@ -41,36 +42,6 @@ DetailedSystemReport mergedWith(const char *type, const QList<ProfilerObject> &o
     for (const Json &object : objects)
         list.push_back(object);
     return mergeProfilerData({}, parseSystemProfilerOutput(Json { { type, list } }), {});
-}
-
-// A base EDID block: vendor DEL, product 0xa0b1, serial 12345, week 12 of 2021, a 3840x2160
-// timing, the name "DELL U2720Q".
-QByteArray edidBlock()
-{
-    QByteArray edid(128, '\0');
-    const QByteArray header = QByteArray::fromHex("00ffffffffffff00");
-    edid.replace(0, 8, header);
-    const unsigned vendor = (('D' - 'A' + 1) << 10) | (('E' - 'A' + 1) << 5) | ('L' - 'A' + 1);
-    edid[8] = char(vendor >> 8);
-    edid[9] = char(vendor & 0xFF);
-    edid[10] = char(0xb1);
-    edid[11] = char(0xa0);
-    edid[12] = char(12345 & 0xFF);
-    edid[13] = char(12345 >> 8);
-    edid[16] = 12;
-    edid[17] = char(2021 - 1990);
-    // Detailed timing: a pixel clock, 3840 (0xF00) x 2160 (0x870).
-    edid[54] = 0x1A;
-    edid[55] = 0x68;
-    edid[56] = char(0x00);
-    edid[58] = char(0xF0);
-    edid[59] = char(0x70);
-    edid[61] = char(0x80);
-    // Monitor name descriptor.
-    const QByteArray name = "DELL U2720Q\n ";
-    edid[72 + 3] = char(0xFC);
-    edid.replace(72 + 5, name.size(), name);
-    return edid;
 }
 
 } // namespace
@@ -257,7 +228,7 @@ TEST(SystemReportInventory, SysfsFoldersDmiEfiDrmAndBattery)
         root + QStringLiteral("/drivers/i915"), drm + QStringLiteral("card0/device/driver")));
     writeFile(drm + QStringLiteral("card0-eDP-1/status"), "connected\n");
     writeFile(drm + QStringLiteral("card0-eDP-1/modes"), "3840x2160\n1920x1080\n");
-    writeFile(drm + QStringLiteral("card0-eDP-1/edid"), edidBlock());
+    writeFile(drm + QStringLiteral("card0-eDP-1/edid"), EdidBlocks::dellU2720Q());
     writeFile(drm + QStringLiteral("card0-HDMI-A-1/status"), "disconnected\n");
     SystemReportLocalInfo::Screen screen;
     screen.name = QStringLiteral("eDP1");
