@@ -45,25 +45,6 @@ std::optional<quint64> metricFileNumber(const QString &path)
     return ok ? std::optional<quint64>(value) : std::nullopt;
 }
 
-// The "Key:   123 kB" lines of /proc/meminfo, in bytes.
-QHash<QByteArray, quint64> meminfoLines(const QByteArray &meminfo)
-{
-    QHash<QByteArray, quint64> fields;
-    for (const QByteArray &line : meminfo.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
-            continue;
-        const QList<QByteArray> parts = line.mid(colon + 1).simplified().split(' ');
-        bool ok = false;
-        const quint64 value = parts.value(0).toULongLong(&ok);
-        if (!ok)
-            continue;
-        const bool kilobytes = parts.value(1) == "kB";
-        fields.insert(line.left(colon), kilobytes ? value * 1024 : value);
-    }
-    return fields;
-}
-
 // The first line of a text file that begins with key, without the key.
 QString metricValueOfLine(const QByteArray &text, const QByteArray &key)
 {
@@ -344,6 +325,24 @@ std::optional<CpuTicks> MachineMetrics::parseCpuTicks(const QByteArray &procStat
         return foldedTicks(values);
     }
     return std::nullopt;
+}
+
+QHash<QByteArray, quint64> MachineMetrics::meminfoLines(const QByteArray &meminfo)
+{
+    QHash<QByteArray, quint64> fields;
+    for (const QByteArray &line : meminfo.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QList<QByteArray> parts = line.mid(colon + 1).simplified().split(' ');
+        bool ok = false;
+        const quint64 value = parts.value(0).toULongLong(&ok);
+        if (!ok)
+            continue;
+        const bool kilobytes = parts.value(1) == "kB";
+        fields.insert(line.left(colon), kilobytes ? value * 1024 : value);
+    }
+    return fields;
 }
 
 std::optional<MeminfoFields> MachineMetrics::parseMeminfo(const QByteArray &meminfo)

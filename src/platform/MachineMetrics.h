@@ -4,6 +4,7 @@
 #include "platform/TemperatureSensors.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -140,6 +141,8 @@ public:
 
     // The "cpu" line of a /proc/stat text.
     static std::optional<CpuTicks> parseCpuTicks(const QByteArray &procStat);
+    // Every "Key:   123 kB" line of a /proc/meminfo text, in bytes, by key.
+    static QHash<QByteArray, quint64> meminfoLines(const QByteArray &meminfo);
     // The fields of a /proc/meminfo text (MemFree stands in for an absent MemAvailable); none
     // without MemTotal.
     static std::optional<MeminfoFields> parseMeminfo(const QByteArray &meminfo);

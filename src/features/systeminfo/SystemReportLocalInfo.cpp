@@ -3,6 +3,7 @@
 #include "features/systeminfo/MetricSamplers.h"
 #include "features/systeminfo/SystemReportInventory.h"
 #include "platform/HardwareInventory.h"
+#include "platform/MachineMetrics.h"
 #include "platform/PowerProfiles.h"
 #include "platform/TemperatureSensors.h"
 
@@ -36,23 +37,6 @@ QByteArray readAll(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-// The "Key:   123 kB" lines of the kernel's memory counters, in bytes.
-QHash<QByteArray, quint64> meminfoFields(const QByteArray &meminfo)
-{
-    QHash<QByteArray, quint64> fields;
-    for (const QByteArray &line : meminfo.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
-            continue;
-        const QList<QByteArray> parts = line.mid(colon + 1).simplified().split(' ');
-        bool ok = false;
-        const quint64 value = parts.value(0).toULongLong(&ok);
-        if (ok)
-            fields.insert(line.left(colon), parts.value(1) == "kB" ? value * 1024 : value);
-    }
-    return fields;
 }
 
 struct Caches
@@ -375,7 +359,7 @@ void collect(DetailedSystemReport &r, const Sources &sources)
     // Memory in the monitor's terms: used = MemTotal − MemAvailable, of which wired and
     // compressed; the rest of used is active, nothing is inactive.
     const QByteArray meminfo = machine.meminfo();
-    const QHash<QByteArray, quint64> fields = meminfoFields(meminfo);
+    const QHash<QByteArray, quint64> fields = MachineMetrics::meminfoLines(meminfo);
     if (const std::optional<MemoryMetrics> memory
         = MetricSamplers::memoryFromMeminfo(meminfo, {})) {
         r.totalMemoryBytes = memory->totalBytes;
