@@ -612,14 +612,7 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     m_viewer = new SublimeTextViewer(body);
     m_bodyStack->addWidget(m_viewer);
 
-    QPointer<KeloState> state(&m_state);
-    m_table = new UniversalDataTableView(
-        std::nullopt, {}, {}, true, true, 50,
-        [state](const QString &message) {
-            if (state)
-                state->showToast(message);
-        },
-        nullptr, body);
+    m_table = PreviewPieces::dataTable(m_state, body);
     m_bodyStack->addWidget(m_table);
     m_tableEmpty = makeTableEmptyPage(body);
     m_bodyStack->addWidget(m_tableEmpty);

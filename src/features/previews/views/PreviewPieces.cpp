@@ -5,7 +5,9 @@
 #include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
+#include "core/ui/UniversalDataTableView.h"
 #include "platform/RegularFile.h"
+#include "state/KeloState.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QtMath>
 
@@ -229,6 +232,17 @@ PageKeyMonitor *closeOnEscape(QWidget *modal, std::function<void()> close)
             return true;
         },
         PageKeyMonitor::EveryDelivery);
+}
+
+UniversalDataTableView *dataTable(KeloState &state, QWidget *parent)
+{
+    return new UniversalDataTableView(
+        std::nullopt, {}, {}, true, true, 50,
+        [guard = QPointer<KeloState>(&state)](const QString &message) {
+            if (guard)
+                guard->showToast(message);
+        },
+        nullptr, parent);
 }
 
 } // namespace PreviewPieces

@@ -12,11 +12,13 @@
 #include <functional>
 #include <optional>
 
+class KeloState;
 class PageKeyMonitor;
 class PaintedButton;
 class PreviewsViewModel;
 class QHBoxLayout;
 class QWidget;
+class UniversalDataTableView;
 
 // Small pieces the preview cards share.
 namespace PreviewPieces {
@@ -99,5 +101,9 @@ PageKeyMonitor *closeOnEscape(QWidget *modal, std::function<void()> close);
 
 // A symbol painted in color() at side points.
 QWidget *symbol(const QString &name, qreal side, std::function<QColor()> color, QWidget *parent);
+
+// The table a preview shows rows in: search and top bar, pages of 50, its messages the window's
+// toasts (none once state is gone).
+UniversalDataTableView *dataTable(KeloState &state, QWidget *parent);
 
 } // namespace PreviewPieces

@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
@@ -213,14 +212,7 @@ QWidget *SpreadsheetPreviewModal::makeBody()
     error->addStretch(1);
     m_bodyStack->addWidget(m_error);
 
-    QPointer<KeloState> state(&m_state);
-    m_table = new UniversalDataTableView(
-        std::nullopt, {}, {}, true, true, 50,
-        [state](const QString &message) {
-            if (state)
-                state->showToast(message);
-        },
-        nullptr, body);
+    m_table = PreviewPieces::dataTable(m_state, body);
     m_bodyStack->addWidget(m_table);
 
     m_empty = new EmptyStateView(
