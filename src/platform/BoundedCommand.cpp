@@ -1,5 +1,7 @@
 #include "platform/BoundedCommand.h"
 
+#include "platform/SpawnSetup.h"
+
 #include <QDeadlineTimer>
 
 #include <cerrno>
@@ -82,37 +84,24 @@ Result runUntil(
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
         return result;
 
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    sigset_t all;
-    sigfillset(&all);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(
-        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    std::vector<QByteArray> words { command.program.toLocal8Bit() };
-    for (const QString &argument : command.arguments)
-        words.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
     pid_t pid = -1;
-    const int spawned = command.program.contains(QLatin1Char('/'))
-        ? ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ)
-        : ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    int spawned = 0;
+    {
+        SpawnSetup setup(POSIX_SPAWN_SETPGROUP);
+        posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&setup.actions, pipeEnds[1], 1);
+        posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawnattr_setpgroup(&setup.attributes, 0);
+        QList<QByteArray> words { command.program.toLocal8Bit() };
+        for (const QString &argument : command.arguments)
+            words.append(argument.toLocal8Bit());
+        const SpawnStrings argv(words);
+        spawned = command.program.contains(QLatin1Char('/'))
+            ? ::posix_spawn(
+                &pid, argv.first(), &setup.actions, &setup.attributes, argv.data(), environ)
+            : ::posix_spawnp(
+                &pid, argv.first(), &setup.actions, &setup.attributes, argv.data(), environ);
+    }
     ::close(pipeEnds[1]);
     if (spawned != 0) {
         ::close(pipeEnds[0]);

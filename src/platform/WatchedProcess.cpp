@@ -1,6 +1,7 @@
 #include "platform/WatchedProcess.h"
 
 #include "platform/ProcessSignals.h"
+#include "platform/SpawnSetup.h"
 
 #include <QFile>
 #include <QObject>
@@ -16,60 +17,17 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 extern char **environ;
 
 namespace {
-
-struct WatchedSpawnSetup
-{
-    posix_spawn_file_actions_t actions {};
-    posix_spawnattr_t attributes {};
-
-    WatchedSpawnSetup()
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-        // A session of its own; signals as a fresh program expects them.
-        sigset_t all;
-        sigfillset(&all);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigdefault(&attributes, &all);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(
-            &attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    }
-    ~WatchedSpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    WatchedSpawnSetup(const WatchedSpawnSetup &) = delete;
-    WatchedSpawnSetup &operator=(const WatchedSpawnSetup &) = delete;
-};
-
-struct SpawnStrings
-{
-    std::vector<QByteArray> bytes;
-    std::vector<char *> pointers;
-
-    explicit SpawnStrings(const QList<QByteArray> &list)
-    {
-        bytes.assign(list.begin(), list.end());
-        for (QByteArray &entry : bytes)
-            pointers.push_back(entry.data());
-        pointers.push_back(nullptr);
-    }
-};
 
 // Closes outputFd.
 void handToDrain(int outputFd)
 {
     if (outputFd < 0)
         return;
-    WatchedSpawnSetup setup;
+    SpawnSetup setup(POSIX_SPAWN_SETSID);
     posix_spawn_file_actions_adddup2(&setup.actions, outputFd, 0);
     posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
@@ -223,7 +181,7 @@ WatchedProcess::Launched WatchedProcess::launch(const QString &program, const QS
         launched.error = errno;
         return launched;
     }
-    WatchedSpawnSetup setup;
+    SpawnSetup setup(POSIX_SPAWN_SETSID);
     posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&setup.actions, pipeFds[1], 1);
     posix_spawn_file_actions_adddup2(&setup.actions, pipeFds[1], 2);
@@ -242,7 +200,7 @@ WatchedProcess::Launched WatchedProcess::launch(const QString &program, const QS
 
     pid_t pid = -1;
     const int result = posix_spawn(&pid, programBytes.constData(), &setup.actions,
-        &setup.attributes, arguments.pointers.data(), envp.pointers.data());
+        &setup.attributes, arguments.data(), envp.data());
     ::close(pipeFds[1]);
     if (result != 0) {
         ::close(pipeFds[0]);
