@@ -2,6 +2,8 @@
 // it starts within a pixel and at any scale.
 #include "features/systeminfo/views/DotMatrixSparklineView.h"
 
+#include "support/ImageDifference.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -28,20 +30,6 @@ QImage paintedSparkline(bool pictures, const QPointF &origin, qreal scale, const
     return image;
 }
 
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)),
-                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
-        }
-    }
-    return largest;
-}
-
 } // namespace
 
 TEST(DotMatrixSparklineView, ColumnPicturesPaintWhatTheDotsPaint)
@@ -54,7 +42,7 @@ TEST(DotMatrixSparklineView, ColumnPicturesPaintWhatTheDotsPaint)
                 const QImage dots = paintedSparkline(false, origin, scale, color);
                 const QImage pictures = paintedSparkline(true, origin, scale, color);
                 EXPECT_NE(dots, QImage(dots.size(), dots.format())) << "something is painted";
-                EXPECT_LE(largestDifference(dots, pictures), 3)
+                EXPECT_LE(ImageDifference::largest(dots, pictures), 3)
                     << scale << " " << origin.x() << "," << origin.y();
             }
         }
@@ -83,5 +71,5 @@ TEST(DotMatrixSparklineView, AViewInsideAWindowPaintsItsDotsInPlace)
     QPainter painter(&expected);
     DotMatrixSparklineView::paintDots(painter, QRectF(view->geometry()), history, color, {});
     painter.end();
-    EXPECT_LE(largestDifference(shown, expected), 3);
+    EXPECT_LE(ImageDifference::largest(shown, expected), 3);
 }

@@ -10,6 +10,7 @@
 #include "features/whiteboard/views/WhiteboardCanvasOverlays.h"
 
 #include "features/whiteboard/WhiteboardTestHelpers.h"
+#include "support/ImageDifference.h"
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
 #include "support/Waiting.h"
@@ -926,25 +927,6 @@ TEST_F(WhiteboardCanvasViewTest, AThumbnailArrivesAndIsPaintedWithoutReadingTheF
 
 } // namespace
 
-namespace {
-
-// The largest difference of one colour channel between two frames.
-int largestDifference(const QImage &a, const QImage &b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)),
-                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
-        }
-    }
-    return largest;
-}
-
-} // namespace
-
 // Up to 100 %, a card is drawn from a picture it keeps: the frame looks as when painted afresh,
 // at whole and fractional pixel places; a changed card shows its change; while a zoom runs a near
 // scale's picture stands in until the zoom rests; nearer in, cards paint afresh again.
@@ -1007,7 +989,7 @@ TEST_F(WhiteboardCanvasViewTest, CardsAreDrawnFromKeptPicturesThatLookTheSame)
         frame(view.pixelRatio);
         ASSERT_TRUE(allPicturesExact());
         // Rounding of the kept picture's translucent edges: a level or two.
-        EXPECT_LE(largestDifference(fresh, frame(view.pixelRatio)), 3);
+        EXPECT_LE(ImageDifference::largest(fresh, frame(view.pixelRatio)), 3);
     }
 
     // A step of a running zoom draws the near picture scaled; at rest the exact one returns.
@@ -1018,8 +1000,8 @@ TEST_F(WhiteboardCanvasViewTest, CardsAreDrawnFromKeptPicturesThatLookTheSame)
     ASSERT_TRUE(TestSupport::waitFor(allPicturesExact));
     const QImage rested = frame();
     const QImage fresh = paintedAfresh();
-    EXPECT_LE(largestDifference(fresh, rested), 3);
-    EXPECT_GT(largestDifference(fresh, step), 3);
+    EXPECT_LE(ImageDifference::largest(fresh, rested), 3);
+    EXPECT_GT(ImageDifference::largest(fresh, step), 3);
 
     // A change is drawn at once, and kept in turn.
     frame();
@@ -1109,7 +1091,7 @@ TEST_F(WhiteboardCanvasViewTest, StripPicturesAreDrawnFromTilesThatLookTheSame)
         const QImage baked = frame(view.pixelRatio, false, true);
         // Rounding of the tiles' translucent edges, and of the scaled picture's samples at a
         // sharp edge inside it: a few levels.
-        EXPECT_LE(largestDifference(reference, baked), 8);
+        EXPECT_LE(ImageDifference::largest(reference, baked), 8);
         // The third picture of the narrow card lies outside its strip: no tile for it.
         EXPECT_EQ(a->keptTileCount(), 2);
         EXPECT_EQ(b->keptTileCount(), 3);
@@ -1126,6 +1108,6 @@ TEST_F(WhiteboardCanvasViewTest, StripPicturesAreDrawnFromTilesThatLookTheSame)
     settle();
     ASSERT_EQ(a->thumbnailPaths().size(), 2);
     const QImage reference = frame(1, false, false);
-    EXPECT_LE(largestDifference(reference, frame(1, false, true)), 8);
+    EXPECT_LE(ImageDifference::largest(reference, frame(1, false, true)), 8);
     EXPECT_EQ(a->keptTileCount(), 2);
 }
