@@ -49,4 +49,16 @@ QString totalSizeText(qint64 bytes)
     return fixed(double(bytes) / double(kMiB), 1, "MB");
 }
 
+QString oneLineName(const QString &name)
+{
+    QString shown = name;
+    for (QChar &unit : shown) {
+        const char16_t code = unit.unicode();
+        if (code == u'\n' || code == u'\r' || code == 0x0B || code == 0x0C || code == 0x85
+            || code == 0x2028 || code == 0x2029)
+            unit = QChar(0x21B5);
+    }
+    return shown;
+}
+
 } // namespace FileEntryText

@@ -14,6 +14,10 @@ QString sizeText(qint64 bytes, bool isFolder = false);
 // "yyyy-MM-dd HH:mm" (also for any later day), in local time.
 QString dateText(const QDateTime &date, const QDateTime &now = QDateTime::currentDateTime());
 
+// A file name on one line, as lists and rows draw it: each line break the name holds (a name may
+// hold any byte but "/") shown as "↵", so no part of it falls below the line.
+QString oneLineName(const QString &name);
+
 // The sum of a listing: "%.1f KB" below 1 MiB (also for nothing), "%.2f GB" from 1 GiB, else
 // "%.1f MB".
 QString totalSizeText(qint64 bytes);

@@ -374,6 +374,14 @@ bool deviceHoldsWholePicture(QIODevice &device, const QByteArray &format)
     return whole;
 }
 
+// Whether pixels of this format are palette indices (1-bit or 8-bit): Qt scales those smoothly
+// into the same palette, which dithers a two-colour picture into noise.
+bool isPaletted(QImage::Format format)
+{
+    return format == QImage::Format_Mono || format == QImage::Format_MonoLSB
+        || format == QImage::Format_Indexed8;
+}
+
 bool isDrawingFormat(const QByteArray &format)
 {
     return format == "svg" || format == "svgz";
@@ -423,7 +431,8 @@ QtRead readWithQt(
             reader.setScaledSize(drawn);
             return reader.read();
         }
-        if (size.isValid() && !maxPixelSize.isEmpty()) {
+        // A paletted picture is read whole and scaled below in full colour.
+        if (size.isValid() && !maxPixelSize.isEmpty() && !isPaletted(reader.imageFormat())) {
             // The scaled size applies before the orientation turns the image.
             const bool swapped = swapsSides(reader.transformation());
             const QSize upright = swapped ? size.transposed() : size;
@@ -437,7 +446,8 @@ QtRead readWithQt(
         QImage image = upright(reader.read(), turn);
         const QSize target = fitted(image.size(), maxPixelSize);
         if (!image.isNull() && target != image.size())
-            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            image = ImageDecoder::inFullColour(image).scaled(
+                target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         return image;
     };
     result.image = read();
@@ -512,6 +522,14 @@ ImageDecoder::Decoded decodePath(
 } // namespace
 
 namespace ImageDecoder {
+
+QImage inFullColour(const QImage &image)
+{
+    if (!isPaletted(image.format()))
+        return image;
+    return image.convertToFormat(
+        image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
 
 QString boundProblem(const QSize &size)
 {

@@ -21,6 +21,11 @@ inline constexpr int kLongestSide = 32767;
 // size fitted into this square, so a few bytes declaring a huge size cost no more than this.
 inline constexpr int kDrawingSide = 8192;
 
+// The image with its own colours in a 32-bit format when its pixels are palette indices (1-bit
+// or 8-bit), else as it is: scaled or painted over, a paletted picture would stay in its palette
+// (a two-colour one dithered into noise). Same pixels, same colours.
+QImage inFullColour(const QImage &image);
+
 // Why a picture of that size is not taken by the image tools (the bound it passes, in the
 // user's words), or an empty text when it is.
 QString boundProblem(const QSize &size);

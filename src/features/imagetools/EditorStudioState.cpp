@@ -207,9 +207,7 @@ void EditorStudioState::applyCrop(std::function<void(bool)> done)
                     done(false);
                 return;
             }
-            m_viewModel.setCurrentEditorImage(rendered);
-            m_viewModel.resetEditorState();
-            m_viewModel.regenerateFilterBaseImages();
+            m_viewModel.takeCroppedEditorImage(rendered);
             setUnitCropRect(CropGeometry::defaultUnitRect());
             if (m_viewModel.onShowToast)
                 m_viewModel.onShowToast(QStringLiteral("裁切已成功应用"), ToastKind::success);

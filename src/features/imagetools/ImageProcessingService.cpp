@@ -19,14 +19,15 @@ QImage ImageProcessingService::imageFromPasteboard() const
     if (!app)
         return {};
     const QClipboard *clipboard = QGuiApplication::clipboard();
-    QImage image = clipboard->image();
+    // In full colour, as a file handed in is: shown scaled and painted over.
+    QImage image = ImageDecoder::inFullColour(clipboard->image());
     if (!image.isNull())
         return image;
     if (const QMimeData *mime = clipboard->mimeData(); mime && mime->hasUrls()) {
         for (const QUrl &url : mime->urls()) {
             if (!url.isLocalFile())
                 continue;
-            image = ImageDecoder::decode(RegularFile::localPath(url));
+            image = ImageDecoder::inFullColour(ImageDecoder::decode(RegularFile::localPath(url)));
             if (!image.isNull())
                 return image;
         }

@@ -77,9 +77,9 @@ ImageToolsViewModel::StitchMark ImageToolsViewModel::stitchMark() const
 
 bool ImageToolsViewModel::hasUnsavedEditorWork() const
 {
-    // An image that is only here (pasted, stitched) counts as an edit of its own.
+    // An image that is only here (pasted, stitched, cropped) counts as an edit of its own.
     const bool edited = !m_annotations.isEmpty() || m_cropRect || m_rotationAngle != 0
-        || m_isFlippedH || m_isFlippedV || !m_currentImageURL;
+        || m_isFlippedH || m_isFlippedV || !m_currentImageURL || m_editorImageIsCropped;
     return !m_currentEditorImage.isNull() && edited && m_savedEditor != editorMark();
 }
 
@@ -164,6 +164,7 @@ void ImageToolsViewModel::setLastExportFolderURL(const std::optional<QUrl> &url)
 void ImageToolsViewModel::setCurrentEditorImage(const QImage &image)
 {
     ++m_editorImageGeneration;
+    m_editorImageIsCropped = false;
     m_changes.set(m_currentEditorImage, image, EditorImage);
 }
 

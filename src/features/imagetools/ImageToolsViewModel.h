@@ -205,6 +205,9 @@ public:
     void resetEditorState();
     void regenerateFilterBaseImages();
     void ensureFilterBaseImages();
+    // The applied crop's render becomes the image edited, on a fresh editing state: a picture
+    // that is in no file any more, so unsaved work until it is saved.
+    void takeCroppedEditorImage(const QImage &rendered);
     void loadImage(const QUrl &url, Completion done = {});
     void pasteEditorImageFromClipboard();
     // The current image rendered with its crop, annotations, turn and mirror; null without one.
@@ -320,6 +323,12 @@ private:
     // Whether a file that could not be read is named as such: one that says it is a picture. Files
     // that are no pictures at all (a text, a folder) are passed over quietly.
     static bool namedWhenUnreadable(const QUrl &url);
+    // "不是普通文件" for a FIFO, device or socket (whatever it is named), which is named with that
+    // reason; empty for anything else (a folder is passed over).
+    static QString specialFileProblem(const QUrl &url);
+    // The file's name as the studios and their messages show it: on one line, each byte that is
+    // no UTF-8 as U+FFFD.
+    static QString shownName(const QUrl &url);
     // Stitch: images read for the list, and the names of the files that could not be read.
     struct StitchImports
     {
@@ -379,6 +388,7 @@ private:
 
     QImage m_currentEditorImage;
     std::optional<QUrl> m_currentImageURL;
+    bool m_editorImageIsCropped = false; // a render of an applied crop, not its file's picture
     EditorToolType m_activeTool = EditorToolType::arrow;
     QColor m_selectedColor;
     qreal m_strokeWidth = 3.5;

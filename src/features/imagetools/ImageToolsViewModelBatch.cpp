@@ -62,9 +62,11 @@ void ImageToolsViewModel::addBatchFiles(const QList<QUrl> &urls, Completion done
             for (const QUrl &url : urls) {
                 if (auto item = ImageProcessingService::shared().loadBatchItem(url))
                     loaded.items.append({ url, *item });
+                else if (const QString special = specialFileProblem(url); !special.isEmpty())
+                    loaded.unreadable.append(
+                        shownName(url) + QStringLiteral("（%1）").arg(special));
                 else if (namedWhenUnreadable(url))
-                    loaded.unreadable.append(RegularFile::displayText(
-                        QFileInfo(RegularFile::localPath(url)).fileName()));
+                    loaded.unreadable.append(shownName(url));
             }
             return loaded;
         },
@@ -79,8 +81,7 @@ void ImageToolsViewModel::addBatchFiles(const QList<QUrl> &urls, Completion done
                     continue;
                 ImageBatchItem item;
                 item.fileURL = url;
-                item.originalName
-                    = RegularFile::displayText(QFileInfo(RegularFile::localPath(url)).fileName());
+                item.originalName = shownName(url);
                 item.originalFormat = info.format;
                 item.originalDimensions = info.pixelSize;
                 item.originalByteSize = info.byteSize;

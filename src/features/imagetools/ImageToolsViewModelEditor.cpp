@@ -80,8 +80,7 @@ bool ImageToolsViewModel::takeLoadedEditorImage(
     if (!decoded.whole() || decoded.image.isNull()) {
         // Only the latest load speaks: an earlier one that failed was replaced anyway.
         if (request == m_loadRequest) {
-            QString text = QStringLiteral("无法读取此图片：")
-                + RegularFile::displayText(QFileInfo(RegularFile::localPath(url)).fileName());
+            QString text = QStringLiteral("无法读取此图片：") + shownName(url);
             if (decoded.problem != ImageDecoder::Decoded::Problem::unreadable
                 && !decoded.message.isEmpty())
                 text += QStringLiteral("（%1）").arg(decoded.message);
@@ -149,6 +148,14 @@ void ImageToolsViewModel::showEditorImage(const QImage &image, const std::option
 {
     setCurrentEditorImage(image);
     setCurrentImageURL(url);
+    resetEditorState();
+    regenerateFilterBaseImages();
+}
+
+void ImageToolsViewModel::takeCroppedEditorImage(const QImage &rendered)
+{
+    setCurrentEditorImage(rendered);
+    m_editorImageIsCropped = true;
     resetEditorState();
     regenerateFilterBaseImages();
 }
@@ -246,7 +253,7 @@ void ImageToolsViewModel::saveEditedImage()
     const RenderInput input { m_currentEditorImage, m_cropRect, m_rotationAngle, m_isFlippedH,
         m_isFlippedV, m_annotations };
     const QString base = m_currentImageURL
-        ? QFileInfo(m_currentImageURL->toLocalFile()).completeBaseName()
+        ? QFileInfo(RegularFile::localPath(*m_currentImageURL)).completeBaseName()
         : QStringLiteral("Kelo_编辑图片");
     const QString name
         = base + QStringLiteral("_已编辑_") + OutputFiles::timestampText() + QStringLiteral(".png");

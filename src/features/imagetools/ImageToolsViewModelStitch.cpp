@@ -1,6 +1,7 @@
 #include "features/imagetools/ImageProcessingService.h"
 #include "features/imagetools/ImageToolsViewModel.h"
 
+#include "core/FileEntryText.h"
 #include "core/OutputFiles.h"
 #include "core/ShortcutText.h"
 #include "core/images/ImageDecoder.h"
@@ -45,6 +46,20 @@ bool ImageToolsViewModel::namedWhenUnreadable(const QUrl &url)
         .startsWith(u"image/");
 }
 
+QString ImageToolsViewModel::shownName(const QUrl &url)
+{
+    return FileEntryText::oneLineName(
+        RegularFile::displayText(QFileInfo(RegularFile::localPath(url)).fileName()));
+}
+
+QString ImageToolsViewModel::specialFileProblem(const QUrl &url)
+{
+    const RegularFile::Status status = RegularFile::status(RegularFile::localPath(url));
+    return status.exists && !status.isRegularFile && !status.isDirectory
+        ? RegularFile::notRegularFileText()
+        : QString();
+}
+
 ImageDecoder::Decoded ImageToolsViewModel::readForEditing(const QUrl &url)
 {
     const QString path = RegularFile::localPath(url);
@@ -57,21 +72,25 @@ ImageDecoder::Decoded ImageToolsViewModel::readForEditing(const QUrl &url)
         return refused;
     }
     // A drawing has no pixels of its own: drawn large enough to stay sharp on the stage.
-    return ImageDecoder::decodeWholeChecked(path, QSize(2048, 2048));
+    ImageDecoder::Decoded decoded = ImageDecoder::decodeWholeChecked(path, QSize(2048, 2048));
+    // Shown scaled on the stage and in the lists, and painted over: in full colour.
+    decoded.image = ImageDecoder::inFullColour(decoded.image);
+    return decoded;
 }
 
 ImageToolsViewModel::StitchImports ImageToolsViewModel::readStitchImages(const QList<QUrl> &urls)
 {
     StitchImports imports;
     for (const QUrl &url : urls) {
-        const QString name
-            = RegularFile::displayText(QFileInfo(RegularFile::localPath(url)).fileName());
+        const QString name = shownName(url);
         const ImageDecoder::Decoded decoded = readForEditing(url);
         const QImage image = decoded.whole() ? decoded.image : QImage();
         if (image.isNull()) {
             if (decoded.problem == ImageDecoder::Decoded::Problem::incomplete
                 || decoded.problem == ImageDecoder::Decoded::Problem::tooLarge)
                 imports.unreadable.append(name + QStringLiteral("（%1）").arg(decoded.message));
+            else if (const QString special = specialFileProblem(url); !special.isEmpty())
+                imports.unreadable.append(name + QStringLiteral("（%1）").arg(special));
             else if (namedWhenUnreadable(url))
                 imports.unreadable.append(name);
             continue;

@@ -22,6 +22,7 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ImageToolsFixtures;
@@ -146,6 +147,80 @@ TEST_F(ImageToolsViewModelWork, ImagesNamedInLatin1OrGbkAreQueuedConvertedAndSti
         (QList<QString> { u"caf\uFFFD.png"_qs, u"\uFFFD\uFFFD\uFFFD\uFFFD.png"_qs }));
     for (const QByteArray &native : natives)
         ::unlink(native.constData()); // QTemporaryDir cannot remove what Qt cannot name
+}
+
+// A FIFO or a device handed to the batch or the stitch is named at once as no regular file
+// (nothing waits on it); a name holding a line break is shown whole, on one line.
+TEST_F(ImageToolsViewModelWork, SpecialFilesAreNamedAndALineBreakInANameStaysOnOneLine)
+{
+    const QString pipe = sources.filePath(u"pipe.png"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QList<QUrl> special { QUrl::fromLocalFile(pipe), QUrl::fromLocalFile(u"/dev/zero"_qs) };
+    vm.addBatchFiles(special);
+    settle();
+    EXPECT_TRUE(vm.batchItems().isEmpty());
+    ASSERT_FALSE(toasts.isEmpty());
+    EXPECT_EQ(toasts.last().text,
+        u"无法读取图片，未加入批量处理：pipe.png（不是普通文件）、zero（不是普通文件）"_qs);
+    EXPECT_EQ(toasts.last().kind, ToastKind::warning);
+    vm.addStitchImages({ special.first() });
+    settle();
+    EXPECT_TRUE(vm.stitchItems().isEmpty());
+    EXPECT_EQ(toasts.last().text, u"无法读取图片，未加入拼图：pipe.png（不是普通文件）"_qs);
+
+    const QUrl twoLines = source(u"two\nlines.png"_qs);
+    vm.addBatchFiles({ twoLines, special.first() });
+    settle();
+    ASSERT_EQ(vm.batchItems().size(), 1);
+    EXPECT_EQ(vm.batchItems().first().originalName, u"two\u21B5lines.png"_qs);
+    EXPECT_EQ(
+        toasts.last().text, u"已成功添加 1 张待处理图片；无法读取：pipe.png（不是普通文件）"_qs);
+    vm.addStitchImages({ twoLines });
+    settle();
+    EXPECT_EQ(stitchNames(), QList<QString> { u"two\u21B5lines.png"_qs });
+}
+
+// A two-colour (1-bit palette) PNG: the batch's thumbnail, the editor's image and the stitch's
+// are in full colour, so scaled down they show grey where a fine pattern is, never dithered noise.
+TEST_F(ImageToolsViewModelWork, ATwoColourPictureScalesToGreyNotNoise)
+{
+    QImage mono(400, 300, QImage::Format_Mono);
+    mono.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
+    for (int y = 0; y < mono.height(); ++y) {
+        for (int x = 0; x < mono.width(); ++x)
+            mono.setPixel(x, y, (x + y) % 2);
+    }
+    const QString path = sources.filePath(u"checks.png"_qs);
+    ASSERT_TRUE(mono.save(path, "PNG"));
+    ASSERT_EQ(QImage(path).format(), QImage::Format_Mono) << "a 1-bit file";
+    const auto greyEverywhere = [](const QImage &image) {
+        const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+        for (int y = 1; y < pixels.height() - 1; ++y) {
+            for (int x = 1; x < pixels.width() - 1; ++x) {
+                const int level = qGray(pixels.pixel(x, y));
+                if (level < 64 || level > 192)
+                    return false;
+            }
+        }
+        return !pixels.isNull();
+    };
+
+    vm.addBatchFiles({ QUrl::fromLocalFile(path) });
+    vm.addStitchImages({ QUrl::fromLocalFile(path) });
+    vm.loadImage(QUrl::fromLocalFile(path));
+    settle();
+    ASSERT_EQ(vm.batchItems().size(), 1);
+    EXPECT_EQ(vm.batchItems().first().thumbnail.size(), QSize(200, 150));
+    EXPECT_TRUE(greyEverywhere(vm.batchItems().first().thumbnail));
+    ASSERT_EQ(vm.stitchItems().size(), 1);
+    for (const QImage &held : { vm.currentEditorImage(), vm.stitchItems().first().image }) {
+        EXPECT_EQ(held.size(), QSize(400, 300));
+        EXPECT_NE(held.format(), QImage::Format_Mono);
+        EXPECT_EQ(held.pixel(0, 0), qRgb(0, 0, 0));
+        EXPECT_EQ(held.pixel(1, 0), qRgb(255, 255, 255));
+        EXPECT_TRUE(
+            greyEverywhere(held.scaled(100, 75, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    }
 }
 
 TEST_F(ImageToolsViewModelWork, OptionsChosenAfterAddingApplyToEveryQueuedImage)

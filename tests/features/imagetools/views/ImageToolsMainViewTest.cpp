@@ -13,6 +13,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -225,4 +226,59 @@ TEST(ImageToolsHandOffs, OpeningAPictureInTheEditorAsksBeforeUnsavedEditsAreLost
         TestSupport::waitFor([&] { return vm.currentEditorImage().size() == QSize(40, 20); }));
     EXPECT_EQ(state.selectedNav(), NavSection::imageTools);
     EXPECT_EQ(vm.selectedTab(), ImageToolTab::editor);
+}
+
+// 裁切 → 1:1 → 应用裁切 on a picture opened from a file: the cropped picture is in no file, so
+// quitting counts it as unsaved and another picture handed in asks first; once saved, neither.
+TEST(ImageToolsHandOffs, AnAppliedCropIsUnsavedWorkUntilItIsSaved)
+{
+    KeloState state({ ImageToolsFeature::model() });
+    ImageToolsViewModel &vm = state.viewModel<ImageToolsViewModel>();
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("wide.png"));
+    const QString other = folder.filePath(QStringLiteral("other.png"));
+    QImage image(300, 150, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(picture));
+    ASSERT_TRUE(image.copy(0, 0, 30, 30).save(other));
+    ImageToolsMainView page(state);
+    page.resize(1100, 720);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    state.openImageInEditor(QUrl::fromLocalFile(picture));
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return vm.currentEditorImage().size() == QSize(300, 150); }));
+    ASSERT_TRUE(vm.unsavedWork().isEmpty());
+
+    const auto click = [&page](const QString &name) {
+        ASSERT_TRUE(TestSupport::waitFor([&] { return page.findChild<QWidget *>(name); }))
+            << name.toStdString();
+        QWidget *button = page.findChild<QWidget *>(name);
+        ASSERT_TRUE(TestSupport::waitFor([button] { return button->isVisible(); }));
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    click(QStringLiteral("cropButton"));
+    click(QStringLiteral("ratio:") + rawValue(CropAspectRatio::ratio1x1));
+    click(QStringLiteral("applyCrop"));
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        const QSize size = vm.currentEditorImage().size();
+        return size.width() == size.height() && size.width() > 0;
+    }));
+    EXPECT_FALSE(vm.isCropModeActive());
+    EXPECT_EQ(vm.unsavedWork(), QStringList { QStringLiteral("编辑中的图片") });
+
+    state.openImageInEditor(QUrl::fromLocalFile(other));
+    QPointer<ConfirmationSheet> question = page.handOffQuestion();
+    ASSERT_TRUE(question);
+    question->cancelButton()->click();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return question.isNull(); }));
+    EXPECT_EQ(vm.currentEditorImage().width(), vm.currentEditorImage().height());
+
+    vm.saveEditedImage();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm.isSavingImage(); }));
+    EXPECT_TRUE(vm.unsavedWork().isEmpty());
+    state.openImageInEditor(QUrl::fromLocalFile(other));
+    EXPECT_FALSE(page.handOffQuestion());
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return vm.currentEditorImage().size() == QSize(30, 30); }));
 }
