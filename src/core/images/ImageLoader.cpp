@@ -6,7 +6,6 @@
 #include "platform/ThreadPriority.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QRunnable>
 #include <QThread>
 #include <QTimer>
@@ -57,14 +56,15 @@ ImageLoader::~ImageLoader()
     m_pool.waitForDone();
 }
 
-QString ImageLoader::key(const QString &path, const QSize &maxPixelSize, const QFileInfo &info)
+QString ImageLoader::key(
+    const QString &path, const QSize &maxPixelSize, const RegularFile::Status &file)
 {
     return QStringLiteral("%1|%2x%3|%4|%5")
         .arg(path)
         .arg(maxPixelSize.width())
         .arg(maxPixelSize.height())
-        .arg(info.lastModified().toMSecsSinceEpoch())
-        .arg(info.exists() ? info.size() : -1);
+        .arg(file.exists ? file.modified.toMSecsSinceEpoch() : 0)
+        .arg(file.exists ? file.size : -1);
 }
 
 void ImageLoader::setCacheLimit(qint64 bytes)
@@ -85,8 +85,7 @@ int ImageLoader::pendingCount() const
 
 std::optional<QImage> ImageLoader::cached(const QString &path, const QSize &maxPixelSize) const
 {
-    const QFileInfo info(path);
-    const QImage *image = m_images.object(key(path, maxPixelSize, info));
+    const QImage *image = m_images.object(key(path, maxPixelSize, RegularFile::status(path)));
     if (!image)
         return std::nullopt;
     return *image;
@@ -94,20 +93,18 @@ std::optional<QImage> ImageLoader::cached(const QString &path, const QSize &maxP
 
 QSize ImageLoader::imageSize(const QString &path)
 {
-    const QFileInfo info(path);
-    const QString sizeKey = key(path, QSize(), info);
+    const RegularFile::Status file = RegularFile::status(path);
+    const QString sizeKey = key(path, QSize(), file);
     if (const QSize *size = m_sizes.object(sizeKey))
         return *size;
-    const QSize size
-        = RegularFile::status(path).isRegularFile ? ImageDecoder::readSize(path) : QSize();
+    const QSize size = file.isRegularFile ? ImageDecoder::readSize(path) : QSize();
     m_sizes.insert(sizeKey, new QSize(size));
     return size;
 }
 
 std::optional<QSize> ImageLoader::cachedImageSize(const QString &path) const
 {
-    const QFileInfo info(path);
-    if (const QSize *size = m_sizes.object(key(path, QSize(), info)))
+    if (const QSize *size = m_sizes.object(key(path, QSize(), RegularFile::status(path))))
         return *size;
     return std::nullopt;
 }
@@ -127,10 +124,9 @@ void ImageLoader::requestImageSize(const QString &path, QObject *context, SizeCa
     // Headers are small and decide layouts: they go before the decodes waiting in the pool.
     m_pool.start(QRunnable::create([self, path] {
         yieldToTheInterface();
-        const QFileInfo info(path);
-        const QString sizeKey = key(path, QSize(), info);
-        const QSize size
-            = RegularFile::status(path).isRegularFile ? ImageDecoder::readSize(path) : QSize();
+        const RegularFile::Status file = RegularFile::status(path);
+        const QString sizeKey = key(path, QSize(), file);
+        const QSize size = file.isRegularFile ? ImageDecoder::readSize(path) : QSize();
         QMetaObject::invokeMethod(
             self.data(),
             [self, path, sizeKey, size] {
@@ -153,8 +149,7 @@ void ImageLoader::request(
 {
     if (!context)
         context = this;
-    const QFileInfo info(path);
-    const QString cacheKey = key(path, maxPixelSize, info);
+    const QString cacheKey = key(path, maxPixelSize, RegularFile::status(path));
     if (const QImage *image = m_images.object(cacheKey)) {
         const QImage copy = *image;
         QTimer::singleShot(0, context, [callback = std::move(callback), copy] { callback(copy); });
@@ -168,8 +163,7 @@ std::optional<QImage> ImageLoader::cachedOrRequest(
 {
     if (!context)
         context = this;
-    const QFileInfo info(path);
-    const QString cacheKey = key(path, maxPixelSize, info);
+    const QString cacheKey = key(path, maxPixelSize, RegularFile::status(path));
     if (const QImage *image = m_images.object(cacheKey))
         return *image;
     enqueue(cacheKey, path, maxPixelSize, context, std::move(callback));

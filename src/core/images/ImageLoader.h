@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegularFile.h"
+
 #include <QCache>
 #include <QFileInfo>
 #include <QHash>
@@ -84,7 +86,8 @@ private:
 
     // The cache key of the picture at path as the file is now (its time and size): a changed
     // file is a new key.
-    static QString key(const QString &path, const QSize &maxPixelSize, const QFileInfo &info);
+    static QString key(
+        const QString &path, const QSize &maxPixelSize, const RegularFile::Status &file);
     void enqueue(const QString &cacheKey, const QString &path, const QSize &maxPixelSize,
         QObject *context, Callback callback);
     void start(const QString &cacheKey, const QString &path, const QSize &maxPixelSize);

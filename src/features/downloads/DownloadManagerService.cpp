@@ -3,6 +3,7 @@
 #include "core/images/ImageLoader.h"
 #include "core/text/BoundedFileRead.h"
 #include "platform/Preferences.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 #include <QDir>
@@ -142,7 +143,7 @@ void loadThumbnail(const QString &path, double maxPixelSize, QObject *context,
         return;
     }
     const int edge = int(maxPixelSize);
-    if (!QFileInfo(path).isFile()) {
+    if (!RegularFile::status(path).isRegularFile) {
         // A FIFO or device named like a picture is never opened: no picture, on the next turn.
         QMetaObject::invokeMethod(
             context, [callback = std::move(callback)] { callback(QImage()); },

@@ -409,6 +409,36 @@ QList<DownloadItem> DownloadsViewModel::galleryImageFiles() const
     return result;
 }
 
+QList<DownloadItem> DownloadsViewModel::selectedDownloadFiles() const
+{
+    std::vector<qsizetype> indices;
+    if (!m_selectedDownloadURLs.isEmpty()) {
+        for (qsizetype i = 0; i < m_downloadFiles.size(); ++i) {
+            if (m_selectedDownloadURLs.contains(m_downloadFiles[i].url))
+                indices.push_back(i);
+        }
+    }
+    QList<DownloadItem> result;
+    result.reserve(qsizetype(indices.size()));
+    for (qsizetype index : sortedIndices(std::move(indices)))
+        result.append(m_downloadFiles[index]);
+    return result;
+}
+
+QList<DownloadItem> DownloadsViewModel::allGalleryImageFiles() const
+{
+    std::vector<qsizetype> indices;
+    for (qsizetype i = 0; i < m_downloadFiles.size(); ++i) {
+        if (m_downloadFiles[i].category == DownloadCategory::images)
+            indices.push_back(i);
+    }
+    QList<DownloadItem> result;
+    result.reserve(qsizetype(indices.size()));
+    for (qsizetype index : sortedIndices(std::move(indices)))
+        result.append(m_downloadFiles[index]);
+    return result;
+}
+
 QHash<DownloadCategory, int> DownloadsViewModel::categoryCounts() const
 {
     QHash<DownloadCategory, int> counts;

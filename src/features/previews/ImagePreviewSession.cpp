@@ -22,6 +22,19 @@ int roundedUp(double side)
     return int(std::ceil(side / kBoxStep)) * kBoxStep;
 }
 
+// Why a file gave no picture, in the words the image tools use: not a regular file, past the
+// bound its header declares, or unreadable. Reads the header only.
+QString unreadableText(const QString &path)
+{
+    if (const QString opened = RegularFile::check(path);
+        opened == RegularFile::notRegularFileText())
+        return opened;
+    if (const QString bound = ImageDecoder::boundProblem(ImageDecoder::readSize(path));
+        !bound.isEmpty())
+        return QStringLiteral("无法读取此图片：") + bound;
+    return QStringLiteral("无法读取此图片");
+}
+
 } // namespace
 
 void ImagePreviewSession::open(const QString &path)
@@ -95,15 +108,23 @@ void ImagePreviewSession::request(const QSize &box)
         // A larger copy that fails leaves the smaller one on screen.
         if (image.isNull() && !m_image.isNull())
             return;
+        if (image.isNull()) {
+            // Still loading until the reason is known, which a look at the header tells.
+            runInBackground(
+                this, [path = m_path] { return unreadableText(path); },
+                [this, generation](const QString &reason) {
+                    if (generation != m_generation)
+                        return;
+                    m_isLoading = false;
+                    m_image = QImage();
+                    m_errorMessage = reason;
+                    emit changed();
+                });
+            return;
+        }
         m_isLoading = false;
         m_image = image;
-        if (image.isNull()) {
-            m_errorMessage = RegularFile::check(m_path) == RegularFile::notRegularFileText()
-                ? RegularFile::notRegularFileText()
-                : QStringLiteral("无法读取此图片");
-        } else {
-            sharpen(); // the view may have grown meanwhile
-        }
+        sharpen(); // the view may have grown meanwhile
         emit changed();
     });
 }

@@ -30,7 +30,8 @@ public:
 
     bool isLoading() const { return m_isLoading; }
     const QImage &image() const { return m_image; }
-    // "无法读取此图片" when the file could not be decoded, else empty.
+    // Why the file could not be decoded ("无法读取此图片", with the image tools' bound when its
+    // header declares a picture past it; "不是普通文件"), else empty.
     const QString &errorMessage() const { return m_errorMessage; }
     // A warning about a picture that shows, else empty: "图片文件不完整，只显示了读到的部分" for
     // a file cut short (a JPEG whose last part is missing shows grey where it ends).

@@ -166,7 +166,8 @@ public:
     void showNextGalleryImage();
     void copyFileToPasteboard(const PreviewFile &file);
     // Trashes the file, then shows the image that followed it (the first after the last), or
-    // closes the preview when no other image is left; the same whether or not the move worked.
+    // closes the preview when no other image is left. A picture still there after the move (it
+    // failed) stays shown.
     void trashCurrentImage(const PreviewFile &file);
 
     // Shows the file selected in the file manager with a toast; a file that is gone, or a file

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <dirent.h>
+
 // The image preview's gallery: stepping, copying and trashing.
 
 namespace {
@@ -32,10 +34,22 @@ QList<PreviewFile> folderImages(const QString &folder)
     QCollator collator(system.language() == QLocale::C ? QLocale(QLocale::English) : system);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                    [](const QString &name) { return !isImageName(name); }),
-        names.end());
+    // Read with readdir: Qt's listing skips names that are no valid UTF-8, which keep their
+    // bytes here (RegularFile::decodeName).
+    QStringList names;
+    const QByteArray native = RegularFile::encodeName(folder);
+    if (DIR *listing = ::opendir(native.constData())) {
+        while (const dirent *entry = ::readdir(listing)) {
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            const QString decoded = RegularFile::decodeName(name);
+            if (isImageName(decoded)
+                && RegularFile::status(RegularFile::decodeName(native + '/' + name)).isRegularFile)
+                names.append(decoded);
+        }
+        ::closedir(listing);
+    }
     std::sort(names.begin(), names.end(),
         [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
     QList<PreviewFile> images;
@@ -150,6 +164,9 @@ void PreviewsViewModel::trashCurrentImage(const PreviewFile &file)
     const QList<PreviewFile> before = galleryImageFiles();
     if (m_gallery.moveToTrash)
         m_gallery.moveToTrash(file);
+    // A picture still there after the move (it failed, and its toast said why) stays on screen.
+    if (RegularFile::status(file.path).exists)
+        return;
     const bool othersLeft = std::any_of(before.begin(), before.end(),
         [&file](const PreviewFile &image) { return image.id != file.id; });
     if (!othersLeft) {

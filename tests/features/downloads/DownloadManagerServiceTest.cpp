@@ -2,10 +2,13 @@
 
 #include "core/text/TextPreview.h"
 #include "platform/Preferences.h"
+#include "support/Waiting.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -128,6 +131,41 @@ TEST_F(DownloadManagerServiceTest, ANameOutsideUtf8IsListedWithItsBytesKept)
     EXPECT_NE(plain->id, odd->id);
     EXPECT_EQ(plain->nativePath(), QFile::encodeName(plain->path()));
     ::unlink(native.constData()); // QTemporaryDir cannot remove what Qt cannot name
+}
+
+// Pictures named in Latin-1 bytes or with a line break get their thumbnails (the gallery's and the
+// drawer's), read through the path that keeps the bytes.
+TEST_F(DownloadManagerServiceTest, ThumbnailsOfNamesOutsideUtf8OrWithALineBreakArrive)
+{
+    QImage picture(64, 32, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const QList<QByteArray> names { QByteArray("caf\xe9.png"), QByteArray("two\nlines.png") };
+    for (const QByteArray &name : names) {
+        const QByteArray native = QFile::encodeName(folder.path()) + '/' + name;
+        const int descriptor = ::creat(native.constData(), 0600);
+        ASSERT_GE(descriptor, 0);
+        ASSERT_EQ(::write(descriptor, png.constData(), size_t(png.size())), png.size());
+        ::close(descriptor);
+    }
+    const QList<DownloadItem> items = DownloadManagerService::listFolder(folder.path());
+    ASSERT_EQ(items.size(), 2);
+    QObject context;
+    int arrived = 0;
+    for (const DownloadItem &item : items) {
+        DownloadManagerService::loadThumbnail(
+            item.localPath(), 720, &context, [&arrived, item](const QImage &image) {
+                EXPECT_EQ(image.deviceIndependentSize().toSize() * 2, QSize(64, 32))
+                    << item.name.toStdString();
+                ++arrived;
+            });
+    }
+    ASSERT_TRUE(TestSupport::waitFor([&] { return arrived == 2; }));
+    for (const QByteArray &name : names)
+        ::unlink((QFile::encodeName(folder.path()) + '/' + name).constData());
 }
 
 TEST_F(DownloadManagerServiceTest, RootFallsBackToTheSystemFolderForStaleEmptyAndFileEntries)

@@ -156,14 +156,45 @@ TEST_F(ImageGalleryTest, TrashingShowsTheImageThatFollowedOrClosesOnTheLastOne)
     EXPECT_EQ(trashedNames, (QStringList { "k2.png", "k3.png" }));
 }
 
-TEST_F(ImageGalleryTest, AFileThatCannotBeTrashedWarnsAndTheGalleryStillStepsOn)
+// A trash that cannot take the file (a file where the trash folder should be): the warning, and
+// the picture, which is still there, stays shown, also the only one; one already gone steps on.
+TEST_F(ImageGalleryTest, AFileThatCannotBeTrashedWarnsAndStaysShown)
 {
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QString blocked = folder.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    QFile notAFolder(blocked + QStringLiteral("/Trash"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+    place = folder.filePath(QStringLiteral("two"));
+    QDir().mkpath(place);
     openOn({ QStringLiteral("a.png"), QStringLiteral("b.png") }, 0);
     const PreviewFile first = *model.galleryPreviewImageItem();
-    QFile::remove(first.path);
     model.trashCurrentImage(first);
+    EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("移至回收站失败: ")))
+        << toasts.last().toStdString();
+    EXPECT_TRUE(QFile::exists(first.path));
+    EXPECT_EQ(shown(), QStringLiteral("a.png"));
+    EXPECT_EQ(listed(), (QStringList { "a.png", "b.png" }));
+
+    place = folder.filePath(QStringLiteral("alone"));
+    QDir().mkpath(place);
+    openOn({ QStringLiteral("only.png") }, 0);
+    model.trashCurrentImage(*model.galleryPreviewImageItem());
+    EXPECT_TRUE(model.isGalleryImagePreviewOpen());
+    EXPECT_EQ(shown(), QStringLiteral("only.png"));
+    qputenv("XDG_DATA_HOME", dataHome);
+
+    // Gone already: nothing to stay on.
+    place = folder.filePath(QStringLiteral("gone"));
+    QDir().mkpath(place);
+    openOn({ QStringLiteral("c.png"), QStringLiteral("d.png") }, 0);
+    const PreviewFile gone = *model.galleryPreviewImageItem();
+    QFile::remove(gone.path);
+    model.trashCurrentImage(gone);
     EXPECT_EQ(toasts.last(), QStringLiteral("移至回收站失败: 文件不存在"));
-    EXPECT_EQ(shown(), QStringLiteral("b.png"));
+    EXPECT_EQ(shown(), QStringLiteral("d.png"));
 }
 
 TEST_F(ImageGalleryTest, CopyingPutsTheFileOnTheClipboardForTheFileManager)

@@ -1,14 +1,18 @@
 // The image preview of a picture the decoder could not read whole: it shows what was read, with
-// a warning, and a whole picture shows none.
+// a warning, and a whole picture shows none; one it cannot read at all says why.
 #include "features/previews/ImagePreviewSession.h"
 
 #include "support/Waiting.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 TEST(ImagePreviewWarning, APhotoCutShortShowsWhatWasReadWithAWarning)
 {
@@ -38,4 +42,49 @@ TEST(ImagePreviewWarning, APhotoCutShortShowsWhatWasReadWithAWarning)
     ASSERT_TRUE(TestSupport::waitFor([&] { return !session.isLoading(); }));
     TestSupport::settle(300);
     EXPECT_TRUE(session.warningMessage().isEmpty());
+}
+
+// A PNG whose header declares 40000 × 100 pixels, past the image tools' bound: the preview names
+// the bound, as the batch does, instead of a bare 无法读取此图片; a FIFO says what it is.
+TEST(ImagePreviewWarning, APicturePastTheBoundNamesItAndAFifoSaysWhatItIs)
+{
+    QTemporaryDir folder;
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(one.save(&buffer, "PNG"));
+    qToBigEndian<quint32>(40000, png.data() + 16);
+    qToBigEndian<quint32>(100, png.data() + 20);
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : png.mid(12, 17)) {
+        crc ^= uchar(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    qToBigEndian<quint32>(crc ^ 0xFFFFFFFFu, png.data() + 29);
+    const QString wide = folder.filePath(QStringLiteral("wide.png"));
+    QFile file(wide);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+    const QString pipe = folder.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    struct Case
+    {
+        QString path;
+        QString error;
+    };
+    for (const Case &test :
+        { Case {
+              wide, QStringLiteral("无法读取此图片：图片单边超过 32767 像素上限（40000 × 100）") },
+            Case { pipe, QStringLiteral("不是普通文件") } }) {
+        ImagePreviewSession session;
+        session.open(test.path);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !session.isLoading(); }));
+        EXPECT_EQ(session.errorMessage(), test.error);
+        EXPECT_TRUE(session.image().isNull());
+    }
 }

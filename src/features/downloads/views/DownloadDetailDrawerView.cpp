@@ -6,6 +6,7 @@
 #include "features/downloads/views/DownloadsLook.h"
 #include "state/KeloState.h"
 
+#include "core/FileEntryText.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/text/TextPreview.h"
@@ -453,7 +454,7 @@ void DownloadDetailDrawerView::loadPreviewData()
 QList<std::pair<QString, QString>> DownloadDetailDrawerView::attributes() const
 {
     return {
-        { QStringLiteral("文件名"), m_item.name },
+        { QStringLiteral("文件名"), FileEntryText::oneLineName(m_item.name) },
         { QStringLiteral("文件分类"),
             m_item.isDirectory ? QStringLiteral("文件夹") : DownloadEnums::title(m_item.category) },
         { QStringLiteral("文件大小"), m_item.formattedSize() },
@@ -549,7 +550,7 @@ QWidget *DownloadDetailDrawerView::makeCard(QWidget *parent)
 void DownloadDetailDrawerView::addPreviewCard(QVBoxLayout *cardLayout, QWidget *cardColumn,
     const HeaderLook &look, DownloadDrawerCard card, const QString &text, const QString &subtitle)
 {
-    const QString name = m_item.name;
+    const QString name = FileEntryText::oneLineName(m_item.name);
     const QIcon fileIcon = FileIcons::icon(m_item.path(), false);
     cardLayout->addWidget(new Block(
         64,

@@ -397,6 +397,11 @@ QList<QUrl> DownloadImageGalleryView::shown() const
     return DownloadGallery::shownURLs(m_viewModel.galleryImageFiles());
 }
 
+QList<QUrl> DownloadImageGalleryView::sendable() const
+{
+    return DownloadGallery::shownURLs(m_viewModel.allGalleryImageFiles());
+}
+
 PaintedButton *DownloadImageGalleryView::formatChip(const QString &format) const
 {
     return m_chips.value(DownloadGallery::formats().indexOf(format));
@@ -491,7 +496,7 @@ void DownloadImageGalleryView::perform(
     case DownloadItemAction::sendToStitch:
     case DownloadItemAction::sendToImageToPdf: {
         const QList<QUrl> urls
-            = DownloadGallery::send(m_selection, action, item.url, cardSelected, shown());
+            = DownloadGallery::send(m_selection, action, item.url, cardSelected, sendable());
         selectionChanged();
         send(action, urls);
         return;
@@ -512,11 +517,12 @@ void DownloadImageGalleryView::selectionChanged()
     m_selectAll->refresh();
     m_modeButton->refresh();
     m_grid->refreshStates();
-    const int count = m_selection.selectedCount();
-    if (count > 0)
+    // What is counted is what is sent: the selected images of the folder, hidden ones too.
+    const int count = int(m_selection.selectedVisibleURLs(sendable()).size());
+    if (m_selection.selectedCount() > 0)
         m_bar->setCountText(
             QStringLiteral("已选 ") + QString::number(count) + QStringLiteral(" 张"));
-    m_bar->setShown(count > 0, isVisible());
+    m_bar->setShown(m_selection.selectedCount() > 0, isVisible());
 }
 
 void DownloadImageGalleryView::refresh()

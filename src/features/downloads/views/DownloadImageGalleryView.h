@@ -95,6 +95,8 @@ private:
     void refresh();
     void selectionChanged();
     QList<QUrl> shown() const;
+    // The folder's images whatever the search and format filter hide: what a send takes from.
+    QList<QUrl> sendable() const;
     void send(DownloadItemAction action, const QList<QUrl> &urls);
 
     KeloState &m_state;

@@ -53,7 +53,7 @@ void perform(KeloState &state, DownloadItemAction action, const DownloadItem &it
     case A::sendToPdfMerge:
         send(state, action,
             DownloadItemActions::sendList(
-                item, cardWasMultiSelected, vm.filteredDownloadFiles(), vm.selectedDownloadURLs()));
+                item, cardWasMultiSelected, vm.selectedDownloadFiles(), vm.selectedDownloadURLs()));
         return;
     case A::sendToPdfSplit:
         state.sendPdfsToTool(PdfToolTab::split, { item.url });
@@ -158,7 +158,7 @@ void sendSelection(KeloState &state, DownloadItemAction action)
     const DownloadsViewModel &vm = state.viewModel<DownloadsViewModel>();
     send(state, action,
         DownloadItemActions::selectedInListing(
-            vm.filteredDownloadFiles(), vm.selectedDownloadURLs()));
+            vm.selectedDownloadFiles(), vm.selectedDownloadURLs()));
 }
 
 } // namespace DownloadItemBinding

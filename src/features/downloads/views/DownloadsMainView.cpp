@@ -367,14 +367,16 @@ void DownloadsMainView::refresh()
 
 void DownloadsMainView::updateSelectionBar()
 {
-    const int count = int(m_viewModel.selectedDownloadURLs().size());
-    const bool show = m_viewModel.downloadViewMode() != DownloadViewMode::imageGallery && count > 0;
-    // A bar on its way out keeps the count it showed.
+    const bool show = m_viewModel.downloadViewMode() != DownloadViewMode::imageGallery
+        && !m_viewModel.selectedDownloadURLs().isEmpty();
+    // A bar on its way out keeps the count it showed. What it counts is what it sends: the
+    // selected entries of the folder, also those the search or a filter hides now.
     if (show) {
+        const QList<DownloadItem> selected = m_viewModel.selectedDownloadFiles();
         m_selectionBar->setCountText(
-            QStringLiteral("已选 ") + QString::number(count) + QStringLiteral(" 个文件"));
-        m_selectionBar->setSends(DownloadItemActions::selectionSends(
-            m_viewModel.filteredDownloadFiles(), m_viewModel.selectedDownloadURLs()));
+            QStringLiteral("已选 ") + QString::number(selected.size()) + QStringLiteral(" 个文件"));
+        m_selectionBar->setSends(
+            DownloadItemActions::selectionSends(selected, m_viewModel.selectedDownloadURLs()));
     }
     m_selectionBar->setShown(show, isVisible());
 }

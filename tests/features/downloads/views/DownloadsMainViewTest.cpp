@@ -16,6 +16,8 @@
 #include "features/downloads/views/DownloadToolbarView.h"
 #include "features/downloads/views/FileGridCard.h"
 #include "features/downloads/views/ImageGalleryCard.h"
+#include "features/imagetools/ImageToolsFeature.h"
+#include "features/imagetools/ImageToolsViewModel.h"
 
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
@@ -27,6 +29,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -347,6 +350,44 @@ TEST_F(DownloadsPage, SelectionBarOnlyOutsideTheGalleryWithASelection)
     TestSupport::settle();
     EXPECT_FALSE(page->isSelectionBarShown());
     EXPECT_FALSE(vm().isSelectionMode());
+}
+
+// A file selected under one search and another under a second: the bar counts both and its send
+// hands both on, in the listing's order, though the search now shows one.
+TEST_F(DownloadsPage, TheSelectionBarSendsWhatItCountsWhateverTheSearchHides)
+{
+    for (const char *name : { "a.png", "b.png" }) {
+        QImage picture(12, 8, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        ASSERT_TRUE(picture.save(kRoot + QLatin1Char('/') + QString::fromLatin1(name)));
+    }
+    KeloState withTools({ downloadsOver(listings), ImageToolsFeature::model() });
+    DownloadsViewModel &downloads = withTools.viewModel<DownloadsViewModel>();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !downloads.isBusy(); }));
+    DownloadsMainView page(withTools);
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const auto select = [&](const QString &name) {
+        downloads.setDownloadSearchText(name);
+        ASSERT_EQ(downloads.filteredDownloadFiles().size(), 1);
+        downloads.toggleMultiSelect(downloads.filteredDownloadFiles().first().url);
+    };
+    select(QStringLiteral("b.png"));
+    select(QStringLiteral("a.png"));
+    TestSupport::settle();
+    EXPECT_EQ(page.selectionCountText(), QStringLiteral("已选 2 个文件"));
+    EXPECT_EQ(downloads.filteredDownloadFiles().size(), 1);
+
+    page.sendButton(DownloadItemAction::sendToBatch)->click();
+    ImageToolsViewModel &images = withTools.viewModel<ImageToolsViewModel>();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return images.batchItems().size() == 2; }));
+    QStringList queued;
+    for (const ImageBatchItem &queuedItem : images.batchItems())
+        queued.append(queuedItem.originalName);
+    EXPECT_EQ(queued, (QStringList { "a.png", "b.png" })) << "the listing's order, newest first";
+    for (const char *name : { "a.png", "b.png" })
+        QFile::remove(kRoot + QLatin1Char('/') + QString::fromLatin1(name));
 }
 
 TEST_F(DownloadsPage, PagePreviewsLieInTheirOrderAndCloseThemselves)

@@ -11,6 +11,7 @@
 #include "core/ui/PaintedButton.h"
 #include "support/Waiting.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -163,6 +164,35 @@ TEST_F(ImagePreviewModalTest, TrashingAsksFirstThenShowsTheNextImage)
     EXPECT_EQ(shown(), QStringLiteral("b.png"));
     EXPECT_EQ(modal->counterText(), QStringLiteral("1 / 2"));
     EXPECT_EQ(state.toastMessage(), QStringLiteral("已移至回收站: a.png"));
+}
+
+// A trash that cannot take the file (a file where the trash folder should be): the warning toast
+// says so and the preview stays on the picture, which is still there.
+TEST_F(ImagePreviewModalTest, ATrashThatFailsKeepsThePictureShown)
+{
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    const QString blocked = folder.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    QFile notAFolder(blocked + QStringLiteral("/Trash"));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
+
+    ImagePreviewModal *modal = open(QStringLiteral("a.png"));
+    modal->trashButton()->click();
+    ASSERT_NE(modal->trashConfirmation(), nullptr);
+    modal->trashConfirmation()->confirmButton()->click();
+    TestSupport::settle();
+    qputenv("XDG_DATA_HOME", dataHome);
+
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("a.png"))));
+    EXPECT_TRUE(state.toastMessage().startsWith(QStringLiteral("移至回收站失败")))
+        << state.toastMessage().toStdString();
+    EXPECT_TRUE(previews.isGalleryImagePreviewOpen());
+    EXPECT_TRUE(modal->isVisible());
+    EXPECT_EQ(shown(), QStringLiteral("a.png"));
+    EXPECT_EQ(modal->counterText(), QStringLiteral("1 / 3"));
+    EXPECT_FALSE(modal->session().image().isNull());
 }
 
 TEST_F(ImagePreviewModalTest, EditingOpensTheImageToolsAndClosesThePreview)
