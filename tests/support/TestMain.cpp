@@ -3,8 +3,9 @@
 // an executable of its own: ~/Kelo, the shared database connection and the preferences start
 // empty, and nothing of the real user is touched. Nothing of the machine is seen either: the
 // desktop's data and configuration folders (installed applications, icon themes, MIME defaults),
-// its runtime folder and session bus, and the desktop helpers on PATH are replaced by folders of
-// the test's own, so a bare machine and a full desktop give the same results.
+// its runtime folder, session and system buses, and the desktop helpers on PATH are replaced by
+// folders of the test's own, and every test starts in one fixed time zone, so a bare machine and a
+// full desktop in any zone give the same results.
 //
 //   kelo_tests_<area> --kelo_file=MemoRepositoryTest   the tests of that file (a CTest entry)
 //   kelo_tests_<area> [--gtest_filter=...]             runs itself once per test file, in turn
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <limits.h>
 #include <spawn.h>
@@ -266,14 +268,26 @@ void isolateFromTheMachine(const std::string &home)
     setenv("XDG_CONFIG_DIRS", config.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("PATH", bin.c_str(), 1);
-    // No session bus (a test that needs one starts its own): an address where none listens, so
-    // that no bus is looked up or started on the machine's behalf.
+    // No session or system bus (a test that needs one starts its own): addresses where none
+    // listens, so that no bus is looked up or started on the machine's behalf and no service of
+    // the machine answers.
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + runtime + "/no-session-bus").c_str(), 1);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + runtime + "/no-system-bus").c_str(), 1);
     // The desktop the tests run in would choose openers, themes and portals: none is.
     for (const char *variable :
         { "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION", "XDG_SESSION_TYPE",
             "QT_QPA_PLATFORMTHEME", "GTK_THEME", "XCURSOR_THEME", "XCURSOR_PATH" })
         unsetenv(variable);
+}
+
+// Every test process starts in one fixed time zone, whatever the machine's: a test that needs
+// another sets TZ itself, and a CTest entry that runs a file again in another zone names it in
+// KELO_TEST_TZ.
+void useTheTestTimeZone()
+{
+    const char *chosen = std::getenv("KELO_TEST_TZ");
+    setenv("TZ", chosen && *chosen ? chosen : "Asia/Shanghai", 1);
+    tzset();
 }
 
 // Runs the selected tests in this process, on a fresh temporary HOME, with the set-up of the
@@ -289,6 +303,7 @@ int runHere(int argc, char **argv, const std::vector<std::string> &files)
     setenv("XDG_DATA_HOME", (homePath + "/.local/share").constData(), 1);
     setenv("XDG_CACHE_HOME", (homePath + "/.cache").constData(), 1);
     isolateFromTheMachine(homePath.toStdString());
+    useTheTestTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

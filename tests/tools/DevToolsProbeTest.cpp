@@ -29,6 +29,7 @@ TEST(DevToolsProbe, HashFileRefusesWhatIsNotARegularFile)
 TEST(DevToolsProbe, ADateInADaylightSavingGapSaysWhy)
 {
     QTemporaryDir home;
+    const QByteArray testZone = qgetenv("TZ");
     qputenv("TZ", "Europe/Berlin");
     for (const char *verb : { "date", "date-to-timestamp" }) {
         const TestSupport::ProbeOutput probe = TestSupport::runProbe(home.path(),
@@ -45,5 +46,5 @@ TEST(DevToolsProbe, ADateInADaylightSavingGapSaysWhy)
         { QStringLiteral("devtools"), QStringLiteral("date"),
             QStringLiteral("2024-03-31 03:30:00") });
     EXPECT_EQ(later.json()["seconds"], 1711848600);
-    qunsetenv("TZ");
+    qputenv("TZ", testZone);
 }

@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         TimeTest::useBerlinTime();
+        // Read in Berlin, as every other time of the tests.
+        now = local(2024, 3, 14, 12);
         TimeTest::reset();
         prepare(viewModel);
     }
@@ -45,7 +47,7 @@ protected:
         return count;
     }
 
-    double now = local(2024, 3, 14, 12);
+    double now = 0;
     TimeTrackerRepository &repository = TimeTrackerRepository::shared();
     TimeTrackerViewModel viewModel;
     QStringList toasts;

@@ -1,5 +1,6 @@
 #include "features/launcher/views/AddShortcutSheet.h"
 
+#include "features/launcher/AppLauncherService.h"
 #include "features/launcher/QuickShortcutsViewModel.h"
 
 #include "core/Fonts.h"
@@ -11,6 +12,7 @@
 #include "core/ui/StandardModalFooter.h"
 #include "state/KeloState.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -23,7 +25,19 @@
 
 namespace {
 
-const QString kApplicationsFolder = QStringLiteral("/usr/share/applications");
+// Where the chooser of an application starts: the first folder of installed applications that the
+// desktop's data folders name and that is there, the system's (where installed programs put their
+// entries) before the user's own, which the list names first.
+QString applicationsStartFolder()
+{
+    const QStringList folders = AppLauncherService::applicationFolders();
+    for (qsizetype i = 1; i < folders.size(); ++i) {
+        if (QFileInfo(folders[i]).isDir())
+            return folders[i];
+    }
+    return !folders.isEmpty() && QFileInfo(folders.first()).isDir() ? folders.first()
+                                                                    : QDir::homePath();
+}
 
 QString segmentTitle(ShortcutType type)
 {
@@ -199,7 +213,7 @@ QFileDialog *AddShortcutSheet::openChooser()
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (application) {
         dialog->setFileMode(QFileDialog::ExistingFile);
-        dialog->setDirectory(kApplicationsFolder);
+        dialog->setDirectory(applicationsStartFolder());
     } else {
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);

@@ -127,8 +127,15 @@ TEST_F(AddShortcutSheetTest, TheChooserFollowsTheKind)
     QPointer<QFileDialog> dialog = sheet->openChooser();
     EXPECT_EQ(dialog->windowTitle(), "请选择需要快速启动的应用程序 (.desktop)");
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
-    EXPECT_EQ(dialog->directory().absolutePath(), "/usr/share/applications");
+    // The desktop's data folders name where the installed applications are.
+    const QString applications = qEnvironmentVariable("XDG_DATA_DIRS") + "/applications";
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir::homePath()) << "none is there yet";
     dialog->reject();
+    ASSERT_TRUE(QDir().mkpath(applications));
+    dialog = sheet->openChooser();
+    EXPECT_EQ(dialog->directory().absolutePath(), applications);
+    dialog->reject();
+    QDir(applications).removeRecursively();
 
     sheet->setType(ShortcutType::directory);
     dialog = sheet->openChooser();

@@ -40,6 +40,8 @@ protected:
     void SetUp() override
     {
         TimeTest::useBerlinTime();
+        // Read in Berlin, as every other time of the fixture.
+        now = TimeTest::local(2024, 3, 14, 12);
         TimeTest::reset();
         ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
         ASSERT_TRUE(repository.saveProject(TimeTest::project(
@@ -89,7 +91,7 @@ protected:
         return {};
     }
 
-    double now = TimeTest::local(2024, 3, 14, 12);
+    double now = 0;
     TimeEntry a, b, c, other;
     TimeTrackerRepository &repository = TimeTrackerRepository::shared();
     std::unique_ptr<KeloState> state;

@@ -44,6 +44,8 @@ protected:
     void SetUp() override
     {
         TimeTest::useBerlinTime();
+        // Read in Berlin, as every other time of the tests.
+        now = TimeTest::local(2024, 3, 14, 12);
         TimeTest::reset();
         ThemeManager::shared().setAppearanceMode(AppearanceMode::light);
         ASSERT_TRUE(repository.saveProject(TimeTest::project(
@@ -69,7 +71,7 @@ protected:
     TimeTrackerViewModel &viewModel() { return state->viewModel<TimeTrackerViewModel>(); }
     TimeTrackerTimerBar &bar() { return *page->timerBar(); }
 
-    double now = TimeTest::local(2024, 3, 14, 12);
+    double now = 0;
     TimeTrackerRepository &repository = TimeTrackerRepository::shared();
     std::unique_ptr<KeloState> state;
     std::unique_ptr<TimeTrackerMainView> page;
