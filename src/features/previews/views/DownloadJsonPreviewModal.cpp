@@ -767,7 +767,14 @@ QWidget *DownloadJsonPreviewModal::makeTableEmptyPage(QWidget *body)
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
     hint->setMaximumWidth(420);
-    tableEmpty->addWidget(hint, 0, Qt::AlignHCenter);
+    // Centred by the stretches beside it rather than by an alignment: an aligned item is given
+    // the height of its lines at the whole page's width, and a narrower label loses its last
+    // lines.
+    auto *hintRow = new QHBoxLayout;
+    hintRow->addStretch(1);
+    hintRow->addWidget(hint, 1000);
+    hintRow->addStretch(1);
+    tableEmpty->addLayout(hintRow);
     auto *backToTree = PaintedButton::forCapsule(
         [] {
             Painting::Capsule capsule = PreviewPieces::chip(QStringLiteral("list.bullet.indent"),

@@ -13,6 +13,7 @@
 #include "core/ui/PaintedButton.h"
 #include "core/ui/SublimeTextViewer.h"
 #include "core/ui/UniversalDataTableView.h"
+#include "support/Screenshots.h"
 #include "support/Waiting.h"
 
 #include <QClipboard>
@@ -103,6 +104,19 @@ TEST_F(DownloadJsonPreviewModalTest, ATableOfNoArrayOfObjectsSaysSoAndLeadsBackT
         << texts.join('|').toStdString();
     EXPECT_TRUE(
         texts.join(QString()).contains(QStringLiteral("建议使用「树状大纲」或「源码格式化」浏览")));
+    // The wrapped hint is as high as its lines at its own width, at most 420 wide, centred.
+    QLabel *hint = nullptr;
+    for (QLabel *label : modal->tableEmptyView()->findChildren<QLabel *>()) {
+        if (label->wordWrap())
+            hint = label;
+    }
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->width(), 420);
+    EXPECT_GE(hint->height(), hint->heightForWidth(hint->width()));
+    EXPECT_GE(hint->heightForWidth(hint->width()), 2 * hint->fontMetrics().height());
+    const int middle = modal->tableEmptyView()->width() / 2;
+    EXPECT_LE(std::abs(hint->geometry().center().x() - middle), 1);
+    TestSupport::saveScreenshot(modal, QStringLiteral("json-table-empty"));
     const QList<PaintedButton *> buttons = modal->tableEmptyView()->findChildren<PaintedButton *>();
     ASSERT_EQ(buttons.size(), 1);
     QTest::mouseClick(buttons.first(), Qt::LeftButton);
