@@ -13,6 +13,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,12 +32,31 @@ QString preferencesPath()
 // The file's bytes: empty when there is no file yet; nothing when it cannot be read.
 std::optional<QByteArray> readWhole(const QString &path, int *errorCode = nullptr)
 {
-    QFile file(path);
-    if (!file.exists())
-        return QByteArray();
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Through a link, as QSettings reads it; a link to a file not made yet is no file yet.
+    // Never waiting on a pipe named so.
+    const int descriptor
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        if (errno == ENOENT)
+            return QByteArray();
         if (errorCode)
-            *errorCode = EACCES;
+            *errorCode = errno;
+        return std::nullopt;
+    }
+    struct stat status
+    {
+    };
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        if (errorCode)
+            *errorCode = EINVAL;
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        if (errorCode)
+            *errorCode = EIO;
         return std::nullopt;
     }
     const QByteArray bytes = file.read(kMostBytes + 1);
@@ -231,8 +251,16 @@ WholeFile::Result Preferences::write(const Change &change)
         return failure(QStringLiteral("无法建立文件夹"));
     // The same lock as QSettings' own writes of the file take.
     QLockFile lock(m_path + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs))
-        return failure(QStringLiteral("偏好设置文件被占用或无法加锁"));
+    if (!lock.tryLock(kLockWaitMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return failure(QStringLiteral("偏好设置文件被占用或无法加锁"));
+        // The lock file could not be made: the folder's own reason (a full disk, no right to
+        // write), not a holder that is not there.
+        const int cause = WholeFile::whyNotWritable(QFileInfo(m_path).absolutePath());
+        return failure(cause != 0 ? WholeFile::describe(cause)
+                                  : QStringLiteral("偏好设置文件被占用或无法加锁"),
+            cause);
+    }
     int errorCode = 0;
     const std::optional<QByteArray> current = readWhole(m_path, &errorCode);
     if (!current)
@@ -269,7 +297,7 @@ WholeFile::Result Preferences::write(const Change &change)
     WholeFile::Result result;
     result.path = m_path;
     if (bytes != *current) {
-        result = WholeFile::replace(m_path, bytes);
+        result = WholeFile::replaceThroughLinks(m_path, bytes);
         if (!result.ok())
             return failure(result.error, result.errorCode);
     }

@@ -1,16 +1,28 @@
 #include "platform/WholeFile.h"
 
+#include "platform/RegularFile.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
+#include <QThread>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
+#include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +35,12 @@ namespace {
 constexpr qint64 kChunk = 1 << 20;
 constexpr int kNameAttempts = 100;
 constexpr int kFreeNameAttempts = 1000;
+// The letters of a temporary file's name between its prefix and suffix.
+constexpr int kTemporaryNameLetters = 6;
+// A temporary file untouched for this long, and locked by no writer, was left by a killed one.
+constexpr int kLeftoverAgeSeconds = 60;
+// Links followed to the file they lead to, at most (the kernel's own bound).
+constexpr int kLinkHops = 40;
 
 // The file being written, as a device for the producers: unbuffered for Qt, gathering writes of
 // its own and writing them with pwrite at the device's position (so that a writer that seeks
@@ -121,21 +139,45 @@ struct Temporary
     int errorCode = 0;
 };
 
+// The first write of this process into a folder also sweeps what killed writers left there:
+// output folders the user chose are swept where the next output is made. Only off the window's
+// thread, where a folder's listing may take its time.
+void sweepOnce(const QString &folder)
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (!application || application->thread() == QThread::currentThread())
+        return;
+    static QMutex mutex;
+    static QSet<QString> swept;
+    {
+        const QMutexLocker locked(&mutex);
+        if (swept.contains(folder))
+            return;
+        swept.insert(folder);
+    }
+    removeLeftovers(folder);
+}
+
 Temporary makeTemporary(const QString &folder)
 {
+    sweepOnce(folder);
     static constexpr char kLetters[]
         = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     Temporary temporary;
     const QByteArray stem = encoded(folder) + '/' + kTemporaryPrefix;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         QByteArray name = stem;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < kTemporaryNameLetters; ++i)
             name.append(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
         name.append(kTemporarySuffix);
         // 0666 less the umask: the permissions of a file made anew.
         const int descriptor
             = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (descriptor >= 0) {
+            // Held while the file is written, so that a sweep of leftovers (of this process or
+            // another) never takes a file being written. A lock of the open file, not of the
+            // process: no other descriptor's closing drops it.
+            ::flock(descriptor, LOCK_EX | LOCK_NB);
             temporary.path = name;
             temporary.descriptor = descriptor;
             return temporary;
@@ -266,6 +308,65 @@ Result name(Temporary &temporary, Result written, const QString &folder, const N
     return failed(EEXIST);
 }
 
+// The file that path names, following symbolic links (a relative one from its link's folder):
+// the path itself when it is no link, the path a dangling link leads to; nothing for a loop.
+std::optional<QByteArray> linkedFile(QByteArray path)
+{
+    for (int hop = 0; hop < kLinkHops; ++hop) {
+        struct stat status
+        {
+        };
+        if (::lstat(path.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (length <= 0 || length >= target.size())
+            return path;
+        target.truncate(length);
+        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
+    }
+    return std::nullopt;
+}
+
+// Writes the file at target (the path shown to the user is path) whole: a temporary file beside
+// it, then the rename onto it.
+Result replaceAt(const QByteArray &target, const QString &path, const Producer &produce)
+{
+    Temporary temporary = makeTemporary(QFile::decodeName(folderOf(target)));
+    if (temporary.descriptor < 0)
+        return failed(temporary.errorCode, path);
+    struct stat existing
+    {
+    };
+    const bool replacing = ::lstat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    Result result = fill(temporary, produce, replacing ? &existing : nullptr);
+    result.path = path;
+    if (!result.ok()) {
+        ::unlink(temporary.path.constData());
+        return result;
+    }
+    if (::rename(temporary.path.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.path.constData());
+        return failed(error, path);
+    }
+    syncFolder(folderOf(target));
+    return result;
+}
+
+// Whether name is one of the temporary files' names: the prefix, six letters, the suffix.
+bool isTemporaryName(const char *name)
+{
+    const size_t prefix = sizeof kTemporaryPrefix - 1;
+    const size_t suffix = sizeof kTemporarySuffix - 1;
+    if (std::strlen(name) != prefix + kTemporaryNameLetters + suffix
+        || std::strncmp(name, kTemporaryPrefix, prefix) != 0
+        || std::strcmp(name + prefix + kTemporaryNameLetters, kTemporarySuffix) != 0)
+        return false;
+    return std::all_of(name + prefix, name + prefix + kTemporaryNameLetters,
+        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 } // namespace
 
 QString describe(int errorCode)
@@ -293,6 +394,8 @@ QString describe(int errorCode)
         return QStringLiteral("没有可用的文件名");
     case ENAMETOOLONG:
         return QStringLiteral("文件名过长");
+    case ELOOP:
+        return QStringLiteral("符号链接层数过多");
     case 0:
         return QStringLiteral("写入失败");
     default:
@@ -308,27 +411,22 @@ Result replace(const QString &path, const QByteArray &bytes)
 
 Result replace(const QString &path, const Producer &produce)
 {
-    const QByteArray target = encoded(QFileInfo(path).absoluteFilePath());
-    Temporary temporary = makeTemporary(QFile::decodeName(folderOf(target)));
-    if (temporary.descriptor < 0)
-        return failed(temporary.errorCode, path);
-    struct stat existing
-    {
-    };
-    const bool replacing = ::lstat(target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
-    Result result = fill(temporary, produce, replacing ? &existing : nullptr);
-    result.path = path;
-    if (!result.ok()) {
-        ::unlink(temporary.path.constData());
-        return result;
-    }
-    if (::rename(temporary.path.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.path.constData());
-        return failed(error, path);
-    }
-    syncFolder(folderOf(target));
-    return result;
+    return replaceAt(encoded(QFileInfo(path).absoluteFilePath()), path, produce);
+}
+
+Result replaceThroughLinks(const QString &path, const QByteArray &bytes)
+{
+    return replaceThroughLinks(
+        path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); });
+}
+
+Result replaceThroughLinks(const QString &path, const Producer &produce)
+{
+    const std::optional<QByteArray> target
+        = linkedFile(encoded(QFileInfo(path).absoluteFilePath()));
+    if (!target)
+        return failed(ELOOP, path);
+    return replaceAt(*target, path, produce);
 }
 
 Result create(const QString &folder, const NextName &nextName, const Producer &produce)
@@ -342,27 +440,79 @@ Result create(const QString &folder, const NextName &nextName, const Producer &p
 Producer copyOf(const QString &sourcePath)
 {
     return [sourcePath](QIODevice &device) {
-        const int source = ::open(encoded(sourcePath).constData(), O_RDONLY | O_CLOEXEC);
-        if (source < 0)
+        // Given back, never closed, beside a file another part of the process holds (a copy of
+        // the program's own database must not take its connection's locks away).
+        const RegularFile::OpenedDescriptor source = RegularFile::openDescriptor(sourcePath);
+        if (!source.descriptor)
             return false;
-        struct stat status
-        {
-        };
-        bool copied = ::fstat(source, &status) == 0 && S_ISREG(status.st_mode);
+        bool copied = true;
         QByteArray chunk(int(kChunk), Qt::Uninitialized);
+        off_t offset = 0;
         while (copied) {
-            const ssize_t got = ::read(source, chunk.data(), size_t(chunk.size()));
+            const ssize_t got
+                = ::pread(source.descriptor.get(), chunk.data(), size_t(chunk.size()), offset);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
                 copied = got == 0;
                 break;
             }
+            offset += off_t(got);
             copied = device.write(chunk.constData(), got) == got;
         }
-        ::close(source);
         return copied;
     };
+}
+
+int whyNotWritable(const QString &folder)
+{
+    Temporary temporary = makeTemporary(folder);
+    if (temporary.descriptor < 0)
+        return temporary.errorCode;
+    // A block's worth: a file system that is full refuses it even where an empty file still fits.
+    static constexpr qint64 kProbeBytes = 4096;
+    const Result written = fill(
+        temporary,
+        [](QIODevice &device) {
+            return device.write(QByteArray(kProbeBytes, '\0')) == kProbeBytes;
+        },
+        nullptr);
+    ::unlink(temporary.path.constData());
+    return written.ok() ? 0 : (written.errorCode != 0 ? written.errorCode : EIO);
+}
+
+int removeLeftovers(const QString &folder)
+{
+    const int folderDescriptor
+        = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor < 0)
+        return 0;
+    DIR *listing = ::fdopendir(folderDescriptor);
+    if (!listing) {
+        ::close(folderDescriptor);
+        return 0;
+    }
+    const time_t before = ::time(nullptr) - kLeftoverAgeSeconds;
+    int removed = 0;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        const int file = ::openat(
+            folderDescriptor, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (file < 0)
+            continue;
+        struct stat status
+        {
+        };
+        // A writer's lock means it is still being written, however long that takes.
+        if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_mtime < before
+            && ::flock(file, LOCK_EX | LOCK_NB) == 0
+            && ::unlinkat(folderDescriptor, entry->d_name, 0) == 0)
+            ++removed;
+        ::close(file);
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 } // namespace WholeFile

@@ -46,11 +46,28 @@ QString describe(int errorCode);
 Result replace(const QString &path, const QByteArray &bytes);
 Result replace(const QString &path, const Producer &produce);
 
+// As replace, for the program's own files that a user may keep elsewhere behind a symbolic link
+// (the preferences, a board's JSON): a link at path stays a link and the file it leads to is
+// written whole instead (the temporary file beside that file, then the rename there), as editors
+// do. A link into a folder that cannot be written fails with the reason; it is never replaced.
+Result replaceThroughLinks(const QString &path, const QByteArray &bytes);
+Result replaceThroughLinks(const QString &path, const Producer &produce);
+
 // A new file in folder that never replaces one: the content is written first, then takes the
 // first name from nextName that is free at that moment. The folder must exist.
 Result create(const QString &folder, const NextName &nextName, const Producer &produce);
 
 // A producer that copies the file at sourcePath (a regular file) in chunks.
 Producer copyOf(const QString &sourcePath);
+
+// Why a file cannot be written in folder now: the error number of making a small file there,
+// writing and syncing it (the file is removed again); 0 when it can.
+int whyNotWritable(const QString &folder);
+
+// Removes from folder (not its subfolders) the temporary files that killed writers left: files
+// of exactly the temporary files' name pattern, regular, untouched for a minute and locked by no
+// writer (every writer, in this process or another, holds a lock on its temporary file while it
+// writes). Returns how many it removed. Reads the folder: not for the window's thread.
+int removeLeftovers(const QString &folder);
 
 } // namespace WholeFile

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSize>
 #include <QTemporaryDir>
 
@@ -214,6 +215,46 @@ TEST_F(PreferencesFile, TwoStoresOnOneFileSeeEachOthersWrites)
     }
     EXPECT_EQ(reread().string(QStringLiteral("kelo_mine")), QStringLiteral("9"));
     EXPECT_EQ(reread().string(QStringLiteral("kelo_theirs")), QStringLiteral("9"));
+}
+
+// A preferences file kept in a dotfiles folder behind a link stays linked, and is what is written.
+TEST(Preferences, ALinkedFileStaysLinked)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString kept = folder.filePath(QStringLiteral("dotfiles.ini"));
+    const QString link = folder.filePath(QStringLiteral("preferences.ini"));
+    ASSERT_TRUE(QFile::link(kept, link));
+    Preferences store(link);
+    ASSERT_TRUE(store.set(QStringLiteral("kelo_theme"), QStringLiteral("warmOrange")).ok());
+    ASSERT_TRUE(store.set(QStringLiteral("kelo_sidebar"), 220).ok());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(contentOf(kept).contains("kelo_theme=warmOrange")) << contentOf(kept).toStdString();
+    EXPECT_TRUE(contentOf(kept).contains("kelo_sidebar=220"));
+}
+
+// A full disk is told as such, not as a file some other program holds.
+TEST(Preferences, AFullDiskIsNamedAsTheCause)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const TestSupport::SmallFileSystem disk(folder.path(), 64 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    Preferences store(folder.filePath(QStringLiteral("preferences.ini")));
+    ASSERT_TRUE(store.set(QStringLiteral("kelo_theme"), QStringLiteral("warmOrange")).ok());
+    {
+        QFile filler(folder.filePath(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) { }
+    }
+    testing::internal::CaptureStdout();
+    const WholeFile::Result result = store.set(QStringLiteral("kelo_more"), QString(300, u'x'));
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error, u"磁盘空间不足"_qs);
+    EXPECT_EQ(store.string(QStringLiteral("kelo_theme")), QStringLiteral("warmOrange"));
 }
 
 TEST(Preferences, SharedStoreLivesInTheUserConfigFolder)

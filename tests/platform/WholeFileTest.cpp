@@ -2,6 +2,7 @@
 
 #include "support/WriteFailures.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -136,6 +141,127 @@ TEST(WholeFile, AProducerThatFailsOrSeeksBack)
     });
     ASSERT_TRUE(patched.ok()) << patched.error.toStdString();
     EXPECT_EQ(contentOf(path), "HEADbody!");
+}
+
+// A preferences file or a board kept elsewhere behind a link (a dotfiles folder, a synced folder)
+// stays linked: the file the link leads to is written, beside itself.
+TEST(WholeFile, ALinkToTheProgramsOwnFileStaysALink)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("dotfiles/kelo")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("config")));
+    const QString kept = folder.filePath(QStringLiteral("dotfiles/kelo/preferences.ini"));
+    put(kept, "old");
+    ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner));
+    const QString absolute = folder.filePath(QStringLiteral("config/absolute.ini"));
+    const QString relative = folder.filePath(QStringLiteral("config/relative.ini"));
+    const QString chained = folder.filePath(QStringLiteral("config/chained.ini"));
+    ASSERT_TRUE(QFile::link(kept, absolute));
+    ASSERT_EQ(::symlink("../dotfiles/kelo/preferences.ini", QFile::encodeName(relative)), 0);
+    ASSERT_TRUE(QFile::link(relative, chained));
+
+    for (const QString &link : { absolute, relative, chained }) {
+        const QByteArray content = QFileInfo(link).fileName().toUtf8();
+        const WholeFile::Result result = WholeFile::replaceThroughLinks(link, content);
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        EXPECT_EQ(result.path, link);
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+        EXPECT_EQ(contentOf(kept), content);
+        EXPECT_EQ(QFileInfo(kept).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+    }
+    EXPECT_EQ(TestSupport::namesIn(folder.filePath(QStringLiteral("dotfiles/kelo"))),
+        QStringList { u"preferences.ini"_qs })
+        << "no temporary file is left beside the target";
+
+    // A link to a file not made yet makes it; one into a folder that is not there fails, said,
+    // and stays the link it was.
+    const QString fresh = folder.filePath(QStringLiteral("config/fresh.ini"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("dotfiles/new.ini")), fresh));
+    ASSERT_TRUE(WholeFile::replaceThroughLinks(fresh, QByteArray("made")).ok());
+    EXPECT_EQ(contentOf(folder.filePath(QStringLiteral("dotfiles/new.ini"))), "made");
+    const QString lost = folder.filePath(QStringLiteral("config/lost.ini"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("gone/away.ini")), lost));
+    const WholeFile::Result refused = WholeFile::replaceThroughLinks(lost, QByteArray("x"));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error, u"文件夹不存在"_qs);
+    EXPECT_TRUE(QFileInfo(lost).isSymLink());
+
+    // The plain replace, for files that are the program's alone, puts a file in the link's place.
+    ASSERT_TRUE(WholeFile::replace(absolute, QByteArray("own")).ok());
+    EXPECT_FALSE(QFileInfo(absolute).isSymLink());
+    EXPECT_EQ(contentOf(kept), "chained.ini");
+}
+
+// What a killed writer left is swept; what a running writer writes, however slowly, and every
+// other file stay.
+TEST(WholeFile, LeftoversOfKilledWritersAreSweptAndNothingElse)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto path = [&](const char *name) { return folder.filePath(QString::fromLatin1(name)); };
+    const auto age = [](const QString &file) {
+        QFile opened(file);
+        ASSERT_TRUE(opened.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(opened.setFileTime(
+            QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+    };
+    const QStringList old = { path(".kelo-a1B2c3.part"), path(".kelo-zzzzzz.part") };
+    const QStringList others = { path(".kelo-a1B2.part"), path("x.kelo-a1B2c3.part"),
+        path(".kelo-a1B2c3.part.jpg"), path("movie.part"), path(".kelo-a1-2c3.part") };
+    for (const QString &file : old + others) {
+        put(file, "left");
+        age(file);
+    }
+    const QString fresh = path(".kelo-d4E5f6.part");
+    put(fresh, "being written");
+    const QString linked = path(".kelo-l1n2k3.part");
+    ASSERT_TRUE(QFile::link(old.first(), linked));
+    const QString held = path(".kelo-h0ld3r.part");
+    put(held, "held");
+    age(held);
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    EXPECT_EQ(WholeFile::removeLeftovers(folder.path()), 2);
+    for (const QString &file : old)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    for (const QString &file : others + QStringList { fresh, held })
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_TRUE(QFileInfo(linked).isSymLink()) << "a link is no leftover of ours";
+    ::close(holder);
+
+    // A writer of ours holds its temporary file: a sweep in the middle of its write, when the
+    // file has not been touched for long, leaves it.
+    const WholeFile::Result written = WholeFile::replace(path("slow.bin"), [&](QIODevice &device) {
+        if (device.write("first half") != 10)
+            return false;
+        const QStringList partial
+            = QDir(folder.path())
+                  .entryList({ u".kelo-*.part"_qs }, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        for (const QString &name : partial)
+            if (name != QFileInfo(held).fileName())
+                age(folder.filePath(name));
+        WholeFile::removeLeftovers(folder.path());
+        return device.write(" second half") == 12;
+    });
+    ASSERT_TRUE(written.ok()) << written.error.toStdString();
+    EXPECT_EQ(contentOf(path("slow.bin")), "first half second half");
+}
+
+TEST(WholeFile, WhyAFolderCannotBeWritten)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_EQ(WholeFile::whyNotWritable(folder.path()), 0);
+    EXPECT_TRUE(TestSupport::namesIn(folder.path()).isEmpty()) << "the probe is removed";
+    EXPECT_EQ(WholeFile::whyNotWritable(folder.filePath(QStringLiteral("missing"))), ENOENT);
+    {
+        const TestSupport::FileSizeLimit small(100);
+        EXPECT_EQ(WholeFile::whyNotWritable(folder.path()), EFBIG);
+    }
+    EXPECT_TRUE(TestSupport::namesIn(folder.path()).isEmpty());
 }
 
 } // namespace

@@ -106,7 +106,7 @@ void WhiteboardStorageService::ensureStorage()
 bool WhiteboardStorageService::writeAtomically(
     const QString &path, const QByteArray &bytes, QString *error)
 {
-    const WholeFile::Result written = WholeFile::replace(path, bytes);
+    const WholeFile::Result written = WholeFile::replaceThroughLinks(path, bytes);
     if (!written.ok())
         *error = written.error;
     return written.ok();

@@ -7,8 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <cmath>
@@ -100,6 +102,31 @@ TEST(WhiteboardStorage, SavingRefreshesTheEntryAndFailsWithoutTouchingAnything)
     EXPECT_TRUE(store->saveProject(document(QStringLiteral("proj_free"), QStringLiteral("散"), 1)));
     EXPECT_EQ(store.read(QStringLiteral("projects.json")), index);
     EXPECT_TRUE(store->loadProject(QStringLiteral("proj_free")));
+}
+
+// A board's file kept in a synced folder behind a link stays linked: the saves reach that file.
+TEST(WhiteboardStorage, ALinkedBoardFileStaysALink)
+{
+    Store store;
+    const auto entry = store->createProject(QStringLiteral("板"), QString());
+    ASSERT_TRUE(entry);
+    QTemporaryDir synced;
+    ASSERT_TRUE(synced.isValid());
+    const QString kept = synced.filePath(QStringLiteral("project.json"));
+    const QString file = store.path(entry->id + QStringLiteral("/project.json"));
+    ASSERT_TRUE(QFile::rename(file, kept));
+    ASSERT_TRUE(QFile::link(kept, file));
+
+    WhiteboardDocument board = *store->loadProject(entry->id);
+    board.name = QStringLiteral("同步的板");
+    ASSERT_TRUE(store->saveProject(board));
+    EXPECT_TRUE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(store->loadProject(entry->id)->name, QStringLiteral("同步的板"));
+    QFile linked(kept);
+    ASSERT_TRUE(linked.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(linked.readAll().contains("同步的板"));
+    EXPECT_EQ(QDir(synced.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("project.json") });
 }
 
 TEST(WhiteboardStorage, RenamingDuplicatingDeletingAndResetting)
