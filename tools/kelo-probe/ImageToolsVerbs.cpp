@@ -9,6 +9,7 @@
 #include "core/images/ImageDecoder.h"
 #include "features/imagetools/AnnotationJson.h"
 #include "features/imagetools/ImageProcessingService.h"
+#include "platform/RegularFile.h"
 #include "platform/WholeFile.h"
 
 #include <QFile>
@@ -173,6 +174,12 @@ int load(const QStringList &words)
     const auto item
         = ImageProcessingService::shared().loadBatchItem(QUrl::fromLocalFile(words.first()));
     if (!item) {
+        // A FIFO or device named like a picture says what it is; any other file, nothing.
+        if (const QString reason = RegularFile::check(words.first());
+            reason == RegularFile::notRegularFileText()) {
+            Probe::print({ { "error", utf8(reason) } });
+            return 1;
+        }
         Probe::print(nullptr);
         return 0;
     }

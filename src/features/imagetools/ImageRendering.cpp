@@ -266,28 +266,66 @@ void drawRegions(QPainter &p, const QImage &pixels, const QList<AnnotationElemen
     }
 }
 
-// The painted canvas with every pixel no annotation touched taken from the source as it was:
-// premultiplying a translucent pixel and back would move it by a level (133 to 132). Drawn
-// pixels come out of the premultiplied canvas; the result is straight ARGB32.
-QImage keepingUntouchedPixels(const QImage &painted, const QImage &before, const QImage &source)
+// Whether the image holds more than 8 bits a channel (a 16-bit PNG or TIFF): it is painted and
+// written at 16 bits, so that what no annotation touches keeps its every bit.
+bool isDeep(const QImage &image)
 {
-    // Opaque pixels premultiply without loss.
-    if (!source.hasAlphaChannel())
-        return painted;
-    QImage result = painted.convertToFormat(QImage::Format_ARGB32);
-    const QImage original = source.convertToFormat(QImage::Format_ARGB32);
-    if (result.isNull() || original.size() != result.size())
-        return painted;
+    switch (image.format()) {
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_BGR30:
+    case QImage::Format_A2BGR30_Premultiplied:
+    case QImage::Format_RGB30:
+    case QImage::Format_A2RGB30_Premultiplied:
+    case QImage::Format_RGBX16FPx4:
+    case QImage::Format_RGBA16FPx4:
+    case QImage::Format_RGBA16FPx4_Premultiplied:
+    case QImage::Format_RGBX32FPx4:
+    case QImage::Format_RGBA32FPx4:
+    case QImage::Format_RGBA32FPx4_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template<typename Pixel>
+void keepUntouched(
+    const QImage &painted, const QImage &before, const QImage &original, QImage &result)
+{
     for (int y = 0; y < result.height(); ++y) {
-        const auto *drawn = reinterpret_cast<const QRgb *>(painted.constScanLine(y));
-        const auto *unchanged = reinterpret_cast<const QRgb *>(before.constScanLine(y));
-        const auto *kept = reinterpret_cast<const QRgb *>(original.constScanLine(y));
-        auto *out = reinterpret_cast<QRgb *>(result.scanLine(y));
+        const auto *drawn = reinterpret_cast<const Pixel *>(painted.constScanLine(y));
+        const auto *unchanged = reinterpret_cast<const Pixel *>(before.constScanLine(y));
+        const auto *kept = reinterpret_cast<const Pixel *>(original.constScanLine(y));
+        auto *out = reinterpret_cast<Pixel *>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x) {
             if (drawn[x] == unchanged[x])
                 out[x] = kept[x];
         }
     }
+}
+
+// The painted canvas with every pixel no annotation touched taken from the source as it was:
+// premultiplying a translucent pixel and back would move it by a level (133 to 132). Drawn
+// pixels come out of the premultiplied canvas; the result is straight ARGB32, or straight
+// 16-bit RGBA (opaque: RGBX) for a deep source.
+QImage keepingUntouchedPixels(const QImage &painted, const QImage &before, const QImage &source)
+{
+    const bool deep = isDeep(source);
+    // Opaque pixels premultiply without loss.
+    if (!source.hasAlphaChannel())
+        return deep ? painted.convertToFormat(QImage::Format_RGBX64) : painted;
+    const QImage::Format straight = deep ? QImage::Format_RGBA64 : QImage::Format_ARGB32;
+    QImage result = painted.convertToFormat(straight);
+    const QImage original = source.convertToFormat(straight);
+    if (result.isNull() || original.size() != result.size())
+        return painted;
+    if (deep)
+        keepUntouched<quint64>(painted, before, original, result);
+    else
+        keepUntouched<QRgb>(painted, before, original, result);
     return result;
 }
 
@@ -315,7 +353,8 @@ QImage ImageProcessingService::renderEditedImage(const QImage &image,
     const QSize pixelSize = image.size();
     if (!fitsOutputBounds(QSizeF(pixelSize)))
         return {};
-    QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage pixels = image.convertToFormat(
+        isDeep(image) ? QImage::Format_RGBA64_Premultiplied : QImage::Format_ARGB32_Premultiplied);
     pixels.setDevicePixelRatio(1);
     const Mapping m { pixelSize.width() / std::max(points.width(), 1.0),
         pixelSize.height() / std::max(points.height(), 1.0), 0 };
@@ -357,7 +396,8 @@ QImage ImageProcessingService::applyRotationAndFlip(
     }
     const bool swaps = qint64(std::trunc(std::abs(angle))) % 180 != 0;
     const QSize size = swaps ? image.size().transposed() : image.size();
-    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas(size,
+        isDeep(image) ? QImage::Format_RGBA64_Premultiplied : QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull())
         return {};
     canvas.fill(Qt::transparent);

@@ -3,6 +3,7 @@
 #include "ImageToolsFixtures.h"
 #include "core/Theme.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -186,6 +187,52 @@ TEST(ImageRendering, PixelsOutsideEveryAnnotationStayByteIdentical)
         }
     }
     EXPECT_GT(changedInside, 200);
+}
+
+// A 16-bit picture with mosaic areas, as its PNG reads back: every pixel outside the areas keeps
+// all 16 bits of each channel, opaque or translucent; rounding to 8 bits would move many by one.
+TEST(ImageRendering, A16BitPictureKeepsEveryBitOutsideItsAnnotations)
+{
+    for (const QImage::Format format : { QImage::Format_RGBX64, QImage::Format_RGBA64 }) {
+        QImage base(120, 90, format);
+        for (int y = 0; y < base.height(); ++y) {
+            for (int x = 0; x < base.width(); ++x)
+                base.setPixelColor(x, y,
+                    QColor::fromRgba64(quint16(x * 523 + 7), quint16(y * 701 + 3),
+                        quint16((x * y * 37) % 65536),
+                        format == QImage::Format_RGBA64 ? quint16(20000 + x * 300) : 65535));
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(base.save(&buffer, "PNG"));
+        const QImage source = QImage::fromData(png);
+        ASSERT_EQ(source.depth(), 64);
+        AnnotationElement mosaic = renderedElement(EditorToolType::mosaic, { 20, 20 }, { 60, 50 });
+        mosaic.intensity = 10;
+        const QImage rendered = imageRenderingService().renderEditedImage(
+            source, std::nullopt, 0, false, false, { mosaic });
+        QByteArray written;
+        QBuffer out(&written);
+        out.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(rendered.save(&out, "PNG"));
+        const QImage back = QImage::fromData(written).convertToFormat(QImage::Format_RGBA64);
+        const QImage expected = source.convertToFormat(QImage::Format_RGBA64);
+        ASSERT_EQ(back.size(), expected.size());
+        int changedInside = 0;
+        for (int y = 0; y < back.height(); ++y) {
+            for (int x = 0; x < back.width(); ++x) {
+                const bool inside = QRect(19, 19, 43, 33).contains(x, y);
+                const bool same
+                    = back.pixelColor(x, y).rgba64() == expected.pixelColor(x, y).rgba64();
+                if (inside)
+                    changedInside += !same;
+                else
+                    ASSERT_TRUE(same) << int(format) << ": " << x << "," << y;
+            }
+        }
+        EXPECT_GT(changedInside, 500);
+    }
 }
 
 TEST(ImageRendering, ADoubleDensityImageDrawsInItsPixels)
