@@ -169,7 +169,7 @@ int addAndWrite(PdfToolsViewModel &vm, const PdfToolsMainView &page, const QList
     QString written;
     vm.onReveal = [&](const QString &path) { written = path; };
     bool added = false;
-    vm.addImageToPdfItems(sources, [&] { added = true; });
+    vm.addImageToPdfItems(sources, [&](int) { added = true; });
     waitUntil([&] { return added; });
     if (vm.imageToPdfItems().size() != sources.size())
         qFatal("not every photo was added");

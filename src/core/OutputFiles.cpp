@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace OutputFiles {
@@ -24,6 +26,19 @@ QString freeFileName(const QString &folder, const QString &name)
         if (!QFileInfo::exists(directory.filePath(candidate)))
             return candidate;
     }
+}
+
+QString fittedName(const QString &name, const QString &tail)
+{
+    // Room for a counter of freeFileName ("_12345").
+    constexpr qsizetype kCounterBytes = 6;
+    const qsizetype room = kMostNameBytes - kCounterBytes - tail.toUtf8().size();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    graphemes.toEnd();
+    qsizetype end = name.size();
+    while (end > 0 && QStringView(name).first(end).toUtf8().size() > room)
+        end = std::max<qsizetype>(graphemes.toPreviousBoundary(), 0);
+    return name.left(end) + tail;
 }
 
 namespace {

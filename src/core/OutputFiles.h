@@ -14,6 +14,12 @@ namespace OutputFiles {
 // one, or a dot file, takes it at the end).
 QString freeFileName(const QString &folder, const QString &name);
 
+// The most bytes of a file or folder name on the usual file systems.
+inline constexpr qsizetype kMostNameBytes = 255;
+// name + tail, name shortened at a character's end (a whole grapheme: never half of one) so that
+// the whole, with room for freeFileName's counter, fits within kMostNameBytes of UTF-8.
+QString fittedName(const QString &name, const QString &tail);
+
 // Writes a new output into folder, whole (see WholeFile): the content goes into a hidden
 // temporary file there, which takes the first free name as above once it is complete. Nothing in
 // the folder is replaced, and a failed write leaves nothing behind. The folder is made when

@@ -456,12 +456,14 @@ void KeloState::sendFilesToImageToPdf(const QList<QUrl> &files)
     }
     const FileHandOff::Plan plan = FileHandOff::plan(FileHandOff::Receiver::imageToPdf, files);
     closeImagePreviews();
-    // The hand-off's own toast follows the view model's count, so it is the one left in view.
+    // The hand-off's own toast follows the view model's count, so it is the one left in view,
+    // unless some file did not arrive: then the view model's warning, which names it, stays.
     QPointer<KeloState> self(this);
-    pdfTools->addImageToPdfItems(plan.accepted, [self, toast = plan.toast] {
-        if (self)
-            self->showToast(toast);
-    });
+    pdfTools->addImageToPdfItems(
+        plan.accepted, [self, toast = plan.toast, sent = int(plan.accepted.size())](int arrived) {
+            if (self && arrived == sent)
+                self->showToast(toast);
+        });
     pdfTools->setSelectedTab(PdfToolTab::imageToPdf);
     setSelectedNav(NavSection::pdfTools);
 }

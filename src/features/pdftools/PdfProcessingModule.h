@@ -60,8 +60,10 @@ struct Functions
         PdfImageExportFormat format, const QString &folder, const QString &baseName,
         const std::function<void(double)> &progress, double scale);
 
-    // One page per readable image, in order, into folder/fileName; pageCount is the pages
-    // written. -15 no image, -16 no page, -17 not written.
+    // One page per image, in order, into folder/fileName; pageCount is the pages written. A
+    // picture that is not there whole (unreadable, cut short, past the decoder's bound) is left
+    // out: skipped names it, skippedProblems says why. -15 no image, -16 no page (skipped says
+    // what was left out), -17 not written.
     PdfToolOutcome (*createPdfFromImages)(const QStringList &images, PdfPageSizeOption pageSize,
         const QString &folder, const QString &fileName);
 

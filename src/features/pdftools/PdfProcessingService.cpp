@@ -39,6 +39,18 @@ namespace PdfProcessingService {
 
 namespace {
 
+// What a run that wrote its files gives: the files, the pages of a built PDF, what it left out.
+PdfToolOutcome success(const QStringList &files, int pages = 0, const QStringList &skipped = {},
+    const QStringList &skippedProblems = {})
+{
+    PdfToolOutcome outcome;
+    outcome.files = files;
+    outcome.pageCount = pages;
+    outcome.skipped = skipped;
+    outcome.skippedProblems = skippedProblems;
+    return outcome;
+}
+
 PdfToolOutcome failure(int code, const QString &description, const QStringList &files = {})
 {
     PdfToolOutcome outcome;
@@ -59,7 +71,8 @@ qint64 fileSize(const QString &path)
 }
 
 // Where a new file stands: not made at all (no folder, no temporary file), made but not written,
-// or written under its path; with why it was not, when the system said (a full disk).
+// or written under its path; with why it was not, when the system said (a full disk, no right to
+// write there).
 struct NewFile
 {
     enum class Stage { notMade, notWritten, written };
@@ -84,21 +97,21 @@ NewFile writeNewFile(
     const int code = written.errorCode;
     const bool noPlace = code == ENOENT || code == ENOTDIR || code == EACCES || code == EPERM
         || code == EROFS || code == EINVAL;
-    // A folder that cannot take the file is said by the callers' own texts; a full disk is not.
     result.stage
         = written.produced && noPlace ? NewFile::Stage::notMade : NewFile::Stage::notWritten;
-    if (code != 0 && !noPlace)
+    if (code != 0 && code != EINVAL)
         result.reason = written.error;
     return result;
 }
 
-// The failure of a file not written, with the system's reason when there is one.
-PdfToolOutcome notWritten(int code, const QString &description, const NewFile &file)
+// The failure of a file not written: what failed, after the system's reason when there is one
+// ("磁盘空间不足，写入合并 PDF 文件失败"), else followed by the hint where the failure has one.
+PdfToolOutcome notWritten(int code, const QString &what, const QString &hint, const NewFile &file,
+    const QStringList &files = {})
 {
-    return failure(code,
-        file.reason.isEmpty()
-            ? description
-            : description + QStringLiteral("（") + file.reason + QStringLiteral("）"));
+    if (!file.reason.isEmpty())
+        return failure(code, file.reason + QStringLiteral("，") + what, files);
+    return failure(code, hint.isEmpty() ? what : what + QStringLiteral("，") + hint, files);
 }
 
 // qpdf's output into a device whose every write is checked: qpdf's own file output does not see
@@ -179,6 +192,9 @@ PdfThumbnail shared(QImage image)
         return nullptr;
     return std::make_shared<const QImage>(std::move(image));
 }
+
+// An A4 page upright, in points (210 × 297 mm).
+constexpr QSizeF a4Portrait { 595.28, 841.89 };
 
 // JPEG's largest side (libjpeg's JPEG_MAX_DIMENSION) and the largest long-image canvas.
 constexpr qint64 kJpegMaxSide = 65500;
@@ -315,6 +331,13 @@ ImageFileInfo loadImageItem(const QString &path)
 {
     ImageFileInfo info;
     info.fileSize = fileSize(path);
+    if (info.fileSize < 1) {
+        // Nothing to read: a FIFO or device named like a picture, a file gone or empty.
+        info.problem = RegularFile::check(path);
+        if (info.problem.isEmpty())
+            info.problem = QStringLiteral("文件为空");
+        return info;
+    }
     const QSize size = ImageDecoder::readSize(path);
     if (size.isValid())
         info.dimensions = QSizeF(size);
@@ -368,8 +391,9 @@ PdfToolOutcome mergePdfs(const QStringList &sources, const QString &folder, cons
     const NewFile file = writeNewFile(
         folder, fileName, [&](QIODevice &device) { return writeQpdf(*output, device); });
     if (file.stage != NewFile::Stage::written)
-        return notWritten(-3, QStringLiteral("写入合并 PDF 文件失败，请检查输出目录权限"), file);
-    return PdfToolOutcome { { file.path }, std::nullopt, pages, skipped };
+        return notWritten(-3, QStringLiteral("写入合并 PDF 文件失败"),
+            QStringLiteral("请检查输出目录权限"), file);
+    return success({ file.path }, pages, skipped);
 }
 
 QImage renderPageImage(const QString &path, int page, double scale)
@@ -387,13 +411,47 @@ PdfToolOutcome writeImage(const QImage &image, PdfImageExportFormat format, cons
         return writer.write(image);
     });
     if (file.stage == NewFile::Stage::notMade)
-        return notWritten(-22, QStringLiteral("无法创建图像导出目标"), file);
+        return notWritten(-22, QStringLiteral("无法创建图像导出目标"), {}, file);
     if (file.stage == NewFile::Stage::notWritten)
-        return notWritten(-23, QStringLiteral("写入图像数据失败"), file);
-    return PdfToolOutcome { { file.path }, std::nullopt, 0, {} };
+        return notWritten(-23, QStringLiteral("写入图像数据失败"), {}, file);
+    return success({ file.path });
 }
 
-PdfToolOutcome processPages(const QString &source, SplitAction action,
+// The folders a run makes for its outputs (its folder and the parents that were missing): a run
+// that wrote nothing takes them away again, so no empty folder is left in Downloads.
+class MadeFolders final
+{
+public:
+    explicit MadeFolders(const QString &folder)
+    {
+        QString at = QDir::cleanPath(folder);
+        while (!at.isEmpty() && !QFileInfo::exists(at)) {
+            m_made << at;
+            const QString up = QFileInfo(at).path();
+            if (up == at)
+                break;
+            at = up;
+        }
+        QDir().mkpath(folder);
+    }
+
+    // Removes them, the deepest first, when nothing was written: rmdir keeps a folder that holds
+    // anything.
+    void removeUnless(bool written) const
+    {
+        if (written)
+            return;
+        for (const QString &made : m_made) {
+            if (!QDir().rmdir(made))
+                return;
+        }
+    }
+
+private:
+    QStringList m_made;
+};
+
+PdfToolOutcome writePages(const QString &source, SplitAction action,
     const QList<PdfPageItem> &selected, const QList<PdfPageItem> &all, const QString &folder,
     const QString &baseName)
 {
@@ -408,7 +466,6 @@ PdfToolOutcome processPages(const QString &source, SplitAction action,
     }
     if (pages.empty())
         return failure(-5, QStringLiteral("源 PDF 文档页数为空"));
-    QDir().mkpath(folder);
 
     // The item's page with the user's turn added to its own rotation; none when out of range.
     const auto prepared = [&](const PdfPageItem &item) -> std::optional<QPDFPageObjectHelper> {
@@ -450,26 +507,34 @@ PdfToolOutcome processPages(const QString &source, SplitAction action,
         if (selected.isEmpty())
             return failure(-6, QStringLiteral("请至少在网格中选择一个页面进行提取"));
         const NewFile file = writeDocument(selected,
-            baseName + QStringLiteral("_提取所选_") + OutputFiles::timestampText()
-                + QStringLiteral(".pdf"));
+            OutputFiles::fittedName(baseName,
+                QStringLiteral("_提取所选_") + OutputFiles::timestampText()
+                    + QStringLiteral(".pdf")));
         if (file.stage != NewFile::Stage::written)
-            return notWritten(-7, QStringLiteral("保存提取的 PDF 失败，请检查文件写入权限"), file);
-        return PdfToolOutcome { { file.path }, std::nullopt, 0, {} };
+            return notWritten(-7, QStringLiteral("保存提取的 PDF 失败"),
+                QStringLiteral("请检查文件写入权限"), file);
+        return success({ file.path });
     }
     case SplitAction::splitSelectedEach: {
         if (selected.isEmpty())
             return failure(-6, QStringLiteral("请至少在网格中选择一个页面进行拆分"));
         QStringList written;
+        NewFile failed;
         for (const PdfPageItem &item : selected) {
             const NewFile file = writeDocument({ item },
-                baseName + QStringLiteral("_第") + pageNumberText(item.pageNumber)
-                    + QStringLiteral("页.pdf"));
+                OutputFiles::fittedName(baseName,
+                    QStringLiteral("_第") + pageNumberText(item.pageNumber)
+                        + QStringLiteral("页.pdf")));
             if (file.stage == NewFile::Stage::written)
                 written << file.path;
+            else if (failed.reason.isEmpty())
+                failed = file;
         }
-        if (written.isEmpty())
-            return failure(-24, QStringLiteral("保存拆分的单页 PDF 失败，请检查文件写入权限"));
-        return PdfToolOutcome { written, std::nullopt, 0, {} };
+        if (written.isEmpty()) {
+            return notWritten(-24, QStringLiteral("保存拆分的单页 PDF 失败"),
+                QStringLiteral("请检查文件写入权限"), failed);
+        }
+        return success(written);
     }
     case SplitAction::deleteSelected: {
         QSet<qint64> excluded;
@@ -483,11 +548,12 @@ PdfToolOutcome processPages(const QString &source, SplitAction action,
         if (remaining.isEmpty())
             return failure(-8, QStringLiteral("排除所有选中页面后无剩余内容，无法保存"));
         const NewFile file = writeDocument(remaining,
-            baseName + QStringLiteral("_排除所选_") + OutputFiles::timestampText()
-                + QStringLiteral(".pdf"));
+            OutputFiles::fittedName(baseName,
+                QStringLiteral("_排除所选_") + OutputFiles::timestampText()
+                    + QStringLiteral(".pdf")));
         if (file.stage != NewFile::Stage::written)
-            return notWritten(-9, QStringLiteral("保存剔除页面后的 PDF 失败"), file);
-        return PdfToolOutcome { { file.path }, std::nullopt, 0, {} };
+            return notWritten(-9, QStringLiteral("保存剔除页面后的 PDF 失败"), {}, file);
+        return success({ file.path });
     }
     case SplitAction::exportSelectedImages: {
         if (selected.isEmpty())
@@ -504,21 +570,32 @@ PdfToolOutcome processPages(const QString &source, SplitAction action,
             if (turn != 0)
                 image = image.transformed(QTransform().rotate(turn));
             const PdfToolOutcome outcome = writeImage(image, PdfImageExportFormat::png, folder,
-                baseName + QStringLiteral("_第") + pageNumberText(item.pageNumber)
-                    + QStringLiteral("页.png"));
+                OutputFiles::fittedName(baseName,
+                    QStringLiteral("_第") + pageNumberText(item.pageNumber)
+                        + QStringLiteral("页.png")));
             if (!outcome.ok())
                 return failure(outcome.error->code, outcome.error->description, written);
             written << outcome.files;
         }
-        return PdfToolOutcome { written, std::nullopt, 0, {} };
+        return success(written);
     }
     }
     return {};
 }
 
-PdfToolOutcome makeLongImage(const QString &source, PdfImageMode mode, PdfImageExportFormat format,
-    const QString &folder, const QString &baseName, const std::function<void(double)> &progress,
-    double scale)
+PdfToolOutcome processPages(const QString &source, SplitAction action,
+    const QList<PdfPageItem> &selected, const QList<PdfPageItem> &all, const QString &folder,
+    const QString &baseName)
+{
+    const MadeFolders made(folder);
+    PdfToolOutcome outcome = writePages(source, action, selected, all, folder, baseName);
+    made.removeUnless(!outcome.files.isEmpty());
+    return outcome;
+}
+
+PdfToolOutcome writePageImages(const QString &source, PdfImageMode mode,
+    PdfImageExportFormat format, const QString &folder, const QString &baseName,
+    const std::function<void(double)> &progress, double scale)
 {
     const auto report = [&](double fraction) {
         if (progress)
@@ -530,7 +607,6 @@ PdfToolOutcome makeLongImage(const QString &source, PdfImageMode mode, PdfImageE
     const int count = document.pageCount();
     if (count < 1)
         return failure(-11, QStringLiteral("PDF 页面总数为 0"));
-    QDir().mkpath(folder);
     const QString extension = PdfToolEnums::rawValue(format);
     const auto rendered = [&](int index) { return (index + 1) / double(count) * 0.7; };
 
@@ -542,8 +618,9 @@ PdfToolOutcome makeLongImage(const QString &source, PdfImageMode mode, PdfImageE
             if (!image.isNull()) {
                 ++position;
                 const PdfToolOutcome outcome = writeImage(image, format, folder,
-                    baseName + QStringLiteral("_第") + pageNumberText(position)
-                        + QStringLiteral("页.") + extension);
+                    OutputFiles::fittedName(baseName,
+                        QStringLiteral("_第") + pageNumberText(position) + QStringLiteral("页.")
+                            + extension));
                 if (!outcome.ok())
                     return failure(outcome.error->code, outcome.error->description, written);
                 written << outcome.files;
@@ -553,7 +630,7 @@ PdfToolOutcome makeLongImage(const QString &source, PdfImageMode mode, PdfImageE
         if (written.isEmpty())
             return failure(-12, QStringLiteral("PDF 页面图像渲染失败"));
         report(1.0);
-        return PdfToolOutcome { written, std::nullopt, 0, {} };
+        return success(written);
     }
 
     // The canvas is known from the page sizes before any page is drawn.
@@ -594,11 +671,23 @@ PdfToolOutcome makeLongImage(const QString &source, PdfImageMode mode, PdfImageE
     if (canvas.isNull())
         return failure(-14, QStringLiteral("生成最终长图位图失败"));
     const PdfToolOutcome outcome = writeImage(canvas, format, folder,
-        baseName + QStringLiteral("_长图_") + OutputFiles::timestampText() + QLatin1Char('.')
-            + extension);
+        OutputFiles::fittedName(baseName,
+            QStringLiteral("_长图_") + OutputFiles::timestampText() + QLatin1Char('.')
+                + extension));
     if (!outcome.ok())
         return outcome;
     report(1.0);
+    return outcome;
+}
+
+PdfToolOutcome makeLongImage(const QString &source, PdfImageMode mode, PdfImageExportFormat format,
+    const QString &folder, const QString &baseName, const std::function<void(double)> &progress,
+    double scale)
+{
+    const MadeFolders made(folder);
+    PdfToolOutcome outcome
+        = writePageImages(source, mode, format, folder, baseName, progress, scale);
+    made.removeUnless(!outcome.files.isEmpty());
     return outcome;
 }
 
@@ -669,7 +758,14 @@ std::optional<EmbeddableJpeg> embeddableJpeg(const QString &path)
         return std::nullopt;
     QBuffer buffer(&jpeg.bytes);
     buffer.open(QIODevice::ReadOnly);
+    // Only a picture that is there whole goes in as it is: the reader reads its header through
+    // to its scan, and its data reaches its end (one cut short is left to the decoder, which
+    // says so).
+    if (!ImageDecoder::holdsWholePicture(buffer))
+        return std::nullopt;
     QImageReader reader(&buffer, "jpeg");
+    if (reader.size() != jpeg.stored)
+        return std::nullopt;
     switch (int(reader.transformation())) {
     case QImageIOHandler::TransformationNone:
         jpeg.quarterTurns = 0;
@@ -763,12 +859,18 @@ PdfToolOutcome createPdfFromImages(const QStringList &images, PdfPageSizeOption 
     if (images.isEmpty())
         return failure(-15, QStringLiteral("图片输入列表为空"));
     int pages = 0;
+    QStringList skipped;
+    QStringList problems;
     const NewFile file = writeNewFile(folder, fileName, [&](QIODevice &device) {
+        pages = 0;
+        skipped.clear();
+        problems.clear();
         std::unique_ptr<QPDF> pdf = emptyQpdf();
         QPDFPageDocumentHelper document(*pdf);
         try {
             for (const QString &imagePath : images) {
-                // A JPEG goes in as its own bytes; anything else is decoded and stored losslessly.
+                // A whole JPEG goes in as its own bytes; anything else is decoded and stored
+                // losslessly. A picture that is not there whole is left out, with the reason.
                 QPDFObjectHandle image;
                 QSize upright;
                 int quarterTurns = 0;
@@ -779,11 +881,15 @@ PdfToolOutcome createPdfFromImages(const QStringList &images, PdfPageSizeOption 
                     quarterTurns = jpeg->quarterTurns;
                     upright = quarterTurns % 2 ? jpeg->stored.transposed() : jpeg->stored;
                 } else {
-                    const QImage decoded = ImageDecoder::decode(imagePath);
-                    if (decoded.isNull())
+                    const ImageDecoder::Decoded decoded = ImageDecoder::decodeChecked(imagePath);
+                    if (!decoded.whole() || decoded.image.isNull()) {
+                        skipped << imagePath;
+                        problems << (decoded.message.isEmpty() ? QStringLiteral("无法解析图片")
+                                                               : decoded.message);
                         continue;
-                    image = pixelImage(*pdf, decoded);
-                    upright = decoded.size();
+                    }
+                    image = pixelImage(*pdf, decoded.image);
+                    upright = decoded.image.size();
                 }
                 QSizeF page;
                 switch (pageSize) {
@@ -791,10 +897,10 @@ PdfToolOutcome createPdfFromImages(const QStringList &images, PdfPageSizeOption 
                     page = QSizeF(upright);
                     break;
                 case PdfPageSizeOption::a4Portrait:
-                    page = QSizeF(595, 842); // A4 in whole points
+                    page = a4Portrait;
                     break;
                 case PdfPageSizeOption::a4Landscape:
-                    page = QSizeF(842, 595);
+                    page = a4Portrait.transposed();
                     break;
                 }
                 const QRectF target = pageSize == PdfPageSizeOption::fitImage
@@ -826,11 +932,15 @@ PdfToolOutcome createPdfFromImages(const QStringList &images, PdfPageSizeOption 
         pdf->getTrailer().replaceKey("/Info", pdf->makeIndirectObject(info));
         return writeQpdf(*pdf, device);
     });
-    if (pages == 0)
-        return failure(-16, QStringLiteral("未能成功从任何图片创建 PDF 页面"));
+    if (pages == 0) {
+        PdfToolOutcome refused = failure(-16, QStringLiteral("未能成功从任何图片创建 PDF 页面"));
+        refused.skipped = skipped;
+        refused.skippedProblems = problems;
+        return refused;
+    }
     if (file.stage != NewFile::Stage::written)
-        return notWritten(-17, QStringLiteral("保存生成的 PDF 文档失败"), file);
-    return PdfToolOutcome { { file.path }, std::nullopt, pages, {} };
+        return notWritten(-17, QStringLiteral("保存生成的 PDF 文档失败"), {}, file);
+    return success({ file.path }, pages, skipped, problems);
 }
 
 QColor watermarkColor(WatermarkColor color)
@@ -979,10 +1089,10 @@ PdfToolOutcome renderWatermarkedPdf(const QString &source, const QString &folder
         return writeQpdf(*pdf, device, encrypts ? settings.password : std::nullopt);
     });
     if (file.stage != NewFile::Stage::written) {
-        return encrypts ? notWritten(-20, QStringLiteral("带密码写入加密 PDF 失败"), file)
-                        : notWritten(-21, QStringLiteral("保存处理后的 PDF 失败"), file);
+        return encrypts ? notWritten(-20, QStringLiteral("带密码写入加密 PDF 失败"), {}, file)
+                        : notWritten(-21, QStringLiteral("保存处理后的 PDF 失败"), {}, file);
     }
-    return PdfToolOutcome { { file.path }, std::nullopt, int(pages.size()), {} };
+    return success({ file.path }, int(pages.size()));
 }
 
 const PdfProcessingModule::Functions kPdfProcessingFunctions {

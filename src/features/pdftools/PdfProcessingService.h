@@ -28,7 +28,9 @@ struct PdfToolOutcome
     QStringList files;
     std::optional<PdfToolError> error;
     int pageCount = 0; // the pages of a built PDF
-    QStringList skipped; // sources none of whose pages could be read (a merge)
+    QStringList skipped; // sources left out: none of whose pages could be read (a merge),
+                         // pictures not there whole (images to PDF)
+    QStringList skippedProblems; // why each picture of skipped was left out, in its order
 
     bool ok() const { return !error; }
 };
@@ -51,7 +53,8 @@ struct ImageFileInfo
 {
     QSizeF dimensions { 0, 0 }; // upright pixels, 0 × 0 when unreadable
     qint64 fileSize = 0;
-    QString problem; // why the file cannot be read as a picture, else empty
+    QString problem; // why the file cannot be read as a picture (with fileSize 0: why there is
+                     // nothing to read, "不是普通文件", "文件为空"), else empty
 };
 
 // The picture a list row shows of an image, decoded once the row is in view.

@@ -90,6 +90,35 @@ PdfFileItem fileItem(const QUrl &url, const PdfProcessingService::PdfFileInfo &i
         info.thumbnail };
 }
 
+// The names of files a tool did not take, each after the reason it holds for:
+// "a.svg、b.gif（不支持此格式…）；c.jpg（不是普通文件）".
+class Refusals
+{
+public:
+    void add(const QString &reason, const QString &name)
+    {
+        for (auto &[known, names] : m_reasons) {
+            if (known == reason) {
+                names << name;
+                return;
+            }
+        }
+        m_reasons.append({ reason, { name } });
+    }
+    bool isEmpty() const { return m_reasons.isEmpty(); }
+    QString text() const
+    {
+        QStringList parts;
+        for (const auto &[reason, names] : m_reasons)
+            parts << names.join(QStringLiteral("、")) + QStringLiteral("（") + reason
+                    + QStringLiteral("）");
+        return parts.join(QStringLiteral("；"));
+    }
+
+private:
+    QList<std::pair<QString, QStringList>> m_reasons;
+};
+
 // The longest side of a split page's thumbnail, in pixels.
 constexpr int kPageThumbnailSide = 320;
 
@@ -302,45 +331,67 @@ void PdfToolsViewModel::setImageToPdfOutputName(const QString &name)
     m_changes.set(m_imageToPdfOutputName, name, ImageToPdf);
 }
 
-void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::function<void()> done)
+void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::function<void(int)> done)
 {
     QList<QUrl> images;
+    Refusals refused;
     for (const QUrl &url : urls) {
         if (imageToPdfExtensions().contains(QFileInfo(url.path()).suffix().toLower()))
             images << url;
+        else
+            refused.add(QStringLiteral("不支持此格式，可用 JPG, PNG, WEBP, HEIC, TIFF, BMP"),
+                pdfInputName(url));
     }
     if (images.isEmpty()) {
+        if (!refused.isEmpty())
+            showToast(QStringLiteral("未添加: ") + refused.text(), ToastKind::warning);
         if (done)
-            done();
+            done(0);
         return;
     }
-    runLoader([this, images, done] {
+    runLoader([this, images, refused, done] {
         const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
         QList<PdfProcessingService::ImageFileInfo> infos;
         for (const QUrl &url : images)
             infos << (pdf ? pdf->loadImageItem(pdfInputPath(url))
                           : PdfProcessingService::ImageFileInfo());
-        return std::function<void()>([this, images, infos, done] {
+        return std::function<void()>([this, images, infos, refused, done]() mutable {
             int added = 0;
+            int arrived = 0; // added or listed already
             for (qsizetype i = 0; i < images.size(); ++i) {
                 const QString path = images[i].path();
                 const bool listed
                     = std::any_of(m_imageToPdfItems.cbegin(), m_imageToPdfItems.cend(),
                         [&](const ImageToPdfItem &item) { return item.fileURL.path() == path; });
-                if (listed || infos[i].fileSize < 1)
+                if (listed) {
+                    ++arrived;
                     continue;
+                }
+                if (infos[i].fileSize < 1) {
+                    refused.add(
+                        infos[i].problem.isEmpty() ? QStringLiteral("无法读取") : infos[i].problem,
+                        pdfInputName(images[i]));
+                    continue;
+                }
                 m_imageToPdfItems.append(
                     ImageToPdfItem { QUuid::createUuid(), images[i], pdfInputName(images[i]),
                         infos[i].dimensions, infos[i].fileSize, nullptr, infos[i].problem });
                 ++added;
+                ++arrived;
             }
-            if (added > 0) {
+            if (added > 0)
                 m_changes.publish(ImageToPdf);
+            const QString count
+                = QStringLiteral("已添加 ") + QString::number(added) + QStringLiteral(" 张图片");
+            if (!refused.isEmpty() && added > 0)
                 showToast(
-                    QStringLiteral("已添加 ") + QString::number(added) + QStringLiteral(" 张图片"));
-            }
+                    count + QStringLiteral("；未添加: ") + refused.text(), ToastKind::warning);
+            else if (!refused.isEmpty())
+                showToast(QStringLiteral("未添加: ") + refused.text(), ToastKind::warning);
+            else if (added > 0)
+                showToast(count);
             if (done)
-                done();
+                done(arrived);
         });
     });
 }
@@ -401,15 +452,44 @@ void PdfToolsViewModel::createPdfFromImages()
         },
         [this](const PdfToolOutcome &outcome) {
             m_changes.set(m_isCreatingPdfFromImages, false, ImageToPdf);
+            markLeftOutImages(outcome);
             if (!outcome.ok()) {
                 showToast(QStringLiteral("合成 PDF 失败: ") + outcome.error->description,
                     ToastKind::warning);
                 return;
             }
-            showToast(QStringLiteral("PDF 合成成功！已保存至「下载」文件夹 (共 ")
-                + QString::number(outcome.pageCount) + QStringLiteral(" 页)"));
+            if (outcome.skipped.isEmpty()) {
+                showToast(QStringLiteral("PDF 合成成功！已保存至「下载」文件夹 (共 ")
+                    + QString::number(outcome.pageCount) + QStringLiteral(" 页)"));
+            } else {
+                QStringList names;
+                for (const QString &image : outcome.skipped)
+                    names << RegularFile::displayText(QFileInfo(image).fileName());
+                showToast(QStringLiteral("PDF 已合成并保存至「下载」文件夹 (共 ")
+                        + QString::number(outcome.pageCount)
+                        + QStringLiteral(" 页)，但跳过了无法读取的图片: ")
+                        + names.join(QStringLiteral("、")),
+                    ToastKind::warning);
+            }
             reveal(outcome.files);
         });
+}
+
+void PdfToolsViewModel::markLeftOutImages(const PdfToolOutcome &outcome)
+{
+    bool marked = false;
+    for (qsizetype i = 0; i < outcome.skipped.size(); ++i) {
+        const QString &problem = outcome.skippedProblems.value(i);
+        for (ImageToPdfItem &item : m_imageToPdfItems) {
+            if (pdfInputPath(item.fileURL) == outcome.skipped[i] && !problem.isEmpty()
+                && item.problem != problem) {
+                item.problem = problem;
+                marked = true;
+            }
+        }
+    }
+    if (marked)
+        m_changes.publish(ImageToPdf);
 }
 
 // Single sources.
@@ -1058,13 +1138,5 @@ QString PdfToolsViewModel::typedFileName(
     }
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         name = fallback;
-    // Room for a free-name suffix ("_12345") within the 255 bytes of a file name.
-    constexpr qsizetype kLimit = 255 - 6;
-    const qsizetype tailBytes = tail.toUtf8().size();
-    while (!name.isEmpty() && name.toUtf8().size() + tailBytes > kLimit) {
-        name.chop(1);
-        if (!name.isEmpty() && name.back().isHighSurrogate())
-            name.chop(1);
-    }
-    return name + tail;
+    return OutputFiles::fittedName(name, tail);
 }

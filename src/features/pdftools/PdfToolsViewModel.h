@@ -134,10 +134,12 @@ public:
     const QString &imageToPdfOutputName() const { return m_imageToPdfOutputName; }
     void setImageToPdfOutputName(const QString &name);
     bool isCreatingPdfFromImages() const { return m_isCreatingPdfFromImages; }
-    // done (optional) runs on the main thread once the images are added (or none was), after
-    // the count's toast: a hand-off's own message follows it.
     // Reads each image's header only: its thumbnail is decoded once a view asks for its row.
-    void addImageToPdfItems(const QList<QUrl> &urls, std::function<void()> done = {});
+    // What is not taken (another format, nothing to read: a FIFO, an empty file) is named with
+    // the reason. done (optional) runs on the main thread once the images are added (or none
+    // was), after the toast, with how many of urls are in the list now (those listed before
+    // too): a hand-off's own message follows it when all arrived.
+    void addImageToPdfItems(const QList<QUrl> &urls, std::function<void(int arrived)> done = {});
     // The rows a view shows now (ids in order): their thumbnails not made yet are decoded on
     // workers, what was asked before and not again is skipped (ImageThumbnailQueue). Building
     // the PDF never waits for them.
@@ -194,8 +196,8 @@ public:
     void rememberPickedFile(const QString &path);
 
     // An output file name from a typed name: the fallback when it is blank, "." or ".."; "/" and
-    // control characters become "_"; shortened so that name + tail stays within 255 bytes with
-    // room for a free-name suffix.
+    // control characters become "_"; shortened (OutputFiles::fittedName) so that name + tail
+    // fits in a file name with room for a free-name suffix.
     static QString typedFileName(
         const QString &typed, const QString &fallback, const QString &tail);
 
@@ -230,6 +232,8 @@ private:
         const QList<QSizeF> &pageSizes);
     void renderWantedThumbnails();
     void applyImageThumbnail(const QUuid &id, const PdfProcessingService::ImageThumbnail &made);
+    // The rows of the images a build left out say why.
+    void markLeftOutImages(const PdfToolOutcome &outcome);
     // Asks for url's password; retry runs once it is known.
     void askForPassword(const QUrl &url, std::function<void()> retry);
     void setLoadingPages(bool loading);

@@ -430,13 +430,65 @@ TEST_F(PdfProcessingServiceTest, ALongImageCentresNarrowerPagesAndRefusesWhatCan
         -10);
 }
 
+namespace {
+
+// A built page's box and where its picture is drawn on it (from its content's "cm"), in points
+// from the lower-left corner.
+struct Placement
+{
+    QSizeF page;
+    QRectF drawn;
+};
+
+Placement placementOf(const QString &path, int index)
+{
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(path).constData());
+    QPDFPageObjectHelper page = QPDFPageDocumentHelper(pdf).getAllPages().at(size_t(index));
+    const QPDFObjectHandle::Rectangle box = page.getMediaBox().getArrayAsRectangle();
+    const std::shared_ptr<Buffer> content
+        = page.getObjectHandle().getKey("/Contents").getStreamData();
+    const QStringList words = QString::fromLatin1(
+        reinterpret_cast<const char *>(content->getBuffer()), qsizetype(content->getSize()))
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const qsizetype cm = words.indexOf(QStringLiteral("cm"));
+    if (cm < 6)
+        return {};
+    const auto at = [&](qsizetype i) { return words[cm - 6 + i].toDouble(); };
+    return { QSizeF(box.urx - box.llx, box.ury - box.lly), QRectF(at(4), at(5), at(0), at(3)) };
+}
+
+} // namespace
+
 TEST_F(PdfProcessingServiceTest, ImagesBecomePagesOfTheirOwnSizeOrPlacedOnA4)
 {
-    const QRectF placed
-        = processingModule().fittedImageRect(QSizeF(100, 100), QSizeF(595.28, 841.89));
-    EXPECT_NEAR(placed.x(), 36, 1e-9);
-    EXPECT_NEAR(placed.y(), 159.305, 1e-9);
-    EXPECT_NEAR(placed.width(), 523.28, 1e-9);
+    // A4 is 595.28 × 841.89 points; a 100 × 100 image is fitted within the 36-point margin.
+    const QString square
+        = PdfFixtures::makeImage(folder.path(), QStringLiteral("sq.png"), QSize(100, 100));
+    const struct
+    {
+        PdfPageSizeOption size;
+        QSizeF page;
+        QRectF drawn;
+    } placements[] = {
+        { PdfPageSizeOption::a4Portrait, { 595.28, 841.89 }, { 36, 159.305, 523.28, 523.28 } },
+        { PdfPageSizeOption::a4Landscape, { 841.89, 595.28 }, { 159.305, 36, 523.28, 523.28 } },
+        { PdfPageSizeOption::fitImage, { 100, 100 }, { 0, 0, 100, 100 } },
+    };
+    for (const auto &expected : placements) {
+        SCOPED_TRACE(int(expected.size));
+        const PdfToolOutcome made = processingModule().createPdfFromImages(
+            { square }, expected.size, out(), QStringLiteral("sq.pdf"));
+        ASSERT_TRUE(made.ok());
+        const Placement placed = placementOf(made.files.first(), 0);
+        EXPECT_NEAR(placed.page.width(), expected.page.width(), 1e-6);
+        EXPECT_NEAR(placed.page.height(), expected.page.height(), 1e-6);
+        EXPECT_NEAR(placed.drawn.x(), expected.drawn.x(), 1e-6);
+        EXPECT_NEAR(placed.drawn.y(), expected.drawn.y(), 1e-6);
+        EXPECT_NEAR(placed.drawn.width(), expected.drawn.width(), 1e-6);
+        EXPECT_NEAR(placed.drawn.height(), expected.drawn.height(), 1e-6);
+        QFile::remove(made.files.first());
+    }
 
     const QString red
         = PdfFixtures::makeImage(folder.path(), QStringLiteral("r.png"), QSize(300, 200));
@@ -447,6 +499,7 @@ TEST_F(PdfProcessingServiceTest, ImagesBecomePagesOfTheirOwnSizeOrPlacedOnA4)
         { red, broken, blue }, PdfPageSizeOption::fitImage, out(), QStringLiteral("f.pdf"));
     ASSERT_TRUE(fit.ok());
     EXPECT_EQ(fit.pageCount, 2);
+    EXPECT_EQ(fit.skipped, QStringList { broken });
     const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(fit.files.first());
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[0].cropBox, QSizeF(300, 200));
@@ -456,7 +509,7 @@ TEST_F(PdfProcessingServiceTest, ImagesBecomePagesOfTheirOwnSizeOrPlacedOnA4)
         { red }, PdfPageSizeOption::a4Landscape, out(), QStringLiteral("a.pdf"));
     ASSERT_TRUE(a4.ok());
     const QImage page = processingModule().renderPageImage(a4.files.first(), 0, 1.0);
-    ASSERT_EQ(page.size(), QSize(842, 595));
+    ASSERT_EQ(page.size(), QSize(841, 595));
     EXPECT_EQ(page.pixelColor(20, 297), QColor(Qt::white));
     EXPECT_GT(page.pixelColor(421, 297).red(), 250);
     EXPECT_LT(page.pixelColor(421, 297).green(), 5);
@@ -470,6 +523,61 @@ TEST_F(PdfProcessingServiceTest, ImagesBecomePagesOfTheirOwnSizeOrPlacedOnA4)
                   .error->code,
         -16);
     EXPECT_EQ(written(), QStringList({ "a.pdf", "f.pdf" }));
+}
+
+// A picture that is not there whole never becomes a page: a JPEG cut short (its bytes would make
+// a page that viewers cannot read), a few bytes that only begin like a JPEG of 60000 × 60000, a
+// PNG cut short. The PDF holds the others and names what it left out, with why.
+TEST_F(PdfProcessingServiceTest, PicturesNotThereWholeAreLeftOutWithTheirReason)
+{
+    const auto save = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(in(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return in(name);
+    };
+    QImage photo(600, 400, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    const QByteArray jpeg = jpegBytes(photo);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        photo.save(&buffer, "png");
+    }
+    // Start of image, a baseline frame of 60000 × 60000 with three components, end of image.
+    const QByteArray frameOnly
+        = QByteArray::fromHex("FFD8FFC0001108EA60EA6003012200021101031101FFD9");
+    ASSERT_EQ(frameOnly.size(), 23);
+    const QString whole = save(QStringLiteral("whole.jpg"), jpeg);
+    const QString cut = save(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() / 2));
+    const QString tiny = save(QStringLiteral("tiny.jpg"), frameOnly);
+    const QString cutPng = save(QStringLiteral("cut.png"), png.left(png.size() / 2));
+
+    const PdfToolOutcome made = processingModule().createPdfFromImages(
+        { cut, whole, tiny, cutPng }, PdfPageSizeOption::fitImage, out(), QStringLiteral("p.pdf"));
+    ASSERT_TRUE(made.ok());
+    EXPECT_EQ(made.pageCount, 1);
+    EXPECT_EQ(made.skipped, (QStringList { cut, tiny, cutPng }));
+    ASSERT_EQ(made.skippedProblems.size(), 3);
+    EXPECT_EQ(made.skippedProblems[0], QStringLiteral("图片文件不完整，只读到了一部分"));
+    EXPECT_EQ(made.skippedProblems[1], QStringLiteral("无法解析图片"));
+    EXPECT_FALSE(made.skippedProblems[2].isEmpty());
+    const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(made.files.first());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].cropBox, QSizeF(600, 400));
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), { QStringLiteral("--check"), made.files.first() });
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+
+    // Nothing whole: refused, and what was left out is named still.
+    const PdfToolOutcome none = processingModule().createPdfFromImages(
+        { cut, tiny }, PdfPageSizeOption::a4Portrait, out(), QStringLiteral("n.pdf"));
+    ASSERT_TRUE(none.error);
+    EXPECT_EQ(none.error->code, -16);
+    EXPECT_EQ(none.skipped, (QStringList { cut, tiny }));
+    EXPECT_EQ(written(), QStringList { QStringLiteral("p.pdf") });
 }
 
 TEST_F(PdfProcessingServiceTest, JpegsGoInByteForByteAndOtherImagesAreDecoded)
@@ -587,24 +695,57 @@ TEST_F(PdfProcessingServiceTest, AWatermarkIsTextOnThePageAndKeepsItsText)
 
 namespace {
 
-// A full disk leaves no file, short or empty, and is named as such where it can be seen.
+// A full disk leaves no file, short or empty, nor a folder made for the files, and its cause is
+// said first.
 TEST_F(PdfProcessingServiceTest, AFullDiskLeavesNoOutput)
 {
     const QString a = PdfFixtures::makePdf(folder.path(), QStringLiteral("a.pdf"), 2);
+    const QList<PdfPageItem> all = items({ { 0, 0 }, { 1, 0 } });
+    const QString splitFolder = QDir(out()).filePath(QStringLiteral("a_单页拆分_1"));
     QDir().mkpath(out());
     {
         const TestSupport::FileSizeLimit full(64);
         const PdfToolOutcome merged
             = processingModule().mergePdfs({ a, a }, out(), QStringLiteral("m.pdf"));
         ASSERT_TRUE(merged.error);
-        EXPECT_EQ(merged.error->description,
-            QStringLiteral("写入合并 PDF 文件失败，请检查输出目录权限（文件超出大小限制）"));
+        EXPECT_EQ(
+            merged.error->description, QStringLiteral("文件超出大小限制，写入合并 PDF 文件失败"));
         const PdfToolOutcome image = processingModule().writeImage(
             QImage(64, 64, QImage::Format_RGB32), PdfImageExportFormat::png, out(), u"x.png"_qs);
         ASSERT_TRUE(image.error);
         EXPECT_EQ(image.error->code, -23);
+
+        const struct
+        {
+            SplitAction action;
+            QString folder;
+            PdfToolError error;
+        } actions[] = {
+            { SplitAction::extractSelected, out(),
+                { -7, QStringLiteral("文件超出大小限制，保存提取的 PDF 失败") } },
+            { SplitAction::splitSelectedEach, splitFolder,
+                { -24, QStringLiteral("文件超出大小限制，保存拆分的单页 PDF 失败") } },
+            { SplitAction::exportSelectedImages, QDir(out()).filePath(u"a_页面图片_1"_qs),
+                { -23, QStringLiteral("文件超出大小限制，写入图像数据失败") } },
+        };
+        for (const auto &expected : actions) {
+            SCOPED_TRACE(int(expected.action));
+            EXPECT_EQ(processingModule()
+                          .processPages(a, expected.action, all, all, expected.folder, u"a"_qs)
+                          .error,
+                expected.error);
+        }
+        for (const PdfImageMode mode :
+            { PdfImageMode::separateImages, PdfImageMode::stitchedLongImage }) {
+            EXPECT_EQ(processingModule()
+                          .makeLongImage(a, mode, PdfImageExportFormat::png,
+                              QDir(out()).filePath(u"a_图片_1/more"_qs), u"a"_qs, {}, 1.0)
+                          .error,
+                (PdfToolError { -23, QStringLiteral("文件超出大小限制，写入图像数据失败") }));
+        }
     }
-    EXPECT_TRUE(written().isEmpty()) << written().join(u' ').toStdString();
+    EXPECT_TRUE(TestSupport::namesIn(out()).isEmpty())
+        << TestSupport::namesIn(out()).join(u' ').toStdString();
 
     const TestSupport::SmallFileSystem disk(out(), 64 * 1024);
     if (!disk.isMounted())
@@ -617,9 +758,13 @@ TEST_F(PdfProcessingServiceTest, AFullDiskLeavesNoOutput)
     const PdfToolOutcome merged
         = processingModule().mergePdfs({ a, a }, out(), QStringLiteral("m.pdf"));
     ASSERT_TRUE(merged.error);
-    EXPECT_EQ(merged.error->description,
-        QStringLiteral("写入合并 PDF 文件失败，请检查输出目录权限（磁盘空间不足）"));
-    EXPECT_EQ(written(), QStringList { QStringLiteral("filler") });
+    EXPECT_EQ(merged.error->description, QStringLiteral("磁盘空间不足，写入合并 PDF 文件失败"));
+    const PdfToolOutcome split = processingModule().processPages(
+        a, SplitAction::splitSelectedEach, all, all, splitFolder, QStringLiteral("a"));
+    ASSERT_TRUE(split.error);
+    EXPECT_TRUE(split.error->description.startsWith(QStringLiteral("磁盘空间不足，")))
+        << split.error->description.toStdString();
+    EXPECT_EQ(TestSupport::namesIn(out()), QStringList { QStringLiteral("filler") });
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "PdfFixtures.h"
 #include "platform/UserFolders.h"
 #include "support/Waiting.h"
+#include "support/WriteFailures.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -14,6 +16,7 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -149,7 +152,7 @@ TEST_F(PdfToolsViewModelTest, AMergeThatCannotWriteSaysSoAndClearsItsFlag)
     viewModel->mergePdfs();
     ASSERT_TRUE(idle());
     EXPECT_FALSE(viewModel->isMerging());
-    EXPECT_EQ(toasts.last(), QStringLiteral("合并失败: 写入合并 PDF 文件失败，请检查输出目录权限"));
+    EXPECT_EQ(toasts.last(), QStringLiteral("合并失败: 路径不是文件夹，写入合并 PDF 文件失败"));
     EXPECT_EQ(kinds.last(), ToastKind::warning);
     EXPECT_TRUE(revealed.isEmpty());
     QFile::remove(downloads());
@@ -162,25 +165,35 @@ TEST_F(PdfToolsViewModelTest, BuildsAPdfFromTheListedImages)
     const QString tif = PdfFixtures::makeImage(
         folder.path(), QStringLiteral("t.tif"), QSize(30, 20), Qt::red, "TIFF");
     const QString broken = PdfFixtures::brokenPdf(folder.path(), QStringLiteral("x.jpg"));
-    QFile(QDir(folder.path()).filePath(QStringLiteral("empty.png"))).open(QIODevice::WriteOnly);
+    const QString empty = QDir(folder.path()).filePath(QStringLiteral("empty.png"));
+    QFile(empty).open(QIODevice::WriteOnly);
     viewModel->createPdfFromImages();
     EXPECT_EQ(toasts.takeLast(), QStringLiteral("请至少添加一张待转换的图片"));
-    viewModel->addImageToPdfItems({ file(red), file(tif), file(broken), file(red),
-        file(QDir(folder.path()).filePath(QStringLiteral("empty.png"))) });
+    int arrived = -1;
+    viewModel->addImageToPdfItems({ file(red), file(tif), file(broken), file(red), file(empty) },
+        [&](int n) { arrived = n; });
     ASSERT_TRUE(idle());
     ASSERT_EQ(viewModel->imageToPdfItems().size(), 2);
+    EXPECT_EQ(arrived, 3) << "r.PNG twice, listed once: the empty file did not arrive";
     EXPECT_EQ(viewModel->imageToPdfItems()[0].dimensions, QSizeF(30, 20));
     EXPECT_EQ(viewModel->imageToPdfItems()[1].dimensions, QSizeF(0, 0));
     // Only the header was read: the row of the file that is no picture says so at once.
     EXPECT_TRUE(viewModel->imageToPdfItems()[0].problem.isEmpty());
     EXPECT_EQ(viewModel->imageToPdfItems()[1].problem, QStringLiteral("无法解析图片"));
-    EXPECT_EQ(toasts.takeLast(), QStringLiteral("已添加 2 张图片"));
+    // What was not taken is named with why.
+    EXPECT_EQ(toasts.takeLast(),
+        QStringLiteral("已添加 2 张图片；未添加: t.tif（不支持此格式，可用 JPG, PNG, WEBP, HEIC, "
+                       "TIFF, BMP）；empty.png（文件为空）"));
+    EXPECT_EQ(kinds.takeLast(), ToastKind::warning);
 
-    // No view asked for a thumbnail: the PDF is written without any.
+    // No view asked for a thumbnail: the PDF is written without any. The file that is no
+    // picture makes no page, and the toast names it.
     viewModel->createPdfFromImages();
     ASSERT_TRUE(idle());
-    // The page count says what was written: the unreadable image made no page.
-    EXPECT_EQ(toasts.last(), QStringLiteral("PDF 合成成功！已保存至「下载」文件夹 (共 1 页)"));
+    EXPECT_EQ(toasts.last(),
+        QStringLiteral(
+            "PDF 已合成并保存至「下载」文件夹 (共 1 页)，但跳过了无法读取的图片: x.jpg"));
+    EXPECT_EQ(kinds.last(), ToastKind::warning);
     ASSERT_EQ(revealed.size(), 1);
     EXPECT_TRUE(QFileInfo(revealed.first()).fileName().startsWith(QStringLiteral("图片生成文档_")));
     const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(revealed.first());
@@ -206,6 +219,73 @@ TEST_F(PdfToolsViewModelTest, BuildsAPdfFromTheListedImages)
     viewModel->createPdfFromImages();
     ASSERT_TRUE(idle());
     EXPECT_EQ(toasts.last(), QStringLiteral("合成 PDF 失败: 未能成功从任何图片创建 PDF 页面"));
+}
+
+// A photo cut short is listed (its header is whole), but the build leaves it out: the toast
+// names it, its row says why, and the PDF holds the others only.
+TEST_F(PdfToolsViewModelTest, APhotoCutShortIsLeftOutOfThePdfAndItsRowSaysWhy)
+{
+    QImage photo(400, 300, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    const QString whole = QDir(folder.path()).filePath(QStringLiteral("whole.jpg"));
+    ASSERT_TRUE(photo.save(whole, "JPEG", 90));
+    QFile source(whole);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const QString cut = QDir(folder.path()).filePath(QStringLiteral("海边.jpg"));
+    QFile cutFile(cut);
+    ASSERT_TRUE(cutFile.open(QIODevice::WriteOnly));
+    cutFile.write(bytes.left(bytes.size() * 2 / 3));
+    cutFile.close();
+
+    viewModel->addImageToPdfItems({ file(cut), file(whole) });
+    ASSERT_TRUE(idle());
+    ASSERT_EQ(viewModel->imageToPdfItems().size(), 2);
+    EXPECT_TRUE(viewModel->imageToPdfItems()[0].problem.isEmpty());
+    viewModel->setImageToPdfPageSize(PdfPageSizeOption::a4Portrait);
+    viewModel->createPdfFromImages();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(toasts.last(),
+        QStringLiteral(
+            "PDF 已合成并保存至「下载」文件夹 (共 1 页)，但跳过了无法读取的图片: 海边.jpg"));
+    EXPECT_EQ(
+        viewModel->imageToPdfItems()[0].problem, QStringLiteral("图片文件不完整，只读到了一部分"));
+    EXPECT_TRUE(viewModel->imageToPdfItems()[1].problem.isEmpty());
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_EQ(PdfFixtures::pagesOf(revealed.first()).size(), 1);
+}
+
+// A FIFO named like a picture, an SVG and a file gone are not taken, each named with why, and
+// the count handed back says nothing arrived.
+TEST_F(PdfToolsViewModelTest, FilesThatAreNotTakenAreNamedWithWhy)
+{
+    const QString fifo = QDir(folder.path()).filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString svg = QDir(folder.path()).filePath(QStringLiteral("logo.svg"));
+    QFile drawing(svg);
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.write("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    drawing.close();
+    int arrived = -1;
+    viewModel->addImageToPdfItems({ file(fifo) }, [&](int n) { arrived = n; });
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(arrived, 0);
+    EXPECT_TRUE(viewModel->imageToPdfItems().isEmpty());
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("未添加: pipe.jpg（不是普通文件）"));
+    EXPECT_EQ(kinds.takeLast(), ToastKind::warning);
+
+    arrived = -1;
+    viewModel->addImageToPdfItems({ file(svg) }, [&](int n) { arrived = n; });
+    EXPECT_EQ(arrived, 0);
+    EXPECT_EQ(toasts.takeLast(),
+        QStringLiteral("未添加: logo.svg（不支持此格式，可用 JPG, PNG, WEBP, HEIC, TIFF, BMP）"));
+
+    viewModel->addImageToPdfItems(
+        { file(QDir(folder.path()).filePath(QStringLiteral("gone.png"))), file(fifo) });
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(toasts.takeLast(),
+        QStringLiteral("未添加: gone.png（文件不存在）；pipe.jpg（不是普通文件）"));
+    EXPECT_TRUE(viewModel->imageToPdfItems().isEmpty());
 }
 
 TEST_F(PdfToolsViewModelTest, SplitSourceShowsPlaceholdersThenThumbnailsWithoutTurningPages)
@@ -383,10 +463,112 @@ TEST(PdfToolsNames, TypedNamesStayInTheirFolder)
         QStringLiteral("d") + tail);
     EXPECT_EQ(PdfToolsViewModel::typedFileName(QStringLiteral("a/b\tc"), QStringLiteral("d"), tail),
         QStringLiteral("a_b_c") + tail);
-    const QString longName
-        = PdfToolsViewModel::typedFileName(QString(300, QChar(0x6587)), QStringLiteral("d"), tail);
-    EXPECT_LE(longName.toUtf8().size(), 255);
-    EXPECT_TRUE(longName.endsWith(tail));
+    // Long names are shortened at the end of a whole character: a Chinese one, a letter with its
+    // accent, a family of people joined by zero-width joiners, a flag.
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    for (const QString &unit : { QStringLiteral("文"), QStringLiteral("e\u0301"), family,
+             QStringLiteral("\U0001F1E8\U0001F1F3"), QStringLiteral("a") }) {
+        const QString typed = unit.repeated(300);
+        const QString name = PdfToolsViewModel::typedFileName(typed, QStringLiteral("d"), tail);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_LE(name.toUtf8().size(), 255 - 6) << "room for a free name's counter";
+        EXPECT_GT(name.toUtf8().size(), 255 - 6 - family.toUtf8().size());
+        ASSERT_TRUE(name.endsWith(tail));
+        const QString kept = name.chopped(tail.size());
+        EXPECT_TRUE(typed.startsWith(kept));
+        EXPECT_EQ(kept.size() % unit.size(), 0) << "a whole number of characters";
+    }
+}
+
+// A PDF named with 82 Chinese characters (246 bytes): every output of every tool, file or
+// folder, gets a name within 255 bytes that ends on a whole character, and every run succeeds.
+TEST_F(PdfToolsViewModelTest, EveryOutputOfALongNamedPdfGetsANameThatFits)
+{
+    QString base;
+    for (int i = 0; i < 82; ++i)
+        base += QChar(0x4E00 + i);
+    const QUrl source = pdf(base + QStringLiteral(".pdf"), 3, QSizeF(40, 40));
+    viewModel->loadSplitSource(source);
+    viewModel->loadPdfToImageSource(source);
+    viewModel->loadWatermarkSource(source);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(viewModel->splitSourceItem());
+    viewModel->applyRangeText(QStringLiteral("1-2"));
+    for (const SplitAction action : { SplitAction::extractSelected, SplitAction::splitSelectedEach,
+             SplitAction::deleteSelected, SplitAction::exportSelectedImages }) {
+        viewModel->setSplitAction(action);
+        viewModel->runSplitAction();
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(kinds.last(), ToastKind::success) << toasts.last().toStdString();
+    }
+    viewModel->setPdfRenderScale(PdfRenderScale::standard);
+    for (const PdfImageMode mode :
+        { PdfImageMode::separateImages, PdfImageMode::stitchedLongImage }) {
+        viewModel->setPdfImageMode(mode);
+        viewModel->exportPdfToImages();
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(kinds.last(), ToastKind::success) << toasts.last().toStdString();
+    }
+    viewModel->applyWatermark();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(kinds.last(), ToastKind::success) << toasts.last().toStdString();
+    EXPECT_EQ(revealed.size(), 7);
+
+    // The extract, the copy without pages 1-2, the long image and the watermarked copy in
+    // Downloads; 2 single pages, 2 page images and 3 images in their folders.
+    int files = 0;
+    QDirIterator each(downloads(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+        QDirIterator::Subdirectories);
+    while (each.hasNext()) {
+        const QString name = QFileInfo(each.next()).fileName();
+        const QByteArray bytes = QFile::encodeName(name);
+        EXPECT_LE(bytes.size(), 255) << name.toStdString();
+        EXPECT_EQ(QString::fromUtf8(bytes), name);
+        EXPECT_TRUE(name.startsWith(base.left(60))) << name.toStdString();
+        files += QFileInfo(each.filePath()).isFile() ? 1 : 0;
+    }
+    EXPECT_EQ(files, 11);
+}
+
+// On a full disk (a file-size limit here) a run that writes nothing leaves no folder in
+// Downloads, and its toast says the cause first.
+TEST_F(PdfToolsViewModelTest, AFullDiskLeavesNoFolderAndSaysItsCauseFirst)
+{
+    const QUrl source = pdf(QStringLiteral("doc.pdf"), 3, QSizeF(40, 40));
+    viewModel->loadSplitSource(source);
+    viewModel->loadPdfToImageSource(source);
+    viewModel->addMergeFiles({ source, pdf(QStringLiteral("more.pdf"), 1) });
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(QDir().mkpath(downloads()));
+    viewModel->applyRangeText(QStringLiteral("1-3"));
+    const TestSupport::FileSizeLimit full(64);
+    const struct
+    {
+        SplitAction action;
+        QString toast;
+    } actions[] = {
+        { SplitAction::splitSelectedEach,
+            QStringLiteral("操作失败: 文件超出大小限制，保存拆分的单页 PDF 失败") },
+        { SplitAction::exportSelectedImages,
+            QStringLiteral("操作失败: 文件超出大小限制，写入图像数据失败") },
+        { SplitAction::extractSelected,
+            QStringLiteral("操作失败: 文件超出大小限制，保存提取的 PDF 失败") },
+    };
+    for (const auto &expected : actions) {
+        viewModel->setSplitAction(expected.action);
+        viewModel->runSplitAction();
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(toasts.last(), expected.toast);
+    }
+    viewModel->exportPdfToImages();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(toasts.last(), QStringLiteral("导出图片失败: 文件超出大小限制，写入图像数据失败"));
+    viewModel->mergePdfs();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(toasts.last(), QStringLiteral("合并失败: 文件超出大小限制，写入合并 PDF 文件失败"));
+    EXPECT_TRUE(revealed.isEmpty());
+    EXPECT_TRUE(TestSupport::namesIn(downloads()).isEmpty())
+        << TestSupport::namesIn(downloads()).join(u' ').toStdString();
 }
 
 TEST_F(PdfToolsViewModelTest, AUsersTurnMadeBeforeTheThumbnailArrivesStays)

@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class PdfToolsPage : public ::testing::Test
@@ -567,6 +569,16 @@ TEST_F(PdfToolsPage, HandedOverImagesLandInTheImageToolWithTheHandOffsToastLast)
             "所选文件中没有支持转PDF的图片格式 (支持 JPG, PNG, WEBP, HEIC, TIFF, BMP)") });
     EXPECT_EQ(state.selectedNav(), NavSection::memos);
     EXPECT_EQ(vm().selectedTab(), PdfToolTab::merge);
+
+    // A FIFO named like a picture arrives nowhere: the tool's refusal stays, not a count of 1.
+    toasts.clear();
+    const QString fifo = QDir(folder.path()).filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    state.sendFilesToImageToPdf({ QUrl::fromLocalFile(fifo) });
+    ASSERT_TRUE(idle());
+    TestSupport::settle();
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("未添加: pipe.jpg（不是普通文件）") });
+    EXPECT_EQ(vm().imageToPdfItems().size(), 2);
 }
 
 // The pictures' states on the whole page, in each appearance: a drag lighting the empty merge
