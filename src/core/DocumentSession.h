@@ -7,12 +7,18 @@
 #include "platform/BackgroundWork.h"
 #include "platform/Date.h"
 #include "platform/DelayedWork.h"
+#include "platform/WorkerPool.h"
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QList>
 #include <QString>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -26,6 +32,12 @@
 // another document try sooner); closing or
 // leaving a document whose changes cannot be stored keeps it open. A save the user asked for
 // reports each failure; the automatic ones report the first of a run of failures only.
+//
+// The automatic saves (the autosave and the retries) write on a worker while the window goes on:
+// a database that another program holds locked keeps the worker waiting, never the window's
+// thread. Changes made meanwhile stay pending for the next save. Everything else that writes (a
+// save the user asked for, a flush, opening or deleting a document) first waits for a save still
+// going on and takes its outcome, so the writes of one document never overtake each other.
 // What changed is published through the view model's PublishedChanges under the aspects given.
 //
 // The list holds Listed entries, what a list row shows (read from the list's own columns, with
@@ -49,12 +61,19 @@ public:
         std::function<std::optional<Document>(const QString &id)> fetch;
         // The document that fetchAll(search) lists first, read whole; nothing when it lists none.
         std::function<std::optional<Document>(const QString &search)> fetchNewest;
-        // Writes the document, after stamping what the store keeps besides updatedAt; leaves in
-        // it what was written, where another writer's changes were merged in.
-        std::function<bool(Document &document)> save;
+        // Writes the document, edited from loaded (what the store held when it was read or last
+        // written), over what the store holds now: what another writer stored since loaded is
+        // merged in. What was written; nothing when it failed. It may run on a worker: it reaches
+        // nothing but the store.
+        std::function<std::optional<ThreeWayMerge::Saved<Document>>(
+            const Document &document, const Document &loaded)>
+            save;
         std::function<bool(const QString &id)> remove;
         // The number of stored documents (empty: not counted).
         std::function<qsizetype()> count = {};
+        // Stamps what the store keeps besides updatedAt onto a document about to be saved, on
+        // the window's thread (empty: nothing).
+        std::function<void(Document &document)> prepare = {};
     };
     struct Texts
     {
@@ -84,6 +103,16 @@ public:
         , m_lastSavedTimeString(std::move(initialStatus))
     { }
 
+    // A save still going on finishes first: its worker reads the store and the document.
+    ~DocumentSession()
+    {
+        if (m_inFlight)
+            m_inFlight->future.waitForFinished();
+    }
+
+    DocumentSession(const DocumentSession &) = delete;
+    DocumentSession &operator=(const DocumentSession &) = delete;
+
     const QList<Listed> &documents() const { return m_documents; }
     const std::optional<Document> &selected() const { return m_selected; }
     // The open document as the store last gave or wrote it: what Store::save merges the changes
@@ -91,7 +120,10 @@ public:
     const std::optional<Document> &stored() const { return m_stored; }
     bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
     const QString &lastSavedTimeString() const { return m_lastSavedTimeString; }
-    bool isAutoSavePending() const { return m_autoSave.isPending(); }
+    // An autosave or a retry waits, or an automatic save is being written.
+    bool isAutoSavePending() const { return m_autoSave.isPending() || m_inFlight.has_value(); }
+    // An automatic save is being written on a worker.
+    bool isSaving() const { return m_inFlight.has_value(); }
     // Whether the list was read: by load(), or by a read of loadWhenNeeded() that arrived (the
     // document it opens first may be open before).
     bool isLoaded() const { return m_isLoaded; }
@@ -167,6 +199,7 @@ public:
             return false;
         // An autosave still pending would stamp the newly opened, untouched document.
         m_autoSave.cancel();
+        ++m_latestOpening;
         m_selected = document;
         m_stored = document;
         m_hasUnsavedChanges = false;
@@ -192,10 +225,22 @@ public:
     // automatic one: reported once for a run of failures, the changes kept for the retry.
     bool flush()
     {
+        finishSaving();
         if (!m_hasUnsavedChanges)
             return true;
         m_autoSave.cancel();
         return store(true, false);
+    }
+
+    // Starts storing the open document's pending changes at once on a worker, in place of the
+    // autosave or the retry, without waiting for it (a page is left); nothing when nothing is
+    // pending or a save is going on.
+    void startSaving()
+    {
+        if (!m_hasUnsavedChanges || m_inFlight || !m_selected || m_selected->isReadOnly)
+            return;
+        m_autoSave.cancel();
+        storeOnWorker();
     }
 
     // Stamps updatedAt and stores the open document; true when it was stored.
@@ -205,26 +250,10 @@ public:
     void markChanged()
     {
         m_hasUnsavedChanges = true;
+        ++m_latestChange;
         m_isRetrying = false;
         m_changes.publish(m_aspects.saveStatus);
-        m_autoSave.schedule(autoSaveDelayMs, [this] { store(true, false); });
-    }
-
-    // For Store::save: puts what a merging save wrote in document's place; a copy kept of what
-    // another writer stored joins the list, and a toast names it. True when it was saved.
-    bool takeSaved(Document &document, std::optional<ThreeWayMerge::Saved<Document>> saved)
-    {
-        if (!saved)
-            return false;
-        document = std::move(saved->stored);
-        if (saved->conflictCopy) {
-            addListed(*saved->conflictCopy);
-            toast(QStringLiteral("此文档已在别处被修改，那边的版本已另存为「")
-                    + saved->conflictCopy->title + QStringLiteral("」"),
-                ToastKind::warning);
-            m_conflictToasted = true;
-        }
-        return true;
+        m_autoSave.schedule(autoSaveDelayMs, [this] { saveAutomatically(); });
     }
 
     // How long until the next automatic try of a failed save, in ms; -1 when none is due.
@@ -244,6 +273,7 @@ public:
         }
         if (!title)
             return;
+        finishSaving(); // else it could write the row back after the delete
         if (!m_store.remove(id)) {
             toast(m_texts.deleteFailed, ToastKind::warning);
             return;
@@ -302,6 +332,7 @@ public:
     void showChange(const std::function<void(Document &)> &change)
     {
         change(*m_selected);
+        ++m_latestShown;
         m_changes.publish(m_aspects.document);
     }
 
@@ -309,6 +340,7 @@ public:
     // or was deleted elsewhere).
     void forgetChanges()
     {
+        ++m_latestOpening; // a save going on is no longer the open document's
         m_autoSave.cancel();
         m_isRetrying = false;
         m_failureReported = false;
@@ -324,42 +356,195 @@ public:
     }
 
 private:
-    // Stores the open document, stamped with updatedAt; true when it was stored. A failure that
-    // is not the user's own save is reported only when it starts a run of failures.
+    using Saved = ThreeWayMerge::Saved<Document>;
+
+    // An automatic save being written on a worker: what it writes, for which opening of the
+    // document and after which change.
+    struct InFlight
+    {
+        Document sent;
+        quint64 opening = 0;
+        quint64 change = 0;
+        quint64 shown = 0;
+        QFuture<std::optional<Saved>> future;
+        std::unique_ptr<QFutureWatcher<std::optional<Saved>>> watcher;
+    };
+
+    // The open document, stamped for a save now.
+    Document documentToStore() const
+    {
+        Document document = *m_selected;
+        document.updatedAt = Date::now();
+        if (m_store.prepare)
+            m_store.prepare(document);
+        return document;
+    }
+
+    // Stores the open document, stamped with updatedAt, and waits for it; true when it was
+    // stored. A failure that is not the user's own save is reported only when it starts a run
+    // of failures.
     bool store(bool isAutoSave, bool isAsked)
     {
+        if (m_inFlight) {
+            finishSaving();
+            if (isAutoSave && !m_hasUnsavedChanges)
+                return true; // it stored everything
+        }
         if (!m_selected || refuseReadOnly())
             return false;
         const PublishedChanges::Batch batch(m_changes);
-        const Date now = Date::now();
-        Document document = *m_selected;
-        document.updatedAt = now;
-        m_conflictToasted = false;
-        if (!m_store.save(document)) {
-            if (isAsked || !m_failureReported)
-                toast(m_texts.saveFailed, ToastKind::warning);
-            m_failureReported = true;
-            m_isRetrying = true;
-            m_autoSave.schedule(m_retry.nextDelayMs(), [this] { store(true, false); });
+        const Document document = documentToStore();
+        std::optional<Saved> saved = m_store.save(document, m_stored.value_or(document));
+        if (!saved) {
+            failed(isAsked);
             return false;
         }
-        m_autoSave.cancel(); // what it would store is stored
-        m_failureReported = false;
-        m_isRetrying = false;
-        m_retry.reset();
-        m_selected = document;
-        m_stored = document;
-        m_hasUnsavedChanges = false;
-        m_lastSavedTimeString
-            = QStringLiteral("已自动保存 ") + now.toDateTime().toString(QStringLiteral("HH:mm:ss"));
-        if (const qsizetype row = rowOf(document.id); row >= 0) {
-            m_documents[row] = Listed::of(document);
-            m_changes.publish(m_aspects.documents);
-        }
-        m_changes.publish(m_aspects.document | m_aspects.saveStatus);
+        wasStored(std::move(*saved), true);
         if (!isAutoSave && !m_conflictToasted) // its toast said where the other version is
             toast(m_texts.saved);
         return true;
+    }
+
+    // The autosave or a retry: stored on a worker, or later when a save is still going on.
+    void saveAutomatically()
+    {
+        if (m_inFlight) {
+            m_saveAfterInFlight = true;
+            return;
+        }
+        if (!m_selected || refuseReadOnly())
+            return;
+        storeOnWorker();
+    }
+
+    void storeOnWorker()
+    {
+        m_saveAfterInFlight = false;
+        InFlight &inFlight = m_inFlight.emplace();
+        inFlight.sent = documentToStore();
+        inFlight.opening = m_latestOpening;
+        inFlight.change = m_latestChange;
+        inFlight.shown = m_latestShown;
+        inFlight.future = QtConcurrent::run(WorkerPool::shared(),
+            [save = m_store.save, document = inFlight.sent,
+                loaded = m_stored.value_or(inFlight.sent)] { return save(document, loaded); });
+        inFlight.watcher = std::make_unique<QFutureWatcher<std::optional<Saved>>>();
+        QFutureWatcher<std::optional<Saved>> &watcher = *inFlight.watcher;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &watcher, [this] {
+            const PublishedChanges::Batch batch(m_changes);
+            takeInFlight();
+        });
+        watcher.setFuture(inFlight.future);
+    }
+
+    // Waits for the automatic save going on, if any, and takes its outcome.
+    void finishSaving()
+    {
+        if (!m_inFlight)
+            return;
+        const PublishedChanges::Batch batch(m_changes);
+        m_inFlight->future.waitForFinished();
+        takeInFlight();
+    }
+
+    // The outcome of the automatic save that has just been written.
+    void takeInFlight()
+    {
+        InFlight inFlight = std::move(*m_inFlight);
+        m_inFlight.reset();
+        // A watcher is not deleted from inside its own signal; a finish it still has to tell
+        // (the save was waited for) is dropped.
+        inFlight.watcher->disconnect();
+        inFlight.watcher.release()->deleteLater();
+        std::optional<Saved> saved = inFlight.future.result();
+        if (inFlight.opening != m_latestOpening) {
+            // Another document is open or the document was deleted: only the list learns of it.
+            if (saved) {
+                if (saved->conflictCopy)
+                    addListed(*saved->conflictCopy);
+                if (const qsizetype row = rowOf(saved->stored.id); row >= 0) {
+                    m_documents[row] = Listed::of(saved->stored);
+                    m_changes.publish(m_aspects.documents);
+                }
+            }
+            return;
+        }
+        if (!saved) {
+            // A change meanwhile has its own autosave waiting; else the retry waits.
+            failed(false, m_autoSave.isPending());
+            return;
+        }
+        const bool changedSince = inFlight.change != m_latestChange;
+        const bool tookOthers = saved->tookOthers;
+        // A gesture's step shown meanwhile stays on screen, unless the row took in another
+        // writer's changes, which are shown instead until the next step.
+        const bool keepsGesture = !changedSince && !tookOthers && inFlight.shown != m_latestShown;
+        wasStored(std::move(*saved), !changedSince && !keepsGesture);
+        if (keepsGesture) {
+            m_autoSave.cancel();
+            m_selected->updatedAt = m_stored->updatedAt;
+            m_hasUnsavedChanges = false;
+            m_changes.publish(m_aspects.saveStatus);
+            return;
+        }
+        if (!changedSince)
+            return;
+        if (tookOthers) {
+            // What is shown was changed from what was sent, while the row took in another
+            // writer's changes too: the next save merges from what was sent, dated before any
+            // stored row so that the store sees the row as changed since.
+            m_stored = std::move(inFlight.sent);
+            m_stored->updatedAt = Date {};
+        }
+        m_hasUnsavedChanges = true;
+        m_changes.publish(m_aspects.saveStatus);
+        if (m_saveAfterInFlight)
+            storeOnWorker();
+    }
+
+    // A save failed: reported (when the user asked, or it starts a run of failures), the changes
+    // kept, and tried again later unless another try waits already.
+    void failed(bool isAsked, bool anotherTryWaits = false)
+    {
+        if (isAsked || !m_failureReported)
+            toast(m_texts.saveFailed, ToastKind::warning);
+        m_failureReported = true;
+        m_saveAfterInFlight = false;
+        if (anotherTryWaits)
+            return;
+        m_isRetrying = true;
+        m_autoSave.schedule(m_retry.nextDelayMs(), [this] { saveAutomatically(); });
+    }
+
+    // A save went through: what it wrote is what the store holds, and, with nothing changed
+    // since it was sent, what is shown. Another writer's version kept as a copy joins the list,
+    // and a toast names it.
+    void wasStored(Saved saved, bool isShown)
+    {
+        m_conflictToasted = false;
+        if (saved.conflictCopy) {
+            addListed(*saved.conflictCopy);
+            toast(QStringLiteral("此文档已在别处被修改，那边的版本已另存为「")
+                    + saved.conflictCopy->title + QStringLiteral("」"),
+                ToastKind::warning);
+            m_conflictToasted = true;
+        }
+        m_failureReported = false;
+        m_isRetrying = false;
+        m_retry.reset();
+        m_stored = saved.stored;
+        if (isShown) {
+            m_autoSave.cancel(); // what it would store is stored
+            m_selected = std::move(saved.stored);
+            m_hasUnsavedChanges = false;
+        }
+        m_lastSavedTimeString = QStringLiteral("已自动保存 ")
+            + m_stored->updatedAt.toDateTime().toString(QStringLiteral("HH:mm:ss"));
+        if (const qsizetype row = rowOf(m_stored->id); row >= 0) {
+            m_documents[row] = Listed::of(*m_stored);
+            m_changes.publish(m_aspects.documents);
+        }
+        m_changes.publish(m_aspects.document | m_aspects.saveStatus);
     }
 
     // The row of the listed document with the id; -1 when none. Read without writing: the list
@@ -428,4 +613,10 @@ private:
     bool m_isLoaded = false;
     bool m_isCounting = false;
     qsizetype m_storedCount = 0;
+    quint64 m_latestOpening = 0; // counts the documents opened (and the changes forgotten)
+    quint64 m_latestChange = 0;
+    quint64 m_latestShown = 0; // counts the gesture steps shown
+    bool m_saveAfterInFlight = false; // the autosave or a retry came while a save was going on
+    // Last: it goes first, before what its outcome would reach.
+    std::optional<InFlight> m_inFlight;
 };

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,11 @@ public:
     enum Aspect : unsigned { List = 1 << 0, Open = 1 << 1, Status = 1 << 2 };
 
     QList<Note> stored;
-    bool failWrites = false;
+    std::atomic<bool> failWrites = false;
+    QString othersText; // what another writer stored meanwhile, taken in by every save
+    QStringList loadedTexts; // the text each save was told the store held before
+    QAtomicInt savesOnWorker = 0;
+    QSemaphore *saveGate = nullptr; // holds back each save
     std::atomic<int> reads = 0;
     QAtomicInt readsOnWorker = 0;
     std::atomic<int> wholeReads = 0; // single notes read whole
@@ -94,14 +99,26 @@ public:
                 }
                 return std::nullopt;
             },
-            [this](Note &note) {
+            [this](
+                const Note &note, const Note &loaded) -> std::optional<ThreeWayMerge::Saved<Note>> {
+                if (QThread::currentThread() != thread())
+                    savesOnWorker.fetchAndAddOrdered(1);
+                if (saveGate)
+                    saveGate->acquire();
                 if (failWrites)
-                    return false;
+                    return std::nullopt;
+                ThreeWayMerge::Saved<Note> saved { note };
+                if (!othersText.isEmpty()) {
+                    // Another writer's text, merged in after this one's.
+                    saved.stored.text += othersText;
+                    saved.tookOthers = true;
+                }
                 for (Note &entry : stored) {
                     if (entry.id == note.id)
-                        entry = note;
+                        entry = saved.stored;
                 }
-                return true;
+                loadedTexts << loaded.text;
+                return saved;
             },
             [this](const QString &id) {
                 if (failWrites)
@@ -294,6 +311,104 @@ TEST(DocumentSessionTest, AFailedAutosaveIsTriedAgainLaterAndReportedOnce)
     EXPECT_EQ(notes.stored.at(0).text, QStringLiteral("三"));
     EXPECT_FALSE(notes.session.isAutoSavePending());
     EXPECT_EQ(notes.toasts.size(), 3);
+}
+
+TEST(DocumentSessionTest, AnAutosaveWritesOnAWorkerAndChangesMeanwhileStayPending)
+{
+    QSemaphore gate;
+    Notes notes;
+    notes.stored = { note("a", "甲") };
+    notes.session.load(QString());
+    notes.saveGate = &gate;
+    notes.edit(QStringLiteral("一"));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.session.isSaving(); }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.savesOnWorker.loadAcquire() == 1; }));
+
+    // The window goes on while the save waits: a change is shown and stays pending.
+    notes.edit(QStringLiteral("二"));
+    EXPECT_EQ(notes.session.selected()->text, QStringLiteral("二"));
+    gate.release();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.session.stored()->text == "一"; }));
+    EXPECT_EQ(notes.stored.at(0).text, QStringLiteral("一"));
+    EXPECT_EQ(notes.session.selected()->text, QStringLiteral("二"));
+    EXPECT_TRUE(notes.session.hasUnsavedChanges());
+
+    // Its own autosave stores it, also on a worker.
+    gate.release();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !notes.session.hasUnsavedChanges(); }));
+    EXPECT_EQ(notes.stored.at(0).text, QStringLiteral("二"));
+    EXPECT_EQ(notes.savesOnWorker.loadAcquire(), 2);
+    EXPECT_FALSE(notes.session.isAutoSavePending());
+    EXPECT_TRUE(notes.toasts.isEmpty());
+}
+
+TEST(DocumentSessionTest, AnAskedSaveWaitsForTheAutosaveGoingOnAndComesAfterIt)
+{
+    QSemaphore gate;
+    Notes notes;
+    notes.stored = { note("a", "甲"), note("b", "乙") };
+    notes.session.load(QString());
+    notes.saveGate = &gate;
+    notes.edit(QStringLiteral("一"));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.savesOnWorker.loadAcquire() == 1; }));
+    notes.edit(QStringLiteral("二"));
+    // The autosave is let go while the user's save waits for it; then the user's own.
+    std::thread letGo([&] {
+        QThread::msleep(100);
+        gate.release(2);
+    });
+    EXPECT_TRUE(notes.session.save(false));
+    letGo.join();
+    EXPECT_EQ(notes.stored.at(0).text, QStringLiteral("二"));
+    EXPECT_EQ(notes.loadedTexts, QStringList({ QString(), QStringLiteral("一") }));
+    EXPECT_FALSE(notes.session.hasUnsavedChanges());
+    EXPECT_EQ(notes.toasts, QStringList({ "已保存" }));
+
+    // Opening another document and deleting wait too; a failed autosave is then reported once.
+    notes.failWrites = true;
+    notes.edit(QStringLiteral("三"));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.session.isSaving(); }));
+    std::thread letGoAgain([&] {
+        QThread::msleep(100);
+        gate.release(2);
+    });
+    EXPECT_FALSE(notes.session.open(QStringLiteral("b")));
+    letGoAgain.join();
+    EXPECT_EQ(notes.session.selected()->id, QStringLiteral("a"));
+    EXPECT_EQ(notes.toasts, QStringList({ "已保存", "保存失败", "保存失败" }));
+    gate.release(10);
+    notes.failWrites = false;
+    notes.session.remove(QStringLiteral("a"), QString());
+    EXPECT_TRUE(TestSupport::settle());
+    EXPECT_EQ(notes.session.selected()->id, QStringLiteral("b"));
+    EXPECT_FALSE(notes.session.hasUnsavedChanges());
+}
+
+TEST(DocumentSessionTest, AnotherWritersChangesTakenInMeanwhileAreMergedByTheNextSave)
+{
+    Notes notes;
+    notes.stored = { note("a", "甲") };
+    notes.session.load(QString());
+    QSemaphore gate;
+    notes.saveGate = &gate;
+    notes.othersText = QStringLiteral("+他");
+    notes.edit(QStringLiteral("一"));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.savesOnWorker.loadAcquire() == 1; }));
+    notes.edit(QStringLiteral("一二"));
+    gate.release();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return notes.session.stored()->text == "一"; }));
+    // The shown change is kept; the next save merges from what was sent, which the row (with the
+    // other writer's text) no longer is.
+    EXPECT_EQ(notes.session.selected()->text, QStringLiteral("一二"));
+    ASSERT_TRUE(notes.session.stored());
+    EXPECT_EQ(notes.session.stored()->text, QStringLiteral("一"));
+    EXPECT_LT(notes.session.stored()->updatedAt, notes.stored.at(0).updatedAt);
+    gate.release();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !notes.session.hasUnsavedChanges(); }));
+    EXPECT_EQ(notes.loadedTexts.last(), QStringLiteral("一"));
+
+    // With nothing changed meanwhile, what the row took in is shown.
+    EXPECT_EQ(notes.session.selected()->text, QStringLiteral("一二+他"));
 }
 
 TEST(DocumentSessionTest, WorkIsWantedUntilNewerWorkStartsOrAnotherDocumentOpens)

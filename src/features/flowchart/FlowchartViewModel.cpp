@@ -24,9 +24,8 @@ FlowchartViewModel::FlowchartViewModel(
               [&repository](const QString &search) { return repository.fetchSummaries(search); },
               [&repository](const QString &id) { return repository.fetch(id); },
               [&repository](const QString &search) { return repository.fetchNewest(search); },
-              [this](FlowchartDocument &document) {
-                  return m_session.takeSaved(
-                      document, m_repository.save(document, m_session.stored().value_or(document)));
+              [&repository](const FlowchartDocument &document, const FlowchartDocument &loaded) {
+                  return repository.save(document, loaded);
               },
               [this](const QString &id) { return m_repository.deleteDocument(id); },
               [&repository] { return repository.count(); },

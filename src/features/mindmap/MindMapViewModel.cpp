@@ -22,13 +22,12 @@ MindMapViewModel::MindMapViewModel(
               [&repository](const QString &search) { return repository.fetchSummaries(search); },
               [&repository](const QString &id) { return repository.fetch(id); },
               [&repository](const QString &search) { return repository.fetchNewest(search); },
-              [this](MindMapDocument &document) {
-                  document.nodeCount = document.rootNode.nodeCount();
-                  return m_session.takeSaved(document,
-                      m_repository.upsert(document, m_session.stored().value_or(document)));
+              [&repository](const MindMapDocument &document, const MindMapDocument &loaded) {
+                  return repository.upsert(document, loaded);
               },
               [this](const QString &id) { return m_repository.deleteDocument(id); },
               [&repository] { return repository.count(); },
+              [](MindMapDocument &document) { document.nodeCount = document.rootNode.nodeCount(); },
           },
           {
               readOnlyMessage(),

@@ -28,9 +28,13 @@ UIDesignViewModel::UIDesignViewModel(
               [&repository](const QString &) { return repository.fetchSummaries(); },
               [&repository](const QString &id) { return repository.fetch(id); },
               [&repository](const QString &) { return repository.fetchNewest(); },
-              [this](UIDesignDocument &document) { return storeDocument(document); },
+              [&repository](const UIDesignDocument &document, const UIDesignDocument &loaded) {
+                  return repository.save(document, loaded);
+              },
               [&repository](const QString &id) { return repository.deleteDocument(id); },
               [&repository] { return repository.count(); },
+              // What it holds comes back as stored: the canvas text the one written.
+              [this](UIDesignDocument &document) { document.canvasConfig = canvasConfigToStore(); },
           },
           {
               damagedMessage(),
@@ -289,14 +293,6 @@ void UIDesignViewModel::deleteDocument(const QString &id)
 bool UIDesignViewModel::saveCurrentDocument()
 {
     return isEditable() && m_session.saveNow();
-}
-
-bool UIDesignViewModel::storeDocument(UIDesignDocument &document)
-{
-    document.canvasConfig = canvasConfigToStore();
-    // What it holds comes back as stored: the canvas text the one written.
-    return m_session.takeSaved(
-        document, m_repository.save(document, m_session.stored().value_or(document)));
 }
 
 CanvasConfig UIDesignViewModel::canvasConfigToStore() const

@@ -206,8 +206,6 @@ private:
     void applyCanvasConfig(const UIDesignDocument &document);
     // The session's hook: a design was opened (fresh selection and history, its canvas shown).
     void documentOpened();
-    // The session's store: writes the design with the canvas settings shown.
-    bool storeDocument(UIDesignDocument &document);
     bool isListed(const QString &id) const;
     // The open design's canvas settings as the canvas now has them.
     CanvasConfig canvasConfigToStore() const;

@@ -1,0 +1,118 @@
+// The mind-map page while another program holds the database locked: its autosave and the
+// retries of a failed save wait for the lock off the window's thread, so every turn of the event
+// loop stays short; the change is stored once the lock is gone, and the failure is told once.
+#include "features/mindmap/MindMapRepository.h"
+#include "features/mindmap/MindMapViewModel.h"
+
+#include "MindMapTestHelpers.h"
+#include "support/Waiting.h"
+
+#include "core/DatabaseManager.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+using namespace MindMapTest;
+
+namespace {
+
+// The sqlite3 tool holding an exclusive lock on the application's database, as a person would
+// in a terminal, until release().
+class ExclusiveLock final
+{
+public:
+    ExclusiveLock()
+    {
+        const QString marker = m_folder.filePath(QStringLiteral("taken"));
+        m_sqlite.start(QStringLiteral("sqlite3"), { DatabaseManager::shared().databaseURL() });
+        if (!m_sqlite.waitForStarted())
+            return;
+        m_sqlite.write(QStringLiteral("BEGIN EXCLUSIVE;\n"
+                                      "UPDATE mindmap_documents SET title = title;\n"
+                                      ".shell touch '%1'\n")
+                           .arg(marker)
+                           .toUtf8());
+        m_holding = TestSupport::waitFor([&] { return QFileInfo::exists(marker); }, 20000);
+    }
+    ~ExclusiveLock() { release(); }
+
+    bool isHolding() const { return m_holding; }
+    // Ends the tool's transaction (rolled back: it changed nothing) and the tool.
+    void release()
+    {
+        if (m_sqlite.state() == QProcess::NotRunning)
+            return;
+        m_sqlite.closeWriteChannel();
+        m_sqlite.waitForFinished();
+        m_holding = false;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_sqlite;
+    bool m_holding = false;
+};
+
+// The longest time the event loop went without turning while it was watched: a timer that
+// wants to fire every few milliseconds measures the gaps between its turns.
+class TurnWatch final
+{
+public:
+    TurnWatch()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer,
+            [this] { m_longestMs = std::max(m_longestMs, m_sinceLastTurn.restart()); });
+        m_sinceLastTurn.start();
+        m_timer.start();
+    }
+
+    qint64 longestMs() const { return m_longestMs; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceLastTurn;
+    qint64 m_longestMs = 0;
+};
+
+TEST(MindMapLockedDatabaseTest, AutosavesAndRetriesNeverHoldTheWindowWhileTheDatabaseIsLocked)
+{
+    reset();
+    const MindMapDocument stored = document(QStringLiteral("计划"), 1000);
+    ASSERT_TRUE(MindMapRepository::shared().upsert(stored));
+    QStringList toasts;
+    MindMapViewModel viewModel(
+        MindMapRepository::shared(), [&](const QString &text, ToastKind) { toasts << text; });
+    viewModel.loadDocuments();
+    ASSERT_TRUE(viewModel.selectedDocument());
+
+    ExclusiveLock lock;
+    ASSERT_TRUE(lock.isHolding());
+    const TurnWatch watch;
+    viewModel.renameCurrentDocument(QStringLiteral("锁住时改名"));
+    // While its autosave waits for the lock, the window goes on: a change is shown at once.
+    QTest::qWait(MindMapViewModel::autoSaveDelayMs + 500);
+    viewModel.renameCurrentDocument(QStringLiteral("锁住时再改名"));
+    EXPECT_EQ(viewModel.selectedDocument()->title, QStringLiteral("锁住时再改名"));
+
+    // The autosave waits out the lock and fails, told once; the retry is due later.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts, QStringList({ QStringLiteral("保存导图失败") }));
+    EXPECT_TRUE(viewModel.hasUnsavedChanges());
+    QTest::qWait(1000);
+    lock.release();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !viewModel.hasUnsavedChanges(); }));
+    EXPECT_LT(watch.longestMs(), 500) << "the window's thread was held while the lock was";
+    EXPECT_EQ(MindMapRepository::shared().fetch(stored.id)->title, QStringLiteral("锁住时再改名"));
+    EXPECT_EQ(toasts.size(), 1);
+}
+
+} // namespace
