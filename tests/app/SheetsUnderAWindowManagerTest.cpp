@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 
@@ -194,6 +195,49 @@ TEST_F(SheetsOnADesktop, ADropDownInASheetOpensAtItsButton)
     QTest::keyClick(list, Qt::Key_Escape);
 }
 
+TEST_F(SheetsOnADesktop, EscapeInAnOpenDropDownClosesOnlyTheDropDown)
+{
+    auto &requirements = m_state->viewModel<RequirementsViewModel>();
+    ASSERT_TRUE(requirements.createProject(
+        QStringLiteral("ESC"), QStringLiteral("键盘"), QString(), QStringLiteral("#3B82F6")));
+    requirements.setNewIssueSheetOpen(true);
+    const QPointer<NewIssueSheet> issue = presentedSheet<NewIssueSheet>(QStringLiteral("新建需求"));
+    ASSERT_TRUE(issue);
+    ASSERT_TRUE(Desktop::click(issue->titleField()));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return issue->titleField()->hasFocus(); }, 10000));
+    ASSERT_TRUE(Desktop::type(QStringLiteral("typed title")));
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return issue->titleField()->text() == QStringLiteral("typed title"); }, 10000));
+
+    for (QComboBox *picker : { issue->statusPicker(), issue->priorityPicker() }) {
+        TestSupport::settle();
+        ASSERT_TRUE(Desktop::click(picker));
+        QAbstractItemView *view = picker->view();
+        QWidget *list = view->window();
+        ASSERT_TRUE(TestSupport::waitFor([list] { return list->isVisible(); }, 10000));
+        TestSupport::settle();
+        // Every entry fits the list: none is cut short.
+        for (int row = 0; row < picker->count(); ++row) {
+            const QModelIndex index = picker->model()->index(row, 0);
+            EXPECT_LE(view->sizeHintForIndex(index).width(), view->viewport()->width())
+                << picker->itemText(row).toStdString();
+        }
+        ASSERT_TRUE(Desktop::key(QStringLiteral("Escape")));
+        ASSERT_TRUE(TestSupport::waitFor([list] { return !list->isVisible(); }, 10000));
+        TestSupport::settle();
+        QTest::qWait(200);
+        ASSERT_TRUE(issue) << "Escape in the drop-down closed the sheet";
+        EXPECT_TRUE(issue->isVisible());
+        EXPECT_TRUE(requirements.isNewIssueSheetOpen());
+        EXPECT_EQ(issue->titleField()->text(), QStringLiteral("typed title"));
+    }
+
+    // With no drop-down open, Escape closes the sheet.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return issue->isActiveWindow(); }, 10000));
+    ASSERT_TRUE(Desktop::key(QStringLiteral("Escape")));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !requirements.isNewIssueSheetOpen(); }, 10000));
+}
+
 } // namespace
 
 TEST(SheetsUnderAWindowManager, TakeClicksAndTypedTextUnderOpenbox)
@@ -211,6 +255,7 @@ TEST(SheetsUnderAWindowManager, TakeClicksAndTypedTextUnderMetacity)
         GTEST_SKIP();
     WindowManagerDisplay display(WindowManagerDisplay::Manager::metacity);
     ASSERT_TRUE(display.isRunning()) << display.problem().toStdString();
-    EXPECT_TRUE(display.runTests(
-        __FILE__, QStringLiteral("SheetsOnADesktop.TheIssueSheetAndTheProjectSheet*")));
+    EXPECT_TRUE(display.runTests(__FILE__,
+        QStringLiteral("SheetsOnADesktop.TheIssueSheetAndTheProjectSheet*:"
+                       "SheetsOnADesktop.EscapeInAnOpenDropDown*")));
 }

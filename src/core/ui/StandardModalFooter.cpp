@@ -6,9 +6,9 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <cmath>
 
@@ -118,10 +118,7 @@ StandardModalFooter::StandardModalFooter(const QString &cancelTitle,
     connect(m_cancel, &QPushButton::clicked, this, [this] { cancel(); });
     layout->addWidget(m_cancel);
 
-    // Escape anywhere in the sheet's window runs cancel.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { cancel(); });
+    watchWindow();
 
     if (confirmTitle) {
         m_confirm = new FooterButton(*confirmTitle, true, isDestructive, this);
@@ -146,6 +143,41 @@ void StandardModalFooter::setConfirmDisabled(bool disabled)
     m_confirmDisabled = disabled;
     if (m_confirm)
         m_confirm->setEnabled(!disabled);
+}
+
+// Escape is taken as a key press that reached the window, not as a shortcut: a drop-down's list
+// closes itself on Escape without taking the key, and a shortcut would then still fire for the
+// sheet under it.
+void StandardModalFooter::watchWindow()
+{
+    QWidget *next = window();
+    if (next == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = next;
+    if (m_window && m_window != this)
+        m_window->installEventFilter(this);
+}
+
+bool StandardModalFooter::event(QEvent *event)
+{
+    // The window it ends up in is known once it is placed, at the latest when it shows.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        watchWindow();
+    return QWidget::event(event);
+}
+
+bool StandardModalFooter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            cancel();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StandardModalFooter::cancel()

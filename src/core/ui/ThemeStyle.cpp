@@ -5,6 +5,8 @@
 #include "core/ui/Painting.h"
 #include "core/ui/PopupLook.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
 #include <QMenu>
 #include <QPainter>
@@ -56,6 +58,8 @@ int ThemeStyle::pixelMetric(
 QRect ThemeStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,
     SubControl subControl, const QWidget *widget) const
 {
+    if (control == CC_ComboBox && subControl == SC_ComboBoxListBoxPopup)
+        return comboListRect(option, widget);
     const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
     if (control != CC_ScrollBar || !bar)
         return QProxyStyle::subControlRect(control, option, subControl, widget);
@@ -96,6 +100,29 @@ QRect ThemeStyle::subControlRect(ComplexControl control, const QStyleOptionCompl
         return QRect();
     }
     return visualRect(bar->direction, rect, result);
+}
+
+// A drop-down's list draws its entries as menu rows (padded, with the check mark after the text),
+// wider than the box measures its texts: the list is as wide as its widest row, never narrower
+// than the box.
+QRect ThemeStyle::comboListRect(const QStyleOptionComplex *option, const QWidget *widget) const
+{
+    QRect rect = QProxyStyle::subControlRect(CC_ComboBox, option, SC_ComboBoxListBoxPopup, widget);
+    const auto *combo = qobject_cast<const QComboBox *>(widget);
+    if (!combo || !combo->view())
+        return rect;
+    const QAbstractItemView *view = combo->view();
+    int rows = 0;
+    for (int row = 0; row < combo->count(); ++row)
+        rows = std::max(rows,
+            view->sizeHintForIndex(
+                    combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex()))
+                .width());
+    // The list's frame and the room of its scroll bar, when it shows one.
+    const int frame = 2 * (view->frameWidth() + 2);
+    const int scrollBar = combo->count() > combo->maxVisibleItems() ? kExtent : 0;
+    rect.setWidth(std::max(rect.width(), rows + frame + scrollBar));
+    return rect;
 }
 
 void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,

@@ -7,7 +7,7 @@
 // palette a widget holds. Scroll bars: a slim rounded thumb on a quiet track, no arrow buttons.
 // Menus, every one of them (ours and the text fields' own): the popup card of PopupLook, rows
 // highlighted with rounded corners, the symbol of an entry before its text and the check mark of
-// the current entry after it.
+// the current entry after it. A drop-down's list is as wide as its entries.
 class ThemeStyle final : public QProxyStyle
 {
     Q_OBJECT
@@ -32,4 +32,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QRect comboListRect(const QStyleOptionComplex *option, const QWidget *widget) const;
 };
