@@ -7,6 +7,7 @@
 #include "core/ui/Painting.h"
 #include "features/uidesign/UIDesignCanvasMarks.h"
 #include "features/uidesign/UIDesignViewModel.h"
+#include "features/uidesign/views/UIDesignDocumentMenu.h"
 #include "features/uidesign/views/UIDesignImageDialog.h"
 #include "platform/Symbols.h"
 
@@ -239,6 +240,8 @@ UIDesignToolbarView::UIDesignToolbarView(UIDesignViewModel &viewModel, QWidget *
     rowLayout->addStretch(1);
     rowLayout->addWidget(buildRightGroup(), 0, Qt::AlignVCenter);
     addOverflowButton(outer);
+    connect(m_scrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+        [this] { m_clip.request(); });
 
     Painting::repaintOnThemeChange(this);
     Painting::onThemeChange(this, [this] { m_row->update(); });
@@ -287,10 +290,8 @@ QWidget *UIDesignToolbarView::buildLeftGroup()
         },
         left);
     m_documentButton->setMaximumWidth(220 - 28 - 8);
-    connect(m_documentButton, &QAbstractButton::clicked, this, [this] {
-        documentMenu()->popup(
-            m_documentButton->mapToGlobal(QPoint(0, m_documentButton->height() + 2)));
-    });
+    connect(m_documentButton, &QAbstractButton::clicked, this,
+        [this] { documentMenu()->openFor(m_documentButton); });
     leftLayout->addWidget(m_documentButton);
     left->setMaximumWidth(220);
     left->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -590,26 +591,14 @@ void UIDesignToolbarView::refresh()
     m_row->update();
     for (QWidget *child : m_row->findChildren<QWidget *>())
         child->update();
+    m_clip.request();
 }
 
-QMenu *UIDesignToolbarView::documentMenu()
+UIDesignDocumentMenu *UIDesignToolbarView::documentMenu()
 {
+    // Made once: its rows follow the view model's list.
     if (!m_documentMenu)
-        m_documentMenu = new QMenu(this);
-    m_documentMenu->clear();
-    UIDesignViewModel *vm = &m_viewModel;
-    m_documentMenu->addSection(QStringLiteral("切换设计稿"));
-    const QString openId = vm->selectedDocument() ? vm->selectedDocument()->id : QString();
-    for (const UIDesignSummary &document : vm->documents()) {
-        QAction *action = m_documentMenu->addAction(document.title);
-        action->setCheckable(true);
-        action->setChecked(vm->selectedDocument() && document.id == openId);
-        const QString id = document.id;
-        connect(action, &QAction::triggered, this, [vm, id] { vm->selectDocument(id); });
-    }
-    m_documentMenu->addSeparator();
-    connect(m_documentMenu->addAction(QStringLiteral("新建设计稿")), &QAction::triggered, this,
-        [vm] { vm->createDocument(QStringLiteral("未命名设计稿")); });
+        m_documentMenu = new UIDesignDocumentMenu(m_viewModel, this);
     return m_documentMenu;
 }
 
@@ -646,6 +635,49 @@ void UIDesignToolbarView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_overflowButton->setVisible(width() < rowWidth);
+    m_clip.request();
+}
+
+// While the row does not fit, what shows of it ends between two controls, never through one: a
+// control the bar's edge would cut is left out of view (the menu at the bar's end holds the right
+// group's), and comes back whole as the row scrolls.
+void UIDesignToolbarView::clipToWholeControls()
+{
+    QWidget *viewport = m_scrollArea->viewport();
+    const QRect shown = viewport->rect();
+    if (m_row->width() <= shown.width()) {
+        viewport->clearMask();
+        return;
+    }
+    QList<QRect> controls;
+    for (QAbstractButton *button : m_row->findChildren<QAbstractButton *>()) {
+        if (button->isVisibleTo(m_row))
+            controls.append(QRect(button->mapTo(viewport, QPoint(0, 0)), button->size()));
+    }
+    int left = shown.right() + 1;
+    int right = shown.left() - 1;
+    for (const QRect &at : std::as_const(controls)) {
+        if (shown.contains(at)) {
+            left = std::min(left, at.left());
+            right = std::max(right, at.right());
+        }
+    }
+    if (right < left) {
+        viewport->setMask(QRegion());
+        return;
+    }
+    // A little beyond the outer whole controls, for their strip's rounded ends, but short of
+    // the next control.
+    constexpr int kMargin = 4;
+    int from = std::max(shown.left(), left - kMargin);
+    int to = std::min(shown.right(), right + kMargin);
+    for (const QRect &at : std::as_const(controls)) {
+        if (at.right() < left)
+            from = std::max(from, at.right() + 1);
+        if (at.left() > right)
+            to = std::min(to, at.left() - 1);
+    }
+    viewport->setMask(QRegion(from, shown.top(), to - from + 1, shown.height()));
 }
 
 bool UIDesignToolbarView::eventFilter(QObject *watched, QEvent *event)

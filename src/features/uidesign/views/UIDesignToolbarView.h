@@ -2,6 +2,8 @@
 
 #include "features/uidesign/UIDesignEnums.h"
 
+#include "platform/CoalescedWork.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -9,12 +11,14 @@ class QAbstractButton;
 class QHBoxLayout;
 class QMenu;
 class QScrollArea;
+class UIDesignDocumentMenu;
 class UIDesignViewModel;
 
 // The 44-point bar above the design canvas. A 960-point row (wider on a wider bar) in a scroll
 // area without bars: on the left the layers-panel toggle and the document menu; in the middle
 // the tools, the frame preset menu, the image button, group and ungroup; on the right undo and
 // redo, the grid and ruler switches, the zoom menu, the export button and the inspector toggle.
+// A control that the bar's edge would cut in two is left out of view until it fits.
 // Everything it shows is read from the view model at each repaint; its tooltips name keys but
 // it binds none (the canvas does).
 class UIDesignToolbarView final : public QWidget
@@ -48,8 +52,8 @@ public:
     QMenu *overflowMenu();
     QWidget *row() const { return m_row; }
 
-    // The menus as they would open now (rebuilt from the view model).
-    QMenu *documentMenu();
+    // The document menu (made at its first use) and the others.
+    UIDesignDocumentMenu *documentMenu();
     QMenu *presetMenu() const { return m_presetMenu; }
     QMenu *zoomMenu() const { return m_zoomMenu; }
 
@@ -68,6 +72,7 @@ private:
     QWidget *buildRightGroup();
     void addOverflowButton(QHBoxLayout *outer);
     void refresh();
+    void clipToWholeControls();
 
     UIDesignViewModel &m_viewModel;
     QScrollArea *m_scrollArea = nullptr;
@@ -88,7 +93,8 @@ private:
     QAbstractButton *m_exportButton = nullptr;
     QAbstractButton *m_overflowButton = nullptr;
     QMenu *m_overflowMenu = nullptr;
-    QMenu *m_documentMenu = nullptr;
+    UIDesignDocumentMenu *m_documentMenu = nullptr;
     QMenu *m_presetMenu = nullptr;
     QMenu *m_zoomMenu = nullptr;
+    CoalescedWork m_clip { [this] { clipToWholeControls(); } };
 };

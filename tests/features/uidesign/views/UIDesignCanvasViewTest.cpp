@@ -1,6 +1,7 @@
 // The design canvas widget and the toolbar: gestures and keys through real events, the wheel,
 // the toolbar's enabling, tooltips and menus, and the canvas picture against the export.
 #include "features/uidesign/views/UIDesignCanvasView.h"
+#include "features/uidesign/views/UIDesignDocumentMenu.h"
 #include "features/uidesign/views/UIDesignToolbarView.h"
 
 #include "core/Theme.h"
@@ -332,20 +333,12 @@ TEST_F(UIDesignCanvasViewTest, ToolbarEnablingTooltipsAndMenus)
     EXPECT_EQ(get(*vm->selectedElementIds().cbegin()).box().size(), QSizeF(198, 242));
 
     // The document menu: the open design checked, and a new one.
-    QMenu *menu = bar.documentMenu();
-    const auto checked = [menu] {
-        QStringList titles;
-        for (QAction *action : menu->actions()) {
-            if (action->isChecked())
-                titles << action->text();
-        }
-        return titles;
-    };
-    EXPECT_EQ(checked(), QStringList { "Design" });
-    menu->actions().last()->trigger(); // 新建设计稿
+    UIDesignDocumentMenu *menu = bar.documentMenu();
+    EXPECT_EQ(menu->checkedTitles(), QStringList { "Design" });
+    menu->newDocumentButton()->click();
     EXPECT_EQ(vm->selectedDocument()->title, QStringLiteral("未命名设计稿"));
-    menu = bar.documentMenu();
-    EXPECT_EQ(checked(), QStringList { QStringLiteral("未命名设计稿") });
+    EXPECT_EQ(menu->checkedTitles(), QStringList { QStringLiteral("未命名设计稿") });
+    EXPECT_EQ(menu->rowTitles().first(), QStringLiteral("未命名设计稿"));
     EXPECT_FALSE(bar.undoButton()->isEnabled());
 }
 
