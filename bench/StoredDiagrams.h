@@ -60,8 +60,7 @@ inline bool seed(sqlite3 *db, Kind kind, int count)
         const FlowchartDocument samples[]
             = { FlowchartRepository::personalSample(now), FlowchartRepository::teamSample(now) };
         sql = "INSERT INTO flowchart_documents (id, title, nodes_json, edges_json, theme_id, "
-              "node_count, edge_count, created_at, updated_at) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?);";
+              "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?);";
         bind = [samples](SqlStatement &statement, int index, double at) {
             const FlowchartDocument &sample = samples[index % 2];
             statement.bind(1, Uuid::upperCase())
@@ -69,10 +68,8 @@ inline bool seed(sqlite3 *db, Kind kind, int count)
                 .bind(3, FlowchartDocument::encodeNodes(sample.nodes).c_str())
                 .bind(4, FlowchartDocument::encodeEdges(sample.edges).c_str())
                 .bind(5, sample.themeId)
-                .bind(6, qint64(sample.nodes.size()))
-                .bind(7, qint64(sample.edges.size()))
-                .bind(8, at)
-                .bind(9, at);
+                .bind(6, at)
+                .bind(7, at);
         };
         break;
     }
@@ -85,17 +82,14 @@ inline bool seed(sqlite3 *db, Kind kind, int count)
         const std::string elementsJson = UIDesignJson::encodeElements(elements);
         const std::string configJson = UIDesignJson::encodeCanvasConfig(CanvasConfig {});
         sql = "INSERT INTO ui_design_documents (id, title, elements_json, canvas_config_json, "
-              "element_count, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?);";
-        const qint64 elementCount = elements.size();
-        bind = [elementsJson, configJson, elementCount](
-                   SqlStatement &statement, int index, double at) {
+              "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?);";
+        bind = [elementsJson, configJson](SqlStatement &statement, int index, double at) {
             statement.bind(1, Uuid::upperCase())
                 .bind(2, QStringLiteral("设计稿 %1").arg(index))
                 .bind(3, elementsJson.c_str())
                 .bind(4, configJson.c_str())
-                .bind(5, elementCount)
-                .bind(6, at)
-                .bind(7, at);
+                .bind(5, at)
+                .bind(6, at);
         };
         break;
     }

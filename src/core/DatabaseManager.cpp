@@ -306,10 +306,23 @@ void DatabaseManager::createTables()
     }
     migrateMemosSourceUrl();
     migrateTimeEntriesNotes();
-    for (const auto &m : DatabaseSchema::kListCounts)
-        addColumnIfMissing(m.tableInfo, m.column, m.addColumn);
-    // After the migrations: the indexes name the columns they add.
-    setUp(DatabaseSchema::kListIndexes);
+    removeRetiredListCounts();
+    // After the removal: it drops the indexes that named the columns it takes out.
+    setUp(DatabaseSchema::listIndexes().constData());
+}
+
+void DatabaseManager::removeRetiredListCounts()
+{
+    QByteArray removal;
+    for (const auto &retired : DatabaseSchema::kRetiredListCounts) {
+        if (hasColumn(retired.tableInfo, retired.column))
+            removal += QByteArray(retired.removal) + '\n';
+    }
+    if (removal.isEmpty())
+        return;
+    const QByteArray inOneTransaction = "BEGIN IMMEDIATE;\n" + removal + "COMMIT;";
+    setUp(inOneTransaction.constData());
+    rollBackUnfinished();
 }
 
 void DatabaseManager::migrateTimeEntriesNotes()
@@ -329,6 +342,15 @@ void DatabaseManager::addColumnIfMissing(
 {
     if (!m_opening || hasProblem())
         return;
+    if (hasColumn(tableInfo, column) || !setUp(addColumn))
+        return;
+    rollBackUnfinished();
+}
+
+bool DatabaseManager::hasColumn(const char *tableInfo, const char *column)
+{
+    if (!m_opening || hasProblem())
+        return false;
     bool found = false;
     onQueue(dbQueue, [&] {
         SqlStatement info(m_opening, tableInfo);
@@ -339,12 +361,15 @@ void DatabaseManager::addColumnIfMissing(
             found = name && *name == wanted;
         }
     });
-    if (found || !setUp(addColumn))
-        return;
+    return found;
+}
+
+void DatabaseManager::rollBackUnfinished()
+{
     // A migration of several statements is one transaction: one stopped part-way by a failing
     // statement leaves nothing behind.
     onQueue(dbQueue, [&] {
-        if (!sqlite3_get_autocommit(m_opening))
+        if (m_opening && !sqlite3_get_autocommit(m_opening))
             sqlite3_exec(m_opening, "ROLLBACK;", nullptr, nullptr, nullptr);
     });
 }

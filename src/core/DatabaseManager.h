@@ -103,6 +103,11 @@ private:
     void migrateTimeEntriesNotes();
     void migrateMemosSourceUrl();
     void addColumnIfMissing(const char *tableInfo, const char *column, const char *addColumn);
+    void removeRetiredListCounts();
+    // Whether the table-information statement lists the column; false when it does not read.
+    bool hasColumn(const char *tableInfo, const char *column);
+    // Ends a transaction that a set-up statement stopped part-way, so it leaves nothing behind.
+    void rollBackUnfinished();
 
     // Written on the thread that opens; read from any thread.
     std::atomic<sqlite3 *> m_db = nullptr;

@@ -184,8 +184,6 @@ constexpr char kFlowchartDocuments[]
       "    nodes_json TEXT NOT NULL DEFAULT '[]',\n"
       "    edges_json TEXT NOT NULL DEFAULT '[]',\n"
       "    theme_id TEXT NOT NULL DEFAULT 'classicLight',\n"
-      "    node_count INTEGER DEFAULT 0,\n"
-      "    edge_count INTEGER DEFAULT 0,\n"
       "    created_at REAL NOT NULL,\n"
       "    updated_at REAL NOT NULL\n"
       ");\n"
@@ -197,7 +195,6 @@ constexpr char kUiDesignDocuments[]
       "    title TEXT NOT NULL,\n"
       "    elements_json TEXT NOT NULL DEFAULT '[]',\n"
       "    canvas_config_json TEXT NOT NULL DEFAULT '{}',\n"
-      "    element_count INTEGER DEFAULT 0,\n"
       "    created_at REAL NOT NULL,\n"
       "    updated_at REAL NOT NULL\n"
       ");\n"
@@ -224,6 +221,21 @@ const QStringList &texts()
         QString::fromUtf8(kFlowchartDocuments),
         QString::fromUtf8(kUiDesignDocuments),
     };
+    return all;
+}
+
+const QByteArray &listIndexes()
+{
+    static const QByteArray all
+        = QByteArray("CREATE INDEX IF NOT EXISTS idx_mindmaps_list ON mindmap_documents(updated_at "
+                     "DESC, id, title, theme_id, node_count);\n"
+                     "CREATE INDEX IF NOT EXISTS idx_flowcharts_list ON flowchart_documents("
+                     "updated_at DESC, id, title, theme_id, ")
+        + kFlowchartNodeCount + ", " + kFlowchartEdgeCount
+        + ");\n"
+          "CREATE INDEX IF NOT EXISTS idx_uidesign_list ON ui_design_documents(updated_at DESC, "
+          "id, title, "
+        + kUiDesignElementCount + ");";
     return all;
 }
 

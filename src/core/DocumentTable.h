@@ -33,8 +33,9 @@ public:
         , m_noun(noun)
     { }
 
-    // Newest updated_at first. A search text that is not blank keeps the titles that contain it
-    // as typed, taken literally ("%" and "_" are no wildcards; ASCII letters ignore case).
+    // Newest updated_at first, equal dates by id. A search text that is not blank keeps the titles
+    // that contain it as typed, taken literally ("%" and "_" are no wildcards; ASCII letters ignore
+    // case).
     template<typename Table>
     auto fetchAll(DatabaseManager &database, const Table &table,
         const std::optional<QString> &searchText) const
@@ -189,7 +190,9 @@ private:
         const std::optional<QString> &searchText, const char *limit) const
     {
         const bool filtered = searchText && !searchText->trimmed().isEmpty();
-        const QByteArray order = QByteArray("ORDER BY updated_at DESC") + limit;
+        // The order of the lists' indexes: with id in it, no other index of the table gives
+        // it, so the planner reads a listing from the list's index, which holds all it shows.
+        const QByteArray order = QByteArray("ORDER BY updated_at DESC, id") + limit;
         const QByteArray sql = table.select(
             (filtered ? QByteArray("WHERE title LIKE ?") + SqlLike::kEscape + " " + order : order)
                 .constData());

@@ -206,8 +206,6 @@ const std::map<std::string, std::string> kStoredSchema = {
         "    nodes_json TEXT NOT NULL DEFAULT '[]',\n"
         "    edges_json TEXT NOT NULL DEFAULT '[]',\n"
         "    theme_id TEXT NOT NULL DEFAULT 'classicLight',\n"
-        "    node_count INTEGER DEFAULT 0,\n"
-        "    edge_count INTEGER DEFAULT 0,\n"
         "    created_at REAL NOT NULL,\n"
         "    updated_at REAL NOT NULL\n"
         ")" },
@@ -219,7 +217,6 @@ const std::map<std::string, std::string> kStoredSchema = {
         "    title TEXT NOT NULL,\n"
         "    elements_json TEXT NOT NULL DEFAULT '[]',\n"
         "    canvas_config_json TEXT NOT NULL DEFAULT '{}',\n"
-        "    element_count INTEGER DEFAULT 0,\n"
         "    created_at REAL NOT NULL,\n"
         "    updated_at REAL NOT NULL\n"
         ")" },
@@ -230,10 +227,11 @@ const std::map<std::string, std::string> kStoredSchema = {
         "theme_id, node_count)" },
     { "idx_flowcharts_list",
         "CREATE INDEX idx_flowcharts_list ON flowchart_documents(updated_at DESC, id, title, "
-        "theme_id, node_count, edge_count)" },
+        "theme_id, CASE WHEN json_valid(nodes_json) THEN json_array_length(nodes_json) ELSE 0 "
+        "END, CASE WHEN json_valid(edges_json) THEN json_array_length(edges_json) ELSE 0 END)" },
     { "idx_uidesign_list",
-        "CREATE INDEX idx_uidesign_list ON ui_design_documents(updated_at DESC, id, title, "
-        "element_count)" },
+        "CREATE INDEX idx_uidesign_list ON ui_design_documents(updated_at DESC, id, title, CASE "
+        "WHEN json_valid(elements_json) THEN json_array_length(elements_json) ELSE 0 END)" },
 };
 
 std::string g_databaseSchemaStartupLog;
@@ -308,8 +306,8 @@ TEST(DatabaseSchema, TextsAreIdempotentStatementsJoinedBySingleLineFeeds)
 {
     ASSERT_EQ(DatabaseSchema::texts().size(), 15);
     // The lists' indexes run after the migrations, as one more text of the same kind.
-    const QStringList texts
-        = DatabaseSchema::texts() + QStringList { QString::fromUtf8(DatabaseSchema::kListIndexes) };
+    const QStringList texts = DatabaseSchema::texts()
+        + QStringList { QString::fromUtf8(DatabaseSchema::listIndexes()) };
     for (const QString &text : texts) {
         EXPECT_FALSE(text.endsWith(QLatin1Char('\n'))) << text.toStdString();
         // No blank lines, and every statement is a CREATE ... IF NOT EXISTS.

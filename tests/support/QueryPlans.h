@@ -11,4 +11,10 @@ namespace StoredRows {
 // statement after statement.
 QStringList queryPlans(const std::function<void()> &reads);
 
+// For the same statements, the tables whose rows each one reads, by name; none for a statement
+// that takes every value it returns from indexes. Where an index on expressions holds all that
+// a statement needs, SQLite 3.40's plan says "USING INDEX", not "COVERING": it opens the table
+// and defers the seek to the row, which no instruction then makes.
+QList<QStringList> tablesRead(const std::function<void()> &reads);
+
 } // namespace StoredRows

@@ -2,6 +2,7 @@
 
 #include "features/flowchart/FlowchartEnums.h"
 
+#include "core/DatabaseSchema.h"
 #include "core/DocumentTable.h"
 #include "core/SqlStatement.h"
 #include "core/SqlTable.h"
@@ -11,17 +12,6 @@
 namespace {
 
 constexpr DocumentTable kDocuments("FlowchartRepository", "流程图");
-
-// The number of entries of one of the document's lists, stored beside it for the list of
-// documents; the document itself reads its lists.
-template<auto list> SqlColumn<FlowchartDocument> flowchartCount(const char *name)
-{
-    return { name,
-        [](SqlStatement &statement, int index, const FlowchartDocument &document) {
-            statement.bind(index, qint64((document.*list).size()));
-        },
-        [](const SqlStatement &, int, FlowchartDocument &, const char *) {} };
-}
 
 // Nodes or lines that do not decode make the document read-only; the first column that failed
 // is named.
@@ -60,18 +50,17 @@ const SqlTable<&FlowchartDocument::id> kFlowcharts("flowchart_documents", nullpt
             } }
             .required(),
         SqlColumns::text<&FlowchartDocument::themeId>("theme_id").required(),
-        flowchartCount<&FlowchartDocument::nodes>("node_count"),
-        flowchartCount<&FlowchartDocument::edges>("edge_count"),
         SqlColumns::real<&FlowchartDocument::createdAt>("created_at").keptOnUpdate(),
         SqlColumns::real<&FlowchartDocument::updatedAt>("updated_at"),
     });
 
-// The list's columns, all of them in idx_flowcharts_list: a listing reads that index alone.
+// The list's columns and counts, all of them in idx_flowcharts_list: a listing reads that index
+// alone.
 const SqlTable<&FlowchartSummary::id> kFlowchartList("flowchart_documents", nullptr, "id",
     {
         SqlColumns::text<&FlowchartSummary::title>("title").required(),
-        SqlColumns::integer<&FlowchartSummary::nodeCount>("node_count"),
-        SqlColumns::integer<&FlowchartSummary::edgeCount>("edge_count"),
+        SqlColumns::integer<&FlowchartSummary::nodeCount>(DatabaseSchema::kFlowchartNodeCount),
+        SqlColumns::integer<&FlowchartSummary::edgeCount>(DatabaseSchema::kFlowchartEdgeCount),
         SqlColumn<FlowchartSummary> { "theme_id", nullptr,
             [](const SqlStatement &statement, int column, FlowchartSummary &summary, const char *) {
                 static const QStringList themes = [] {

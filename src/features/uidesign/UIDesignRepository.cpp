@@ -1,5 +1,6 @@
 #include "features/uidesign/UIDesignRepository.h"
 
+#include "core/DatabaseSchema.h"
 #include "core/DocumentTable.h"
 #include "core/SqlStatement.h"
 #include "core/SqlTable.h"
@@ -54,21 +55,16 @@ const SqlTable<&UIDesignDocument::id> kDesigns("ui_design_documents", nullptr, "
                 }
             } }
             .required(),
-        // The number of elements, stored beside them for the list of designs.
-        SqlColumn<UIDesignDocument> { "element_count",
-            [](SqlStatement &statement, int index, const UIDesignDocument &document) {
-                statement.bind(index, qint64(document.elements.size()));
-            },
-            [](const SqlStatement &, int, UIDesignDocument &, const char *) {} },
         SqlColumns::real<&UIDesignDocument::createdAt>("created_at").keptOnUpdate(),
         SqlColumns::real<&UIDesignDocument::updatedAt>("updated_at"),
     });
 
-// The list's columns, all of them in idx_uidesign_list: a listing reads that index alone.
+// The list's columns and count, all of them in idx_uidesign_list: a listing reads that index
+// alone.
 const SqlTable<&UIDesignSummary::id> kDesignList("ui_design_documents", nullptr, "id",
     {
         SqlColumns::text<&UIDesignSummary::title>("title").required(),
-        SqlColumns::integer<&UIDesignSummary::elementCount>("element_count"),
+        SqlColumns::integer<&UIDesignSummary::elementCount>(DatabaseSchema::kUiDesignElementCount),
         SqlColumns::real<&UIDesignSummary::updatedAt>("updated_at"),
     });
 

@@ -230,7 +230,7 @@ TEST_F(FlowchartRepositoryTest, SavingAgainUpdatesInPlaceAndKeepsTheCreationTime
     EXPECT_FALSE(repository.fetch(QStringLiteral("missing")));
 }
 
-TEST_F(FlowchartRepositoryTest, TheListShowsTheCountsEverySaveStoresAndReadsItsIndexAlone)
+TEST_F(FlowchartRepositoryTest, TheListShowsTheCountsOfTheStoredListsAndReadsItsIndexAlone)
 {
     FlowchartDocument chart = document(QStringLiteral("流程"), 1000);
     chart.themeId = QStringLiteral("oceanBlue");
@@ -262,9 +262,17 @@ TEST_F(FlowchartRepositoryTest, TheListShowsTheCountsEverySaveStoresAndReadsItsI
         repository.fetchSummaries();
         repository.fetchSummaries(QStringLiteral("流"));
     });
-    const QString scan
-        = QStringLiteral("SCAN flowchart_documents USING COVERING INDEX idx_flowcharts_list");
+    const QString scan = QStringLiteral("SCAN flowchart_documents USING INDEX idx_flowcharts_list");
     EXPECT_EQ(plans, QStringList({ scan, scan }));
+    EXPECT_EQ(StoredRows::tablesRead([&] {
+        repository.fetchSummaries();
+        repository.fetchSummaries(QStringLiteral("流"));
+    }),
+        QList<QStringList>({ {}, {} }))
+        << "the counts come from the index on the stored lists' lengths";
+    EXPECT_EQ(StoredRows::tablesRead([&] { repository.fetchAll(); }),
+        QList<QStringList>({ { QStringLiteral("flowchart_documents") } }))
+        << "the documents themselves are read from their rows";
 }
 
 TEST_F(FlowchartRepositoryTest, CopyRenumbersEverythingAndDropsDanglingEdges)

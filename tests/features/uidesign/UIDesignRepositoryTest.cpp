@@ -53,7 +53,7 @@ TEST_F(UIDesignRepositoryTest, ListsNewestFirstAndKeepsTheFirstCreationTime)
     EXPECT_FALSE(stored.isReadOnly);
 }
 
-TEST_F(UIDesignRepositoryTest, TheListShowsTheCountEverySaveStoresAndReadsItsIndexAlone)
+TEST_F(UIDesignRepositoryTest, TheListShowsTheCountOfTheStoredListAndReadsItsIndexAlone)
 {
     UIDesignDocument a = document("A", "Alpha",
         { element(UIElementType::frame, 0, 0, 300, 200), element(UIElementType::text, 1, 2, 3, 4) },
@@ -81,9 +81,14 @@ TEST_F(UIDesignRepositoryTest, TheListShowsTheCountEverySaveStoresAndReadsItsInd
         repository.fetchSummaries();
         repository.fetchSummaries(QStringLiteral("Al"));
     });
-    const QString scan
-        = QStringLiteral("SCAN ui_design_documents USING COVERING INDEX idx_uidesign_list");
+    const QString scan = QStringLiteral("SCAN ui_design_documents USING INDEX idx_uidesign_list");
     EXPECT_EQ(plans, QStringList({ scan, scan }));
+    EXPECT_EQ(StoredRows::tablesRead([&] {
+        repository.fetchSummaries();
+        repository.fetchSummaries(QStringLiteral("Al"));
+    }),
+        QList<QStringList>({ {}, {} }))
+        << "the counts come from the index on the stored lists' lengths";
 }
 
 TEST_F(UIDesignRepositoryTest, SearchesTitlesUnlessTheTextIsBlank)
