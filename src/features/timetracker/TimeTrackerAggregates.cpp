@@ -118,28 +118,20 @@ QList<TimeEntry> todayEntries(const QList<TimeEntry> &entries, double now)
     return result;
 }
 
-double secondsIn(const TimeEntry &entry, const Running &running, Interval interval)
+double totalIn(
+    const QList<TimeEntry> &entries, const Running &running, Interval interval, double now)
 {
-    if (!entry.endTime && running.id && *running.id == entry.id) {
-        // The live seconds run from the start up to the last tick.
-        const double from = std::max(interval.start, entry.startTime);
-        const double to = std::min(interval.end, entry.startTime + running.seconds);
-        return std::max(0.0, to - from);
+    double total = running.id && interval.contains(now) ? running.seconds : 0;
+    for (const TimeEntry &entry : entries) {
+        if (entry.endTime && interval.contains(entry.startTime))
+            total += entry.duration;
     }
-    return interval.contains(entry.startTime) ? entry.duration : 0;
-}
-
-double totalIn(const QList<TimeEntry> &entries, const Running &running, Interval interval)
-{
-    double total = 0;
-    for (const TimeEntry &entry : entries)
-        total += secondsIn(entry, running, interval);
     return total;
 }
 
 double todayTotal(const QList<TimeEntry> &entries, const Running &running, double now)
 {
-    return totalIn(entries, running, dayInterval(CalendarDays::day(Date { now })));
+    return totalIn(entries, running, dayInterval(CalendarDays::day(Date { now })), now);
 }
 
 QList<DailyDurationBarItem> lastSevenDaysBars(
@@ -154,7 +146,7 @@ QList<DailyDurationBarItem> lastSevenDaysBars(
         bar.date = interval.start;
         bar.isToday = k == 0;
         bar.dayString = bar.isToday ? QStringLiteral("今天") : TimeTrackerFormat::shortWeekday(day);
-        bar.duration = totalIn(entries, running, interval);
+        bar.duration = totalIn(entries, running, interval, now);
         bars.append(bar);
     }
     return bars;

@@ -11,9 +11,10 @@
 // The figures the time tracker's pages read, as pure functions of the entries, the projects, the
 // running entry with its live seconds, the moment "now" and the first day of the week. Days,
 // weeks and months are local calendar periods taken as half-open intervals [start, end): a
-// finished entry counts in the period of its start, so the first instant of next week is next
-// week's; the running entry counts in each period with the part of its live seconds that ran in
-// it (a timer started at 23:50 gives yesterday ten minutes and today the time since midnight).
+// finished entry counts with its stored duration in the period of its start, so the first instant
+// of next week is next week's; the running entry counts with all its live seconds in the periods
+// that hold now, whenever it started (a timer started yesterday at 23:50 counts wholly today, in
+// this week and in this month), and in no other.
 namespace TimeTrackerAggregates {
 
 struct Interval
@@ -49,12 +50,10 @@ QList<TimeEntryDateGroup> groupedEntries(const QList<TimeEntry> &filtered);
 
 // Every entry starting today, the running one included, in list order.
 QList<TimeEntry> todayEntries(const QList<TimeEntry> &entries, double now);
-// The seconds an entry counts with in interval: a finished entry's stored duration when it
-// starts there; for the running entry, the part of its live seconds from its start that lies
-// in the interval.
-double secondsIn(const TimeEntry &entry, const Running &running, Interval interval);
-// The seconds counted for the entries in interval.
-double totalIn(const QList<TimeEntry> &entries, const Running &running, Interval interval);
+// The seconds counted in interval at now: the stored durations of the finished entries that
+// start in it, and the running entry's live seconds when the interval holds now.
+double totalIn(
+    const QList<TimeEntry> &entries, const Running &running, Interval interval, double now);
 double todayTotal(const QList<TimeEntry> &entries, const Running &running, double now);
 
 // Six days ago first, today ("今天") last.

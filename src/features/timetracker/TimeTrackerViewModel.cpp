@@ -307,14 +307,16 @@ double TimeTrackerViewModel::todayTotalDuration() const
 
 double TimeTrackerViewModel::thisWeekTotalDuration() const
 {
+    const double at = now();
     return TimeTrackerAggregates::totalIn(
-        m_timeEntries, running(), TimeTrackerAggregates::weekInterval(now(), m_firstDayOfWeek));
+        m_timeEntries, running(), TimeTrackerAggregates::weekInterval(at, m_firstDayOfWeek), at);
 }
 
 double TimeTrackerViewModel::thisMonthTotalDuration() const
 {
+    const double at = now();
     return TimeTrackerAggregates::totalIn(
-        m_timeEntries, running(), TimeTrackerAggregates::monthInterval(now()));
+        m_timeEntries, running(), TimeTrackerAggregates::monthInterval(at), at);
 }
 
 QList<DailyDurationBarItem> TimeTrackerViewModel::lastSevenDaysBars() const

@@ -3,7 +3,11 @@
 
 #include "features/timetracker/TimeTrackerTestHelpers.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace TimeTrackerAggregates;
 using TimeTest::finished;
@@ -34,15 +38,15 @@ TEST_F(TimeTrackerAggregatesTest, WeeksFollowTheFirstWeekdayAndAreHalfOpen)
 
     const Interval monday = weekInterval(now, Qt::Monday);
     EXPECT_EQ(monday, (Interval { local(2024, 3, 11), local(2024, 3, 18) }));
-    EXPECT_DOUBLE_EQ(totalIn(entries, {}, monday), 3600 + 1800)
+    EXPECT_DOUBLE_EQ(totalIn(entries, {}, monday, now), 3600 + 1800)
         << "next Monday 00:00 is next week's first instant";
     const Interval sunday = weekInterval(now, Qt::Sunday);
     EXPECT_EQ(sunday, (Interval { local(2024, 3, 10), local(2024, 3, 17) }));
-    EXPECT_DOUBLE_EQ(totalIn(entries, {}, sunday), 1800);
+    EXPECT_DOUBLE_EQ(totalIn(entries, {}, sunday, now), 1800);
     EXPECT_EQ(weekInterval(local(2024, 3, 17, 9), Qt::Sunday).start, local(2024, 3, 17));
 
     EXPECT_EQ(monthInterval(now), (Interval { local(2024, 3, 1), local(2024, 4, 1) }));
-    EXPECT_DOUBLE_EQ(totalIn(entries, {}, monthInterval(now)), 3600 + 7200 + 1800);
+    EXPECT_DOUBLE_EQ(totalIn(entries, {}, monthInterval(now), now), 3600 + 7200 + 1800);
 }
 
 TEST_F(TimeTrackerAggregatesTest, DaysAcrossMidnightAndDaylightSavingChanges)
@@ -74,39 +78,75 @@ TEST_F(TimeTrackerAggregatesTest, DaysAcrossMidnightAndDaylightSavingChanges)
     EXPECT_EQ(springBars[0].dayString, QStringLiteral("周二")) << "26 March 2024";
 }
 
-TEST_F(TimeTrackerAggregatesTest, ARunningTimerAcrossMidnightCountsEachPartOnItsDay)
+// A running entry counts with all its live seconds today, on today's bar, in this week and this
+// month and in its project's share, wherever it started; a finished one on the day it started.
+// Each case has ten finished minutes today (00:05) and a finished hour yesterday (12:00) beside
+// the timer; weeks start on Monday.
+TEST_F(TimeTrackerAggregatesTest, TheRunningTimeCountsWhollyInThePeriodsOfNow)
 {
-    // Started at 23:50, read at 00:30: ten minutes were yesterday's, thirty are today's.
-    const double afterMidnight = local(2024, 3, 14, 0, 30);
-    const TimeEntry runningEntry
-        = TimeTest::running(QStringLiteral("r"), local(2024, 3, 13, 23, 50));
-    const TimeEntry todayEntry
-        = finished(QStringLiteral("t"), local(2024, 3, 14, 0, 0), local(2024, 3, 14, 0, 10));
-    const QList<TimeEntry> entries { todayEntry, runningEntry };
-    const Running running { runningEntry.id, 2400 };
+    struct Case
+    {
+        const char *name;
+        double start;
+        double now;
+        bool stopped; // stopped at now: a finished entry of its start's day
+        double today, yesterdayBar, week, month;
+    };
+    const double run = 10 * 3600 + 600; // 23:50 to 10:00
+    const Case cases[] = {
+        { "started yesterday at 23:50, read at 10:00", local(2024, 3, 13, 23, 50),
+            local(2024, 3, 14, 10), false, 600 + run, 3600, 3600 + 600 + run, 3600 + 600 + run },
+        { "started yesterday at 23:50, read at 00:30", local(2024, 3, 13, 23, 50),
+            local(2024, 3, 14, 0, 30), false, 600 + 2400, 3600, 3600 + 600 + 2400,
+            3600 + 600 + 2400 },
+        { "started today at 09:00, read at noon", local(2024, 3, 14, 9), local(2024, 3, 14, 12),
+            false, 600 + 10800, 3600, 3600 + 600 + 10800, 3600 + 600 + 10800 },
+        { "started on Sunday at 23:50, read on Monday at 10:00", local(2024, 3, 17, 23, 50),
+            local(2024, 3, 18, 10), false, 600 + run, 3600, 600 + run, 3600 + 600 + run },
+        { "started on 29 February at 23:50, read on 1 March at 10:00", local(2024, 2, 29, 23, 50),
+            local(2024, 3, 1, 10), false, 600 + run, 3600, 3600 + 600 + run, 600 + run },
+        { "started yesterday at 23:50, stopped at 00:30", local(2024, 3, 13, 23, 50),
+            local(2024, 3, 14, 0, 30), true, 600, 3600 + 2400, 3600 + 600 + 2400,
+            3600 + 600 + 2400 },
+    };
+    const QList<TimeProject> projects { TimeTest::project(
+        QStringLiteral("P1"), QStringLiteral("Kelo")) };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDate today = QDateTime::fromSecsSinceEpoch(qint64(c.now)).date();
+        const QDateTime morning(today, QTime(0, 5));
+        const QDateTime noon(today.addDays(-1), QTime(12, 0));
+        TimeEntry timer = TimeTest::running(QStringLiteral("timer"), c.start);
+        timer.projectId = QStringLiteral("P1");
+        Running running { timer.id, c.now - c.start };
+        if (c.stopped) {
+            timer.endTime = c.now;
+            timer.duration = c.now - c.start;
+            running = {};
+        }
+        const QList<TimeEntry> entries { timer,
+            finished(QStringLiteral("today"), double(morning.toSecsSinceEpoch()),
+                double(morning.addSecs(600).toSecsSinceEpoch())),
+            finished(QStringLiteral("yesterday"), double(noon.toSecsSinceEpoch()),
+                double(noon.addSecs(3600).toSecsSinceEpoch())) };
 
-    EXPECT_EQ(TimeTest::descriptions(todayEntries(entries, afterMidnight)), QStringList { "t" });
-    EXPECT_DOUBLE_EQ(todayTotal(entries, running, afterMidnight), 600 + 1800);
-    const QList<DailyDurationBarItem> bars = lastSevenDaysBars(entries, running, afterMidnight);
-    EXPECT_DOUBLE_EQ(bars[5].duration, 600) << "yesterday: 23:50 to midnight";
-    EXPECT_DOUBLE_EQ(bars[6].duration, 600 + 1800) << "today: midnight to now";
-    EXPECT_DOUBLE_EQ(bars[4].duration, 0);
-    // Week and month hold the whole run while it lies in them, and only their part across a
-    // boundary: a week starting on Thursday began at this midnight.
-    EXPECT_DOUBLE_EQ(totalIn(entries, running, weekInterval(afterMidnight, Qt::Monday)), 3000);
-    EXPECT_DOUBLE_EQ(totalIn(entries, running, weekInterval(afterMidnight, Qt::Thursday)), 2400);
-    // A timer that started today counts wholly today.
-    const TimeEntry sinceMorning = TimeTest::running(QStringLiteral("m"), local(2024, 3, 14, 9));
-    EXPECT_DOUBLE_EQ(
-        todayTotal({ sinceMorning }, Running { sinceMorning.id, 3 * 3600 }, now), 3 * 3600);
-
-    // Once stopped, its stored duration counts on the day it started.
-    TimeEntry stopped = runningEntry;
-    stopped.endTime = afterMidnight;
-    stopped.duration = 2400;
-    EXPECT_DOUBLE_EQ(todayTotal({ todayEntry, stopped }, {}, afterMidnight), 600);
-    EXPECT_DOUBLE_EQ(
-        lastSevenDaysBars({ todayEntry, stopped }, {}, afterMidnight)[5].duration, 2400);
+        EXPECT_DOUBLE_EQ(todayTotal(entries, running, c.now), c.today);
+        const QList<DailyDurationBarItem> bars = lastSevenDaysBars(entries, running, c.now);
+        ASSERT_EQ(bars.size(), 7);
+        EXPECT_DOUBLE_EQ(bars[6].duration, c.today);
+        EXPECT_DOUBLE_EQ(bars[5].duration, c.yesterdayBar);
+        EXPECT_DOUBLE_EQ(totalIn(entries, running, weekInterval(c.now, Qt::Monday), c.now), c.week);
+        EXPECT_DOUBLE_EQ(totalIn(entries, running, monthInterval(c.now), c.now), c.month);
+        // The timer is among today's entries only when it started today.
+        const bool startedToday = QDateTime::fromSecsSinceEpoch(qint64(c.start)).date() == today;
+        EXPECT_EQ(todayEntries(entries, c.now).contains(timer), startedToday);
+        const QList<ProjectDurationItem> share = projectDurationItems(entries, projects, running);
+        const auto kelo = std::find_if(share.begin(), share.end(),
+            [](const ProjectDurationItem &item) { return item.projectId == QStringLiteral("P1"); });
+        ASSERT_NE(kelo, share.end());
+        EXPECT_DOUBLE_EQ(kelo->duration, c.now - c.start);
+        EXPECT_DOUBLE_EQ(kelo->percentage, (c.now - c.start) / (c.now - c.start + 4200));
+    }
 }
 
 TEST_F(TimeTrackerAggregatesTest, LogFiltersSearchesAndGroupsFinishedEntries)
