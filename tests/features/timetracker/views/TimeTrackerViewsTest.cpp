@@ -192,6 +192,40 @@ TEST_F(TimeTrackerViewsTest, RowsFiltersAndTheRunningCard)
     EXPECT_EQ(reports->cardTexts(3), (QStringList { "总记录条目", "3 条", "2 个活跃项目" }));
 }
 
+// Started yesterday at 23:50 and still running at 10:00: its ten hours and ten minutes are all
+// today's, on the page's header, the reports' cards and bars and the sidebar badge alike; once
+// stopped, they are the day's it started.
+TEST_F(TimeTrackerViewsTest, ATimerFromYesterdayCountsWhollyTodayOnEveryPage)
+{
+    now = TimeTest::local(2024, 3, 14, 10);
+    ASSERT_TRUE(repository.saveEntry(
+        TimeTest::running(QStringLiteral("夜间"), TimeTest::local(2024, 3, 13, 23, 50))));
+    ASSERT_TRUE(repository.saveEntry(finished(
+        QStringLiteral("A"), TimeTest::local(2024, 3, 14, 8), TimeTest::local(2024, 3, 14, 9))));
+    viewModel().loadData();
+    settle();
+    ASSERT_TRUE(viewModel().runningTimeEntry());
+    EXPECT_EQ(page->todayLine(), QStringLiteral("今日已投入 11小时 10分"));
+    const Feature feature = TimeTrackerFeatureViews::feature();
+    EXPECT_EQ(feature.badge(*state), SidebarBadge::timer(QStringLiteral("10:10:00")));
+    viewModel().setTimeTrackerMode(TimeTrackerViewMode::reports);
+    settle();
+    auto *reports = qobject_cast<TimeTrackerReportsView *>(page->tabContent());
+    ASSERT_TRUE(reports);
+    for (int card : { 0, 1, 2 })
+        EXPECT_EQ(reports->cardTexts(card)[1], QStringLiteral("11小时 10分")) << card;
+    const QList<DailyDurationBarItem> bars = viewModel().lastSevenDaysBars();
+    EXPECT_DOUBLE_EQ(bars[6].duration, 11 * 3600 + 600);
+    EXPECT_DOUBLE_EQ(bars[5].duration, 0);
+
+    viewModel().stopTimer(false);
+    settle();
+    EXPECT_EQ(reports->cardTexts(0)[1], QStringLiteral("1小时"));
+    EXPECT_EQ(reports->cardTexts(1)[1], QStringLiteral("11小时 10分"));
+    EXPECT_EQ(feature.badge(*state), SidebarBadge::duration(QStringLiteral("1.0h")));
+    EXPECT_DOUBLE_EQ(viewModel().lastSevenDaysBars()[5].duration, 10 * 3600 + 600);
+}
+
 TEST_F(TimeTrackerViewsTest, ProjectsPageAndSheet)
 {
     TimeEntry billable
