@@ -51,8 +51,8 @@ TEST(SystemReportProbe, VerbsOverAReportFile)
             report });
     EXPECT_EQ(all["memoryStorage"][1]["title"], "Root (nvme0n1p2)");
     EXPECT_EQ(
-        all["memoryStorage"][1]["items"][2]["value"], "总 1.10 TB · 可用 110.0 GB · 已用 989.6 GB")
-        << "decimal units";
+        all["memoryStorage"][1]["items"][2]["value"], "总 1.00 TB · 可用 102.4 GB · 已用 921.6 GB")
+        << "binary multiples";
     EXPECT_TRUE(all["network"].empty());
 
     const nlohmann::json matches = TestSupport::probeJson(home.path(),

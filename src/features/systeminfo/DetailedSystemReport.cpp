@@ -1,5 +1,7 @@
 #include "features/systeminfo/DetailedSystemReport.h"
 
+#include "features/systeminfo/SystemMetrics.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -46,10 +48,17 @@ QString BluetoothDeviceReportItem::id() const
     return address.isEmpty() ? name : address;
 }
 
+QString DisplayDeviceReportItem::connectionText(const QString &connectorKind, bool isMain)
+{
+    if (!connectorKind.isEmpty())
+        return connectorKind;
+    return isMain ? QStringLiteral("内置显示屏 / 直连") : QStringLiteral("外接输出");
+}
+
 QString formatReportCapacity(quint64 bytes)
 {
-    const double gigabytes = double(bytes) / 1e9;
+    const double gigabytes = double(bytes) / kBytesPerGiB;
     if (gigabytes >= 1000)
-        return QString::asprintf("%.2f TB", gigabytes / 1000);
+        return QString::asprintf("%.2f TB", gigabytes / 1024);
     return QString::asprintf("%.1f GB", gigabytes);
 }

@@ -41,7 +41,7 @@ struct DisplayDeviceReportItem
     bool isMain = false;
     bool isOnline = false;
     bool isMirror = false;
-    QString connectionType {};
+    QString connectionType {}; // as connectionText makes it
     QString vendorID {};
     QString productID {};
     QString manufactureYear {};
@@ -53,6 +53,10 @@ struct DisplayDeviceReportItem
     bool operator==(const DisplayDeviceReportItem &) const = default;
     // name_pixels_resolution
     QString id() const;
+
+    // The connection text of a display: its connector's kind when the machine names one ("eDP
+    // (内置)", "HDMI"), else "内置显示屏 / 直连" for the main display and "外接输出" for any other.
+    static QString connectionText(const QString &connectorKind, bool isMain);
 };
 
 struct NetworkInterfaceReportItem

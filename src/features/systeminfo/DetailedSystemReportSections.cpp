@@ -2,15 +2,13 @@
 // the search over all categories and the navigation's per-category count.
 #include "features/systeminfo/DetailedSystemReport.h"
 
+#include "features/systeminfo/SystemMetrics.h"
+
 #include "core/Theme.h"
 
 namespace {
 
 const QString kUnavailable = QString::fromUtf16(kReportUnavailable);
-
-// Decimal units throughout, as the storage sizes elsewhere in Kelo: 1 GB = 10^9 bytes.
-constexpr double kGiB = 1e9;
-constexpr double kMiB = 1e6;
 
 QString orElse(const QString &value, const QString &fallback)
 {
@@ -24,7 +22,7 @@ QString orUnavailable(const QString &value)
 
 QString gigabytes(const char *format, quint64 bytes)
 {
-    return QString::asprintf(format, double(bytes) / kGiB);
+    return QString::asprintf(format, double(bytes) / kBytesPerGiB);
 }
 
 // One row, built field by field: Row(id, label, value).mono().badge("…", "2E7D32").
@@ -292,9 +290,9 @@ QList<ReportSection> memoryStorageSections(const DetailedSystemReport &r)
                     .mono(),
                 Row(QStringLiteral("m_swap"), QStringLiteral("磁盘交换分区 (Swap)"),
                     QStringLiteral("已用 ")
-                        + QString::asprintf("%.1f MB", double(r.swapUsedBytes) / kMiB)
+                        + QString::asprintf("%.1f MB", double(r.swapUsedBytes) / kBytesPerMiB)
                         + QStringLiteral(" / 总量 ")
-                        + QString::asprintf("%.1f MB", double(r.swapTotalBytes) / kMiB))
+                        + QString::asprintf("%.1f MB", double(r.swapTotalBytes) / kBytesPerMiB))
                     .mono(),
             }),
     };

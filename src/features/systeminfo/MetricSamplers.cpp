@@ -149,22 +149,14 @@ PowerSupply powerSupplyOf(const MachineMetrics::PowerSupply &supply)
 {
     PowerSupply named;
     named.hasBattery = supply.hasBattery;
-    named.batteryPercent = supply.batteryPercent;
-    named.isCharging = supply.isCharging;
-    switch (supply.source) {
-    case MachineMetrics::PowerSource::unknown:
-        named.description = QStringLiteral("不可用");
-        break;
-    case MachineMetrics::PowerSource::adapter:
+    named.batteryPercent = supply.hasBattery ? supply.batteryPercent : 100;
+    named.isCharging = supply.hasBattery && supply.isCharging;
+    if (!supply.hasBattery)
+        named.description = QStringLiteral("外接电源供电 (台式机)");
+    else if (supply.source == MachineMetrics::PowerSource::adapter)
         named.description = QStringLiteral("外接电源适配器");
-        break;
-    case MachineMetrics::PowerSource::battery:
+    else
         named.description = QStringLiteral("电池供电");
-        break;
-    case MachineMetrics::PowerSource::outside:
-        named.description = QStringLiteral("外接电源供电");
-        break;
-    }
     return named;
 }
 

@@ -76,8 +76,9 @@ struct PowerSupply
     QString description;
 };
 
-// The supply as the cards name it: "外接电源适配器", "电池供电", "外接电源供电" (no battery, as
-// UPower says) or "不可用" (nothing listed: nothing is guessed).
+// The supply as the cards name it: a battery on its adapter "外接电源适配器", else "电池供电"; a
+// machine that reports no battery (none in the power supply folder, none from UPower) is a
+// desktop on outside power, "外接电源供电 (台式机)" at 100 %.
 PowerSupply powerSupplyOf(const MachineMetrics::PowerSupply &supply);
 
 PowerMetrics powerMetrics(const PowerSupply &supply, const std::optional<LoadAverages> &loads,

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr double kSystemCardsGiB = 1e9; // decimal, as every size Kelo shows
 const char kGreen[] = "2E7D32";
 
 QString printed(const char *format, double value)
@@ -15,7 +14,7 @@ QString printed(const char *format, double value)
 
 double gigabytes(quint64 bytes)
 {
-    return double(bytes) / kSystemCardsGiB;
+    return double(bytes) / kBytesPerGiB;
 }
 
 SystemMetricCard cpuCard(const SystemCardsInput &input)

@@ -6,12 +6,6 @@
 
 namespace {
 
-// Decimal units, as every size Kelo shows: 1 KB = 1000 bytes, 1 GB = 10^9 bytes.
-constexpr double kKiB = 1e3;
-constexpr double kMiB = 1e6;
-constexpr double kMetricsGiB = 1e9;
-constexpr double kTiB = 1e12;
-
 QString metricsPrinted(const char *format, double value)
 {
     return QString::asprintf(format, value);
@@ -100,9 +94,9 @@ QString uptimeText(double seconds)
 
 QString ProcessItem::memoryText() const
 {
-    const double megabytes = static_cast<double>(memoryBytes) / kMiB;
-    if (megabytes >= 1000)
-        return metricsPrinted("%.2f GB", megabytes / 1000);
+    const double megabytes = static_cast<double>(memoryBytes) / kBytesPerMiB;
+    if (megabytes >= 1024)
+        return metricsPrinted("%.2f GB", megabytes / 1024);
     return metricsPrinted("%.1f MB", megabytes);
 }
 
@@ -146,39 +140,40 @@ QString productFamilyName(const QString &model)
 
 QString formatCapacity(quint64 bytes)
 {
-    const double gigabytes = static_cast<double>(bytes) / kMetricsGiB;
+    // The threshold is 1000 GB, the division 1024: 1000 GB is 0.98 TB, written 1.0 TB.
+    const double gigabytes = static_cast<double>(bytes) / kBytesPerGiB;
     if (gigabytes >= 1000)
-        return metricsPrinted("%.1f TB", gigabytes / 1000);
+        return metricsPrinted("%.1f TB", gigabytes / 1024);
     return metricsPrinted("%.0f GB", gigabytes);
 }
 
 QString formatCapacityRounded(quint64 bytes)
 {
-    const double gigabytes = static_cast<double>(bytes) / kMetricsGiB;
+    const double gigabytes = static_cast<double>(bytes) / kBytesPerGiB;
     if (gigabytes >= 1000)
-        return metricsPrinted("%.0f TB", std::round(gigabytes / 1000));
+        return metricsPrinted("%.0f TB", std::round(gigabytes / 1024));
     return metricsPrinted("%.0f GB", gigabytes);
 }
 
 std::pair<QString, QString> formatSpeedParts(double bytesPerSecond)
 {
-    if (bytesPerSecond >= kMetricsGiB)
-        return { metricsPrinted("%.2f", bytesPerSecond / kMetricsGiB), QStringLiteral("GB/s") };
-    if (bytesPerSecond >= kMiB)
-        return { metricsPrinted("%.2f", bytesPerSecond / kMiB), QStringLiteral("MB/s") };
-    if (bytesPerSecond >= kKiB)
-        return { metricsPrinted("%.1f", bytesPerSecond / kKiB), QStringLiteral("KB/s") };
+    if (bytesPerSecond >= kBytesPerGiB)
+        return { metricsPrinted("%.2f", bytesPerSecond / kBytesPerGiB), QStringLiteral("GB/s") };
+    if (bytesPerSecond >= kBytesPerMiB)
+        return { metricsPrinted("%.2f", bytesPerSecond / kBytesPerMiB), QStringLiteral("MB/s") };
+    if (bytesPerSecond >= kBytesPerKiB)
+        return { metricsPrinted("%.1f", bytesPerSecond / kBytesPerKiB), QStringLiteral("KB/s") };
     return { metricsPrinted("%.0f", bytesPerSecond), QStringLiteral("B/s") };
 }
 
 QString formatByteCount(quint64 bytes)
 {
     const auto value = static_cast<double>(bytes);
-    if (value >= kTiB)
-        return metricsPrinted("%.2f TB", value / kTiB);
-    if (value >= kMetricsGiB)
-        return metricsPrinted("%.1f GB", value / kMetricsGiB);
-    if (value < kMiB)
-        return metricsPrinted("%.0f KB", value / kKiB);
-    return metricsPrinted("%.0f MB", value / kMiB);
+    if (value >= kBytesPerTiB)
+        return metricsPrinted("%.2f TB", value / kBytesPerTiB);
+    if (value >= kBytesPerGiB)
+        return metricsPrinted("%.1f GB", value / kBytesPerGiB);
+    if (value < kBytesPerMiB)
+        return metricsPrinted("%.0f KB", value / kBytesPerKiB);
+    return metricsPrinted("%.0f MB", value / kBytesPerMiB);
 }

@@ -12,6 +12,13 @@
 // The values the system monitor publishes, and the texts the system information views make of
 // them. Plain values: the samplers (MetricSamplers) fill them.
 
+// The binary multiples that every size of the system information is written in, labelled KB, MB,
+// GB and TB: 1 KB = 1024 bytes.
+inline constexpr double kBytesPerKiB = 1024.0;
+inline constexpr double kBytesPerMiB = 1024.0 * kBytesPerKiB;
+inline constexpr double kBytesPerGiB = 1024.0 * kBytesPerMiB;
+inline constexpr double kBytesPerTiB = 1024.0 * kBytesPerGiB;
+
 // The sampling period in seconds; paused samples nothing on its own.
 enum class SystemMonitorInterval { fast, normal, slow, paused };
 
@@ -158,11 +165,12 @@ struct ListeningPortItem
 // itself when no family is known, "Linux 主机" when it is empty.
 QString productFamilyName(const QString &model);
 
-// Capacities: from 1000 GB on in TB ("%.1f TB"), else "%.0f GB"; 1 GB = 2^30 bytes.
+// Capacities: from 1000 GB on in TB ("%.1f TB" of GB / 1024), else "%.0f GB".
 QString formatCapacity(quint64 bytes);
 // As formatCapacity, with whole TB.
 QString formatCapacityRounded(quint64 bytes);
-// A speed as (value, unit): "GB/s" "%.2f", "MB/s" "%.2f", "KB/s" "%.1f" or "B/s" "%.0f".
+// A speed as (value, unit): "GB/s" "%.2f", "MB/s" "%.2f", "KB/s" "%.1f" or "B/s" "%.0f", each
+// unit from one of its own on (1024 B/s is 1.0 KB/s).
 std::pair<QString, QString> formatSpeedParts(double bytesPerSecond);
-// "%.2f TB", "%.1f GB", "%.0f MB" or "%.0f KB".
+// "%.2f TB" from 1 TB on, "%.1f GB" from 1 GB on, "%.0f MB" from 1 MB on, else "%.0f KB".
 QString formatByteCount(quint64 bytes);

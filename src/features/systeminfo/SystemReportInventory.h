@@ -101,8 +101,9 @@ std::optional<DevToolReportItem> devTool(
 // "255.255.255.0" of a prefix length.
 QString subnetMask(int prefixLength);
 
-// The interface a DRM connector name gives ("eDP-1" → "eDP (内置)", "HDMI-A-2" → "HDMI",
-// "DP-3" → "DisplayPort"); empty for a name without a kind.
+// The interface a connector's name gives, built in (eDP, LVDS, DSI: "eDP-1" → "eDP (内置)") or
+// external (DisplayPort, HDMI, DVI, VGA: "HDMI-A-2" → "HDMI", "DP-3" → "DisplayPort"); empty for
+// a name of no such kind ("Virtual-1", "XWAYLAND0", "offscreen").
 QString connectionTypeOf(const QString &connector);
 
 } // namespace SystemReportInventory

@@ -136,7 +136,9 @@ QString firstLine(const QByteArray &output)
 
 QString connectionTypeOf(const QString &connector)
 {
-    static const QRegularExpression numbered(QStringLiteral("^(.+)-\\d+$"));
+    // The kernel's "HDMI-A-1" and "DP-1-2" (a hub's second port), X11's "HDMI1", "eDP1" and
+    // "DisplayPort-0": the kind before the numbers.
+    static const QRegularExpression numbered(QStringLiteral("^([A-Za-z][A-Za-z-]*?)(?:-?\\d+)+$"));
     const QRegularExpressionMatch match = numbered.match(connector);
     if (!match.hasMatch())
         return {};
@@ -146,14 +148,21 @@ QString connectionTypeOf(const QString &connector)
         { "LVDS", "LVDS (内置)" },
         { "DSI", "DSI (内置)" },
         { "DP", "DisplayPort" },
+        { "DisplayPort", "DisplayPort" },
         { "HDMI-A", "HDMI" },
+        { "HDMI", "HDMI" },
         { "HDMI-B", "HDMI (Type B)" },
+        { "DVI-I", "DVI" },
+        { "DVI-D", "DVI" },
+        { "DVI-A", "DVI" },
+        { "DVI", "DVI" },
+        { "VGA", "VGA" },
     };
     for (const auto &[name, shown] : names) {
         if (kind == QLatin1String(name))
             return QString::fromUtf8(shown);
     }
-    return kind;
+    return {};
 }
 
 QString subnetMask(int prefixLength)

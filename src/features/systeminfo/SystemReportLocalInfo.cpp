@@ -257,7 +257,8 @@ QList<DisplayDeviceReportItem> screenItems(const QList<Screen> &screens)
         item.isMain = i == 0;
         item.isOnline = true;
         // The screen's name is its connector's on X11 and Wayland ("eDP-1", "HDMI-A-1").
-        item.connectionType = SystemReportInventory::connectionTypeOf(s.name);
+        item.connectionType = DisplayDeviceReportItem::connectionText(
+            SystemReportInventory::connectionTypeOf(s.name), item.isMain);
         item.scaleFactor = s.devicePixelRatio;
         items.append(item);
     }
@@ -364,7 +365,7 @@ void collect(DetailedSystemReport &r, const Sources &sources)
         = MetricSamplers::memoryFromMeminfo(meminfo, {})) {
         r.totalMemoryBytes = memory->totalBytes;
         r.physicalMemory
-            = QString::asprintf("%.0f GB", std::round(double(memory->totalBytes) / 1e9));
+            = QString::asprintf("%.0f GB", std::round(double(memory->totalBytes) / kBytesPerGiB));
         r.wiredMemoryBytes = memory->wiredBytes;
         r.compressedMemoryBytes = memory->compressedBytes;
         const quint64 other = memory->wiredBytes + memory->compressedBytes;
@@ -396,9 +397,7 @@ void collect(DetailedSystemReport &r, const Sources &sources)
     if (const std::optional<double> seconds = machine.uptimeSeconds())
         r.uptimeString = uptimeText(*seconds);
 
-    const MetricSamplers::PowerSupply supply = MetricSamplers::powerSupplyOf(machine.powerSupply());
-    if (supply.description != kUnavailable)
-        r.powerSource = supply.description;
+    r.powerSource = MetricSamplers::powerSupplyOf(machine.powerSupply()).description;
 
     if (r.displays.isEmpty() && sources.screens)
         r.displays = screenItems(sources.screens());

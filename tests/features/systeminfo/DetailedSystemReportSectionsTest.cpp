@@ -13,7 +13,7 @@ using ReportRows::sectionIds;
 
 namespace {
 
-constexpr quint64 kGiB = 1'000'000'000; // sizes are shown in decimal units
+constexpr quint64 kGiB = 1ULL << 30;
 const QString kUnavailable = QStringLiteral("不可用");
 
 QColor hex(const char *code)
@@ -167,7 +167,7 @@ TEST(DetailedSystemReportSections, MemoryAndVolumeRows)
             "充裕" },
         { volume(10000, 1500), "总 0.0 GB · 可用 0.0 GB · 已用 0.0 GB", "15.0% 空闲", "紧张" },
         { volume(10000, 1501), "总 0.0 GB · 可用 0.0 GB · 已用 0.0 GB", "15.0% 空闲", "充裕" },
-        { volume(1000 * kGiB, 250 * kGiB), "总 1.00 TB · 可用 250.0 GB · 已用 750.0 GB",
+        { volume(1024 * kGiB, 256 * kGiB), "总 1.00 TB · 可用 256.0 GB · 已用 768.0 GB",
             "25.0% 空闲", "充裕" },
         { volume(200 * kGiB, 163 * kGiB, 27 * kGiB), "总 200.0 GB · 可用 163.0 GB · 已用 27.0 GB",
             "81.5% 空闲", "充裕" },
@@ -208,8 +208,8 @@ TEST(DetailedSystemReportSections, MemoryAndVolumeRows)
     report.totalMemoryBytes = 16 * kGiB;
     report.activeMemoryBytes = kGiB;
     report.wiredMemoryBytes = kGiB / 2;
-    report.swapTotalBytes = 2048'000'000;
-    report.swapUsedBytes = 512'000'000;
+    report.swapTotalBytes = 2048ULL << 20;
+    report.swapUsedBytes = 512ULL << 20;
     StorageVolumeReportItem unnamed = volume(kGiB, 0);
     unnamed.name.clear();
     report.storageVolumes = { unnamed };

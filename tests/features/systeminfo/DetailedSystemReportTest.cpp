@@ -107,15 +107,15 @@ TEST(DetailedSystemReport, TheInitialReportClaimsNothingAboutTheMachine)
 
 TEST(DetailedSystemReport, CapacityTexts)
 {
-    // Decimal units, as every size Kelo shows: 10^9 bytes are 1 GB, 2^30 bytes 1.1 GB.
-    constexpr quint64 kGB = 1'000'000'000;
+    // Binary multiples; the threshold is tested before formatting.
+    constexpr quint64 kGiB = 1ULL << 30;
     const std::pair<quint64, const char *> cases[] = {
         { 0, "0.0 GB" },
-        { kGB * 1000, "1.00 TB" },
-        { quint64(999.96 * double(kGB)), "1000.0 GB" },
-        { kGB * 1024, "1.02 TB" },
-        { kGB / 2, "0.5 GB" },
-        { 1ULL << 30, "1.1 GB" },
+        { kGiB * 1024, "1.00 TB" },
+        { quint64(999.96 * double(kGiB)), "1000.0 GB" },
+        { kGiB * 1000, "0.98 TB" },
+        { kGiB / 2, "0.5 GB" },
+        { 1'000'000'000, "0.9 GB" },
     };
     for (const auto &[bytes, text] : cases)
         EXPECT_EQ(formatReportCapacity(bytes), QString::fromLatin1(text)) << bytes;

@@ -159,21 +159,38 @@ TEST(MetricSamplers, NetworkSpeedsSinceThePreviousSample)
 TEST(MetricSamplers, ThePowerCardNamesTheSupply)
 {
     using Source = MachineMetrics::PowerSource;
-    const std::pair<Source, const char *> cases[] = {
-        { Source::adapter, "外接电源适配器" },
-        { Source::battery, "电池供电" },
-        { Source::outside, "外接电源供电" },
-        // The machine names no supply: nothing is guessed.
-        { Source::unknown, "不可用" },
+    struct Case
+    {
+        const char *what;
+        MachineMetrics::PowerSupply supply;
+        bool hasBattery;
+        qint64 percent;
+        bool charging;
+        const char *description;
     };
-    for (const auto &[source, description] : cases) {
+    const Case cases[] = {
+        { "a laptop on its charger", { true, 57, true, Source::adapter }, true, 57, true,
+            "外接电源适配器" },
+        { "a laptop on battery", { true, 80, false, Source::battery }, true, 80, false,
+            "电池供电" },
+        // No battery, whatever else the machine lists: a desktop on outside power.
+        { "UPower knows no battery", { false, 100, false, Source::outside }, false, 100, false,
+            "外接电源供电 (台式机)" },
+        { "nothing under power_supply", { false, 100, false, Source::unknown }, false, 100, false,
+            "外接电源供电 (台式机)" },
+        { "a mains adapter alone", { false, 100, false, Source::adapter }, false, 100, false,
+            "外接电源供电 (台式机)" },
+        { "no battery, odd figures", { false, 3, true, Source::battery }, false, 100, false,
+            "外接电源供电 (台式机)" },
+    };
+    for (const Case &c : cases) {
         StandInMachine machine;
-        machine.supply = { true, 57, true, source };
+        machine.supply = c.supply;
         const PowerMetrics power = samplePower({}, machine);
-        EXPECT_EQ(power.powerSourceDescription, QString::fromUtf8(description));
-        EXPECT_TRUE(power.hasBattery);
-        EXPECT_EQ(power.batteryPercent, 57);
-        EXPECT_TRUE(power.isCharging);
+        EXPECT_EQ(power.powerSourceDescription, QString::fromUtf8(c.description)) << c.what;
+        EXPECT_EQ(power.hasBattery, c.hasBattery) << c.what;
+        EXPECT_EQ(power.batteryPercent, c.percent) << c.what;
+        EXPECT_EQ(power.isCharging, c.charging) << c.what;
     }
 }
 

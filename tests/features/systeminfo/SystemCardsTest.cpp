@@ -11,7 +11,7 @@ void PrintTo(const MetricSubItem &item, std::ostream *out)
 
 namespace {
 
-constexpr quint64 kSystemCardsGiB = 1'000'000'000; // decimal units
+constexpr quint64 kSystemCardsGiB = 1ULL << 30;
 
 enum Card { cpu, memory, gpu, disk, network, power };
 
@@ -119,6 +119,8 @@ TEST(SystemCards, MemoryCardTurnsHighJustAboveEightyPercent)
     EXPECT_EQ(card.subItems,
         (QList<MetricSubItem> {
             { "App 应用", "6.0 GB" }, { "Wired 联动", "2.2 GB" }, { "Compressed", "0.1 GB" } }));
+    input.memory.totalBytes = 24 * kSystemCardsGiB;
+    EXPECT_EQ(cardOf(input, memory).subtitle, QStringLiteral("In use of 24 GB"));
 }
 
 TEST(SystemCards, GpuAndChipCardSaysWhatThisMachineIs)
@@ -164,7 +166,7 @@ TEST(SystemCards, DiskCardSplitsTheFreeSpaceIntoValueAndUnit)
         const char *value, *unit;
     } cases[] = {
         { 999 * kSystemCardsGiB, "999", "GB" },
-        { 1500 * kSystemCardsGiB, "1.5", "TB" },
+        { 1536 * kSystemCardsGiB, "1.5", "TB" },
         { 1000 * kSystemCardsGiB, "1.0", "TB" },
     };
     for (const auto &c : cases) {
@@ -199,7 +201,7 @@ TEST(SystemCards, NetworkCardSpeedsAndTotals)
     {
         double speed;
         const char *value, *unit;
-    } cases[] = { { 999, "999", "B/s" }, { 1000, "1.0", "KB/s" }, { 1000000, "1.00", "MB/s" } };
+    } cases[] = { { 1023, "1023", "B/s" }, { 1024, "1.0", "KB/s" }, { 1048576, "1.00", "MB/s" } };
     for (const auto &c : cases) {
         SystemCardsInput input;
         input.network.downloadSpeedBytes = c.speed;
@@ -208,9 +210,9 @@ TEST(SystemCards, NetworkCardSpeedsAndTotals)
         EXPECT_EQ(card.mainUnit, QString::fromUtf8(c.unit)) << c.speed;
     }
     SystemCardsInput input;
-    input.network.uploadSpeedBytes = 2000;
+    input.network.uploadSpeedBytes = 2048;
     input.network.totalReceivedBytes = kSystemCardsGiB;
-    input.network.totalSentBytes = 400;
+    input.network.totalSentBytes = 500;
     const SystemMetricCard card = cardOf(input, network);
     EXPECT_EQ(card.subtitle, QStringLiteral("Downloading 实时下行"));
     EXPECT_EQ(card.subItems,

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr quint64 kSystemMetricsGiB = 1'000'000'000; // decimal units
+constexpr quint64 kSystemMetricsGiB = 1ULL << 30;
 
 } // namespace
 
@@ -84,15 +84,14 @@ TEST(SystemMetrics, ProductFamilyNames)
         EXPECT_EQ(productFamilyName(QString::fromUtf8(model)), QString::fromUtf8(family)) << model;
 }
 
-TEST(SystemMetrics, Formatters)
+TEST(SystemMetrics, FormattersWriteBinaryMultiples)
 {
     const std::pair<quint64, const char *> memory[] = {
-        // Decimal units: 10^6 bytes are 1 MB, 2^30 bytes 1.07 GB.
-        { 1'000'000, "1.0 MB" },
-        { 1'000'000'000, "1.00 GB" },
+        { 1'048'576, "1.0 MB" },
+        { 1'073'741'824, "1.00 GB" },
         { 0, "0.0 MB" },
-        { 999'999'999, "1000.0 MB" },
-        { 1'073'741'824, "1.07 GB" },
+        { 1'073'741'823, "1024.0 MB" },
+        { 24 * kSystemMetricsGiB, "24.00 GB" },
     };
     for (const auto &[bytes, text] : memory) {
         ProcessItem item;
@@ -100,10 +99,13 @@ TEST(SystemMetrics, Formatters)
         EXPECT_EQ(item.memoryText(), QLatin1String(text)) << bytes;
     }
 
+    // The threshold is 1000 GB, the division 1024.
     const std::tuple<quint64, const char *, const char *> capacities[] = {
         { 999 * kSystemMetricsGiB, "999 GB", "999 GB" },
         { 1000 * kSystemMetricsGiB, "1.0 TB", "1 TB" },
         { 1600 * kSystemMetricsGiB, "1.6 TB", "2 TB" },
+        { 1024 * kSystemMetricsGiB, "1.0 TB", "1 TB" },
+        { 1'000'000'000'000, "931 GB", "931 GB" },
         { 0, "0 GB", "0 GB" },
     };
     for (const auto &[bytes, capacity, rounded] : capacities) {
@@ -112,10 +114,11 @@ TEST(SystemMetrics, Formatters)
     }
 
     const std::tuple<double, const char *, const char *> speeds[] = {
-        { 999, "999", "B/s" },
-        { 1000, "1.0", "KB/s" },
-        { 1'000'000, "1.00", "MB/s" },
-        { 1'000'000'000, "1.00", "GB/s" },
+        { 1023, "1023", "B/s" },
+        { 1024, "1.0", "KB/s" },
+        { 1'048'575, "1024.0", "KB/s" },
+        { 1'048'576, "1.00", "MB/s" },
+        { 1'073'741'824, "1.00", "GB/s" },
         { 0, "0", "B/s" },
     };
     for (const auto &[speed, value, unit] : speeds)
@@ -125,10 +128,11 @@ TEST(SystemMetrics, Formatters)
 
     const std::pair<quint64, const char *> counts[] = {
         { 0, "0 KB" },
-        { 999'999, "1000 KB" },
-        { 1'000'000, "1 MB" },
-        { 1'000'000'000'000, "1.00 TB" },
+        { 1'048'575, "1024 KB" },
+        { 1'048'576, "1 MB" },
+        { 1ULL << 40, "1.00 TB" },
         { 3 * kSystemMetricsGiB / 2, "1.5 GB" },
+        { 1'000'000'000, "954 MB" },
     };
     for (const auto &[bytes, text] : counts)
         EXPECT_EQ(formatByteCount(bytes), QLatin1String(text)) << bytes;

@@ -66,8 +66,11 @@ TEST_F(SystemMonitorServiceTest, TheFirstCyclePublishesAllButTheCpuFigures)
     EXPECT_EQ(monitor.diskMetrics().totalBytes, 4'096'000u);
     EXPECT_EQ(monitor.networkMetrics().totalReceivedBytes, 5000u);
     EXPECT_EQ(monitor.networkMetrics().downloadSpeedBytes, 0.0);
-    EXPECT_EQ(monitor.powerMetrics().powerSourceDescription, QStringLiteral("不可用"))
-        << "a machine that lists no supply says nothing of the power";
+    EXPECT_EQ(
+        monitor.powerMetrics().powerSourceDescription, QStringLiteral("外接电源供电 (台式机)"))
+        << "a machine that reports no battery";
+    EXPECT_FALSE(monitor.powerMetrics().hasBattery);
+    EXPECT_EQ(monitor.powerMetrics().batteryPercent, 100);
     EXPECT_EQ(monitor.powerMetrics().history.last(), 50.0);
     EXPECT_EQ(monitor.powerMetrics().history.size(), 24);
 

@@ -104,7 +104,7 @@ TEST(SystemProfilerData, DisplaysOfTheFirstCard)
     EXPECT_EQ(report.metalSupport, QStringLiteral("i915"));
     ASSERT_EQ(report.displays.size(), 2);
     EXPECT_EQ(report.displays.at(0).name, QStringLiteral("显示屏 1"));
-    EXPECT_EQ(report.displays.at(0).connectionType, QString()) << "never guessed";
+    EXPECT_EQ(report.displays.at(0).connectionType, QStringLiteral("外接输出"));
     EXPECT_FALSE(report.displays.at(0).isOnline);
     EXPECT_EQ(report.displays.at(1).connectionType, QStringLiteral("DisplayPort"));
     EXPECT_TRUE(report.displays.at(1).isMain);
@@ -116,6 +116,13 @@ TEST(SystemProfilerData, DisplaysOfTheFirstCard)
         = merged(Json { { "SPDisplaysDataType", Json::array({ { { "sppci_model", "GPU" } } }) } },
             withLocalValues());
     EXPECT_EQ(bare.displays, withLocalValues().displays);
+
+    // A main display whose connector names no kind is the built-in one.
+    const Json panel = Json::array({ { { "spdisplays_ndrvs",
+        Json::array({ { { "_name", "Panel" }, { "spdisplays_main", "spdisplays_yes" } } }) } } });
+    const DetailedSystemReport builtIn = merged(Json { { "SPDisplaysDataType", panel } });
+    ASSERT_EQ(builtIn.displays.size(), 1);
+    EXPECT_EQ(builtIn.displays.first().connectionType, QStringLiteral("内置显示屏 / 直连"));
 }
 
 TEST(SystemProfilerData, StorageDropsSmallVolumesAndLeavesUnknownDrivesEmpty)

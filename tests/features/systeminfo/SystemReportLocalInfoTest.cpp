@@ -107,17 +107,42 @@ TEST(SystemReportLocalInfo, ScreensThePrimaryFirstAndMain)
     EXPECT_EQ(items.at(0).pixels, QStringLiteral("3024 x 1964"));
     EXPECT_EQ(items.at(0).resolution, QStringLiteral("1512 x 982 @ 60.00Hz"));
     EXPECT_TRUE(items.at(0).isMain);
-    // The connector the screen is named after; a name without one says nothing.
     EXPECT_EQ(items.at(0).connectionType, QStringLiteral("eDP (内置)"));
     EXPECT_EQ(items.at(1).name, QStringLiteral("DELL U2720Q"));
     EXPECT_EQ(items.at(1).pixels, QStringLiteral("3840 x 2160"));
     EXPECT_FALSE(items.at(1).isMain);
     EXPECT_EQ(items.at(1).connectionType, QStringLiteral("HDMI"));
-    EXPECT_EQ(screenItems({ Screen { QStringLiteral("offscreen"), {}, 800, 600, 1, 60, true } })
-                  .first()
-                  .connectionType,
-        QString());
     EXPECT_EQ(items.at(1).colorSpace, QString());
+}
+
+TEST(SystemReportLocalInfo, AScreensConnectionFromItsConnectorElseFromBeingTheMainOne)
+{
+    // Screens are named after their connectors on X11 and Wayland; a name of no known kind
+    // leaves the main display built in and every other an external output.
+    const std::tuple<const char *, const char *, const char *> cases[] = {
+        { "eDP-1", "eDP (内置)", "eDP (内置)" },
+        { "eDP1", "eDP (内置)", "eDP (内置)" },
+        { "LVDS-1", "LVDS (内置)", "LVDS (内置)" },
+        { "HDMI-A-2", "HDMI", "HDMI" },
+        { "HDMI1", "HDMI", "HDMI" },
+        { "DP-3", "DisplayPort", "DisplayPort" },
+        { "DP-1-2", "DisplayPort", "DisplayPort" },
+        { "DisplayPort-0", "DisplayPort", "DisplayPort" },
+        { "DVI-D-1", "DVI", "DVI" },
+        { "VGA-1", "VGA", "VGA" },
+        { "Unknown-1", "内置显示屏 / 直连", "外接输出" },
+        { "Virtual-1", "内置显示屏 / 直连", "外接输出" },
+        { "XWAYLAND0", "内置显示屏 / 直连", "外接输出" },
+        { "offscreen", "内置显示屏 / 直连", "外接输出" },
+        { "", "内置显示屏 / 直连", "外接输出" },
+    };
+    for (const auto &[name, main, other] : cases) {
+        const Screen first { QStringLiteral("first"), {}, 800, 600, 1, 60, true };
+        const Screen screen { QString::fromLatin1(name), {}, 800, 600, 1, 60, false };
+        EXPECT_EQ(screenItems({ screen }).first().connectionType, QString::fromUtf8(main)) << name;
+        EXPECT_EQ(screenItems({ first, screen }).last().connectionType, QString::fromUtf8(other))
+            << name;
+    }
 }
 
 TEST(SystemReportLocalInfo, CollectsAFixtureMachine)
@@ -188,7 +213,7 @@ TEST(SystemReportLocalInfo, CollectsAFixtureMachine)
     EXPECT_EQ(report.thermalState, QStringLiteral("轻度温热 (Fair)"));
     EXPECT_TRUE(report.isLowPowerMode);
     EXPECT_EQ(report.totalMemoryBytes, 16000000ULL * 1024);
-    EXPECT_EQ(report.physicalMemory, QStringLiteral("16 GB")) << "decimal units";
+    EXPECT_EQ(report.physicalMemory, QStringLiteral("15 GB")) << "16,000,000 KiB in whole GiB";
     // used = MemTotal − MemAvailable; wired and compressed within it; the rest is active.
     const quint64 used = 7000000ULL * 1024;
     EXPECT_EQ(report.wiredMemoryBytes, 100000ULL * 1024);
@@ -198,8 +223,8 @@ TEST(SystemReportLocalInfo, CollectsAFixtureMachine)
     EXPECT_EQ(report.inactiveMemoryBytes, 0u);
     // Free and buffers: free, buffers, page cache and reclaimable slab, as `free` counts them.
     EXPECT_EQ(report.freeMemoryBytes, (2000000ULL + 300000 + 4000000 + 200000) * 1024);
-    // No power supply listed: nothing said of the power.
-    EXPECT_EQ(report.powerSource, QString());
+    // No battery listed: a desktop on outside power, as the monitor's card says.
+    EXPECT_EQ(report.powerSource, QStringLiteral("外接电源供电 (台式机)"));
     EXPECT_EQ(report.swapTotalBytes, 4000000ULL * 1024);
     EXPECT_EQ(report.swapUsedBytes, 1000000ULL * 1024);
     EXPECT_EQ(report.uptimeString, QStringLiteral("1 天 1 小时 1 分"));
