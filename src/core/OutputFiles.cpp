@@ -1,5 +1,7 @@
 #include "core/OutputFiles.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -14,8 +16,9 @@ namespace OutputFiles {
 
 QString freeFileName(const QString &folder, const QString &name)
 {
+    // Looked at by the bytes the names keep (RegularFile::decodeName), as the writer writes them.
     const QDir directory(folder);
-    if (!QFileInfo::exists(directory.filePath(name)))
+    if (!RegularFile::status(directory.filePath(name)).exists)
         return name;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const bool hasExtension = dot > 0;
@@ -23,7 +26,7 @@ QString freeFileName(const QString &folder, const QString &name)
     const QString extension = hasExtension ? name.mid(dot) : QString();
     for (int counter = 1;; ++counter) {
         const QString candidate = base + QLatin1Char('_') + QString::number(counter) + extension;
-        if (!QFileInfo::exists(directory.filePath(candidate)))
+        if (!RegularFile::status(directory.filePath(candidate)).exists)
             return candidate;
     }
 }

@@ -117,9 +117,10 @@ private:
     int m_error = 0;
 };
 
+// A path's bytes, also those of a name that is no UTF-8 (RegularFile::decodeName).
 QByteArray encoded(const QString &path)
 {
-    return QFile::encodeName(path);
+    return RegularFile::encodeName(path);
 }
 
 Result failed(int errorCode, const QString &path = QString())
@@ -332,7 +333,7 @@ std::optional<QByteArray> linkedFile(QByteArray path)
 // it, then the rename onto it.
 Result replaceAt(const QByteArray &target, const QString &path, const Producer &produce)
 {
-    Temporary temporary = makeTemporary(QFile::decodeName(folderOf(target)));
+    Temporary temporary = makeTemporary(RegularFile::decodeName(folderOf(target)));
     if (temporary.descriptor < 0)
         return failed(temporary.errorCode, path);
     struct stat existing

@@ -19,6 +19,7 @@
 #include <QPdfWriter>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -189,9 +190,21 @@ std::optional<QByteArray> encode(
     return bytes;
 }
 
+// The path with its links and dots resolved, by its bytes (a name may be no UTF-8); empty when
+// nothing is there.
+QString canonical(const QString &path)
+{
+    char *resolved = ::realpath(RegularFile::encodeName(path).constData(), nullptr);
+    if (!resolved)
+        return {};
+    const QString canonicalPath = RegularFile::decodeName(QByteArray(resolved));
+    std::free(resolved);
+    return canonicalPath;
+}
+
 QString canonicalTarget(const QString &folder, const QString &name)
 {
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    const QString canonicalFolder = canonical(folder);
     return QDir(canonicalFolder.isEmpty() ? folder : canonicalFolder).filePath(name);
 }
 
@@ -330,9 +343,9 @@ ImageProcessingService::BatchOutcome ImageProcessingService::processBatchItem(
 
     const QString base = QFileInfo(source).completeBaseName();
     QString name = outputName(base, output.extension, options, index);
-    const QString folder = outputFolder.toLocalFile();
+    const QString folder = RegularFile::localPath(outputFolder);
     // The source is never written over, also when the folder is reached through a link.
-    if (canonicalTarget(folder, name) == QFileInfo(source).canonicalFilePath())
+    if (canonicalTarget(folder, name) == canonical(source))
         name = base + QStringLiteral("_optimized")
             + (output.extension.isEmpty() ? QString() : QLatin1Char('.') + output.extension);
 
@@ -354,7 +367,7 @@ ImageProcessingService::BatchOutcome ImageProcessingService::processBatchItem(
             QStringLiteral("写入输出文件失败: ") + written.error };
         return outcome;
     }
-    outcome.outputURL = QUrl::fromLocalFile(written.path);
-    outcome.outputSize = QFileInfo(written.path).size();
+    outcome.outputURL = RegularFile::fileUrl(written.path);
+    outcome.outputSize = RegularFile::sizeOf(written.path);
     return outcome;
 }

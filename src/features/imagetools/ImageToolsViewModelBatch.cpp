@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace {
 
 bool samePath(const QUrl &a, const QUrl &b)
@@ -22,8 +24,9 @@ bool samePath(const QUrl &a, const QUrl &b)
 std::optional<QString> createFolder(const QString &folder)
 {
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
-    if (error || !QFileInfo(folder).isDir())
+    std::filesystem::create_directories(
+        std::filesystem::path(RegularFile::encodeName(folder).toStdString()), error);
+    if (error || !RegularFile::status(folder).isDirectory)
         return error ? QString::fromStdString(error.message()) : QStringLiteral("不是文件夹");
     return std::nullopt;
 }
@@ -130,11 +133,11 @@ void ImageToolsViewModel::startBatchProcessing()
     if (count == 1)
         folder = downloads;
     else if (m_batchOptions.customOutputDirectory)
-        folder = m_batchOptions.customOutputDirectory->toLocalFile();
+        folder = RegularFile::localPath(*m_batchOptions.customOutputDirectory);
     else
         folder
             = QDir(downloads).filePath(QStringLiteral("批量图片_") + OutputFiles::timestampText());
-    m_createdBatchFolder = !QFileInfo(folder).exists();
+    m_createdBatchFolder = !RegularFile::status(folder).exists;
     if (const auto reason = createFolder(folder)) {
         toast(QStringLiteral("无法创建输出文件夹：") + *reason, ToastKind::warning);
         return;
@@ -144,7 +147,7 @@ void ImageToolsViewModel::startBatchProcessing()
         item.targetFormat = m_batchOptions.targetFormat;
     setIsProcessingBatch(true);
     setBatchOverallProgress(0);
-    const QUrl folderURL = QUrl::fromLocalFile(folder);
+    const QUrl folderURL = RegularFile::fileUrl(folder);
     setLastExportFolderURL(folderURL);
     QList<QUuid> ids;
     for (const ImageBatchItem &item : std::as_const(m_batchItems))
@@ -199,20 +202,20 @@ void ImageToolsViewModel::finishBatchRun(const QList<QUuid> &ids, const QUrl &fo
         const BatchItemStatus &status = m_batchItems.at(index).status;
         if (status.kind == BatchItemStatus::Kind::success) {
             if (succeeded++ == 0)
-                firstOutput = status.outputURL.toLocalFile();
+                firstOutput = RegularFile::localPath(status.outputURL);
         } else if (status.kind == BatchItemStatus::Kind::failed) {
             errors.append(status.error);
         }
     }
     setIsProcessingBatch(false);
     const QString downloads = UserFolders::downloadsFolder();
-    const QString path = folder.toLocalFile();
+    const QString path = RegularFile::localPath(folder);
     const QString folderName = QDir::cleanPath(path) == QDir::cleanPath(downloads)
         ? QStringLiteral("下载")
-        : QFileInfo(QDir::cleanPath(path)).fileName();
+        : RegularFile::displayText(QFileInfo(QDir::cleanPath(path)).fileName());
     // A folder this run made and left empty goes again (rmdir keeps a folder with anything in it).
     if (succeeded == 0 && m_createdBatchFolder)
-        QDir().rmdir(path);
+        ::rmdir(RegularFile::encodeName(path).constData());
     m_createdBatchFolder = false;
     if (!errors.isEmpty() && succeeded == 0) {
         toast(QStringLiteral("图片处理失败：") + errors.first(), ToastKind::warning);

@@ -5,6 +5,7 @@
 
 #include "ImageToolsFixtures.h"
 #include "features/imagetools/HeifEncoder.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 #include "support/Waiting.h"
 
@@ -113,7 +114,8 @@ TEST_F(ImageToolsViewModelWork, AddingSkipsDuplicatesAndFilesThatAreNoImages)
 }
 
 // Images named in Latin-1 or GBK bytes, handed over as the downloads page lists them (URLs that
-// keep the bytes), are queued under their names as shown, converted, and stitched.
+// keep the bytes), are queued under their names as shown, converted under their own bytes, and
+// stitched.
 TEST_F(ImageToolsViewModelWork, ImagesNamedInLatin1OrGbkAreQueuedConvertedAndStitched)
 {
     QList<QUrl> urls;
@@ -135,17 +137,26 @@ TEST_F(ImageToolsViewModelWork, ImagesNamedInLatin1OrGbkAreQueuedConvertedAndSti
     EXPECT_GT(vm.batchItems().first().originalByteSize, 0);
     vm.startBatchProcessing();
     settle();
-    for (const ImageBatchItem &item : vm.batchItems()) {
+    QList<QByteArray> outputs;
+    for (qsizetype i = 0; i < vm.batchItems().size(); ++i) {
+        const ImageBatchItem &item = vm.batchItems().at(i);
         ASSERT_EQ(item.status.kind, BatchItemStatus::Kind::success)
             << item.status.error.toStdString();
-        EXPECT_EQ(QImage(item.status.outputURL.toLocalFile()).size(), QSize(30, 20));
+        const QString output = RegularFile::localPath(item.status.outputURL);
+        outputs << RegularFile::encodeName(output);
+        EXPECT_TRUE(
+            outputs.last().endsWith('/' + natives.at(i).mid(natives.at(i).lastIndexOf('/') + 1)))
+            << outputs.last().toStdString();
+        EXPECT_EQ(ImageDecoder::decode(output).size(), QSize(30, 20));
+        EXPECT_EQ(item.status.outputSize, RegularFile::sizeOf(output));
+        EXPECT_GT(item.status.outputSize, 0);
     }
 
     vm.addStitchImages(urls);
     settle();
     EXPECT_EQ(stitchNames(),
         (QList<QString> { u"caf\uFFFD.png"_qs, u"\uFFFD\uFFFD\uFFFD\uFFFD.png"_qs }));
-    for (const QByteArray &native : natives)
+    for (const QByteArray &native : natives + outputs)
         ::unlink(native.constData()); // QTemporaryDir cannot remove what Qt cannot name
 }
 
