@@ -8,9 +8,8 @@
 // The schema of kelo.sqlite: fifteen texts that run in order at every start (every statement
 // "IF NOT EXISTS", so a second run changes nothing), column migrations for databases made by
 // earlier versions (columns added; the list counts some kept as columns taken out), then the
-// indexes of the document lists. The database browser shows the stored
-// CREATE texts to the user, so their exact layout (four-space indents, one line per column) is part
-// of the file format.
+// indexes of the document lists. The database browser shows the stored CREATE texts to the user,
+// so their exact layout (four-space indents, one line per column) is part of the file format.
 namespace DatabaseSchema {
 
 // The memos table, its index and its source address column, which kelo_host also runs (see
@@ -33,8 +32,8 @@ inline constexpr char kFlowchartEdgeCount[]
 inline constexpr char kUiDesignElementCount[]
     = "CASE WHEN json_valid(elements_json) THEN json_array_length(elements_json) ELSE 0 END";
 
-// The indexes the three document lists read alone, newest first: every value a list row shows.
-// Run after the texts and the migrations.
+// The indexes the three document lists read alone, in their order (updated_at DESC, id): every
+// value a list row shows. Run after the texts and the migrations.
 const QByteArray &listIndexes();
 
 // Columns that databases of earlier versions keep beside the diagrams' documents, with the
