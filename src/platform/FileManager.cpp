@@ -190,21 +190,14 @@ namespace {
 constexpr qsizetype kSniffBytes = 16 * 1024;
 
 // The first bytes of a regular file, opened without blocking; nothing for anything else.
-QByteArray headOfRegularFile(const QByteArray &nativePath)
+QByteArray headOfRegularFile(const QString &path)
 {
-    const int descriptor = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
+    const RegularFile::OpenedDescriptor opened = RegularFile::openDescriptor(path);
+    if (!opened.descriptor)
         return {};
-    QByteArray bytes;
-    struct stat status
-    {
-    };
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        bytes.resize(kSniffBytes);
-        const ssize_t count = ::read(descriptor, bytes.data(), size_t(kSniffBytes));
-        bytes.resize(count > 0 ? qsizetype(count) : 0);
-    }
-    ::close(descriptor);
+    QByteArray bytes(kSniffBytes, Qt::Uninitialized);
+    const ssize_t count = ::pread(opened.descriptor.get(), bytes.data(), size_t(kSniffBytes), 0);
+    bytes.resize(count > 0 ? qsizetype(count) : 0);
     return bytes;
 }
 
@@ -229,9 +222,7 @@ QString mimeTypeName(const QString &path)
     const QFileInfo info(path);
     if (info.isDir())
         return database.mimeTypeForName(QStringLiteral("inode/directory")).name();
-    return database
-        .mimeTypeForFileNameAndData(info.fileName(), headOfRegularFile(QFile::encodeName(path)))
-        .name();
+    return database.mimeTypeForFileNameAndData(info.fileName(), headOfRegularFile(path)).name();
 }
 
 namespace {

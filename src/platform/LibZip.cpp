@@ -8,8 +8,8 @@ const Functions *functions()
 {
     static const std::optional<Functions> loaded = SharedLibrary::load<Functions>(
         "libzip.so.4", "LibZip", [](SharedLibrary::Resolver &resolve, Functions &f) {
-            resolve(f.fdopen, "zip_fdopen");
             resolve(f.openFromSource, "zip_open_from_source");
+            resolve(f.sourceFunctionCreate, "zip_source_function_create");
             resolve(f.sourceBufferCreate, "zip_source_buffer_create");
             resolve(f.sourceFree, "zip_source_free");
             resolve(f.discard, "zip_discard");

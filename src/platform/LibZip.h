@@ -8,8 +8,9 @@ namespace LibZip {
 
 struct Functions
 {
-    decltype(&::zip_fdopen) fdopen; // reads the file already opened (and checked)
     decltype(&::zip_open_from_source) openFromSource;
+    // reads the file already opened (and checked) through the program's own callback
+    decltype(&::zip_source_function_create) sourceFunctionCreate;
     decltype(&::zip_source_buffer_create) sourceBufferCreate;
     decltype(&::zip_source_free) sourceFree;
     decltype(&::zip_discard) discard;

@@ -4,9 +4,14 @@
 #include <QFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +75,182 @@ bool hasKeptBytes(const QString &text)
     return false;
 }
 
+// Descriptors that could not be closed when their reader gave them back, because another
+// descriptor of the process had their file open (see Descriptor). Each is lent to one reader
+// at a time; one that is not lent is closed as soon as nothing else of the process has its file
+// open. Never destroyed: readers may give descriptors back while the program exits.
+struct Kept
+{
+    int descriptor = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool lent = false;
+};
+
+struct Keeper
+{
+    std::mutex mutex;
+    std::vector<Kept> kept;
+};
+
+Keeper &keeper()
+{
+    static Keeper *const instance = new Keeper;
+    return *instance;
+}
+
+bool isKept(const std::vector<Kept> &kept, int descriptor)
+{
+    return std::any_of(kept.begin(), kept.end(),
+        [descriptor](const Kept &entry) { return entry.descriptor == descriptor; });
+}
+
+// Whether a descriptor of this process, other than except and the kept ones, has the file
+// (device, inode) open: SQLite's connections of every library and module of the process among
+// them, without any of them saying so.
+bool otherDescriptorHas(dev_t device, ino_t inode, int except, const std::vector<Kept> &kept)
+{
+    const auto matches = [&](int descriptor) {
+        if (descriptor == except || isKept(kept, descriptor))
+            return false;
+        struct stat other
+        {
+        };
+        return ::fstat(descriptor, &other) == 0 && other.st_ino == inode && other.st_dev == device;
+    };
+    DIR *folder = ::opendir("/proc/self/fd");
+    if (!folder) {
+        const long most = std::clamp<long>(::sysconf(_SC_OPEN_MAX), 1024, 65536);
+        for (int descriptor = 0; descriptor < most; ++descriptor) {
+            if (matches(descriptor))
+                return true;
+        }
+        return false;
+    }
+    const int own = ::dirfd(folder);
+    bool found = false;
+    while (!found) {
+        const dirent *entry = ::readdir(folder);
+        if (!entry)
+            break;
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+            continue;
+        const int descriptor = std::atoi(entry->d_name);
+        found = descriptor != own && matches(descriptor);
+    }
+    ::closedir(folder);
+    return found;
+}
+
+// Closes the kept descriptors that are not lent and whose file nothing else has open now.
+void sweep(std::vector<Kept> &kept)
+{
+    for (std::size_t i = 0; i < kept.size();) {
+        const Kept entry = kept[i];
+        if (!entry.lent && !otherDescriptorHas(entry.device, entry.inode, -1, kept)) {
+            ::close(entry.descriptor);
+            kept.erase(kept.begin() + std::ptrdiff_t(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+// A kept descriptor of the file, now lent to the caller; -1 when none is free.
+int lendKept(dev_t device, ino_t inode)
+{
+    Keeper &held = keeper();
+    const std::lock_guard lock(held.mutex);
+    for (Kept &entry : held.kept) {
+        if (!entry.lent && entry.device == device && entry.inode == inode) {
+            entry.lent = true;
+            return entry.descriptor;
+        }
+    }
+    return -1;
+}
+
+QString openErrorText(int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return QStringLiteral("文件不存在");
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("没有读取权限");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A QFile reading an opened descriptor, which it gives back when it goes.
+class ReadFile final : public QFile
+{
+public:
+    ReadFile(const QString &path, Descriptor descriptor)
+        : QFile(path)
+        , m_descriptor(std::move(descriptor))
+    { }
+    ~ReadFile() override { close(); }
+
+    bool openDescriptor()
+    {
+        return QFile::open(m_descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    }
+
+private:
+    Descriptor m_descriptor;
+};
+
+// The stdio stream of stream(): a descriptor of its own, read at its own position (a
+// duplicate shares the position of the descriptor it was made from), given back at fclose.
+struct StreamState
+{
+    int descriptor = -1;
+    off64_t position = 0;
+};
+
+ssize_t readStream(void *cookie, char *buffer, size_t size)
+{
+    auto *state = static_cast<StreamState *>(cookie);
+    for (;;) {
+        const ssize_t got = ::pread(state->descriptor, buffer, size, state->position);
+        if (got >= 0) {
+            state->position += got;
+            return got;
+        }
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
+int seekStream(void *cookie, off64_t *position, int whence)
+{
+    auto *state = static_cast<StreamState *>(cookie);
+    off64_t from = 0;
+    if (whence == SEEK_CUR) {
+        from = state->position;
+    } else if (whence == SEEK_END) {
+        struct stat status
+        {
+        };
+        if (::fstat(state->descriptor, &status) != 0)
+            return -1;
+        from = status.st_size;
+    }
+    if (from + *position < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    state->position = from + *position;
+    *position = state->position;
+    return 0;
+}
+
+int closeStream(void *cookie)
+{
+    auto *state = static_cast<StreamState *>(cookie);
+    closeDescriptor(state->descriptor);
+    delete state;
+    return 0;
+}
+
 } // namespace
 
 QString notRegularFileText()
@@ -77,35 +258,102 @@ QString notRegularFileText()
     return QStringLiteral("不是普通文件");
 }
 
-Opened open(const QString &path)
+Descriptor &Descriptor::operator=(Descriptor &&other) noexcept
 {
-    Opened opened;
-    const int descriptor = ::open(encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR)
-            opened.error = QStringLiteral("文件不存在");
-        else if (error == EACCES || error == EPERM)
-            opened.error = QStringLiteral("没有读取权限");
+    if (this != &other) {
+        reset();
+        m_descriptor = other.take();
+    }
+    return *this;
+}
+
+void Descriptor::reset()
+{
+    closeDescriptor(take());
+}
+
+int Descriptor::take()
+{
+    return std::exchange(m_descriptor, -1);
+}
+
+void closeDescriptor(int descriptor)
+{
+    if (descriptor < 0)
+        return;
+    Keeper &held = keeper();
+    const std::lock_guard lock(held.mutex);
+    const auto lent = std::find_if(held.kept.begin(), held.kept.end(),
+        [descriptor](const Kept &entry) { return entry.descriptor == descriptor; });
+    if (lent != held.kept.end()) {
+        lent->lent = false;
+    } else {
+        struct stat file
+        {
+        };
+        if (::fstat(descriptor, &file) == 0 && S_ISREG(file.st_mode)
+            && otherDescriptorHas(file.st_dev, file.st_ino, descriptor, held.kept))
+            held.kept.push_back({ descriptor, file.st_dev, file.st_ino, false });
         else
-            opened.error = QString::fromLocal8Bit(std::strerror(error));
+            ::close(descriptor);
+    }
+    if (!held.kept.empty())
+        sweep(held.kept);
+}
+
+OpenedDescriptor openDescriptor(const QString &path)
+{
+    OpenedDescriptor opened;
+    const QByteArray name = encodeName(path);
+    // Nothing but a regular file is opened at all (opening a device may do something); what the
+    // path named is checked again on the descriptor, in case it changed meanwhile.
+    struct stat named
+    {
+    };
+    if (!path.isEmpty() && ::stat(name.constData(), &named) == 0) {
+        if (!S_ISREG(named.st_mode)) {
+            opened.error = notRegularFileText();
+            return opened;
+        }
+        if (const int kept = lendKept(named.st_dev, named.st_ino); kept >= 0) {
+            ::lseek(kept, 0, SEEK_SET);
+            opened.descriptor = Descriptor(kept);
+            opened.size = qint64(named.st_size);
+            return opened;
+        }
+    }
+    Descriptor descriptor(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!descriptor) {
+        opened.systemError = path.isEmpty() ? ENOENT : errno;
+        opened.error = openErrorText(opened.systemError);
         return opened;
     }
     struct stat status
     {
     };
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
+    if (::fstat(descriptor.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         opened.error = notRegularFileText();
         return opened;
     }
     // Reads of a regular file do not wait on anyone: back to blocking for the readers.
-    const int flags = ::fcntl(descriptor, F_GETFL);
+    const int flags = ::fcntl(descriptor.get(), F_GETFL);
     if (flags >= 0)
-        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
+        ::fcntl(descriptor.get(), F_SETFL, flags & ~O_NONBLOCK);
+    opened.descriptor = std::move(descriptor);
+    opened.size = qint64(status.st_size);
+    return opened;
+}
+
+Opened open(const QString &path)
+{
+    Opened opened;
+    OpenedDescriptor descriptor = openDescriptor(path);
+    if (!descriptor.descriptor) {
+        opened.error = descriptor.error;
+        return opened;
+    }
+    auto file = std::make_unique<ReadFile>(path, std::move(descriptor.descriptor));
+    if (!file->openDescriptor()) {
         opened.error = file->errorString();
         return opened;
     }
@@ -142,12 +390,23 @@ qint64 sizeOf(const QString &path)
 
 std::FILE *stream(const QFile &file)
 {
-    const int copy = ::dup(file.handle());
+    // A kept descriptor of the file serves as well as a new one (the stream reads at its own
+    // position): a file held elsewhere in the process then gains no descriptor per stream.
+    struct stat status
+    {
+    };
+    int copy = ::fstat(file.handle(), &status) == 0 ? lendKept(status.st_dev, status.st_ino) : -1;
+    if (copy < 0)
+        copy = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
     if (copy < 0)
         return nullptr;
-    std::FILE *stream = ::fdopen(copy, "rb");
-    if (!stream)
-        ::close(copy);
+    auto *state = new StreamState { copy, 0 };
+    const cookie_io_functions_t functions { readStream, nullptr, seekStream, closeStream };
+    std::FILE *stream = ::fopencookie(state, "rb", functions);
+    if (!stream) {
+        closeDescriptor(copy);
+        delete state;
+    }
     return stream;
 }
 

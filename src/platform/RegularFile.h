@@ -27,9 +27,60 @@ namespace RegularFile {
 // The reason given for anything that is not a regular file.
 QString notRegularFileText();
 
+// Every descriptor of a user's file that this process reads goes back through here, never to
+// close() directly. POSIX record locks belong to the process and the file: closing any one
+// descriptor of a file drops every lock the process holds on it, SQLite's among them. A reader
+// that opened and closed kelo.sqlite or its -shm beside the program's own connection would take
+// that connection's locks away: another program's connection then takes itself for the last one,
+// checkpoints and deletes the write-ahead log, and every later write goes into a deleted file. So
+// a descriptor is closed only when no other descriptor of the process has its file open; one that
+// cannot be closed is kept, and the next reader of that file reads through it, until the other
+// descriptors are gone. A descriptor handed out is this reader's alone until it is given back.
+class Descriptor final
+{
+public:
+    Descriptor() = default;
+    explicit Descriptor(int descriptor)
+        : m_descriptor(descriptor)
+    { }
+    ~Descriptor() { reset(); }
+    Descriptor(Descriptor &&other) noexcept
+        : m_descriptor(other.take())
+    { }
+    Descriptor &operator=(Descriptor &&other) noexcept;
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_descriptor; }
+    explicit operator bool() const { return m_descriptor >= 0; }
+    // Gives the descriptor back (closeDescriptor) now.
+    void reset();
+    // The descriptor, no longer this object's: the caller gives it back with closeDescriptor.
+    int take();
+
+private:
+    int m_descriptor = -1;
+};
+
+// Gives back a descriptor that this process opened for reading: closed, unless another
+// descriptor of the process has the same file open (see Descriptor).
+void closeDescriptor(int descriptor);
+
+struct OpenedDescriptor
+{
+    Descriptor descriptor; // open for reading (blocking reads), or none
+    QString error; // as Opened::error
+    int systemError = 0; // errno of a failed open (ENOENT, EACCES...); 0 otherwise
+    qint64 size = 0; // of the regular file opened
+};
+
+// The regular file at path, opened as open() does.
+OpenedDescriptor openDescriptor(const QString &path);
+
 struct Opened
 {
-    std::unique_ptr<QFile> file; // open for reading (blocking reads), or null
+    std::unique_ptr<QFile> file; // open for reading (blocking reads), or null; its descriptor
+                                 // goes back through closeDescriptor when the QFile goes
     QString error; // why not: notRegularFileText(), "文件不存在", "没有读取权限" or the system's
                    // reason
 };
@@ -53,7 +104,8 @@ Status status(const QString &path);
 // The size of the regular file at path; 0 for anything else.
 qint64 sizeOf(const QString &path);
 
-// The opened file as a stdio stream of its own (for qpdf), closed by fclose; null on failure.
+// The opened file as a stdio stream of its own (for qpdf), closed by fclose (which gives its
+// descriptor back through closeDescriptor); null on failure.
 std::FILE *stream(const QFile &file);
 
 // The bytes of a path as the file system has them, and back, losslessly (see above). A path

@@ -441,25 +441,26 @@ Result create(const QString &folder, const NextName &nextName, const Producer &p
 Producer copyOf(const QString &sourcePath)
 {
     return [sourcePath](QIODevice &device) {
-        const int source = ::open(encoded(sourcePath).constData(), O_RDONLY | O_CLOEXEC);
-        if (source < 0)
+        // Given back, never closed, beside a file another part of the process holds (a copy of
+        // the program's own database must not take its connection's locks away).
+        const RegularFile::OpenedDescriptor source = RegularFile::openDescriptor(sourcePath);
+        if (!source.descriptor)
             return false;
-        struct stat status
-        {
-        };
-        bool copied = ::fstat(source, &status) == 0 && S_ISREG(status.st_mode);
+        bool copied = true;
         QByteArray chunk(int(kChunk), Qt::Uninitialized);
+        off_t offset = 0;
         while (copied) {
-            const ssize_t got = ::read(source, chunk.data(), size_t(chunk.size()));
+            const ssize_t got
+                = ::pread(source.descriptor.get(), chunk.data(), size_t(chunk.size()), offset);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0) {
                 copied = got == 0;
                 break;
             }
+            offset += off_t(got);
             copied = device.write(chunk.constData(), got) == got;
         }
-        ::close(source);
         return copied;
     };
 }

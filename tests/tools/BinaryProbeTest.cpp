@@ -49,7 +49,7 @@ TEST_F(BinaryProbe, ReadsAFilesKindWindowDumpAndStrings)
     EXPECT_EQ(window["hex"], "89 50 4E 47");
     EXPECT_EQ(window["totalSize"], 5000);
     const nlohmann::json folder = run({ "read", home.path() });
-    EXPECT_EQ(folder["errorMessage"].get<std::string>().rfind("读取失败: ", 0), 0u);
+    EXPECT_EQ(folder["errorMessage"], "不是普通文件");
 
     const nlohmann::json dump = run({ "dump", path, "--page", "2", "--page-size", "4096" });
     EXPECT_EQ(dump["baseOffset"], 4096);

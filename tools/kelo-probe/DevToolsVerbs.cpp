@@ -5,6 +5,7 @@
 #include "core/images/ImageDecoder.h"
 #include "features/devtools/DevToolsService.h"
 #include "features/devtools/DevToolsText.h"
+#include "platform/RegularFile.h"
 #include "platform/WholeFile.h"
 
 #include <QElapsedTimer>
@@ -61,19 +62,36 @@ Json errorJson(const DevToolsService::Error &error)
         { "description", utf8(error.description) } };
 }
 
-// The text of the first positional word, or of --file.
-std::optional<QString> inputText(const QStringList &args)
+// The bytes of a regular file (a FIFO or a device is refused at once), or why not in error.
+std::optional<QByteArray> fileBytes(const QString &path, QString *error)
+{
+    const RegularFile::Opened in = RegularFile::open(path);
+    if (!in.file) {
+        *error = in.error;
+        return std::nullopt;
+    }
+    return in.file->readAll();
+}
+
+// The text of the first positional word, or of --file; error says why --file gave none.
+std::optional<QString> inputText(const QStringList &args, QString *error)
 {
     if (const auto file = Probe::option(args, QStringLiteral("file"))) {
-        QFile in(*file);
-        if (!in.open(QIODevice::ReadOnly))
+        const auto bytes = fileBytes(*file, error);
+        if (!bytes)
             return std::nullopt;
-        return QString::fromUtf8(in.readAll());
+        return QString::fromUtf8(*bytes);
     }
     const QStringList words = positional(args);
     if (words.isEmpty())
         return std::nullopt;
     return words.first();
+}
+
+// The failure of a verb whose input could not be had.
+int failInput(const QString &error)
+{
+    return Probe::fail(error.isEmpty() ? QString::fromLatin1(kUsage) : error);
 }
 
 // Prints {key: text}, or writes the text raw to --out.
@@ -192,10 +210,11 @@ Outcome base64Verbs(const QString &verb, const QStringList &args, const QString 
                 Probe::print({ { "bytes", QFileInfo(*target).size() } });
             return 0;
         }
-        QFile in(path);
-        if (!in.open(QIODevice::ReadOnly))
-            return Probe::fail(QStringLiteral("cannot read ") + path);
-        const QByteArray bytes = in.readAll();
+        QString error;
+        const auto read = fileBytes(path, &error);
+        if (!read)
+            return Probe::fail(error);
+        const QByteArray &bytes = *read;
         const bool urlSafe = flag(args, "--url-safe");
         std::optional<QByteArray> out;
         if (encoding)
@@ -231,9 +250,10 @@ Outcome base64Verbs(const QString &verb, const QStringList &args, const QString 
     }
     if (verb == QLatin1String("image-from-base64")) {
         const auto out = Probe::option(args, QStringLiteral("out"));
-        const auto text = inputText(args);
+        QString error;
+        const auto text = inputText(args, &error);
         if (!out || !text)
-            return Probe::fail(QString::fromLatin1(kUsage));
+            return failInput(error);
         const QImage image = DevToolsService::imageFromBase64(*text);
         if (image.isNull()) {
             Probe::print(nullptr);
@@ -320,9 +340,10 @@ Outcome urlVerbs(const QString &verb, const QStringList &args, const QString &fi
 Outcome jsonVerbs(const QString &verb, const QStringList &args, const QString &first)
 {
     if (verb == QLatin1String("json-format") || verb == QLatin1String("json-minify")) {
-        const auto text = inputText(args);
+        QString error;
+        const auto text = inputText(args, &error);
         if (!text)
-            return Probe::fail(QString::fromLatin1(kUsage));
+            return failInput(error);
         if (verb == QLatin1String("json-minify"))
             return printOutcome(args, DevToolsService::minifyJson(*text));
         const int indent

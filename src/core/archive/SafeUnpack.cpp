@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -25,6 +26,86 @@ constexpr qint64 kChunkBytes = 256 * 1024;
 const LibZip::Functions &libzip()
 {
     return *LibZip::functions();
+}
+
+// The archive's bytes for libzip, read at offsets from the descriptor opened once.
+struct ArchiveFile
+{
+    int descriptor = -1;
+    qint64 size = 0;
+    qint64 position = 0;
+    int systemError = 0;
+};
+
+zip_int64_t readArchiveFile(void *state, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    ArchiveFile &file = *static_cast<ArchiveFile *>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        file.position = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const qint64 wanted = std::min<qint64>(
+            qint64(std::min<zip_uint64_t>(length, 1 << 30)), file.size - file.position);
+        qint64 filled = 0;
+        while (filled < wanted) {
+            const ssize_t got = ::pread(file.descriptor, static_cast<char *>(data) + filled,
+                size_t(wanted - filled), off_t(file.position + filled));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                file.systemError = errno;
+                return -1;
+            }
+            if (got == 0)
+                break;
+            filled += got;
+        }
+        file.position += filled;
+        return filled;
+    }
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        if (length < sizeof(zip_stat_t))
+            return -1;
+        auto *status = static_cast<zip_stat_t *>(data);
+        status->size = zip_uint64_t(file.size);
+        status->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: {
+        if (length < 2 * sizeof(int))
+            return -1;
+        int *codes = static_cast<int *>(data);
+        codes[0] = file.systemError ? ZIP_ER_READ : ZIP_ER_INVAL;
+        codes[1] = file.systemError;
+        return 2 * sizeof(int);
+    }
+    case ZIP_SOURCE_SEEK: {
+        if (length < sizeof(zip_source_args_seek_t))
+            return -1;
+        const auto *seek = static_cast<const zip_source_args_seek_t *>(data);
+        const qint64 from = seek->whence == SEEK_SET ? 0
+            : seek->whence == SEEK_CUR               ? file.position
+                                                     : file.size;
+        const qint64 to = from + qint64(seek->offset);
+        if (to < 0 || to > file.size) {
+            file.systemError = 0;
+            return -1;
+        }
+        file.position = to;
+        return 0;
+    }
+    case ZIP_SOURCE_TELL:
+        return file.position;
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_SEEKABLE;
+    default:
+        file.systemError = 0;
+        return -1;
+    }
 }
 
 struct ArchiveCloser
@@ -212,25 +293,30 @@ std::optional<Failure> unpack(const QString &archivePath, const QString &targetF
         return failure(1, QStringLiteral("无法加载 libzip"));
     // libzip reads the file checked here, never the path: a FIFO named like an archive (or put in
     // its place) cannot hold the unpack.
-    const RegularFile::Opened file = RegularFile::open(archivePath);
-    if (!file.file)
+    RegularFile::OpenedDescriptor file = RegularFile::openDescriptor(archivePath);
+    if (!file.descriptor)
         return failure(1, file.error);
-    const int descriptor = ::dup(file.file->handle());
-    if (descriptor < 0)
-        return failure(errno, QString::fromLocal8Bit(std::strerror(errno)));
-    int openError = 0;
-    // On success the archive owns the descriptor.
+    // Read through the descriptor, which libzip never closes: it goes back through RegularFile.
+    ArchiveFile source { file.descriptor.get(), file.size };
+    zip_error_t sourceError;
+    libzip().errorInit(&sourceError);
+    zip_source_t *reader = libzip().sourceFunctionCreate(readArchiveFile, &source, &sourceError);
+    libzip().errorFini(&sourceError);
+    if (!reader)
+        return failure(ENOMEM, QString::fromLocal8Bit(std::strerror(ENOMEM)));
+    zip_error_t openError;
+    libzip().errorInit(&openError);
+    // On success the archive owns the source.
     std::unique_ptr<zip_t, ArchiveCloser> archive(
-        libzip().fdopen(descriptor, ZIP_RDONLY, &openError));
-    if (!archive)
-        ::close(descriptor);
+        libzip().openFromSource(reader, ZIP_RDONLY, &openError));
     if (!archive) {
-        zip_error_t error;
-        libzip().errorInitWithCode(&error, openError);
-        const QString text = zipErrorText(&error);
-        libzip().errorFini(&error);
-        return failure(openError, text);
+        libzip().sourceFree(reader);
+        const int code = libzip().errorCodeZip(&openError);
+        const QString text = zipErrorText(&openError);
+        libzip().errorFini(&openError);
+        return failure(code, text);
     }
+    libzip().errorFini(&openError);
 
     const zip_int64_t count = libzip().numEntries(archive.get(), 0);
     if (count > options.limits.maxEntries)

@@ -1,6 +1,7 @@
 #include "core/text/TextFileDocument.h"
 
 #include "core/text/TextEncodingDetector.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -220,9 +221,10 @@ std::shared_ptr<const TextFileDocument> TextFileDocument::index(const QString &p
 {
     // A regular file only, up to the size it has now: a device may never end, and a log that
     // grows meanwhile is indexed as it was when asked.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || !file.seek(start))
+    const RegularFile::Opened opened = RegularFile::open(path);
+    if (!opened.file || !opened.file->seek(start))
         return {};
+    QFile &file = *opened.file;
     std::shared_ptr<TextFileDocument> document(new TextFileDocument);
     document->m_path = path;
     document->m_encoding = encoding;
@@ -363,10 +365,10 @@ TextFileDocument::Window TextFileDocument::read(qsizetype first, qsizetype count
     window.segmentCount = count;
     window.firstLine = lineOfSegment(first);
     const auto [from, to] = byteRange(first, count);
-    QFile file(m_path);
+    const RegularFile::Opened file = RegularFile::open(m_path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly) && file.seek(from))
-        bytes = file.read(to - from);
+    if (file.file && file.file->seek(from))
+        bytes = file.file->read(to - from);
     window.text = TextEncodingDetector::decodeWithReplacement(bytes, m_encoding).text;
     window.index = TextLineIndex::build(window.text);
     return window;

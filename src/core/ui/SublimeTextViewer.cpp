@@ -10,6 +10,7 @@
 #include "core/ui/SublimeLineNumberGutterView.h"
 #include "core/ui/SublimeScrollView.h"
 #include "platform/BackgroundWork.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -229,9 +230,10 @@ void SublimeTextViewer::search(const QString &searchText)
         this,
         [document = m_document, searchText, cancel, progress] {
             Found found;
-            QFile file(document->path());
-            if (!file.open(QIODevice::ReadOnly))
+            const RegularFile::Opened opened = RegularFile::open(document->path());
+            if (!opened.file)
                 return found;
+            QFile &file = *opened.file;
             const QList<qint64> &starts = document->segmentStarts();
             const qsizetype segments = document->segmentCount();
             for (qsizetype first = 0; first < segments && !found.capped;) {

@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace BinaryReaderService {
@@ -34,25 +32,6 @@ QString readFailure(int error)
 {
     return QStringLiteral("读取失败: ") + QString::fromLocal8Bit(std::strerror(error));
 }
-
-class Descriptor final
-{
-public:
-    explicit Descriptor(int descriptor)
-        : m_descriptor(descriptor)
-    { }
-    ~Descriptor()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor); // an error of closing changes nothing of what was read
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
 
 bool isPrintable(unsigned char byte)
 {
@@ -195,24 +174,25 @@ template<typename Value> Value readBig(const uchar *bytes)
 
 ChunkReadResult readChunk(const QString &path, qint64 offset, qint64 length)
 {
-    const QByteArray nativePath = RegularFile::encodeName(path);
-    struct stat status
-    {
-    };
-    if (path.isEmpty() || ::stat(nativePath.constData(), &status) != 0) {
-        return chunkFailure(errno == ENOENT && !path.isEmpty() ? QStringLiteral("文件已不存在")
-                                                               : QStringLiteral("无法获取文件属性"),
-            0);
-    }
-    const qint64 size = qint64(status.st_size);
-    // An empty file is no error; FIFOs and devices report no size and are never opened.
+    const RegularFile::Status status = RegularFile::status(path);
+    if (!status.exists)
+        return chunkFailure(QStringLiteral("无法获取文件属性"), 0);
+    // A FIFO, device or folder has no bytes of its own to show: said at once, never opened.
+    if (!status.isRegularFile)
+        return chunkFailure(RegularFile::notRegularFileText(), 0);
+    const qint64 size = status.size;
+    // An empty file is no error.
     if (size < 1)
         return {};
 
-    // O_NONBLOCK: a FIFO put in the file's place since the stat cannot hold the open.
-    const Descriptor file(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0)
-        return chunkFailure(QStringLiteral("无法打开文件句柄"), size);
+    // Opened as a regular file: one put in the file's place since the stat is refused.
+    const RegularFile::OpenedDescriptor file = RegularFile::openDescriptor(path);
+    if (!file.descriptor) {
+        return chunkFailure(file.error == RegularFile::notRegularFileText()
+                ? file.error
+                : QStringLiteral("无法打开文件句柄"),
+            file.error == RegularFile::notRegularFileText() ? 0 : size);
+    }
 
     const qint64 start = std::max<qint64>(std::min(offset, size), 0);
     const qint64 count = std::min(size - start, length);
@@ -224,8 +204,8 @@ ChunkReadResult readChunk(const QString &path, qint64 offset, qint64 length)
     QByteArray bytes(qsizetype(count), Qt::Uninitialized);
     qint64 filled = 0;
     while (filled < count) {
-        const ssize_t read = ::pread(
-            file.get(), bytes.data() + filled, size_t(count - filled), off_t(start + filled));
+        const ssize_t read = ::pread(file.descriptor.get(), bytes.data() + filled,
+            size_t(count - filled), off_t(start + filled));
         if (read < 0) {
             if (errno == EINTR)
                 continue;

@@ -4,6 +4,7 @@
 
 #include "core/images/ImageDecoder.h"
 #include "features/devtools/DevToolsUtf8.h"
+#include "platform/RegularFile.h"
 #include "platform/WholeFile.h"
 
 #include <QBuffer>
@@ -227,9 +228,11 @@ QString streamFile(const QString &from, const QString &to, qsizetype pieceSize, 
     const std::function<char *(QByteArrayView, char *)> &convert,
     const std::function<char *(char *)> &finish)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return source.errorString();
+    // Only a regular file is read (a FIFO could hold the read for ever, a device never ends).
+    const RegularFile::Opened opened = RegularFile::open(from);
+    if (!opened.file)
+        return opened.error;
+    QFile &source = *opened.file;
     // The output is written whole or not at all: a failure part way leaves what was there.
     QString error;
     const WholeFile::Result written = WholeFile::replace(to, [&](QIODevice &target) {

@@ -5,6 +5,7 @@
 #include "core/JsonText.h"
 #include "platform/BackgroundWork.h"
 #include "platform/LibCrypto.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -115,30 +116,22 @@ public:
         const QString &path, const DevToolsService::CancelFlag &cancel)
     {
         DevToolsService::FileHashOutcome outcome;
-        const QByteArray name = QFile::encodeName(path);
-        // O_NONBLOCK: opening a FIFO without a writer must not wait for one. Only a regular file
-        // has an end to hash up to (a FIFO may never close, /dev/zero never ends).
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) {
-            outcome.error = QString::fromLocal8Bit(std::strerror(errno));
+        // Only a regular file has an end to hash up to (a FIFO may never close, /dev/zero never
+        // ends); it is opened without waiting on anyone and given back, never closed, beside a
+        // file another part of the process holds.
+        RegularFile::OpenedDescriptor opened = RegularFile::openDescriptor(path);
+        if (!opened.descriptor) {
+            outcome.error = opened.systemError
+                ? QString::fromLocal8Bit(std::strerror(opened.systemError))
+                : DevToolsService::notRegularFileError();
             return outcome;
         }
-        struct stat status
-        {
-        };
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-            ::close(fd);
-            outcome.error = DevToolsService::notRegularFileError();
-            return outcome;
-        }
-        if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
-            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        const int fd = opened.descriptor.get();
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         Digest md5("MD5"), sha1("SHA1"), sha256("SHA256");
         Digest *digests[kDigests] = { &md5, &sha1, &sha256 };
         for (Digest *d : digests) {
             if (!d->ok()) {
-                ::close(fd);
                 outcome.error = QStringLiteral("无法创建摘要");
                 return outcome;
             }
@@ -153,6 +146,7 @@ public:
 
         int readError = 0;
         bool cancelled = false;
+        off_t offset = 0;
         for (qint64 sequence = 0;; ++sequence) {
             if (cancel && cancel->load()) {
                 cancelled = true;
@@ -166,7 +160,7 @@ public:
             size_t filled = 0;
             while (filled < kChunk) {
                 const ssize_t count
-                    = ::read(fd, m_buffers[size_t(slot)].get() + filled, kChunk - filled);
+                    = ::pread(fd, m_buffers[size_t(slot)].get() + filled, kChunk - filled, offset);
                 if (count < 0) {
                     if (errno == EINTR)
                         continue;
@@ -176,6 +170,7 @@ public:
                 if (count == 0)
                     break;
                 filled += size_t(count);
+                offset += off_t(count);
             }
             if (readError)
                 break;
@@ -194,7 +189,7 @@ public:
         }
         for (std::thread &worker : workers)
             worker.join();
-        ::close(fd);
+        opened.descriptor.reset();
         if (cancelled) {
             outcome.cancelled = true;
             return outcome;

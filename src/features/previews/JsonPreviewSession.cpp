@@ -4,6 +4,7 @@
 
 #include "core/JsonText.h"
 #include "core/text/TextPreview.h"
+#include "platform/RegularFile.h"
 #include "platform/WorkerPool.h"
 
 #include <QClipboard>
@@ -106,6 +107,12 @@ void JsonPreviewSession::startLoad(const QString &text, bool readFileFirst)
         [text, readFileFirst, started, path = item->path, name = item->name,
             size = item->formattedSize(), indent = m_indentSpaces] {
             LoadOutcome outcome;
+            // A FIFO or device named like a document has no text to parse: said as it is.
+            if (const RegularFile::Status status = RegularFile::status(path);
+                status.exists && !status.isRegularFile) {
+                outcome.result.parseErrorMessage = RegularFile::notRegularFileText();
+                return outcome;
+            }
             QString source = text;
             if (readFileFirst) {
                 source = loadTextPreview(path, PreviewsViewModel::jsonPreviewLimitBytes).content;

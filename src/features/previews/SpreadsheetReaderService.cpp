@@ -87,8 +87,6 @@ std::optional<SpreadsheetReadResult> readBytes(const QString &path, QByteArray &
     BoundedFileRead::Result read = BoundedFileRead::read(path, maxFileBytes);
     switch (read.status) {
     case BoundedFileRead::Status::ok:
-        if (!read.isRegularFile)
-            return readFailure(QStringLiteral("不是普通文件"));
         if (read.isTruncated)
             return tooLarge();
         bytes = std::move(read.bytes);
@@ -96,9 +94,8 @@ std::optional<SpreadsheetReadResult> readBytes(const QString &path, QByteArray &
     case BoundedFileRead::Status::missing:
         return failed(-1, QStringLiteral("文件不存在: ") + path);
     case BoundedFileRead::Status::notReadable:
-        return readFailure(QStringLiteral("不是普通文件"));
+        return readFailure(RegularFile::notRegularFileText());
     case BoundedFileRead::Status::openFailed:
-    case BoundedFileRead::Status::statFailed:
     case BoundedFileRead::Status::readFailed:
         break;
     }
@@ -1152,8 +1149,12 @@ SpreadsheetReadResult readOpenDocument(const QString &path)
 
 SpreadsheetReadResult readSpreadsheet(const QString &path)
 {
-    if (!RegularFile::status(path).exists)
+    const RegularFile::Status status = RegularFile::status(path);
+    if (!status.exists)
         return failed(-1, QStringLiteral("文件不存在: ") + RegularFile::displayText(path));
+    // A FIFO or device named like a workbook is said at once, never read nor converted.
+    if (!status.isRegularFile)
+        return readFailure(RegularFile::notRegularFileText());
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == QLatin1String("csv"))
         return readDelimitedText(path, std::nullopt);

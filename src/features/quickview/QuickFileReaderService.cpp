@@ -3,6 +3,7 @@
 #include "core/text/BoundedFileRead.h"
 #include "core/text/TextEncodingDetector.h"
 #include "platform/FileManager.h"
+#include "platform/RegularFile.h"
 #include "platform/TildePath.h"
 
 #include <QByteArray>
@@ -57,10 +58,8 @@ QuickFileReadResult readFile(
         return failure(
             QStringLiteral("读取文件失败: ") + BoundedFileRead::systemErrorText(read.systemError),
             read.fileSize);
-    case BoundedFileRead::Status::statFailed:
-        return failure(QStringLiteral("无法获取文件属性"));
     case BoundedFileRead::Status::notReadable:
-        return failure(QStringLiteral("读取文件失败: 不能读取管道或套接字"), read.fileSize);
+        return failure(QStringLiteral("读取文件失败: ") + RegularFile::notRegularFileText());
     }
     const qint64 totalSize = read.fileSize;
     QByteArray bytes = std::move(read.bytes);

@@ -220,7 +220,7 @@ TEST(BinaryPreviewLoading, AFileThatChangesOrGoesWhileShownSaysSo)
     ASSERT_TRUE(QFile::remove(path));
     model.fetchCurrentPage();
     ASSERT_TRUE(settled(model));
-    EXPECT_EQ(model.errorMessage(), QStringLiteral("文件已不存在"));
+    EXPECT_EQ(model.errorMessage(), QStringLiteral("无法获取文件属性"));
 }
 
 TEST(BinaryPreviewLoading, ASelectionStaysWhileItFitsTheNewPage)

@@ -193,28 +193,20 @@ TEST_F(BinaryReaderServiceTest, FailuresAndFilesWithoutBytes)
 
     const ChunkReadResult missing
         = Reader::readChunk(folder.filePath(QStringLiteral("gone.bin")), 0, 4096);
-    EXPECT_EQ(missing.errorMessage, QStringLiteral("文件已不存在"));
+    EXPECT_EQ(missing.errorMessage, QStringLiteral("无法获取文件属性"));
     EXPECT_EQ(missing.totalSize, 0);
     EXPECT_TRUE(missing.data.isEmpty());
 
-    // A folder has a size but no bytes to read: the system's reason, not an empty page.
-    const ChunkReadResult directory = Reader::readChunk(folder.path(), 0, 4096);
-    ASSERT_TRUE(directory.errorMessage);
-    EXPECT_TRUE(directory.errorMessage->startsWith(QStringLiteral("读取失败: ")))
-        << directory.errorMessage->toStdString();
-    EXPECT_GT(directory.errorMessage->size(), 6);
-    EXPECT_TRUE(directory.data.isEmpty());
-
-    // Nobody writes into the FIFO: it reports no size and is never opened, so nothing waits.
+    // What is no regular file says so at once: nothing waits on a FIFO without a writer, and
+    // /dev/zero, which never ends, is never read.
     const QString pipe = folder.filePath(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
-    const ChunkReadResult fifo = Reader::readChunk(pipe, 0, 4096);
-    EXPECT_TRUE(fifo.data.isEmpty());
-    EXPECT_FALSE(fifo.errorMessage);
-
-    const ChunkReadResult device = Reader::readChunk(QStringLiteral("/dev/zero"), 0, 4096);
-    EXPECT_TRUE(device.data.isEmpty());
-    EXPECT_EQ(device.totalSize, 0);
+    for (const QString &special : { folder.path(), pipe, QStringLiteral("/dev/zero") }) {
+        const ChunkReadResult refused = Reader::readChunk(special, 0, 4096);
+        EXPECT_EQ(refused.errorMessage, QStringLiteral("不是普通文件")) << special.toStdString();
+        EXPECT_EQ(refused.totalSize, 0);
+        EXPECT_TRUE(refused.data.isEmpty());
+    }
 
     if (::geteuid() != 0) {
         const QString locked = file("secret");

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class JsonPreviewSessionTest : public ::testing::Test
@@ -107,6 +109,21 @@ TEST_F(JsonPreviewSessionTest, BrokenAndEmptyFilesShowTheirMessage)
         session->switchToCodeMode();
         EXPECT_EQ(session->viewMode(), JsonPreviewViewMode::code);
         EXPECT_FALSE(session->parseErrorMessage().has_value());
+        previews.closeJsonPreview();
+    }
+}
+
+// A FIFO named like a document (nobody writes into it) or a device has no text to parse: the
+// preview says what it is instead of a syntax error, at once.
+TEST_F(JsonPreviewSessionTest, WhatIsNoRegularFileIsSaidAsSuch)
+{
+    const QString pipe = folder.filePath(QStringLiteral("pipe.json"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString &path : { pipe, QStringLiteral("/dev/zero") }) {
+        const auto session = opened(PreviewFile::atPath(path));
+        EXPECT_EQ(session->parseErrorMessage(), QStringLiteral("不是普通文件"))
+            << path.toStdString();
+        EXPECT_FALSE(session->rootNode().has_value());
         previews.closeJsonPreview();
     }
 }

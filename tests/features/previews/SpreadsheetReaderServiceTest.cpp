@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -319,6 +320,24 @@ TEST_F(SpreadsheetReaderServiceTest, EmptyMissingAndOversizedFilesFailWithTheirC
         ASSERT_TRUE(result.error) << name.toStdString();
         EXPECT_EQ(result.error->code, -5);
         EXPECT_EQ(result.error->message, QStringLiteral("表格文件过大，请使用「外部打开」查看"));
+    }
+}
+
+// A FIFO nobody writes into (reading it would wait for ever) and /dev/zero (which never ends)
+// are said at once whatever their names claim; the OpenDocument one never starts LibreOffice.
+TEST_F(SpreadsheetReaderServiceTest, WhatIsNoRegularFileIsSaidAtOnce)
+{
+    QStringList special { QStringLiteral("/dev/zero") };
+    for (const char *name : { "t.csv", "t.tsv", "t.xlsx", "t.xls", "t.ods" }) {
+        special.append(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(special.back()).constData(), 0600), 0);
+    }
+    for (const QString &path : special) {
+        const SpreadsheetReadResult result = Reader::readSpreadsheet(path);
+        ASSERT_TRUE(result.error) << path.toStdString();
+        EXPECT_EQ(result.error->message, QStringLiteral("无法读取该文件: 不是普通文件"))
+            << path.toStdString();
+        EXPECT_TRUE(result.tables.isEmpty());
     }
 }
 

@@ -40,19 +40,17 @@ TEST_F(QuickFileReaderServiceTest, MissingFoldersAndPipesGiveTheirErrors)
     EXPECT_EQ(missing.encodingName, QStringLiteral("UTF-8"));
     EXPECT_TRUE(missing.content.isEmpty());
 
-    const auto directory = Reader::readFile(folder.path(), 100);
-    ASSERT_TRUE(directory.error);
-    EXPECT_TRUE(directory.error->startsWith(QStringLiteral("读取文件失败: ")))
-        << directory.error->toStdString();
-    EXPECT_EQ(directory.lineCount, 0);
-
-    // Nobody writes into the pipe: it is refused instead of waiting for a writer (which would
-    // never come: the test would hang).
+    // A folder, a FIFO nobody writes into (waiting for a writer would hang the test) and
+    // /dev/zero, which never ends, are refused at once and never read.
     const QString pipe = folder.filePath(QStringLiteral("pipe"));
     ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
-    const auto fifo = Reader::readFile(pipe, 100);
-    ASSERT_TRUE(fifo.error);
-    EXPECT_TRUE(fifo.error->startsWith(QStringLiteral("读取文件失败: ")));
+    for (const QString &special : { folder.path(), pipe, QStringLiteral("/dev/zero") }) {
+        const auto refused = Reader::readFile(special, 100);
+        EXPECT_EQ(refused.error, QStringLiteral("读取文件失败: 不是普通文件"))
+            << special.toStdString();
+        EXPECT_EQ(refused.lineCount, 0);
+        EXPECT_EQ(refused.totalSizeBytes, 0);
+    }
 }
 
 TEST_F(QuickFileReaderServiceTest, CountsTheLinesOfTheBytesRead)
@@ -101,11 +99,6 @@ TEST_F(QuickFileReaderServiceTest, ReadsAtMostTheLimitAndCutsOnceBeforeTheLastLi
     EXPECT_TRUE(cut.isTruncated);
     EXPECT_EQ(cut.content, QString::fromLatin1(log.chopped(1)));
     EXPECT_EQ(cut.lineCount, 50);
-
-    // A device without end stays bounded.
-    const auto zero = Reader::readFile(QStringLiteral("/dev/zero"), 4096);
-    EXPECT_TRUE(zero.isTruncated);
-    EXPECT_EQ(zero.content.size(), 4096);
 }
 
 TEST_F(QuickFileReaderServiceTest, AChosenEncodingAlwaysDecodes)

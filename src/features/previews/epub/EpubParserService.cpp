@@ -904,9 +904,15 @@ std::optional<QString> resolveCoverImage(const RawMetadata &metadata, const Mani
 Result parseEpub(const QString &epubPath, const QString &cacheFolder, std::stop_token stop)
 {
     const QFileInfo file(epubPath);
-    if (!RegularFile::status(epubPath).isRegularFile)
+    const RegularFile::Status status = RegularFile::status(epubPath);
+    if (!status.exists)
         return Error { QString::fromLatin1(kErrorDomain), 404,
             QStringLiteral("文件不存在: ") + RegularFile::displayText(file.fileName()) };
+    // A FIFO, device or folder named like a book is there, but is no book to unpack.
+    if (!status.isRegularFile)
+        return Error { QStringLiteral("QFileDevice"), static_cast<int>(QFileDevice::OpenError),
+            RegularFile::notRegularFileText() + QStringLiteral(": ")
+                + RegularFile::displayText(file.fileName()) };
     const auto unpacked = unpackEpub(
         file.absoluteFilePath(), cacheFolder.isEmpty() ? defaultCacheFolder() : cacheFolder, stop);
     if (const Error *error = std::get_if<Error>(&unpacked))

@@ -195,6 +195,10 @@ TEST_F(EpubParserServiceTest, FailsWithTheCodesOfEachFailure)
     EXPECT_EQ(missing.domain, "EpubParserError");
     EXPECT_EQ(missing.code, 404);
     EXPECT_EQ(missing.message, "文件不存在: gone.epub");
+    // A FIFO named like a book is there but is no book: said at once, never unpacked.
+    const QString pipe = folder.filePath("pipe.epub");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(parseError(pipe).message, "不是普通文件: pipe.epub");
 
     QFile junk(folder.filePath("junk.epub"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
