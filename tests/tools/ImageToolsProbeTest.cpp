@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 nlohmann::json runImageTools(const QTemporaryDir &home, const QStringList &args, int exitCode = 0)
@@ -42,6 +44,10 @@ TEST(ImageToolsProbe, ConvertsLoadsAndReportsErrors)
     EXPECT_TRUE(
         runImageTools(home, { QStringLiteral("load"), home.filePath(QStringLiteral("none.png")) })
             .is_null());
+    // A FIFO named like a picture is named as what it is, at once.
+    const QString pipe = home.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(runImageTools(home, { QStringLiteral("load"), pipe }, 1)["error"], "不是普通文件");
 
     const auto converted = runImageTools(home,
         { QStringLiteral("convert"), source, QStringLiteral("--out-dir"), home.path(),

@@ -238,9 +238,9 @@ void ImageToolsViewModel::openBatchOutputFolder()
 {
     QString folder = UserFolders::downloadsFolder();
     if (m_lastExportFolderURL)
-        folder = m_lastExportFolderURL->toLocalFile();
+        folder = RegularFile::localPath(*m_lastExportFolderURL);
     else if (m_batchOptions.customOutputDirectory)
-        folder = m_batchOptions.customOutputDirectory->toLocalFile();
+        folder = RegularFile::localPath(*m_batchOptions.customOutputDirectory);
     if (openFolder)
         openFolder(folder);
 }
