@@ -272,6 +272,7 @@ int imagesToPdf(const QStringList &args)
     }
     session.waitForIdle();
     session.viewModel.createPdfFromImages();
+    session.waitForIdle(); // the rows of pictures left out say why
     Json items = Json::array();
     for (const ImageToPdfItem &item : session.viewModel.imageToPdfItems()) {
         items.push_back({ { "fileName", Probe::utf8(item.fileName) },
