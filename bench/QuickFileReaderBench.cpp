@@ -3,8 +3,8 @@
 // encoding. Targets: readFile within 1.5x of that; time and peak memory for the 500 MB file equal
 // those for its 20 MiB prefix (the lines the reader shows of it, as a file of its own). The reader
 // is not told the encoding: beyond the baseline it counts the lines and detects the encoding (for
-// GB18030 a strict UTF-8 attempt that fails at the first Chinese line, a UTF-8 tally that gives
-// up after a part of the text, ICU's detector on the first 256 KiB).
+// GB18030 a strict UTF-8 attempt that fails at the first Chinese line and a UTF-8 tally that
+// gives up after a part of the text, before the GB18030 decoding).
 //
 // The files are made in a temporary folder when the bench starts (mixed Chinese and English log
 // lines, the same every run) and deleted when it ends. Each iteration times the baseline and the

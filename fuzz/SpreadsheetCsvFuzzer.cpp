@@ -1,6 +1,7 @@
-// Comma-separated text in any encoding: the reader detects the encoding and the delimiter and
-// gives one table whose rows are no wider than its columns, or an error with its message; the
-// detector's choice by confidence gives text only for bytes it decodes.
+// Comma-separated text in any encoding: the reader decodes it in the first encoding of its list
+// that takes it, detects the delimiter and gives one table whose rows are no wider than its
+// columns, or an error with its message; some encoding of the list takes any bytes, and the text
+// detection gives is the text of every byte but a character cut at the very end.
 #include "features/previews/SpreadsheetReaderService.h"
 
 #include "core/text/TextEncodingDetector.h"
@@ -22,7 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const UniversalTableRow &row : table.rows)
             require(row.size() <= table.columns.size());
     }
-    if (const auto found = TextEncodingDetector::detectByConfidence(input))
-        require(TextEncodingDetector::decodeAllowingCutTail(input, found->encoding).has_value());
+    require(SpreadsheetReaderService::decodeDelimitedText(input).has_value());
+    const TextEncodingDetector::DetectionResult detected
+        = TextEncodingDetector::detect(input, QString(), false);
+    if (!detected.hasBOM && detected.replacements == 0)
+        require(
+            TextEncodingDetector::decodeAllowingCutTail(input, detected.encoding) == detected.text);
     return 0;
 }

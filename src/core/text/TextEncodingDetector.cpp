@@ -9,7 +9,6 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
-#include <unicode/ucsdet.h>
 
 #include <sys/xattr.h>
 
@@ -17,7 +16,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <numeric>
 
 namespace TextEncodingDetector {
 
@@ -32,7 +30,10 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 struct DecodeOutcome
 {
     std::optional<QString> text;
-    qsizetype failedAt = 0; // where the first bad sequence begins, when decoding failed
+    // Strict decodes that failed only because the bytes end inside a character: the text of the
+    // bytes before that character, and how many bytes the character has so far.
+    std::optional<QString> beforeCutTail;
+    qsizetype cutTailBytes = 0;
     qint64 replacements = 0; // sequences shown as U+FFFD (substituting decodes only)
 };
 
@@ -87,11 +88,19 @@ DecodeOutcome runDecode(QByteArrayView bytes, const TextEncoding &encoding, bool
         break;
     }
     if (U_FAILURE(error)) {
-        char invalid[32];
-        int8_t invalidLength = sizeof invalid;
-        UErrorCode ignored = U_ZERO_ERROR;
-        ucnv_getInvalidChars(converter.get(), invalid, &invalidLength, &ignored);
-        outcome.failedAt = (source - bytes.data()) - (U_SUCCESS(ignored) ? invalidLength : 0);
+        // The converter tells a proper beginning of a character that the bytes end in
+        // (truncated) from a sequence that is no character (illegal or unassigned).
+        if (error == U_TRUNCATED_CHAR_FOUND) {
+            char pending[32];
+            int8_t pendingLength = sizeof pending;
+            UErrorCode ignored = U_ZERO_ERROR;
+            ucnv_getInvalidChars(converter.get(), pending, &pendingLength, &ignored);
+            if (U_SUCCESS(ignored) && pendingLength > 0) {
+                text.truncate(written);
+                outcome.beforeCutTail = std::move(text);
+                outcome.cutTailBytes = pendingLength;
+            }
+        }
         return outcome;
     }
     text.truncate(written);
@@ -207,18 +216,12 @@ ReplacedText decodeWithReplacement(QByteArrayView bytes, const TextEncoding &enc
 
 std::optional<QString> decodeAllowingCutTail(QByteArrayView bytes, const TextEncoding &encoding)
 {
-    DecodeOutcome whole = strictDecode(bytes, encoding);
-    if (whole.text || !encoding.isValid())
-        return whole.text;
-    // A shorter prefix can only decode when the bad sequence reaches into its last four bytes
-    // (every decoding here reads left to right): one failing early is not tried again.
-    const qsizetype n = bytes.size();
-    if (whole.failedAt < n - 8)
-        return std::nullopt;
-    for (qsizetype k = 1; k <= std::min<qsizetype>(4, n - 1); ++k) {
-        if (auto text = decode(bytes.first(n - k), encoding))
-            return text;
-    }
+    DecodeOutcome outcome = strictDecode(bytes, encoding);
+    if (outcome.text)
+        return outcome.text;
+    // At most four bytes of a cut character, and never all the bytes there are.
+    if (outcome.beforeCutTail && outcome.cutTailBytes <= 4 && outcome.cutTailBytes < bytes.size())
+        return outcome.beforeCutTail;
     return std::nullopt;
 }
 
@@ -368,153 +371,6 @@ std::optional<DetectionResult> detectUTF16WithoutBOM(QByteArrayView bytes)
 
 namespace {
 
-// Whether most double-byte characters of the bytes read as GB18030 lie in GB2312's rows, both
-// bytes 0xA1 and up, as almost every character of Chinese text does. A Windows-1252 text that
-// happens to be valid GB18030 pairs each accented letter with the ASCII letter after it instead
-// ("Müller" as "M黮ler"): no pair of it lies there.
-bool mostlyGb2312Pairs(QByteArrayView bytes)
-{
-    qsizetype pairs = 0;
-    qsizetype inRows = 0;
-    for (qsizetype i = 0; i + 1 < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
-        if (lead < 0x80) {
-            ++i;
-        } else if (trail >= '0' && trail <= '9') {
-            i += 4; // a four-byte sequence: no GB2312 character
-            ++pairs;
-        } else {
-            ++pairs;
-            if (lead >= 0xA1 && trail >= 0xA1)
-                ++inRows;
-            i += 2;
-        }
-    }
-    return pairs > 0 && inRows * 2 > pairs;
-}
-
-// ICU rates a multi-byte encoding 10 when it found none of its common characters (or too few
-// characters to tell), as it rates Latin text that merely decodes.
-constexpr int32_t kNoEvidence = 10;
-
-enum class Script { eastAsian, cyrillic, latin };
-
-// One encoding the detector may choose, with the names ICU's detector gives it.
-struct ConfidenceCandidate
-{
-    std::array<const char *, 2> icuNames;
-    Script script;
-    // Tried in order: Latin text is Windows-1252 unless a byte is undefined there.
-    std::array<std::pair<const char *, const char *>, 2> encodings; // ICU name, shown name
-};
-
-// In the order that breaks ties: GB18030 first among equals, as the fixed chain has it.
-const std::array<ConfidenceCandidate, 8> &confidenceCandidates()
-{
-    static const std::array<ConfidenceCandidate, 8> candidates { {
-        { { "GB18030", nullptr }, Script::eastAsian, { { { "gb18030", "GB18030" } } } },
-        { { "Big5", nullptr }, Script::eastAsian, { { { "Big5", "Big5" } } } },
-        { { "Shift_JIS", nullptr }, Script::eastAsian, { { { "Shift_JIS", "Shift-JIS" } } } },
-        { { "EUC-JP", nullptr }, Script::eastAsian, { { { "EUC-JP", "EUC-JP" } } } },
-        { { "EUC-KR", nullptr }, Script::eastAsian, { { { "EUC-KR", "EUC-KR" } } } },
-        { { "windows-1251", nullptr }, Script::cyrillic,
-            { { { "windows-1251", "Windows-1251" } } } },
-        { { "KOI8-R", nullptr }, Script::cyrillic, { { { "KOI8-R", "KOI8-R" } } } },
-        { { "windows-1252", "ISO-8859-1" }, Script::latin,
-            { { { "windows-1252", "Windows-1252" }, { "ISO-8859-1", "ISO-8859-1" } } } },
-    } };
-    return candidates;
-}
-
-// ICU's confidence (0 to 100) in each candidate, in the order of confidenceCandidates().
-std::array<int32_t, 8> icuConfidences(QByteArrayView sample)
-{
-    std::array<int32_t, 8> confidences {};
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UCharsetDetector, decltype(&ucsdet_close)> detector(
-        ucsdet_open(&status), &ucsdet_close);
-    if (U_FAILURE(status))
-        return confidences;
-    ucsdet_setText(detector.get(), sample.data(), int32_t(sample.size()), &status);
-    int32_t count = 0;
-    const UCharsetMatch **matches = ucsdet_detectAll(detector.get(), &count, &status);
-    for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
-        const char *name = ucsdet_getName(matches[i], &status);
-        const int32_t confidence = ucsdet_getConfidence(matches[i], &status);
-        if (U_FAILURE(status) || !name)
-            break;
-        const auto &candidates = confidenceCandidates();
-        for (size_t c = 0; c < candidates.size(); ++c) {
-            for (const char *icuName : candidates[c].icuNames) {
-                if (icuName && qstrcmp(name, icuName) == 0)
-                    confidences[c] = std::max(confidences[c], confidence);
-            }
-        }
-    }
-    return confidences;
-}
-
-// The number of characters outside ASCII that decoded, U+FFFD left out and a surrogate pair
-// counted once.
-qsizetype decodedNonAscii(const QString &text)
-{
-    qsizetype count = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80 && u != 0xFFFD && !QChar::isLowSurrogate(u))
-            ++count;
-    }
-    return count;
-}
-
-} // namespace
-
-std::optional<DetectionResult> detectByConfidence(QByteArrayView bytes)
-{
-    const QByteArrayView sample = bytes.first(std::min(bytes.size(), kConfidenceSampleBytes));
-    std::array<int32_t, 8> confidences = icuConfidences(sample);
-    const auto &candidates = confidenceCandidates();
-    int32_t eastAsian = 0;
-    size_t latin = 0;
-    for (size_t c = 0; c < candidates.size(); ++c) {
-        if (candidates[c].script == Script::eastAsian)
-            eastAsian = std::max(eastAsian, confidences[c]);
-        if (candidates[c].script == Script::latin)
-            latin = c;
-    }
-    // With no sign of any East Asian text, Latin text that ICU recognises stays Latin, unless its
-    // characters are GB2312's.
-    if (eastAsian <= kNoEvidence && confidences[latin] > eastAsian && mostlyGb2312Pairs(sample))
-        confidences[latin] = 0;
-    std::array<size_t, 8> order {};
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-        [&](size_t a, size_t b) { return confidences[a] > confidences[b]; });
-    for (const size_t c : order) {
-        if (confidences[c] <= 0)
-            break;
-        for (const auto &[icuName, shownName] : candidates[c].encodings) {
-            if (!icuName)
-                continue;
-            const TextEncoding encoding = TextEncoding::fromName(icuName);
-            if (auto text = decodeAllowingCutTail(bytes, encoding))
-                return result(std::move(*text), encoding, QString::fromLatin1(shownName));
-        }
-    }
-    return std::nullopt;
-}
-
-bool isMostlyUtf8(const ReplacedText &decoded, qsizetype byteCount)
-{
-    if (decoded.replacements == 0)
-        return true;
-    return decoded.replacements * kUtf8ToleranceBytes <= byteCount
-        || decodedNonAscii(decoded.text) >= kUtf8CharactersPerBadSequence * decoded.replacements;
-}
-
-namespace {
-
 // Tallies UTF-8 from the start of bytes until stop(tally, bytes read) says so, checked every
 // 64 KiB; the bytes read.
 template<typename Stop> qsizetype tallyUtf8Until(QByteArrayView bytes, Utf8Tally &tally, Stop stop)
@@ -591,13 +447,13 @@ template<typename Stop> qsizetype tallyUtf8Until(QByteArrayView bytes, Utf8Tally
     return n;
 }
 
-bool passesUtf8Tolerance(const Utf8Tally &tally, qsizetype byteCount)
-{
-    return tally.bad == 0 || tally.bad * kUtf8ToleranceBytes <= byteCount
-        || tally.nonAscii >= kUtf8CharactersPerBadSequence * tally.bad;
-}
-
 } // namespace
+
+bool isMostlyUtf8(const Utf8Tally &tally, qsizetype byteCount)
+{
+    return tally.bad == 0
+        || (tally.bad * kUtf8ToleranceBytes <= byteCount && tally.nonAscii >= tally.bad);
+}
 
 Utf8Tally tallyUtf8(QByteArrayView bytes)
 {
@@ -606,19 +462,16 @@ Utf8Tally tallyUtf8(QByteArrayView bytes)
     return tally;
 }
 
-bool mayBeMostlyUtf8(QByteArrayView bytes)
+std::optional<ReplacedText> decodeMostlyUtf8(QByteArrayView bytes)
 {
     const qsizetype n = bytes.size();
     Utf8Tally tally;
-    // Past hope: too many bad sequences for the first rule, and too few characters even if each
-    // two bytes left made one.
-    const auto hopeless = [n](const Utf8Tally &sofar, qsizetype read) {
-        return sofar.bad * kUtf8ToleranceBytes > n
-            && sofar.nonAscii + (n - read) / 2 < kUtf8CharactersPerBadSequence * sofar.bad;
-    };
-    if (tallyUtf8Until(bytes, tally, hopeless) < n)
-        return false;
-    return passesUtf8Tolerance(tally, n);
+    // Past hope once the bad sequences read are too many for all the bytes.
+    const auto hopeless
+        = [n](const Utf8Tally &sofar, qsizetype) { return sofar.bad * kUtf8ToleranceBytes > n; };
+    if (tallyUtf8Until(bytes, tally, hopeless) < n || !isMostlyUtf8(tally, n))
+        return std::nullopt;
+    return decodeWithReplacement(bytes, TextEncoding::utf8());
 }
 
 QString displayName(const TextEncoding &encoding)
@@ -658,41 +511,44 @@ DetectionResult detect(QByteArrayView input, const QString &path, bool isTruncat
     }
     if (auto text = decodeAllowingCutTail(bytes, TextEncoding::utf8()))
         return result(std::move(*text), TextEncoding::utf8(), QStringLiteral("UTF-8"));
-    if (auto found = detectUTF16WithoutBOM(bytes))
-        return std::move(*found);
-    // A UTF-8 text with a stray byte or two is still UTF-8: a few replacement characters read
-    // better than the whole text in another encoding.
-    // Decoded only when the tally leaves it a chance (text in another encoding fails it fast).
-    if (mayBeMostlyUtf8(bytes)) {
-        ReplacedText tolerant = decodeWithReplacement(bytes, TextEncoding::utf8());
-        if (isMostlyUtf8(tolerant, bytes.size())) {
-            DetectionResult found
-                = result(std::move(tolerant.text), TextEncoding::utf8(), QStringLiteral("UTF-8"));
-            found.replacements = tolerant.replacements;
-            return found;
-        }
+    // A long UTF-8 text with a stray byte is still UTF-8: a replacement character reads better
+    // than the whole text in another encoding.
+    if (auto tolerant = decodeMostlyUtf8(bytes)) {
+        DetectionResult found
+            = result(std::move(tolerant->text), TextEncoding::utf8(), QStringLiteral("UTF-8"));
+        found.replacements = tolerant->replacements;
+        return found;
     }
-    if (auto found = detectByConfidence(bytes))
-        return std::move(*found);
-    // Nothing ICU recognises: the first encoding of the fixed chain that decodes every byte.
     struct Candidate
     {
         const TextEncodingOption &option;
         const char *name;
     };
-    const Candidate chain[] = {
+    const Candidate eastAsian[] = {
         { TextEncodingOption::gb18030(), "GB18030" },
         { TextEncodingOption::big5(), "Big5" },
         { TextEncodingOption::shiftJis(), "Shift-JIS" },
         { TextEncodingOption::eucKr(), "EUC-KR" },
+    };
+    const Candidate western[] = {
         { TextEncodingOption::windows1252(), "Windows-1252" },
         { TextEncodingOption::isoLatin1(), "ISO-8859-1" },
     };
-    for (const Candidate &candidate : chain) {
-        if (auto text = decodeAllowingCutTail(bytes, candidate.option.encoding))
-            return result(
-                std::move(*text), candidate.option.encoding, QString::fromLatin1(candidate.name));
-    }
+    const auto firstThatDecodes
+        = [bytes](const auto &candidates) -> std::optional<DetectionResult> {
+        for (const Candidate &candidate : candidates) {
+            if (auto text = decodeAllowingCutTail(bytes, candidate.option.encoding))
+                return result(std::move(*text), candidate.option.encoding,
+                    QString::fromLatin1(candidate.name));
+        }
+        return std::nullopt;
+    };
+    if (auto found = firstThatDecodes(eastAsian))
+        return std::move(*found);
+    if (auto found = detectUTF16WithoutBOM(bytes))
+        return std::move(*found);
+    if (auto found = firstThatDecodes(western))
+        return std::move(*found);
     ReplacedText lossy = decodeWithReplacement(bytes, TextEncoding::utf8());
     DetectionResult found
         = result(std::move(lossy.text), TextEncoding::utf8(), QStringLiteral("UTF-8 (宽松兼容)"));

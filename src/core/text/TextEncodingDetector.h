@@ -9,14 +9,12 @@
 #include <optional>
 
 // Turns the bytes of a text file into text and names the encoding it used. Detection never
-// fails: a chain of tests runs in order (byte order mark, the file's encoding attribute, a charset
-// the text declares, UTF-8, UTF-16 without a mark, UTF-8 with very few bad bytes), then ICU's
-// charset detector chooses among GB18030, Big5, Shift-JIS, EUC-JP, EUC-KR, Windows-1251, KOI8-R
-// and Windows-1252; when it recognises none of them, the first of GB18030, Big5, Shift-JIS,
-// EUC-KR, Windows-1252 and ISO Latin 1 that decodes, and the last step decodes anything as UTF-8
-// with replacement characters. Decoding in an encoding succeeds only when every byte is valid
-// and assigned there. Every preview of a text (the text and CSV previews, the quick view) reads
-// through detect(), so one file reads the same everywhere.
+// fails: a chain of tests runs in a fixed order and the first that yields text wins: byte order
+// mark, the file's encoding attribute, a charset the text declares, UTF-8 (also a long UTF-8 text
+// with a stray bad byte), GB18030, Big5, Shift-JIS, EUC-KR, UTF-16 without a mark, Windows-1252,
+// ISO Latin 1, and last anything as UTF-8 with replacement characters. Decoding in an encoding
+// succeeds only when every byte is valid and assigned there. The text and quick-view previews
+// read through detect(), so one file reads the same in both; the encoding menus lead to another.
 // Every function is a plain function of its arguments, safe to call on any thread.
 namespace TextEncodingDetector {
 
@@ -35,12 +33,11 @@ struct ReplacedText
     qint64 replacements = 0; // sequences that stand as U+FFFD in text
 };
 
-// Detection takes a text as UTF-8 when at most one byte in this many is not (each bad sequence
-// counted once), or when it has at least kUtf8CharactersPerBadSequence characters outside ASCII
-// in valid UTF-8 for each bad sequence: one stray byte does not turn a UTF-8 text into another
-// encoding, while text in another encoding is hardly ever valid UTF-8 beyond a few bytes.
+// Detection still takes a text as UTF-8 when at most one byte in this many is not (each bad
+// sequence counted once) and it holds at least as many characters outside ASCII, in valid UTF-8,
+// as bad sequences: one stray byte does not turn a long UTF-8 text into another encoding, while a
+// text in another encoding, whose characters are hardly ever valid UTF-8, is not taken for one.
 inline constexpr qint64 kUtf8ToleranceBytes = 10000;
-inline constexpr qint64 kUtf8CharactersPerBadSequence = 8;
 
 enum class ByteOrderMark { utf8, utf32BE, utf32LE, utf16BE, utf16LE };
 
@@ -67,9 +64,6 @@ std::optional<QString> decode(QByteArrayView bytes, const TextEncoding &encoding
 // Decodes every byte, each illegal, unassigned or cut sequence shown as one U+FFFD: a chosen
 // encoding always gives text. An encoding ICU cannot open gives U+FFFD for every byte.
 ReplacedText decodeWithReplacement(QByteArrayView bytes, const TextEncoding &encoding);
-// True when the bad sequences of a replacing UTF-8 decoding of byteCount bytes are few enough
-// to call it UTF-8.
-bool isMostlyUtf8(const ReplacedText &decoded, qsizetype byteCount);
 // What a replacing UTF-8 decoding of the bytes counts, found without decoding them: its bad
 // sequences (each maximal part of an ill-formed sequence once, as ICU replaces them) and the
 // characters outside ASCII that decode (U+FFFD left out, a character beyond U+FFFF once).
@@ -79,12 +73,15 @@ struct Utf8Tally
     qint64 nonAscii = 0;
 };
 Utf8Tally tallyUtf8(QByteArrayView bytes);
-// False when a replacing UTF-8 decoding of the bytes cannot pass isMostlyUtf8, told from the
-// tally, which stops once the bad sequences read outnumber what the bytes left could make up
-// for: text in another encoding is turned away after a part of it, without decoding it.
-bool mayBeMostlyUtf8(QByteArrayView bytes);
-// decode(), and when that fails near the end, the same without the last 1 to 4 bytes (a read that
-// stopped inside a character): the first of those that decodes.
+// Whether bytes with this tally are few enough bad sequences away from UTF-8 to be read as UTF-8.
+bool isMostlyUtf8(const Utf8Tally &tally, qsizetype byteCount);
+// The bytes as UTF-8, their bad sequences shown as U+FFFD, when isMostlyUtf8 holds for them;
+// nothing otherwise. Text in another encoding is turned away after a part of it, undecoded.
+std::optional<ReplacedText> decodeMostlyUtf8(QByteArrayView bytes);
+// decode(), and when the bytes end inside a character of the encoding (a proper beginning of one
+// of its sequences, as a read that stopped there leaves), the text before that character. Bytes
+// that begin no character of the encoding are never dropped, and at least one byte is decoded:
+// a single byte, or bytes that are one cut character alone, give nothing.
 std::optional<QString> decodeAllowingCutTail(QByteArrayView bytes, const TextEncoding &encoding);
 
 // The encoding the file's extended attribute names: user.com.apple.TextEncoding, else the
@@ -102,14 +99,6 @@ std::optional<TextEncoding> encodingForCharsetName(const QString &name);
 
 // UTF-16 without a mark, told by the zero bytes among the first 64.
 std::optional<DetectionResult> detectUTF16WithoutBOM(QByteArrayView bytes);
-
-// The candidate ICU's charset detector is most confident of (ties in the order GB18030, Big5,
-// Shift-JIS, EUC-JP, EUC-KR, Windows-1251, KOI8-R, Windows-1252) among those that decode the
-// bytes strictly; nothing when it recognises none that does. Latin text without a sign of East
-// Asian text stays Latin unless its characters are GB2312's (a Windows-1252 text can decode as
-// GB18030 or Big5). The detector looks at the first kConfidenceSampleBytes.
-inline constexpr qsizetype kConfidenceSampleBytes = 256 * 1024;
-std::optional<DetectionResult> detectByConfidence(QByteArrayView bytes);
 
 // The script name of an encoding of the option table ("简体中文", "Unicode", "西欧"); the IANA
 // name of any other ("UTF-32BE", "KOI8-R").

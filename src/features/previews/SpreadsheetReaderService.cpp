@@ -4,6 +4,7 @@
 #include "core/text/BoundedFileRead.h"
 #include "core/text/TextEncoding.h"
 #include "core/text/TextEncodingDetector.h"
+#include "core/text/TextEncodingOption.h"
 #include "core/text/XmlStream.h"
 #include "features/previews/SpreadsheetNumberFormat.h"
 #include "platform/BoundedCommand.h"
@@ -1023,13 +1024,39 @@ QList<QStringList> parseDelimitedRecords(const QString &text, QChar delimiter)
     return records;
 }
 
+std::optional<QString> decodeDelimitedText(QByteArrayView bytes)
+{
+    if (auto text = TextEncodingDetector::decode(bytes, TextEncoding::utf8())) {
+        if (text->startsWith(QChar(0xFEFF))) // a byte order mark begins no column name
+            text->remove(0, 1);
+        return text;
+    }
+    // A long UTF-8 table with a stray byte stays UTF-8, that byte shown as U+FFFD.
+    if (auto tolerant = TextEncodingDetector::decodeMostlyUtf8(bytes))
+        return std::move(tolerant->text);
+    if (auto text = TextEncodingDetector::decode(bytes, TextEncodingOption::gb18030().encoding))
+        return text;
+    // UTF-16 only by its byte order mark or its zero bytes: almost any bytes of an even length
+    // decode as UTF-16, and a Latin-1 table would read as Chinese or not by its length.
+    const auto marked = TextEncodingDetector::detectBOM(bytes);
+    if (marked
+        && (marked->mark == TextEncodingDetector::ByteOrderMark::utf16LE
+            || marked->mark == TextEncodingDetector::ByteOrderMark::utf16BE)) {
+        if (auto text = TextEncodingDetector::decode(
+                marked->rest, TextEncodingDetector::encodingOf(marked->mark)))
+            return text;
+    }
+    if (auto found = TextEncodingDetector::detectUTF16WithoutBOM(bytes))
+        return std::move(found->text);
+    return TextEncodingDetector::decode(bytes, TextEncodingOption::isoLatin1().encoding);
+}
+
 SpreadsheetReadResult readDelimitedText(const QString &path, std::optional<QChar> delimiter)
 {
     QByteArray bytes;
     if (auto failure = readBytes(path, bytes))
         return *failure;
-    // Read as the text preview reads the file: the same encoding for the same bytes.
-    std::optional<QString> text = TextEncodingDetector::detect(bytes, path, false).text;
+    std::optional<QString> text = decodeDelimitedText(bytes);
     bytes = QByteArray();
     if (!text || text->isEmpty())
         return failed(-2, QStringLiteral("无法以支持的文本编码解析该表格文件"));

@@ -2,6 +2,7 @@
 
 #include "core/table/UniversalTableData.h"
 
+#include <QByteArrayView>
 #include <QChar>
 #include <QList>
 #include <QString>
@@ -49,6 +50,10 @@ SpreadsheetReadResult readSpreadsheet(const QString &path);
 SpreadsheetReadResult readOpenDocument(const QString &path);
 
 SpreadsheetReadResult readDelimitedText(const QString &path, std::optional<QChar> delimiter);
+// The text of a comma- or tab-separated file: the first of UTF-8 (a long text with a stray byte
+// too, as the text previews read it), GB18030, UTF-16 (told by its byte order mark or its zero
+// bytes) and ISO Latin 1 that decodes every byte.
+std::optional<QString> decodeDelimitedText(QByteArrayView bytes);
 SpreadsheetReadResult readWorkbook(const QString &path);
 
 // Tab when it outnumbers commas and semicolons in the first five lines, else semicolon when it

@@ -100,6 +100,9 @@ TEST_F(TextEncodingDetectorTest, TheChainDecidesInItsOrder)
             "UTF-16 BE", QStringLiteral("héllo wörld, ñandú!"), false },
         { "windows-1252", QByteArray("caf\xE9 cr\xE8me br\xFBl\xE9\x65 \x80 5"), "Windows-1252",
             QStringLiteral("café crème brûlée € 5"), false },
+        // Half-width katakana stand alone before a space, which GB18030 and Big5 refuse.
+        { "shift-jis that gb18030 refuses", iconv(QStringLiteral("ｱｲｳ ｴｵ\n"), "SHIFT_JIS"),
+            "Shift-JIS", QStringLiteral("ｱｲｳ ｴｵ\n"), false },
     };
     for (const ChainCase &c : cases) {
         const auto result = Detector::detect(c.bytes, QString(), false);
@@ -111,32 +114,60 @@ TEST_F(TextEncodingDetectorTest, TheChainDecidesInItsOrder)
     }
 }
 
-TEST_F(TextEncodingDetectorTest, StrayBytesAtTheEndAreDroppedButOneBadByteIsNotRetried)
+TEST_F(TextEncodingDetectorTest, OnlyACharacterCutAtTheVeryEndIsDropped)
 {
+    struct CutCase
+    {
+        const char *label;
+        QByteArray bytes;
+        const char *encoding;
+        std::optional<QString> text;
+    };
+    const std::vector<CutCase> cases {
+        { "utf-8 cut in a three-byte character", "ab\xE4\xB8", "UTF-8", u"ab"_qs },
+        { "utf-8 cut in a four-byte character", "ab\xF0\x9F\x98", "UTF-8", u"ab"_qs },
+        { "utf-8 lead byte alone at the end", "ab\xCA", "UTF-8", u"ab"_qs },
+        { "utf-8 byte that begins nothing", "ab\xFF", "UTF-8", std::nullopt },
+        { "utf-8 continuation byte at the end", "ab\x80", "UTF-8", std::nullopt },
+        { "a bad pair is not cut away", "a,b\n1,\xCA\xC7\n", "UTF-8", std::nullopt },
+        { "one cut character alone", "\xE4\xB8", "UTF-8", std::nullopt },
+        { "one byte alone", "\xE4", "UTF-8", std::nullopt },
+        { "a bad byte early", QByteArray("a\xFF") + QByteArray(40, 'x'), "UTF-8", std::nullopt },
+        { "gb18030 lead byte", "ab\xD6", "gb18030", u"ab"_qs },
+        { "gb18030 cut in a four-byte character", "ab\x81\x30\x81", "gb18030", u"ab"_qs },
+        { "gb18030 byte that begins nothing", "ab\x80", "gb18030", std::nullopt },
+        { "gb18030 lead before a space", "ab\x81 ", "gb18030", std::nullopt },
+        { "big5 lead byte", "ab\xA4", "Big5", u"ab"_qs },
+        { "shift-jis lead byte", "ab\x82", "Shift_JIS", u"ab"_qs },
+        { "euc-kr lead byte", "ab\xB0", "EUC-KR", u"ab"_qs },
+        { "utf-16 half a unit", QByteArray("a\0b", 3), "UTF-16LE", u"a"_qs },
+        { "utf-16 lead surrogate", QByteArray("a\0\x3D\xD8", 4), "UTF-16LE", u"a"_qs },
+    };
+    for (const CutCase &c : cases) {
+        EXPECT_EQ(
+            Detector::decodeAllowingCutTail(c.bytes, TextEncoding::fromName(c.encoding)), c.text)
+            << c.label;
+    }
+
+    // Bytes that fit no character are not dropped: UTF-8 does not take them, a later encoding
+    // of the chain that does reads them too.
     for (int stray = 1; stray <= 4; ++stray) {
         const QByteArray bytes = QByteArray("h\xC3\xA9llo") + QByteArray(stray, '\xFF');
         const auto result = Detector::detect(bytes, QString(), false);
-        EXPECT_EQ(result.encodingName, QStringLiteral("UTF-8")) << stray;
-        EXPECT_EQ(result.text, QStringLiteral("héllo")) << stray;
+        EXPECT_NE(result.encodingName, QStringLiteral("UTF-8")) << stray;
+        EXPECT_EQ(Detector::decode(bytes, result.encoding), result.text) << stray;
     }
-    // A character cut by the end of a read still decodes.
-    EXPECT_EQ(Detector::decodeAllowingCutTail(QByteArray("ab\xE4\xB8"), TextEncoding::utf8()),
-        QStringLiteral("ab"));
-    // One byte alone gets no shortened attempt.
-    EXPECT_FALSE(Detector::decodeAllowingCutTail(QByteArray("\xFF"), TextEncoding::utf8()));
     EXPECT_EQ(encodingName(QByteArray("\xE9")), QStringLiteral("Windows-1252"));
-    // A bad byte early is bad whatever the end holds.
-    EXPECT_FALSE(Detector::decodeAllowingCutTail(
-        QByteArray("a\xFF") + QByteArray(40, 'x'), TextEncoding::utf8()));
 }
 
 TEST_F(TextEncodingDetectorTest, UTF8WithAFewBadBytesStaysUTF8)
 {
-    // At most one bad sequence in kUtf8ToleranceBytes bytes, or one per eight characters that
-    // are valid UTF-8 outside ASCII, is still UTF-8, each shown as U+FFFD.
+    // At most one bad sequence in kUtf8ToleranceBytes bytes, among characters that are UTF-8,
+    // each shown as U+FFFD.
     const QByteArray body
         = QStringLiteral("日志行 log line\n").toUtf8().repeated(2000); // 38,000 bytes
     const QByteArray table = QStringLiteral("名称,城市\n张三,北京\n李四,上海\n").toUtf8();
+    const QByteArray english = QByteArray("plain log line\n").repeated(2000); // 30,000 bytes
     struct Case
     {
         const char *label;
@@ -147,12 +178,12 @@ TEST_F(TextEncodingDetectorTest, UTF8WithAFewBadBytesStaysUTF8)
         { "one stray in the middle", body.left(9000) + "\xFF" + body.mid(9000), 1 },
         { "a lone continuation byte on the last line", body + "x\x80y and more\n", 1 },
         { "three strays in 38,000 bytes", body + "\xFF" + body.left(10) + "\xFE\n\xC3\n", 3 },
-        { "four among thousands of characters", body + "\xFF\n\xFF\n\xFF\n\xFF\n", 4 },
-        { "one among twelve characters of a short table", table.left(20) + "\xFF" + table.mid(20),
-            1 },
-        { "one for every two characters is too many",
-            (QStringLiteral("日志").toUtf8() + "\xFF").repeated(50), 0 },
+        { "four in 38,000 bytes are more than one in ten thousand",
+            body + "\xFF\n\xFF\n\xFF\n\xFF\n", 0 },
+        { "one in a short table is too many", table.left(20) + "\xFF" + table.mid(20), 0 },
         { "one in a short Latin text is too many", QByteArray("caf\xE9 au lait"), 0 },
+        // No character of it is UTF-8: a GBK character in an English log is no stray.
+        { "one GBK character in a long English log", english + "\xCA\xC7\n", 0 },
     };
     for (const Case &c : cases) {
         const auto result = Detector::detect(c.bytes, QString(), false);
@@ -160,6 +191,9 @@ TEST_F(TextEncodingDetectorTest, UTF8WithAFewBadBytesStaysUTF8)
         EXPECT_EQ(result.replacements, c.replacements) << c.label;
         EXPECT_EQ(result.text.count(QChar(0xFFFD)), c.replacements) << c.label;
     }
+    const auto gbkInEnglish = Detector::detect(english + "\xCA\xC7\n", QString(), false);
+    EXPECT_EQ(gbkInEnglish.encodingName, QStringLiteral("GB18030"));
+    EXPECT_TRUE(gbkInEnglish.text.endsWith(QStringLiteral("line\n是\n")));
     // Replacing decodes count what they replace, in any encoding.
     const auto latin
         = Detector::decodeWithReplacement(QByteArray("a\xFF\xC3\xA9"), TextEncoding::utf8());
@@ -173,7 +207,7 @@ TEST_F(TextEncodingDetectorTest, UTF8WithAFewBadBytesStaysUTF8)
 
 // The tally that turns text in another encoding away before any decoding counts what ICU's
 // replacing decoding counts, on every kind of ill-formed sequence and on real text of other
-// encodings; its early answer never refuses what the decoding would take.
+// encodings; its early answer is the answer of the whole tally.
 TEST_F(TextEncodingDetectorTest, TheUtf8TallyCountsWhatAReplacingDecodingCounts)
 {
     const QString chinese = QStringLiteral("日志行：用户登录成功 log line ¥ €\n");
@@ -211,60 +245,61 @@ TEST_F(TextEncodingDetectorTest, TheUtf8TallyCountsWhatAReplacingDecodingCounts)
             nonAscii += u >= 0x80 && u != 0xFFFD && !QChar::isLowSurrogate(u) ? 1 : 0;
         }
         EXPECT_EQ(tally.nonAscii, nonAscii) << bytes.toHex().toStdString();
-        if (Detector::isMostlyUtf8(decoded, bytes.size())) {
-            EXPECT_TRUE(Detector::mayBeMostlyUtf8(bytes)) << bytes.toHex().toStdString();
-        }
+        EXPECT_EQ(Detector::decodeMostlyUtf8(bytes).has_value(),
+            Detector::isMostlyUtf8(tally, bytes.size()))
+            << bytes.toHex().toStdString();
     }
-    // A megabyte of GB18030 is turned away within its first part; UTF-8 with one stray is not.
+    // A megabyte of GB18030 is turned away; UTF-8 with one stray is not.
     const QByteArray gb = iconv(chinese.repeated(30000), "GB18030");
     EXPECT_GT(gb.size(), 1000000);
-    EXPECT_FALSE(Detector::mayBeMostlyUtf8(gb));
+    EXPECT_FALSE(Detector::decodeMostlyUtf8(gb));
     const QByteArray utf8 = chinese.toUtf8().repeated(30000);
-    EXPECT_TRUE(Detector::mayBeMostlyUtf8(utf8.left(5000) + "\xFF" + utf8.mid(5000)));
+    const auto stray = Detector::decodeMostlyUtf8(utf8.left(5000) + "\xFF" + utf8.mid(5000));
+    ASSERT_TRUE(stray);
+    EXPECT_EQ(stray->replacements, 1);
 }
 
-// Texts as iconv writes them in the encodings people still meet, short and long: ICU's detector
-// tells them apart where every one of them decodes in several encodings (Shift-JIS and
-// Windows-1251 are valid GB18030 too).
-TEST_F(TextEncodingDetectorTest, LegacyEncodingsAreRecognisedByTheirText)
+// Small everyday Chinese files as iconv writes them in GBK: the first encoding of the chain that
+// takes every byte is GB18030, whatever a statistical guess would say of so few characters.
+TEST_F(TextEncodingDetectorTest, SmallGbkTablesAndTextsAreGb18030)
 {
-    const QString japanese = QStringLiteral(
-        "日本語のテキストファイルです。これは文字コードの判定を確かめるための例文で、"
-        "東京と大阪の天気を記録しています。\n今日は晴れ、明日は雨の予報です。\n");
-    const QString russian
-        = QStringLiteral("Привет, мир! Это пример текста на русском языке для проверки определения "
-                         "кодировки.\nСегодня хорошая погода, завтра будет дождь.\n");
-    const QString chinese
-        = QStringLiteral("名称,城市\n张三,北京\n这是一个用于检测编码的中文示例文本。\n");
-    const QString korean
-        = QStringLiteral("안녕하세요. 이것은 인코딩 감지를 위한 한국어 예제 텍스트입니다.\n");
-    const QString traditional
-        = QStringLiteral("這是一個用於檢測編碼的繁體中文範例文字，請勿刪除。\n");
-    struct Case
+    const QString texts[] = {
+        u"编号,状态\n1,完成"_qs,
+        u"a,b\n1,是\n"_qs,
+        u"a,b\n1,是"_qs,
+        u"姓名,年龄,城市\n张三,28,北京\n李四,35,上海\n"_qs,
+        u"日期,收入,支出\n2024-01-01,100,50\n2024-01-02,80,120\n"_qs,
+        u"产品,价格\n苹果,5.5\n香蕉,3\n"_qs,
+        u"ID,Name,备注\n1,test,是\n2,demo,否\n"_qs,
+        u"今天天气很好。\n"_qs,
+        u"错误: 文件未找到\n"_qs,
+        u"# 端口\nport=8080\nhost=localhost\n"_qs,
+    };
+    for (const QString &text : texts) {
+        const auto gbk = Detector::detect(iconv(text, "GBK"), QString(), false);
+        EXPECT_EQ(gbk.encodingName, QStringLiteral("GB18030")) << text.toStdString();
+        EXPECT_EQ(gbk.text, text) << text.toStdString();
+        const auto utf8 = Detector::detect(text.toUtf8(), QString(), false);
+        EXPECT_EQ(utf8.encodingName, QStringLiteral("UTF-8")) << text.toStdString();
+        EXPECT_EQ(utf8.text, text) << text.toStdString();
+    }
+    // Bytes GB18030 takes are GB18030, be they Japanese, Korean or traditional Chinese: the
+    // encoding menus lead to the others.
+    const struct
     {
         QString text;
-        const char *encoding; // for iconv
-        const char *name;
+        const char *encoding;
+    } others[] = {
+        { u"日本語のテキストです。\n"_qs, "SHIFT_JIS" },
+        { u"안녕하세요. 한국어 예제입니다.\n"_qs, "EUC-KR" },
+        { u"這是繁體中文範例文字。\n"_qs, "BIG5" },
     };
-    const std::vector<Case> cases {
-        { japanese, "SHIFT_JIS", "Shift-JIS" },
-        { QStringLiteral("日本語のテキストです。\n"), "SHIFT_JIS", "Shift-JIS" },
-        { japanese, "EUC-JP", "EUC-JP" },
-        { QStringLiteral("日本語のテキストです。\n"), "EUC-JP", "EUC-JP" },
-        { russian, "WINDOWS-1251", "Windows-1251" },
-        { QStringLiteral("Привет мир\n"), "WINDOWS-1251", "Windows-1251" },
-        { russian, "KOI8-R", "KOI8-R" },
-        { QStringLiteral("Привет мир\n"), "KOI8-R", "KOI8-R" },
-        { chinese, "GB18030", "GB18030" },
-        { traditional, "BIG5", "Big5" },
-        { korean, "EUC-KR", "EUC-KR" },
-    };
-    for (const Case &c : cases) {
-        const auto result = Detector::detect(iconv(c.text, c.encoding), QString(), false);
-        EXPECT_EQ(result.encodingName, QString::fromLatin1(c.name))
-            << c.encoding << " " << c.text.left(6).toStdString();
-        EXPECT_EQ(result.text, c.text) << c.encoding;
-        EXPECT_EQ(result.replacements, 0) << c.encoding;
+    for (const auto &other : others) {
+        const QByteArray bytes = iconv(other.text, other.encoding);
+        const auto result = Detector::detect(bytes, QString(), false);
+        EXPECT_EQ(result.encodingName, QStringLiteral("GB18030")) << other.encoding;
+        EXPECT_EQ(Detector::decode(bytes, TextEncoding::fromName(other.encoding)), other.text)
+            << other.encoding;
     }
 }
 
