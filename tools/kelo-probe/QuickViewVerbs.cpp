@@ -12,6 +12,7 @@
 #include "features/quickview/QuickViewFeature.h"
 #include "features/quickview/QuickViewRules.h"
 #include "features/quickview/QuickViewViewModel.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -75,10 +76,10 @@ int encodings()
 int detect(const QStringList &args)
 {
     const QString path = args.value(0);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Probe::fail(QStringLiteral("cannot read ") + path);
-    const QByteArray bytes = file.readAll();
+    const RegularFile::Opened file = RegularFile::open(path);
+    if (!file.file)
+        return Probe::fail(file.error);
+    const QByteArray bytes = file.file->readAll();
     const bool truncated = args.contains(QStringLiteral("--truncated"));
     const QString location = args.contains(QStringLiteral("--no-location"))
         ? QString()

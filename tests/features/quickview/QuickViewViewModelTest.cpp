@@ -1,5 +1,6 @@
 #include "features/quickview/QuickViewViewModel.h"
 
+#include "core/DatabaseManager.h"
 #include "core/text/TextEncodingOption.h"
 #include "features/quickview/QuickFileSourceRepository.h"
 #include "platform/Preferences.h"
@@ -7,9 +8,13 @@
 #include "support/Waiting.h"
 #include "support/WriteFailures.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -387,4 +392,51 @@ TEST_F(QuickViewViewModelTest, ARevealNothingCouldShowEndsInAWarning)
     ASSERT_TRUE(TestSupport::waitFor([this] { return !toasts.isEmpty(); }));
     EXPECT_EQ(toasts, QStringList { "在文件管理器中定位失败" });
     EXPECT_EQ(kinds, QList<ToastKind> { ToastKind::warning });
+}
+
+// The seeded tabs read the program's own database file and its write-ahead log: reading them
+// leaves the program's connection its locks, so another program writing once and exiting does
+// not delete the log under it, and what the program saves next is in the file everyone reads.
+TEST_F(QuickViewViewModelTest, TheDatabaseTabsLeaveTheProgramsConnectionItsLocks)
+{
+    DatabaseManager &database = DatabaseManager::shared();
+    ASSERT_TRUE(database.withDatabase([&](sqlite3 *) {
+        return database.execute(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS reader_locks (text TEXT);"));
+    }));
+    const QString file = database.databaseURL();
+    const auto otherProgram = [&](const QString &sql) {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), { QStringLiteral("-batch"), file, sql });
+        EXPECT_TRUE(sqlite.waitForFinished(10000));
+        EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+        return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+    };
+
+    ASSERT_TRUE(repository.seedDefaultFiles());
+    viewModel->loadQuickFiles();
+    ASSERT_TRUE(settled());
+    int shown = 0;
+    for (const QuickFileSource &tab : viewModel->quickFiles()) {
+        if (!tab.filePath.startsWith(QStringLiteral("~/Kelo/kelo.sqlite")))
+            continue;
+        viewModel->selectQuickFile(tab.id);
+        ASSERT_TRUE(settled());
+        shown += viewModel->selectedFileContent().isEmpty() ? 0 : 1;
+    }
+    EXPECT_EQ(shown, 2);
+
+    otherProgram(QStringLiteral("INSERT INTO reader_locks VALUES ('other');"));
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString &entry :
+        descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        EXPECT_FALSE(QFile::symLinkTarget(descriptors.filePath(entry)).endsWith(" (deleted)"))
+            << QFile::symLinkTarget(descriptors.filePath(entry)).toStdString();
+    }
+    ASSERT_TRUE(database.withDatabase([&](sqlite3 *) {
+        return database.execute(QStringLiteral("INSERT INTO reader_locks VALUES ('saved');"));
+    }));
+    EXPECT_EQ(
+        otherProgram(QStringLiteral("SELECT count(*) FROM reader_locks WHERE text = 'saved';")),
+        QStringLiteral("1"));
 }
