@@ -61,12 +61,7 @@ SystemMonitorService::SystemMonitorService(Sources sources, QObject *parent)
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("kelo.systemmonitor")))
 {
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (m_pageShown)
-            sampleAll();
-        else
-            sampleCpu();
-    });
+    connect(&m_timer, &QTimer::timeout, this, &SystemMonitorService::sampleAll);
     // The summary names the graphics device from the PCI ID list: a read worth keeping off the
     // main thread, like the cycles'.
     ++m_cyclesInFlight;
@@ -117,9 +112,12 @@ void SystemMonitorService::setPageShown(bool shown)
     if (shown == m_pageShown)
         return;
     m_pageShown = shown;
-    if (shown && !m_isPaused)
-        sampleAll();
-    restartTimer();
+    // The lists waited while the page was away (and wait on while paused); the figures went on,
+    // so they are not read again.
+    if (shown && !m_isPaused) {
+        refreshProcesses();
+        refreshListeningPorts();
+    }
 }
 
 void SystemMonitorService::restartTimer()
@@ -127,22 +125,7 @@ void SystemMonitorService::restartTimer()
     m_timer.stop();
     if (m_isPaused || m_refreshInterval == SystemMonitorInterval::paused)
         return;
-    m_timer.start(m_pageShown ? static_cast<int>(std::lround(rawValue(m_refreshInterval) * 1000))
-                              : kHiddenIntervalMs);
-}
-
-void SystemMonitorService::sampleCpu()
-{
-    ++m_cyclesInFlight;
-    m_queue->async([this, samplers = m_samplers, machine = m_sources.machine] {
-        Cycle cycle;
-        Samplers &s = *samplers;
-        // Its temperature and graphics history stay as the last full cycle left them.
-        if ((cycle.cpu = s.cpuSampler.sample(s.cpu, *machine)))
-            s.cpu = *cycle.cpu;
-        QMetaObject::invokeMethod(
-            this, [this, cycle] { publish(cycle); }, Qt::QueuedConnection);
-    });
+    m_timer.start(static_cast<int>(std::lround(rawValue(m_refreshInterval) * 1000)));
 }
 
 void SystemMonitorService::sampleAll()
@@ -173,8 +156,10 @@ void SystemMonitorService::sampleAll()
         QMetaObject::invokeMethod(
             this, [this, cycle] { publish(cycle); }, Qt::QueuedConnection);
     });
-    refreshProcesses();
-    refreshListeningPorts();
+    if (m_pageShown) {
+        refreshProcesses();
+        refreshListeningPorts();
+    }
 }
 
 void SystemMonitorService::publish(const Cycle &cycle)

@@ -39,12 +39,13 @@ struct ProcessTerminationConfirmation
 };
 
 // The live monitor of the machine, the system information feature's view model: the hardware
-// summary read once; while its page is shown, CPU, memory, disk, network and power sampled every
-// 1, 3 or 5 s with 24-point histories; while it is not, the CPU load alone every 3 s (for the
-// sidebar's badge); the 30 busiest processes and the listening TCP ports; ending a process. Every
-// cycle and listing reads the kernel on the monitor's own serial queue, which keeps the previous
-// counters; the main thread only publishes, each record or list in one assignment and only when
-// it changed. The window's state owns the one monitor; the probe and tests make their own.
+// summary read once; CPU, memory, disk, network and power sampled every 1, 3 or 5 s for the life
+// of the monitor, whether or not its page is shown, each with a history of 24 points; the 30
+// busiest processes and the listening TCP ports, listed with each cycle while the page is shown
+// (nothing else shows them); ending a process. Every cycle and listing reads the kernel on the
+// monitor's own serial queue, which keeps the previous counters; the main thread only publishes,
+// each record or list in one assignment and only when it changed. The window's state owns the
+// one monitor; the probe and tests make their own.
 class SystemMonitorService final : public QObject
 {
     Q_OBJECT
@@ -62,8 +63,6 @@ public:
     static constexpr int kRefreshingMs = 300;
     static constexpr int kKillDelayMs = 800;
     static constexpr int kListedProcesses = 30;
-    // How often the CPU load is read while the page is not shown.
-    static constexpr int kHiddenIntervalMs = 3000;
 
     // Queues the reading of the hardware summary and the first cycle, and starts the timer.
     explicit SystemMonitorService(QObject *parent = nullptr);
@@ -90,22 +89,21 @@ public:
     void setPaused(bool paused);
     bool isRefreshing() const { return m_isRefreshing; }
 
-    // Whether the page that shows the samples is on screen (false until it says so). Showing it
-    // samples all at once and then at the interval; hidden, a tick reads the CPU load only.
+    // Whether the page that shows the process and port lists is on screen (false until it says
+    // so). While it is, every cycle lists them too; showing it lists them at once unless
+    // sampling is paused. The figures and the timer do not depend on it.
     bool isPageShown() const { return m_pageShown; }
     void setPageShown(bool shown);
 
-    // Stops the timer and starts it again unless sampling is paused: with the interval while the
-    // page is shown, else every kHiddenIntervalMs.
+    // Stops the timer and starts it again at the interval unless sampling is paused.
     void restartTimer();
     bool isTimerRunning() const { return m_timer.isActive(); }
     int timerIntervalMs() const { return m_timer.interval(); }
 
-    // One cycle: the five samplers on the queue, their records published when they come back.
-    // Returns at once; isRefreshing reads true for 0.3 s from here.
+    // One cycle: the five samplers on the queue, their records published when they come back,
+    // and the two listings while the page is shown. Returns at once; isRefreshing reads true for
+    // 0.3 s from here.
     void sampleAll();
-    // The CPU record alone, on the queue; published when it comes back.
-    void sampleCpu();
     // Cycles (the summary's read among them) and listings queued and not yet published.
     int cyclesInFlight() const { return m_cyclesInFlight; }
     int listingsInFlight() const { return m_listingsInFlight; }

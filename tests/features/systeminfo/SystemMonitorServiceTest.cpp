@@ -148,13 +148,12 @@ TEST_F(SystemMonitorServiceTest, AnUnreadableSourceLeavesItsRecordAsItWas)
     EXPECT_EQ(monitor.networkMetrics(), network);
 }
 
-TEST_F(SystemMonitorServiceTest, TheTimerFollowsTheIntervalAndPause)
+TEST_F(SystemMonitorServiceTest, TheTimerFollowsTheIntervalAndPauseWhetherOrNotThePageIsShown)
 {
     SystemMonitorService monitor(sources);
     EXPECT_EQ(monitor.refreshInterval(), SystemMonitorInterval::normal);
     EXPECT_TRUE(monitor.isTimerRunning());
     EXPECT_EQ(monitor.timerIntervalMs(), 3000);
-    monitor.setPageShown(true);
 
     struct Step
     {
@@ -173,48 +172,71 @@ TEST_F(SystemMonitorServiceTest, TheTimerFollowsTheIntervalAndPause)
         { SystemMonitorInterval::normal, {}, true, 3000 },
         { SystemMonitorInterval::fast, {}, true, 1000 },
     };
-    for (const Step &step : steps) {
-        if (step.interval)
-            monitor.setRefreshInterval(*step.interval);
-        if (step.paused)
-            monitor.setPaused(*step.paused);
-        EXPECT_EQ(monitor.isTimerRunning(), step.running);
-        if (step.running) {
-            EXPECT_EQ(monitor.timerIntervalMs(), step.intervalMs);
+    for (const bool shown : { false, true }) {
+        monitor.setPageShown(shown);
+        for (const Step &step : steps) {
+            if (step.interval)
+                monitor.setRefreshInterval(*step.interval);
+            if (step.paused)
+                monitor.setPaused(*step.paused);
+            EXPECT_EQ(monitor.isTimerRunning(), step.running) << shown;
+            if (step.running) {
+                EXPECT_EQ(monitor.timerIntervalMs(), step.intervalMs) << shown;
+            }
         }
     }
-    // With its page gone the load is read every 3 s whatever the interval, and not while paused.
     monitor.setPageShown(false);
-    EXPECT_EQ(monitor.timerIntervalMs(), SystemMonitorService::kHiddenIntervalMs);
-    monitor.setPaused(true);
-    EXPECT_FALSE(monitor.isTimerRunning());
+    EXPECT_TRUE(monitor.isTimerRunning());
+    EXPECT_EQ(monitor.timerIntervalMs(), 1000);
 }
 
-TEST_F(SystemMonitorServiceTest, WithItsPageHiddenATickReadsTheLoadAloneAndShowingItSamplesAll)
+TEST_F(SystemMonitorServiceTest, WithItsPageHiddenEveryTickSamplesTheFiguresAndTheListsWait)
 {
     SystemMonitorService monitor(sources);
+    monitor.setRefreshInterval(SystemMonitorInterval::fast);
     ASSERT_TRUE(TestSupport::waitFor(
         [&] { return monitor.cyclesInFlight() == 0 && monitor.listingsInFlight() == 0; }));
-    const MemoryMetrics memory = monitor.memoryMetrics();
     QSignalSpy sampled(&monitor, &SystemMonitorService::sampled);
     QSignalSpy listed(&monitor, &SystemMonitorService::listed);
-    ASSERT_TRUE(TestSupport::waitFor(
-        [&] { return sampled.count() >= 1; }, SystemMonitorService::kHiddenIntervalMs * 2));
+    for (int tick = 1; tick <= 2; ++tick) {
+        machine->change([tick](StandInMachine &m) {
+            m.ticks = MachineMetrics::CpuTicks { 1000 + 100 * quint64(tick), 0, 1000, 8000 };
+            m.memory->available = (750 - 250 * quint64(tick)) * 1024;
+            m.network->received += 1024 * 1024;
+            m.loads->oneMinute = tick;
+        });
+        ASSERT_TRUE(TestSupport::waitFor([&] { return sampled.count() >= tick; }, 5000)) << tick;
+    }
     EXPECT_EQ(listed.count(), 0) << "no process or port listing while hidden";
-    EXPECT_EQ(monitor.memoryMetrics().history, memory.history) << "nor any other record";
 
+    // Every figure went on, each history still 24 points long.
+    const QList<QList<double>> histories = { monitor.cpuMetrics().history,
+        monitor.memoryMetrics().history, monitor.diskMetrics().history,
+        monitor.networkMetrics().history, monitor.powerMetrics().history };
+    for (const QList<double> &history : histories)
+        EXPECT_EQ(history.size(), kHistoryLength);
+    EXPECT_EQ(monitor.cpuMetrics().history.mid(22), (QList<double> { 100.0, 100.0 }));
+    EXPECT_EQ(monitor.memoryMetrics().history.mid(21), (QList<double> { 25.0, 50.0, 75.0 }));
+    EXPECT_EQ(monitor.diskMetrics().history.mid(21), QList<double>(3, 500.0 / 900 * 100));
+    EXPECT_GT(monitor.networkMetrics().history.last(), 0.0);
+    EXPECT_EQ(monitor.powerMetrics().history.mid(21), (QList<double> { 50.0, 25.0, 50.0 }));
+
+    // Showing the page lists at once, without a cycle of figures out of step with the timer.
     monitor.setPageShown(true);
-    EXPECT_TRUE(monitor.isRefreshing());
+    EXPECT_EQ(monitor.cyclesInFlight(), 0);
+    EXPECT_EQ(monitor.listingsInFlight(), 2);
     ASSERT_TRUE(TestSupport::waitFor([&] { return listed.count() == 2; }));
-    ASSERT_TRUE(settled(monitor));
-    EXPECT_NE(monitor.memoryMetrics().history, memory.history);
+    EXPECT_TRUE(monitor.portsListed());
+    // From now on each tick lists too.
+    const qsizetype cycles = sampled.count();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return listed.count() >= 4; }, 5000));
+    EXPECT_GT(sampled.count(), cycles);
 }
 
 TEST_F(SystemMonitorServiceTest, ATickSamplesAndRefreshingEndsByItself)
 {
     SystemMonitorService monitor(sources);
-    monitor.setPageShown(true);
-    EXPECT_TRUE(monitor.isRefreshing());
+    EXPECT_TRUE(monitor.isRefreshing()) << "the first cycle's";
     ASSERT_TRUE(TestSupport::waitFor([&] { return !monitor.isRefreshing(); }));
     ASSERT_TRUE(settled(monitor));
 

@@ -143,7 +143,7 @@ void SystemInfoMainView::showSnapshot(const Snapshot &snapshot)
 void SystemInfoMainView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The monitor samples all only while this page is on screen.
+    // The monitor lists processes and ports only while this page is on screen.
     m_monitor.setPageShown(true);
     if (m_stale)
         refresh();
