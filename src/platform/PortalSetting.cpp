@@ -13,6 +13,9 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 const auto kService = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -21,7 +24,37 @@ const auto kInterface = QStringLiteral("org.freedesktop.portal.Settings");
 // The portal normally answers in milliseconds; a stuck bus must not keep the default long.
 constexpr int kReadTimeoutMs = 1500;
 
+QDBusMessage readCall(const QString &nameSpace, const QString &key, bool useReadOne)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+        useReadOne ? QStringLiteral("ReadOne") : QStringLiteral("Read"));
+    call << nameSpace << key;
+    return call;
+}
+
+// The value as the portal answers it, waiting for the answer; invalid without one.
+QVariant readWaiting(QDBusConnection &bus, const QString &nameSpace, const QString &key)
+{
+    for (const bool useReadOne : { true, false }) {
+        const QDBusMessage reply
+            = bus.call(readCall(nameSpace, key, useReadOne), QDBus::Block, kReadTimeoutMs);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            return PortalSetting::unwrapped(reply.arguments().constFirst());
+        if (reply.errorName() != u"org.freedesktop.DBus.Error.UnknownMethod")
+            break;
+    }
+    return QVariant();
+}
+
 } // namespace
+
+struct PortalSetting::FirstRead
+{
+    std::mutex mutex;
+    std::condition_variable over;
+    bool isOver = false;
+    QVariant value;
+};
 
 PortalSetting::PortalSetting(QString nameSpace, QString key, QObject *parent)
     : QObject(parent)
@@ -29,18 +62,46 @@ PortalSetting::PortalSetting(QString nameSpace, QString key, QObject *parent)
     , m_key(std::move(key))
 {
     // Opening the session bus waits for the connection (and without a bus libdbus may try to
-    // launch one): it is opened on a pool thread, and the portal is asked here once it is open.
-    // The pool is drained before the application ends; a setting gone by then asks nothing.
-    WorkerPool::shared()->start([self = QPointer<PortalSetting>(this)] {
-        if (QDBusConnection::sessionBus().isConnected())
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self] {
-                    if (self)
-                        self->follow();
-                },
-                Qt::QueuedConnection);
+    // launch one), and so does the first read: both are done on a pool thread, and the changes
+    // are followed from here once the bus is open. The pool is drained before the application
+    // ends; a setting gone by then follows nothing.
+    m_firstRead = std::make_shared<FirstRead>();
+    WorkerPool::shared()->start([self = QPointer<PortalSetting>(this), first = m_firstRead,
+                                    nameSpace = m_nameSpace, key = m_key] {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        const bool connected = bus.isConnected();
+        const QVariant value = connected ? readWaiting(bus, nameSpace, key) : QVariant();
+        {
+            const std::lock_guard lock(first->mutex);
+            first->value = value;
+            first->isOver = true;
+        }
+        first->over.notify_all();
+        if (!connected)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, value] {
+                if (!self)
+                    return;
+                self->setValue(value);
+                self->follow();
+            },
+            Qt::QueuedConnection);
     });
+}
+
+bool PortalSetting::waitForFirstRead(std::chrono::milliseconds timeout)
+{
+    QVariant value;
+    {
+        std::unique_lock lock(m_firstRead->mutex);
+        if (!m_firstRead->over.wait_for(lock, timeout, [this] { return m_firstRead->isOver; }))
+            return false;
+        value = m_firstRead->value;
+    }
+    setValue(value);
+    return true;
 }
 
 QVariant PortalSetting::unwrapped(QVariant value)
@@ -73,15 +134,15 @@ void PortalSetting::follow()
     if (!following)
         Log::warning(QStringLiteral("PortalSetting"),
             QStringLiteral("changes of %1 %2 are not followed").arg(m_nameSpace, m_key));
+    // Read once more: a change made between the first read and the connection above has sent its
+    // signal to no one.
     read(true);
 }
 
 void PortalSetting::read(bool useReadOne)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-        useReadOne ? QStringLiteral("ReadOne") : QStringLiteral("Read"));
-    call << m_nameSpace << m_key;
-    const QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call, kReadTimeoutMs);
+    const QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(
+        readCall(m_nameSpace, m_key, useReadOne), kReadTimeoutMs);
     auto *watcher = new QDBusPendingCallWatcher(pending, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
         [this, useReadOne](QDBusPendingCallWatcher *finished) {

@@ -10,6 +10,7 @@ SystemAppearance::SystemAppearance()
 {
     connect(&m_colorScheme, &PortalSetting::changed, this,
         [this] { setPrefersDark(isDarkColorScheme(m_colorScheme.value())); });
+    m_colorScheme.waitForFirstRead(kFirstReadWait);
 }
 
 bool SystemAppearance::isDarkColorScheme(const QVariant &value)

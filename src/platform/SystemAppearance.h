@@ -4,16 +4,21 @@
 
 #include <QObject>
 
+#include <chrono>
+
 // The desktop's light/dark preference, read from the freedesktop settings portal
 // (org.freedesktop.appearance color-scheme: 1 = prefer dark). Qt 6.4 has no API for it.
-// Without a session bus or portal the answer stays "light". The bus is opened and the first read
-// made asynchronously, so start-up never waits for the bus; changed() fires when the answer
-// changes.
+// Without a session bus or portal the answer stays "light". The shared instance is made with the
+// portal's first answer, waited for at most kFirstReadWait (the portal answers in milliseconds),
+// so the first frame is drawn in the desktop's scheme; a later first answer and every change
+// after it come through changed().
 class SystemAppearance final : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr std::chrono::milliseconds kFirstReadWait { 200 };
+
     static SystemAppearance &shared();
 
     bool prefersDark() const { return m_prefersDark; }

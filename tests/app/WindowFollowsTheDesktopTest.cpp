@@ -1,6 +1,6 @@
-// The window follows the desktop's settings while it is open: the colour scheme of the appearance
-// that follows the system, and where the window buttons stand, both changed through the settings
-// portal as a desktop changes them.
+// The window follows the desktop's settings from its first frame and while it is open: the colour
+// scheme of the appearance that follows the system, and where the window buttons stand, both
+// changed through the settings portal as a desktop changes them.
 #include "app/ApplicationSetup.h"
 #include "app/FeatureList.h"
 #include "app/MainWindow.h"
@@ -13,6 +13,7 @@
 #include "support/SettingsPortal.h"
 #include "support/Waiting.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,14 +25,20 @@ TEST(WindowFollowsTheDesktop, TheColourSchemeAndTheButtonLayoutChangeWhileTheWin
     ASSERT_TRUE(portal.isRunning()) << portal.problem().toStdString();
     ApplicationSetup::prepare();
     ThemeManager &themes = ThemeManager::shared();
-    themes.setAppearanceMode(AppearanceMode::system);
+    // 跟随系统 with the desktop dark: dark before the first frame, without a turn of the event
+    // loop, and never light after it.
+    ASSERT_EQ(themes.appearanceMode(), AppearanceMode::system);
+    EXPECT_TRUE(themes.isDark());
+    QSignalSpy turned(&themes, &ThemeManager::appearanceChanged);
 
     KeloState state(FeatureList::models());
     MainWindow window(state);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     TopBarView *bar = window.rootView()->topBar();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return themes.isDark(); }));
+    EXPECT_TRUE(TestSupport::settle());
+    EXPECT_TRUE(themes.isDark());
+    EXPECT_EQ(turned.count(), 0);
     const QList<WindowControl> all { WindowControl::minimize, WindowControl::maximize,
         WindowControl::close };
     EXPECT_EQ(bar->trailingButtons()->controls(), all);

@@ -20,8 +20,8 @@ TEST(SystemAppearance, FollowsThePortalOnARealSessionBus)
 
     SystemAppearance &appearance = SystemAppearance::shared();
     WindowControls &controls = WindowControls::shared();
-    EXPECT_FALSE(appearance.prefersDark()) << "light until the portal has answered";
-    EXPECT_TRUE(TestSupport::waitFor([&] { return appearance.prefersDark(); }));
+    // The first answer is waited for: dark from the start, without a turn of the event loop.
+    EXPECT_TRUE(appearance.prefersDark());
     // The window buttons follow the desktop's layout, read from the same portal.
     const WindowControlPlacement closeAtLeft { { WindowControl::close }, {} };
     EXPECT_TRUE(TestSupport::waitFor([&] { return controls.placement() == closeAtLeft; }));

@@ -37,7 +37,7 @@ void end(std::unique_ptr<QProcess> &process)
 
 } // namespace
 
-SettingsPortal::SettingsPortal(uint colorScheme, const QString &buttonLayout)
+SettingsPortal::SettingsPortal(uint colorScheme, const QString &buttonLayout, int replyDelayMs)
 {
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (daemon.isEmpty()) {
@@ -60,7 +60,7 @@ SettingsPortal::SettingsPortal(uint colorScheme, const QString &buttonLayout)
     m_portal = std::make_unique<QProcess>();
     m_portal->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_portal->start(buildPath(QStringLiteral("tests/settings_portal_program")),
-        { QString::number(colorScheme), buttonLayout });
+        { QString::number(colorScheme), buttonLayout, QString::number(replyDelayMs) });
     if (lineFrom(*m_portal, deadline) != "ready")
         m_problem = QStringLiteral("the stand-in portal did not start");
 }

@@ -14,11 +14,12 @@ namespace TestSupport {
 // each in a process of its own, ended by its pid when this goes. Made before anything in the
 // test process opens the session bus, it becomes that process's session bus. The portal answers
 // the colour scheme and the window-button layout it was given and changes them on request,
-// sending SettingChanged as a desktop does.
+// sending SettingChanged as a desktop does. With replyDelayMs it answers every read that much
+// later.
 class SettingsPortal final
 {
 public:
-    SettingsPortal(uint colorScheme, const QString &buttonLayout);
+    SettingsPortal(uint colorScheme, const QString &buttonLayout, int replyDelayMs = 0);
     ~SettingsPortal();
     SettingsPortal(const SettingsPortal &) = delete;
     SettingsPortal &operator=(const SettingsPortal &) = delete;

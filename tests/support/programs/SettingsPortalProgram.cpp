@@ -6,12 +6,15 @@
 //   accent-color N       org.freedesktop.appearance accent-color, a uint32 (a setting Kelo ignores)
 //   button-layout TEXT   org.gnome.desktop.wm.preferences button-layout
 // It prints "ready" once it owns its name, "read KEY" for each read and "sent" after each signal.
-//   settings_portal_program COLOR_SCHEME BUTTON_LAYOUT
+// With REPLY_DELAY_MS it answers each read that much later, as a portal of a busy desktop.
+//   settings_portal_program COLOR_SCHEME BUTTON_LAYOUT [REPLY_DELAY_MS]
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cstdio>
 #include <unistd.h>
@@ -29,7 +32,7 @@ void said(const QString &key)
     std::fflush(stdout);
 }
 
-class Portal final : public QObject
+class Portal final : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
@@ -49,18 +52,32 @@ public:
     uint colorScheme = 0;
     uint accentColor = 0;
     QString buttonLayout;
+    int replyDelayMs = 0;
 
 public slots:
     QDBusVariant ReadOne(const QString &nameSpace, const QString &key)
     {
         said(key);
-        return QDBusVariant(value(nameSpace, key));
+        return answered(QDBusVariant(value(nameSpace, key)));
     }
     // The older call wraps the value in one more variant.
     QDBusVariant Read(const QString &nameSpace, const QString &key)
     {
         said(key);
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(value(nameSpace, key))));
+        return answered(QDBusVariant(QVariant::fromValue(QDBusVariant(value(nameSpace, key)))));
+    }
+
+private:
+    // The answer now, or with a delay the answer sent later and nothing now.
+    QDBusVariant answered(const QDBusVariant &answer)
+    {
+        if (replyDelayMs <= 0)
+            return answer;
+        setDelayedReply(true);
+        QTimer::singleShot(replyDelayMs, this, [call = message(), answer] {
+            QDBusConnection::sessionBus().send(call.createReply(QVariant::fromValue(answer)));
+        });
+        return QDBusVariant();
     }
 };
 
@@ -74,6 +91,8 @@ int main(int argc, char **argv)
     Portal portal;
     portal.colorScheme = QString::fromLocal8Bit(argv[1]).toUInt();
     portal.buttonLayout = QString::fromLocal8Bit(argv[2]);
+    if (argc > 3)
+        portal.replyDelayMs = QString::fromLocal8Bit(argv[3]).toInt();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerObject(kPath, &portal, QDBusConnection::ExportAllSlots)
         || !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")))
