@@ -36,6 +36,11 @@ void runTestMode()
     } catch (const nlohmann::json::exception &) { }
 }
 
+// Does nothing: a write past the file-size limit (ulimit -f) then fails with EFBIG and the clip
+// is answered as failed, instead of the host ending with SIGXFSZ. Caught rather than ignored, so
+// that a program the host starts gets the signal at its default again.
+void onFileSizeLimit(int) { }
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -43,6 +48,13 @@ int main(int argc, char *argv[])
     initHostContext(argc, argv);
     // A browser that goes away mid-reply closes the pipe; the write fails instead of killing us.
     std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction fileSizeLimit
+    {
+    };
+    fileSizeLimit.sa_handler = onFileSizeLimit;
+    fileSizeLimit.sa_flags = SA_RESTART;
+    sigemptyset(&fileSizeLimit.sa_mask);
+    ::sigaction(SIGXFSZ, &fileSizeLimit, nullptr);
     curl_global_init(CURL_GLOBAL_DEFAULT);
 
     const std::string mode = argc > 1 ? argv[1] : "";

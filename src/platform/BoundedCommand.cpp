@@ -96,11 +96,8 @@ Result runUntil(
         for (const QString &argument : command.arguments)
             words.append(argument.toLocal8Bit());
         const SpawnStrings argv(words);
-        spawned = command.program.contains(QLatin1Char('/'))
-            ? ::posix_spawn(
-                &pid, argv.first(), &setup.actions, &setup.attributes, argv.data(), environ)
-            : ::posix_spawnp(
-                &pid, argv.first(), &setup.actions, &setup.attributes, argv.data(), environ);
+        spawned = setup.spawn(
+            &pid, argv.first(), argv.data(), environ, !command.program.contains(QLatin1Char('/')));
     }
     ::close(pipeEnds[1]);
     if (spawned != 0) {

@@ -9,6 +9,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
+
+#include <fcntl.h>
 
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
@@ -233,6 +236,28 @@ protected:
     const Folders m_folders;
 };
 
+// libproc2 keeps the file of each table it makes open, without close-on-exec: marked so here, as
+// every descriptor of the program is, so that no program it starts inherits them.
+void keepFromChildren(const char *target)
+{
+    QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString &entry : descriptors.entryList(
+             QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const int descriptor = entry.toInt(&isNumber);
+        if (!isNumber)
+            continue;
+        char linked[64] = {};
+        const QByteArray path = QFile::encodeName(descriptors.filePath(entry));
+        const ssize_t length = ::readlink(path.constData(), linked, sizeof linked - 1);
+        if (length <= 0 || std::strcmp(linked, target) != 0)
+            continue;
+        const int flags = ::fcntl(descriptor, F_GETFD);
+        if (flags >= 0 && !(flags & FD_CLOEXEC))
+            ::fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC);
+    }
+}
+
 // libproc2's tables are made once and read again at every sample.
 class RunningMachine final : public FolderMachine
 {
@@ -255,18 +280,24 @@ public:
     std::optional<CpuTicks> cpuTicks() override
     {
         const LibProc2::Functions *proc = LibProc2::functions();
-        if (!proc || (!m_stat && proc->statNew(&m_stat) < 0)) {
-            m_stat = nullptr;
-            return std::nullopt;
+        if (!m_stat) {
+            if (!proc || proc->statNew(&m_stat) < 0) {
+                m_stat = nullptr;
+                return std::nullopt;
+            }
+            keepFromChildren("/proc/stat");
         }
         return liveCpuTicks(m_stat);
     }
     std::optional<MeminfoFields> meminfo() override
     {
         const LibProc2::Functions *proc = LibProc2::functions();
-        if (!proc || (!m_meminfo && proc->meminfoNew(&m_meminfo) < 0)) {
-            m_meminfo = nullptr;
-            return std::nullopt;
+        if (!m_meminfo) {
+            if (!proc || proc->meminfoNew(&m_meminfo) < 0) {
+                m_meminfo = nullptr;
+                return std::nullopt;
+            }
+            keepFromChildren("/proc/meminfo");
         }
         return liveMeminfo(m_meminfo);
     }

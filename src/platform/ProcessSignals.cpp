@@ -24,6 +24,11 @@ QByteArray readProcFile(const QString &path)
     return file.readAll();
 }
 
+void onFileSizeLimit(int)
+{
+    // Nothing: the write that crossed the limit returns EFBIG.
+}
+
 bool sendThroughPidfd(int pidfd, int signal)
 {
     return syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) == 0;
@@ -238,6 +243,17 @@ void killGroup(pid_t pgid)
 {
     if (pgid > 1 && pgid != ::getpgrp())
         ::kill(-pgid, SIGKILL);
+}
+
+void surviveFileSizeLimit()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = onFileSizeLimit;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 } // namespace ProcessSignals

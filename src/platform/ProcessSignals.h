@@ -88,4 +88,10 @@ void killGroup(pid_t pgid);
 // Waits until the process of pidfd ends, at most timeout; true when it has ended.
 bool waitForEnd(int pidfd, std::chrono::milliseconds timeout);
 
+// A write past the file-size limit (ulimit -f, RLIMIT_FSIZE) then fails with EFBIG, which the
+// writer reports and cleans up after, instead of ending the process with SIGXFSZ. The signal is
+// caught by a handler that does nothing rather than ignored, so that every program this process
+// starts gets it at its default again. Call first thing in main().
+void surviveFileSizeLimit();
+
 } // namespace ProcessSignals

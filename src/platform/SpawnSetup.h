@@ -10,7 +10,9 @@
 // What posix_spawn takes besides the program: file actions and attributes, made and destroyed
 // with this. The attributes start the child as a fresh program expects its signals (every one at
 // its default, none blocked), with the caller's own flags besides (POSIX_SPAWN_SETSID,
-// POSIX_SPAWN_SETPGROUP).
+// POSIX_SPAWN_SETPGROUP). spawn() starts it with no descriptor of this process but the three
+// the caller's actions set up: a library's descriptor opened without close-on-exec (procps
+// keeps /proc/stat and /proc/meminfo open) never reaches a service or a helper.
 class SpawnSetup final
 {
 public:
@@ -34,6 +36,16 @@ public:
     }
     SpawnSetup(const SpawnSetup &) = delete;
     SpawnSetup &operator=(const SpawnSetup &) = delete;
+
+    // posix_spawn (posix_spawnp with searchPath) after the caller's actions, every descriptor
+    // from 3 up closed in the child; 0 or the error number.
+    int spawn(pid_t *pid, const char *program, char *const *argv, char *const *envp,
+        bool searchPath = false)
+    {
+        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+        return searchPath ? ::posix_spawnp(pid, program, &actions, &attributes, argv, envp)
+                          : ::posix_spawn(pid, program, &actions, &attributes, argv, envp);
+    }
 
     posix_spawn_file_actions_t actions {};
     posix_spawnattr_t attributes {};

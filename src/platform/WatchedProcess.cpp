@@ -34,7 +34,7 @@ void handToDrain(int outputFd)
     char cat[] = "/bin/cat";
     char *arguments[] = { cat, nullptr };
     pid_t pid = -1;
-    posix_spawn(&pid, cat, &setup.actions, &setup.attributes, arguments, environ);
+    setup.spawn(&pid, cat, arguments, environ);
     ::close(outputFd);
 }
 
@@ -199,8 +199,7 @@ WatchedProcess::Launched WatchedProcess::launch(const QString &program, const QS
     SpawnStrings envp(environmentBytes);
 
     pid_t pid = -1;
-    const int result = posix_spawn(&pid, programBytes.constData(), &setup.actions,
-        &setup.attributes, arguments.data(), envp.data());
+    const int result = setup.spawn(&pid, programBytes.constData(), arguments.data(), envp.data());
     ::close(pipeFds[1]);
     if (result != 0) {
         ::close(pipeFds[0]);

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
+#include <fcntl.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -258,6 +262,20 @@ TEST(MachineMetrics, TheRunningMachineAnswersEveryCounter)
     EXPECT_TRUE(machine->loadAverages());
     EXPECT_GT(machine->uptimeSeconds().value_or(0), 0);
     EXPECT_FALSE(MachineMetrics::running(QStringLiteral("/no/such/folder"))->fileSystem());
+
+    // The files libproc2 keeps open go to no program Kelo starts.
+    int kept = 0;
+    for (const QFileInfo &entry :
+        QDir(QStringLiteral("/proc/self/fd"))
+            .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = entry.symLinkTarget();
+        if (target != u"/proc/stat" && target != u"/proc/meminfo")
+            continue;
+        ++kept;
+        EXPECT_TRUE(::fcntl(entry.fileName().toInt(), F_GETFD) & FD_CLOEXEC)
+            << target.toStdString();
+    }
+    EXPECT_GE(kept, 2);
 
     const MachineMetrics::Hardware here = machine->hardware();
     EXPECT_GE(here.logicalCores, here.physicalCores);

@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <future>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,4 +150,44 @@ TEST(ProcessSignals, TerminatesAWholeGroup)
     EXPECT_TRUE(stopped.ended);
     EXPECT_FALSE(stopped.killed);
     EXPECT_TRUE(ProcessSignals::terminateGroup(leader, kGrace).ended);
+}
+
+TEST(ProcessSignals, AWritePastTheFileSizeLimitFailsInsteadOfEndingTheProcess)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("big.bin")));
+    // A child with a 64 KiB limit writes 1 MiB: ended by SIGXFSZ, or told EFBIG (exit 0).
+    const auto run = [&path](bool survive) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const rlimit limit { 64 * 1024, 64 * 1024 };
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            if (survive)
+                ProcessSignals::surviveFileSizeLimit();
+            const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            static char block[64 * 1024];
+            for (int i = 0; i < 16; ++i) {
+                if (::write(file, block, sizeof block) < 0)
+                    ::_exit(errno == EFBIG ? 0 : 2);
+            }
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return status;
+    };
+    const int unguarded = run(false);
+    EXPECT_TRUE(WIFSIGNALED(unguarded) && WTERMSIG(unguarded) == SIGXFSZ) << "what it guards";
+    const int guarded = run(true);
+    EXPECT_TRUE(WIFEXITED(guarded) && WEXITSTATUS(guarded) == 0) << guarded;
+
+    // A program it starts gets the signal at its default again.
+    ProcessSignals::surviveFileSizeLimit();
+    struct sigaction inherited
+    {
+    };
+    ::sigaction(SIGXFSZ, nullptr, &inherited);
+    EXPECT_NE(inherited.sa_handler, SIG_IGN) << "caught, not ignored (an ignored one is inherited)";
+    signal(SIGXFSZ, SIG_DFL);
 }

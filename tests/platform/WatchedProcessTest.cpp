@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,6 +99,26 @@ TEST(WatchedProcess, RunsInItsFolderWithItsEnvironmentAndReportsItsOutputAndEnd)
         QStringLiteral("/no/such/program"), { QStringLiteral("x") }, folder, {});
     EXPECT_FALSE(missing.process);
     EXPECT_EQ(missing.error, ENOENT);
+}
+
+TEST(WatchedProcess, ItsProgramGetsNoDescriptorButItsStandardThree)
+{
+    // What a library opens without close-on-exec (procps keeps /proc/stat and /proc/meminfo so)
+    // and a plain pipe: neither reaches the program.
+    const int leaked = ::open("/proc/meminfo", O_RDONLY);
+    ASSERT_GE(leaked, 0);
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    QObject context;
+    const auto reports = std::make_shared<Reports>();
+    const auto process = launchShell(QStringLiteral("ls /proc/$$/fd; :"), &context, reports);
+    ASSERT_TRUE(process);
+    ASSERT_TRUE(
+        TestSupport::waitFor([&] { return reports->ended == 1 && process->outputEnded(); }));
+    EXPECT_EQ(reports->text(), QByteArray("0\n1\n2\n"));
+    ::close(leaked);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
 }
 
 TEST(WatchedProcess, ItsSessionIsStoppedWholeAndKilledWhenItIgnoresTermination)

@@ -3,6 +3,7 @@
 
 #include "core/DatabaseManager.h"
 #include "platform/Log.h"
+#include "platform/ProcessSignals.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -108,6 +109,8 @@ QStringList options(const QStringList &args, const QString &name)
 
 int main(int argc, char *argv[])
 {
+    // A write past the file-size limit fails with EFBIG and is answered as an error.
+    ProcessSignals::surviveFileSizeLimit();
     // Standard output carries the JSON alone.
     Log::useStandardError();
     // The services paint images and measure fonts, so a GUI application without a screen.
