@@ -3,16 +3,15 @@
 #include "app/FirstFrame.h"
 #include "app/MainWindow.h"
 #include "app/ScreenshotMode.h"
+#include "app/StartRequest.h"
 
 #include "state/KeloState.h"
 
-#include "features/previews/PreviewKind.h"
-
 #include "core/DatabaseManager.h"
-#include "core/FileEntryText.h"
 #include "core/Fonts.h"
 #include "platform/FontConfiguration.h"
 #include "platform/Log.h"
+#include "platform/ProcessSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartupThreads.h"
 #include "platform/StartupTrace.h"
@@ -20,60 +19,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace {
-
-// What a start asks of the window: "--preview KIND FILE" (the file made absolute, so that the
-// window of an earlier start finds it), or nothing but the window itself.
-QStringList requestOf(const QStringList &arguments)
-{
-    const qsizetype at = arguments.indexOf(QStringLiteral("--preview"));
-    if (at < 0 || at + 2 >= arguments.size())
-        return {};
-    return { arguments.at(at + 1), QFileInfo(arguments.at(at + 2)).absoluteFilePath() };
-}
-
-QByteArray encodedRequest(const QStringList &request)
-{
-    QList<QByteArray> parts;
-    for (const QString &part : request)
-        parts.append(QFile::encodeName(part));
-    return parts.join('\0');
-}
-
-QStringList decodedRequest(const QByteArray &message)
-{
-    QStringList request;
-    if (message.isEmpty())
-        return request;
-    for (const QByteArray &part : message.split('\0'))
-        request.append(QFile::decodeName(part));
-    return request;
-}
-
-// kelo --preview KIND FILE: opens that preview of the file over the window; binary opens the
-// binary inspector over the downloads section.
-void openRequest(KeloState &state, const QStringList &request)
-{
-    if (request.size() != 2)
-        return;
-    const QString path = request.at(1);
-    if (const auto kind = PreviewKinds::fromName(request.at(0))) {
-        state.openPreview(*kind, path);
-    } else if (request.at(0) == u"binary") {
-        const QFileInfo file(path);
-        state.setSelectedNav(NavSection::downloads);
-        state.openBinaryPreview({ file.absoluteFilePath(), file.fileName(),
-            FileEntryText::sizeText(file.size(), false) });
-    }
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -81,6 +29,9 @@ int main(int argc, char *argv[])
     // reaches, before the threads below exist (see StartupThreads).
     const StartupThreads threads;
     StartupTrace::mark("main");
+    // A save past the file-size limit (ulimit -f) fails and is said, as one on a full disk is,
+    // instead of ending the window halfway through it.
+    ProcessSignals::surviveFileSizeLimit();
     // The screenshot mode must own its home before anything reads a path.
     const std::optional<QString> screenshotFolder = ScreenshotMode::requestedFolder(argc, argv);
     std::unique_ptr<QTemporaryDir> scratchHome;
@@ -90,16 +41,17 @@ int main(int argc, char *argv[])
             return 1;
     }
 
-    // One window per account: a later start hands its request to the running one and ends before
+    // The preview asked for, taken from argv as typed (before the application takes its own
+    // options out of it).
+    const QStringList request = StartRequest::fromArguments(argc, argv);
+
+    // One window per home: a later start hands its request to the running one and ends before
     // it opens the database or the display.
     std::unique_ptr<SingleInstance> instance;
     if (!screenshotFolder) {
         instance = std::make_unique<SingleInstance>(QDir::homePath());
         if (!instance->isPrimary() && instance->problem().isEmpty()) {
-            QStringList arguments;
-            for (int i = 0; i < argc; ++i)
-                arguments.append(QFile::decodeName(argv[i]));
-            if (instance->handOver(encodedRequest(requestOf(arguments))))
+            if (instance->handOver(StartRequest::encoded(request)))
                 return 0;
             std::fprintf(stderr, "❌ Kelo 已在运行，但没有应答\n");
             return 1;
@@ -175,21 +127,22 @@ int main(int argc, char *argv[])
         ApplicationSetup::prepareIcon();
         state.loadRemainingData();
         ApplicationSetup::keepDrawnIcons();
+        ApplicationSetup::sweepLeftovers();
         StartupTrace::mark("after first frame");
     });
-    openRequest(state, requestOf(QCoreApplication::arguments()));
+    // What each request opened, for a driver to read.
+    const QByteArray opened = StartRequest::open(state, request);
+    if (!request.isEmpty())
+        StartupTrace::say(("request: " + opened).constData());
     QObject::connect(instance.get(), &SingleInstance::messageReceived, &window,
         [&state, &window](const QByteArray &message) {
-            const QStringList request = decodedRequest(message);
-            openRequest(state, request);
+            const QByteArray handled = StartRequest::open(state, StartRequest::decoded(message));
             if (window.isMinimized())
                 window.showNormal();
             window.show();
             window.raise();
             window.activateWindow();
-            StartupTrace::say(request.isEmpty()
-                    ? "request: front"
-                    : qPrintable(QStringLiteral("request: preview ") + request.join(u' ')));
+            StartupTrace::say(("request: " + handled).constData());
         });
     instance->acceptRequests();
     window.show();

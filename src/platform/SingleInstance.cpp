@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <cerrno>
@@ -98,11 +97,9 @@ std::optional<QString> privacyProblem(const QByteArray &folder)
     return std::nullopt;
 }
 
-// Makes the fallback folder (0700) where it is missing; why it cannot serve otherwise.
-std::optional<QString> preparedFallback(const QByteArray &folder)
+// Makes the lock's folder (0700) where it is missing; why it cannot serve otherwise.
+std::optional<QString> preparedFolder(const QByteArray &folder)
 {
-    if (folder.isEmpty())
-        return QStringLiteral("没有缓存文件夹");
     const qsizetype slash = folder.lastIndexOf('/');
     QDir().mkpath(QFile::decodeName(folder.left(slash)));
     if (::mkdir(folder.constData(), 0700) == 0)
@@ -112,92 +109,196 @@ std::optional<QString> preparedFallback(const QByteArray &folder)
     return privacyProblem(folder);
 }
 
-// The lock's folder when the runtime folder cannot hold it: one in Kelo's cache folder.
-QByteArray lockFallbackFolder()
+// The runtime folder when it is the user's own and private; empty otherwise (the reason in
+// reasons).
+QByteArray privateRuntimeFolder(QStringList &reasons)
 {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (cache.isEmpty())
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime)) {
+        reasons.append(QStringLiteral("没有运行时文件夹 (XDG_RUNTIME_DIR)"));
         return {};
-    return QFile::encodeName(cache + QStringLiteral("/Kelo/instance"));
+    }
+    const QByteArray folder = QFile::encodeName(runtime);
+    if (const std::optional<QString> problem = privacyProblem(folder)) {
+        reasons.append(*problem);
+        return {};
+    }
+    return folder;
+}
+
+// Makes room at path for a file of our own: nothing there, or what is there removed (an empty
+// folder too). False when something stays.
+bool cleared(const QByteArray &path)
+{
+    struct stat status
+    {
+    };
+    if (::lstat(path.constData(), &status) != 0)
+        return errno == ENOENT;
+    if (S_ISDIR(status.st_mode))
+        return ::rmdir(path.constData()) == 0;
+    return ::unlink(path.constData()) == 0;
+}
+
+// The socket path a lock file names: written whole (ending in a line feed) by the start that
+// holds it, once it listens.
+QByteArray socketPathIn(int lock)
+{
+    if (lock < 0)
+        return {};
+    char buffer[4096];
+    const ssize_t count = ::pread(lock, buffer, sizeof buffer, 0);
+    if (count < 2 || buffer[0] != '/' || buffer[count - 1] != '\n')
+        return {};
+    return QByteArray(buffer, qsizetype(count - 1));
 }
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString &key, QObject *parent)
+SingleInstance::SingleInstance(const QString &home, QObject *parent)
     : QObject(parent)
+    , m_name("kelo-"
+          + QCryptographicHash::hash(QFile::encodeName(home), QCryptographicHash::Sha1)
+                .toHex()
+                .left(16))
 {
-    const QByteArray name = "kelo-"
-        + QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     QStringList reasons;
-    // True when the lock in folder settled it: held, or held by the start that runs.
-    const auto settledIn = [this, &name, &reasons](const QByteArray &folder) {
-        const Claim claim = claimIn(folder, name, reasons);
-        if (claim == Claim::held)
-            listen();
-        return claim != Claim::failed;
-    };
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime)) {
-        reasons.append(QStringLiteral("没有运行时文件夹 (XDG_RUNTIME_DIR)"));
-    } else if (const std::optional<QString> problem = privacyProblem(QFile::encodeName(runtime))) {
-        reasons.append(*problem);
-    } else if (settledIn(QFile::encodeName(runtime))) {
+    // Found from the home alone: every start of it looks here first.
+    QByteArray base = QFile::encodeName(QDir::cleanPath(home));
+    if (base.endsWith('/'))
+        base.chop(1);
+    const QByteArray own = base + "/.cache/Kelo/instance";
+    const std::optional<QString> ownProblem = preparedFolder(own);
+    if (ownProblem)
+        reasons.append(*ownProblem);
+    Claim claim = ownProblem ? Claim::failed : claimIn(own, reasons);
+    QStringList runtimeReasons;
+    const QByteArray runtime = privateRuntimeFolder(runtimeReasons);
+    if (claim == Claim::failed) {
+        // The home cannot hold it (read-only, full, not the user's): the runtime folder, which
+        // then guards the starts of this session only.
+        reasons.append(runtimeReasons);
+        if (!runtime.isEmpty())
+            claim = claimIn(runtime, reasons);
+    }
+    if (claim == Claim::held) {
+        listen(runtime);
         return;
     }
-    const QByteArray fallback = lockFallbackFolder();
-    if (const std::optional<QString> problem = preparedFallback(fallback)) {
-        reasons.append(*problem);
-    } else if (settledIn(fallback)) {
+    if (claim == Claim::busy)
         return;
-    }
-    m_socketPath.clear();
     m_problem = QStringLiteral("无法确保只运行一个 Kelo，可能会有第二个窗口同时运行: ")
         + reasons.join(QStringLiteral("; "));
 }
 
-SingleInstance::Claim SingleInstance::claimIn(
-    const QByteArray &folder, const QByteArray &name, QStringList &reasons)
+SingleInstance::Claim SingleInstance::claimIn(const QByteArray &folder, QStringList &reasons)
 {
-    const QByteArray lockPath = folder + '/' + name + ".lock";
-    const int lock = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const QByteArray lockPath = folder + '/' + m_name + ".lock";
+    const auto openLock = [&lockPath] {
+        return ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    };
+    int lock = openLock();
+    // A link or an empty folder in the lock's place (the folder is the user's alone): removed.
+    if (lock < 0 && (errno == ELOOP || errno == EISDIR) && cleared(lockPath))
+        lock = openLock();
     if (lock < 0) {
         reasons.append(
             QStringLiteral("无法打开 %1: %2").arg(QFile::decodeName(lockPath), errorText(errno)));
         return Claim::failed;
     }
+    struct stat status
+    {
+    };
+    if (::fstat(lock, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(lock);
+        reasons.append(QStringLiteral("%1 不是普通文件").arg(QFile::decodeName(lockPath)));
+        return Claim::failed;
+    }
     if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        ::close(lock);
         if (error != EWOULDBLOCK) {
+            ::close(lock);
             reasons.append(QStringLiteral("无法锁定 %1: %2")
                                .arg(QFile::decodeName(lockPath), errorText(error)));
             return Claim::failed;
         }
-        // Held: another start of this account runs, listening beside its lock.
-        m_socketPath = folder + '/' + name + ".socket";
+        // Held: another start of this home runs, and says in the lock where it listens.
+        m_peerLock = lock;
+        m_lockPath = lockPath;
         return Claim::busy;
     }
+    // What a crashed run wrote names a socket nobody listens on.
+    if (::ftruncate(lock, 0) != 0) {
+        reasons.append(
+            QStringLiteral("无法写入 %1: %2").arg(QFile::decodeName(lockPath), errorText(errno)));
+        ::close(lock);
+        return Claim::failed;
+    }
     m_lock = lock;
-    m_socketPath = folder + '/' + name + ".socket";
+    m_lockPath = lockPath;
     return Claim::held;
 }
 
-void SingleInstance::listen()
+void SingleInstance::listen(const QByteArray &runtimeFolder)
 {
-    // Ours: a socket still there is a crashed run's.
-    ::unlink(m_socketPath.constData());
-    const SocketAddress address(m_socketPath);
+    QStringList reasons;
+    QList<QByteArray> folders { m_lockPath.left(m_lockPath.lastIndexOf('/')) };
+    if (!runtimeFolder.isEmpty() && runtimeFolder != folders.first())
+        folders.append(runtimeFolder);
+    const QByteArray steppedAside = m_name + '-' + QByteArray::number(qint64(::getpid()));
+    for (const QByteArray &folder : folders) {
+        // Sockets earlier runs made beside something that stood at the name: theirs, and gone.
+        const QStringList earlier = QDir(QFile::decodeName(folder))
+                                        .entryList({ QFile::decodeName(m_name) + "-*.socket" },
+                                            QDir::System | QDir::Hidden);
+        for (const QString &name : earlier) {
+            const QByteArray path = folder + '/' + QFile::encodeName(name);
+            struct stat status
+            {
+            };
+            if (::lstat(path.constData(), &status) == 0 && S_ISSOCK(status.st_mode))
+                ::unlink(path.constData());
+        }
+        // The name, else one beside it when something that cannot be removed stands there.
+        for (const QByteArray &name : { m_name, steppedAside }) {
+            if (listenAt(folder + '/' + name + ".socket", reasons))
+                return;
+        }
+    }
+    m_problem = reasons.join(QStringLiteral("; "));
+}
+
+bool SingleInstance::listenAt(const QByteArray &path, QStringList &reasons)
+{
+    // Ours (the lock is held): a socket still there is a crashed run's.
+    if (!cleared(path)) {
+        reasons.append(
+            QStringLiteral("无法移除 %1: %2").arg(QFile::decodeName(path), errorText(errno)));
+        return false;
+    }
+    const SocketAddress address(path);
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listener < 0 || !address.isValid()
         || ::bind(listener, address.get(), SocketAddress::size()) != 0
         || ::listen(listener, 16) != 0) {
-        m_problem = QStringLiteral("无法监听 %1: %2")
-                        .arg(QFile::decodeName(m_socketPath), errorText(errno));
+        reasons.append(
+            QStringLiteral("无法监听 %1: %2").arg(QFile::decodeName(path), errorText(errno)));
         if (listener >= 0)
             ::close(listener);
-        return;
+        return false;
+    }
+    // Said to later starts only now that it answers.
+    const QByteArray said = path + '\n';
+    if (::pwrite(m_lock, said.constData(), size_t(said.size()), 0) != said.size()) {
+        reasons.append(
+            QStringLiteral("无法写入 %1: %2").arg(QFile::decodeName(m_lockPath), errorText(errno)));
+        ::close(listener);
+        ::unlink(path.constData());
+        return false;
     }
     m_listener = listener;
+    m_socketPath = path;
+    return true;
 }
 
 SingleInstance::~SingleInstance()
@@ -207,21 +308,32 @@ SingleInstance::~SingleInstance()
         ::unlink(m_socketPath.constData());
         ::close(m_listener);
     }
-    if (m_lock >= 0)
+    if (m_lock >= 0) {
+        [[maybe_unused]] const int emptied = ::ftruncate(m_lock, 0);
         ::close(m_lock);
+    }
+    if (m_peerLock >= 0)
+        ::close(m_peerLock);
+}
+
+QByteArray SingleInstance::socketPath() const
+{
+    return m_lock >= 0 ? m_socketPath : socketPathIn(m_peerLock);
 }
 
 bool SingleInstance::handOver(const QByteArray &message, int timeoutMs) const
 {
-    const SocketAddress address(m_socketPath);
-    if (!address.isValid())
+    if (m_peerLock < 0)
         return false;
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (connection < 0)
-            return false;
-        if (::connect(connection, address.get(), SocketAddress::size()) == 0) {
+        // Read again each time: the running start may not listen yet, or have moved.
+        const QByteArray path = socketPathIn(m_peerLock);
+        const SocketAddress address(path);
+        const int connection = !path.isEmpty() && address.isValid()
+            ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)
+            : -1;
+        if (connection >= 0 && ::connect(connection, address.get(), SocketAddress::size()) == 0) {
             qsizetype sent = 0;
             while (sent < message.size()) {
                 const ssize_t count = ::send(connection, message.constData() + sent,
@@ -235,8 +347,9 @@ bool SingleInstance::handOver(const QByteArray &message, int timeoutMs) const
             ::close(connection);
             return sent == message.size();
         }
-        ::close(connection);
-        // The running start may not listen yet: it holds the lock from its first moment.
+        if (connection >= 0)
+            ::close(connection);
+        // The running start holds the lock from its first moment, and listens a moment later.
         if (deadline.hasExpired())
             return false;
         QThread::msleep(50);

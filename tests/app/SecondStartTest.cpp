@@ -1,18 +1,69 @@
-// A second start of the program for the same account opens no second window over the same data:
-// it hands its request to the running window and ends with 0.
+// A second start of the program for the same home opens no second window over the same data: it
+// hands its request to the running window and ends with 0, whatever runtime folder each start's
+// environment names and whatever stands at the socket's name. A file named in bytes that are no
+// UTF-8 is the very file opened, from the command line and from the hand-over, and a name that
+// no longer names a file is said so, never taken for a look-alike.
 #include "support/Paths.h"
 #include "support/ProbeProcess.h"
 
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using TestSupport::waitForLine;
+
+QProcessEnvironment traced()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KELO_STARTUP_TRACE"), QStringLiteral("1"));
+    return environment;
+}
+
+// A start of the program from a shell in folder, its words given with printf(1)'s backslash escapes
+// so that they can hold any byte (a name that is no UTF-8 cannot pass through a QString).
+void startFromShell(QProcess &process, const QProcessEnvironment &environment,
+    const QString &folder, const QStringList &escapedWords)
+{
+    QString script = QStringLiteral("exec \"$0\"");
+    for (const QString &word : escapedWords)
+        script += QStringLiteral(" \"$(printf '%b' '%1')\"").arg(word);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"), script, TestSupport::buildPath(QStringLiteral("kelo")) });
+    ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
+}
+
+// A later start that must hand over and end with 0, soon (a stale socket would hold it 10 s).
+void handsOver(QProcess &second)
+{
+    QDeadlineTimer soon(8000);
+    ASSERT_TRUE(second.waitForFinished(120000));
+    EXPECT_FALSE(soon.hasExpired()) << "it did not wait for an answer";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_FALSE(second.readAllStandardOutput().contains("first-paint")) << "no second window";
+}
+
+void writeBytes(const QByteArray &path, const QByteArray &bytes)
+{
+    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(file, 0) << path.toStdString();
+    EXPECT_EQ(::write(file, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(file);
+}
 
 TEST(SecondStart, HandsItsPreviewToTheRunningWindowAndEnds)
 {
@@ -42,6 +93,101 @@ TEST(SecondStart, HandsItsPreviewToTheRunningWindowAndEnds)
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     EXPECT_FALSE(second.readAllStandardOutput().contains("first-paint")) << "no second window";
     EXPECT_TRUE(waitForLine(window, "request: preview text " + QFile::encodeName(note.fileName())));
+
+    window.write("close\n");
+    EXPECT_TRUE(window.waitForFinished(120000));
+}
+
+TEST(SecondStart, AFileNamedInBytesThatAreNoUtf8IsTheFileOpened)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray here = QFile::encodeName(folder.path());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("picture.png"))));
+    QFile source(folder.filePath(QStringLiteral("picture.png")));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray png = source.readAll();
+    // A GBK name, the look-alike its lossy decoding gives, and a Latin-1 name.
+    const QByteArray gbk = here + "/gbk\326\320.png";
+    const QByteArray lookAlike = here + "/gbk\xEF\xBF\xBD\xEF\xBF\xBD.png";
+    const QByteArray latin1 = here + "/caf\351.png";
+    for (const QByteArray &name : { gbk, lookAlike, latin1 })
+        writeBytes(name, png);
+
+    QProcess window;
+    startFromShell(window, traced(), folder.path(),
+        { QStringLiteral("--preview"), QStringLiteral("image"),
+            QStringLiteral("gbk\\326\\320.png") });
+    // Said as the window opens it, before its first frame.
+    ASSERT_TRUE(waitForLine(window, "request: preview image " + gbk))
+        << window.readAllStandardError().toStdString();
+    ASSERT_TRUE(waitForLine(window, "first-paint"));
+
+    QProcess second;
+    startFromShell(second, traced(), folder.path(),
+        { QStringLiteral("--preview"), QStringLiteral("image"), QStringLiteral("caf\\351.png") });
+    handsOver(second);
+    EXPECT_TRUE(waitForLine(window, "request: preview image " + latin1));
+
+    // Gone since it was named: said so; the look-alike beside it is not opened.
+    ASSERT_EQ(::unlink(gbk.constData()), 0);
+    QProcess third;
+    startFromShell(third, traced(), folder.path(),
+        { QStringLiteral("--preview"), QStringLiteral("image"),
+            QStringLiteral("gbk\\326\\320.png") });
+    handsOver(third);
+    EXPECT_TRUE(waitForLine(window, "request: not found " + gbk));
+
+    window.write("close\n");
+    EXPECT_TRUE(window.waitForFinished(120000));
+    ::unlink(latin1.constData()); // QTemporaryDir cannot reach it by a QString
+}
+
+TEST(SecondStart, FindsTheWindowWhateverRuntimeFolderItWasGivenAndWhateverStandsAtTheSocket)
+{
+    // Before the window starts, a folder with a file in it where its socket would go.
+    const QByteArray name = "kelo-"
+        + QCryptographicHash::hash(QFile::encodeName(QDir::homePath()), QCryptographicHash::Sha1)
+              .toHex()
+              .left(16);
+    const QString lockFolder = QDir::homePath() + QStringLiteral("/.cache/Kelo/instance");
+    ASSERT_TRUE(QDir().mkpath(lockFolder));
+    ::chmod(QFile::encodeName(lockFolder).constData(), 0700);
+    const QString blocking = lockFolder + QLatin1Char('/') + QFile::decodeName(name) + ".socket";
+    ASSERT_TRUE(QDir().mkpath(blocking + QStringLiteral("/inside")));
+
+    QProcess window;
+    window.setProcessEnvironment(traced());
+    window.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
+    ASSERT_TRUE(window.waitForStarted()) << window.errorString().toStdString();
+    ASSERT_TRUE(waitForLine(window, "first-paint")) << window.readAllStandardError().toStdString();
+
+    // As from cron or su -: no runtime folder; and another account's (only root can make one).
+    QTemporaryDir others;
+    ASSERT_TRUE(others.isValid());
+    const bool canGiveAway
+        = ::chown(QFile::encodeName(others.path()).constData(), 65534, 65534) == 0
+        && ::geteuid() != 65534;
+    QList<std::optional<QString>> runtimes { std::nullopt };
+    if (canGiveAway)
+        runtimes.append(others.path());
+    for (const std::optional<QString> &runtime : runtimes) {
+        SCOPED_TRACE(runtime ? "another account's runtime folder" : "no runtime folder");
+        QProcessEnvironment environment = traced();
+        if (runtime)
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), *runtime);
+        else
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        QProcess later;
+        later.setProcessEnvironment(environment);
+        later.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
+        ASSERT_TRUE(later.waitForStarted());
+        handsOver(later);
+        EXPECT_TRUE(waitForLine(window, "request: front"));
+    }
+    EXPECT_TRUE(QFile::exists(blocking + QStringLiteral("/inside"))) << "stepped around, untouched";
 
     window.write("close\n");
     EXPECT_TRUE(window.waitForFinished(120000));

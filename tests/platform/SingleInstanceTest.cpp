@@ -1,7 +1,8 @@
-// One start of an account runs: a later one hands its request over, and a socket left by a run
-// that crashed is taken over. The lock lives only in a folder no other account can reach: the
-// runtime folder when it is the user's own, else a private folder in the cache folder, and a start
-// that can have neither says so.
+// One start of a home runs: a later one hands its request over, and a socket left by a run that
+// crashed is taken over. The lock lives in the home itself (its .cache/Kelo/instance, 0700), so a
+// start finds the running one whatever runtime or cache folder its environment names; the runtime
+// folder holds it only when the home cannot. Whatever stands at the socket's name is cleared or
+// stepped around, and a start that can have no lock at all says so.
 #include "platform/SingleInstance.h"
 
 #include "support/Waiting.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -24,67 +24,10 @@
 
 namespace {
 
-QString freshKey()
-{
-    return QUuid::createUuid().toString();
-}
+constexpr auto kPrivate = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
-TEST(SingleInstance, ALaterStartHandsItsRequestToTheRunningOne)
-{
-    const QString key = freshKey();
-    SingleInstance first(key);
-    ASSERT_TRUE(first.isPrimary()) << first.problem().toStdString();
-    QList<QByteArray> received;
-    QObject::connect(&first, &SingleInstance::messageReceived, &first,
-        [&received](const QByteArray &message) { received.append(message); });
-
-    {
-        SingleInstance second(key);
-        EXPECT_FALSE(second.isPrimary());
-        EXPECT_TRUE(second.problem().isEmpty());
-        // Handed over before the running one looks: it waits in the backlog.
-        EXPECT_TRUE(second.handOver(QByteArray("text\0/tmp/a b.txt", 17)));
-        EXPECT_TRUE(second.handOver(QByteArray()));
-    }
-    first.acceptRequests();
-    ASSERT_TRUE(TestSupport::waitFor([&received] { return received.size() == 2; }));
-    EXPECT_EQ(received.at(0), QByteArray("text\0/tmp/a b.txt", 17));
-    EXPECT_EQ(received.at(1), QByteArray());
-
-    SingleInstance other(freshKey());
-    EXPECT_TRUE(other.isPrimary()) << "another account runs apart";
-}
-
-TEST(SingleInstance, ASocketLeftByACrashedRunIsTakenOver)
-{
-    const QString key = freshKey();
-    QByteArray socketPath;
-    {
-        SingleInstance crashed(key);
-        ASSERT_TRUE(crashed.isPrimary());
-        socketPath = crashed.socketPath();
-    }
-    // What a run killed with -9 leaves: the socket file, bound once, nobody listening.
-    ASSERT_FALSE(socketPath.isEmpty());
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
-    const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    ::close(stale);
-
-    SingleInstance next(key);
-    EXPECT_TRUE(next.isPrimary()) << next.problem().toStdString();
-    next.acceptRequests();
-    QSignalSpy received(&next, &SingleInstance::messageReceived);
-    SingleInstance later(key);
-    EXPECT_FALSE(later.isPrimary());
-    EXPECT_TRUE(later.handOver("raise"));
-    ASSERT_TRUE(TestSupport::waitFor([&received] { return received.size() == 1; }));
-}
-
-// Restores the folders' variables a test changes.
-class SingleInstanceFolders : public ::testing::Test
+// Restores the folders' variables a test changes, and gives each test homes of its own.
+class SingleInstanceHomes : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -110,115 +53,265 @@ protected:
             return std::nullopt;
         return qgetenv(name);
     }
-    QString folder(const QString &name, QFile::Permissions permissions) const
+    static void setRuntime(const std::optional<QString> &folder)
+    {
+        if (folder)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(*folder));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    QString folder(const QString &name, QFile::Permissions permissions = kPrivate) const
     {
         const QString path = scratch.filePath(name);
         EXPECT_TRUE(QDir().mkpath(path));
         QFile::setPermissions(path, permissions);
         return path;
     }
+    QString home(const QString &name) const { return folder(QStringLiteral("homes/") + name); }
+    static QString lockFolderOf(const QString &home)
+    {
+        return home + QStringLiteral("/.cache/Kelo/instance");
+    }
 
     QTemporaryDir scratch;
-    QString fallback() const { return QDir::homePath() + QStringLiteral("/.cache/Kelo/instance"); }
 
 private:
     std::optional<QByteArray> m_runtime = saved("XDG_RUNTIME_DIR");
     std::optional<QByteArray> m_cache = saved("XDG_CACHE_HOME");
 };
 
-TEST_F(SingleInstanceFolders, TheLockStaysInAFolderOfTheUsersOwnAndTheGuardHolds)
+TEST_F(SingleInstanceHomes, ALaterStartHandsItsRequestToTheRunningOne)
 {
-    constexpr auto kPrivate = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    const QString own = folder(QStringLiteral("own"), kPrivate);
+    const QString key = home(QStringLiteral("one"));
+    SingleInstance first(key);
+    ASSERT_TRUE(first.isPrimary()) << first.problem().toStdString();
+    QList<QByteArray> received;
+    QObject::connect(&first, &SingleInstance::messageReceived, &first,
+        [&received](const QByteArray &message) { received.append(message); });
+
+    {
+        SingleInstance second(key);
+        EXPECT_FALSE(second.isPrimary());
+        EXPECT_TRUE(second.problem().isEmpty());
+        EXPECT_EQ(second.socketPath(), first.socketPath()) << "the lock says where it listens";
+        // Handed over before the running one looks: it waits in the backlog.
+        EXPECT_TRUE(second.handOver(QByteArray("text\0/tmp/a b.txt", 17)));
+        EXPECT_TRUE(second.handOver(QByteArray()));
+    }
+    first.acceptRequests();
+    ASSERT_TRUE(TestSupport::waitFor([&received] { return received.size() == 2; }));
+    EXPECT_EQ(received.at(0), QByteArray("text\0/tmp/a b.txt", 17));
+    EXPECT_EQ(received.at(1), QByteArray());
+
+    SingleInstance other(home(QStringLiteral("two")));
+    EXPECT_TRUE(other.isPrimary()) << "another home runs apart";
+}
+
+TEST_F(SingleInstanceHomes, ASocketLeftByACrashedRunIsTakenOver)
+{
+    const QString key = home(QStringLiteral("crashed"));
+    QByteArray socketPath;
+    QByteArray lockPath;
+    {
+        SingleInstance crashed(key);
+        ASSERT_TRUE(crashed.isPrimary());
+        socketPath = crashed.socketPath();
+        lockPath = crashed.lockPath();
+    }
+    // What a run killed with -9 leaves: the socket file, bound once, nobody listening, and the
+    // lock file still naming it.
+    ASSERT_FALSE(socketPath.isEmpty());
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(stale, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ::close(stale);
+    QFile lock(QFile::decodeName(lockPath));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(socketPath + '\n');
+    lock.close();
+
+    SingleInstance next(key);
+    EXPECT_TRUE(next.isPrimary()) << next.problem().toStdString();
+    next.acceptRequests();
+    QSignalSpy received(&next, &SingleInstance::messageReceived);
+    SingleInstance later(key);
+    EXPECT_FALSE(later.isPrimary());
+    EXPECT_TRUE(later.handOver("raise"));
+    ASSERT_TRUE(TestSupport::waitFor([&received] { return received.size() == 1; }));
+}
+
+TEST_F(SingleInstanceHomes, StartsOfOneHomeFindEachOtherWhateverFoldersTheirEnvironmentsName)
+{
+    const QString session = folder(QStringLiteral("session"));
     const QString open = folder(QStringLiteral("open"),
         kPrivate | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     const QString linked = scratch.filePath(QStringLiteral("linked"));
-    ASSERT_TRUE(QFile::link(own, linked));
-    // What another account made first: its own folder, 0700.
-    const QString others = folder(QStringLiteral("others"), kPrivate);
+    ASSERT_TRUE(QFile::link(session, linked));
+    // What another account made: its own folder, 0700.
+    const QString others = folder(QStringLiteral("others"));
     const bool canGiveAway
         = ::chown(QFile::encodeName(others).constData(), 65534, 65534) == 0 && ::geteuid() != 65534;
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(QDir::homePath() + QStringLiteral("/.cache")));
 
     struct Case
     {
         const char *what;
-        std::optional<QString> runtime;
-        QString lockFolder;
+        std::optional<QString> first; // the runtime folder of the running start
+        std::optional<QString> later; // that of the later one
     };
     const std::vector<Case> cases {
-        { "the user's runtime folder", own, own },
-        { "no runtime folder", std::nullopt, fallback() },
-        { "a relative runtime folder", QStringLiteral("run/user"), fallback() },
-        { "a runtime folder others may enter", open, fallback() },
-        { "a runtime folder that is a link", linked, fallback() },
-        { "another account's runtime folder", canGiveAway ? others : QString(), fallback() },
+        { "the session's, then none (cron, su -)", session, std::nullopt },
+        { "none, then the session's", std::nullopt, session },
+        { "the session's, then a relative one", session, QStringLiteral("run/user") },
+        { "the session's, then one others may enter", session, open },
+        { "the session's, then a link to it", session, linked },
+        { "the session's, then another account's", session,
+            canGiveAway ? std::optional<QString>(others) : std::nullopt },
     };
+    int round = 0;
     for (const Case &each : cases) {
         SCOPED_TRACE(each.what);
-        if (each.runtime && each.runtime->isEmpty())
-            continue; // only root can give a folder away
-        if (each.runtime)
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(*each.runtime));
-        else
-            qunsetenv("XDG_RUNTIME_DIR");
-        const QString key = freshKey();
+        const QString key = home(QString::number(++round));
+        setRuntime(each.first);
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("cache-a"))));
         SingleInstance first(key);
         ASSERT_TRUE(first.isPrimary()) << first.problem().toStdString();
         EXPECT_TRUE(first.problem().isEmpty()) << first.problem().toStdString();
-        EXPECT_EQ(QFileInfo(QFile::decodeName(first.socketPath())).path(), each.lockFolder);
-        SingleInstance second(key);
-        EXPECT_FALSE(second.isPrimary());
-        EXPECT_TRUE(second.problem().isEmpty()) << second.problem().toStdString();
-        EXPECT_TRUE(second.handOver("raise", 2000));
+        EXPECT_EQ(QFileInfo(QFile::decodeName(first.lockPath())).path(), lockFolderOf(key));
+        first.acceptRequests();
+        QSignalSpy received(&first, &SingleInstance::messageReceived);
+
+        setRuntime(each.later);
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(scratch.filePath(QStringLiteral("cache-b"))));
+        SingleInstance later(key);
+        EXPECT_FALSE(later.isPrimary()) << "one home, one running start";
+        EXPECT_TRUE(later.problem().isEmpty()) << later.problem().toStdString();
+        EXPECT_TRUE(later.handOver("raise", 5000));
+        EXPECT_TRUE(TestSupport::waitFor([&received] { return received.size() == 1; }));
     }
     struct stat made
     {
     };
-    ASSERT_EQ(::stat(QFile::encodeName(fallback()).constData(), &made), 0);
+    ASSERT_EQ(
+        ::stat(QFile::encodeName(lockFolderOf(home(QStringLiteral("1")))).constData(), &made), 0);
     EXPECT_TRUE(S_ISDIR(made.st_mode));
     EXPECT_EQ(made.st_mode & 0777, 0700u);
-    EXPECT_TRUE(QDir(QStringLiteral("/")).entryList({ QStringLiteral("kelo-*") }).isEmpty())
-        << "nothing at the root of the file system";
+    EXPECT_TRUE(QDir(session).entryList({ QStringLiteral("kelo-*") }).isEmpty())
+        << "nothing of the lock in the runtime folder while the home holds it";
+    EXPECT_FALSE(QFileInfo::exists(scratch.filePath(QStringLiteral("cache-a/Kelo"))));
 }
 
-TEST_F(SingleInstanceFolders, AFolderAtTheLocksNameMovesTheLockToThePrivateFolder)
+TEST_F(SingleInstanceHomes, WhatStandsAtTheSocketsNameIsClearedOrSteppedAround)
 {
-    const QString own
-        = folder(QStringLiteral("own"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(own));
-    const QString key = freshKey();
-    QString lockPath;
+    setRuntime(std::nullopt);
+    const QString outside = scratch.filePath(QStringLiteral("outside.txt"));
+    QFile kept(outside);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("kept");
+    kept.close();
+
+    enum class Entry { emptyFolder, fullFolder, file, link, danglingLink };
+    struct Case
     {
-        SingleInstance probe(key);
-        ASSERT_TRUE(probe.isPrimary());
-        lockPath = QFile::decodeName(probe.socketPath())
-                       .replace(QStringLiteral(".socket"), QStringLiteral(".lock"));
+        const char *what;
+        Entry entry;
+    };
+    const std::vector<Case> cases {
+        { "an empty folder", Entry::emptyFolder },
+        { "a folder with a file in it", Entry::fullFolder },
+        { "a regular file", Entry::file },
+        { "a link to a file elsewhere", Entry::link },
+        { "a link to nothing", Entry::danglingLink },
+    };
+    int round = 0;
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        const QString key = home(QStringLiteral("entry-") + QString::number(++round));
+        QString socketName;
+        {
+            SingleInstance probe(key);
+            ASSERT_TRUE(probe.isPrimary());
+            socketName = QFile::decodeName(probe.socketPath());
+        }
+        switch (each.entry) {
+        case Entry::emptyFolder:
+            ASSERT_TRUE(QDir().mkdir(socketName));
+            break;
+        case Entry::fullFolder: {
+            ASSERT_TRUE(QDir().mkdir(socketName));
+            QFile inside(socketName + QStringLiteral("/inside"));
+            ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+            break;
+        }
+        case Entry::file: {
+            QFile file(socketName);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            break;
+        }
+        case Entry::link:
+            ASSERT_TRUE(QFile::link(outside, socketName));
+            break;
+        case Entry::danglingLink:
+            ASSERT_TRUE(QFile::link(scratch.filePath(QStringLiteral("nothing")), socketName));
+            break;
+        }
+
+        SingleInstance first(key);
+        ASSERT_TRUE(first.isPrimary()) << first.problem().toStdString();
+        first.acceptRequests();
+        QSignalSpy received(&first, &SingleInstance::messageReceived);
+        SingleInstance later(key);
+        EXPECT_FALSE(later.isPrimary());
+        EXPECT_TRUE(later.handOver("raise", 5000)) << "answered at once, not after a wait";
+        EXPECT_TRUE(TestSupport::waitFor([&received] { return received.size() == 1; }));
+        if (each.entry == Entry::fullFolder) {
+            EXPECT_NE(QFile::decodeName(first.socketPath()), socketName);
+            EXPECT_TRUE(QFileInfo::exists(socketName + QStringLiteral("/inside")));
+        }
     }
-    ASSERT_TRUE(QFile::exists(lockPath));
-    ASSERT_TRUE(QFile::remove(lockPath));
-    ASSERT_TRUE(QDir().mkdir(lockPath));
+    EXPECT_TRUE(QFileInfo::exists(outside)) << "a link's target is never touched";
+}
+
+TEST_F(SingleInstanceHomes, AHomeThatCannotHoldTheLockLeavesItToTheRuntimeFolder)
+{
+    const QString runtime = folder(QStringLiteral("runtime"));
+    setRuntime(runtime);
+    const QString key = home(QStringLiteral("blocked"));
+    // The cache folder's place is taken by a file: the home can hold no lock.
+    QFile blocker(key + QStringLiteral("/.cache"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
 
     SingleInstance first(key);
     ASSERT_TRUE(first.isPrimary()) << first.problem().toStdString();
-    EXPECT_EQ(QFileInfo(QFile::decodeName(first.socketPath())).path(), fallback());
-    SingleInstance second(key);
-    EXPECT_FALSE(second.isPrimary());
-    EXPECT_TRUE(second.problem().isEmpty());
-    EXPECT_TRUE(second.handOver("raise", 2000));
+    EXPECT_EQ(QFileInfo(QFile::decodeName(first.lockPath())).path(), runtime);
+    SingleInstance later(key);
+    EXPECT_FALSE(later.isPrimary());
+    EXPECT_TRUE(later.problem().isEmpty());
+    EXPECT_TRUE(later.handOver("raise", 2000));
+
+    // Neither the home nor a runtime folder: said, with both reasons.
+    setRuntime(std::nullopt);
+    SingleInstance alone(key);
+    EXPECT_FALSE(alone.isGuarded());
+    EXPECT_FALSE(alone.isPrimary());
+    EXPECT_TRUE(alone.problem().contains(QStringLiteral("无法确保只运行一个 Kelo")))
+        << alone.problem().toStdString();
+    EXPECT_TRUE(alone.problem().contains(QStringLiteral("XDG_RUNTIME_DIR")));
+    EXPECT_TRUE(alone.problem().contains(key + QStringLiteral("/.cache")))
+        << alone.problem().toStdString();
 }
 
-TEST_F(SingleInstanceFolders, ARequestReachesTheRunningStartInAFolderDeeperThanASocketAddress)
+TEST_F(SingleInstanceHomes, ARequestReachesTheRunningStartInAFolderDeeperThanASocketAddress)
 {
-    // A socket's address holds 108 bytes: a deep home folder's cache lies beyond.
+    // A socket's address holds 108 bytes: a deep home folder lies beyond.
     QString deep = scratch.path();
     while (deep.size() < 160)
         deep += QStringLiteral("/a-rather-long-folder-name");
     ASSERT_TRUE(QDir().mkpath(deep));
-    qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(deep));
-    const QString key = freshKey();
-    SingleInstance first(key);
+    setRuntime(std::nullopt);
+    SingleInstance first(deep);
     ASSERT_TRUE(first.isPrimary()) << first.problem().toStdString();
     ASSERT_GT(first.socketPath().size(), 108);
     QList<QByteArray> received;
@@ -226,30 +319,11 @@ TEST_F(SingleInstanceFolders, ARequestReachesTheRunningStartInAFolderDeeperThanA
         [&received](const QByteArray &message) { received.append(message); });
     first.acceptRequests();
 
-    SingleInstance second(key);
+    SingleInstance second(deep);
     EXPECT_FALSE(second.isPrimary());
     EXPECT_TRUE(second.handOver("raise", 2000));
     ASSERT_TRUE(TestSupport::waitFor([&received] { return received.size() == 1; }));
     EXPECT_EQ(received.first(), QByteArray("raise"));
-}
-
-TEST_F(SingleInstanceFolders, AStartThatCanHaveNoLockSaysWhy)
-{
-    qunsetenv("XDG_RUNTIME_DIR");
-    // The cache folder's place is taken by a file: no private folder can be made.
-    const QString blocked = scratch.filePath(QStringLiteral("cache"));
-    QFile file(blocked);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(blocked));
-
-    SingleInstance start(freshKey());
-    EXPECT_FALSE(start.isGuarded());
-    EXPECT_FALSE(start.isPrimary());
-    EXPECT_TRUE(start.problem().contains(QStringLiteral("无法确保只运行一个 Kelo")))
-        << start.problem().toStdString();
-    EXPECT_TRUE(start.problem().contains(QStringLiteral("XDG_RUNTIME_DIR")));
-    EXPECT_TRUE(start.problem().contains(blocked)) << start.problem().toStdString();
 }
 
 } // namespace
