@@ -19,13 +19,14 @@ QByteArray readSessionStat(const QString &path)
     return file.read(4096);
 }
 
-} // namespace
+// An environment past this is no service's: read no further.
+constexpr qint64 kLongestEnvironment = 1024 * 1024;
 
-QList<Member> members(int leader, const QString &procRoot)
+// The pid and start time of each live process of Kelo's user under procRoot that keep(folder,
+// pid) accepts, oldest first.
+template<typename Keep> QList<Member> liveMembers(const QString &procRoot, Keep keep)
 {
     QList<Member> found;
-    if (leader <= 1)
-        return found;
     const uint uid = ::getuid();
     const QStringList entries = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
@@ -44,7 +45,7 @@ QList<Member> members(int leader, const QString &procRoot)
         const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
         if (fields.size() < 20 || fields[0] == "Z" || fields[0] == "X")
             continue;
-        if (fields[2].toLongLong() != leader && fields[3].toLongLong() != leader)
+        if (!keep(folder, pid, fields))
             continue;
         found.append({ pid, fields[19].toULongLong() });
     }
@@ -52,6 +53,34 @@ QList<Member> members(int leader, const QString &procRoot)
         return a.startTicks != b.startTicks ? a.startTicks < b.startTicks : a.pid < b.pid;
     });
     return found;
+}
+
+} // namespace
+
+QList<Member> members(int leader, const QString &procRoot)
+{
+    if (leader <= 1)
+        return {};
+    return liveMembers(procRoot, [leader](const QString &, int, const QList<QByteArray> &fields) {
+        return fields[2].toLongLong() == leader || fields[3].toLongLong() == leader;
+    });
+}
+
+QList<Member> withEnvironmentEntry(const QByteArray &entry, const QString &procRoot)
+{
+    if (entry.isEmpty())
+        return {};
+    const int self = int(::getpid());
+    return liveMembers(
+        procRoot, [&entry, self](const QString &folder, int pid, const QList<QByteArray> &) {
+            if (pid == self)
+                return false;
+            QFile file(folder + QStringLiteral("/environ"));
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray environment = file.read(kLongestEnvironment);
+            return environment.split('\0').contains(entry);
+        });
 }
 
 std::optional<int> groupOf(int pid)

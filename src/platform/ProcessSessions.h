@@ -23,6 +23,12 @@ struct Member
 // None for leader <= 1.
 QList<Member> members(int leader, const QString &procRoot = QStringLiteral("/proc"));
 
+// The live processes of Kelo's user, Kelo aside, whose environment holds entry ("NAME=value"),
+// oldest first: what a command left running keeps the environment it was started with, also once
+// it has left its session and group (a daemon's setsid) and its parent has ended.
+QList<Member> withEnvironmentEntry(
+    const QByteArray &entry, const QString &procRoot = QStringLiteral("/proc"));
+
 // The process group of pid; none when no such process exists.
 std::optional<int> groupOf(int pid);
 

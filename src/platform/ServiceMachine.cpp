@@ -40,6 +40,10 @@ public:
     {
         return ProcessSessions::members(leader);
     }
+    QList<ProcessSessions::Member> processesWith(const QByteArray &environmentEntry) override
+    {
+        return ProcessSessions::withEnvironmentEntry(environmentEntry);
+    }
     bool groupHasMembers(int group) override { return ProcessSignals::groupHasMembers(group); }
     std::optional<int> groupOf(int pid) override { return ProcessSessions::groupOf(pid); }
 

@@ -57,6 +57,8 @@ public:
     virtual QString bootId() = 0;
     // The live processes of Kelo's user in the process group or session leader led, oldest first.
     virtual QList<ProcessSessions::Member> sessionMembers(int leader) = 0;
+    // The live processes of Kelo's user, Kelo aside, whose environment holds entry, oldest first.
+    virtual QList<ProcessSessions::Member> processesWith(const QByteArray &environmentEntry) = 0;
     virtual bool groupHasMembers(int group) = 0;
     virtual std::optional<int> groupOf(int pid) = 0;
 

@@ -48,10 +48,24 @@ struct FoundRun
     int processGroup = 0;
 };
 
+// The processes carrying the service's mark that started at or after startTicks, oldest first.
+QList<ProcessSessions::Member> markedSince(
+    ServiceMachine &machine, const QString &id, quint64 startTicks)
+{
+    QList<ProcessSessions::Member> marked = machine.processesWith(ServiceLauncher::serviceMark(id));
+    marked.removeIf([startTicks](const ProcessSessions::Member &member) {
+        return member.startTicks < startTicks;
+    });
+    return marked;
+}
+
 // What the command of a launch left running once its shell ended: the members of its scope, or
-// of the session and group it led, the port's listener among them first, else the oldest. Blocks.
-std::optional<ProcessSessions::Member> leftBehind(ServiceMachine &machine, int leader,
-    const QString &unit, std::optional<qint64> port, const ServiceStatusCheck::Probes &probes)
+// of the session and group it led, else (a daemon that left them) the processes started since
+// the launch that carry the service's mark; the port's listener among them first, else the
+// oldest. Blocks.
+std::optional<ProcessSessions::Member> leftBehind(ServiceMachine &machine, const QString &id,
+    int leader, quint64 launchedAt, const QString &unit, std::optional<qint64> port,
+    const ServiceStatusCheck::Probes &probes)
 {
     QList<ProcessSessions::Member> members;
     if (!unit.isEmpty()) {
@@ -67,6 +81,8 @@ std::optional<ProcessSessions::Member> leftBehind(ServiceMachine &machine, int l
     } else {
         members = machine.sessionMembers(leader);
     }
+    if (members.isEmpty())
+        members = markedSince(machine, id, launchedAt);
     std::optional<int> listener;
     if (port && *port >= 1 && *port <= 65535 && probes.findListeningPid)
         listener = probes.findListeningPid(int(*port));
@@ -85,22 +101,49 @@ std::optional<ProcessSignals::ProcessInfo> sameProcess(
     return process;
 }
 
-// Whether the process group and session a stored run's launch led can still be the launch's, once
-// the process it followed is no longer that process. A pid that names a process started later was
-// given away, and a group reached through it proves nothing; only the group's leader can: the
-// launched shell itself, never alive again once a member was followed (it ended first), so a
-// leader's pid naming a process started after the run's own start was given away too.
-bool groupStillOurs(ServiceMachine &machine, const ServiceRun &run)
+// A stored row is only what was written: the scope and process group it names are trusted only
+// as far as the running process shows them (an edited or stale row never gets another group of
+// the user, or another unit, signalled). The scope: one made for this service that holds pid, as
+// the manager lists it. The group: the one pid is in.
+QString checkedScope(
+    ServiceMachine &machine, const QString &id, const QString &unit, int pid, bool askManager)
 {
-    const auto leader = machine.process(run.processGroup);
-    const bool leaderIsLaunch = leader
-        && (run.pid == run.processGroup ? leader->startTime == run.startTicks
-                                        : leader->startTime <= run.startTicks);
-    if (leader && !leaderIsLaunch)
-        return false;
-    const auto followed = machine.process(run.pid);
-    const bool followedGivenAway = followed && followed->startTime != run.startTicks;
-    return !followedGivenAway || leaderIsLaunch;
+    if (unit.isEmpty() || !askManager)
+        return {};
+    const std::optional<UserScope::ParsedUnit> parsed = UserScope::parseUnitName(unit);
+    const std::optional<UserScope::ParsedUnit> own
+        = UserScope::parseUnitName(UserScope::unitName(id, 0));
+    if (!parsed || !own || parsed->serviceId != own->serviceId)
+        return {};
+    const auto processes = machine.userManager().unitProcesses(unit);
+    const bool holds = processes
+        && std::any_of(processes->cbegin(), processes->cend(),
+            [pid](
+                const SystemdUserScope::UnitProcess &process) { return int(process.pid) == pid; });
+    return holds ? unit : QString();
+}
+
+// What a stored run's launch left running once the process it followed ended: the processes
+// started since the run that carry the service's mark, one still in the run's process group
+// first (the group then comes with it). The group's leader, the launched shell, ended before
+// anything was followed: a live process under its pid means the row is not what it says (a pid
+// is not given away while its group has members), and nothing is taken from it. Blocks.
+std::optional<std::pair<ProcessSessions::Member, int>> leftOfRun(
+    ServiceMachine &machine, const QString &id, const ServiceRun &run)
+{
+    if (run.processGroup > 1) {
+        if (const auto leader = machine.process(run.processGroup); leader && !leader->zombie)
+            return std::nullopt;
+    }
+    const QList<ProcessSessions::Member> marked = markedSince(machine, id, run.startTicks);
+    for (const ProcessSessions::Member &member : marked) {
+        if (run.processGroup > 1
+            && machine.groupOf(member.pid) == std::optional<int>(run.processGroup))
+            return std::pair { member, run.processGroup };
+    }
+    if (marked.isEmpty())
+        return std::nullopt;
+    return std::pair { marked.first(), 0 };
 }
 
 // The services of an earlier run still running: their stored runs first, then the scopes the user
@@ -115,21 +158,28 @@ QList<FoundRun> findRunning(
         if (run.pid <= 1 || run.bootId != boot)
             continue;
         if (sameProcess(machine, run.pid, run.startTicks)) {
-            found.append({ it.key(), run.scopeUnit, run.pid, run.startTicks,
-                machine.startDateOfTicks(run.startTicks), run.processGroup });
+            // Only the service's own process (it carries the mark), in the group it is in.
+            const QList<ProcessSessions::Member> marked
+                = markedSince(machine, it.key(), run.startTicks);
+            if (!std::any_of(
+                    marked.cbegin(), marked.cend(), [&run](const ProcessSessions::Member &member) {
+                        return member.pid == run.pid;
+                    }))
+                continue;
+            const int group = machine.groupOf(run.pid) == std::optional<int>(run.processGroup)
+                ? run.processGroup
+                : 0;
+            found.append(
+                { it.key(), checkedScope(machine, it.key(), run.scopeUnit, run.pid, askManager),
+                    run.pid, run.startTicks, machine.startDateOfTicks(run.startTicks), group });
             continue;
         }
-        // The process followed has ended, but its command's group may still have members
-        // (never older than the launch: a group id is not reused while members remain).
-        if (!run.scopeUnit.isEmpty() || run.processGroup <= 1 || !groupStillOurs(machine, run))
+        // The process followed has ended, but what its command started may still run.
+        if (!run.scopeUnit.isEmpty())
             continue;
-        QList<ProcessSessions::Member> members = machine.sessionMembers(run.processGroup);
-        members.removeIf([&](const ProcessSessions::Member &member) {
-            return member.startTicks < run.startTicks;
-        });
-        if (const auto member = LeftProcesses::chosen(members, std::nullopt))
-            found.append({ it.key(), QString(), member->pid, member->startTicks,
-                machine.startDateOfTicks(member->startTicks), run.processGroup });
+        if (const auto left = leftOfRun(machine, it.key(), run))
+            found.append({ it.key(), QString(), left->first.pid, left->first.startTicks,
+                machine.startDateOfTicks(left->first.startTicks), left->second });
     }
     if (!askManager)
         return found;
@@ -301,6 +351,8 @@ void ProcessControlService::follow(
     const QString unit = ended->unit;
     const int group = ended->processGroup;
     const std::optional<qint64> port = ended->port;
+    const QString id = ended->id;
+    const quint64 launchedAt = ended->startTicks;
     if ((group <= 1 && unit.isEmpty()) || ended->stopping) {
         if (then)
             then(false);
@@ -309,8 +361,8 @@ void ProcessControlService::follow(
     std::weak_ptr<OwnProcess> weak = ended;
     runInBackground(
         this,
-        [machine = m_machine, group, unit, port, probes = m_probes] {
-            return leftBehind(*machine, group, unit, port, probes);
+        [machine = m_machine, id, group, launchedAt, unit, port, probes = m_probes] {
+            return leftBehind(*machine, id, group, launchedAt, unit, port, probes);
         },
         [this, weak, then = std::move(then)](const std::optional<ProcessSessions::Member> &left) {
             const auto ended = weak.lock();
@@ -479,7 +531,7 @@ std::optional<QString> ProcessControlService::launch(
     const MonitoredService &service, const QString &folder, const QString &unit)
 {
     ServiceMachine::Launched launched = m_machine->launch({ ServiceLauncher::shellProgram(),
-        service.launchCommand, folder, ServiceLauncher::environment(), unit });
+        service.launchCommand, folder, ServiceLauncher::environment(service.id), unit });
     if (!launched.process)
         return QStringLiteral("无法执行启动命令: ")
             + QString::fromLocal8Bit(std::strerror(launched.error));

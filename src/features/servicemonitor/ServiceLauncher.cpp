@@ -28,7 +28,12 @@ QString searchPath(const QString &inherited)
     return folders.join(QLatin1Char(':'));
 }
 
-QStringList environment()
+QByteArray serviceMark(const QString &serviceId)
+{
+    return "KELO_SERVICE_ID=" + serviceId.toUtf8();
+}
+
+QStringList environment(const QString &serviceId)
 {
     QStringList entries;
     QString inheritedPath;
@@ -36,11 +41,13 @@ QStringList environment()
         const QString text = QString::fromLocal8Bit(*entry);
         if (text.startsWith(QLatin1String("PATH=")))
             inheritedPath = text.mid(5);
-        else if (!text.startsWith(QLatin1String("APP_ENV=")))
+        else if (!text.startsWith(QLatin1String("APP_ENV="))
+            && !text.startsWith(QLatin1String("KELO_SERVICE_ID=")))
             entries.append(text);
     }
     entries.append(QStringLiteral("PATH=") + searchPath(inheritedPath));
     entries.append(QStringLiteral("APP_ENV=development"));
+    entries.append(QString::fromUtf8(serviceMark(serviceId)));
     return entries;
 }
 

@@ -9,8 +9,14 @@ namespace ServiceLauncher {
 
 // /bin/zsh when it is installed, else /bin/bash.
 QString shellProgram();
-// The environment of a service: Kelo's own, with the extended PATH and APP_ENV=development.
-QStringList environment();
+// The environment of a service: Kelo's own, with the extended PATH, APP_ENV=development and the
+// service's mark (serviceMark).
+QStringList environment(const QString &serviceId);
+// "KELO_SERVICE_ID=" and the service's id: every process its command starts carries it in its
+// environment, so what the command leaves running is found again after it has left the session
+// and group Kelo gave it (a daemon that forked and called setsid) and its parent has ended, and a
+// stored process is known to be the service's.
+QByteArray serviceMark(const QString &serviceId);
 // The PATH a service gets in front of (or in place of) inherited.
 QString searchPath(const QString &inherited);
 

@@ -5,6 +5,7 @@
 #include "features/servicemonitor/ServiceMonitorRepository.h"
 #include "features/servicemonitor/ServiceMonitorViewModel.h"
 #include "platform/ProcessSignals.h"
+#include "platform/SpawnSetup.h"
 #include "support/Waiting.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
@@ -273,4 +276,95 @@ TEST_F(ServiceRestartTest, OutputWithoutLineBreaksIsKeptInBoundedLines)
         EXPECT_TRUE(lines[i].count(QLatin1Char('x')) == lines[i].size()) << i;
     }
     runToCompletion(*run, [&] { run->stopService(*run->service(service.id)); });
+}
+
+TEST_F(ServiceRestartTest, ADaemonThatLeftItsSessionIsFollowedFoundAgainAndStopped)
+{
+    QString id;
+    int daemon = 0;
+    {
+        const auto first = newRun();
+        // No port: the daemon forks into a session of its own and its parent ends.
+        const MonitoredService service = add(*first, QStringLiteral("setsid -f sleep 300"));
+        id = service.id;
+        runToCompletion(*first, [&] { first->startService(service); });
+        ASSERT_EQ(first->service(id)->status, ServiceRunStatus::running);
+        daemon = *first->service(id)->pid;
+        groups.append(daemon);
+        EXPECT_EQ(::getsid(daemon), daemon) << "it left the session Kelo gave its shell";
+        EXPECT_EQ(first->processControl().ownRunningPid(id), daemon);
+
+        // A second start makes no second copy.
+        runToCompletion(*first, [&] { first->startService(*first->service(id)); });
+        EXPECT_EQ(first->service(id)->pid, daemon);
+        EXPECT_EQ(logText(*first, id).count(QStringLiteral("正在启动服务")), 1);
+    }
+    ASSERT_TRUE(ProcessSignals::isAlive(daemon));
+
+    const auto second = newRun();
+    EXPECT_EQ(second->service(id)->status, ServiceRunStatus::running);
+    EXPECT_EQ(second->processControl().ownRunningPid(id), daemon) << "found again as Kelo's own";
+    runToCompletion(*second, [&] { second->stopService(*second->service(id)); });
+    EXPECT_EQ(second->service(id)->status, ServiceRunStatus::stopped);
+    EXPECT_FALSE(ProcessSignals::isAlive(daemon));
+}
+
+TEST_F(ServiceRestartTest, AStoredRowNamingAnotherProcessOrGroupOfTheUserIsNeverSignalled)
+{
+    // Another program of the user, in a process group of its own.
+    pid_t other = -1;
+    {
+        SpawnSetup setup(POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&setup.attributes, 0);
+        char sleep[] = "/bin/sleep";
+        char seconds[] = "300";
+        char *arguments[] = { sleep, seconds, nullptr };
+        ASSERT_EQ(setup.spawn(&other, sleep, arguments, environ), 0);
+    }
+    groups.append(other);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return ::getpgid(other) == other; }));
+    const quint64 otherStart = ProcessSignals::read(other)->startTime;
+
+    enum class Forged { group, process };
+    for (const Forged forged : { Forged::group, Forged::process }) {
+        SCOPED_TRACE(forged == Forged::group ? "its group" : "its process");
+        ASSERT_TRUE(repository.removeAll());
+        QString id;
+        int shell = 0;
+        {
+            const auto first = newRun();
+            const MonitoredService service = add(*first, QStringLiteral("sleep 300 & wait"));
+            id = service.id;
+            runToCompletion(*first, [&] { first->startService(service); });
+            shell = *first->service(id)->pid;
+            groups.append(shell);
+        }
+        ServiceRun run = repository.fetchRuns().value(id);
+        ASSERT_EQ(run.pid, shell);
+        run.processGroup = other;
+        if (forged == Forged::process) {
+            run.pid = other;
+            run.startTicks = otherStart;
+        }
+        ASSERT_TRUE(repository.saveRun(id, run));
+
+        const auto second = newRun();
+        QStringList toasts;
+        second->onShowToast = [&](const QString &text, ToastKind) { toasts.append(text); };
+        if (forged == Forged::group) {
+            // The service is found by its own process, and a stop ends it alone.
+            EXPECT_EQ(second->service(id)->status, ServiceRunStatus::running);
+            runToCompletion(*second, [&] { second->stopService(*second->service(id)); });
+            EXPECT_TRUE(
+                TestSupport::waitFor([&] { return !ProcessSignals::groupHasMembers(shell); }));
+            EXPECT_EQ(toasts.value(0), QStringLiteral("已停止服务: 测试服务"));
+        } else {
+            // Not the service's process: not taken for it, and a removal signals nothing.
+            EXPECT_EQ(second->service(id)->status, ServiceRunStatus::stopped);
+            second->deleteService(id);
+            ASSERT_TRUE(TestSupport::settle());
+            ::kill(-shell, SIGKILL);
+        }
+        EXPECT_TRUE(ProcessSignals::isAlive(other)) << "the other program runs on";
+    }
 }

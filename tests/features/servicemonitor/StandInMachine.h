@@ -99,15 +99,19 @@ public:
         bool ignoresTerm = false; // ends only on SIGKILL
         bool outlivesKill = false; // never ends
         QString command = QStringLiteral("sh");
+        QByteArray mark; // the service's environment entry, when it carries one
     };
 
     bool scopesCanBeMade = true; // systemd-run is installed
 
-    // A process in the table (not launched by Kelo), started after every one before it.
+    // A process in the table (not launched by Kelo), started after every one before it. One
+    // added to the group of a process with a mark was forked from it and carries that mark.
     int add(int group, int session, bool ignoresTerm = false)
     {
         const std::lock_guard lock(m_mutex);
         Row row;
+        if (group)
+            row.mark = m_rows.value(group).mark;
         row.pid = m_nextPid++;
         row.group = group ? group : row.pid;
         row.session = session ? session : row.pid;
@@ -156,6 +160,10 @@ public:
     {
         const int pid = add(0, 0);
         const std::lock_guard lock(m_mutex);
+        for (const QString &entry : launch.environment) {
+            if (entry.startsWith(QLatin1String("KELO_SERVICE_ID=")))
+                m_rows[pid].mark = entry.toUtf8();
+        }
         m_launches.append(launch);
         auto state = std::make_shared<ProcessState>();
         m_states.insert(pid, state);
@@ -199,6 +207,18 @@ public:
         QList<ProcessSessions::Member> members;
         for (const Row &row : std::as_const(m_rows)) {
             if (row.alive && (row.group == leader || row.session == leader))
+                members.append({ row.pid, row.startTicks });
+        }
+        std::sort(members.begin(), members.end(),
+            [](const auto &a, const auto &b) { return a.startTicks < b.startTicks; });
+        return members;
+    }
+    QList<ProcessSessions::Member> processesWith(const QByteArray &environmentEntry) override
+    {
+        const std::lock_guard lock(m_mutex);
+        QList<ProcessSessions::Member> members;
+        for (const Row &row : std::as_const(m_rows)) {
+            if (row.alive && !row.mark.isEmpty() && row.mark == environmentEntry)
                 members.append({ row.pid, row.startTicks });
         }
         std::sort(members.begin(), members.end(),
