@@ -3,6 +3,8 @@
 #include "core/Theme.h"
 #include "core/ui/Painting.h"
 
+#include <QRegularExpression>
+
 namespace ServiceCardLook {
 
 ServiceStatusLook status(ServiceRunStatus status)
@@ -38,6 +40,15 @@ QString deleteMessage(const MonitoredService &service)
             + QStringLiteral("」当前正在运行中。删除后将自动停止该服务进程，并从监控列表中移除。");
     return QStringLiteral("确定要从监控列表中移除服务「") + service.name
         + QStringLiteral("」吗？移除后将不再对其状态进行监控，您可随时重新添加。");
+}
+
+QString oneLine(const QString &value)
+{
+    static const QRegularExpression lineBreaks(
+        QStringLiteral("[ \\t]*(?:(?:\\r\\n|\\n|\\r)[ \\t]*)+"));
+    QString line = value.trimmed();
+    line.replace(lineBreaks, QStringLiteral(" ↵ "));
+    return line;
 }
 
 } // namespace ServiceCardLook

@@ -24,4 +24,8 @@ ServiceStatusLook status(ServiceRunStatus status);
 // The delete confirmation's message, which says a running service will be stopped.
 QString deleteMessage(const MonitoredService &service);
 
+// A value of the info row as its one line: each line break (a launch command written over
+// several lines) shown as " ↵ ", so the line is never drawn cut across.
+QString oneLine(const QString &value);
+
 } // namespace ServiceCardLook

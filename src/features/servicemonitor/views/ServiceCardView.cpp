@@ -141,12 +141,13 @@ Painting::Capsule buttonCapsule(ButtonLook look, const QString &symbol, const QS
         capsule.fill = Painting::withOpacity(Theme::info(), hovered ? 0.14 : 0.08);
         break;
     case ButtonLook::remove:
+        // Quieter than the other actions, never as faint as a disabled one: the secondary text
+        // on a full border.
         capsule.padding = QMarginsF(8, 5, 8, 5);
-        capsule.textColor = hovered ? Theme::danger() : Theme::textTertiary();
+        capsule.textColor = hovered ? Theme::danger() : Theme::textSecondary();
         capsule.fill
             = hovered ? Painting::withOpacity(Theme::danger(), 0.08) : QColor(Qt::transparent);
-        capsule.border = hovered ? Painting::withOpacity(Theme::danger(), 0.3)
-                                 : Painting::withOpacity(Theme::border(), 0.6);
+        capsule.border = hovered ? Painting::withOpacity(Theme::danger(), 0.3) : Theme::border();
         capsule.borderWidth = 1;
         break;
     }
@@ -189,8 +190,8 @@ QList<InfoColumn> infoColumns(const MonitoredService &service)
         { QStringLiteral("进程 PID"),
             service.pid ? QString::number(*service.pid) : QStringLiteral("-") },
         { QStringLiteral("运行时长"), service.uptimeText() },
-        { QStringLiteral("启动命令"), service.launchCommand, true },
-        { QStringLiteral("工作目录"), service.workingDirectory, true },
+        { QStringLiteral("启动命令"), ServiceCardLook::oneLine(service.launchCommand), true },
+        { QStringLiteral("工作目录"), ServiceCardLook::oneLine(service.workingDirectory), true },
     };
 }
 

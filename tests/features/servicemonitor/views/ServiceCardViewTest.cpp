@@ -131,6 +131,41 @@ TEST(ServiceCardView, EachStatusOffersItsActions)
     EXPECT_FALSE(shown(card, "serviceVisitButton"));
 }
 
+TEST(ServiceCardView, AMultiLineCommandStaysOneWholeLineAndRemovalReadsAsAnAction)
+{
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
+    KeloState state(QList<FeatureModel> { ServiceMonitorFeature::model() });
+    // Written over lines, and the one line it is shown as: drawn alike, never cut across.
+    MonitoredService written = sample(ServiceRunStatus::stopped);
+    written.launchCommand = QStringLiteral("npm install \\\n  && npm run dev\n");
+    MonitoredService shown = written;
+    shown.launchCommand = QStringLiteral("npm install \\ ↵ && npm run dev");
+    QImage pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        ServiceCardView card(state, i == 0 ? written : shown);
+        card.resize(640, card.heightForWidth(640));
+        card.show();
+        settle();
+        pictures[i] = card.grab().toImage();
+        if (i == 0) {
+            TestSupport::saveScreenshot(&card, QStringLiteral("service-card-multi-line-command"));
+            // The removal's text stands off the card as the other actions' do.
+            auto *remove = card.findChild<QWidget *>(QStringLiteral("serviceDeleteButton"));
+            ASSERT_TRUE(remove);
+            const QImage button = pictures[i].copy(remove->geometry());
+            const QColor card = pictures[i].pixelColor(
+                remove->geometry().left() - 4, remove->geometry().center().y());
+            double strongest = 1;
+            for (int y = 0; y < button.height(); ++y) {
+                for (int x = 0; x < button.width(); ++x)
+                    strongest = std::max(strongest, contrast(button.pixelColor(x, y), card));
+            }
+            EXPECT_GE(strongest, 4.5) << "删除 does not look disabled";
+        }
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+}
+
 TEST(ServiceCardView, FilledButtonsTakeTheirTextColourFromTheTheme)
 {
     ASSERT_TRUE(ServiceMonitorRepository::shared().removeAll());
