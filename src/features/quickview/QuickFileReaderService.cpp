@@ -75,20 +75,23 @@ QuickFileReadResult readFile(
     result.totalSizeBytes = totalSize;
     result.lineCount = countLines(bytes);
     if (encoding && encoding->isValid()) {
-        // A chosen encoding always decodes: what it cannot read shows as U+FFFD. The read
-        // already ended at a line break: no second cut here.
-        const auto marked = TextEncodingDetector::detectBOM(bytes);
-        TextEncodingDetector::ReplacedText text = TextEncodingDetector::decodeWithReplacement(
-            marked ? marked->rest : QByteArrayView(bytes), *encoding);
+        // A chosen encoding always decodes: what it cannot read shows as U+FFFD. A cut read
+        // loses its partial last line here too, as detection has it.
+        const QByteArrayView shown
+            = isTruncated ? TextEncodingDetector::trimToLastLineBreak(bytes) : bytes;
+        const auto marked = TextEncodingDetector::detectBOM(shown);
+        TextEncodingDetector::ReplacedText text
+            = TextEncodingDetector::decodeWithReplacement(marked ? marked->rest : shown, *encoding);
         result.content = std::move(text.text);
         result.replacements = text.replacements;
-        result.textStart = marked ? bytes.size() - marked->rest.size() : 0;
+        result.textStart = marked ? shown.size() - marked->rest.size() : 0;
         result.encoding = *encoding;
         result.encodingName = TextEncodingDetector::displayName(*encoding);
         return result;
     }
+    // A cut read loses its partial last line to detection as well (lineCount keeps it).
     TextEncodingDetector::DetectionResult detected
-        = TextEncodingDetector::detect(bytes, path, false);
+        = TextEncodingDetector::detect(bytes, path, isTruncated);
     result.content = std::move(detected.text);
     result.replacements = detected.replacements;
     if (detected.hasBOM) {

@@ -72,7 +72,7 @@ TEST_F(QuickFileReaderServiceTest, CountsTheLinesOfTheBytesRead)
     EXPECT_EQ(Reader::readFile(file("a\nb\n"), 100).content, QStringLiteral("a\nb\n"));
 }
 
-TEST_F(QuickFileReaderServiceTest, ReadsAtMostTheLimitAndCutsOnceBeforeTheLastLineFeed)
+TEST_F(QuickFileReaderServiceTest, ReadsAtMostTheLimitAndCutsBeforeTheLastLineFeed)
 {
     const QByteArray exact = "line one\nline two\n"; // 18 bytes
     const auto whole = Reader::readFile(file(exact), exact.size());
@@ -91,14 +91,21 @@ TEST_F(QuickFileReaderServiceTest, ReadsAtMostTheLimitAndCutsOnceBeforeTheLastLi
     EXPECT_EQ(noLineFeed.content, QString(200, QLatin1Char('z')));
     EXPECT_EQ(noLineFeed.lineCount, 1);
 
-    // One cut only: the last short line before the cut stays, and the count is of the lines shown.
+    // Cut twice: the reader before the last line feed of the block, then decoding drops the
+    // short line that is left last, detected or in a chosen encoding; the count is of the bytes
+    // read.
     QByteArray log;
     for (int i = 0; i < 50; ++i)
         log += "entry " + QByteArray::number(i) + "\n";
-    const auto cut = Reader::readFile(file(log + log), log.size() + 3);
+    const QString shown = QString::fromLatin1(log.left(log.indexOf("entry 49") - 1));
+    const QString path = file(log + log);
+    const auto cut = Reader::readFile(path, log.size() + 3);
     EXPECT_TRUE(cut.isTruncated);
-    EXPECT_EQ(cut.content, QString::fromLatin1(log.chopped(1)));
+    EXPECT_EQ(cut.content, shown);
     EXPECT_EQ(cut.lineCount, 50);
+    const auto chosen = Reader::readFile(path, log.size() + 3, TextEncodingOption::utf8().encoding);
+    EXPECT_EQ(chosen.content, shown);
+    EXPECT_EQ(chosen.lineCount, 50);
 }
 
 TEST_F(QuickFileReaderServiceTest, AChosenEncodingAlwaysDecodes)
