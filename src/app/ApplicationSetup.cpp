@@ -2,18 +2,26 @@
 
 #include "app/AppIcon.h"
 
+#include "core/DatabaseManager.h"
 #include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/images/ImageLoader.h"
 #include "core/ui/HoverReset.h"
 #include "core/ui/Painting.h"
 #include "core/ui/ThemePalette.h"
+#include "features/downloads/DownloadManagerService.h"
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 #include "platform/QtTranslations.h"
 #include "platform/Symbols.h"
+#include "platform/UserFolders.h"
+#include "platform/WholeFile.h"
 #include "platform/WorkerPool.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -67,7 +75,51 @@ void saveDrawnIcons()
     WorkerPool::shared()->start([] { Symbols::saveDrawnIcons(Symbols::savedIconsFile()); });
 }
 
+// Folders below a swept one that are looked into, at most: the program's own folders hold a few
+// hundred (a board each), and a Downloads folder's output folders are counted in.
+constexpr int kSweptFoldersBound = 20000;
+
+// Sweeps folder and, down to depth levels, the folders in it (links not followed), until the
+// bound is spent.
+void sweepFolder(const QString &folder, int depth, int &bound)
+{
+    if (folder.isEmpty() || bound <= 0 || !QFileInfo(folder).isDir())
+        return;
+    --bound;
+    WholeFile::removeLeftovers(folder);
+    if (depth == 0)
+        return;
+    QDirIterator inside(
+        folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    while (inside.hasNext() && bound > 0)
+        sweepFolder(inside.next(), depth - 1, bound);
+}
+
 } // namespace
+
+void sweepLeftovers()
+{
+    // The program's own folders are swept whole; in Downloads, what the tools make there (a
+    // file, or a folder of the pages or images of one run).
+    constexpr int kOwnDepth = 8;
+    constexpr int kDownloadsDepth = 1;
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/Kelo");
+    const QStringList own = { DatabaseManager::shared().baseDirectory(),
+        QFileInfo(Preferences::shared().filePath()).absolutePath(), cache };
+    QStringList downloads = { UserFolders::downloadsFolder() };
+    if (const std::optional<QString> chosen
+        = Preferences::shared().string(QLatin1String(DownloadManagerService::userDefaultsKey));
+        chosen && !chosen->isEmpty() && !downloads.contains(*chosen))
+        downloads.append(*chosen);
+    WorkerPool::shared()->start([own, downloads] {
+        int bound = kSweptFoldersBound;
+        for (const QString &folder : own)
+            sweepFolder(folder, kOwnDepth, bound);
+        for (const QString &folder : downloads)
+            sweepFolder(folder, kDownloadsDepth, bound);
+    });
+}
 
 void keepDrawnIcons()
 {

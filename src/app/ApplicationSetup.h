@@ -21,6 +21,13 @@ void prepareIcon();
 // for what the settled first screen added. Call after the first frame.
 void keepDrawnIcons();
 
+// The temporary files that writers killed part way left behind (see WholeFile::removeLeftovers)
+// are swept, off the main thread, from every folder the program writes into: the data folder,
+// the preferences' and the cache's folders with their subfolders, and the Downloads folder (the
+// system's and the one chosen on the downloads page) with the output folders made in it. Call
+// after the first frame.
+void sweepLeftovers();
+
 // Quitting waits for the workers still running only so long: one stuck in a read that never
 // ends (a slow network share) would hold the program for ever. Past the bound, after the window
 // and the state are gone, the process ends without waiting further.

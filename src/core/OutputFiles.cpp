@@ -92,25 +92,6 @@ WholeFile::Result writeNewFile(const QString &folder, const QString &name, const
         folder, name, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); });
 }
 
-QString partialFileTemplate(const QString &folder)
-{
-    return QDir(folder).filePath(QLatin1String(WholeFile::kTemporaryPrefix)
-        + QStringLiteral("XXXXXX") + QLatin1String(WholeFile::kTemporarySuffix));
-}
-
-void removeLeftoverPartialFiles(const QString &folder)
-{
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
-    const QString pattern = QLatin1String(WholeFile::kTemporaryPrefix) + QLatin1Char('*')
-        + QLatin1String(WholeFile::kTemporarySuffix);
-    const QFileInfoList files = QDir(folder).entryInfoList(
-        { pattern }, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QFileInfo &file : files) {
-        if (file.isFile() && file.lastModified() < before)
-            QFile::remove(file.absoluteFilePath());
-    }
-}
-
 QString timestampText(const QDateTime &when)
 {
     return QLocale::c().toString(when.toLocalTime(), QStringLiteral("yyyyMMdd_HHmmss"));

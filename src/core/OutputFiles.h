@@ -28,13 +28,6 @@ WholeFile::Result writeNewFile(
     const QString &folder, const QString &name, const WholeFile::Producer &produce);
 WholeFile::Result writeNewFile(const QString &folder, const QString &name, const QByteArray &bytes);
 
-// The template (for QTemporaryFile) of the file a tool writes an output into before the output
-// takes its name: a hidden ".kelo-XXXXXX.part" in the output's folder.
-QString partialFileTemplate(const QString &folder);
-// Removes what writers stopped half-way (a killed process) left in folder: those partial files
-// older than a minute, so that one being written now stays.
-void removeLeftoverPartialFiles(const QString &folder);
-
 // The time stamp of output names, "yyyyMMdd_HHmmss" in local time with Latin digits.
 QString timestampText(const QDateTime &when = QDateTime::currentDateTime());
 

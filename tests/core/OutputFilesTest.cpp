@@ -74,29 +74,6 @@ TEST(OutputFiles, AnOutputTakesAFreeNameOnlyOnceWholeAndNothingOnFailure)
     EXPECT_FALSE(OutputFiles::writeNewFile(folder, u"../a.txt"_qs, "a").ok());
 }
 
-TEST(OutputFiles, PartialFilesLeftByAKilledWriterGoOnceAMinuteOld)
-{
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString old = folder.filePath(QStringLiteral(".kelo-a1B2c3.part"));
-    const QString fresh = folder.filePath(QStringLiteral(".kelo-d4E5f6.part"));
-    const QString users = folder.filePath(QStringLiteral("movie.part"));
-    for (const QString &path : { old, fresh, users })
-        touch(path);
-    for (const QString &path : { old, users }) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(
-            QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
-    }
-    OutputFiles::removeLeftoverPartialFiles(folder.path());
-    EXPECT_FALSE(QFileInfo::exists(old));
-    EXPECT_TRUE(QFileInfo::exists(fresh)) << "one being written now stays";
-    EXPECT_TRUE(QFileInfo::exists(users)) << "a file not of ours stays";
-    EXPECT_TRUE(
-        QFileInfo(OutputFiles::partialFileTemplate(folder.path())).fileName().startsWith(".kelo-"));
-}
-
 TEST(OutputFiles, TimestampsAreLocalTimeWithLatinDigits)
 {
     const QDateTime when(QDate(2026, 3, 7), QTime(9, 5, 2));

@@ -9,7 +9,6 @@
 #include "platform/Preferences.h"
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
-#include "platform/WorkerPool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -156,9 +155,6 @@ PdfToolsViewModel::PdfToolsViewModel(QObject *parent)
     , m_post(std::make_shared<PdfToolsDetail::MainThreadPost>(this))
 {
     onReveal = [](const QString &path) { FileManager::showWrittenItem(path); };
-    // What a tool killed while it wrote (a merge stopped with -9) left in the output folder.
-    WorkerPool::shared()->start(
-        [] { OutputFiles::removeLeftoverPartialFiles(UserFolders::downloadsFolder()); });
 }
 
 PdfToolsViewModel::~PdfToolsViewModel()
