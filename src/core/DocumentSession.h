@@ -1,24 +1,17 @@
 #pragma once
 
+#include "core/DocumentSaver.h"
 #include "core/PublishedChanges.h"
-#include "core/SaveRetry.h"
 #include "core/ThreeWayMerge.h"
 #include "core/ToastKind.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Date.h"
-#include "platform/DelayedWork.h"
-#include "platform/WorkerPool.h"
-
-#include <QFuture>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <QList>
 #include <QString>
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -27,17 +20,12 @@
 // marked and stored autoSaveDelayMs after the last one, deleting, and a document whose stored
 // content could not be read opened read-only with every change refused.
 //
-// Failures are toasts, never shown as success: a failed save keeps the changes pending and the
-// status as it was, and is tried again later (SaveRetry; the next change, a flush or opening
-// another document try sooner); closing or
-// leaving a document whose changes cannot be stored keeps it open. A save the user asked for
-// reports each failure; the automatic ones report the first of a run of failures only.
-//
-// The automatic saves (the autosave and the retries) write on a worker while the window goes on:
-// a database that another program holds locked keeps the worker waiting, never the window's
-// thread. Changes made meanwhile stay pending for the next save. Everything else that writes (a
-// save the user asked for, a flush, opening or deleting a document) first waits for a save still
-// going on and takes its outcome, so the writes of one document never overtake each other.
+// Saving is DocumentSaver's: failures are toasts, never shown as success; a failed save keeps the
+// changes pending and the status as it was, and is tried again later (the next change, a flush
+// or opening another document try sooner); closing or leaving a document whose changes cannot be
+// stored keeps it open. The autosave and the retries write on a worker, so a database that
+// another program holds locked keeps the worker waiting, never the window's thread; opening or
+// deleting a document first waits for a save still going on and takes its outcome.
 // What changed is published through the view model's PublishedChanges under the aspects given.
 //
 // The list holds Listed entries, what a list row shows (read from the list's own columns, with
@@ -103,13 +91,6 @@ public:
         , m_lastSavedTimeString(std::move(initialStatus))
     { }
 
-    // A save still going on finishes first: its worker reads the store and the document.
-    ~DocumentSession()
-    {
-        if (m_inFlight)
-            m_inFlight->future.waitForFinished();
-    }
-
     DocumentSession(const DocumentSession &) = delete;
     DocumentSession &operator=(const DocumentSession &) = delete;
 
@@ -118,12 +99,12 @@ public:
     // The open document as the store last gave or wrote it: what Store::save merges the changes
     // that another writer stored since against (the document it writes back is the merged one).
     const std::optional<Document> &stored() const { return m_stored; }
-    bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
+    bool hasUnsavedChanges() const { return m_saver.hasUnsavedChanges(); }
     const QString &lastSavedTimeString() const { return m_lastSavedTimeString; }
     // An autosave or a retry waits, or an automatic save is being written.
-    bool isAutoSavePending() const { return m_autoSave.isPending() || m_inFlight.has_value(); }
+    bool isAutoSavePending() const { return m_saver.isAutoSavePending(); }
     // An automatic save is being written on a worker.
-    bool isSaving() const { return m_inFlight.has_value(); }
+    bool isSaving() const { return m_saver.isSaving(); }
     // Whether the list was read: by load(), or by a read of loadWhenNeeded() that arrived (the
     // document it opens first may be open before).
     bool isLoaded() const { return m_isLoaded; }
@@ -184,7 +165,7 @@ public:
     {
         const PublishedChanges::Batch batch(m_changes);
         // Stored first: the document read next may be the open one.
-        if (m_hasUnsavedChanges && !save(true))
+        if (m_saver.hasUnsavedChanges() && !save(true))
             return false;
         const std::optional<Document> document = m_store.fetch(id);
         return document && open(*document);
@@ -195,14 +176,11 @@ public:
     bool open(const Document &document)
     {
         const PublishedChanges::Batch batch(m_changes);
-        if (m_hasUnsavedChanges && !save(true))
+        if (m_saver.hasUnsavedChanges() && !save(true))
             return false;
-        // An autosave still pending would stamp the newly opened, untouched document.
-        m_autoSave.cancel();
-        ++m_latestOpening;
+        m_saver.opened();
         m_selected = document;
         m_stored = document;
-        m_hasUnsavedChanges = false;
         m_lastSavedTimeString = QStringLiteral("已加载");
         m_changes.publish(m_aspects.document | m_aspects.saveStatus);
         if (m_opened)
@@ -216,48 +194,35 @@ public:
     // was stored. A failure keeps the changes pending for the retry.
     bool saveNow()
     {
-        m_autoSave.cancel();
+        m_saver.cancelAutoSave();
         return save(true);
     }
 
     // Stores the open document's pending changes now, in place of the autosave or the retry
     // (the window closes, the page is left); true when nothing is left unsaved. Its failure is an
     // automatic one: reported once for a run of failures, the changes kept for the retry.
-    bool flush()
-    {
-        finishSaving();
-        if (!m_hasUnsavedChanges)
-            return true;
-        m_autoSave.cancel();
-        return store(true, false);
-    }
+    bool flush() { return m_saver.flush(); }
 
     // Starts storing the open document's pending changes at once on a worker, in place of the
     // autosave or the retry, without waiting for it (a page is left); nothing when nothing is
     // pending or a save is going on.
     void startSaving()
     {
-        if (!m_hasUnsavedChanges || m_inFlight || !m_selected || m_selected->isReadOnly)
-            return;
-        m_autoSave.cancel();
-        storeOnWorker();
+        if (m_selected && !m_selected->isReadOnly)
+            m_saver.startSaving();
     }
 
     // Stamps updatedAt and stores the open document; true when it was stored.
-    bool save(bool isAutoSave) { return store(isAutoSave, true); }
-
-    // Sets the unsaved flag and restarts the autosave.
-    void markChanged()
+    bool save(bool isAutoSave)
     {
-        m_hasUnsavedChanges = true;
-        ++m_latestChange;
-        m_isRetrying = false;
-        m_changes.publish(m_aspects.saveStatus);
-        m_autoSave.schedule(autoSaveDelayMs, [this] { saveAutomatically(); });
+        return m_saver.save(isAutoSave ? Saver::Telling::required : Saver::Telling::asked);
     }
 
+    // Sets the unsaved flag and restarts the autosave.
+    void markChanged() { m_saver.markChanged(); }
+
     // How long until the next automatic try of a failed save, in ms; -1 when none is due.
-    int retryRemainingMs() const { return m_isRetrying ? m_autoSave.remainingMs() : -1; }
+    int retryRemainingMs() const { return m_saver.retryRemainingMs(); }
 
     // Deletes a listed document, then lists again for the search; the open one's pending changes
     // go with it.
@@ -273,7 +238,7 @@ public:
         }
         if (!title)
             return;
-        finishSaving(); // else it could write the row back after the delete
+        m_saver.finishSaving(); // else it could write the row back after the delete
         if (!m_store.remove(id)) {
             toast(m_texts.deleteFailed, ToastKind::warning);
             return;
@@ -332,22 +297,13 @@ public:
     void showChange(const std::function<void(Document &)> &change)
     {
         change(*m_selected);
-        ++m_latestShown;
+        m_saver.markShown();
         m_changes.publish(m_aspects.document);
     }
 
     // Drops the open document's pending changes: nothing stores them (the document is deleted,
     // or was deleted elsewhere).
-    void forgetChanges()
-    {
-        ++m_latestOpening; // a save going on is no longer the open document's
-        m_autoSave.cancel();
-        m_isRetrying = false;
-        m_failureReported = false;
-        m_retry.reset();
-        m_hasUnsavedChanges = false;
-        m_changes.publish(m_aspects.saveStatus);
-    }
+    void forgetChanges() { m_saver.forgetChanges(); }
 
     void toast(const QString &message, ToastKind kind = ToastKind::success) const
     {
@@ -357,18 +313,7 @@ public:
 
 private:
     using Saved = ThreeWayMerge::Saved<Document>;
-
-    // An automatic save being written on a worker: what it writes, for which opening of the
-    // document and after which change.
-    struct InFlight
-    {
-        Document sent;
-        quint64 opening = 0;
-        quint64 change = 0;
-        quint64 shown = 0;
-        QFuture<std::optional<Saved>> future;
-        std::unique_ptr<QFutureWatcher<std::optional<Saved>>> watcher;
-    };
+    using Saver = DocumentSaver<Document, Saved>;
 
     // The open document, stamped for a save now.
     Document documentToStore() const
@@ -380,171 +325,56 @@ private:
         return document;
     }
 
-    // Stores the open document, stamped with updatedAt, and waits for it; true when it was
-    // stored. A failure that is not the user's own save is reported only when it starts a run
-    // of failures.
-    bool store(bool isAutoSave, bool isAsked)
+    Saver makeSaver()
     {
-        if (m_inFlight) {
-            finishSaving();
-            if (isAutoSave && !m_hasUnsavedChanges)
-                return true; // it stored everything
-        }
-        if (!m_selected || refuseReadOnly())
-            return false;
-        const PublishedChanges::Batch batch(m_changes);
-        const Document document = documentToStore();
-        std::optional<Saved> saved = m_store.save(document, m_stored.value_or(document));
-        if (!saved) {
-            failed(isAsked);
-            return false;
-        }
-        wasStored(std::move(*saved), true);
-        if (!isAutoSave && !m_conflictToasted) // its toast said where the other version is
-            toast(m_texts.saved);
-        return true;
+        return Saver(autoSaveDelay, m_selected, m_stored,
+            {
+                [save = m_store.save](const Document &document, const Document &loaded, QString &) {
+                    return save(document, loaded);
+                },
+                [this] { return documentToStore(); },
+                [this] { return !refuseReadOnly(); },
+                [](const Saved &saved) { return saved.conflictCopy->title; },
+                [this](const Saved &saved) { wasStored(saved); },
+                [this](const Saved &saved) { storedClosed(saved); },
+            },
+            {
+                m_texts.saveFailed,
+                m_texts.saveFailed,
+                m_texts.saved,
+                m_texts.saved,
+                QStringLiteral("此文档已在别处被修改，那边的版本已另存为「"),
+            },
+            m_changes, m_aspects.saveStatus,
+            [this](const QString &message, ToastKind kind) { toast(message, kind); });
     }
 
-    // The autosave or a retry: stored on a worker, or later when a save is still going on.
-    void saveAutomatically()
+    // A save of the open document went through: the status and its row tell it; another
+    // writer's version kept as a copy joins the list.
+    void wasStored(const Saved &saved)
     {
-        if (m_inFlight) {
-            m_saveAfterInFlight = true;
-            return;
-        }
-        if (!m_selected || refuseReadOnly())
-            return;
-        storeOnWorker();
-    }
-
-    void storeOnWorker()
-    {
-        m_saveAfterInFlight = false;
-        InFlight &inFlight = m_inFlight.emplace();
-        inFlight.sent = documentToStore();
-        inFlight.opening = m_latestOpening;
-        inFlight.change = m_latestChange;
-        inFlight.shown = m_latestShown;
-        inFlight.future = QtConcurrent::run(WorkerPool::shared(),
-            [save = m_store.save, document = inFlight.sent,
-                loaded = m_stored.value_or(inFlight.sent)] { return save(document, loaded); });
-        inFlight.watcher = std::make_unique<QFutureWatcher<std::optional<Saved>>>();
-        QFutureWatcher<std::optional<Saved>> &watcher = *inFlight.watcher;
-        QObject::connect(&watcher, &QFutureWatcherBase::finished, &watcher, [this] {
-            const PublishedChanges::Batch batch(m_changes);
-            takeInFlight();
-        });
-        watcher.setFuture(inFlight.future);
-    }
-
-    // Waits for the automatic save going on, if any, and takes its outcome.
-    void finishSaving()
-    {
-        if (!m_inFlight)
-            return;
-        const PublishedChanges::Batch batch(m_changes);
-        m_inFlight->future.waitForFinished();
-        takeInFlight();
-    }
-
-    // The outcome of the automatic save that has just been written.
-    void takeInFlight()
-    {
-        InFlight inFlight = std::move(*m_inFlight);
-        m_inFlight.reset();
-        // A watcher is not deleted from inside its own signal; a finish it still has to tell
-        // (the save was waited for) is dropped.
-        inFlight.watcher->disconnect();
-        inFlight.watcher.release()->deleteLater();
-        std::optional<Saved> saved = inFlight.future.result();
-        if (inFlight.opening != m_latestOpening) {
-            // Another document is open or the document was deleted: only the list learns of it.
-            if (saved) {
-                if (saved->conflictCopy)
-                    addListed(*saved->conflictCopy);
-                if (const qsizetype row = rowOf(saved->stored.id); row >= 0) {
-                    m_documents[row] = Listed::of(saved->stored);
-                    m_changes.publish(m_aspects.documents);
-                }
-            }
-            return;
-        }
-        if (!saved) {
-            // A change meanwhile has its own autosave waiting; else the retry waits.
-            failed(false, m_autoSave.isPending());
-            return;
-        }
-        const bool changedSince = inFlight.change != m_latestChange;
-        const bool tookOthers = saved->tookOthers;
-        // A gesture's step shown meanwhile stays on screen, unless the row took in another
-        // writer's changes, which are shown instead until the next step.
-        const bool keepsGesture = !changedSince && !tookOthers && inFlight.shown != m_latestShown;
-        wasStored(std::move(*saved), !changedSince && !keepsGesture);
-        if (keepsGesture) {
-            m_autoSave.cancel();
-            m_selected->updatedAt = m_stored->updatedAt;
-            m_hasUnsavedChanges = false;
-            m_changes.publish(m_aspects.saveStatus);
-            return;
-        }
-        if (!changedSince)
-            return;
-        if (tookOthers) {
-            // What is shown was changed from what was sent, while the row took in another
-            // writer's changes too: the next save merges from what was sent, dated before any
-            // stored row so that the store sees the row as changed since.
-            m_stored = std::move(inFlight.sent);
-            m_stored->updatedAt = Date {};
-        }
-        m_hasUnsavedChanges = true;
-        m_changes.publish(m_aspects.saveStatus);
-        if (m_saveAfterInFlight)
-            storeOnWorker();
-    }
-
-    // A save failed: reported (when the user asked, or it starts a run of failures), the changes
-    // kept, and tried again later unless another try waits already.
-    void failed(bool isAsked, bool anotherTryWaits = false)
-    {
-        if (isAsked || !m_failureReported)
-            toast(m_texts.saveFailed, ToastKind::warning);
-        m_failureReported = true;
-        m_saveAfterInFlight = false;
-        if (anotherTryWaits)
-            return;
-        m_isRetrying = true;
-        m_autoSave.schedule(m_retry.nextDelayMs(), [this] { saveAutomatically(); });
-    }
-
-    // A save went through: what it wrote is what the store holds, and, with nothing changed
-    // since it was sent, what is shown. Another writer's version kept as a copy joins the list,
-    // and a toast names it.
-    void wasStored(Saved saved, bool isShown)
-    {
-        m_conflictToasted = false;
-        if (saved.conflictCopy) {
+        if (saved.conflictCopy)
             addListed(*saved.conflictCopy);
-            toast(QStringLiteral("此文档已在别处被修改，那边的版本已另存为「")
-                    + saved.conflictCopy->title + QStringLiteral("」"),
-                ToastKind::warning);
-            m_conflictToasted = true;
-        }
-        m_failureReported = false;
-        m_isRetrying = false;
-        m_retry.reset();
-        m_stored = saved.stored;
-        if (isShown) {
-            m_autoSave.cancel(); // what it would store is stored
-            m_selected = std::move(saved.stored);
-            m_hasUnsavedChanges = false;
-        }
         m_lastSavedTimeString = QStringLiteral("已自动保存 ")
             + m_stored->updatedAt.toDateTime().toString(QStringLiteral("HH:mm:ss"));
-        if (const qsizetype row = rowOf(m_stored->id); row >= 0) {
-            m_documents[row] = Listed::of(*m_stored);
+        updateRow(*m_stored);
+        m_changes.publish(m_aspects.document);
+    }
+
+    // A save of a document no longer open went through: only the list learns of it.
+    void storedClosed(const Saved &saved)
+    {
+        if (saved.conflictCopy)
+            addListed(*saved.conflictCopy);
+        updateRow(saved.stored);
+    }
+
+    void updateRow(const Document &document)
+    {
+        if (const qsizetype row = rowOf(document.id); row >= 0) {
+            m_documents[row] = Listed::of(document);
             m_changes.publish(m_aspects.documents);
         }
-        m_changes.publish(m_aspects.document | m_aspects.saveStatus);
     }
 
     // The row of the listed document with the id; -1 when none. Read without writing: the list
@@ -569,9 +399,9 @@ private:
         m_changes.publish(m_aspects.documents);
         if (m_selected && m_documents.isEmpty()) {
             // Closing drops what is not stored: store it first, and keep it open when that fails.
-            if (m_hasUnsavedChanges && !save(true))
+            if (m_saver.hasUnsavedChanges() && !save(true))
                 return;
-            m_autoSave.cancel();
+            m_saver.cancelAutoSave();
             m_selected.reset();
             m_changes.publish(m_aspects.document);
             return;
@@ -600,23 +430,13 @@ private:
     QList<Listed> m_documents;
     std::optional<Document> m_selected;
     std::optional<Document> m_stored;
-    bool m_conflictToasted = false; // by the save going on
-    bool m_hasUnsavedChanges = false;
     QString m_lastSavedTimeString;
-    DelayedWork m_autoSave; // the autosave, or the retry of a failed save
-    bool m_isRetrying = false;
-    bool m_failureReported = false; // the run of failed saves going on was reported
-    SaveRetry m_retry;
     quint64 m_latestWork = 0;
     quint64 m_latestRead = 0;
     bool m_isReading = false;
     bool m_isLoaded = false;
     bool m_isCounting = false;
     qsizetype m_storedCount = 0;
-    quint64 m_latestOpening = 0; // counts the documents opened (and the changes forgotten)
-    quint64 m_latestChange = 0;
-    quint64 m_latestShown = 0; // counts the gesture steps shown
-    bool m_saveAfterInFlight = false; // the autosave or a retry came while a save was going on
-    // Last: it goes first, before what its outcome would reach.
-    std::optional<InFlight> m_inFlight;
+    // Last: it goes first, waiting for a save still going on, before what its outcome reaches.
+    Saver m_saver = makeSaver();
 };

@@ -81,6 +81,7 @@ WhiteboardDocument demoDocument(const QString &id, Date now)
 
 bool WhiteboardStorageService::writeDemoDocument(const QString &id)
 {
+    const std::lock_guard serialized(m_mutex);
     if (!isSafeComponent(id))
         return false;
     const QString folder = baseURL() + QLatin1Char('/') + id;
@@ -100,6 +101,7 @@ bool WhiteboardStorageService::writeDemoDocument(const QString &id)
 
 std::optional<WhiteboardProjectMeta> WhiteboardStorageService::createDemoProject()
 {
+    const std::lock_guard serialized(m_mutex);
     WhiteboardManifest manifest = loadManifest();
     if (indexWritesRefused())
         return std::nullopt;

@@ -97,6 +97,7 @@ FileLock WhiteboardStorageService::lockIndex() const
 
 void WhiteboardStorageService::ensureStorage()
 {
+    const std::lock_guard serialized(m_mutex);
     const QString index = indexPath();
     const FileLock lock(index + kLockSuffix);
     if (!QFileInfo::exists(index) && !QFileInfo(index).isSymLink())
@@ -129,6 +130,7 @@ bool WhiteboardStorageService::lockedForWriting(const FileLock &lock, const QStr
 
 WhiteboardManifest WhiteboardStorageService::loadManifest()
 {
+    const std::lock_guard serialized(m_mutex);
     const QString path = indexPath();
     const FileLock lock(path + kLockSuffix);
     const QFileInfo info(path);
@@ -163,6 +165,7 @@ WhiteboardStorageService::IndexStamp WhiteboardStorageService::indexStamp() cons
 void WhiteboardStorageService::rememberFolders(const WhiteboardManifest &manifest)
 {
     const IndexStamp stamp = indexStamp();
+    const std::lock_guard changing(m_foldersMutex);
     if (stamp.size < 0) {
         m_foldersStamp.reset();
         return;
@@ -177,6 +180,7 @@ void WhiteboardStorageService::rememberFolders(const WhiteboardManifest &manifes
 
 bool WhiteboardStorageService::saveManifest(const WhiteboardManifest &manifest)
 {
+    const std::lock_guard serialized(m_mutex);
     if (m_indexWritesRefused) {
         return failWrite(QStringLiteral("写入 projects.json"),
             QStringLiteral("无法读取的索引未能备份，不覆盖它"));
@@ -190,6 +194,7 @@ bool WhiteboardStorageService::saveManifest(const WhiteboardManifest &manifest)
         || !writeAtomically(indexPath(), bytesOf(*json), &error)) {
         if (lock.isHeld())
             failWrite(QStringLiteral("写入 projects.json"), error);
+        const std::lock_guard changing(m_foldersMutex);
         m_foldersStamp.reset();
         return false;
     }
@@ -274,6 +279,7 @@ WhiteboardManifest WhiteboardStorageService::rebuiltIndex() const
 
 std::optional<QString> WhiteboardStorageService::takeRecoveredIndexBackup()
 {
+    const std::lock_guard serialized(m_mutex);
     return std::exchange(m_recoveredBackup, std::nullopt);
 }
 
@@ -299,6 +305,7 @@ std::optional<QString> WhiteboardStorageService::folderPath(
 
 std::optional<QString> WhiteboardStorageService::projectFolder(const QString &id)
 {
+    const std::lock_guard serialized(m_mutex);
     // The index is read again only when its file changed since it was last read or written.
     if (!m_foldersStamp || *m_foldersStamp != indexStamp()) {
         const WhiteboardManifest manifest = loadManifest();
@@ -358,6 +365,7 @@ std::optional<WhiteboardDocument> WhiteboardStorageService::readDocumentFile(
 std::optional<WhiteboardDocument> WhiteboardStorageService::loadProject(
     const QString &id, LoadFailure *failure)
 {
+    const std::lock_guard serialized(m_mutex);
     const WhiteboardManifest manifest = loadManifest();
     const WhiteboardProjectMeta *entry = manifest.project(id);
     const std::optional<QString> folder = folderPath(entry ? entry->folderName : id, id);
@@ -384,6 +392,7 @@ std::optional<WhiteboardDocument> WhiteboardStorageService::loadProject(
 
 bool WhiteboardStorageService::saveProject(const WhiteboardDocument &document)
 {
+    const std::lock_guard serialized(m_mutex);
     if (m_foreignFiles.contains(document.id)) {
         return failWrite(QStringLiteral("保存工程 ") + document.id,
             QStringLiteral("文件的标识与所在文件夹不符，已保留原文件"));
@@ -397,6 +406,16 @@ QString WhiteboardStorageService::conflictCopyName(const QString &name)
 }
 
 std::optional<WhiteboardStorageService::SavedBoard> WhiteboardStorageService::saveProject(
+    const WhiteboardDocument &document, const WhiteboardDocument &loaded, QString *whyFailed)
+{
+    const std::lock_guard serialized(m_mutex);
+    std::optional<SavedBoard> saved = mergeAndSave(document, loaded);
+    if (!saved && whyFailed)
+        *whyFailed = m_lastWriteError;
+    return saved;
+}
+
+std::optional<WhiteboardStorageService::SavedBoard> WhiteboardStorageService::mergeAndSave(
     const WhiteboardDocument &document, const WhiteboardDocument &loaded)
 {
     const QString what = QStringLiteral("保存工程 ") + document.id;
@@ -452,6 +471,7 @@ std::optional<WhiteboardStorageService::SavedBoard> WhiteboardStorageService::sa
 
 bool WhiteboardStorageService::repairProject(const WhiteboardDocument &document)
 {
+    const std::lock_guard serialized(m_mutex);
     if (!writeProject(document))
         return false;
     m_foreignFiles.remove(document.id);
@@ -516,6 +536,7 @@ std::optional<WhiteboardDocument> WhiteboardStorageService::writeProject(
 std::optional<WhiteboardProjectMeta> WhiteboardStorageService::createProject(
     const QString &name, const QString &description)
 {
+    const std::lock_guard serialized(m_mutex);
     QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         trimmed = QStringLiteral("未命名白板");
@@ -597,6 +618,7 @@ bool WhiteboardStorageService::removeBoardFolder(const WhiteboardProjectMeta &en
 
 bool WhiteboardStorageService::deleteProject(const QString &id)
 {
+    const std::lock_guard serialized(m_mutex);
     const FileLock lock(indexPath() + kLockSuffix);
     if (!lockedForWriting(lock, QStringLiteral("删除工程 ") + id))
         return false;
@@ -614,6 +636,7 @@ bool WhiteboardStorageService::deleteProject(const QString &id)
 
 bool WhiteboardStorageService::renameProject(const QString &id, const QString &name)
 {
+    const std::lock_guard serialized(m_mutex);
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return false;
@@ -653,6 +676,7 @@ bool WhiteboardStorageService::renameProject(const QString &id, const QString &n
 
 std::optional<WhiteboardProjectMeta> WhiteboardStorageService::duplicateProject(const QString &id)
 {
+    const std::lock_guard serialized(m_mutex);
     const std::optional<WhiteboardDocument> source = loadProject(id);
     if (!source)
         return std::nullopt;
@@ -724,6 +748,7 @@ std::optional<WhiteboardResource> WhiteboardStorageService::writeResource(
 std::optional<WhiteboardResource> WhiteboardStorageService::saveResource(const QString &projectId,
     const QByteArray &bytes, const QString &originalName, const QString &fileType)
 {
+    const std::lock_guard serialized(m_mutex);
     const std::optional<QString> folder = projectFolder(projectId);
     const std::optional<QString> assets
         = folder ? assetsURL(QFileInfo(*folder).fileName()) : std::nullopt;
@@ -740,11 +765,28 @@ std::optional<QString> WhiteboardStorageService::resourceURL(
     return resourceURLs(projectId, { fileName }).constFirst();
 }
 
+std::optional<std::optional<QString>> WhiteboardStorageService::rememberedFolder(
+    const QString &id) const
+{
+    const std::lock_guard reading(m_foldersMutex);
+    if (!m_foldersStamp || *m_foldersStamp != indexStamp())
+        return std::nullopt;
+    return folderPath(m_folderNames.value(id, id), id);
+}
+
 QList<std::optional<QString>> WhiteboardStorageService::resourceURLs(
     const QString &projectId, const QStringList &fileNames)
 {
     QList<std::optional<QString>> paths(fileNames.size());
-    const std::optional<QString> folder = projectFolder(projectId);
+    // The remembered folder needs no turn: a board may be being saved meanwhile, waiting for
+    // another process's lock, while the window draws the board's pictures.
+    std::optional<QString> folder;
+    if (const std::optional<std::optional<QString>> remembered = rememberedFolder(projectId)) {
+        folder = *remembered;
+    } else {
+        const std::lock_guard serialized(m_mutex);
+        folder = projectFolder(projectId);
+    }
     const std::optional<QString> assets
         = folder ? assetsURL(QFileInfo(*folder).fileName()) : std::nullopt;
     if (!assets)
@@ -761,6 +803,7 @@ QList<std::optional<QString>> WhiteboardStorageService::resourceURLs(
 
 bool WhiteboardStorageService::revealInFileManager(const QString &projectId)
 {
+    const std::lock_guard serialized(m_mutex);
     const std::optional<QString> folder = projectFolder(projectId);
     return folder && FileManager::openFolder(*folder);
 }
@@ -772,6 +815,7 @@ bool WhiteboardStorageService::revealBase()
 
 bool WhiteboardStorageService::resetAll()
 {
+    const std::lock_guard serialized(m_mutex);
     const FileLock lock(indexPath() + kLockSuffix);
     if (!lockedForWriting(lock, QStringLiteral("重置白板")))
         return false;

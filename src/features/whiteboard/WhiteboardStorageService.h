@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <mutex>
 #include <optional>
 
 class FileLock;
@@ -20,6 +21,8 @@ class FileLock;
 // Another process (kelo-probe) may use the store at the same time: reads and writes of the index
 // and of a board hold a lock on a file beside them (projects.json.lock, project.json.lock), and a
 // change to the index re-reads it under the lock. A write whose lock cannot be had is refused.
+// One store may be used from several threads (a board saved on a worker while the window reads
+// the index): its operations take turns, each whole.
 //
 // Names read from files stay inside base: a board's folder (its folderName, or its id where the
 // index has no entry) must be one path component (not empty, ".", ".."; no "/" or NUL) and no
@@ -86,9 +89,10 @@ public:
     // and the board's locks: what another writer stored meanwhile is merged in (WhiteboardMerge),
     // and where both changed the same card, section, connector, file or name the stored board is
     // first kept as a new board named conflictCopyName(its name). Nothing is written when that
-    // copy fails, nor over a file that does not read or names another board.
-    std::optional<SavedBoard> saveProject(
-        const WhiteboardDocument &document, const WhiteboardDocument &loaded);
+    // copy fails, nor over a file that does not read or names another board; whyFailed, when
+    // given, then says why (as lastWriteError).
+    std::optional<SavedBoard> saveProject(const WhiteboardDocument &document,
+        const WhiteboardDocument &loaded, QString *whyFailed = nullptr);
     // "name（冲突副本）".
     static QString conflictCopyName(const QString &name);
     // Writes the board over a file that names another board, which then names this one.
@@ -120,9 +124,17 @@ public:
     // The backup name of the index the last read found unreadable and rebuilt, taken once.
     std::optional<QString> takeRecoveredIndexBackup();
     // True while the unreadable index could not be set aside, so that no index write happens.
-    bool indexWritesRefused() const { return m_indexWritesRefused; }
+    bool indexWritesRefused() const
+    {
+        const std::lock_guard serialized(m_mutex);
+        return m_indexWritesRefused;
+    }
     // Why the last write that failed did ("磁盘空间不足", "无法锁定…"), for the user.
-    QString lastWriteError() const { return m_lastWriteError; }
+    QString lastWriteError() const
+    {
+        const std::lock_guard serialized(m_mutex);
+        return m_lastWriteError;
+    }
 
     static QString logTag();
     // One path component: not empty, ".", ".."; no "/", "\\" or NUL.
@@ -141,6 +153,9 @@ private:
     WhiteboardManifest recoverIndex(const QString &reason);
     WhiteboardManifest rebuiltIndex() const;
     bool removeBoardFolder(const WhiteboardProjectMeta &entry);
+    // saveProject's merge and write, under the locks.
+    std::optional<SavedBoard> mergeAndSave(
+        const WhiteboardDocument &document, const WhiteboardDocument &loaded);
     // The board as its file reads after the write; nothing when it was not written.
     std::optional<WhiteboardDocument> writeProject(const WhiteboardDocument &document);
     // A new board named name holding source's content and a copy of the stored files of the board
@@ -160,8 +175,15 @@ private:
     };
     IndexStamp indexStamp() const;
     void rememberFolders(const WhiteboardManifest &manifest);
+    // The board's folder as remembered, without a turn of the store; nothing when the index
+    // changed since (the inner nothing: the board has no safe folder).
+    std::optional<std::optional<QString>> rememberedFolder(const QString &id) const;
 
+    // Held by each operation, for its whole (re-entrant: one operation calls others).
+    mutable std::recursive_mutex m_mutex;
     QString m_dataFolder;
+    // Guards the remembered folders for rememberedFolder; changed only during an operation.
+    mutable std::mutex m_foldersMutex;
     std::optional<IndexStamp> m_foldersStamp;
     QHash<QString, QString> m_folderNames; // board id -> folderName
     QSet<QString> m_foreignFiles; // ids of boards whose file was found naming another board

@@ -11,7 +11,7 @@
 
 namespace {
 
-// A failed save's toast with what went wrong: "卡片白板保存失败：磁盘空间不足".
+// A failed repair's toast with what went wrong: "卡片白板保存失败：磁盘空间不足".
 QString whiteboardSaveFailure(const QString &text, const WhiteboardStorageService &storage)
 {
     const QString reason = storage.lastWriteError();
@@ -36,17 +36,50 @@ WhiteboardViewModel::~WhiteboardViewModel()
     // The last chance for what is pending, quietly: nothing is left to show a toast.
     const QSignalBlocker blocker(this);
     m_isClosing = true;
-    if (m_hasUnsavedChanges || m_autoSave.isPending()) {
-        m_autoSave.cancel();
-        saveNow();
-    }
+    m_saver.flush(Saver::Telling::quiet);
+}
+
+WhiteboardViewModel::Saver WhiteboardViewModel::makeSaver()
+{
+    return Saver(autoSaveDelayMs, m_currentDocument, m_storedDocument,
+        {
+            [&storage = m_storage](const WhiteboardDocument &document,
+                const WhiteboardDocument &loaded,
+                QString &whyFailed) -> std::optional<StoredBoard> {
+                std::optional<WhiteboardStorageService::SavedBoard> saved
+                    = storage.saveProject(document, loaded, &whyFailed);
+                if (!saved)
+                    return std::nullopt;
+                return StoredBoard { std::move(*saved), storage.loadManifest().projects };
+            },
+            [this] { return documentToWrite(); },
+            [this] { return !m_isReadOnly; },
+            [](const StoredBoard &saved) { return saved.conflictCopy->name; },
+            [this](const StoredBoard &saved) {
+                ++m_writeCount;
+                m_lastSavedDate = Date::now();
+                if (saved.tookOthers) // it shows what was stored elsewhere meanwhile
+                    publish(Document);
+                setProjects(saved.projects);
+            },
+            [this](const StoredBoard &saved) { setProjects(saved.projects); },
+        },
+        {
+            QStringLiteral("卡片白板保存失败"),
+            QStringLiteral("卡片白板自动保存失败"),
+            QStringLiteral("卡片白板已保存"),
+            QStringLiteral("卡片白板已保存，并合并了别处的修改"),
+            QStringLiteral("白板已在别处被修改，那边的版本已另存为「"),
+        },
+        m_changes, SaveStatus,
+        [this](const QString &message, ToastKind kind) { showToast(message, kind); });
 }
 
 // Publishing
 
 void WhiteboardViewModel::showToast(const QString &message, ToastKind kind) const
 {
-    if (onShowToast)
+    if (onShowToast && !m_isClosing) // nothing is left to show it
         onShowToast(message, kind);
 }
 
@@ -55,34 +88,7 @@ void WhiteboardViewModel::markChanged()
     // A read-only board's changes stay on screen: its file is kept as it is.
     if (m_isReadOnly)
         return;
-    m_hasUnsavedChanges = true;
-    publish(SaveStatus);
-    m_isRetrying = false;
-    m_autoSave.schedule(autoSaveDelayMs, [this] { autoSave(); });
-}
-
-void WhiteboardViewModel::autoSave()
-{
-    if (!m_currentDocument)
-        return;
-    if (saveNow()) {
-        m_isRetrying = false;
-        m_retry.reset();
-        return;
-    }
-    retryLater();
-    // One toast for a run of failed autosaves; the next success ends the run.
-    if (!m_autoSaveFailureReported) {
-        m_autoSaveFailureReported = true;
-        showToast(whiteboardSaveFailure(QStringLiteral("卡片白板自动保存失败"), m_storage),
-            ToastKind::warning);
-    }
-}
-
-void WhiteboardViewModel::retryLater()
-{
-    m_isRetrying = true;
-    m_autoSave.schedule(m_retry.nextDelayMs(), [this] { autoSave(); });
+    m_saver.markChanged();
 }
 
 // Published fields
@@ -226,7 +232,8 @@ void WhiteboardViewModel::ensureProjectOpen()
 bool WhiteboardViewModel::openProject(const QString &id)
 {
     const Batch batch(m_changes);
-    if (m_hasUnsavedChanges && m_currentDocument && !saveNow()) {
+    m_saver.finishSaving();
+    if (m_saver.hasUnsavedChanges() && m_currentDocument && !saveNow()) {
         showToast(QStringLiteral("当前白板保存失败，未切换"), ToastKind::warning);
         return false;
     }
@@ -250,10 +257,10 @@ bool WhiteboardViewModel::openProject(const QString &id)
     m_currentDocument = std::move(document);
     m_isReadOnly = failure == WhiteboardStorageService::LoadFailure::foreignId;
     m_isRepairRequested = false;
+    m_saver.opened();
     if (m_isReadOnly) {
         showToast(
             QStringLiteral("白板文件的标识与所在文件夹不符，已保留原文件"), ToastKind::warning);
-        m_autoSave.cancel();
     }
     // A stored zoom outside the range (0 divides by zero in canvasPoint) opens at its nearest end.
     m_zoom = std::clamp(m_currentDocument->viewport.zoom, minZoom, maxZoom);
@@ -267,7 +274,6 @@ bool WhiteboardViewModel::openProject(const QString &id)
     m_isCardDetailModalOpen = false;
     m_history.clear();
     m_isWhiteboardActive = true;
-    m_hasUnsavedChanges = false;
     m_lastSavedDate = m_currentDocument->updatedAt;
     publish(Document | Viewport | Selection | Panels | SaveStatus);
     return true;
@@ -310,6 +316,7 @@ void WhiteboardViewModel::renameProject(const QString &id, const QString &name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return;
+    m_saver.finishSaving(); // its outcome would show the name it wrote
     if (!m_storage.renameProject(id, trimmed)) {
         showToast(QStringLiteral("重命名白板失败"), ToastKind::warning);
         publish(Document); // the title goes back to the name the board keeps
@@ -341,6 +348,7 @@ void WhiteboardViewModel::duplicateProject(const QString &id)
 void WhiteboardViewModel::deleteProject(const QString &id)
 {
     const Batch batch(m_changes);
+    m_saver.finishSaving(); // else it could write the board back after the delete
     if (!m_storage.deleteProject(id)) {
         showToast(QStringLiteral("删除白板工程失败"), ToastKind::warning);
         return;
@@ -350,9 +358,8 @@ void WhiteboardViewModel::deleteProject(const QString &id)
         // The deleted board's unsaved changes go with it.
         m_currentDocument.reset();
         m_storedDocument.reset();
-        m_hasUnsavedChanges = false;
-        m_autoSave.cancel();
-        publish(Document | SaveStatus);
+        m_saver.forgetChanges();
+        publish(Document);
         ensureProjectOpen();
     }
     showToast(QStringLiteral("工程已删除"));
@@ -408,34 +415,7 @@ WhiteboardDocument WhiteboardViewModel::documentToWrite() const
 
 bool WhiteboardViewModel::saveNow()
 {
-    if (!m_currentDocument || m_isReadOnly)
-        return false;
-    const WhiteboardDocument copy = documentToWrite();
-    const std::optional<WhiteboardStorageService::SavedBoard> saved
-        = m_storage.saveProject(copy, m_storedDocument.value_or(copy));
-    if (!saved)
-        return false;
-    const Batch batch(m_changes);
-    m_storedDocument = saved->stored;
-    m_lastSaveMerged = saved->tookOthers;
-    m_lastSaveConflicted = saved->conflictCopy.has_value();
-    if (saved->tookOthers) {
-        // The board shows what it now holds, with what was stored elsewhere meanwhile.
-        m_currentDocument = saved->stored;
-        publish(Document);
-    }
-    if (saved->conflictCopy && !m_isClosing) {
-        showToast(QStringLiteral("白板已在别处被修改，那边的版本已另存为「")
-                + saved->conflictCopy->name + QStringLiteral("」"),
-            ToastKind::warning);
-    }
-    ++m_writeCount;
-    m_autoSaveFailureReported = false;
-    m_hasUnsavedChanges = false;
-    m_lastSavedDate = Date::now();
-    publish(SaveStatus);
-    reloadProjects();
-    return true;
+    return m_currentDocument && !m_isReadOnly && m_saver.save(Saver::Telling::quiet);
 }
 
 void WhiteboardViewModel::saveNowAndReport()
@@ -447,19 +427,7 @@ void WhiteboardViewModel::saveNowAndReport()
         publish(Panels);
         return;
     }
-    if (saveNow()) {
-        m_isRetrying = false;
-        m_autoSave.cancel();
-        m_retry.reset();
-        if (!m_lastSaveConflicted) { // else its own toast said where the other version is
-            showToast(m_lastSaveMerged ? QStringLiteral("卡片白板已保存，并合并了别处的修改")
-                                       : QStringLiteral("卡片白板已保存"));
-        }
-    } else {
-        retryLater();
-        showToast(whiteboardSaveFailure(QStringLiteral("卡片白板保存失败"), m_storage),
-            ToastKind::warning);
-    }
+    m_saver.save(Saver::Telling::asked);
 }
 
 void WhiteboardViewModel::repairCurrentProject()
@@ -478,7 +446,7 @@ void WhiteboardViewModel::repairCurrentProject()
     ++m_writeCount;
     m_storedDocument = m_storage.loadProject(copy.id);
     m_isReadOnly = false;
-    m_hasUnsavedChanges = false;
+    m_saver.opened(); // as if read again: nothing of it is pending
     m_lastSavedDate = Date::now();
     publish(SaveStatus);
     reloadProjects();
@@ -487,16 +455,13 @@ void WhiteboardViewModel::repairCurrentProject()
 
 void WhiteboardViewModel::flushPendingSave()
 {
-    if (!m_hasUnsavedChanges && !m_autoSave.isPending())
-        return;
-    m_autoSave.cancel();
-    autoSave();
+    m_saver.flush();
 }
 
 QStringList WhiteboardViewModel::savePendingEdits()
 {
     flushPendingSave();
-    if (!m_hasUnsavedChanges || !m_currentDocument || m_isReadOnly)
+    if (!m_saver.hasUnsavedChanges() || !m_currentDocument || m_isReadOnly)
         return {};
     return { QStringLiteral("卡片白板「") + m_currentDocument->name + QStringLiteral("」") };
 }

@@ -2,13 +2,13 @@
 
 #include "features/whiteboard/WhiteboardDeleteTarget.h"
 #include "features/whiteboard/WhiteboardRecords.h"
+#include "features/whiteboard/WhiteboardStorageService.h"
 
+#include "core/DocumentSaver.h"
 #include "core/PublishedChanges.h"
-#include "core/SaveRetry.h"
 #include "core/ToastKind.h"
 #include "core/UndoHistory.h"
 #include "platform/BackgroundWork.h"
-#include "platform/DelayedWork.h"
 
 #include <QList>
 #include <QObject>
@@ -19,8 +19,6 @@
 #include <QString>
 
 #include <optional>
-
-class WhiteboardStorageService;
 
 // The state and operations behind the whiteboard page: the list of boards, the one open board
 // changed in place by every operation, its zoom and pan, the selection and every running
@@ -33,11 +31,15 @@ class WhiteboardStorageService;
 // drags and panels are view state: they neither take snapshots nor mark the board changed.
 // Observers get one notification per operation: the finer signals of what changed, then changed().
 //
-// Failures are reported: saveNow says whether it wrote, a failed autosave toasts once per run of
-// failures, and opening another board stays on the open one when its save failed or the other
-// board's file does not read (the file is kept as it is). A board whose file names another board
-// opens read-only: it can be looked at and changed on screen, but nothing is written until the
-// user's save asks for, and confirms, the repair that gives the file its folder's id.
+// Saving is DocumentSaver's. Failures are reported: saveNow says whether it wrote, a failed
+// autosave toasts once per run of failures and is tried again by itself, and opening another
+// board stays on the open one when its save failed or the other board's file does not read (the
+// file is kept as it is). The autosave and its retries write on a worker, so a board file that
+// another process holds locked keeps the worker waiting, never the window; every other use of the
+// open board's file (a save asked for, opening, renaming, deleting) first waits for that save. A
+// board whose file names another board opens read-only: it can be looked at and changed on screen,
+// but nothing is written until the user's save asks for, and confirms, the repair that gives the
+// file its folder's id.
 class WhiteboardViewModel final : public QObject
 {
     Q_OBJECT
@@ -77,7 +79,7 @@ public:
     void setProjectsSidebarOpen(bool open);
     const QString &projectSearchText() const { return m_projectSearchText; }
     void setProjectSearchText(const QString &text);
-    bool hasUnsavedChanges() const { return m_hasUnsavedChanges; }
+    bool hasUnsavedChanges() const { return m_saver.hasUnsavedChanges(); }
     // The open board's file names another board: it is shown and never written until repaired.
     bool isReadOnly() const { return m_isReadOnly; }
     // The user's save on a read-only board asks whether to repair it; cancelling clears it.
@@ -142,9 +144,10 @@ public:
     void setHoveredCardId(const std::optional<QString> &id);
     int undoDepth() const { return m_history.undoCount(); }
     int redoDepth() const { return m_history.redoCount(); }
-    bool isAutoSavePending() const { return m_autoSave.isPending(); }
+    // An autosave or a retry waits, or is being written.
+    bool isAutoSavePending() const { return m_saver.isAutoSavePending(); }
     // Whether a failed save waits to be tried again by itself.
-    bool isRetryPending() const { return m_isRetrying && m_autoSave.isPending(); }
+    bool isRetryPending() const { return m_saver.retryRemainingMs() >= 0; }
     // Board files written since construction.
     int writeCount() const { return m_writeCount; }
     // Images being copied into the board off the main thread.
@@ -303,9 +306,13 @@ private:
     void publish(unsigned aspects) { m_changes.publish(aspects); }
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
     void markChanged();
-    void autoSave();
-    // A failed write is tried again by itself later (SaveRetry), unless a change comes first.
-    void retryLater();
+    // What a save wrote, with the index as it then read.
+    struct StoredBoard : WhiteboardStorageService::SavedBoard
+    {
+        QList<WhiteboardProjectMeta> projects;
+    };
+    using Saver = DocumentSaver<WhiteboardDocument, StoredBoard>;
+    Saver makeSaver();
     // The open board as it is written: with the current zoom and pan.
     WhiteboardDocument documentToWrite() const;
     // Puts the snapshot in place of the open board and marks it changed.
@@ -335,7 +342,6 @@ private:
     bool m_isWhiteboardActive = false;
     bool m_isProjectsSidebarOpen = true;
     QString m_projectSearchText;
-    bool m_hasUnsavedChanges = false;
     bool m_isReadOnly = false;
     bool m_isRepairRequested = false;
     Date m_lastSavedDate = Date::now();
@@ -368,13 +374,7 @@ private:
     std::optional<QString> m_hoveredCardId;
     UndoHistory<WhiteboardDocument> m_history { maxUndoSteps };
     QSet<QString> m_marqueeInitialSelectedIds;
-    DelayedWork m_autoSave;
-    bool m_autoSaveFailureReported = false;
-    SaveRetry m_retry;
-    bool m_isRetrying = false; // m_autoSave holds the retry of a failed save
     int m_writeCount = 0;
-    bool m_lastSaveMerged = false; // the last save took in changes stored elsewhere
-    bool m_lastSaveConflicted = false; // and kept the stored board as a copy
     bool m_isClosing = false;
     BackgroundWork m_imageCopies;
 
@@ -389,4 +389,6 @@ private:
             { Panels, &WhiteboardViewModel::panelsChanged },
             { SaveStatus, &WhiteboardViewModel::saveStatusChanged },
         } };
+    // Last: it goes first, waiting for a save still going on, before what its outcome reaches.
+    Saver m_saver = makeSaver();
 };

@@ -5,18 +5,15 @@
 #include "features/mindmap/MindMapViewModel.h"
 
 #include "MindMapTestHelpers.h"
+#include "support/TurnWatch.h"
 #include "support/Waiting.h"
 
 #include "core/DatabaseManager.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -61,28 +58,6 @@ private:
     bool m_holding = false;
 };
 
-// The longest time the event loop went without turning while it was watched: a timer that
-// wants to fire every few milliseconds measures the gaps between its turns.
-class TurnWatch final
-{
-public:
-    TurnWatch()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer,
-            [this] { m_longestMs = std::max(m_longestMs, m_sinceLastTurn.restart()); });
-        m_sinceLastTurn.start();
-        m_timer.start();
-    }
-
-    qint64 longestMs() const { return m_longestMs; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_sinceLastTurn;
-    qint64 m_longestMs = 0;
-};
-
 TEST(MindMapLockedDatabaseTest, AutosavesAndRetriesNeverHoldTheWindowWhileTheDatabaseIsLocked)
 {
     reset();
@@ -96,7 +71,7 @@ TEST(MindMapLockedDatabaseTest, AutosavesAndRetriesNeverHoldTheWindowWhileTheDat
 
     ExclusiveLock lock;
     ASSERT_TRUE(lock.isHolding());
-    const TurnWatch watch;
+    const TestSupport::TurnWatch watch;
     viewModel.renameCurrentDocument(QStringLiteral("锁住时改名"));
     // While its autosave waits for the lock, the window goes on: a change is shown at once.
     QTest::qWait(MindMapViewModel::autoSaveDelayMs + 500);

@@ -1,0 +1,84 @@
+// The whiteboard while another process holds its board file's lock: the autosave waits for the
+// lock off the window's thread, so every turn of the event loop stays short and changes made
+// meanwhile are shown at once and stay pending; all of them are written once the lock is gone.
+#include "features/whiteboard/WhiteboardViewModel.h"
+
+#include "WhiteboardTestHelpers.h"
+
+#include "support/TurnWatch.h"
+#include "support/Waiting.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+using namespace WhiteboardTest;
+
+namespace {
+
+// flock(1) holding the lock file, as another program using the store would, until release()
+// (or for 30 s at the most).
+class HeldLock final
+{
+public:
+    explicit HeldLock(const QString &lockFile)
+    {
+        const QString marker = m_folder.filePath(QStringLiteral("taken"));
+        m_flock.start(QStringLiteral("flock"),
+            { lockFile, QStringLiteral("sh"), QStringLiteral("-c"),
+                QStringLiteral("touch '%1'; timeout 30 cat >/dev/null").arg(marker) });
+        m_holding = m_flock.waitForStarted()
+            && TestSupport::waitFor([&] { return QFileInfo::exists(marker); }, 20000);
+    }
+    ~HeldLock() { release(); }
+
+    bool isHolding() const { return m_holding; }
+    void release()
+    {
+        if (m_flock.state() == QProcess::NotRunning)
+            return;
+        m_flock.closeWriteChannel();
+        m_flock.waitForFinished();
+        m_holding = false;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_flock;
+    bool m_holding = false;
+};
+
+TEST(WhiteboardLockedBoardTest, AutosavesNeverHoldTheWindowWhileAnotherProcessHoldsTheBoard)
+{
+    Store store;
+    const auto entry = store->createProject(QStringLiteral("板"), QString());
+    ASSERT_TRUE(entry);
+    WhiteboardViewModel vm(*store);
+    QStringList toasts;
+    vm.onShowToast = [&](const QString &text, ToastKind) { toasts << text; };
+    ASSERT_TRUE(vm.openProject(entry->id));
+    const qsizetype cards = vm.currentDocument()->cards.size();
+
+    HeldLock lock(store.path(entry->folderName + QStringLiteral("/project.json.lock")));
+    ASSERT_TRUE(lock.isHolding());
+    const TestSupport::TurnWatch watch;
+    vm.addCard();
+    // Its autosave waits for the lock on a worker; the window goes on and shows the next change.
+    QTest::qWait(WhiteboardViewModel::autoSaveDelayMs + 500);
+    EXPECT_TRUE(vm.isAutoSavePending());
+    vm.addCard();
+    EXPECT_EQ(vm.currentDocument()->cards.size(), cards + 2);
+    QTest::qWait(WhiteboardViewModel::autoSaveDelayMs + 500);
+    EXPECT_EQ(vm.writeCount(), 0);
+    EXPECT_TRUE(vm.hasUnsavedChanges());
+
+    lock.release();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm.hasUnsavedChanges(); }, 10000));
+    EXPECT_LT(watch.longestMs(), 500) << "the window's thread was held while the lock was";
+    EXPECT_FALSE(vm.isAutoSavePending());
+    EXPECT_EQ(store->loadProject(entry->id)->cards.size(), cards + 2);
+    EXPECT_EQ(vm.currentDocument()->cards.size(), cards + 2);
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+} // namespace
