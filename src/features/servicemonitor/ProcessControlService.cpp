@@ -148,8 +148,8 @@ std::optional<std::pair<ProcessSessions::Member, int>> leftOfRun(
 
 // The services of an earlier run still running: their stored runs first, then the scopes the user
 // manager lists (when one answers) for services no stored run was found for. Blocks.
-QList<FoundRun> findRunning(
-    ServiceMachine &machine, const QHash<QString, ServiceRun> &stored, bool askManager)
+QList<FoundRun> findRunning(ServiceMachine &machine, const QHash<QString, ServiceRun> &stored,
+    const QStringList &listed, bool askManager)
 {
     QList<FoundRun> found;
     const QString boot = machine.bootId();
@@ -180,6 +180,15 @@ QList<FoundRun> findRunning(
         if (const auto left = leftOfRun(machine, it.key(), run))
             found.append({ it.key(), QString(), left->first.pid, left->first.startTicks,
                 machine.startDateOfTicks(left->first.startTicks), left->second });
+    }
+    // A service whose row holds no run (it was lost) that still runs carries its mark.
+    for (const QString &id : listed) {
+        if (stored.contains(id))
+            continue;
+        if (const auto member = LeftProcesses::chosen(
+                machine.processesWith(ServiceLauncher::serviceMark(id)), std::nullopt))
+            found.append({ id, QString(), member->pid, member->startTicks,
+                machine.startDateOfTicks(member->startTicks), 0 });
     }
     if (!askManager)
         return found;
@@ -219,6 +228,9 @@ struct StartFacts
 {
     ServiceStatusCheck::Answer status;
     std::optional<uint> otherUser; // the account whose process holds the service's port
+    // A process of the service that nothing tracks (an earlier run's whose row is gone): the
+    // port's listener when it is one, else the oldest.
+    std::optional<ProcessSessions::Member> untracked;
     bool folderExists = false;
     bool scoped = false;
 };
@@ -425,6 +437,11 @@ void ProcessControlService::startService(const MonitoredService &service, Starte
         [machine = m_machine, service, folder, probes = m_probes, decide = m_useUserScope] {
             StartFacts facts;
             facts.status = ServiceStatusCheck::decide(service, std::nullopt, probes);
+            facts.untracked = LeftProcesses::chosen(
+                machine->processesWith(ServiceLauncher::serviceMark(service.id)),
+                facts.status.running ? facts.status.pid : std::nullopt);
+            if (facts.untracked)
+                return facts;
             if (facts.status.running) {
                 facts.otherUser = ServiceStatusCheck::portHeldByOtherUser(service, probes);
                 return facts;
@@ -435,6 +452,17 @@ void ProcessControlService::startService(const MonitoredService &service, Starte
             return facts;
         },
         [this, service, folder, done](const StartFacts &facts) {
+            // What runs of the service already is taken as this run's own: no second copy.
+            if (const std::optional<int> pid = ownRunningPid(service.id)) {
+                done(true, alreadyRunningText(pid), pid);
+                return;
+            }
+            if (facts.untracked
+                && track(
+                    service.id, facts.untracked->pid, facts.untracked->startTicks, QString(), 0)) {
+                done(true, alreadyRunningText(facts.untracked->pid), facts.untracked->pid);
+                return;
+            }
             if (facts.otherUser) {
                 done(false, portTakenText(service, *facts.otherUser), std::nullopt);
                 return;
@@ -482,41 +510,48 @@ void ProcessControlService::launchAndCheck(
         });
 }
 
-void ProcessControlService::adoptRunningServices(
-    const QHash<QString, ServiceRun> &stored, std::function<void(const QList<Adopted> &)> done)
+bool ProcessControlService::track(
+    const QString &id, int pid, quint64 startTicks, const QString &unit, int processGroup)
+{
+    // Bound to the process that was read: one that ended meanwhile is left alone.
+    std::unique_ptr<WatchedProcess> running = m_machine->findRunning(pid, startTicks);
+    if (!running)
+        return false;
+    retire(id);
+    auto process = std::make_shared<OwnProcess>();
+    process->id = id;
+    process->process = std::move(running);
+    process->pid = pid;
+    process->unit = unit;
+    process->processGroup = processGroup;
+    process->startTicks = startTicks;
+    m_processes.insert(id, process);
+    watch(process);
+    appendLog(id,
+        QStringLiteral("🟢 [Kelo] 已找回仍在运行的服务 (PID: "
+                       "%1)，此前的输出未保留。\n")
+            .arg(pid));
+    emit processStarted(id);
+    return true;
+}
+
+void ProcessControlService::adoptRunningServices(const QHash<QString, ServiceRun> &stored,
+    std::function<void(const QList<Adopted> &)> done, const QStringList &listed)
 {
     m_adopting = true;
     runInBackground(
         this,
-        [machine = m_machine, stored, decide = m_useUserScope] {
-            return findRunning(*machine, stored, decide ? decide() : machine->userManagerAnswers());
+        [machine = m_machine, stored, listed, decide = m_useUserScope] {
+            return findRunning(
+                *machine, stored, listed, decide ? decide() : machine->userManagerAnswers());
         },
         [this, done = std::move(done)](const QList<FoundRun> &found) {
             QList<Adopted> adopted;
             for (const FoundRun &entry : found) {
                 if (ownRunningPid(entry.id))
                     continue;
-                // Bound to the process that was read: one that ended meanwhile is left alone.
-                std::unique_ptr<WatchedProcess> running
-                    = m_machine->findRunning(entry.pid, entry.startTicks);
-                if (!running)
-                    continue;
-                retire(entry.id);
-                auto process = std::make_shared<OwnProcess>();
-                process->id = entry.id;
-                process->process = std::move(running);
-                process->pid = entry.pid;
-                process->unit = entry.unit;
-                process->processGroup = entry.processGroup;
-                process->startTicks = entry.startTicks;
-                m_processes.insert(entry.id, process);
-                watch(process);
-                appendLog(entry.id,
-                    QStringLiteral("🟢 [Kelo] 已找回仍在运行的服务 (PID: "
-                                   "%1)，此前的输出未保留。\n")
-                        .arg(entry.pid));
-                adopted.append({ entry.id, entry.unit, entry.pid, entry.startedAt });
-                emit processStarted(entry.id);
+                if (track(entry.id, entry.pid, entry.startTicks, entry.unit, entry.processGroup))
+                    adopted.append({ entry.id, entry.unit, entry.pid, entry.startedAt });
             }
             m_adopting = false;
             if (done)

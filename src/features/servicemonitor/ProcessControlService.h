@@ -86,8 +86,10 @@ public:
     // process group). Its earlier output went to a drain when that run ended and is not read. A
     // service that already has a running process of this run keeps it. done runs on the main
     // thread with the services taken over.
-    void adoptRunningServices(
-        const QHash<QString, ServiceRun> &stored, std::function<void(const QList<Adopted> &)> done);
+    // Services of listed with no stored run are looked for by their mark (see
+    // ServiceLauncher::serviceMark).
+    void adoptRunningServices(const QHash<QString, ServiceRun> &stored,
+        std::function<void(const QList<Adopted> &)> done, const QStringList &listed = {});
 
     void appendLog(const QString &id, const QString &text);
     QStringList logs(const QString &id) const;
@@ -123,6 +125,10 @@ private:
     void stopProcess(const MonitoredService &service, int pid,
         const std::shared_ptr<OwnProcess> &own, Done done);
     void retire(const QString &id);
+    // Tracks the process pid (while it is the one that started at startTicks) as the service's
+    // own, found running; false when it has ended.
+    bool track(
+        const QString &id, int pid, quint64 startTicks, const QString &unit, int processGroup);
     // Starts the command (in the scope unit when given); the reason when it cannot.
     std::optional<QString> launch(
         const MonitoredService &service, const QString &folder, const QString &unit);

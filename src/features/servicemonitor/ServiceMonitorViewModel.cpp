@@ -122,8 +122,12 @@ void ServiceMonitorViewModel::adoptRunningServices()
     m_adopting = true;
     ++m_checksInFlight;
     const QHash<QString, ServiceRun> stored = m_repository.fetchRuns();
+    QStringList listed;
+    for (const MonitoredService &entry : std::as_const(m_services))
+        listed.append(entry.id);
     m_processes->adoptRunningServices(
-        stored, [this, stored](const QList<ProcessControlService::Adopted> &adopted) {
+        stored,
+        [this, stored](const QList<ProcessControlService::Adopted> &adopted) {
             --m_checksInFlight;
             m_adopting = false;
             // Runs that were not found again have ended, or their pid belongs to another process
@@ -148,7 +152,8 @@ void ServiceMonitorViewModel::adoptRunningServices()
             const QList<std::function<void()>> waiting = std::exchange(m_afterAdoption, {});
             for (const std::function<void()> &next : waiting)
                 next();
-        });
+        },
+        listed);
 }
 
 void ServiceMonitorViewModel::openServiceFolder(const MonitoredService &service)

@@ -368,3 +368,35 @@ TEST_F(ServiceRestartTest, AStoredRowNamingAnotherProcessOrGroupOfTheUserIsNever
         EXPECT_TRUE(ProcessSignals::isAlive(other)) << "the other program runs on";
     }
 }
+
+TEST_F(ServiceRestartTest, AServiceWhoseStoredRunIsLostIsFoundByItsMarkAndNotStartedTwice)
+{
+    QString id;
+    int shell = 0;
+    {
+        const auto first = newRun();
+        const MonitoredService service = add(*first, QStringLiteral("sleep 300 & wait"));
+        id = service.id;
+        runToCompletion(*first, [&] { first->startService(service); });
+        shell = *first->service(id)->pid;
+        groups.append(shell);
+    }
+    ASSERT_TRUE(repository.saveRun(id, std::nullopt));
+
+    const auto second = newRun();
+    EXPECT_EQ(second->service(id)->status, ServiceRunStatus::running);
+    EXPECT_EQ(second->service(id)->pid, shell);
+    // Also when the search at load did not run: the start finds it instead of launching.
+    ASSERT_TRUE(repository.saveRun(id, std::nullopt));
+    auto control = std::make_unique<ProcessControlService>();
+    std::optional<std::optional<QString>> message;
+    control->startService(*second->service(id),
+        [&](bool, const std::optional<QString> &text, std::optional<int>) { message = text; });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return message.has_value(); }));
+    EXPECT_EQ(*message, QStringLiteral("服务已处于运行中 (PID: %1)").arg(shell));
+    EXPECT_EQ(control->ownRunningPid(id), shell);
+    EXPECT_FALSE(
+        control->logs(id).join(QLatin1Char('\n')).contains(QStringLiteral("正在启动服务")));
+    runToCompletion(*second, [&] { second->stopService(*second->service(id)); });
+    EXPECT_FALSE(ProcessSignals::groupHasMembers(shell));
+}
