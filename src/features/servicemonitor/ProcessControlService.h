@@ -22,9 +22,11 @@ class ServiceMachine;
 // answers (else, or when the manager fails, as its whole process group), another process found by
 // pid or port only when the machine allows it. Lives on the main thread. When it goes (Kelo quits),
 // services keep running: their pipes are handed to drains. What an earlier run launched is found
-// again (adoptRunningServices: its stored ServiceRun, or its scope through the user manager) and
-// tracked as this run's own; a start decided while that search runs waits for it, so a service
-// still running is never launched twice. What a start or stop of a process Kelo did not start
+// again (adoptRunningServices: its stored ServiceRun as far as the running process bears it out,
+// its scope through the user manager, or the service's mark in its environment) and tracked as
+// this run's own; a start decided while that search runs waits for it, and a start that finds a
+// process with the service's mark takes it over, so a service still running is never launched
+// twice. What a start or stop of a process Kelo did not start
 // needs to know (the port's check, its owner, whether it may be stopped) is found off the main
 // thread.
 class ProcessControlService final : public QObject
@@ -81,13 +83,13 @@ public:
 
     // Looks, off the main thread, for the processes of earlier runs that still run: each stored
     // run whose pid still belongs to the process that was launched (same start time, same boot,
-    // Kelo's user), and the scopes the user manager lists. Tracks each as a service started in
-    // this run: running while its command's process lives, stopped as a whole (its scope, or its
-    // process group). Its earlier output went to a drain when that run ended and is not read. A
-    // service that already has a running process of this run keeps it. done runs on the main
-    // thread with the services taken over.
-    // Services of listed with no stored run are looked for by their mark (see
-    // ServiceLauncher::serviceMark).
+    // Kelo's user, the service's mark in its environment; its scope and group kept only when the
+    // process is in them), else what that launch left carrying the mark; the processes with the
+    // mark of each service of listed that has no stored run; and the scopes the user manager
+    // lists. Tracks each as a service started in this run: running while its command's process
+    // lives, stopped as a whole (its scope, or its process group). Its earlier output went to a
+    // drain when that run ended and is not read. A service that already has a running process of
+    // this run keeps it. done runs on the main thread with the services taken over.
     void adoptRunningServices(const QHash<QString, ServiceRun> &stored,
         std::function<void(const QList<Adopted> &)> done, const QStringList &listed = {});
 
