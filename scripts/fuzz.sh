@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/fuzz.sh SECONDS [HARNESS...]: builds the fuzzing harnesses of fuzz/ with clang, libFuzzer
-# and AddressSanitizer + UndefinedBehaviorSanitizer in build-fuzz, then runs each (all when none
-# is named) for SECONDS. SECONDS 0 only builds.
+# and AddressSanitizer + UndefinedBehaviorSanitizer in build-fuzz, warnings failing the build,
+# then runs each (all when none is named) for SECONDS. SECONDS 0 only builds.
 #
 # Each harness grows its corpus in build-fuzz/corpus/<harness> (seeded from fuzz/corpus/<harness>
 # when there is one) and leaves what it finds in build-fuzz/findings/<harness>
@@ -26,9 +26,12 @@ harnesses=("$@")
 jobs=${KELO_FUZZ_JOBS:-1}
 out=build-fuzz
 
+# A warning in Kelo's own code fails this build as it fails CI's, a build-fuzz made before included.
 if [[ ! -f $out/CMakeCache.txt ]]; then
     cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELO_FUZZ=ON \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF -DKELO_WERROR=ON
+elif ! grep -qx 'KELO_WERROR:BOOL=ON' "$out/CMakeCache.txt"; then
+    cmake -S . -B "$out" -DKELO_WERROR=ON
 fi
 cmake --build "$out" --target "${harnesses[@]}"
 [[ $seconds -eq 0 ]] && exit 0

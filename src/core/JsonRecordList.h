@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EnumText.h"
 #include "platform/Date.h"
 
 #include <QByteArray>
@@ -261,7 +262,8 @@ template<auto member> constexpr JsonField<Owner<member>> optionalText(const char
 }
 
 // A text that must be a raw value of the member's enumeration: fromRaw gives the case or nothing.
-// Written as rawValue of the case where the enumeration has one.
+// Written as the stored text of the enumeration's table, or as rawValue of the case where the
+// enumeration has one.
 template<auto member, auto fromRaw> constexpr JsonField<Owner<member>> enumeration(const char *key)
 {
     using Record = Owner<member>;
@@ -274,7 +276,15 @@ template<auto member, auto fromRaw> constexpr JsonField<Owner<member>> enumerati
             record.*member = *parsed;
             return true;
         } };
-    if constexpr (requires(const Record &record) { rawValue(record.*member); }) {
+    if constexpr (EnumText::Described<NumberOf<member>>) {
+        field.write = [](const Record &record, const char *name, nlohmann::ordered_json &json) {
+            json[name] = jsonText(EnumText::text(record.*member));
+        };
+        field.put = [](const Record &record, const char *name, JsonSink &sink) {
+            sink.key(name);
+            sink.text(EnumText::text(record.*member));
+        };
+    } else if constexpr (requires(const Record &record) { rawValue(record.*member); }) {
         field.write = [](const Record &record, const char *name, nlohmann::ordered_json &json) {
             json[name] = jsonText(rawValue(record.*member));
         };

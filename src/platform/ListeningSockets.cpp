@@ -203,7 +203,12 @@ std::optional<QList<Socket>> listeningByNetlink(int family)
             break;
         }
         int left = int(length);
-        for (auto *header = reinterpret_cast<nlmsghdr *>(buffer); NLMSG_OK(header, left);
+        // NLMSG_OK spelled out, its length compared unsigned only once it is known not negative.
+        const auto fits = [](const nlmsghdr *header, int left) {
+            return left >= int(sizeof(nlmsghdr)) && header->nlmsg_len >= sizeof(nlmsghdr)
+                && header->nlmsg_len <= unsigned(left);
+        };
+        for (auto *header = reinterpret_cast<nlmsghdr *>(buffer); fits(header, left);
              header = NLMSG_NEXT(header, left)) {
             if (header->nlmsg_type == NLMSG_DONE) {
                 done = true;

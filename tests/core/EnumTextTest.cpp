@@ -14,6 +14,26 @@ constexpr EnumTextRow<EnumTextShade, 2> kEnumTextShades[] = {
     { EnumTextShade::dark, u"night" },
 };
 
+// A table found from its enumeration in the header's way: the array itself.
+constexpr const auto &enumTextTable(EnumTextShade)
+{
+    return kEnumTextShades;
+}
+
+// And in the .cpp's way: a table declared first, with its rows later, an icon beside a label.
+enum class EnumTextSide { left, right };
+EnumTextTable<EnumTextSide, 3> enumTextTable(EnumTextSide);
+
+constexpr EnumTextRow<EnumTextSide, 3> kEnumTextSides[] = {
+    { EnumTextSide::left, u"left", u"左", u"arrow.left" },
+    { EnumTextSide::right, u"right", u"右" },
+};
+
+EnumTextTable<EnumTextSide, 3> enumTextTable(EnumTextSide)
+{
+    return kEnumTextSides;
+}
+
 } // namespace
 
 TEST(EnumText, EveryCaseReadsBackFromTheTextItIsWrittenAs)
@@ -78,4 +98,27 @@ TEST(EnumText, AnUnknownTextFallsBackToTheGivenCase)
         EnumText::valueOr(kEnumTextShades, QString(), EnumTextShade::light), EnumTextShade::light);
     EXPECT_EQ(
         EnumText::valueOr(kEnumTextShades, u"dark", EnumTextShade::system), EnumTextShade::dark);
+}
+
+TEST(EnumText, AnEnumerationIsReadThroughItsOwnTable)
+{
+    EXPECT_EQ(EnumText::values<EnumTextShade>(),
+        (QList<EnumTextShade> {
+            EnumTextShade::light, EnumTextShade::dark, EnumTextShade::system }));
+    EXPECT_EQ(EnumText::text(EnumTextShade::dark), QStringLiteral("dark"));
+    EXPECT_EQ(EnumText::label(EnumTextShade::dark), QStringLiteral("夜间模式"));
+    EXPECT_EQ(EnumText::value<EnumTextShade>(u"night"), EnumTextShade::dark);
+    EXPECT_EQ(EnumText::value<EnumTextShade>(u"Night"), std::nullopt);
+    EXPECT_EQ(EnumText::valueOr(u"dusk", EnumTextShade::system), EnumTextShade::system);
+    static_assert(EnumText::view(EnumTextShade::light, EnumText::label).size() == 4);
+
+    EXPECT_EQ(EnumText::values<EnumTextSide>(),
+        (QList<EnumTextSide> { EnumTextSide::left, EnumTextSide::right }));
+    EXPECT_EQ(EnumText::text(EnumTextSide::right), QStringLiteral("right"));
+    EXPECT_EQ(EnumText::label(EnumTextSide::right), QStringLiteral("右"));
+    EXPECT_EQ(EnumText::icon(EnumTextSide::left), QStringLiteral("arrow.left"));
+    EXPECT_TRUE(EnumText::icon(EnumTextSide::right).isEmpty());
+    EXPECT_EQ(EnumText::value<EnumTextSide>(u"左", EnumText::label), EnumTextSide::left);
+    EXPECT_EQ(EnumText::value<EnumTextSide>(u"左"), std::nullopt);
+    EXPECT_EQ(EnumText::valueOr(u"up", EnumTextSide::right), EnumTextSide::right);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EnumText.h"
 #include "core/ui/HoverButton.h"
 #include "core/ui/PaintedButton.h"
 
@@ -83,6 +84,16 @@ TextPicker *enumPicker(const QList<Enum> &cases, Enum current, QString (*name)(E
     return choicePicker(
         names, name(current),
         [cases, choose = std::move(choose)](qsizetype index) { choose(cases[index]); }, parent);
+}
+
+// The same of every case of the enumeration's table, by their labels.
+template<EnumText::Described Enum>
+TextPicker *enumPicker(
+    Enum current, std::type_identity_t<std::function<void(Enum)>> choose, QWidget *parent = nullptr)
+{
+    return enumPicker(
+        EnumText::values<Enum>(), current, +[](Enum value) { return EnumText::label(value); },
+        std::move(choose), parent);
 }
 
 // Whether the path typed names something: a check mark and "文件已找到，支持实时高亮读取" in

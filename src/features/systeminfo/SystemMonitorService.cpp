@@ -296,7 +296,7 @@ void SystemMonitorService::terminateProcess(
     runInBackground(
         this,
         [pid] { return ProcessSignals::terminate(pid, std::chrono::milliseconds(kKillDelayMs)); },
-        [this, pid, label, done = std::move(done)](const ProcessSignals::StopOutcome &stop) {
+        [this, label, done = std::move(done)](const ProcessSignals::StopOutcome &stop) {
             using Outcome = ProcessTermination::Outcome;
             ProcessTermination result;
             switch (stop.refusal) {
