@@ -79,7 +79,7 @@ RunButton runButton(Page page, const RunState &state)
     case Page::split:
         button.title = splitRunTitle(state);
         button.enabled = canRunSplit(state);
-        button.symbol = splitActionSymbol(state.action);
+        button.symbol = EnumText::icon(state.action);
         break;
     case Page::pdfToImage:
         button.title = state.busy ? QStringLiteral("正在生成...") : imageModeRunTitle(state.mode);
@@ -94,36 +94,6 @@ RunButton runButton(Page page, const RunState &state)
         break;
     }
     return button;
-}
-
-QString splitActionSymbol(SplitAction action)
-{
-    switch (action) {
-    case SplitAction::extractSelected:
-        return QStringLiteral("doc.on.doc.fill");
-    case SplitAction::splitSelectedEach:
-        return QStringLiteral("square.split.2x2.fill");
-    case SplitAction::deleteSelected:
-        return QStringLiteral("trash.fill");
-    case SplitAction::exportSelectedImages:
-        return QStringLiteral("photo.on.rectangle.fill");
-    }
-    return QString();
-}
-
-QString splitActionTitle(SplitAction action)
-{
-    switch (action) {
-    case SplitAction::extractSelected:
-        return QStringLiteral("提取所选页面");
-    case SplitAction::splitSelectedEach:
-        return QStringLiteral("拆分为独立单页");
-    case SplitAction::deleteSelected:
-        return QStringLiteral("排除所选保留其余");
-    case SplitAction::exportSelectedImages:
-        return QStringLiteral("导出所选为图片");
-    }
-    return QString();
 }
 
 QString splitActionDescription(SplitAction action)
@@ -141,22 +111,10 @@ QString splitActionDescription(SplitAction action)
     return QString();
 }
 
-QString imageModeName(PdfImageMode mode)
-{
-    return mode == PdfImageMode::separateImages ? QStringLiteral("逐页保存为单张图片")
-                                                : QStringLiteral("纵向拼接为一幅长图");
-}
-
 QString imageModeHint(PdfImageMode mode)
 {
     return mode == PdfImageMode::separateImages ? QStringLiteral("每页分别生成一张独立图片")
                                                 : QStringLiteral("所有页面自动对齐并无缝拼为长图");
-}
-
-QString imageModeSymbol(PdfImageMode mode)
-{
-    return mode == PdfImageMode::separateImages ? QStringLiteral("square.grid.2x2.fill")
-                                                : QStringLiteral("arrow.down.to.line.compact");
 }
 
 QString imageModeDescription(PdfImageMode mode)
@@ -171,46 +129,6 @@ QString imageModeRunTitle(PdfImageMode mode)
 {
     return mode == PdfImageMode::separateImages ? QStringLiteral("导出所有页面图片")
                                                 : QStringLiteral("导出无缝长图");
-}
-
-QString imageFormatName(PdfImageExportFormat format)
-{
-    return format == PdfImageExportFormat::png ? QStringLiteral("PNG (高清透明无损)")
-                                               : QStringLiteral("JPEG (照片压缩格式)");
-}
-
-QString renderScaleName(PdfRenderScale scale)
-{
-    switch (scale) {
-    case PdfRenderScale::standard:
-        return QStringLiteral("标准 (72 DPI - 体积最小)");
-    case PdfRenderScale::retina:
-        return QStringLiteral("清晰 (144 DPI - 推荐)");
-    case PdfRenderScale::ultra:
-        return QStringLiteral("超清 (216 DPI - 印刷级)");
-    }
-    return QString();
-}
-
-QString watermarkLayoutName(WatermarkLayout layout)
-{
-    return layout == WatermarkLayout::tile ? QStringLiteral("全页倾斜平铺 (防盗防复印)")
-                                           : QStringLiteral("单水印居中覆盖");
-}
-
-QString watermarkColorName(WatermarkColor color)
-{
-    switch (color) {
-    case WatermarkColor::gray:
-        return QStringLiteral("淡灰色");
-    case WatermarkColor::red:
-        return QStringLiteral("警示红");
-    case WatermarkColor::blue:
-        return QStringLiteral("公文蓝");
-    case WatermarkColor::orange:
-        return QStringLiteral("品牌橙");
-    }
-    return QString();
 }
 
 QColor watermarkColorValue(WatermarkColor color)

@@ -43,23 +43,15 @@ RunButton runButton(Page page, const RunState &state);
 bool canRunSplit(const RunState &state);
 QString splitRunTitle(const RunState &state);
 
-// The split actions: symbol, card title and card description.
-QString splitActionSymbol(SplitAction action);
-QString splitActionTitle(SplitAction action);
+// The split actions' card descriptions (their titles and symbols are their table's labels and
+// icons).
 QString splitActionDescription(SplitAction action);
 
-// The PDF-to-image options: the menus' display names and the texts that follow the mode.
-QString imageModeName(PdfImageMode mode);
+// The texts that follow the PDF-to-image mode (its menu name and symbol are its table's).
 QString imageModeHint(PdfImageMode mode);
-QString imageModeSymbol(PdfImageMode mode);
 QString imageModeDescription(PdfImageMode mode);
 QString imageModeRunTitle(PdfImageMode mode);
-QString imageFormatName(PdfImageExportFormat format);
-QString renderScaleName(PdfRenderScale scale);
 
-// The watermark options' menu entries, in menu order.
-QString watermarkLayoutName(WatermarkLayout layout);
-QString watermarkColorName(WatermarkColor color);
 // The watermark's colour at full strength, as the sketch shows it (the run's colours are the
 // processing service's, in the PDF module the sketch does not load).
 QColor watermarkColorValue(WatermarkColor color);

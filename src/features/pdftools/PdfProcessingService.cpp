@@ -607,7 +607,7 @@ PdfToolOutcome writePageImages(const QString &source, PdfImageMode mode,
     const int count = document.pageCount();
     if (count < 1)
         return failure(-11, QStringLiteral("PDF 页面总数为 0"));
-    const QString extension = PdfToolEnums::rawValue(format);
+    const QString extension = EnumText::text(format);
     const auto rendered = [&](int index) { return (index + 1) / double(count) * 0.7; };
 
     if (mode == PdfImageMode::separateImages) {

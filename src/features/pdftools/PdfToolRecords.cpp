@@ -1,8 +1,57 @@
 #include "features/pdftools/PdfToolRecords.h"
 
-namespace PdfToolEnums {
-
 namespace {
+
+constexpr EnumTextRow<PdfToolTab, 3> kPdfToolTabs[] = {
+    { PdfToolTab::merge, u"merge", u"PDF 合并", u"doc.on.doc.fill" },
+    { PdfToolTab::split, u"split", u"页面拆分与提取", u"scissors" },
+    { PdfToolTab::pdfToImage, u"pdfToImage", u"PDF 转图片/长图", u"photo.on.rectangle.angled" },
+    { PdfToolTab::imageToPdf, u"imageToPdf", u"图片转 PDF", u"doc.badge.plus" },
+    { PdfToolTab::watermark, u"watermark", u"水印与安全保护", u"lock.shield.fill" },
+};
+constexpr EnumTextRow<SplitAction, 3> kPdfSplitActions[] = {
+    { SplitAction::extractSelected, u"extractSelected", u"提取所选页面", u"doc.on.doc.fill" },
+    { SplitAction::splitSelectedEach, u"splitSelectedEach", u"拆分为独立单页",
+        u"square.split.2x2.fill" },
+    { SplitAction::deleteSelected, u"deleteSelected", u"排除所选保留其余", u"trash.fill" },
+    { SplitAction::exportSelectedImages, u"exportSelectedImages", u"导出所选为图片",
+        u"photo.on.rectangle.fill" },
+};
+constexpr EnumTextRow<SplitMode> kPdfSplitModes[] = {
+    { SplitMode::extractRange, u"extractRange" },
+    { SplitMode::everyPage, u"everyPage" },
+    { SplitMode::deletePages, u"deletePages" },
+};
+constexpr EnumTextRow<PdfImageMode, 3> kPdfImageModes[] = {
+    { PdfImageMode::separateImages, u"separateImages", u"逐页保存为单张图片",
+        u"square.grid.2x2.fill" },
+    { PdfImageMode::stitchedLongImage, u"stitchedLongImage", u"纵向拼接为一幅长图",
+        u"arrow.down.to.line.compact" },
+};
+constexpr EnumTextRow<PdfImageExportFormat, 2> kPdfImageFormats[] = {
+    { PdfImageExportFormat::png, u"png", u"PNG (高清透明无损)" },
+    { PdfImageExportFormat::jpeg, u"jpg", u"JPEG (照片压缩格式)" },
+};
+constexpr EnumTextRow<PdfRenderScale, 2> kPdfRenderScales[] = {
+    { PdfRenderScale::standard, u"standard", u"标准 (72 DPI - 体积最小)" },
+    { PdfRenderScale::retina, u"retina", u"清晰 (144 DPI - 推荐)" },
+    { PdfRenderScale::ultra, u"ultra", u"超清 (216 DPI - 印刷级)" },
+};
+constexpr EnumTextRow<PdfPageSizeOption, 2> kPdfPageSizes[] = {
+    { PdfPageSizeOption::fitImage, u"fitImage", u"原图自适应 (无白边)" },
+    { PdfPageSizeOption::a4Portrait, u"a4Portrait", u"A4 纵向 (标准文档)" },
+    { PdfPageSizeOption::a4Landscape, u"a4Landscape", u"A4 横向 (宽幅展示)" },
+};
+constexpr EnumTextRow<WatermarkLayout, 2> kWatermarkLayouts[] = {
+    { WatermarkLayout::tile, u"tile", u"全页倾斜平铺 (防盗防复印)" },
+    { WatermarkLayout::center, u"center", u"单水印居中覆盖" },
+};
+constexpr EnumTextRow<WatermarkColor, 2> kWatermarkColors[] = {
+    { WatermarkColor::gray, u"gray", u"淡灰色" },
+    { WatermarkColor::red, u"red", u"警示红" },
+    { WatermarkColor::blue, u"blue", u"公文蓝" },
+    { WatermarkColor::orange, u"orange", u"品牌橙" },
+};
 
 constexpr std::array<std::pair<PdfRenderScale, double>, 3> kScales { {
     { PdfRenderScale::standard, 1.0 },
@@ -12,13 +61,44 @@ constexpr std::array<std::pair<PdfRenderScale, double>, 3> kScales { {
 
 } // namespace
 
-template<> QList<PdfRenderScale> allCases<PdfRenderScale>()
+EnumTextTable<PdfToolTab, 3> enumTextTable(PdfToolTab)
 {
-    QList<PdfRenderScale> cases;
-    for (const auto &row : kScales)
-        cases.append(row.first);
-    return cases;
+    return kPdfToolTabs;
 }
+EnumTextTable<SplitAction, 3> enumTextTable(SplitAction)
+{
+    return kPdfSplitActions;
+}
+EnumTextTable<SplitMode> enumTextTable(SplitMode)
+{
+    return kPdfSplitModes;
+}
+EnumTextTable<PdfImageMode, 3> enumTextTable(PdfImageMode)
+{
+    return kPdfImageModes;
+}
+EnumTextTable<PdfImageExportFormat, 2> enumTextTable(PdfImageExportFormat)
+{
+    return kPdfImageFormats;
+}
+EnumTextTable<PdfRenderScale, 2> enumTextTable(PdfRenderScale)
+{
+    return kPdfRenderScales;
+}
+EnumTextTable<PdfPageSizeOption, 2> enumTextTable(PdfPageSizeOption)
+{
+    return kPdfPageSizes;
+}
+EnumTextTable<WatermarkLayout, 2> enumTextTable(WatermarkLayout)
+{
+    return kWatermarkLayouts;
+}
+EnumTextTable<WatermarkColor, 2> enumTextTable(WatermarkColor)
+{
+    return kWatermarkColors;
+}
+
+namespace PdfToolEnums {
 
 double rawValue(PdfRenderScale scale)
 {

@@ -28,95 +28,37 @@ enum class PdfPageSizeOption { fitImage, a4Portrait, a4Landscape };
 enum class WatermarkLayout { tile, center };
 enum class WatermarkColor { gray, red, blue, orange };
 
-// The raw values of the enumerations: each case's one raw value, the cases in their fixed order,
-// and a case back from a raw value (only an exact match gives one).
+// Each enumeration's texts: the raw value it is stored and named as, the label its tab, card or
+// menu shows and, where it has one, its symbol. The render scale's raw value is its factor
+// (rawValue below); its text is the name the probe takes.
+EnumTextTable<PdfToolTab, 3> enumTextTable(PdfToolTab);
+EnumTextTable<SplitAction, 3> enumTextTable(SplitAction);
+EnumTextTable<SplitMode> enumTextTable(SplitMode);
+EnumTextTable<PdfImageMode, 3> enumTextTable(PdfImageMode);
+EnumTextTable<PdfImageExportFormat, 2> enumTextTable(PdfImageExportFormat);
+EnumTextTable<PdfRenderScale, 2> enumTextTable(PdfRenderScale);
+EnumTextTable<PdfPageSizeOption, 2> enumTextTable(PdfPageSizeOption);
+EnumTextTable<WatermarkLayout, 2> enumTextTable(WatermarkLayout);
+EnumTextTable<WatermarkColor, 2> enumTextTable(WatermarkColor);
+
 namespace PdfToolEnums {
 
-template<typename Enum> struct Table;
-
-template<> struct Table<PdfToolTab>
+template<EnumText::Described Enum> QList<Enum> allCases()
 {
-    static constexpr EnumTextRow<PdfToolTab> rows[] = {
-        { PdfToolTab::merge, u"merge" },
-        { PdfToolTab::split, u"split" },
-        { PdfToolTab::pdfToImage, u"pdfToImage" },
-        { PdfToolTab::imageToPdf, u"imageToPdf" },
-        { PdfToolTab::watermark, u"watermark" },
-    };
-};
-template<> struct Table<SplitAction>
-{
-    static constexpr EnumTextRow<SplitAction> rows[] = {
-        { SplitAction::extractSelected, u"extractSelected" },
-        { SplitAction::splitSelectedEach, u"splitSelectedEach" },
-        { SplitAction::deleteSelected, u"deleteSelected" },
-        { SplitAction::exportSelectedImages, u"exportSelectedImages" },
-    };
-};
-template<> struct Table<SplitMode>
-{
-    static constexpr EnumTextRow<SplitMode> rows[] = {
-        { SplitMode::extractRange, u"extractRange" },
-        { SplitMode::everyPage, u"everyPage" },
-        { SplitMode::deletePages, u"deletePages" },
-    };
-};
-template<> struct Table<PdfImageMode>
-{
-    static constexpr EnumTextRow<PdfImageMode> rows[] = {
-        { PdfImageMode::separateImages, u"separateImages" },
-        { PdfImageMode::stitchedLongImage, u"stitchedLongImage" },
-    };
-};
-template<> struct Table<PdfImageExportFormat>
-{
-    static constexpr EnumTextRow<PdfImageExportFormat> rows[] = {
-        { PdfImageExportFormat::png, u"png" },
-        { PdfImageExportFormat::jpeg, u"jpg" },
-    };
-};
-template<> struct Table<PdfPageSizeOption>
-{
-    static constexpr EnumTextRow<PdfPageSizeOption> rows[] = {
-        { PdfPageSizeOption::fitImage, u"fitImage" },
-        { PdfPageSizeOption::a4Portrait, u"a4Portrait" },
-        { PdfPageSizeOption::a4Landscape, u"a4Landscape" },
-    };
-};
-template<> struct Table<WatermarkLayout>
-{
-    static constexpr EnumTextRow<WatermarkLayout> rows[] = {
-        { WatermarkLayout::tile, u"tile" },
-        { WatermarkLayout::center, u"center" },
-    };
-};
-template<> struct Table<WatermarkColor>
-{
-    static constexpr EnumTextRow<WatermarkColor> rows[] = {
-        { WatermarkColor::gray, u"gray" },
-        { WatermarkColor::red, u"red" },
-        { WatermarkColor::blue, u"blue" },
-        { WatermarkColor::orange, u"orange" },
-    };
-};
-
-template<typename Enum> QList<Enum> allCases()
-{
-    return EnumText::values(Table<Enum>::rows);
+    return EnumText::values<Enum>();
 }
 
-template<typename Enum> QString rawValue(Enum value)
+template<EnumText::Described Enum> QString rawValue(Enum value)
 {
-    return EnumText::text(Table<Enum>::rows, value);
+    return EnumText::text(value);
 }
 
-template<typename Enum> std::optional<Enum> fromRawValue(const QString &raw)
+template<EnumText::Described Enum> std::optional<Enum> fromRawValue(const QString &raw)
 {
-    return EnumText::value(Table<Enum>::rows, raw);
+    return EnumText::value<Enum>(raw);
 }
 
-// The render scale's raw value is its factor.
-template<> QList<PdfRenderScale> allCases<PdfRenderScale>();
+// The render scale's factor, and the scale of a factor (only an exact match gives one).
 double rawValue(PdfRenderScale scale);
 std::optional<PdfRenderScale> renderScaleFromRawValue(double raw);
 

@@ -49,7 +49,7 @@ TEST(PdfPageToolTextsTest, SplitRunButtonFollowsTheStatesInOrder)
         EXPECT_EQ(canRunSplit(c.state), c.enabled);
         EXPECT_EQ(button.spinner, c.state.busy);
         // The action's symbol whatever the rest of the state.
-        EXPECT_EQ(button.symbol, splitActionSymbol(c.state.action));
+        EXPECT_EQ(button.symbol, EnumText::icon(c.state.action));
     }
 }
 

@@ -7,26 +7,58 @@ using namespace PdfToolEnums;
 
 TEST(PdfToolRecords, RawValuesRoundTripAndRefuseAnythingElse)
 {
-    EXPECT_EQ(allCases<PdfToolTab>(),
+    EXPECT_EQ(EnumText::values<PdfToolTab>(),
         QList<PdfToolTab>({ PdfToolTab::merge, PdfToolTab::split, PdfToolTab::pdfToImage,
             PdfToolTab::imageToPdf, PdfToolTab::watermark }));
-    for (const PdfToolTab tab : allCases<PdfToolTab>())
-        EXPECT_EQ(fromRawValue<PdfToolTab>(rawValue(tab)), tab);
-    EXPECT_EQ(fromRawValue<PdfToolTab>(QStringLiteral("Merge")), std::nullopt);
+    for (const PdfToolTab tab : EnumText::values<PdfToolTab>())
+        EXPECT_EQ(EnumText::value<PdfToolTab>(EnumText::text(tab)), tab);
+    EXPECT_EQ(EnumText::value<PdfToolTab>(u"Merge"), std::nullopt);
 
-    EXPECT_EQ(rawValue(PdfImageExportFormat::jpeg), QStringLiteral("jpg"));
+    EXPECT_EQ(EnumText::text(PdfImageExportFormat::jpeg), QStringLiteral("jpg"));
+    EXPECT_EQ(EnumText::value<PdfImageExportFormat>(u"jpg"), PdfImageExportFormat::jpeg);
+    EXPECT_EQ(EnumText::value<PdfImageExportFormat>(u"jpeg"), std::nullopt);
     EXPECT_EQ(
-        fromRawValue<PdfImageExportFormat>(QStringLiteral("jpg")), PdfImageExportFormat::jpeg);
-    EXPECT_EQ(fromRawValue<PdfImageExportFormat>(QStringLiteral("jpeg")), std::nullopt);
-    EXPECT_EQ(rawValue(SplitAction::exportSelectedImages), QStringLiteral("exportSelectedImages"));
-    EXPECT_EQ(allCases<WatermarkColor>().size(), 4);
-    EXPECT_EQ(fromRawValue<PdfPageSizeOption>(QStringLiteral("a4Landscape")),
-        PdfPageSizeOption::a4Landscape);
+        EnumText::text(SplitAction::exportSelectedImages), QStringLiteral("exportSelectedImages"));
+    EXPECT_EQ(EnumText::values<WatermarkColor>().size(), 4);
+    EXPECT_EQ(EnumText::value<PdfPageSizeOption>(u"a4Landscape"), PdfPageSizeOption::a4Landscape);
 
     EXPECT_EQ(rawValue(PdfRenderScale::ultra), 3.0);
     EXPECT_EQ(renderScaleFromRawValue(2.0), PdfRenderScale::retina);
     EXPECT_EQ(renderScaleFromRawValue(1.5), std::nullopt);
-    EXPECT_EQ(allCases<PdfRenderScale>().first(), PdfRenderScale::standard);
+    EXPECT_EQ(EnumText::values<PdfRenderScale>().first(), PdfRenderScale::standard);
+    EXPECT_EQ(EnumText::value<PdfRenderScale>(u"retina"), PdfRenderScale::retina);
+}
+
+// The labels and symbols the tabs, cards and menus show.
+TEST(PdfToolRecords, EveryCaseHasItsLabelAndTheTabsAndActionsTheirSymbols)
+{
+    const QStringList tabs { QStringLiteral("PDF 合并"), QStringLiteral("页面拆分与提取"),
+        QStringLiteral("PDF 转图片/长图"), QStringLiteral("图片转 PDF"),
+        QStringLiteral("水印与安全保护") };
+    QStringList shown;
+    for (const PdfToolTab tab : EnumText::values<PdfToolTab>()) {
+        shown << EnumText::label(tab);
+        EXPECT_FALSE(EnumText::icon(tab).isEmpty());
+    }
+    EXPECT_EQ(shown, tabs);
+    EXPECT_EQ(EnumText::icon(PdfToolTab::watermark), QStringLiteral("lock.shield.fill"));
+    EXPECT_EQ(EnumText::label(SplitAction::deleteSelected), QStringLiteral("排除所选保留其余"));
+    EXPECT_EQ(EnumText::icon(SplitAction::exportSelectedImages),
+        QStringLiteral("photo.on.rectangle.fill"));
+    EXPECT_EQ(EnumText::label(PdfRenderScale::retina), QStringLiteral("清晰 (144 DPI - 推荐)"));
+    EXPECT_EQ(EnumText::label(PdfPageSizeOption::fitImage), QStringLiteral("原图自适应 (无白边)"));
+    EXPECT_EQ(EnumText::label(WatermarkColor::orange), QStringLiteral("品牌橙"));
+    const auto everyLabel = [](auto cases) {
+        for (const auto value : cases)
+            EXPECT_FALSE(EnumText::label(value).isEmpty());
+    };
+    everyLabel(EnumText::values<SplitAction>());
+    everyLabel(EnumText::values<PdfImageMode>());
+    everyLabel(EnumText::values<PdfImageExportFormat>());
+    everyLabel(EnumText::values<PdfRenderScale>());
+    everyLabel(EnumText::values<PdfPageSizeOption>());
+    everyLabel(EnumText::values<WatermarkLayout>());
+    everyLabel(EnumText::values<WatermarkColor>());
 }
 
 TEST(PdfToolRecords, EqualityComparesEveryFieldAndTheThumbnailObject)

@@ -36,25 +36,12 @@ PdfListToolView::Texts imageTexts()
 QStringList pageSizeLabels()
 {
     QStringList labels;
-    for (PdfPageSizeOption option : PdfToolEnums::allCases<PdfPageSizeOption>())
-        labels << ImageToPdfView::pageSizeLabel(option);
+    for (PdfPageSizeOption option : EnumText::values<PdfPageSizeOption>())
+        labels << EnumText::label(option);
     return labels;
 }
 
 } // namespace
-
-QString ImageToPdfView::pageSizeLabel(PdfPageSizeOption option)
-{
-    switch (option) {
-    case PdfPageSizeOption::fitImage:
-        return QStringLiteral("原图自适应 (无白边)");
-    case PdfPageSizeOption::a4Portrait:
-        return QStringLiteral("A4 纵向 (标准文档)");
-    case PdfPageSizeOption::a4Landscape:
-        return QStringLiteral("A4 横向 (宽幅展示)");
-    }
-    return QString();
-}
 
 QString ImageToPdfView::pageSizeDescription(PdfPageSizeOption option)
 {
@@ -68,7 +55,7 @@ ImageToPdfView::ImageToPdfView(PdfToolsViewModel &viewModel, KeloState &, QWidge
 {
     addNameSection(PdfToolsViewModel::defaultImageToPdfOutputName);
     m_pageSize = new FormPieces::TextPicker(
-        pageSizeLabels(), pageSizeLabel(m_viewModel.imageToPdfPageSize()), nullptr);
+        pageSizeLabels(), EnumText::label(m_viewModel.imageToPdfPageSize()), nullptr);
     m_pageSize->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_pageSizeDescription = new QLabel;
     m_pageSizeDescription->setFont(Painting::font(11));
@@ -79,8 +66,8 @@ ImageToPdfView::ImageToPdfView(PdfToolsViewModel &viewModel, KeloState &, QWidge
     addFiguresAndFolderSections(QStringLiteral("合成统计"));
     connect(
         m_pageSize, &FormPieces::TextPicker::currentChanged, this, [this](const QString &label) {
-            for (PdfPageSizeOption option : PdfToolEnums::allCases<PdfPageSizeOption>()) {
-                if (pageSizeLabel(option) == label)
+            for (PdfPageSizeOption option : EnumText::values<PdfPageSizeOption>()) {
+                if (EnumText::label(option) == label)
                     m_viewModel.setImageToPdfPageSize(option);
             }
         });
@@ -171,7 +158,7 @@ void ImageToPdfView::setOutputName(const QString &name)
 void ImageToPdfView::refreshOptions()
 {
     const PdfPageSizeOption size = m_viewModel.imageToPdfPageSize();
-    m_pageSize->setCurrent(pageSizeLabel(size));
+    m_pageSize->setCurrent(EnumText::label(size));
     m_pageSizeDescription->setText(pageSizeDescription(size));
     const qsizetype count = m_viewModel.imageToPdfItems().size();
     figures()->setRows({ { QStringLiteral("包含图片 / 页数"),

@@ -17,7 +17,6 @@ public:
     ImageToPdfView(PdfToolsViewModel &viewModel, KeloState &state, QWidget *parent = nullptr);
 
     // The page-size menu's label of an option and the description shown under it.
-    static QString pageSizeLabel(PdfPageSizeOption option);
     static QString pageSizeDescription(PdfPageSizeOption option);
 
     FormPieces::TextPicker *pageSizeMenu() const { return m_pageSize; }

@@ -19,7 +19,7 @@ constexpr qreal kModeSymbol = 26;
 
 QString modeTitle(PdfImageMode mode)
 {
-    return QStringLiteral("当前输出模式：") + PdfPageToolTexts::imageModeName(mode);
+    return QStringLiteral("当前输出模式：") + EnumText::label(mode);
 }
 } // namespace
 
@@ -74,7 +74,7 @@ void PdfImageModeCard::paintEvent(QPaintEvent *)
     const qreal block = title + 3 + descriptionHeight;
     Painting::paintSymbol(painter,
         QRectF(kModePadding, height() / 2.0 - kModeSymbol / 2, kModeSymbol, kModeSymbol),
-        PdfPageToolTexts::imageModeSymbol(m_mode), Theme::accent());
+        EnumText::icon(m_mode), Theme::accent());
     const qreal top = (height() - block) / 2;
     painter.setFont(titleFont);
     painter.setPen(Theme::textPrimary());

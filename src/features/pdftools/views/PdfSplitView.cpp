@@ -93,7 +93,7 @@ public:
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
         setCursor(Qt::PointingHandCursor);
-        setText(splitActionTitle(action));
+        setText(EnumText::label(action));
         Painting::repaintOnThemeChange(this);
     }
 
@@ -120,11 +120,11 @@ protected:
         const qreal left = 9 + 13 + 10;
         const qreal title = titleHeight();
         Painting::paintSymbol(painter, QRectF(left, 9 + title / 2 - 5.5, 11, 11),
-            splitActionSymbol(m_action), chosen ? Theme::accent() : Theme::textSecondary());
+            EnumText::icon(m_action), chosen ? Theme::accent() : Theme::textSecondary());
         painter.setFont(Painting::font(12, QFont::Bold));
         painter.setPen(Theme::textPrimary());
         painter.drawText(QRectF(left + 11 + 6, 9, width() - left - 17 - 9, title),
-            Qt::AlignLeft | Qt::AlignVCenter, splitActionTitle(m_action));
+            Qt::AlignLeft | Qt::AlignVCenter, EnumText::label(m_action));
         const qreal textWidth = width() - left - 9;
         Painting::paintWrappedText(painter,
             QRectF(left, 9 + title + 3, textWidth, descriptionHeight(width())),
@@ -354,7 +354,7 @@ void PdfSplitView::addSelectionSection()
 void PdfSplitView::addActionSection()
 {
     QList<QWidget *> cards;
-    for (SplitAction action : PdfToolEnums::allCases<SplitAction>()) {
+    for (SplitAction action : EnumText::values<SplitAction>()) {
         auto *card = new ActionCard(
             action, [this, action] { return m_viewModel.splitAction() == action; }, nullptr);
         connect(card, &QAbstractButton::clicked, this,

@@ -32,21 +32,18 @@ PdfToImageView::PdfToImageView(PdfToolsViewModel &viewModel, KeloState &, QWidge
     column->addStretch(1);
     setLoadedContent(loaded);
 
-    m_mode
-        = FormPieces::enumPicker(PdfToolEnums::allCases<PdfImageMode>(), m_viewModel.pdfImageMode(),
-            &imageModeName, [this](PdfImageMode mode) { m_viewModel.setPdfImageMode(mode); });
+    m_mode = FormPieces::enumPicker(m_viewModel.pdfImageMode(),
+        [this](PdfImageMode mode) { m_viewModel.setPdfImageMode(mode); });
     m_modeHint = new QLabel;
     m_modeHint->setFont(Painting::font(11));
     m_modeHint->setWordWrap(true);
     Painting::followThemeColor(m_modeHint, [] { return Theme::textSecondary(); });
     addSection(
         QStringLiteral("square.grid.2x2"), QStringLiteral("输出样式"), { m_mode, m_modeHint });
-    m_format = FormPieces::enumPicker(PdfToolEnums::allCases<PdfImageExportFormat>(),
-        m_viewModel.pdfImageFormat(), &imageFormatName,
+    m_format = FormPieces::enumPicker(m_viewModel.pdfImageFormat(),
         [this](PdfImageExportFormat format) { m_viewModel.setPdfImageFormat(format); });
     addSection(QStringLiteral("photo"), QStringLiteral("图片格式"), { m_format });
-    m_scale = FormPieces::enumPicker(PdfToolEnums::allCases<PdfRenderScale>(),
-        m_viewModel.pdfRenderScale(), &renderScaleName,
+    m_scale = FormPieces::enumPicker(m_viewModel.pdfRenderScale(),
         [this](PdfRenderScale scale) { m_viewModel.setPdfRenderScale(scale); });
     addSection(QStringLiteral("gauge.medium"), QStringLiteral("渲染清晰度"), { m_scale });
 
@@ -60,10 +57,10 @@ void PdfToImageView::refreshPage()
     m_fileCard->setItem(m_viewModel.pdfToImageSourceItem());
     const PdfImageMode mode = m_viewModel.pdfImageMode();
     m_modeCard->setMode(mode);
-    m_mode->setCurrent(imageModeName(mode));
+    m_mode->setCurrent(EnumText::label(mode));
     m_modeHint->setText(imageModeHint(mode));
-    m_format->setCurrent(imageFormatName(m_viewModel.pdfImageFormat()));
-    m_scale->setCurrent(renderScaleName(m_viewModel.pdfRenderScale()));
+    m_format->setCurrent(EnumText::label(m_viewModel.pdfImageFormat()));
+    m_scale->setCurrent(EnumText::label(m_viewModel.pdfRenderScale()));
     m_progress->setVisible(m_viewModel.isConvertingToImage());
     m_progress->setProgress(m_viewModel.imageConversionProgress());
 }

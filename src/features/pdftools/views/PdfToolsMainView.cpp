@@ -50,9 +50,8 @@ BarLayout barLayout(PdfToolTab selectedTab, qreal width)
     qreal x = kSide + kStripPadding;
     qreal tabHeight = 0;
     QList<qreal> widths;
-    for (PdfToolTab tab : PdfToolEnums::allCases<PdfToolTab>()) {
-        const QSizeF text
-            = Painting::textSize(PdfToolsMainView::tabTitle(tab), labelFont(tab == selectedTab));
+    for (PdfToolTab tab : EnumText::values<PdfToolTab>()) {
+        const QSizeF text = Painting::textSize(EnumText::label(tab), labelFont(tab == selectedTab));
         widths.append(12 + kIconSize + kIconSpacing + text.width() + 12);
         tabHeight = std::max(tabHeight, 6 + std::max(text.height(), kIconSize) + 6);
     }
@@ -100,7 +99,7 @@ protected:
         painter.fillRect(rect(), Theme::cardBackground());
         const BarLayout layout = barLayout(m_viewModel.selectedTab(), width());
         Painting::paintRoundedRect(painter, layout.strip, 7, Theme::mutedSurface());
-        const QList<PdfToolTab> tabs = PdfToolEnums::allCases<PdfToolTab>();
+        const QList<PdfToolTab> tabs = EnumText::values<PdfToolTab>();
         for (int i = 0; i < tabs.size(); ++i) {
             const PdfToolTab tab = tabs.at(i);
             const bool selected = tab == m_viewModel.selectedTab();
@@ -110,7 +109,7 @@ protected:
                     Painting::Shadow { QColor(0, 0, 0, 15), 2, QPointF(0, 1) });
             const QRectF icon(
                 rect.left() + 12, rect.center().y() - kIconSize / 2, kIconSize, kIconSize);
-            Painting::paintSymbol(painter, icon, PdfToolsMainView::tabSymbol(tab),
+            Painting::paintSymbol(painter, icon, EnumText::icon(tab),
                 selected ? Theme::accent() : Theme::textSecondary(),
                 selected ? QFont::Bold : QFont::Medium);
             painter.setFont(labelFont(selected));
@@ -118,7 +117,7 @@ protected:
             painter.drawText(
                 QRectF(icon.right() + kIconSpacing, rect.top(),
                     rect.right() - 12 - icon.right() - kIconSpacing + 1, rect.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, PdfToolsMainView::tabTitle(tab));
+                Qt::AlignLeft | Qt::AlignVCenter, EnumText::label(tab));
         }
         painter.setFont(descriptionFont());
         painter.setPen(Theme::textTertiary());
@@ -128,7 +127,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         const BarLayout layout = barLayout(m_viewModel.selectedTab(), width());
-        const QList<PdfToolTab> tabs = PdfToolEnums::allCases<PdfToolTab>();
+        const QList<PdfToolTab> tabs = EnumText::values<PdfToolTab>();
         for (int i = 0; i < tabs.size(); ++i) {
             if (layout.tabs.at(i).contains(event->position())) {
                 m_select(tabs.at(i));
@@ -144,40 +143,6 @@ private:
 };
 
 } // namespace
-
-QString PdfToolsMainView::tabTitle(PdfToolTab tab)
-{
-    switch (tab) {
-    case PdfToolTab::merge:
-        return QStringLiteral("PDF 合并");
-    case PdfToolTab::split:
-        return QStringLiteral("页面拆分与提取");
-    case PdfToolTab::pdfToImage:
-        return QStringLiteral("PDF 转图片/长图");
-    case PdfToolTab::imageToPdf:
-        return QStringLiteral("图片转 PDF");
-    case PdfToolTab::watermark:
-        return QStringLiteral("水印与安全保护");
-    }
-    return QString();
-}
-
-QString PdfToolsMainView::tabSymbol(PdfToolTab tab)
-{
-    switch (tab) {
-    case PdfToolTab::merge:
-        return QStringLiteral("doc.on.doc.fill");
-    case PdfToolTab::split:
-        return QStringLiteral("scissors");
-    case PdfToolTab::pdfToImage:
-        return QStringLiteral("photo.on.rectangle.angled");
-    case PdfToolTab::imageToPdf:
-        return QStringLiteral("doc.badge.plus");
-    case PdfToolTab::watermark:
-        return QStringLiteral("lock.shield.fill");
-    }
-    return QString();
-}
 
 QString PdfToolsMainView::tabDescription(PdfToolTab tab)
 {
@@ -298,7 +263,7 @@ void PdfToolsMainView::showTool()
 QRectF PdfToolsMainView::tabRect(PdfToolTab tab) const
 {
     return barLayout(m_viewModel.selectedTab(), m_bar->width())
-        .tabs.value(int(PdfToolEnums::allCases<PdfToolTab>().indexOf(tab)));
+        .tabs.value(int(EnumText::values<PdfToolTab>().indexOf(tab)));
 }
 
 QString PdfToolsMainView::shownDescription() const

@@ -27,8 +27,6 @@ public:
     explicit PdfToolsMainView(KeloState &state, QWidget *parent = nullptr);
     ~PdfToolsMainView() override;
 
-    static QString tabTitle(PdfToolTab tab);
-    static QString tabSymbol(PdfToolTab tab);
     static QString tabDescription(PdfToolTab tab);
 
     // The bar's tab buttons (whole padded rectangles) and the description as painted.

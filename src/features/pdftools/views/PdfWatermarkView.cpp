@@ -75,13 +75,11 @@ PdfWatermarkView::PdfWatermarkView(PdfToolsViewModel &viewModel, KeloState &, QW
     m_textFrame = FormPieces::formFieldFrame(m_text, nullptr);
     addSection(QStringLiteral("shield"), QStringLiteral("文字水印"), { m_switch, m_textFrame });
 
-    m_layout = FormPieces::enumPicker(PdfToolEnums::allCases<WatermarkLayout>(),
-        m_viewModel.watermarkLayout(), &watermarkLayoutName,
+    m_layout = FormPieces::enumPicker(m_viewModel.watermarkLayout(),
         [this](WatermarkLayout value) { m_viewModel.setWatermarkLayout(value); });
     m_layoutSection = addSection(
         QStringLiteral("square.grid.3x3"), QStringLiteral("水印排版样式"), { m_layout });
-    m_color = FormPieces::enumPicker(PdfToolEnums::allCases<WatermarkColor>(),
-        m_viewModel.watermarkColor(), &watermarkColorName,
+    m_color = FormPieces::enumPicker(m_viewModel.watermarkColor(),
         [this](WatermarkColor value) { m_viewModel.setWatermarkColor(value); });
     m_colorSection
         = addSection(QStringLiteral("paintpalette"), QStringLiteral("水印色彩"), { m_color });
@@ -152,8 +150,8 @@ void PdfWatermarkView::refreshPage()
     m_opacitySection->setVisible(enabled);
     if (m_text->text() != m_viewModel.watermarkText())
         m_text->setText(m_viewModel.watermarkText());
-    m_layout->setCurrent(watermarkLayoutName(m_viewModel.watermarkLayout()));
-    m_color->setCurrent(watermarkColorName(m_viewModel.watermarkColor()));
+    m_layout->setCurrent(EnumText::label(m_viewModel.watermarkLayout()));
+    m_color->setCurrent(EnumText::label(m_viewModel.watermarkColor()));
     const double opacity = m_viewModel.watermarkOpacity();
     const int step = int(std::lround(opacity * 20));
     if (m_opacity->value() != step) {
