@@ -32,7 +32,7 @@ int list(const QStringList &args)
         todos.push_back(todo.toJson());
     Probe::print(nlohmann::ordered_json {
         { "filter", Probe::utf8(filter.id()) },
-        { "sortMode", Probe::utf8(rawValue(viewModel.todoSortMode())) },
+        { "sortMode", Probe::utf8(EnumText::text(viewModel.todoSortMode())) },
         { "todos", todos },
     });
     return 0;

@@ -20,7 +20,7 @@ constexpr JsonField<TodoSubtask> kSubtaskFields[] = {
 // Every raw value reads as a priority (an unknown one as none).
 std::optional<TodoPriority> storedPriority(const QString &raw)
 {
-    return todoPriorityFromRaw(raw);
+    return EnumText::valueOr(raw, TodoPriority::none);
 }
 
 constexpr JsonField<TodoItem> kTodoFields[] = {

@@ -14,24 +14,9 @@ constexpr EnumTextRow<TodoPriority, 2> kPriorities[] = {
 
 } // namespace
 
-QList<TodoPriority> allTodoPriorities()
+EnumTextTable<TodoPriority, 2> enumTextTable(TodoPriority)
 {
-    return EnumText::values(kPriorities);
-}
-
-QString rawValue(TodoPriority priority)
-{
-    return EnumText::text(kPriorities, priority);
-}
-
-QString displayName(TodoPriority priority)
-{
-    return EnumText::text(kPriorities, priority, EnumText::label);
-}
-
-TodoPriority todoPriorityFromRaw(const QString &raw)
-{
-    return EnumText::valueOr(kPriorities, raw, TodoPriority::none);
+    return kPriorities;
 }
 
 int sortWeight(TodoPriority priority)

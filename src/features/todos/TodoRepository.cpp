@@ -49,12 +49,12 @@ const SqlTable<&TodoItem::id> kTodos("todo_items", nullptr, "id",
         SqlColumns::flag<&TodoItem::isAllDay>("is_all_day"),
         { "priority",
             [](SqlStatement &statement, int index, const TodoItem &todo) {
-                statement.bind(index, rawValue(todo.priority));
+                statement.bind(index, EnumText::text(todo.priority));
             },
             [](const SqlStatement &statement, int column, TodoItem &todo, const char *) {
                 todo.priority = statement.isNull(column)
                     ? TodoPriority::none
-                    : todoPriorityFromRaw(statement.text(column));
+                    : EnumText::valueOr(statement.text(column), TodoPriority::none);
             } },
         SqlColumns::list<TodoItem>(
             "tags_json",

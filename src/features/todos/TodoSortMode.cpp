@@ -13,27 +13,7 @@ constexpr EnumTextRow<TodoSortMode, 3> kSortModes[] = {
 
 } // namespace
 
-QList<TodoSortMode> allTodoSortModes()
+EnumTextTable<TodoSortMode, 3> enumTextTable(TodoSortMode)
 {
-    return EnumText::values(kSortModes);
-}
-
-QString rawValue(TodoSortMode mode)
-{
-    return EnumText::text(kSortModes, mode);
-}
-
-QString displayName(TodoSortMode mode)
-{
-    return EnumText::text(kSortModes, mode, EnumText::label);
-}
-
-QString iconName(TodoSortMode mode)
-{
-    return EnumText::text(kSortModes, mode, EnumText::icon);
-}
-
-std::optional<TodoSortMode> todoSortModeFromRaw(const QString &raw)
-{
-    return EnumText::value(kSortModes, raw);
+    return kSortModes;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QList>
 #include <QString>
 
@@ -8,8 +10,5 @@
 // The order of the to-do page; not stored across launches.
 enum class TodoSortMode { dueDate, priority, title, createdAt };
 
-QList<TodoSortMode> allTodoSortModes();
-QString rawValue(TodoSortMode mode); // the case name
-QString displayName(TodoSortMode mode); // "按截止时间", ...
-QString iconName(TodoSortMode mode); // symbol name
-std::optional<TodoSortMode> todoSortModeFromRaw(const QString &raw);
+// Its case name, its label ("按截止时间", ...) and its symbol.
+EnumTextTable<TodoSortMode, 3> enumTextTable(TodoSortMode);

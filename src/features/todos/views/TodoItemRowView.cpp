@@ -310,9 +310,9 @@ QMenu *TodoItemRowView::createContextMenu()
         &QAction::triggered, this, &TodoItemRowView::openDetail);
 
     QMenu *priorities = menu->addMenu(QStringLiteral("设置优先级"));
-    for (TodoPriority priority : allTodoPriorities()) {
+    for (TodoPriority priority : EnumText::values<TodoPriority>()) {
         QAction *action = TodoViewStyle::addMenuAction(
-            *priorities, displayName(priority), QString(), priority == todo.priority);
+            *priorities, EnumText::label(priority), QString(), priority == todo.priority);
         connect(action, &QAction::triggered, this,
             [this, todo, priority] { m_viewModel.setPriority(todo, priority); });
     }

@@ -189,13 +189,13 @@ void TodoPropertyRows::buildPriorityMenu()
             TodoChipLook look = menuFace();
             look.symbol = QStringLiteral("flag.fill");
             look.symbolColor = priorityColor(m_editor.priority);
-            look.text = displayName(m_editor.priority);
+            look.text = EnumText::label(m_editor.priority);
             return look;
         },
         this);
     m_priority->setMenuBuilder([this](QMenu &menu) {
-        for (TodoPriority priority : allTodoPriorities()) {
-            connect(TodoViewStyle::addMenuAction(menu, displayName(priority),
+        for (TodoPriority priority : EnumText::values<TodoPriority>()) {
+            connect(TodoViewStyle::addMenuAction(menu, EnumText::label(priority),
                         QStringLiteral("flag.fill"), priority == m_editor.priority),
                 &QAction::triggered, this, [this, priority] { m_editor.setPriority(priority); });
         }

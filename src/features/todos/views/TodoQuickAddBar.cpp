@@ -172,9 +172,9 @@ TodoChipButton *TodoQuickAddBar::buildPriorityChip()
         },
         this);
     m_priorityChip->setMenuBuilder([this](QMenu &menu) {
-        for (TodoPriority priority : allTodoPriorities()) {
+        for (TodoPriority priority : EnumText::values<TodoPriority>()) {
             QAction *action = TodoViewStyle::addMenuAction(
-                menu, displayName(priority), QString(), priority == m_model.selectedPriority);
+                menu, EnumText::label(priority), QString(), priority == m_model.selectedPriority);
             connect(action, &QAction::triggered, this, [this, priority] {
                 m_model.selectedPriority = priority;
                 updateChips();

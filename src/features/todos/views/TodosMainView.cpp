@@ -355,12 +355,12 @@ QWidget *TodosMainView::buildHeader(QWidget *parent)
     m_sortMenu = new TodoChipButton(
         [this, menuLook](const TodoChipButton &) {
             const TodoSortMode mode = m_viewModel.todoSortMode();
-            return menuLook(iconName(mode), 11, displayName(mode), 8);
+            return menuLook(EnumText::icon(mode), 11, EnumText::label(mode), 8);
         },
         header);
     m_sortMenu->setMenuBuilder([this](QMenu &menu) {
-        for (TodoSortMode mode : allTodoSortModes()) {
-            connect(TodoViewStyle::addMenuAction(menu, displayName(mode), iconName(mode),
+        for (TodoSortMode mode : EnumText::values<TodoSortMode>()) {
+            connect(TodoViewStyle::addMenuAction(menu, EnumText::label(mode), EnumText::icon(mode),
                         mode == m_viewModel.todoSortMode()),
                 &QAction::triggered, this, [this, mode] { m_viewModel.setTodoSortMode(mode); });
         }

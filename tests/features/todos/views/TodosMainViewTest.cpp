@@ -289,7 +289,7 @@ TEST_F(TodosMainViewTest, TheSortMenuMarksTheCurrentModeAfterItsText)
     for (QAction *action : menu->actions()) {
         SCOPED_TRACE(action->text().toStdString());
         const QList<int> columns = accentColumns(action);
-        if (action->text() != displayName(TodoSortMode::priority)) {
+        if (action->text() != EnumText::label(TodoSortMode::priority)) {
             EXPECT_TRUE(columns.isEmpty()) << "only the current entry is marked";
             continue;
         }
