@@ -76,9 +76,9 @@ TEST(NavSectionTest, RawValuesTitlesAndDefaultList)
 
 TEST(NavSectionTest, IssueGroupingModes)
 {
-    EXPECT_EQ(allIssueGroupingModes().size(), 4);
-    EXPECT_EQ(issueGroupingModeFromRaw(QStringLiteral("flat")), IssueGroupingMode::flat);
-    EXPECT_FALSE(issueGroupingModeFromRaw(QStringLiteral("none")).has_value());
+    EXPECT_EQ(EnumText::values<IssueGroupingMode>().size(), 4);
+    EXPECT_EQ(EnumText::value<IssueGroupingMode>(QStringLiteral("flat")), IssueGroupingMode::flat);
+    EXPECT_FALSE(EnumText::value<IssueGroupingMode>(QStringLiteral("none")).has_value());
 }
 
 // What a load makes of the stored values: visible set, listed sections, and what the store

@@ -65,13 +65,13 @@ QString applyFilters(RequirementsViewModel &viewModel, const QStringList &args)
     else if (const auto project = Probe::option(args, QStringLiteral("project")))
         viewModel.setSelectedProjectId(*project);
     if (const auto raw = Probe::option(args, QStringLiteral("status"))) {
-        const auto status = issueStatusFromRaw(*raw);
+        const auto status = EnumText::value<IssueStatus>(*raw);
         if (!status)
             return QStringLiteral("unknown status: ") + *raw;
         viewModel.setStatusFilter(status);
     }
     if (const auto raw = Probe::option(args, QStringLiteral("priority"))) {
-        const auto priority = issuePriorityFromRaw(*raw);
+        const auto priority = EnumText::value<IssuePriority>(*raw);
         if (!priority)
             return QStringLiteral("unknown priority: ") + *raw;
         viewModel.setPriorityFilter(priority);
@@ -141,8 +141,8 @@ int issues(const QStringList &args)
     for (const Issue &issue : viewModel.issues()) {
         list.push_back({ { "id", utf8(issue.id) }, { "identifier", utf8(issue.identifier) },
             { "issueNumber", issue.issueNumber }, { "title", utf8(issue.title) },
-            { "status", utf8(rawValue(issue.status)) },
-            { "priority", utf8(rawValue(issue.priority)) },
+            { "status", utf8(EnumText::text(issue.status)) },
+            { "priority", utf8(EnumText::text(issue.priority)) },
             { "categoryId", optionalText(issue.categoryId) },
             { "subcategoryId", optionalText(issue.subcategoryId) } });
     }
@@ -157,7 +157,7 @@ int rows(const QStringList &args)
     if (const QString error = applyFilters(viewModel, args); !error.isEmpty())
         return Probe::fail(error);
     if (const auto raw = Probe::option(args, QStringLiteral("grouping"))) {
-        const auto mode = issueGroupingModeFromRaw(*raw);
+        const auto mode = EnumText::value<IssueGroupingMode>(*raw);
         if (!mode)
             return Probe::fail(QStringLiteral("unknown grouping: ") + *raw);
         viewModel.setGroupingMode(*mode);
@@ -226,13 +226,13 @@ int changeIssue(const QStringList &args, const QString &verb)
     if (verb == QLatin1String("delete-issue"))
         return session.printOutcome(viewModel.deleteIssue(*issue));
     if (verb == QLatin1String("set-status")) {
-        const auto status = issueStatusFromRaw(args.value(1));
+        const auto status = EnumText::value<IssueStatus>(args.value(1));
         if (!status)
             return Probe::fail(QStringLiteral("unknown status: ") + args.value(1));
         return session.printOutcome(viewModel.updateIssueStatus(*issue, *status));
     }
     if (verb == QLatin1String("set-priority")) {
-        const auto priority = issuePriorityFromRaw(args.value(1));
+        const auto priority = EnumText::value<IssuePriority>(args.value(1));
         if (!priority)
             return Probe::fail(QStringLiteral("unknown priority: ") + args.value(1));
         return session.printOutcome(viewModel.updateIssuePriority(*issue, *priority));
@@ -244,13 +244,13 @@ int changeIssue(const QStringList &args, const QString &verb)
     if (const auto text = Probe::option(args, QStringLiteral("description")))
         edited.descriptionMarkdown = *text;
     if (const auto raw = Probe::option(args, QStringLiteral("status"))) {
-        const auto status = issueStatusFromRaw(*raw);
+        const auto status = EnumText::value<IssueStatus>(*raw);
         if (!status)
             return Probe::fail(QStringLiteral("unknown status: ") + *raw);
         edited.status = *status;
     }
     if (const auto raw = Probe::option(args, QStringLiteral("priority"))) {
-        const auto priority = issuePriorityFromRaw(*raw);
+        const auto priority = EnumText::value<IssuePriority>(*raw);
         if (!priority)
             return Probe::fail(QStringLiteral("unknown priority: ") + *raw);
         edited.priority = *priority;
@@ -275,13 +275,13 @@ int createIssue(const QStringList &args)
     IssueStatus status = IssueStatus::todo;
     IssuePriority priority = IssuePriority::none;
     if (const auto raw = Probe::option(args, QStringLiteral("status"))) {
-        const auto parsed = issueStatusFromRaw(*raw);
+        const auto parsed = EnumText::value<IssueStatus>(*raw);
         if (!parsed)
             return Probe::fail(QStringLiteral("unknown status: ") + *raw);
         status = *parsed;
     }
     if (const auto raw = Probe::option(args, QStringLiteral("priority"))) {
-        const auto parsed = issuePriorityFromRaw(*raw);
+        const auto parsed = EnumText::value<IssuePriority>(*raw);
         if (!parsed)
             return Probe::fail(QStringLiteral("unknown priority: ") + *raw);
         priority = *parsed;

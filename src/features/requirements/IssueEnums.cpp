@@ -26,30 +26,14 @@ constexpr EnumTextRow<IssueStatus, 3> kStatusTexts[] = {
 
 } // namespace
 
-QString rawValue(IssuePriority priority)
+EnumTextTable<IssuePriority, 3> enumTextTable(IssuePriority)
 {
-    return EnumText::text(kPriorityTexts, priority);
+    return kPriorityTexts;
 }
 
-// Read for every stored row: compared against fixed texts, nothing allocated.
-std::optional<IssuePriority> issuePriorityFromRaw(const QString &raw)
+EnumTextTable<IssueStatus, 3> enumTextTable(IssueStatus)
 {
-    return EnumText::value(kPriorityTexts, raw);
-}
-
-QList<IssuePriority> allIssuePriorities()
-{
-    return EnumText::values(kPriorityTexts);
-}
-
-QString title(IssuePriority priority)
-{
-    return EnumText::text(kPriorityTexts, priority, EnumText::label);
-}
-
-QString iconName(IssuePriority priority)
-{
-    return EnumText::text(kPriorityTexts, priority, EnumText::icon);
+    return kStatusTexts;
 }
 
 QColor color(IssuePriority priority)
@@ -67,31 +51,6 @@ QColor color(IssuePriority priority)
         return Theme::priorityNone();
     }
     return Theme::priorityNone();
-}
-
-QString rawValue(IssueStatus status)
-{
-    return EnumText::text(kStatusTexts, status);
-}
-
-std::optional<IssueStatus> issueStatusFromRaw(const QString &raw)
-{
-    return EnumText::value(kStatusTexts, raw);
-}
-
-QList<IssueStatus> allIssueStatuses()
-{
-    return EnumText::values(kStatusTexts);
-}
-
-QString title(IssueStatus status)
-{
-    return EnumText::text(kStatusTexts, status, EnumText::label);
-}
-
-QString iconName(IssueStatus status)
-{
-    return EnumText::text(kStatusTexts, status, EnumText::icon);
 }
 
 QColor color(IssueStatus status)
@@ -115,10 +74,10 @@ QColor color(IssueStatus status)
 
 size_t qHash(IssuePriority priority, size_t seed) noexcept
 {
-    return ::qHash(rawValue(priority), seed);
+    return ::qHash(EnumText::text(priority), seed);
 }
 
 size_t qHash(IssueStatus status, size_t seed) noexcept
 {
-    return ::qHash(rawValue(status), seed);
+    return ::qHash(EnumText::text(status), seed);
 }

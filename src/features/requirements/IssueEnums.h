@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -12,18 +14,12 @@ enum class IssuePriority { urgent, high, medium, low, none };
 // An issue's workflow status, in declaration order. The raw value is what the issues table stores.
 enum class IssueStatus { backlog, todo, inProgress, inReview, done, canceled };
 
-QString rawValue(IssuePriority priority);
-std::optional<IssuePriority> issuePriorityFromRaw(const QString &raw);
-QList<IssuePriority> allIssuePriorities();
-QString title(IssuePriority priority); // one character: "急", "高", ...
-QString iconName(IssuePriority priority); // symbol name
+// Stored as "urgent", "high", ..., labelled with one character ("急", "高", ...), and its symbol.
+EnumTextTable<IssuePriority, 3> enumTextTable(IssuePriority);
 QColor color(IssuePriority priority); // fixed priority colour of the current appearance
 
-QString rawValue(IssueStatus status);
-std::optional<IssueStatus> issueStatusFromRaw(const QString &raw);
-QList<IssueStatus> allIssueStatuses();
-QString title(IssueStatus status);
-QString iconName(IssueStatus status); // symbol name
+// Stored as "backlog", "todo", "in_progress", ..., labelled "待规划", ..., and its symbol.
+EnumTextTable<IssueStatus, 3> enumTextTable(IssueStatus);
 QColor color(IssueStatus status); // inProgress follows the current palette's accent
 
 // Hashing by raw value, so both work as QHash / QSet keys.

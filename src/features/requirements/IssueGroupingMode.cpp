@@ -13,18 +13,7 @@ constexpr EnumTextRow<IssueGroupingMode> kGroupingModes[] = {
 
 } // namespace
 
-QString rawValue(IssueGroupingMode mode)
+EnumTextTable<IssueGroupingMode> enumTextTable(IssueGroupingMode)
 {
-    return EnumText::text(kGroupingModes, mode);
-}
-
-std::optional<IssueGroupingMode> issueGroupingModeFromRaw(const QString &raw)
-{
-    return EnumText::value(kGroupingModes, raw);
-}
-
-const QList<IssueGroupingMode> &allIssueGroupingModes()
-{
-    static const QList<IssueGroupingMode> modes = EnumText::values(kGroupingModes);
-    return modes;
+    return kGroupingModes;
 }

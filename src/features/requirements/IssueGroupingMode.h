@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QList>
 #include <QString>
 
@@ -8,6 +10,4 @@
 // The four groupings of the requirements board; the raw value is the case name.
 enum class IssueGroupingMode { category, status, priority, flat };
 
-QString rawValue(IssueGroupingMode mode);
-std::optional<IssueGroupingMode> issueGroupingModeFromRaw(const QString &raw);
-const QList<IssueGroupingMode> &allIssueGroupingModes();
+EnumTextTable<IssueGroupingMode> enumTextTable(IssueGroupingMode);

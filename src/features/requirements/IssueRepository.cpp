@@ -38,20 +38,20 @@ const SqlTable<&Issue::id> kIssues = SqlTable<&Issue::id>("issues", nullptr, "id
         SqlColumns::text<&Issue::descriptionMarkdown>("description_markdown"),
         SqlColumn<Issue> { "status",
             [](SqlStatement &statement, int index, const Issue &issue) {
-                statement.bind(index, rawValue(issue.status));
+                statement.bind(index, EnumText::text(issue.status));
             },
             [](const SqlStatement &statement, int column, Issue &issue, const char *) {
-                issue.status
-                    = issueStatusFromRaw(statement.text(column)).value_or(IssueStatus::todo);
+                issue.status = EnumText::value<IssueStatus>(statement.text(column))
+                                   .value_or(IssueStatus::todo);
             } }
             .required(),
         SqlColumn<Issue> { "priority",
             [](SqlStatement &statement, int index, const Issue &issue) {
-                statement.bind(index, rawValue(issue.priority));
+                statement.bind(index, EnumText::text(issue.priority));
             },
             [](const SqlStatement &statement, int column, Issue &issue, const char *) {
-                issue.priority
-                    = issuePriorityFromRaw(statement.text(column)).value_or(IssuePriority::none);
+                issue.priority = EnumText::value<IssuePriority>(statement.text(column))
+                                     .value_or(IssuePriority::none);
             } }
             .required(),
         SqlColumns::text<&Issue::assignee>("assignee"),
@@ -354,10 +354,11 @@ private:
             issue.descriptionMarkdown = string(text(textDescription));
         else
             issue.descriptionRead = false;
-        issue.status = known(m_statuses, text(textStatus),
-            [](const QString &raw) { return issueStatusFromRaw(raw).value_or(IssueStatus::todo); });
+        issue.status = known(m_statuses, text(textStatus), [](const QString &raw) {
+            return EnumText::value<IssueStatus>(raw).value_or(IssueStatus::todo);
+        });
         issue.priority = known(m_priorities, text(textPriority), [](const QString &raw) {
-            return issuePriorityFromRaw(raw).value_or(IssuePriority::none);
+            return EnumText::value<IssuePriority>(raw).value_or(IssuePriority::none);
         });
         issue.assignee = string(text(textAssignee));
         issue.estimatePoints = row.estimatePoints;
@@ -565,11 +566,11 @@ IssueRepository::Query issueQuery(bool withDescription, const std::optional<QStr
     }
     if (status) {
         conditions << QStringLiteral("status = ?");
-        bindings << rawValue(*status);
+        bindings << EnumText::text(*status);
     }
     if (priority) {
         conditions << QStringLiteral("priority = ?");
-        bindings << rawValue(*priority);
+        bindings << EnumText::text(*priority);
     }
     const QString trimmed = searchText.trimmed();
     if (!trimmed.isEmpty()) {
@@ -806,12 +807,12 @@ bool updateOneColumn(
 
 bool IssueRepository::updateStatus(const QString &id, IssueStatus status) const
 {
-    return updateOneColumn(m_db, kUpdateStatus, rawValue(status), id);
+    return updateOneColumn(m_db, kUpdateStatus, EnumText::text(status), id);
 }
 
 bool IssueRepository::updatePriority(const QString &id, IssuePriority priority) const
 {
-    return updateOneColumn(m_db, kUpdatePriority, rawValue(priority), id);
+    return updateOneColumn(m_db, kUpdatePriority, EnumText::text(priority), id);
 }
 
 bool IssueRepository::deleteIssue(const QString &id) const

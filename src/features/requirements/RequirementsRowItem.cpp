@@ -30,9 +30,9 @@ QString RequirementsRowItem::id() const
     case Kind::issueRow:
         return QStringLiteral("issue-") + issue.id + QLatin1Char('-') + caseName(level);
     case Kind::statusHeader:
-        return QStringLiteral("status-header-") + rawValue(status);
+        return QStringLiteral("status-header-") + EnumText::text(status);
     case Kind::priorityHeader:
-        return QStringLiteral("priority-header-") + rawValue(priority);
+        return QStringLiteral("priority-header-") + EnumText::text(priority);
     }
     return {};
 }

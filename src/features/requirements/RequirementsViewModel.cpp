@@ -410,7 +410,7 @@ QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
 
     switch (m_groupingMode) {
     case IssueGroupingMode::status:
-        for (IssueStatus status : allIssueStatuses()) {
+        for (IssueStatus status : EnumText::values<IssueStatus>()) {
             const qsizetype headerAt = rows.size();
             int count = 0;
             for (const Issue &issue : m_issues) {
@@ -428,7 +428,7 @@ QList<RequirementsRowItem> RequirementsViewModel::buildRows() const
         }
         return rows;
     case IssueGroupingMode::priority:
-        for (IssuePriority priority : allIssuePriorities()) {
+        for (IssuePriority priority : EnumText::values<IssuePriority>()) {
             const qsizetype headerAt = rows.size();
             int count = 0;
             for (const Issue &issue : m_issues) {
@@ -564,7 +564,7 @@ bool RequirementsViewModel::updateIssueStatus(const Issue &given, IssueStatus st
         return false;
     }
     loadIssues();
-    showToast(issue.identifier + QStringLiteral(" 状态变更为: ") + title(status));
+    showToast(issue.identifier + QStringLiteral(" 状态变更为: ") + EnumText::label(status));
     return true;
 }
 
@@ -576,7 +576,7 @@ bool RequirementsViewModel::updateIssuePriority(const Issue &given, IssuePriorit
         return false;
     }
     loadIssues();
-    showToast(issue.identifier + QStringLiteral(" 优先级更新为: ") + title(priority));
+    showToast(issue.identifier + QStringLiteral(" 优先级更新为: ") + EnumText::label(priority));
     return true;
 }
 

@@ -455,11 +455,11 @@ TEST(Badges, Screenshots)
         TestSupport::useAppearanceLikeTheApplication(appearance.mode);
         Stage stage;
         QList<QWidget *> badges;
-        for (IssuePriority priority : allIssuePriorities()) {
+        for (IssuePriority priority : EnumText::values<IssuePriority>()) {
             badges.append(new PriorityBadge(priority));
             stage.add(badges.last());
         }
-        for (IssueStatus status : allIssueStatuses()) {
+        for (IssueStatus status : EnumText::values<IssueStatus>()) {
             badges.append(new StatusBadge(status));
             stage.add(badges.last());
         }
@@ -482,7 +482,7 @@ TEST(Badges, Screenshots)
             EXPECT_NE(tint, backdrop) << "badge " << i;
             tints.append(tint);
         }
-        for (qsizetype i = 1; i < allIssuePriorities().size(); ++i)
+        for (qsizetype i = 1; i < EnumText::values<IssuePriority>().size(); ++i)
             EXPECT_NE(tints.at(i), tints.at(i - 1)) << "priority " << i;
     }
 }

@@ -56,9 +56,10 @@ struct Generated
             issue.descriptionMarkdown = QStringLiteral("描述 d") + number();
         // "Done", "" and "HIGH" are no raw value: todo and none.
         const int status = i % 8;
-        issue.status = status < 6 ? allIssueStatuses()[status] : IssueStatus::todo;
+        issue.status = status < 6 ? EnumText::values<IssueStatus>()[status] : IssueStatus::todo;
         const int priority = i % 6;
-        issue.priority = priority < 5 ? allIssuePriorities()[priority] : IssuePriority::none;
+        issue.priority
+            = priority < 5 ? EnumText::values<IssuePriority>()[priority] : IssuePriority::none;
         if (i % 5 != 0)
             issue.assignee = QStringLiteral("a") + QString::number(i % 5);
         issue.estimatePoints = i % 9;

@@ -45,39 +45,40 @@ const StatusCase kStatuses[] = {
 
 TEST(IssuePriority, ListsCasesInDeclarationOrderWithRawValuesAndTitles)
 {
-    const QList<IssuePriority> all = allIssuePriorities();
+    const QList<IssuePriority> all = EnumText::values<IssuePriority>();
     ASSERT_EQ(all.size(), 5);
     for (int i = 0; i < all.size(); ++i) {
         const PriorityCase &expected = kPriorities[i];
         EXPECT_EQ(all[i], expected.priority);
-        EXPECT_EQ(rawValue(all[i]), QString::fromUtf8(expected.raw));
-        EXPECT_EQ(title(all[i]), QString::fromUtf8(expected.title));
-        EXPECT_EQ(issuePriorityFromRaw(QString::fromUtf8(expected.raw)), expected.priority);
+        EXPECT_EQ(EnumText::text(all[i]), QString::fromUtf8(expected.raw));
+        EXPECT_EQ(EnumText::label(all[i]), QString::fromUtf8(expected.title));
+        EXPECT_EQ(
+            EnumText::value<IssuePriority>(QString::fromUtf8(expected.raw)), expected.priority);
     }
-    EXPECT_FALSE(issuePriorityFromRaw(QStringLiteral("Urgent")).has_value());
-    EXPECT_FALSE(issuePriorityFromRaw(QString()).has_value());
+    EXPECT_FALSE(EnumText::value<IssuePriority>(QStringLiteral("Urgent")).has_value());
+    EXPECT_FALSE(EnumText::value<IssuePriority>(QString()).has_value());
 }
 
 TEST(IssueStatus, ListsCasesInDeclarationOrderWithRawValuesTitlesAndIcons)
 {
-    const QList<IssueStatus> all = allIssueStatuses();
+    const QList<IssueStatus> all = EnumText::values<IssueStatus>();
     ASSERT_EQ(all.size(), 6);
     for (int i = 0; i < all.size(); ++i) {
         const StatusCase &expected = kStatuses[i];
         EXPECT_EQ(all[i], expected.status);
-        EXPECT_EQ(rawValue(all[i]), QString::fromUtf8(expected.raw));
-        EXPECT_EQ(title(all[i]), QString::fromUtf8(expected.title));
-        EXPECT_EQ(iconName(all[i]), QString::fromUtf8(expected.icon));
-        EXPECT_EQ(issueStatusFromRaw(QString::fromUtf8(expected.raw)), expected.status);
+        EXPECT_EQ(EnumText::text(all[i]), QString::fromUtf8(expected.raw));
+        EXPECT_EQ(EnumText::label(all[i]), QString::fromUtf8(expected.title));
+        EXPECT_EQ(EnumText::icon(all[i]), QString::fromUtf8(expected.icon));
+        EXPECT_EQ(EnumText::value<IssueStatus>(QString::fromUtf8(expected.raw)), expected.status);
     }
-    EXPECT_FALSE(issueStatusFromRaw(QStringLiteral("inProgress")).has_value());
+    EXPECT_FALSE(EnumText::value<IssueStatus>(QStringLiteral("inProgress")).has_value());
 }
 
 TEST(IssueEnums, HashAsSetKeys)
 {
-    const QList<IssueStatus> statuses = allIssueStatuses();
+    const QList<IssueStatus> statuses = EnumText::values<IssueStatus>();
     EXPECT_EQ(QSet<IssueStatus>(statuses.begin(), statuses.end()).size(), 6);
-    const QList<IssuePriority> priorities = allIssuePriorities();
+    const QList<IssuePriority> priorities = EnumText::values<IssuePriority>();
     EXPECT_EQ(QSet<IssuePriority>(priorities.begin(), priorities.end()).size(), 5);
 }
 

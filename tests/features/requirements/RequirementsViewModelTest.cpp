@@ -92,7 +92,7 @@ TEST_F(RequirementsViewModelTest, RowsOfTheDemoBoardInEachGrouping)
         viewModel.setSearchText(c.search);
         viewModel.loadIssues();
         EXPECT_EQ(rowIds(), c.ids)
-            << rawValue(c.mode).toStdString() << " " << c.search.toStdString();
+            << EnumText::text(c.mode).toStdString() << " " << c.search.toStdString();
     }
 }
 

@@ -160,7 +160,7 @@ void FilterBarView::buildFilterChips()
         },
         this);
     m_grouping->setMenuBuilder([this](QMenu &menu) {
-        for (IssueGroupingMode mode : allIssueGroupingModes()) {
+        for (IssueGroupingMode mode : EnumText::values<IssueGroupingMode>()) {
             QAction *action
                 = menu.addAction(menuIcon(menu, groupingSymbol(mode)), groupingTitle(mode));
             connect(action, &QAction::triggered, this,
@@ -171,7 +171,7 @@ void FilterBarView::buildFilterChips()
     m_status = chipButton(
         [this] {
             if (const auto status = m_viewModel.statusFilter())
-                return activeChip(iconName(*status), color(*status), statusChipText());
+                return activeChip(EnumText::icon(*status), color(*status), statusChipText());
             return plainChip(
                 QStringLiteral("circle.grid.2x1.fill"), Theme::textSecondary(), statusChipText());
         },
@@ -182,8 +182,9 @@ void FilterBarView::buildFilterChips()
             m_viewModel.loadIssues();
         });
         menu.addSeparator();
-        for (IssueStatus status : allIssueStatuses()) {
-            QAction *action = menu.addAction(menuIcon(menu, iconName(status)), title(status));
+        for (IssueStatus status : EnumText::values<IssueStatus>()) {
+            QAction *action
+                = menu.addAction(menuIcon(menu, EnumText::icon(status)), EnumText::label(status));
             connect(action, &QAction::triggered, this, [this, status] {
                 m_viewModel.setStatusFilter(status);
                 m_viewModel.loadIssues();
@@ -194,7 +195,7 @@ void FilterBarView::buildFilterChips()
     m_priority = chipButton(
         [this] {
             if (const auto priority = m_viewModel.priorityFilter())
-                return activeChip(iconName(*priority), color(*priority), priorityChipText());
+                return activeChip(EnumText::icon(*priority), color(*priority), priorityChipText());
             return plainChip(QStringLiteral("flag"), Theme::textSecondary(), priorityChipText());
         },
         this);
@@ -204,8 +205,8 @@ void FilterBarView::buildFilterChips()
             m_viewModel.loadIssues();
         });
         menu.addSeparator();
-        for (IssuePriority priority : allIssuePriorities()) {
-            QAction *action = menu.addAction(title(priority));
+        for (IssuePriority priority : EnumText::values<IssuePriority>()) {
+            QAction *action = menu.addAction(EnumText::label(priority));
             connect(action, &QAction::triggered, this, [this, priority] {
                 m_viewModel.setPriorityFilter(priority);
                 m_viewModel.loadIssues();
@@ -285,13 +286,14 @@ QSize FilterBarView::minimumSizeHint() const
 QString FilterBarView::statusChipText() const
 {
     const auto status = m_viewModel.statusFilter();
-    return QStringLiteral("状态: ") + (status ? title(*status) : QStringLiteral("全部"));
+    return QStringLiteral("状态: ") + (status ? EnumText::label(*status) : QStringLiteral("全部"));
 }
 
 QString FilterBarView::priorityChipText() const
 {
     const auto priority = m_viewModel.priorityFilter();
-    return QStringLiteral("优先级: ") + (priority ? title(*priority) : QStringLiteral("全部"));
+    return QStringLiteral("优先级: ")
+        + (priority ? EnumText::label(*priority) : QStringLiteral("全部"));
 }
 
 QString FilterBarView::countText() const

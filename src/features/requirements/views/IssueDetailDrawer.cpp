@@ -292,22 +292,28 @@ QWidget *IssueDetailDrawer::buildPropertiesCard()
         return line;
     };
     m_statusChip = drawerChipButton(
-        [this] { return propertyChip(iconName(m_status), 11, color(m_status), ::title(m_status)); },
+        [this] {
+            return propertyChip(
+                EnumText::icon(m_status), 11, color(m_status), ::EnumText::label(m_status));
+        },
         m_card);
     m_statusChip->setMenuBuilder([this](QMenu &menu) {
-        for (IssueStatus status : allIssueStatuses()) {
-            connect(menu.addAction(drawerMenuIcon(menu, iconName(status)), ::title(status)),
+        for (IssueStatus status : EnumText::values<IssueStatus>()) {
+            connect(menu.addAction(
+                        drawerMenuIcon(menu, EnumText::icon(status)), ::EnumText::label(status)),
                 &QAction::triggered, this, [this, status] { chooseStatus(status); });
         }
     });
     m_priorityChip = drawerChipButton(
         [this] {
-            return propertyChip(iconName(m_priority), 11, color(m_priority), ::title(m_priority));
+            return propertyChip(
+                EnumText::icon(m_priority), 11, color(m_priority), ::EnumText::label(m_priority));
         },
         m_card);
     m_priorityChip->setMenuBuilder([this](QMenu &menu) {
-        for (IssuePriority priority : allIssuePriorities()) {
-            connect(menu.addAction(drawerMenuIcon(menu, iconName(priority)), ::title(priority)),
+        for (IssuePriority priority : EnumText::values<IssuePriority>()) {
+            connect(menu.addAction(drawerMenuIcon(menu, EnumText::icon(priority)),
+                        ::EnumText::label(priority)),
                 &QAction::triggered, this, [this, priority] { choosePriority(priority); });
         }
     });

@@ -92,13 +92,13 @@ NewIssueSheet::NewIssueSheet(KeloState &state, QWidget *parent)
     statusLayout->setContentsMargins(0, 0, 0, 0);
     statusLayout->setSpacing(16);
     m_status = RequirementsForm::picker(statusRow);
-    for (IssueStatus status : allIssueStatuses())
-        m_status->addItem(::title(status), rawValue(status));
-    RequirementsForm::selectValue(m_status, rawValue(IssueStatus::todo));
+    for (IssueStatus status : EnumText::values<IssueStatus>())
+        m_status->addItem(::EnumText::label(status), EnumText::text(status));
+    RequirementsForm::selectValue(m_status, EnumText::text(IssueStatus::todo));
     m_priority = RequirementsForm::picker(statusRow);
-    for (IssuePriority priority : allIssuePriorities())
-        m_priority->addItem(::title(priority), rawValue(priority));
-    RequirementsForm::selectValue(m_priority, rawValue(IssuePriority::none));
+    for (IssuePriority priority : EnumText::values<IssuePriority>())
+        m_priority->addItem(::EnumText::label(priority), EnumText::text(priority));
+    RequirementsForm::selectValue(m_priority, EnumText::text(IssuePriority::none));
     for (const auto &[text, picker] : { std::pair { QStringLiteral("初始状态"), m_status },
              std::pair { QStringLiteral("优先级"), m_priority } }) {
         auto *pair = new QHBoxLayout;
@@ -265,8 +265,9 @@ bool NewIssueSheet::create()
     const bool created = m_viewModel.createIssue(selectedProjectId(),
         category.isEmpty() ? std::nullopt : std::optional(category),
         subcategory.isEmpty() ? std::nullopt : std::optional(subcategory), m_title->text(),
-        m_description->toPlainText(), *issueStatusFromRaw(m_status->currentData().toString()),
-        *issuePriorityFromRaw(m_priority->currentData().toString()));
+        m_description->toPlainText(),
+        *EnumText::value<IssueStatus>(m_status->currentData().toString()),
+        *EnumText::value<IssuePriority>(m_priority->currentData().toString()));
     if (created)
         accept();
     return created;

@@ -29,7 +29,7 @@ PriorityBadge::PriorityBadge(IssuePriority priority, bool selectable, QWidget *p
 
 QString PriorityBadge::toolTipText(IssuePriority priority)
 {
-    return QStringLiteral("优先级: ") + title(priority);
+    return QStringLiteral("优先级: ") + EnumText::label(priority);
 }
 
 void PriorityBadge::setPriority(IssuePriority priority)
@@ -63,7 +63,7 @@ void PriorityBadge::paintBadge(QPainter &painter, const QRectF &rect, IssuePrior
         kBorderWidth);
     painter.setFont(Painting::font(kFontSize, QFont::Bold));
     painter.setPen(tint);
-    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, title(priority));
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, EnumText::label(priority));
 }
 
 void PriorityBadge::mousePressEvent(QMouseEvent *event)
@@ -87,9 +87,9 @@ void PriorityBadge::openMenu()
         m_menu->deleteLater();
     m_menu = new QMenu(this);
     m_menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (IssuePriority priority : allIssuePriorities()) {
-        QAction *action = m_menu->addAction(title(priority));
-        action->setData(rawValue(priority));
+    for (IssuePriority priority : EnumText::values<IssuePriority>()) {
+        QAction *action = m_menu->addAction(EnumText::label(priority));
+        action->setData(EnumText::text(priority));
         connect(action, &QAction::triggered, this,
             [this, priority] { emit prioritySelected(priority); });
     }

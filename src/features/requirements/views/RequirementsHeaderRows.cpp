@@ -334,8 +334,8 @@ void GroupHeaderRowView::paintEvent(QPaintEvent *)
     } else {
         PriorityBadge::paintBadge(painter, QRectF(x, centreY - 10, 20, 20), m_row.priority);
         x += 20 + 6;
-        x = drawText(painter, x, centreY, title(m_row.priority), nameFont(13, QFont::Bold),
-            Theme::textPrimary());
+        x = drawText(painter, x, centreY, EnumText::label(m_row.priority),
+            nameFont(13, QFont::Bold), Theme::textPrimary());
         x += 6;
     }
     drawText(painter, x, centreY, QStringLiteral("(%1)").arg(m_row.count),

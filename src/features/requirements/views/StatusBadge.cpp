@@ -24,10 +24,10 @@ constexpr int kMenuIconSide = 16;
 Painting::Capsule capsuleFor(IssueStatus status)
 {
     Painting::Capsule capsule;
-    capsule.text = title(status);
+    capsule.text = EnumText::label(status);
     capsule.font = Painting::font(kStatusBadgeFontSize, QFont::Medium);
     capsule.padding = QMarginsF(kPaddingH, kPaddingV, kPaddingH, kPaddingV);
-    capsule.symbol = iconName(status);
+    capsule.symbol = EnumText::icon(status);
     capsule.symbolSize = kSymbolSide;
     capsule.symbolWeight = QFont::DemiBold;
     capsule.spacing = kSpacing;
@@ -110,11 +110,11 @@ void StatusBadge::openMenu()
     // Plain symbols in the menu's own text colour.
     const QColor iconColor = m_menu->palette().color(QPalette::Text);
     const qreal ratio = devicePixelRatioF();
-    for (IssueStatus status : allIssueStatuses()) {
-        const QIcon icon(
-            Symbols::pixmap(iconName(status), kMenuIconSide, iconColor, QFont::Normal, ratio));
-        QAction *action = m_menu->addAction(icon, title(status));
-        action->setData(rawValue(status));
+    for (IssueStatus status : EnumText::values<IssueStatus>()) {
+        const QIcon icon(Symbols::pixmap(
+            EnumText::icon(status), kMenuIconSide, iconColor, QFont::Normal, ratio));
+        QAction *action = m_menu->addAction(icon, EnumText::label(status));
+        action->setData(EnumText::text(status));
         connect(action, &QAction::triggered, this, [this, status] { emit statusSelected(status); });
     }
     m_menu->popup(mapToGlobal(QPoint(0, height() + 2)));
