@@ -94,9 +94,10 @@ QString RootView::pageIdentity()
 void RootView::showPage(NavSection section)
 {
     if (m_page) {
-        // What the old page and the features hold unsaved is written on the way out; what
-        // cannot be written stays pending in its view model.
-        m_state->savePendingWork();
+        // What the old page and the features hold unsaved is written on the way out (a
+        // document's save goes on on a worker); what cannot be written stays pending in its
+        // view model.
+        m_state->startSavingPendingWork();
         // The old page may be the sender of the change that led here: hide it now, delete it
         // once control has left it.
         m_page->hide();

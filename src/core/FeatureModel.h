@@ -64,6 +64,10 @@ struct FeatureModel
     // still could not be written, each named for the user ("思维导图「计划」"), empty when all of
     // it was. Empty for a feature that keeps nothing unsaved.
     std::function<QStringList(QObject &viewModel)> savePending;
+    // Starts writing what savePending would write, without waiting for a write that can go on on
+    // a worker (a page is left); savePending, when the window closes or the application quits,
+    // waits for it. Empty: a page left calls savePending.
+    std::function<void(QObject &viewModel)> startSaving;
     QList<DemoSeeder> demoSeeders;
     QList<LaboratoryPart> laboratory;
     // What has to finish before the laboratory clears the feature's parts, when anything does

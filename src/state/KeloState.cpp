@@ -123,7 +123,7 @@ void KeloState::holdPendingEdits(QObject *holder, std::function<QStringList()> w
     m_pendingEdits.append({ holder, std::move(write) });
 }
 
-QStringList KeloState::savePendingWork()
+QStringList KeloState::writeHeldEdits()
 {
     QStringList unsaved;
     m_pendingEdits.removeIf([](const PendingEdits &edits) { return !edits.holder; });
@@ -133,11 +133,30 @@ QStringList KeloState::savePendingWork()
         if (edits.holder)
             unsaved += edits.write();
     }
+    return unsaved;
+}
+
+QStringList KeloState::savePendingWork()
+{
+    QStringList unsaved = writeHeldEdits();
     for (OwnedFeature &feature : m_features) {
         if (feature.viewModel && feature.model.savePending)
             unsaved += feature.model.savePending(*feature.viewModel);
     }
     return unsaved;
+}
+
+void KeloState::startSavingPendingWork()
+{
+    writeHeldEdits();
+    for (OwnedFeature &feature : m_features) {
+        if (!feature.viewModel)
+            continue;
+        if (feature.model.startSaving)
+            feature.model.startSaving(*feature.viewModel);
+        else if (feature.model.savePending)
+            feature.model.savePending(*feature.viewModel);
+    }
 }
 
 QObject *KeloState::viewModelOfType(const QMetaObject &type) const

@@ -82,6 +82,9 @@ public:
     // savePending), in the order of the features. The window closing, a page left and the
     // application quitting call it; returns what stays unsaved, named for the user.
     QStringList savePendingWork();
+    // The same for a page left: the held edits are written, and each feature's pending saves are
+    // started (FeatureModel::startSaving) without the window waiting for them.
+    void startSavingPendingWork();
 
     // Shows the to-do in the to-dos page's detail drawer.
     void openTodoDetail(const TodoItem &todo);
@@ -156,6 +159,9 @@ signals:
     void binaryPreviewChanged();
 
 private:
+    // Writes the edits held outside the view models; returns what could not be written.
+    QStringList writeHeldEdits();
+
     struct OwnedFeature
     {
         FeatureModel model;

@@ -37,6 +37,7 @@
 #include "features/requirements/RequirementsTestHelpers.h"
 #include "features/timetracker/TimeTrackerTestHelpers.h"
 
+#include "core/DatabaseManager.h"
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "state/KeloState.h"
@@ -47,6 +48,7 @@
 #include "support/WriteFailures.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -55,6 +57,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -426,7 +430,34 @@ TEST_F(ClosingKeepsEditsTest, AnEditClosedAtOnceIsStoredForTheNextStart)
     }
 }
 
-TEST_F(ClosingKeepsEditsTest, LeavingThePageStoresTheEditAtOnce)
+// Another program holding the database's write lock, as the sqlite3 tool would, until it goes.
+class DatabaseHold final
+{
+public:
+    DatabaseHold()
+    {
+        sqlite3_open(DatabaseManager::shared().databaseURL().toUtf8().constData(), &m_db);
+        m_holding = sqlite3_exec(m_db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~DatabaseHold()
+    {
+        sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    DatabaseHold(const DatabaseHold &) = delete;
+    DatabaseHold &operator=(const DatabaseHold &) = delete;
+
+    bool isHolding() const { return m_holding; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_holding = false;
+};
+
+// Leaving the page starts the open map's save at once on a worker: with the database locked by
+// another program the page changes without waiting for it, and the edit is stored once the lock
+// is gone.
+TEST_F(ClosingKeepsEditsTest, LeavingThePageStartsTheSaveAtOnceWithoutWaitingForIt)
 {
     storeMap();
     std::unique_ptr<Opened> opened = open(NavSection::mindMap);
@@ -436,9 +467,37 @@ TEST_F(ClosingKeepsEditsTest, LeavingThePageStoresTheEditAtOnce)
     vm.setEditingNodeText(QStringLiteral("离开前"));
     vm.commitEditing();
     ASSERT_TRUE(vm.isAutoSavePending());
-    opened->state.setSelectedNav(NavSection::memos);
-    EXPECT_FALSE(vm.hasUnsavedChanges());
+    {
+        const DatabaseHold hold;
+        ASSERT_TRUE(hold.isHolding());
+        QElapsedTimer leaving;
+        leaving.start();
+        opened->state.setSelectedNav(NavSection::memos);
+        EXPECT_LT(leaving.elapsed(), 1000) << "leaving the page waited for the locked database";
+        EXPECT_TRUE(vm.hasUnsavedChanges());
+        EXPECT_TRUE(vm.isAutoSavePending());
+        QTest::qWait(200);
+    }
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm.hasUnsavedChanges(); }));
     expectMapChild(QStringLiteral("离开前"));
+    EXPECT_NE(opened->state.toastMessage(), QStringLiteral("保存导图失败"));
+    settle(); // the page left goes before the window's state
+}
+
+// A save that leaving the page started is finished by the window's closing right after.
+TEST_F(ClosingKeepsEditsTest, ClosingRightAfterLeavingThePageWaitsForItsSave)
+{
+    storeMap();
+    std::unique_ptr<Opened> opened = open(NavSection::mindMap);
+    waitForMap(opened->state);
+    MindMapViewModel &vm = mindMap(opened->state);
+    vm.addChildNode();
+    vm.setEditingNodeText(QStringLiteral("关闭前"));
+    vm.commitEditing();
+    opened->state.setSelectedNav(NavSection::memos);
+    EXPECT_TRUE(opened->window.close());
+    EXPECT_FALSE(vm.hasUnsavedChanges());
+    expectMapChild(QStringLiteral("关闭前"));
     settle(); // the page left goes before the window's state
 }
 

@@ -13,6 +13,7 @@ FeatureModel model()
     model.loadsWithItsPage = true;
     model.loadFigures = FeatureModel::calling(&FlowchartViewModel::countStoredDocuments);
     model.savePending = FeatureModel::saving(&FlowchartViewModel::savePendingEdits);
+    model.startSaving = FeatureModel::calling(&FlowchartViewModel::startSavingPendingEdits);
     model.demoSeeders = {
         { QStringLiteral("flowchart"),
             [] { return FlowchartRepository::shared().seedDemoDocuments(); } },

@@ -329,15 +329,26 @@ bool FlowchartViewModel::saveDocument(bool isAutoSave)
     return m_session.save(isAutoSave);
 }
 
-QStringList FlowchartViewModel::savePendingEdits()
+void FlowchartViewModel::commitEditingText()
 {
     if (const std::optional<QString> editing = m_editingNodeId) {
         setNodeText(*editing, m_editingNodeText);
         setEditingNodeId(std::nullopt);
     }
+}
+
+QStringList FlowchartViewModel::savePendingEdits()
+{
+    commitEditingText();
     if (m_session.flush() || !selectedDocument())
         return {};
     return { QStringLiteral("流程图「") + selectedDocument()->title + QStringLiteral("」") };
+}
+
+void FlowchartViewModel::startSavingPendingEdits()
+{
+    commitEditingText();
+    m_session.startSaving();
 }
 
 // History

@@ -167,6 +167,8 @@ public:
     // window closes, a page is left); returns the chart, named for the user, when they could not
     // be written: they stay pending and the save is tried again.
     QStringList savePendingEdits();
+    // The same for a page left, the save started on a worker without waiting for it.
+    void startSavingPendingEdits();
 
     // The canvas's size, for placing new nodes in the middle of the view (not published).
     void setViewSize(QSizeF size) { m_viewSize = size; }
@@ -247,6 +249,9 @@ signals:
     void exportFinished(); // a picture export or copy reported its outcome
 
 private:
+    // The in-place editor's text, put on its node.
+    void commitEditingText();
+
     struct Snapshot
     {
         QList<FlowchartNode> nodes;

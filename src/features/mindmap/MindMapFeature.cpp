@@ -12,6 +12,7 @@ FeatureModel model()
     model.loadsWithItsPage = true;
     model.loadFigures = FeatureModel::calling(&MindMapViewModel::countStoredDocuments);
     model.savePending = FeatureModel::saving(&MindMapViewModel::savePendingEdits);
+    model.startSaving = FeatureModel::calling(&MindMapViewModel::startSavingPendingEdits);
     model.demoSeeders = {
         { QStringLiteral("mindmap"),
             [] { return MindMapRepository::shared().seedDemoDocuments(); } },

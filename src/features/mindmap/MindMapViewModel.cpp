@@ -256,6 +256,13 @@ QStringList MindMapViewModel::savePendingEdits()
     return { QStringLiteral("思维导图「") + selectedDocument()->title + QStringLiteral("」") };
 }
 
+void MindMapViewModel::startSavingPendingEdits()
+{
+    if (m_editingNodeId)
+        commitEditing();
+    m_session.startSaving();
+}
+
 // History
 
 void MindMapViewModel::pushUndoSnapshot()

@@ -129,6 +129,8 @@ public:
     // window closes, a page is left); returns the map, named for the user, when they could not
     // be written: they stay pending and the save is tried again.
     QStringList savePendingEdits();
+    // The same for a page left, the save started on a worker without waiting for it.
+    void startSavingPendingEdits();
 
     // History.
     void pushUndoSnapshot();

@@ -19,6 +19,7 @@ FeatureModel model()
     model.loadsWithItsPage = true;
     model.loadFigures = FeatureModel::calling(&UIDesignViewModel::countStoredDocuments);
     model.savePending = FeatureModel::saving(&UIDesignViewModel::savePendingEdits);
+    model.startSaving = FeatureModel::calling(&UIDesignViewModel::startSavingPendingEdits);
     model.demoSeeders = {
         { QStringLiteral("uidesign"),
             [] {

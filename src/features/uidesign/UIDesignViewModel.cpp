@@ -319,6 +319,12 @@ void UIDesignViewModel::flushPendingSave()
         m_session.flush();
 }
 
+void UIDesignViewModel::startSavingPendingEdits()
+{
+    if (isEditable())
+        m_session.startSaving();
+}
+
 QStringList UIDesignViewModel::savePendingEdits()
 {
     flushPendingSave();

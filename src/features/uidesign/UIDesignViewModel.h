@@ -114,6 +114,8 @@ public:
     // The same for the window closing or a page left; returns the design, named for the user,
     // when its changes could not be written: they stay pending and are tried again.
     QStringList savePendingEdits();
+    // For a page left: the save started on a worker without waiting for it.
+    void startSavingPendingEdits();
 
     // Canvas settings, stored at once.
     void setCanvasBackground(const QString &hex);

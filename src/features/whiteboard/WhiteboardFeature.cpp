@@ -13,6 +13,7 @@ FeatureModel model()
     model.connectChanged = nullptr;
     model.load = FeatureModel::calling(&WhiteboardViewModel::reloadProjects);
     model.savePending = FeatureModel::saving(&WhiteboardViewModel::savePendingEdits);
+    model.startSaving = FeatureModel::calling(&WhiteboardViewModel::startSavingPendingEdits);
     model.demoSeeders = {
         { QStringLiteral("whiteboard"),
             [] { return WhiteboardStorageService::shared().createDemoProject().has_value(); } },

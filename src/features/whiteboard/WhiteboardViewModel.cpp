@@ -458,6 +458,11 @@ void WhiteboardViewModel::flushPendingSave()
     m_saver.flush();
 }
 
+void WhiteboardViewModel::startSavingPendingEdits()
+{
+    m_saver.startSaving();
+}
+
 QStringList WhiteboardViewModel::savePendingEdits()
 {
     flushPendingSave();

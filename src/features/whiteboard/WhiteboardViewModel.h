@@ -189,6 +189,8 @@ public:
     // The same for the window closing or a page left; returns the board, named for the user,
     // when its changes could not be written: they stay pending and are tried again.
     QStringList savePendingEdits();
+    // For a page left: the save started on a worker without waiting for it.
+    void startSavingPendingEdits();
     void pushUndo();
     void undo();
     void redo();

@@ -1,6 +1,7 @@
-// The whiteboard while another process holds its board file's lock: the autosave waits for the
-// lock off the window's thread, so every turn of the event loop stays short and changes made
-// meanwhile are shown at once and stay pending; all of them are written once the lock is gone.
+// The whiteboard while another process holds its board file's lock: the autosave, and the save
+// a page left starts, wait for the lock off the window's thread, so every turn of the event loop
+// stays short and changes made meanwhile are shown at once and stay pending; all of them are
+// written once the lock is gone, and closing finishes a save still going on.
 #include "features/whiteboard/WhiteboardViewModel.h"
 
 #include "WhiteboardTestHelpers.h"
@@ -8,6 +9,7 @@
 #include "support/TurnWatch.h"
 #include "support/Waiting.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -78,6 +80,24 @@ TEST(WhiteboardLockedBoardTest, AutosavesNeverHoldTheWindowWhileAnotherProcessHo
     EXPECT_FALSE(vm.isAutoSavePending());
     EXPECT_EQ(store->loadProject(entry->id)->cards.size(), cards + 2);
     EXPECT_EQ(vm.currentDocument()->cards.size(), cards + 2);
+    EXPECT_TRUE(toasts.isEmpty());
+
+    // Leaving the page starts the save at once without waiting for the lock; closing afterwards
+    // finishes it.
+    HeldLock again(store.path(entry->folderName + QStringLiteral("/project.json.lock")));
+    ASSERT_TRUE(again.isHolding());
+    vm.addCard();
+    QElapsedTimer leaving;
+    leaving.start();
+    vm.startSavingPendingEdits();
+    EXPECT_LT(leaving.elapsed(), 500);
+    EXPECT_TRUE(vm.isAutoSavePending());
+    EXPECT_TRUE(vm.hasUnsavedChanges());
+    again.release();
+    const int written = vm.writeCount();
+    EXPECT_TRUE(vm.savePendingEdits().isEmpty());
+    EXPECT_EQ(vm.writeCount(), written + 1);
+    EXPECT_EQ(store->loadProject(entry->id)->cards.size(), cards + 3);
     EXPECT_TRUE(toasts.isEmpty());
 }
 
