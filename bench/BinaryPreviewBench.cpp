@@ -15,6 +15,8 @@
 #include "core/Fonts.h"
 #include "core/Theme.h"
 
+#include "platform/EventWait.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -53,8 +55,7 @@ BinaryPreviewModel::Reader memoryReader(QByteArray bytes)
 void waitForReads(const BinaryPreviewModel &model)
 {
     QCoreApplication::processEvents();
-    while (model.isReading())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EventWait::until([&model] { return !model.isReading(); }, 600000);
     QCoreApplication::processEvents();
 }
 
@@ -158,8 +159,7 @@ void BM_SwitchPageFirstPaint(benchmark::State &state)
     model->pageSizeChanged(PageSizeOption::kb16);
     waitForReads(*model);
     // The opening's fade ends first.
-    while (view.graphicsEffect())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EventWait::until([&view] { return !view.graphicsEffect(); }, 600000);
     QElapsedTimer sinceArrival;
     bool arrived = false;
     std::vector<double> firstPaints;
@@ -179,8 +179,7 @@ void BM_SwitchPageFirstPaint(benchmark::State &state)
         if (!arrived)
             state.SkipWithError("the page never arrived");
         // The preview's coalesced refresh puts the table back in place of the loading view.
-        while (view.shownContent() != view.hexTable())
-            QCoreApplication::processEvents();
+        EventWait::until([&view] { return view.shownContent() == view.hexTable(); }, 600000);
         view.repaint();
         if (view.hexTable()->paintedRowCount() == 0)
             state.SkipWithError("the table painted no row");

@@ -18,6 +18,8 @@
 #include "features/binary/BinaryPreviewModel.h"
 #include "features/binary/BinaryReaderService.h"
 
+#include "platform/EventWait.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -136,8 +138,7 @@ void BM_MainThreadPage(benchmark::State &state)
             return ChunkReadResult { page, kWindow, {} };
         });
     model.pageSizeChanged(PageSizeOption::kb16);
-    while (model.isReading())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EventWait::until([&model] { return !model.isReading(); }, 600000);
     model.toggleSearchMode();
     model.setSearchKeyword(QStringLiteral("4D 5A 90 00"));
     double total = 0;

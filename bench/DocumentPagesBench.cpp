@@ -30,8 +30,9 @@
 
 #include "core/DatabaseManager.h"
 
+#include "platform/EventWait.h"
+
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -164,9 +165,7 @@ Opening openPage(Kind kind, int count)
         const std::unique_ptr<QWidget> page = makePage(kind, state);
         page->resize(1200, 780);
         page->show();
-        const QDeadlineTimer deadline(120000);
-        while (!isReady(kind, state, count) && !deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        EventWait::until([&] { return isReady(kind, state, count); }, 120000);
         // The coalesced refreshes, then the frame they asked for.
         QApplication::processEvents();
         page->repaint();

@@ -14,6 +14,8 @@
 #include "features/downloads/DownloadManagerService.h"
 #include "features/downloads/DownloadsViewModel.h"
 
+#include "platform/EventWait.h"
+
 #include <QCollator>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -97,8 +99,7 @@ void BM_NameSortedList(benchmark::State &state)
         DownloadsViewModel viewModel(std::move(services));
         viewModel.setDownloadSortOption(DownloadSortOption::name);
         viewModel.loadDownloads();
-        while (viewModel.isBusy())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EventWait::until([&viewModel] { return !viewModel.isBusy(); }, 600000);
 
         QElapsedTimer timer;
         timer.start();

@@ -20,10 +20,11 @@
 #include "features/imagetools/views/CropOverlay.h"
 #include "features/imagetools/views/ImageEditorStage.h"
 
+#include "platform/EventWait.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -64,12 +65,10 @@ struct Studio
         stage->resize(964, 664);
         stage->show();
         // The scaled copy is made on a worker for a photo this large.
-        QElapsedTimer guard;
-        guard.start();
         // The canvas has the mosaic and blur copies made on its first showing: they are done
         // before any frame is timed.
-        while ((stage->scaledImage().isNull() || vm.hasWorkInFlight()) && guard.elapsed() < 120000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EventWait::until(
+            [&] { return !stage->scaledImage().isNull() && !vm.hasWorkInFlight(); }, 120000);
         QCoreApplication::processEvents();
     }
 

@@ -9,11 +9,11 @@
 
 #include "core/Fonts.h"
 #include "features/imagetools/ImageToolsViewModel.h"
+#include "platform/EventWait.h"
 #include "platform/UserFolders.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -88,11 +88,7 @@ Gaps measure(const std::function<void()> &work, const std::function<bool()> &don
     clock.start();
     timer.start();
     work();
-    while (!done()) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    EventWait::until(done, 600000);
     gaps.workNs = clock.nsecsElapsed();
     timer.stop();
     return gaps;

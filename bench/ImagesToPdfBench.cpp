@@ -19,6 +19,8 @@
 #include "features/pdftools/views/PdfToolsMainView.h"
 #include "state/KeloState.h"
 
+#include "platform/EventWait.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -137,13 +139,6 @@ QList<QUrl> photos(int count, bool exifThumbnail)
     return files;
 }
 
-// Sleeps in the event loop until done holds (each result arrives as an event).
-void waitUntil(const std::function<bool()> &done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 // Whether every row the list shows has its thumbnail (or says why it has none).
 bool rowsInViewShowThumbnails(PdfToolsViewModel &vm, const PdfToolsMainView &page)
 {
@@ -170,14 +165,16 @@ int addAndWrite(PdfToolsViewModel &vm, const PdfToolsMainView &page, const QList
     vm.onReveal = [&](const QString &path) { written = path; };
     bool added = false;
     vm.addImageToPdfItems(sources, [&](int) { added = true; });
-    waitUntil([&] { return added; });
+    EventWait::until([&] { return added; }, 600000);
     if (vm.imageToPdfItems().size() != sources.size())
         qFatal("not every photo was added");
     vm.createPdfFromImages();
-    waitUntil([&] {
-        return !vm.isCreatingPdfFromImages() && vm.workInFlight() == 0
-            && rowsInViewShowThumbnails(vm, page);
-    });
+    EventWait::until(
+        [&] {
+            return !vm.isCreatingPdfFromImages() && vm.workInFlight() == 0
+                && rowsInViewShowThumbnails(vm, page);
+        },
+        600000);
     if (written.isEmpty())
         qFatal("no PDF written");
     QFile::remove(written);

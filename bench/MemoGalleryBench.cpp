@@ -19,6 +19,7 @@
 #include "features/memos/views/MemoImageGalleryCard.h"
 #include "features/memos/views/MemoImageGalleryView.h"
 #include "features/memos/views/MemosMainView.h"
+#include "platform/EventWait.h"
 #include "platform/Uuid.h"
 
 #include <QApplication>
@@ -201,23 +202,18 @@ void BM_GalleryPageOpenAndScroll(benchmark::State &state)
         auto *page = new MemosMainView(keloState, &window);
         page->setGeometry(window.rect());
         window.show();
-        QElapsedTimer wait;
-        wait.start();
-        while (!page->images().isReady() && wait.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EventWait::until([page] { return page->images().isReady(); }, 20000);
 
         QElapsedTimer open;
         open.start();
         const double openCpuStart = threadCpuMs();
         keloState.viewModel<MemosViewModel>().setMemoSubViewMode(MemoSubViewMode::gallery);
-        while (!page->gallery() || !page->gallery()->isVisible())
-            QCoreApplication::processEvents();
+        EventWait::until([page] { return page->gallery() && page->gallery()->isVisible(); });
         page->gallery()->grid()->viewport()->repaint();
         const double openMs = open.nsecsElapsed() / 1e6;
         const double openCpuMs = threadCpuMs() - openCpuStart;
         MemoGalleryGridView *grid = page->gallery()->grid();
-        while (!allVisibleHaveThumbnails(grid) && open.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EventWait::until([grid] { return allVisibleHaveThumbnails(grid); }, 20000);
         const double thumbnailsMs = open.nsecsElapsed() / 1e6;
 
         QList<double> frames;
@@ -255,8 +251,7 @@ void BM_GalleryPageOpenAndScroll(benchmark::State &state)
         // Resting at the end: the thumbnails of the last screen arrive.
         QElapsedTimer rest;
         rest.start();
-        while (!allVisibleHaveThumbnails(grid) && rest.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EventWait::until([grid] { return allVisibleHaveThumbnails(grid); }, 20000);
         const double restMs = rest.nsecsElapsed() / 1e6;
         const int shownAtEnd = visibleThumbnails(grid);
         // Back up 600 images: thumbnails still cached show at once, the others decode again.

@@ -11,6 +11,8 @@
 
 #include "core/DatabaseManager.h"
 
+#include "platform/EventWait.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -98,11 +100,9 @@ void BM_BackgroundFirstScreen(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         viewModel.loadMemosInBackground();
-        while (viewModel.memos().isEmpty())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        EventWait::until([&viewModel] { return !viewModel.memos().isEmpty(); }, 600000);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        while (!viewModel.hasLoadedMemos())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        EventWait::until([&viewModel] { return viewModel.hasLoadedMemos(); }, 600000);
         whole = double(timer.nsecsElapsed()) / 1e6;
     }
     state.counters["all_ms"] = whole;

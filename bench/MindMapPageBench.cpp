@@ -20,8 +20,9 @@
 
 #include "core/DatabaseManager.h"
 
+#include "platform/EventWait.h"
+
 #include <QApplication>
-#include <QDeadlineTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -64,10 +65,9 @@ double openPage(int count)
     page.resize(1200, 780);
     page.show();
     const MindMapViewModel &viewModel = state.viewModel<MindMapViewModel>();
-    const QDeadlineTimer deadline(120000);
-    while (
-        !(viewModel.hasLoadedDocuments() && viewModel.selectedDocument()) && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EventWait::until(
+        [&viewModel] { return viewModel.hasLoadedDocuments() && viewModel.selectedDocument(); },
+        120000);
     // The coalesced refreshes, then the frame they asked for.
     QApplication::processEvents();
     page.repaint();

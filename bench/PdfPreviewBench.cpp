@@ -11,11 +11,12 @@
 #include "core/documents/PdfPreviewSession.h"
 #include "features/previews/ImagePreviewSession.h"
 
+#include "platform/EventWait.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -23,7 +24,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
 
 #include <optional>
@@ -34,15 +34,6 @@ QTemporaryDir &folder()
 {
     static QTemporaryDir dir;
     return dir;
-}
-
-void runUntil(const std::function<bool()> &done)
-{
-    while (!done()) {
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
 }
 
 void run(const QString &program, const QStringList &arguments)
@@ -84,13 +75,15 @@ void OpenAndDrawPageOneAt150Dpi(benchmark::State &state)
     for (auto _ : state) {
         PdfPreviewSession session;
         session.open(path);
-        runUntil([&] { return !session.isLoading(); });
+        EventWait::until([&] { return !session.isLoading(); }, 600000);
         session.setFittedZoom(150.0 / 72.0);
         QImage page = session.pageImage(0);
-        runUntil([&] {
-            page = session.pageImage(0);
-            return !page.isNull();
-        });
+        EventWait::until(
+            [&] {
+                page = session.pageImage(0);
+                return !page.isNull();
+            },
+            600000);
         benchmark::DoNotOptimize(page);
     }
 }
@@ -121,7 +114,7 @@ OfficeDocumentConverter::Result convert(OfficeDocumentConverter &converter, cons
     std::optional<OfficeDocumentConverter::Result> result;
     converter.convert(
         path, &context, [&result](const OfficeDocumentConverter::Result &done) { result = done; });
-    runUntil([&] { return result.has_value(); });
+    EventWait::until([&] { return result.has_value(); }, 600000);
     return *result;
 }
 
@@ -163,7 +156,7 @@ void CachedDocumentPreview(benchmark::State &state)
     for (auto _ : state) {
         PdfPreviewSession session;
         session.open(convert(converter, path).pdfPath);
-        runUntil([&] { return !session.isLoading(); });
+        EventWait::until([&] { return !session.isLoading(); }, 600000);
         if (session.pageCount() != 1)
             state.SkipWithError("no pages");
     }
@@ -195,7 +188,7 @@ void ImagePreviewOf24Megapixels(benchmark::State &state)
     for (auto _ : state) {
         ImagePreviewSession session;
         session.open(path);
-        runUntil([&] { return !session.isLoading(); });
+        EventWait::until([&] { return !session.isLoading(); }, 600000);
         if (session.image().width() != 6000)
             state.SkipWithError("not decoded at full size");
     }

@@ -9,6 +9,8 @@
 #include "features/pdftools/PdfToolsViewModel.h"
 #include "features/pdftools/views/PdfPageGrid.h"
 
+#include "platform/EventWait.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -35,8 +37,7 @@ std::unique_ptr<PdfToolsViewModel> documentOf(int pageCount, const QString &fold
             writer.newPage();
     }
     vm->loadSplitSource(QUrl::fromLocalFile(path));
-    while (vm->workInFlight() > 0 || vm->isLoadingPages())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EventWait::until([&vm] { return vm->workInFlight() == 0 && !vm->isLoadingPages(); }, 600000);
     return vm;
 }
 

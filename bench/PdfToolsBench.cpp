@@ -13,6 +13,8 @@
 #include "features/pdftools/PdfProcessingModule.h"
 #include "features/pdftools/PdfToolsViewModel.h"
 
+#include "platform/EventWait.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -24,6 +26,9 @@
 #include <QTemporaryDir>
 
 namespace {
+
+// A guard on the waits for the tool's work, which ends long before it.
+constexpr int kPatienceMs = 600000;
 
 QTemporaryDir &folder()
 {
@@ -157,18 +162,15 @@ SplitPhases splitToolExtract(const QString &source)
     PdfToolsViewModel vm;
     vm.onReveal = [](const QString &) {};
     vm.loadSplitSource(QUrl::fromLocalFile(source));
-    while (!vm.splitSourceItem())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    EventWait::until([&vm] { return vm.splitSourceItem().has_value(); }, kPatienceMs);
     phases.opened = double(timer.nsecsElapsed()) / 1e6;
     vm.setSplitAction(SplitAction::extractSelected);
     vm.applyRangeText(QStringLiteral("1-100"));
     vm.runSplitAction();
-    while (vm.isSplitting())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    EventWait::until([&vm] { return !vm.isSplitting(); }, kPatienceMs);
     phases.written = double(timer.nsecsElapsed()) / 1e6;
     // Done when the file is written and the first screen's thumbnails are drawn.
-    while (vm.workInFlight() > 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    EventWait::until([&vm] { return vm.workInFlight() == 0; }, kPatienceMs);
     phases.total = double(timer.nsecsElapsed()) / 1e6;
     return phases;
 }

@@ -11,10 +11,11 @@
 #include "features/imagetools/views/ImageEditorStage.h"
 #include "features/imagetools/views/ImageEditorStudioView.h"
 
+#include "platform/EventWait.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -37,14 +38,6 @@ double peakMegabytes()
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
     }
     return -1;
-}
-
-void waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (!done() && guard.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void BM_ShadowsOfCardsUpToSixtyThousandPoints(benchmark::State &state)
@@ -84,17 +77,17 @@ void BM_HundredMegapixelsInTheEditor(benchmark::State &state)
     for (auto _ : state) {
         ImageToolsViewModel vm;
         vm.loadImage(QUrl::fromLocalFile(path));
-        waitFor([&] { return !vm.hasWorkInFlight(); });
+        EventWait::until([&] { return !vm.hasWorkInFlight(); }, 120000);
         ImageEditorStudioView page(vm);
         page.resize(1200, 800);
         page.show();
-        waitFor([&] { return !vm.hasWorkInFlight(); });
+        EventWait::until([&] { return !vm.hasWorkInFlight(); }, 120000);
         for (int step = 0; step < 14; ++step) {
             page.state().zoomIn();
             QCoreApplication::processEvents();
             page.stage()->content()->grab();
         }
-        waitFor([&] { return !vm.hasWorkInFlight(); });
+        EventWait::until([&] { return !vm.hasWorkInFlight(); }, 120000);
         page.stage()->content()->grab();
     }
     state.counters["peak MB"] = peakMegabytes();

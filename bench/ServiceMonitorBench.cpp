@@ -10,6 +10,7 @@
 
 #include "features/servicemonitor/ServiceMonitorRepository.h"
 #include "features/servicemonitor/ServiceMonitorViewModel.h"
+#include "platform/EventWait.h"
 #include "platform/ListeningSockets.h"
 
 #include <benchmark/benchmark.h>
@@ -147,8 +148,7 @@ void HeartbeatOfFiftyServices(benchmark::State &state)
     storeFiftyServices();
     ServiceMonitorViewModel viewModel;
     viewModel.loadServices();
-    while (viewModel.checksInFlight() > 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EventWait::until([&viewModel] { return viewModel.checksInFlight() == 0; }, 600000);
     const QList<MonitoredService> services = viewModel.monitoredServices();
     double dispatch = 0;
     double merge = 0;
@@ -158,8 +158,7 @@ void HeartbeatOfFiftyServices(benchmark::State &state)
         timer.start();
         viewModel.checkAllServices();
         dispatch += microseconds(timer);
-        while (viewModel.checksInFlight() > 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EventWait::until([&viewModel] { return viewModel.checksInFlight() == 0; }, 600000);
 
         // The two halves on their own: the check the heartbeat runs off the main thread, and
         // the merge of its answers that the main thread does.

@@ -13,7 +13,7 @@
 #include "core/ui/SublimeLineNumberGutterView.h"
 #include "core/ui/SublimeScrollView.h"
 #include "core/ui/SublimeTextViewer.h"
-#include "platform/WorkerPool.h"
+#include "platform/EventWait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -85,10 +85,7 @@ struct Viewer
     }
     void waitIndexed() const
     {
-        while (!viewer->isIndexed()) {
-            WorkerPool::shared()->waitForDone(5);
-            QCoreApplication::processEvents();
-        }
+        EventWait::until([this] { return viewer->isIndexed(); }, 600000);
     }
     void paint() const
     {

@@ -18,8 +18,9 @@
 #include "features/systeminfo/views/SystemReportSheet.h"
 #include "state/KeloState.h"
 
+#include "platform/EventWait.h"
+
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
 
@@ -90,10 +91,9 @@ struct Page
     {
         SystemMonitorService &monitor = state.viewModel<SystemMonitorService>();
         monitor.setPaused(true);
-        const QDeadlineTimer deadline(30000);
-        while ((monitor.cyclesInFlight() > 0 || monitor.listingsInFlight() > 0)
-            && !deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EventWait::until(
+            [&monitor] { return monitor.cyclesInFlight() == 0 && monitor.listingsInFlight() == 0; },
+            30000);
         QApplication::processEvents();
         page.resize(1200, 800);
         page.show();
@@ -148,9 +148,7 @@ void KeystrokeInTheReportSearch(benchmark::State &run)
     DetailedSystemReportService service(options);
     SystemReportSheet sheet(service, ReportCategory::hardware);
     sheet.show();
-    const QDeadlineTimer deadline(30000);
-    while (service.loadsInFlight() > 0 && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EventWait::until([&service] { return service.loadsInFlight() == 0; }, 30000);
     QApplication::processEvents();
 
     // Typing "cpu", deleting it again, over and over.

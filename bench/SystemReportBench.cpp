@@ -10,13 +10,12 @@
 #include "features/systeminfo/DetailedSystemReportService.h"
 #include "features/systeminfo/SystemReportInventory.h"
 #include "platform/BoundedCommand.h"
+#include "platform/EventWait.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -136,9 +135,7 @@ void FullLoadWithAHangingTool(benchmark::State &state)
     timer.start();
     for (auto _ : state) {
         service.loadReport(true);
-        const QDeadlineTimer guard(60000);
-        while (service.loadsInFlight() > 0 && !guard.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        EventWait::until([&service] { return service.loadsInFlight() == 0; }, 60000);
     }
     record(state, "full load", double(timer.nsecsElapsed()) / 1e9);
 }

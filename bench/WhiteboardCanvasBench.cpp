@@ -15,9 +15,10 @@
 #include "core/Fonts.h"
 #include "core/images/ImageLoader.h"
 
+#include "platform/EventWait.h"
+
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -112,8 +113,7 @@ void seed(Fixture &f)
 
 void waitForPictures()
 {
-    while (ImageLoader::shared().pendingCount() > 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EventWait::until([] { return ImageLoader::shared().pendingCount() == 0; }, 120000);
     QCoreApplication::processEvents();
 }
 

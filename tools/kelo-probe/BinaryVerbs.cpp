@@ -6,8 +6,9 @@
 #include "features/binary/BinaryPreviewModel.h"
 #include "features/binary/BinaryReaderService.h"
 
+#include "platform/EventWait.h"
+
 #include <QCoreApplication>
-#include <QEventLoop>
 
 #include <cmath>
 
@@ -278,7 +279,7 @@ int inspector(const QStringList &args)
 void waitForReads(const BinaryPreviewModel &model)
 {
     QCoreApplication::processEvents();
-    Probe::runUntil([&model] { return !model.isReading() && !model.isStringsLoading(); });
+    EventWait::until([&model] { return !model.isReading() && !model.isStringsLoading(); });
 }
 
 Json previewState(const QString &step, const BinaryPreviewModel &model)

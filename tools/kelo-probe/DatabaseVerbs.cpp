@@ -13,8 +13,9 @@
 
 #include "core/table/CellDetail.h"
 
+#include "platform/EventWait.h"
+
 #include <QCoreApplication>
-#include <QEventLoop>
 
 #include <limits>
 
@@ -142,7 +143,7 @@ int page(const QString &file, const QString &table, const QStringList &args)
     ProbeSession session({ DatabaseFeature::model() });
     auto &viewModel = session.viewModel<DatabaseViewModel>();
     const auto settle
-        = [&viewModel] { Probe::runUntil([&viewModel] { return !viewModel.isReading(); }); };
+        = [&viewModel] { EventWait::until([&viewModel] { return !viewModel.isReading(); }); };
     settle();
     viewModel.showUnregisteredFile(file);
     settle();

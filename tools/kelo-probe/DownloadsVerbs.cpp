@@ -16,12 +16,12 @@
 #include "core/FileEntryText.h"
 #include "core/text/TextEncodingOption.h"
 #include "core/text/TextPreview.h"
+#include "platform/EventWait.h"
 #include "platform/FileManager.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -92,7 +92,7 @@ std::optional<TextEncoding> encodingFor(const QString &rowId)
 void waitIdle(const DownloadsViewModel &viewModel, const PreviewsViewModel *previews = nullptr)
 {
     QCoreApplication::processEvents();
-    Probe::runUntil(
+    EventWait::until(
         [&] { return !viewModel.isBusy() && !(previews && previews->readsInFlight() > 0); });
     QCoreApplication::processEvents();
 }
@@ -237,7 +237,7 @@ int thumbnail(const QStringList &args)
     std::optional<QImage> result;
     DownloadManagerService::loadThumbnail(
         args.first(), pixels, &context, [&result](const QImage &image) { result = image; });
-    if (!Probe::runUntil([&result] { return result.has_value(); }))
+    if (!EventWait::until([&result] { return result.has_value(); }))
         return Probe::fail(QStringLiteral("the thumbnail took longer than a minute"));
     if (result->isNull()) {
         Probe::print({ { "image", nullptr } });
@@ -388,7 +388,7 @@ int drawer(const QStringList &args)
             std::optional<QImage> result;
             DownloadManagerService::loadThumbnail(
                 item.path(), 720, &context, [&result](const QImage &image) { result = image; });
-            Probe::runUntil([&result] { return result.has_value(); });
+            EventWait::until([&result] { return result.has_value(); });
             if (result && !result->isNull())
                 thumbnail
                     = { { "pixelWidth", result->width() }, { "pixelHeight", result->height() } };

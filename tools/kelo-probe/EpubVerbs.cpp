@@ -8,9 +8,9 @@
 #include "features/previews/epub/EpubParserService.h"
 #include "features/previews/epub/EpubReaderSession.h"
 
-#include <QEventLoop>
+#include "platform/EventWait.h"
+
 #include <QFileInfo>
-#include <QTimer>
 
 namespace {
 
@@ -84,11 +84,7 @@ int nav(const QStringList &args)
 {
     EpubReaderSession session(PreviewFile::atPath(args.value(0)), {});
     session.loadBook();
-    while (session.loadsInFlight() > 0) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    EventWait::until([&session] { return session.loadsInFlight() == 0; }, 120000);
     if (!session.book())
         return Probe::fail(session.errorMessage().value_or(QStringLiteral("no book")));
     const QList<EpubTocItem> toc = EpubReaderSession::flattenTocItems(session.book()->tocItems);

@@ -9,8 +9,7 @@
 #include "features/extension/BrowserExtensionService.h"
 #include "features/extension/ExtensionSectionTexts.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include "platform/EventWait.h"
 
 namespace ExtensionVerbs {
 
@@ -50,18 +49,11 @@ nlohmann::ordered_json statusJson(const BrowserExtensionStatus &status)
 template<typename Signal>
 bool waitFor(BrowserExtensionService &service, Signal signal, const std::function<void()> &start)
 {
-    QEventLoop loop;
     bool fired = false;
-    const auto connection = QObject::connect(&service, signal, &loop, [&] {
-        fired = true;
-        loop.quit();
-    });
-    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+    QObject context;
+    QObject::connect(&service, signal, &context, [&fired] { fired = true; });
     start();
-    if (!fired)
-        loop.exec();
-    QObject::disconnect(connection);
-    return fired;
+    return EventWait::until([&fired] { return fired; }, kWaitMs);
 }
 
 int status(BrowserExtensionService &service)
@@ -149,7 +141,6 @@ int section(BrowserExtensionService &service, const std::function<void()> &act)
 
 int testClip(BrowserExtensionService &service)
 {
-    QEventLoop loop;
     bool finished = false;
     bool succeeded = false;
     QString text;
@@ -157,12 +148,8 @@ int testClip(BrowserExtensionService &service)
         finished = true;
         succeeded = success;
         text = message;
-        loop.quit();
     });
-    QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-    if (!finished)
-        loop.exec();
-    if (!finished)
+    if (!EventWait::until([&finished] { return finished; }, kWaitMs))
         return Probe::fail(QStringLiteral("测试剪藏超时"));
     // A success has counted the clipped memos again before its completion.
     Probe::print({ { "success", succeeded }, { "message", Probe::utf8(text) },

@@ -4,6 +4,7 @@
 // bottom bar show.
 #include "ImageEditorVerbs.h"
 
+#include "ImageToolsWork.h"
 #include "Probe.h"
 #include "ProbeSession.h"
 
@@ -14,11 +15,11 @@
 #include "features/imagetools/ImageToolsFeature.h"
 #include "features/imagetools/ImageToolsViewModel.h"
 
+#include "platform/EventWait.h"
+
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace {
 
@@ -92,18 +93,6 @@ std::optional<nlohmann::json> readJson(const QString &path, QString &error)
         return std::nullopt;
     }
     return value;
-}
-
-void waitForWork(ImageToolsViewModel &vm)
-{
-    QCoreApplication::processEvents();
-    while (vm.hasWorkInFlight()) {
-        QEventLoop loop;
-        QObject::connect(&vm, &ImageToolsViewModel::workFinished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    QCoreApplication::processEvents();
 }
 
 std::optional<QColor> namedColor(const QList<R::NamedColor> &colors, const QString &name)
@@ -183,8 +172,8 @@ std::optional<QString> press(Studio &studio, const QString &name, const nlohmann
     } else if (name == QLatin1String("apply")) {
         bool done = vm.currentEditorImage().isNull();
         state.applyCrop([&done](bool) { done = true; });
-        Probe::runUntil([&done] { return done; });
-        waitForWork(vm);
+        EventWait::until([&done] { return done; });
+        ImageToolsWork::wait(vm);
     } else if (name == QLatin1String("cancel")) {
         state.cancelCrop();
     } else if (name == QLatin1String("zoomIn")) {
@@ -197,10 +186,10 @@ std::optional<QString> press(Studio &studio, const QString &name, const nlohmann
         state.changeImage();
     } else if (name == QLatin1String("save")) {
         vm.saveEditedImage();
-        waitForWork(vm);
+        ImageToolsWork::wait(vm);
     } else if (name == QLatin1String("copy")) {
         vm.copyEditedImage();
-        waitForWork(vm);
+        ImageToolsWork::wait(vm);
     } else if (name == QLatin1String("undo")) {
         vm.undo();
     } else if (name == QLatin1String("redo")) {
@@ -375,7 +364,7 @@ std::optional<QString> step(Studio &studio, const nlohmann::json &s)
         const nlohmann::json &open = s["open"];
         if (open.is_string()) {
             vm.loadImage(QUrl::fromLocalFile(QFileInfo(imageEditorText(open)).absoluteFilePath()));
-            waitForWork(vm);
+            ImageToolsWork::wait(vm);
         } else if (const auto size = sizeFrom(open)) {
             QImage image(int(size->width()), int(size->height()), QImage::Format_ARGB32);
             image.fill(Qt::white);
@@ -383,7 +372,7 @@ std::optional<QString> step(Studio &studio, const nlohmann::json &s)
             vm.setCurrentImageURL(std::nullopt);
             vm.resetEditorState();
             vm.regenerateFilterBaseImages();
-            waitForWork(vm);
+            ImageToolsWork::wait(vm);
         } else {
             return QStringLiteral("open 需要路径或 [W,H]");
         }
@@ -490,7 +479,7 @@ int editorScript(const QStringList &args)
             return Probe::fail(QStringLiteral("第 %1 步: ").arg(index + 1) + *problem);
         ++index;
     }
-    waitForWork(studio.vm);
+    ImageToolsWork::wait(studio.vm);
     Probe::print(studio.shows);
     return 0;
 }

@@ -3,6 +3,7 @@
 // (StitchStudioState) over the page's view model, as the window drives them.
 #include "ImageStitchVerbs.h"
 
+#include "ImageToolsWork.h"
 #include "ProbeSession.h"
 
 #include "features/imagetools/ImageToolsFeature.h"
@@ -13,10 +14,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <cmath>
 
@@ -24,18 +23,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
-
-void waitForStitchWork(ImageToolsViewModel &vm)
-{
-    QCoreApplication::processEvents();
-    while (vm.hasWorkInFlight()) {
-        QEventLoop loop;
-        QObject::connect(&vm, &ImageToolsViewModel::workFinished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    QCoreApplication::processEvents();
-}
 
 QString text(const nlohmann::json &value)
 {
@@ -206,7 +193,7 @@ int stitchList(const QStringList &args)
             items.append(namedItem(text(name), int(items.size())));
         vm.setStitchItems(items);
         vm.regenerateStitchPreview();
-        waitForStitchWork(vm);
+        ImageToolsWork::wait(vm);
         int rebuilds = 0;
         QObject::connect(
             &vm, &ImageToolsViewModel::stitchPreviewRequested, &vm, [&] { ++rebuilds; });
@@ -236,7 +223,7 @@ int stitchList(const QStringList &args)
             } else if (action.contains("swap") && action["swap"].is_array()
                 && action["swap"].size() == 2) {
                 // A canvas drag from the centre of A to the centre of B on the finished preview.
-                waitForStitchWork(vm);
+                ImageToolsWork::wait(vm);
                 const auto a = idNamed(vm, text(action["swap"][0]));
                 const auto b = idNamed(vm, text(action["swap"][1]));
                 if (!a || !b || !vm.stitchLayoutInfo())
@@ -258,7 +245,7 @@ int stitchList(const QStringList &args)
             order.push_back(utf8(item.originalName));
         results.push_back({ { "order", order }, { "accepted", accepted }, { "rebuilds", rebuilds },
             { "dragCleared", !studio.listDraggingItemId() && !studio.listDropTargetIndex() } });
-        waitForStitchWork(vm);
+        ImageToolsWork::wait(vm);
     }
     Probe::print(results);
     return 0;
@@ -277,13 +264,13 @@ int stitchCanvas(const QStringList &args)
     const QList<QUrl> files = positionalFiles(args, flags);
     if (!files.isEmpty())
         vm.addStitchImages(files);
-    waitForStitchWork(vm);
+    ImageToolsWork::wait(vm);
     for (const QString &assignment : Probe::options(args, QStringLiteral("set"))) {
         const QString error = applySetting(studio, assignment);
         if (!error.isEmpty())
             return Probe::fail(error);
     }
-    waitForStitchWork(vm);
+    ImageToolsWork::wait(vm);
     Json zoomTexts = Json::array();
     for (const QString &list : Probe::options(args, QStringLiteral("zoom-presses"))) {
         for (const QString &press : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -375,7 +362,7 @@ int stitchExport(const QStringList &args)
     if (files.isEmpty())
         return Probe::fail(QStringLiteral("stitch-export wants files"));
     vm.addStitchImages(files);
-    waitForStitchWork(vm);
+    ImageToolsWork::wait(vm);
     toasts = Json::array();
     // In the order given: swaps and settings at once, then the exports without waiting for the
     // rebuild they started.
@@ -404,7 +391,7 @@ int stitchExport(const QStringList &args)
             vm.sendStitchToEditor();
         }
     }
-    waitForStitchWork(vm);
+    ImageToolsWork::wait(vm);
     Json saved = Json::array();
     for (const QString &name :
         QDir(UserFolders::downloadsFolder())

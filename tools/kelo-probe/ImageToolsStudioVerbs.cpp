@@ -4,6 +4,7 @@
 #include "ImageToolsStudioVerbs.h"
 #include "AnnotationCanvasVerbs.h"
 
+#include "ImageToolsWork.h"
 #include "ProbeSession.h"
 
 #include "features/imagetools/AnnotationJson.h"
@@ -15,7 +16,6 @@
 #include "core/images/ImageDecoder.h"
 
 #include <QClipboard>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -243,19 +243,6 @@ struct Recorder
         opened = Json::array();
     }
 };
-
-// Runs the event loop until the view model has no work in flight.
-void waitForStudioWork(ImageToolsViewModel &vm)
-{
-    QCoreApplication::processEvents();
-    while (vm.hasWorkInFlight()) {
-        QEventLoop loop;
-        QObject::connect(&vm, &ImageToolsViewModel::workFinished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    QCoreApplication::processEvents();
-}
 
 QList<QUrl> filesOf(const nlohmann::json &step)
 {
@@ -804,7 +791,7 @@ int run(const QStringList &args)
         const bool nowait
             = step.contains("nowait") && step["nowait"].is_boolean() && step["nowait"].get<bool>();
         if (!nowait)
-            waitForStudioWork(vm);
+            ImageToolsWork::wait(vm);
         Json shown { { "op", op }, { "toasts", recorder.toasts }, { "revealed", recorder.revealed },
             { "opened", recorder.opened } };
         if (each)
@@ -812,7 +799,7 @@ int run(const QStringList &args)
         printed.push_back(shown);
         ++index;
     }
-    waitForStudioWork(vm);
+    ImageToolsWork::wait(vm);
     Probe::print({ { "steps", printed }, { "state", stateJson(vm) } });
     return 0;
 }
@@ -975,7 +962,7 @@ int batchStudio(const QStringList &args)
         } else {
             vm.addBatchFiles(files);
         }
-        waitForStudioWork(vm);
+        ImageToolsWork::wait(vm);
     }
     QStringList progressTexts;
     if (args.contains(QStringLiteral("--run"))) {
@@ -992,7 +979,7 @@ int batchStudio(const QStringList &args)
             });
         });
         vm.startBatchProcessing();
-        waitForStudioWork(vm);
+        ImageToolsWork::wait(vm);
     }
     Probe::print(studioJson(vm, progressTexts, recorder.toasts));
     return 0;

@@ -21,6 +21,8 @@
 #include "features/whiteboard/WhiteboardFeature.h"
 #include "state/Laboratory.h"
 
+#include "platform/EventWait.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -96,7 +98,7 @@ int run(const QString &action, const QStringList &args)
             bool finished = false;
             const auto done = [&finished] { finished = true; };
             all ? laboratory.clearAll(done) : laboratory.clear(card, done);
-            Probe::runUntil([&finished] { return finished; });
+            EventWait::until([&finished] { return finished; });
         }
     }
     waitForMemos(state);

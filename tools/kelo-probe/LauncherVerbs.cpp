@@ -10,10 +10,10 @@
 #include "features/launcher/QuickShortcutRepository.h"
 #include "features/launcher/QuickShortcutsViewModel.h"
 #include "platform/DesktopEntries.h"
+#include "platform/EventWait.h"
 #include "platform/FileIcons.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 
 namespace LauncherVerbs {
 
@@ -33,7 +33,7 @@ struct ScannedSession
     ScannedSession()
     {
         viewModel.loadApps();
-        Probe::runUntil([this] { return !viewModel.isScanningApps(); });
+        EventWait::until([this] { return !viewModel.isScanningApps(); });
     }
 };
 

@@ -11,7 +11,7 @@
 #include "features/memos/MemosFeature.h"
 #include "features/memos/MemosViewModel.h"
 
-#include <QEventLoop>
+#include "platform/EventWait.h"
 
 #include <condition_variable>
 #include <deque>
@@ -47,14 +47,7 @@ struct Session
         });
         // The state reads the memos off the main thread, as in the window: wait for them (they
         // arrive through this thread's event loop, not before it runs).
-        if (!viewModel.hasLoadedMemos()) {
-            QEventLoop loading;
-            QObject::connect(&viewModel, &MemosViewModel::memosChanged, &loading, [&] {
-                if (viewModel.hasLoadedMemos())
-                    loading.quit();
-            });
-            loading.exec();
-        }
+        EventWait::until([this] { return viewModel.hasLoadedMemos(); }, 600000);
     }
     KeloState state { QList<FeatureModel> { MemosFeature::model() } };
     MemosViewModel &viewModel = state.viewModel<MemosViewModel>();
@@ -195,9 +188,9 @@ int add(const QStringList &args)
     MemosViewModel &vm = session.viewModel;
     const QStringList images = Probe::options(args, QStringLiteral("image"));
     if (!images.isEmpty()) {
-        QEventLoop copying;
-        vm.addImageFilesToNewMemo(images, [&copying] { copying.quit(); });
-        copying.exec();
+        bool copied = false;
+        vm.addImageFilesToNewMemo(images, [&copied] { copied = true; });
+        EventWait::until([&copied] { return copied; }, 600000);
         if (vm.newMemoImages().size() != images.size()) {
             for (int i = int(vm.newMemoImages().size()) - 1; i >= 0; --i)
                 vm.removeNewMemoImage(i);

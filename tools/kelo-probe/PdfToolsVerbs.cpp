@@ -11,6 +11,8 @@
 #include "features/pdftools/PdfToolsFeature.h"
 #include "features/pdftools/PdfToolsViewModel.h"
 
+#include "platform/EventWait.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -178,7 +180,7 @@ struct Session
 
     bool waitUntil(const std::function<bool()> &done)
     {
-        const bool held = Probe::runUntil(done, 600000);
+        const bool held = EventWait::until(done, 600000);
         QCoreApplication::processEvents();
         return held;
     }

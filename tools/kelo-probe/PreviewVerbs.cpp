@@ -19,12 +19,12 @@
 #include "features/previews/PreviewsViewModel.h"
 #include "features/previews/SpreadsheetReaderService.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
+#include "platform/EventWait.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -44,6 +44,9 @@ const char kPreviewUsage[]
       "gallery FILE [STEP...] (next, prev, trash, in, out, reset, toggle)";
 
 using Json = nlohmann::ordered_json;
+
+// A guard on the wait for a preview's read, load or listing: they end long before it.
+constexpr int kReadLimitMs = 130'000;
 
 bool previewWriteText(const QString &path, const QString &previewText)
 {
@@ -178,11 +181,7 @@ int open(const QStringList &args)
         previews.reloadTextPreview(encoding);
     if (args.contains(QStringLiteral("--close")))
         previews.closePreview(*kind);
-    while (previews.readsInFlight() > 0) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    EventWait::until([&previews] { return previews.readsInFlight() == 0; }, kReadLimitMs);
 
     Json json;
     if (*kind == PreviewKind::text) {
@@ -245,11 +244,9 @@ struct JsonProbe
         hooks.copyText = [this](const QString &previewText) { clipboard = previewText; };
         hooks.later = [](int, std::function<void()>) {};
         session = std::make_unique<JsonPreviewSession>(previews, std::move(hooks));
-        while (previews.readsInFlight() > 0 || session->loadsInFlight() > 0) {
-            QEventLoop loop;
-            QTimer::singleShot(5, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
+        EventWait::until(
+            [this] { return previews.readsInFlight() == 0 && session->loadsInFlight() == 0; },
+            kReadLimitMs);
     }
 
     // A listed row by its path (the first listed with it) or "#N" (from 0).
@@ -535,24 +532,12 @@ int jsonCopy(const QStringList &args)
 
 // media and documents
 
-// Runs the event loop until done() holds (or the limit in ms has passed).
-void runUntil(const std::function<bool()> &done, int limitMs = 130'000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < limitMs) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-}
-
 int pdf(const QStringList &args)
 {
     const QString path = args.value(0);
     PdfPreviewSession session;
     session.open(path);
-    runUntil([&] { return !session.isLoading(); });
+    EventWait::until([&] { return !session.isLoading(); }, kReadLimitMs);
     Json pages = Json::array();
     for (int page = 0; page < session.pageCount(); ++page)
         pages.push_back({ { "width", session.pageSize(page).width() },
@@ -600,7 +585,8 @@ int convert(const QStringList &args)
     std::optional<OfficeDocumentConverter::Result> result;
     converter.convert(
         path, &context, [&result](const OfficeDocumentConverter::Result &done) { result = done; });
-    runUntil([&] { return result.has_value(); }, 24 * 3600 * 1000);
+    // The converter ends a conversion at its own time-out: the day is a guard only.
+    EventWait::until([&] { return result.has_value(); }, 24 * 3600 * 1000);
     int pageCount = 0;
     if (result->error.isEmpty())
         pageCount = PdfPages::Document(result->pdfPath).pageCount();
@@ -631,7 +617,7 @@ int media(const QStringList &args)
     AudioPreviewController controller([] { return MediaModule::createPlayback(); });
     controller.load(path);
     // Loaded: the duration is known, or the file failed.
-    runUntil(
+    EventWait::until(
         [&] { return controller.duration() > 0 || !controller.errorMessage().isEmpty(); }, 10'000);
     Json states = Json::array();
     QStringList steps;
@@ -645,9 +631,7 @@ int media(const QStringList &args)
         if (!ok)
             return Probe::fail(QStringLiteral("not a number in ") + step);
         if (verb == QLatin1String("wait")) {
-            QElapsedTimer clock;
-            clock.start();
-            runUntil([&] { return clock.elapsed() >= qint64(number * 1000); });
+            EventWait::during(int(std::clamp(number, 0.0, 86400.0) * 1000));
             controller.updateProgress();
         } else if (verb == QLatin1String("toggle")) {
             controller.togglePlayPause();
@@ -705,7 +689,7 @@ int image(const QStringList &args)
     const PreviewFile file = PreviewFile::atPath(args.value(0));
     ImagePreviewSession session;
     session.open(file.path);
-    runUntil([&] { return !session.isLoading(); });
+    EventWait::until([&] { return !session.isLoading(); }, kReadLimitMs);
     Probe::print({ { "width", session.image().width() }, { "height", session.image().height() },
         { "resolution", Probe::utf8(session.resolutionText()) },
         { "formattedSize", Probe::utf8(file.formattedSize()) },
@@ -731,7 +715,8 @@ int gallery(const QStringList &args)
         }
     };
     state.openPreview(PreviewKind::image, args.value(0));
-    runUntil([&] { return previews.readsInFlight() == 0; }); // the folder listed
+    EventWait::until(
+        [&] { return previews.readsInFlight() == 0; }, kReadLimitMs); // the folder listed
     follow();
     Json steps = Json::array();
     const auto record = [&](const QString &step) {

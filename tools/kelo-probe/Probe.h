@@ -26,11 +26,6 @@ std::string utf8(const QString &text);
 std::optional<QString> option(const QStringList &args, const QString &name);
 QStringList options(const QStringList &args, const QString &name);
 
-// Runs the event loop until done holds or timeoutMs have passed, and says whether it holds. The
-// thread sleeps between events (a worker's result, a timer) and looks at done at least every
-// 50 ms: waiting costs no processor time, so the figures of a run are the program's own.
-bool runUntil(const std::function<bool()> &done, int timeoutMs = 60000);
-
 } // namespace Probe
 
 struct ProbeVerb

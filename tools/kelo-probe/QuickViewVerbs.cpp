@@ -12,6 +12,7 @@
 #include "features/quickview/QuickViewFeature.h"
 #include "features/quickview/QuickViewRules.h"
 #include "features/quickview/QuickViewViewModel.h"
+#include "platform/EventWait.h"
 #include "platform/RegularFile.h"
 
 #include <QCoreApplication>
@@ -202,7 +203,7 @@ struct Session
     // Runs the event loop until no read is in flight (at most 60 s).
     bool waitForReads()
     {
-        return Probe::runUntil([this] { return viewModel.readsInFlight() == 0; });
+        return EventWait::until([this] { return viewModel.readsInFlight() == 0; });
     }
 
     nlohmann::ordered_json toastsJson() const

@@ -7,13 +7,12 @@
 #include "features/servicemonitor/ServiceMonitorFeature.h"
 #include "features/servicemonitor/ServiceMonitorRepository.h"
 #include "features/servicemonitor/ServiceMonitorViewModel.h"
+#include "platform/EventWait.h"
 #include "platform/ListeningSockets.h"
 #include "platform/ProcessSignals.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 namespace ServiceMonitorVerbs {
 
@@ -60,16 +59,6 @@ Json stringList(const QStringList &lines)
     return list;
 }
 
-// Runs the event loop for ms more milliseconds (output keeps arriving meanwhile).
-void runFor(int ms)
-{
-    if (ms <= 0)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 class ServicesSession final : public ProbeSession
 {
 public:
@@ -86,7 +75,7 @@ public:
     void load()
     {
         vm().loadServices();
-        Probe::runUntil([this] { return vm().checksInFlight() == 0; });
+        EventWait::until([this] { return vm().checksInFlight() == 0; });
     }
 
     std::optional<MonitoredService> find(const QString &id)
@@ -102,7 +91,7 @@ public:
     {
         const int target = m_finished + completions;
         operation();
-        Probe::runUntil([this, target] { return m_finished >= target; });
+        EventWait::until([this, target] { return m_finished >= target; });
     }
 
     int watchMs(const QStringList &args)
@@ -147,7 +136,7 @@ int list(bool check)
     session.load();
     if (check) {
         session.vm().checkAllServices();
-        Probe::runUntil([&] { return session.vm().checksInFlight() == 0; });
+        EventWait::until([&] { return session.vm().checksInFlight() == 0; });
     }
     Json services = Json::array();
     for (const MonitoredService &service : session.vm().monitoredServices())
@@ -235,7 +224,7 @@ int start(const QStringList &args)
     if (const auto failed = session.failed())
         return *failed;
     session.await([&] { session.vm().startService(*service); });
-    runFor(watch);
+    EventWait::during(watch);
     const MonitoredService now = *session.vm().service(service->id);
     return session.printChange(
         { { "success", now.status == ServiceRunStatus::running },
@@ -254,7 +243,7 @@ int stop(const QStringList &args)
     std::optional<std::optional<ServiceStopConfirmation>> asked;
     session.vm().askBeforeStop(*service,
         [&asked](const std::optional<ServiceStopConfirmation> &question) { asked = question; });
-    Probe::runUntil([&] { return asked.has_value() || session.vm().checksInFlight() == 0; });
+    EventWait::until([&] { return asked.has_value() || session.vm().checksInFlight() == 0; });
     if (!asked)
         return Probe::fail(QStringLiteral("the service changed while it was looked at"));
     if (const auto &question = *asked; question && !args.contains(QStringLiteral("--yes"))) {
@@ -294,11 +283,11 @@ int cycle(const QStringList &args)
             { "toast", session.toast() } });
     };
     session.await([&] { session.vm().startService(*service); });
-    runFor(watch);
+    EventWait::during(watch);
     record("start");
     if (args.contains(QStringLiteral("--restart"))) {
         session.await([&] { session.vm().restartService(*session.vm().service(service->id)); }, 2);
-        runFor(watch);
+        EventWait::during(watch);
         record("restart");
     }
     session.await([&] { session.vm().stopService(*session.vm().service(service->id)); });

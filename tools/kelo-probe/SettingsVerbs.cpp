@@ -19,10 +19,8 @@
 #include "core/DatabaseManager.h"
 #include "core/Theme.h"
 #include "core/ThemeCaseNames.h"
+#include "platform/EventWait.h"
 #include "platform/Preferences.h"
-
-#include <QEventLoop>
-#include <QTimer>
 
 #include <cmath>
 
@@ -37,13 +35,6 @@ nlohmann::ordered_json pageJson(const SettingsPageModel &model, const KeloState 
     }
     return { { "visibleTabs", tabs }, { "selectedTab", Probe::utf8(rawValue(model.selectedTab())) },
         { "isLaboratoryEnabled", model.isLaboratoryEnabled() }, { "toast", Probe::toast(state) } };
-}
-
-void wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 int page(const QStringList &steps)
@@ -75,7 +66,7 @@ int page(const QStringList &steps)
             if (!ok || ms < 0)
                 return Probe::fail(QStringLiteral("not a wait in ms: ") + steps[i]);
             entry["step"] = Probe::utf8(step + QLatin1Char(' ') + steps[i]);
-            wait(ms);
+            EventWait::during(ms);
         } else {
             return Probe::fail(QStringLiteral("unknown step: ") + step);
         }
@@ -148,7 +139,7 @@ int appearance(const QStringList &args)
     }
 
     // The appearance applies on the next turn of the event loop, as in the window.
-    wait(0);
+    EventWait::during(0);
     nlohmann::ordered_json darkTimeline = nlohmann::ordered_json::array({ themes.isDark() });
     QObject::connect(&themes, &ThemeManager::appearanceChanged, &themes,
         [&darkTimeline, &themes] { darkTimeline.push_back(themes.isDark()); });
@@ -156,7 +147,7 @@ int appearance(const QStringList &args)
         themes.setAppearanceMode(*mode);
     if (theme)
         themes.setCurrentTheme(*theme);
-    wait(waitMs);
+    EventWait::during(waitMs);
 
     nlohmann::ordered_json modes = nlohmann::ordered_json::array();
     for (AppearanceMode each : allAppearanceModes()) {

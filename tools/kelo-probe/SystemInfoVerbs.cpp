@@ -12,12 +12,12 @@
 #include "features/systeminfo/SystemCards.h"
 #include "features/systeminfo/SystemMonitorService.h"
 
+#include "platform/EventWait.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -36,19 +36,10 @@ const char kUsage[]
 using Json = nlohmann::ordered_json;
 using Probe::utf8;
 
-void runFor(int ms)
-{
-    if (ms <= 0)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // Everything queued so far published.
 void settle(const SystemMonitorService &monitor)
 {
-    Probe::runUntil(
+    EventWait::until(
         [&] { return monitor.cyclesInFlight() == 0 && monitor.listingsInFlight() == 0; });
 }
 
@@ -176,7 +167,7 @@ int sample(const QStringList &args)
     monitor.setPaused(true);
     settle(monitor);
     for (int i = 1; i < *cycles; ++i) {
-        runFor(*gap);
+        EventWait::during(*gap);
         monitor.sampleAll();
         settle(monitor);
     }
@@ -195,7 +186,7 @@ int processes(const QStringList &args)
     SystemMonitorService monitor;
     monitor.setPaused(true);
     settle(monitor);
-    runFor(*gap);
+    EventWait::during(*gap);
     monitor.setProcessSortOrder(*order);
     settle(monitor);
     Probe::print({ { "topProcesses", processesJson(monitor.topProcesses()) },
@@ -233,7 +224,7 @@ int terminate(const QStringList &args)
     }
     std::optional<ProcessTermination> result;
     monitor.terminateProcess(pid, [&](const ProcessTermination &done) { result = done; });
-    Probe::runUntil([&] { return result.has_value(); });
+    EventWait::until([&] { return result.has_value(); });
     settle(monitor);
     if (!result)
         return Probe::fail(QStringLiteral("no completion"));
@@ -449,7 +440,7 @@ int cards(const QStringList &args)
         SystemMonitorService monitor;
         monitor.setPaused(true);
         settle(monitor);
-        runFor(1000);
+        EventWait::during(1000);
         monitor.sampleAll();
         settle(monitor);
         input.hardware = monitor.hardwareSummary();

@@ -8,9 +8,10 @@
 #include "features/systeminfo/SystemReportInventory.h"
 #include "features/systeminfo/SystemReportJson.h"
 
+#include "platform/EventWait.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFile>
 
 namespace SystemReportVerbs {
@@ -35,7 +36,7 @@ DetailedSystemReport loadedReport()
 {
     DetailedSystemReportService service;
     service.loadReport(false);
-    Probe::runUntil([&service] { return service.loadsInFlight() == 0; });
+    EventWait::until([&service] { return service.loadsInFlight() == 0; });
     return service.report();
 }
 

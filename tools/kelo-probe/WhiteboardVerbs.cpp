@@ -14,10 +14,10 @@
 #include "features/whiteboard/WhiteboardViewModel.h"
 #include "state/KeloState.h"
 
-#include <QEventLoop>
+#include "platform/EventWait.h"
+
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -99,13 +99,6 @@ const WhiteboardProjectMeta *findEntry(const WhiteboardViewModel &viewModel, con
             return &entry;
     }
     return nullptr;
-}
-
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(std::max(0, ms), &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // The boards the sidebar lists for the search (all without one), each with its age as shown.
@@ -420,8 +413,7 @@ void run(WhiteboardViewModel &vm, const Step &s)
         { "attachImage",
             [&] {
                 vm.attachImage(s.id(), s.text("file"));
-                while (vm.pendingImageCopies() > 0)
-                    runEventLoop(10);
+                EventWait::until([&vm] { return vm.pendingImageCopies() == 0; });
             } },
         { "setZoom", [&] { vm.setZoom(s.number("zoom")); } },
         { "setZoomAround", [&] { vm.setZoomAround(s.number("zoom"), s.point()); } },
@@ -447,7 +439,7 @@ void run(WhiteboardViewModel &vm, const Step &s)
         { "requestDeleteSectionAndMembers", [&] { vm.requestDeleteSectionAndMembers(s.id()); } },
         { "requestDeleteProject", [&] { vm.requestDeleteProject(s.id()); } },
         { "confirmDelete", [&] { vm.confirmDelete(); } },
-        { "wait", [&] { runEventLoop(int(s.number("ms"))); } },
+        { "wait", [&] { EventWait::during(int(s.number("ms"))); } },
     };
     const auto found = actions.find(op);
     if (found == actions.end())

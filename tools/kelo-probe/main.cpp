@@ -6,9 +6,7 @@
 #include "platform/ProcessSignals.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QTimer>
 
 #include <cstdio>
 #include <iostream>
@@ -80,18 +78,6 @@ std::optional<QString> option(const QStringList &args, const QString &name)
     if (index < 0 || index + 1 >= args.size())
         return std::nullopt;
     return args.at(index + 1);
-}
-
-bool runUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    // The timed form of processEvents returns at once when nothing is pending, which would spin:
-    // the untimed form sleeps until an event, and this timer is one at least every 50 ms.
-    QTimer tick;
-    tick.start(50);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return done();
 }
 
 QStringList options(const QStringList &args, const QString &name)

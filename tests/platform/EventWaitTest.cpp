@@ -1,0 +1,103 @@
+#include "platform/EventWait.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+// A wait sleeps until something arrives: the condition is looked at a few times whatever the
+// wait's length, never once every few milliseconds. The bounds on the looks leave room for the
+// odd stray event; a wait that woke every 5 ms would look a hundred times in these waits.
+namespace {
+
+constexpr int kFewLooks = 10;
+
+} // namespace
+
+TEST(EventWait, WakesForAResultAWorkerHandsBackAndLooksOnlyThen)
+{
+    QObject receiver;
+    bool arrived = false;
+    std::thread worker([&receiver, &arrived] {
+        QThread::msleep(500);
+        QMetaObject::invokeMethod(
+            &receiver, [&arrived] { arrived = true; }, Qt::QueuedConnection);
+    });
+    int looks = 0;
+    const bool held = EventWait::until(
+        [&] {
+            ++looks;
+            return arrived;
+        },
+        60000);
+    worker.join();
+    EXPECT_TRUE(held);
+    EXPECT_LE(looks, kFewLooks);
+}
+
+TEST(EventWait, WakesForATimer)
+{
+    QObject context;
+    bool fired = false;
+    QTimer::singleShot(300, &context, [&fired] { fired = true; });
+    int looks = 0;
+    EXPECT_TRUE(EventWait::until(
+        [&] {
+            ++looks;
+            return fired;
+        },
+        60000));
+    EXPECT_LE(looks, kFewLooks);
+}
+
+TEST(EventWait, GivesUpAtTheTimeOutWithoutPolling)
+{
+    int looks = 0;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(EventWait::until(
+        [&] {
+            ++looks;
+            return false;
+        },
+        500));
+    EXPECT_GE(clock.elapsed(), 500);
+    EXPECT_LE(looks, kFewLooks);
+}
+
+TEST(EventWait, AConditionThatHoldsReturnsAtOnceAndDuringRunsTheLoopForItsTime)
+{
+    int looks = 0;
+    EXPECT_TRUE(EventWait::until(
+        [&] {
+            ++looks;
+            return true;
+        },
+        0));
+    EXPECT_EQ(looks, 1);
+
+    QObject context;
+    bool early = false;
+    bool late = false;
+    QTimer::singleShot(100, &context, [&early] { early = true; });
+    QTimer::singleShot(60000, &context, [&late] { late = true; });
+    QElapsedTimer clock;
+    clock.start();
+    EventWait::during(400);
+    EXPECT_GE(clock.elapsed(), 400);
+    EXPECT_TRUE(early);
+    EXPECT_FALSE(late);
+}
+
+TEST(EventWait, DeletesWhatWasHandedToDeleteLater)
+{
+    auto *left = new QObject;
+    bool deleted = false;
+    QObject::connect(left, &QObject::destroyed, left, [&deleted] { deleted = true; });
+    left->deleteLater();
+    EXPECT_TRUE(EventWait::until([&deleted] { return deleted; }, 60000));
+}
