@@ -23,33 +23,9 @@ constexpr EnumTextRow<DevToolTab, 4> kRows[] = {
 
 } // namespace
 
-const QList<DevToolTab> &all()
-{
-    static const QList<DevToolTab> tabs = EnumText::values(kRows);
-    return tabs;
-}
-
-QString rawValue(DevToolTab tab)
-{
-    return EnumText::text(kRows, tab);
-}
-
-std::optional<DevToolTab> fromRaw(const QString &raw)
-{
-    return EnumText::value(kRows, raw);
-}
-
-QString title(DevToolTab tab)
-{
-    return EnumText::text(kRows, tab, EnumText::label);
-}
-QString symbol(DevToolTab tab)
-{
-    return EnumText::text(kRows, tab, EnumText::icon);
-}
-QString description(DevToolTab tab)
-{
-    return EnumText::text(kRows, tab, 3);
-}
-
 } // namespace DevToolTabs
+
+EnumTextTable<DevToolTab, 4> enumTextTable(DevToolTab)
+{
+    return DevToolTabs::kRows;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QList>
 #include <QString>
 
@@ -8,14 +10,12 @@
 // The six tools of the developer tools page, in tab order. The raw value is the case name.
 enum class DevToolTab { timestamp, base64, hash, url, uuid, json };
 
+// Its case name, title, symbol and description (the column DevToolTabs::description reads).
+EnumTextTable<DevToolTab, 4> enumTextTable(DevToolTab);
+
 namespace DevToolTabs {
 
-const QList<DevToolTab> &all();
-QString rawValue(DevToolTab tab);
-// Exact match of a raw value; anything else gives no tab.
-std::optional<DevToolTab> fromRaw(const QString &raw);
-QString title(DevToolTab tab);
-QString symbol(DevToolTab tab);
-QString description(DevToolTab tab);
+// The description column of a tab's table: DevToolTabs::description(tab).
+inline constexpr EnumText::Column description { 3 };
 
 } // namespace DevToolTabs

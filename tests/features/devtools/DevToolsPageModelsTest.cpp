@@ -58,21 +58,21 @@ QByteArray encoded(const QImage &image, const char *format)
 TEST_F(DevToolsPageModelsTest, TheTabTable)
 {
     const QStringList raws { "timestamp", "base64", "hash", "url", "uuid", "json" };
-    ASSERT_EQ(DevToolTabs::all().size(), 6);
+    ASSERT_EQ(EnumText::values<DevToolTab>().size(), 6);
     for (int i = 0; i < 6; ++i) {
-        const DevToolTab tab = DevToolTabs::all()[i];
-        EXPECT_EQ(DevToolTabs::rawValue(tab), raws[i]);
-        EXPECT_EQ(DevToolTabs::fromRaw(raws[i]), tab);
+        const DevToolTab tab = EnumText::values<DevToolTab>()[i];
+        EXPECT_EQ(EnumText::text(tab), raws[i]);
+        EXPECT_EQ(EnumText::value<DevToolTab>(raws[i]), tab);
     }
-    EXPECT_EQ(DevToolTabs::title(DevToolTab::timestamp), QStringLiteral("时间戳转换"));
+    EXPECT_EQ(EnumText::label(DevToolTab::timestamp), QStringLiteral("时间戳转换"));
     EXPECT_EQ(DevToolTabs::description(DevToolTab::timestamp),
         QStringLiteral("秒与毫秒智能双向解析、实时时钟与常用时长换算"));
-    EXPECT_EQ(DevToolTabs::symbol(DevToolTab::uuid), QStringLiteral("number.square.fill"));
-    EXPECT_EQ(DevToolTabs::title(DevToolTab::uuid), QStringLiteral("UUID / 随机生成"));
+    EXPECT_EQ(EnumText::icon(DevToolTab::uuid), QStringLiteral("number.square.fill"));
+    EXPECT_EQ(EnumText::label(DevToolTab::uuid), QStringLiteral("UUID / 随机生成"));
     EXPECT_EQ(DevToolTabs::description(DevToolTab::uuid),
         QStringLiteral("UUID v4 批量生成与密码学安全强随机字符串"));
-    EXPECT_FALSE(DevToolTabs::fromRaw(QStringLiteral("Timestamp")));
-    EXPECT_FALSE(DevToolTabs::fromRaw(QString()));
+    EXPECT_FALSE(EnumText::value<DevToolTab>(QStringLiteral("Timestamp")));
+    EXPECT_FALSE(EnumText::value<DevToolTab>(QString()));
 }
 
 TEST_F(DevToolsPageModelsTest, TimestampFieldRowsAndFailureView)

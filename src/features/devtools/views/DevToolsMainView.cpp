@@ -38,12 +38,12 @@ protected:
 Painting::Capsule tabCapsule(DevToolTab tab, bool selected, bool hovered)
 {
     Painting::Capsule capsule;
-    capsule.symbol = DevToolTabs::symbol(tab);
+    capsule.symbol = EnumText::icon(tab);
     capsule.symbolSize = 11;
     capsule.symbolWeight = selected ? QFont::Bold : QFont::Normal;
     capsule.symbolColor = selected ? Theme::accent() : Theme::textSecondary();
     capsule.spacing = 5;
-    capsule.text = DevToolTabs::title(tab);
+    capsule.text = EnumText::label(tab);
     capsule.font = Painting::font(12, selected ? QFont::Bold : QFont::Medium);
     capsule.textColor = selected ? Theme::accent() : Theme::textPrimary();
     capsule.padding = { 10, 6, 10, 6 };
@@ -105,7 +105,7 @@ DevToolsMainView::DevToolsMainView(KeloState &state, QWidget *parent)
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(14, 0, 14, 10);
     stripRow->setSpacing(6);
-    for (DevToolTab tab : DevToolTabs::all()) {
+    for (DevToolTab tab : EnumText::values<DevToolTab>()) {
         auto *button = new PaintedButton(
             [tab] {
                 return Painting::capsuleSize(tabCapsule(tab, true, false)).toSize() + QSize(1, 1);
@@ -116,7 +116,7 @@ DevToolsMainView::DevToolsMainView(KeloState &state, QWidget *parent)
             },
             strip);
         button->setCursor(Qt::PointingHandCursor);
-        button->setAccessibleName(DevToolTabs::title(tab));
+        button->setAccessibleName(EnumText::label(tab));
         connect(button, &PaintedButton::clicked, this, [this, tab] { selectTab(tab); });
         m_tabButtons.append(button);
         stripRow->addWidget(button);
@@ -135,7 +135,7 @@ DevToolsMainView::DevToolsMainView(KeloState &state, QWidget *parent)
 
 PaintedButton *DevToolsMainView::tabButton(DevToolTab tab) const
 {
-    return m_tabButtons.value(DevToolTabs::all().indexOf(tab));
+    return m_tabButtons.value(EnumText::values<DevToolTab>().indexOf(tab));
 }
 
 QString DevToolsMainView::descriptionText() const
