@@ -63,20 +63,9 @@ constexpr EnumTextRow<TimeTrackerViewMode> kViewModeTexts[] = {
 
 } // namespace
 
-QString rawValue(TimeTrackerViewMode mode)
+EnumTextTable<TimeTrackerViewMode> enumTextTable(TimeTrackerViewMode)
 {
-    return EnumText::text(kViewModeTexts, mode);
-}
-
-std::optional<TimeTrackerViewMode> timeTrackerViewModeFromRaw(const QString &raw)
-{
-    return EnumText::value(kViewModeTexts, raw);
-}
-
-const QList<TimeTrackerViewMode> &allTimeTrackerViewModes()
-{
-    static const QList<TimeTrackerViewMode> modes = EnumText::values(kViewModeTexts);
-    return modes;
+    return kViewModeTexts;
 }
 
 // TimeProject

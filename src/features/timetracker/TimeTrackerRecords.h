@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,10 +17,8 @@
 // The three tabs of the time tracker page, in their listed order.
 enum class TimeTrackerViewMode { log, reports, projects };
 
-QString rawValue(TimeTrackerViewMode mode);
-// Exactly "log", "reports" or "projects" (case-sensitive); nothing for any other text.
-std::optional<TimeTrackerViewMode> timeTrackerViewModeFromRaw(const QString &raw);
-const QList<TimeTrackerViewMode> &allTimeTrackerViewModes();
+// Stored exactly as "log", "reports" or "projects" (case-sensitive).
+EnumTextTable<TimeTrackerViewMode> enumTextTable(TimeTrackerViewMode);
 
 // A project that time is booked on.
 struct TimeProject

@@ -87,9 +87,10 @@ TEST_F(TimeTrackerRecordsTest, DayTitleAndGroupTotal)
 
 TEST_F(TimeTrackerRecordsTest, ViewModesAndItemIdentity)
 {
-    EXPECT_EQ(timeTrackerViewModeFromRaw(QStringLiteral("reports")), TimeTrackerViewMode::reports);
+    EXPECT_EQ(EnumText::value<TimeTrackerViewMode>(QStringLiteral("reports")),
+        TimeTrackerViewMode::reports);
     for (const char *bad : { "Log", "", "log " })
-        EXPECT_FALSE(timeTrackerViewModeFromRaw(QString::fromUtf8(bad))) << bad;
+        EXPECT_FALSE(EnumText::value<TimeTrackerViewMode>(QString::fromUtf8(bad))) << bad;
     ProjectDurationItem item;
     EXPECT_EQ(item.identity(), QStringLiteral("unassigned"));
     item.projectId = QStringLiteral("P1");

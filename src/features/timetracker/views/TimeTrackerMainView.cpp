@@ -466,7 +466,7 @@ QWidget *TimeTrackerMainView::buildHeader()
                     rect.adjusted(12 + 11 + 6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
             },
             header);
-        button->setObjectName(rawValue(mode));
+        button->setObjectName(EnumText::text(mode));
         button->resize(size);
         connect(button, &QAbstractButton::clicked, this,
             [this, mode] { m_viewModel.setTimeTrackerMode(mode); });
