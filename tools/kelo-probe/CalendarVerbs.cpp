@@ -102,7 +102,7 @@ int month(const QStringList &args)
         }
         const QString key = CalendarDateKey::key(*day);
         cells.push_back(utf8(key));
-        styles.push_back(utf8(MonthGrid::rawValue(MonthGrid::dayStyle(selected == key,
+        styles.push_back(utf8(EnumText::text(MonthGrid::dayStyle(selected == key,
             *day == viewModel.today(), viewModel.selectedCalendarCategoryId().has_value(),
             !viewModel.eventsOn(key).isEmpty()))));
     }

@@ -60,9 +60,9 @@ constexpr EnumTextRow<DayStyle> kDayStyleNames[] = {
 
 } // namespace
 
-QString rawValue(DayStyle style)
+EnumTextTable<DayStyle> enumTextTable(DayStyle)
 {
-    return EnumText::text(kDayStyleNames, style);
+    return kDayStyleNames;
 }
 
 QString dayTooltip(QDate day, const QList<CalendarEvent> &events)

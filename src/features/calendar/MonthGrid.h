@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include "features/calendar/CalendarRecords.h"
 
 #include <QDate>
@@ -38,7 +40,8 @@ enum class DayStyle {
     plain,
 };
 DayStyle dayStyle(bool selected, bool today, bool filtered, bool hasEvents);
-QString rawValue(DayStyle style);
+// Each style's case name.
+EnumTextTable<DayStyle> enumTextTable(DayStyle);
 
 // "2026年3月5日", then for a day with events " (2 项事件):" and one "• title" line per event.
 QString dayTooltip(QDate day, const QList<CalendarEvent> &events);
