@@ -24,8 +24,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -238,6 +240,87 @@ TEST_F(SheetsOnADesktop, EscapeInAnOpenDropDownClosesOnlyTheDropDown)
     EXPECT_TRUE(TestSupport::waitFor([&] { return !requirements.isNewIssueSheetOpen(); }, 10000));
 }
 
+// Stops the window manager while it lives, as a loaded machine leaves it unscheduled for a while:
+// whatever the manager would do for the application then waits.
+class HeldManager final
+{
+public:
+    HeldManager() { m_held = WindowManagerDisplay::holdManager(true); }
+    ~HeldManager() { WindowManagerDisplay::holdManager(false); }
+    bool isHeld() const { return m_held; }
+
+private:
+    bool m_held = false;
+};
+
+// A person opens the project sheet from the issue sheet, types at once, presses Return and goes
+// on typing the issue's title as soon as the project sheet is gone, the mouse resting on the
+// window. Nothing waits for the manager: the open sheet has its first field focused when it
+// shows, and the closing sheet hands the keyboard to the sheet under it itself, also while the
+// manager has not got round to moving the focus.
+TEST_F(SheetsOnADesktop, TextTypedRightAfterTheNestedProjectSheetOpensOrClosesReachesTheField)
+{
+    auto &requirements = m_state->viewModel<RequirementsViewModel>();
+    requirements.setNewIssueSheetOpen(true);
+    const QPointer<NewIssueSheet> issue = presentedSheet<NewIssueSheet>(QStringLiteral("新建需求"));
+    ASSERT_TRUE(issue);
+    QLineEdit *title = issue->titleField();
+    ASSERT_TRUE(Desktop::click(title));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return title->hasFocus(); }, 10000));
+    int windowX = 0, windowY = 0;
+    ASSERT_TRUE(Desktop::windowOrigin(m_window.get(), &windowX, &windowY));
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("xdotool"),
+            { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(windowX + 40),
+                QString::number(windowY + m_window->height() - 40) }),
+        0);
+
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        requirements.setNewProjectSheetOpen(true);
+        QPointer<NewProjectSheet> project;
+        ASSERT_TRUE(TestSupport::waitFor([&] {
+            for (NewProjectSheet *sheet : m_window->findChildren<NewProjectSheet *>()) {
+                if (sheet->isVisible() && sheet->windowHandle()->isExposed())
+                    project = sheet;
+            }
+            return !project.isNull();
+        }));
+        // Typed as soon as the sheet shows, without a click: the key field has the keyboard.
+        const QString key = QStringLiteral("k%1").arg(round);
+        ASSERT_TRUE(Desktop::type(key));
+        ASSERT_TRUE(Desktop::key(QStringLiteral("Tab")));
+        ASSERT_TRUE(Desktop::type(QStringLiteral("n")));
+        EXPECT_TRUE(TestSupport::waitFor(
+            [&] { return project->nameField()->text() == QStringLiteral("n"); }, 5000));
+        EXPECT_EQ(project->keyField()->text(), key);
+        if (project->isIncomplete()) {
+            project->keyField()->setText(key);
+            project->nameField()->setText(QStringLiteral("n"));
+        }
+
+        const QString expected = title->text() + QStringLiteral("r%1.").arg(round);
+        {
+            const HeldManager manager;
+            ASSERT_TRUE(manager.isHeld());
+            ASSERT_TRUE(Desktop::key(QStringLiteral("Return")));
+            ASSERT_TRUE(TestSupport::waitFor([&] { return !project || !project->isVisible(); }));
+            // Typed while the window goes on running, right after the sheet closed.
+            QProcess typing;
+            typing.start(QStringLiteral("xdotool"),
+                { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                    QStringLiteral("r%1.").arg(round) });
+            ASSERT_TRUE(
+                TestSupport::waitFor([&] { return typing.state() == QProcess::NotRunning; }));
+            TestSupport::waitFor([&] { return title->text() == expected; }, 3000);
+        }
+        EXPECT_EQ(title->text(), expected);
+        title->setText(expected);
+        ASSERT_TRUE(TestSupport::waitFor(
+            [&] { return issue->isActiveWindow() && title->hasFocus(); }, 10000));
+    }
+}
+
 } // namespace
 
 TEST(SheetsUnderAWindowManager, TakeClicksAndTypedTextUnderOpenbox)
@@ -257,5 +340,6 @@ TEST(SheetsUnderAWindowManager, TakeClicksAndTypedTextUnderMetacity)
     ASSERT_TRUE(display.isRunning()) << display.problem().toStdString();
     EXPECT_TRUE(display.runTests(__FILE__,
         QStringLiteral("SheetsOnADesktop.TheIssueSheetAndTheProjectSheet*:"
-                       "SheetsOnADesktop.EscapeInAnOpenDropDown*")));
+                       "SheetsOnADesktop.EscapeInAnOpenDropDown*:"
+                       "SheetsOnADesktop.TextTypedRightAfter*")));
 }

@@ -17,12 +17,14 @@
 #include <memory>
 
 #include <poll.h>
+#include <signal.h>
 
 namespace TestSupport {
 
 namespace {
 
 constexpr char kInsideVariable[] = "KELO_TEST_WINDOW_MANAGER";
+constexpr char kManagerPidVariable[] = "KELO_TEST_WINDOW_MANAGER_PID";
 constexpr int kStartMs = 20000;
 constexpr int kChildRunMs = 240000;
 
@@ -175,6 +177,8 @@ bool WindowManagerDisplay::runTests(const char *sourceFile, const QString &filte
     environment.insert(QStringLiteral("DISPLAY"), m_displayName);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QString::fromLatin1(kInsideVariable), m_managerName);
+    environment.insert(
+        QString::fromLatin1(kManagerPidVariable), QString::number(m_manager->processId()));
     // The child runs as a test file of its own, not as one of a whole-folder run.
     environment.remove(QStringLiteral("KELO_TEST_SPAWNED"));
     QProcess child;
@@ -200,6 +204,12 @@ bool WindowManagerDisplay::isInside()
 QString WindowManagerDisplay::manager()
 {
     return qEnvironmentVariable(kInsideVariable);
+}
+
+bool WindowManagerDisplay::holdManager(bool held)
+{
+    const pid_t pid = pid_t(qEnvironmentVariableIntValue(kManagerPidVariable));
+    return pid > 0 && ::kill(pid, held ? SIGSTOP : SIGCONT) == 0;
 }
 
 namespace Desktop {

@@ -52,6 +52,9 @@ public:
     // True in the child process runTests starts; manager() names the manager there.
     static bool isInside();
     static QString manager();
+    // In that child: stops the manager's process (held) or lets it run on, as a manager that a
+    // loaded machine does not schedule for a while; true when the manager was reached.
+    static bool holdManager(bool held);
 
 private:
     QString m_problem;

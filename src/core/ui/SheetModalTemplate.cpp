@@ -4,12 +4,18 @@
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
 #include "core/ui/TransparentScrollArea.h"
+#include "platform/InputFocus.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QWindow>
 
 #include <algorithm>
@@ -174,6 +180,9 @@ SheetModalTemplate::SheetModalTemplate(const Options &options, QWidget *parent)
     if (options.isScrollable) {
         // The card shows through.
         m_scrollArea = transparentScrollArea(holder, this);
+        // The fields take the keyboard, not the area around them: it scrolls to the field that
+        // Tab reaches, and a key typed into the area would go nowhere.
+        m_scrollArea->setFocusPolicy(Qt::NoFocus);
         m_contentArea = m_scrollArea;
     } else {
         holder->setParent(this);
@@ -255,6 +264,13 @@ void SheetModalTemplate::closeClicked()
 void SheetModalTemplate::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Sent before the window maps: what is typed as soon as the sheet shows reaches its first
+    // field, unless the sheet chose where typing starts itself.
+    if (!focusWidget()) {
+        if (QWidget *field = firstTextField())
+            field->setFocus(Qt::OtherFocusReason);
+    }
+    m_takesKeyboard = true;
     if (QWindow *window = windowHandle()) {
         window->removeEventFilter(this);
         window->installEventFilter(this);
@@ -262,8 +278,60 @@ void SheetModalTemplate::showEvent(QShowEvent *event)
     m_positionCheck.request();
 }
 
+QWidget *SheetModalTemplate::firstTextField() const
+{
+    for (QWidget *widget = nextInFocusChain(); widget && widget != this;
+         widget = widget->nextInFocusChain()) {
+        if (!widget->isVisibleTo(this) || !widget->isEnabled()
+            || !(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (const auto *line = qobject_cast<const QLineEdit *>(widget)) {
+            // A drop-down's own line edit belongs to the drop-down.
+            if (!line->isReadOnly() && !qobject_cast<const QComboBox *>(widget->parentWidget()))
+                return widget;
+        } else if (const auto *text = qobject_cast<const QTextEdit *>(widget)) {
+            if (!text->isReadOnly())
+                return widget;
+        } else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget)) {
+            if (!plain->isReadOnly())
+                return widget;
+        }
+    }
+    return nullptr;
+}
+
+void SheetModalTemplate::setVisible(bool visible)
+{
+    if (!visible && isVisible())
+        handKeyboardBack();
+    QDialog::setVisible(visible);
+}
+
+void SheetModalTemplate::handKeyboardBack()
+{
+    // Only a sheet that has the keyboard hands it on: the window under it takes it before this
+    // one unmaps, so what is typed right after the sheet closes reaches that window's field
+    // instead of falling into the gap until the window manager moves the focus.
+    QWidget *under = parentWidget() ? parentWidget()->window() : nullptr;
+    QWindow *own = windowHandle();
+    if (!under || !under->isVisible() || !own || QGuiApplication::focusWindow() != own)
+        return;
+    InputFocus::give(under->windowHandle());
+    under->activateWindow();
+}
+
 bool SheetModalTemplate::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_takesKeyboard
+        && windowHandle()->isExposed()) {
+        // Shown on the screen: the sheet takes the keyboard from the window under it at once, so
+        // what is typed as soon as it shows reaches its field, whenever the manager activates it.
+        m_takesKeyboard = false;
+        const QWidget *under = parentWidget() ? parentWidget()->window() : nullptr;
+        if (under && QGuiApplication::focusWindow() == under->windowHandle()
+            && QGuiApplication::focusWindow() != windowHandle())
+            InputFocus::give(windowHandle());
+    }
     if (watched == windowHandle()
         && (event->type() == QEvent::Expose || event->type() == QEvent::Move))
         m_positionCheck.request();

@@ -24,6 +24,10 @@ class QVBoxLayout;
 //
 // Dismissing is QDialog::reject(). The header's close button dismisses, unless an onClose
 // callback is set, which then runs instead. Escape rejects unless the footer binds it.
+//
+// A sheet takes the keyboard as soon as it is on the screen, its first text field focused (unless
+// it focused a field itself), and hands it back to the window under it as it closes, without
+// waiting for the window manager: nothing typed right after it opens or closes is lost.
 class SheetModalTemplate : public QDialog
 {
     Q_OBJECT
@@ -67,6 +71,9 @@ public:
     QAbstractButton *closeButton() const;
     QScrollArea *scrollArea() const { return m_scrollArea; } // null when not scrollable
 
+    // Hiding a sheet that has the keyboard hands it to the window under it first.
+    void setVisible(bool visible) override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -74,7 +81,10 @@ protected:
 
 private:
     void closeClicked();
+    // The first text field a person can type into, in the order Tab follows; null without one.
+    QWidget *firstTextField() const;
     void agreeOnPosition();
+    void handKeyboardBack();
 
     Options m_options;
     std::function<void()> m_onClose;
@@ -87,6 +97,7 @@ private:
     QPointer<QWidget> m_footer;
     QWidget *m_footerDivider = nullptr;
     QWidget *m_footerStrip = nullptr;
+    bool m_takesKeyboard = false; // until the sheet is first exposed after showing
     // After the window's own handling of a move, when the sheet's geometry has followed it.
     CoalescedWork m_positionCheck { [this] { agreeOnPosition(); } };
 };
