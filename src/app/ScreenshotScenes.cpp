@@ -84,7 +84,7 @@ void WindowStage::selectSection(NavSection section)
 
 void WindowStage::showSettingsTab(const QString &tab)
 {
-    const std::optional<SettingsTab> shown = settingsTabFromRaw(tab);
+    const std::optional<SettingsTab> shown = EnumText::value<SettingsTab>(tab);
     auto *settings = pageAs<SettingsMainView>();
     if (!shown || !settings)
         return;

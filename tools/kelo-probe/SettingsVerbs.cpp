@@ -30,10 +30,12 @@ nlohmann::ordered_json pageJson(const SettingsPageModel &model, const KeloState 
 {
     nlohmann::ordered_json tabs = nlohmann::ordered_json::array();
     for (SettingsTab tab : model.visibleTabs()) {
-        tabs.push_back({ { "id", Probe::utf8(rawValue(tab)) }, { "title", Probe::utf8(title(tab)) },
-            { "icon", Probe::utf8(iconName(tab)) } });
+        tabs.push_back({ { "id", Probe::utf8(EnumText::text(tab)) },
+            { "title", Probe::utf8(EnumText::label(tab)) },
+            { "icon", Probe::utf8(EnumText::icon(tab)) } });
     }
-    return { { "visibleTabs", tabs }, { "selectedTab", Probe::utf8(rawValue(model.selectedTab())) },
+    return { { "visibleTabs", tabs },
+        { "selectedTab", Probe::utf8(EnumText::text(model.selectedTab())) },
         { "isLaboratoryEnabled", model.isLaboratoryEnabled() }, { "toast", Probe::toast(state) } };
 }
 
@@ -55,7 +57,7 @@ int page(const QStringList &steps)
         } else if (step == QLatin1String("close-lab")) {
             model.closeLaboratory();
         } else if (step == QLatin1String("select") && i + 1 < steps.size()) {
-            const std::optional<SettingsTab> tab = settingsTabFromRaw(steps[++i]);
+            const std::optional<SettingsTab> tab = EnumText::value<SettingsTab>(steps[++i]);
             if (!tab)
                 return Probe::fail(QStringLiteral("no such tab: ") + steps[i]);
             entry["step"] = Probe::utf8(step + QLatin1Char(' ') + steps[i]);

@@ -10,7 +10,7 @@ SettingsPageModel::SettingsPageModel(Preferences &preferences, QObject *parent)
 QList<SettingsTab> SettingsPageModel::visibleTabs() const
 {
     QList<SettingsTab> tabs;
-    for (SettingsTab tab : allSettingsTabs()) {
+    for (SettingsTab tab : EnumText::values<SettingsTab>()) {
         if (tab != SettingsTab::laboratory || m_flag.isEnabled())
             tabs.append(tab);
     }

@@ -16,28 +16,7 @@ constexpr EnumTextRow<SettingsTab, 3> kTabs[] = {
 
 } // namespace
 
-QString rawValue(SettingsTab tab)
+EnumTextTable<SettingsTab, 3> enumTextTable(SettingsTab)
 {
-    return EnumText::text(kTabs, tab);
-}
-
-std::optional<SettingsTab> settingsTabFromRaw(const QString &raw)
-{
-    return EnumText::value(kTabs, raw);
-}
-
-QString title(SettingsTab tab)
-{
-    return EnumText::text(kTabs, tab, EnumText::label);
-}
-
-QString iconName(SettingsTab tab)
-{
-    return EnumText::text(kTabs, tab, EnumText::icon);
-}
-
-const QList<SettingsTab> &allSettingsTabs()
-{
-    static const QList<SettingsTab> tabs = EnumText::values(kTabs);
-    return tabs;
+    return kTabs;
 }

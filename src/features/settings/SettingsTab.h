@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QList>
 #include <QString>
 
@@ -9,9 +11,5 @@
 // name.
 enum class SettingsTab { appearance, navConfig, storage, browserExtension, about, laboratory };
 
-QString rawValue(SettingsTab tab);
-// Exact match of a raw value; any other string gives nothing.
-std::optional<SettingsTab> settingsTabFromRaw(const QString &raw);
-QString title(SettingsTab tab);
-QString iconName(SettingsTab tab); // symbol name
-const QList<SettingsTab> &allSettingsTabs();
+// Its case name, its title and its symbol.
+EnumTextTable<SettingsTab, 3> enumTextTable(SettingsTab);

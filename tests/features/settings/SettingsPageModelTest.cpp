@@ -20,7 +20,7 @@ QStringList titles(const QList<SettingsTab> &tabs)
 {
     QStringList list;
     for (SettingsTab tab : tabs)
-        list.append(title(tab));
+        list.append(EnumText::label(tab));
     return list;
 }
 
@@ -36,17 +36,17 @@ protected:
 
 TEST(SettingsTab, CasesTitlesIconsAndRawValues)
 {
-    ASSERT_EQ(allSettingsTabs().size(), 6);
-    EXPECT_EQ(titles(allSettingsTabs()),
+    ASSERT_EQ(EnumText::values<SettingsTab>().size(), 6);
+    EXPECT_EQ(titles(EnumText::values<SettingsTab>()),
         QStringList(
             { "外观与主题", "功能入口", "存储与数据", "浏览器助手", "关于 Kelo", "实验室" }));
-    EXPECT_EQ(iconName(SettingsTab::browserExtension), "puzzlepiece.extension.fill");
-    EXPECT_EQ(iconName(SettingsTab::laboratory), "flask.fill");
-    for (SettingsTab tab : allSettingsTabs())
-        EXPECT_EQ(settingsTabFromRaw(rawValue(tab)), tab);
-    EXPECT_EQ(rawValue(SettingsTab::navConfig), "navConfig");
+    EXPECT_EQ(EnumText::icon(SettingsTab::browserExtension), "puzzlepiece.extension.fill");
+    EXPECT_EQ(EnumText::icon(SettingsTab::laboratory), "flask.fill");
+    for (SettingsTab tab : EnumText::values<SettingsTab>())
+        EXPECT_EQ(EnumText::value<SettingsTab>(EnumText::text(tab)), tab);
+    EXPECT_EQ(EnumText::text(SettingsTab::navConfig), "navConfig");
     for (const char *other : { "", "Appearance", "navconfig", "settings", " about" })
-        EXPECT_FALSE(settingsTabFromRaw(QString::fromLatin1(other))) << other;
+        EXPECT_FALSE(EnumText::value<SettingsTab>(QString::fromLatin1(other))) << other;
 }
 
 TEST_F(SettingsPageModelTest, AfterInstallationFiveTabsAndTheAppearanceTab)

@@ -159,7 +159,7 @@ void SettingsMainView::showSection(SettingsTab tab)
         m_section->deleteLater();
     }
     m_section = makeSection(tab);
-    m_section->setObjectName(QStringLiteral("settingsSection_") + rawValue(tab));
+    m_section->setObjectName(QStringLiteral("settingsSection_") + EnumText::text(tab));
     m_columnLayout->insertWidget(0, m_section);
     rebuildTabs();
 }
@@ -183,7 +183,7 @@ QWidget *SettingsMainView::makeSection(SettingsTab tab)
     }
     // The other tabs show what a feature provides for them; without one, an empty area.
     for (const Feature::SettingsSection &section : m_state.settingsSections()) {
-        if (section.tab == rawValue(tab) && section.create)
+        if (section.tab == EnumText::text(tab) && section.create)
             return section.create(m_state, nullptr);
     }
     return new QWidget;

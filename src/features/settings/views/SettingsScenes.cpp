@@ -17,7 +17,7 @@ namespace SettingsScenes {
 QList<ScreenshotScene> scenes(ScreenshotStage &stage)
 {
     const auto settingsTab = [&stage](SettingsTab tab) {
-        return [&stage, tab] { stage.showSettingsTab(rawValue(tab)); };
+        return [&stage, tab] { stage.showSettingsTab(EnumText::text(tab)); };
     };
 
     QList<ScreenshotScene> scenes;

@@ -19,10 +19,10 @@ SettingsTabButton::SettingsTabButton(SettingsTab tab, bool isSelected, QWidget *
     , m_tab(tab)
     , m_isSelected(isSelected)
 {
-    setObjectName(QStringLiteral("settingsTab_") + rawValue(tab));
+    setObjectName(QStringLiteral("settingsTab_") + EnumText::text(tab));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(title(tab));
+    setAccessibleName(EnumText::label(tab));
     Painting::repaintOnThemeChange(this);
 }
 
@@ -58,7 +58,7 @@ QFont SettingsTabButton::titleFont() const
 
 QSize SettingsTabButton::sizeHint() const
 {
-    const QSizeF text = Painting::textSize(title(m_tab), titleFont());
+    const QSizeF text = Painting::textSize(EnumText::label(m_tab), titleFont());
     return QSize(
         int(std::ceil(kPaddingX * 2 + kSymbolSize + kSpacing + text.width())), int(kHeight));
 }
@@ -71,15 +71,15 @@ void SettingsTabButton::paintEvent(QPaintEvent *)
     Painting::paintRoundedRect(painter, area, 6, fillColor());
     const QColor foreground = foregroundColor();
     const QFont font = titleFont();
-    const QSizeF text = Painting::textSize(title(m_tab), font);
+    const QSizeF text = Painting::textSize(EnumText::label(m_tab), font);
     const qreal contentWidth = kSymbolSize + kSpacing + text.width();
     qreal x = area.center().x() - contentWidth / 2;
     Painting::paintSymbol(painter,
-        QRectF(x, area.center().y() - kSymbolSize / 2, kSymbolSize, kSymbolSize), iconName(m_tab),
-        foreground);
+        QRectF(x, area.center().y() - kSymbolSize / 2, kSymbolSize, kSymbolSize),
+        EnumText::icon(m_tab), foreground);
     x += kSymbolSize + kSpacing;
     painter.setFont(font);
     painter.setPen(foreground);
     painter.drawText(QRectF(x, area.top(), text.width() + 1, area.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, title(m_tab));
+        Qt::AlignLeft | Qt::AlignVCenter, EnumText::label(m_tab));
 }
