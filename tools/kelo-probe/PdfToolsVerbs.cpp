@@ -112,7 +112,7 @@ int render(const QStringList &args)
         return Probe::fail(QStringLiteral("render needs --page N and --out PATH"));
     const double scale
         = Probe::option(args, QStringLiteral("scale")).value_or(QStringLiteral("2")).toDouble();
-    const auto format = PdfToolEnums::fromRawValue<PdfImageExportFormat>(
+    const auto format = EnumText::value<PdfImageExportFormat>(
         Probe::option(args, QStringLiteral("format")).value_or(QStringLiteral("png")));
     if (!format)
         return Probe::fail(QStringLiteral("--format is png or jpg"));
@@ -212,16 +212,15 @@ int state(const QStringList &)
 {
     Session session;
     PdfToolsViewModel &vm = session.viewModel;
-    Probe::print(session.result({ { "selectedTab",
-                                      Probe::utf8(PdfToolEnums::rawValue(vm.selectedTab())) },
+    Probe::print(session.result({ { "selectedTab", Probe::utf8(EnumText::text(vm.selectedTab())) },
         { "mergeItems", vm.mergeItems().size() },
         { "mergeOutputName", Probe::utf8(vm.mergeOutputName()) },
         { "splitPages", vm.splitPages().size() },
-        { "splitAction", Probe::utf8(PdfToolEnums::rawValue(vm.splitAction())) },
-        { "pdfImageMode", Probe::utf8(PdfToolEnums::rawValue(vm.pdfImageMode())) },
-        { "pdfImageFormat", Probe::utf8(PdfToolEnums::rawValue(vm.pdfImageFormat())) },
+        { "splitAction", Probe::utf8(EnumText::text(vm.splitAction())) },
+        { "pdfImageMode", Probe::utf8(EnumText::text(vm.pdfImageMode())) },
+        { "pdfImageFormat", Probe::utf8(EnumText::text(vm.pdfImageFormat())) },
         { "pdfRenderScale", PdfToolEnums::rawValue(vm.pdfRenderScale()) },
-        { "imageToPdfPageSize", Probe::utf8(PdfToolEnums::rawValue(vm.imageToPdfPageSize())) },
+        { "imageToPdfPageSize", Probe::utf8(EnumText::text(vm.imageToPdfPageSize())) },
         { "imageToPdfOutputName", Probe::utf8(vm.imageToPdfOutputName()) },
         { "watermarkText", Probe::utf8(vm.watermarkText()) },
         { "isWatermarkEnabled", vm.isWatermarkEnabled() },
@@ -257,7 +256,7 @@ int imagesToPdf(const QStringList &args)
 {
     Session session;
     if (const auto size = Probe::option(args, QStringLiteral("page-size"))) {
-        const auto option = PdfToolEnums::fromRawValue<PdfPageSizeOption>(*size);
+        const auto option = EnumText::value<PdfPageSizeOption>(*size);
         if (!option)
             return Probe::fail(QStringLiteral("unknown page size: ") + *size);
         session.viewModel.setImageToPdfPageSize(*option);
@@ -323,7 +322,7 @@ QString applySplitOptions(PdfToolsViewModel &vm, const QStringList &args)
             vm.rotateSelectedPages(value != QLatin1String("ccw"));
             ++i;
         } else if (word == QLatin1String("--action")) {
-            const auto action = PdfToolEnums::fromRawValue<SplitAction>(value);
+            const auto action = EnumText::value<SplitAction>(value);
             if (!action)
                 return QStringLiteral("unknown split action: ") + value;
             vm.setSplitAction(*action);
@@ -367,23 +366,22 @@ int toImages(const QStringList &args)
     Session session;
     PdfToolsViewModel &vm = session.viewModel;
     if (const auto mode = Probe::option(args, QStringLiteral("mode"))) {
-        const auto value = PdfToolEnums::fromRawValue<PdfImageMode>(*mode);
+        const auto value = EnumText::value<PdfImageMode>(*mode);
         if (!value)
             return Probe::fail(QStringLiteral("unknown mode: ") + *mode);
         vm.setPdfImageMode(*value);
     }
     if (const auto format = Probe::option(args, QStringLiteral("format"))) {
-        const auto value = PdfToolEnums::fromRawValue<PdfImageExportFormat>(*format);
+        const auto value = EnumText::value<PdfImageExportFormat>(*format);
         if (!value)
             return Probe::fail(QStringLiteral("unknown format: ") + *format);
         vm.setPdfImageFormat(*value);
     }
     if (const auto scale = Probe::option(args, QStringLiteral("scale"))) {
-        const QStringList names { QStringLiteral("standard"), QStringLiteral("retina"),
-            QStringLiteral("ultra") };
-        if (!names.contains(*scale))
+        const auto value = EnumText::value<PdfRenderScale>(*scale);
+        if (!value)
             return Probe::fail(QStringLiteral("unknown scale: ") + *scale);
-        vm.setPdfRenderScale(PdfToolEnums::allCases<PdfRenderScale>().at(names.indexOf(*scale)));
+        vm.setPdfRenderScale(*value);
     }
     vm.loadPdfToImageSource(urls({ args.value(0) }).first());
     session.waitForIdle();
@@ -408,13 +406,13 @@ int watermark(const QStringList &args)
     if (const auto text = Probe::option(args, QStringLiteral("text")))
         vm.setWatermarkText(*text);
     if (const auto layout = Probe::option(args, QStringLiteral("layout"))) {
-        const auto value = PdfToolEnums::fromRawValue<WatermarkLayout>(*layout);
+        const auto value = EnumText::value<WatermarkLayout>(*layout);
         if (!value)
             return Probe::fail(QStringLiteral("unknown layout: ") + *layout);
         vm.setWatermarkLayout(*value);
     }
     if (const auto color = Probe::option(args, QStringLiteral("color"))) {
-        const auto value = PdfToolEnums::fromRawValue<WatermarkColor>(*color);
+        const auto value = EnumText::value<WatermarkColor>(*color);
         if (!value)
             return Probe::fail(QStringLiteral("unknown color: ") + *color);
         vm.setWatermarkColor(*value);
@@ -446,7 +444,7 @@ int handOff(const QStringList &args)
     for (const ImageToPdfItem &item : session.viewModel.imageToPdfItems())
         items.push_back(Probe::utf8(item.fileName));
     Probe::print({ { "selectedNav", Probe::utf8(rawValue(session.state.selectedNav())) },
-        { "selectedTab", Probe::utf8(PdfToolEnums::rawValue(session.viewModel.selectedTab())) },
+        { "selectedTab", Probe::utf8(EnumText::text(session.viewModel.selectedTab())) },
         { "items", items }, { "toasts", session.toasts } });
     return 0;
 }
@@ -467,13 +465,13 @@ int runButton(const QStringList &args)
     state.hasSource = !args.contains(QStringLiteral("--no-source"));
     state.busy = args.contains(QStringLiteral("--busy"));
     if (const auto action = Probe::option(args, QStringLiteral("action"))) {
-        const auto value = PdfToolEnums::fromRawValue<SplitAction>(*action);
+        const auto value = EnumText::value<SplitAction>(*action);
         if (!value)
             return Probe::fail(QStringLiteral("unknown action: ") + *action);
         state.action = *value;
     }
     if (const auto mode = Probe::option(args, QStringLiteral("mode"))) {
-        const auto value = PdfToolEnums::fromRawValue<PdfImageMode>(*mode);
+        const auto value = EnumText::value<PdfImageMode>(*mode);
         if (!value)
             return Probe::fail(QStringLiteral("unknown mode: ") + *mode);
         state.mode = *value;

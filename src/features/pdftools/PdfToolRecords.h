@@ -43,21 +43,6 @@ EnumTextTable<WatermarkColor, 2> enumTextTable(WatermarkColor);
 
 namespace PdfToolEnums {
 
-template<EnumText::Described Enum> QList<Enum> allCases()
-{
-    return EnumText::values<Enum>();
-}
-
-template<EnumText::Described Enum> QString rawValue(Enum value)
-{
-    return EnumText::text(value);
-}
-
-template<EnumText::Described Enum> std::optional<Enum> fromRawValue(const QString &raw)
-{
-    return EnumText::value<Enum>(raw);
-}
-
 // The render scale's factor, and the scale of a factor (only an exact match gives one).
 double rawValue(PdfRenderScale scale);
 std::optional<PdfRenderScale> renderScaleFromRawValue(double raw);
