@@ -117,7 +117,7 @@ void LeftSidebarView::rebuildRows()
     QWidget *list = m_scrollArea->widget();
     for (qsizetype i = 0; i < m_listed.size(); ++i) {
         const NavSection section = m_listed[i];
-        auto *row = new SidebarRow(iconName(section), title(section), list);
+        auto *row = new SidebarRow(EnumText::icon(section), EnumText::label(section), list);
         connect(
             row, &SidebarRow::clicked, this, [this, section] { m_state.setSelectedNav(section); });
         m_rowsLayout->insertWidget(int(i), row);

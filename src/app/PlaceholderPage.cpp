@@ -8,10 +8,10 @@ namespace {
 EmptyStateView::Look placeholderLook(NavSection section)
 {
     EmptyStateView::Look look;
-    look.symbol = iconName(section);
+    look.symbol = EnumText::icon(section);
     look.symbolSize = 40;
     look.symbolColor = Theme::textTertiary();
-    look.title = title(section);
+    look.title = EnumText::label(section);
     look.titleFont = Painting::font(16, QFont::Bold);
     look.titleColor = Theme::textPrimary();
     look.subtitle = description(section);

@@ -155,9 +155,9 @@ int run(const QString &folder)
                 ++failures;
             }
         };
-        for (NavSection section : allNavSections()) {
+        for (NavSection section : EnumText::values<NavSection>()) {
             state.setSelectedNav(section);
-            picture(window, rawValue(section));
+            picture(window, EnumText::text(section));
         }
         // States reached by acting on a page.
         for (const ScreenshotScene &scene : scenes) {

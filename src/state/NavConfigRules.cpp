@@ -14,7 +14,7 @@ QList<NavSection> filteredSections(const QList<NavSection> &order, const QString
         return order;
     QList<NavSection> found;
     for (NavSection section : order) {
-        if (title(section).contains(query, Qt::CaseInsensitive)
+        if (EnumText::label(section).contains(query, Qt::CaseInsensitive)
             || description(section).contains(query, Qt::CaseInsensitive))
             found.append(section);
     }

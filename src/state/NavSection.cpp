@@ -49,24 +49,9 @@ constexpr EnumTextRow<NavSection, 4> kSections[] = {
 
 } // namespace
 
-QString rawValue(NavSection section)
+EnumTextTable<NavSection, 4> enumTextTable(NavSection)
 {
-    return EnumText::text(kSections, section);
-}
-
-std::optional<NavSection> navSectionFromRaw(const QString &raw)
-{
-    return EnumText::value(kSections, raw);
-}
-
-QString title(NavSection section)
-{
-    return EnumText::text(kSections, section, EnumText::label);
-}
-
-QString iconName(NavSection section)
-{
-    return EnumText::text(kSections, section, EnumText::icon);
+    return kSections;
 }
 
 QString description(NavSection section)
@@ -74,14 +59,8 @@ QString description(NavSection section)
     return EnumText::text(kSections, section, 3);
 }
 
-const QList<NavSection> &allNavSections()
-{
-    static const QList<NavSection> sections = EnumText::values(kSections);
-    return sections;
-}
-
 const QList<NavSection> &defaultNavSections()
 {
-    static const QList<NavSection> sections = allNavSections().mid(0, 18);
+    static const QList<NavSection> sections = EnumText::values<NavSection>().mid(0, 18);
     return sections;
 }

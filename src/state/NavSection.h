@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QList>
 #include <QString>
 
@@ -31,16 +33,12 @@ enum class NavSection {
     settings,
 };
 
-QString rawValue(NavSection section);
-// Exact, case-sensitive match of a raw value; anything else gives nothing.
-std::optional<NavSection> navSectionFromRaw(const QString &raw);
+// Its case name (exact and case-sensitive when read back), title, symbol and description, all
+// 21 in declaration order.
+EnumTextTable<NavSection, 4> enumTextTable(NavSection);
 
-QString title(NavSection section);
-QString iconName(NavSection section); // symbol name
 QString description(NavSection section);
 
-// All 21 sections in declaration order.
-const QList<NavSection> &allNavSections();
 // The 18 sections the sidebar can list (memos through allApps): the default order and the
 // default visible set. apis, deploy and settings are never part of it.
 const QList<NavSection> &defaultNavSections();

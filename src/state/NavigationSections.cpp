@@ -25,7 +25,7 @@ QStringList NavigationSections::defaultRawValues()
 {
     QStringList raws;
     for (NavSection section : defaultNavSections())
-        raws.append(rawValue(section));
+        raws.append(EnumText::text(section));
     return raws;
 }
 
@@ -54,7 +54,7 @@ void NavigationSections::loadOrder()
     }
     QList<NavSection> order;
     for (const QString &raw : *saved) {
-        const auto section = navSectionFromRaw(raw);
+        const auto section = EnumText::value<NavSection>(raw);
         if (!section || !defaultNavSections().contains(*section) || order.contains(*section))
             continue;
         order.append(*section);
@@ -87,7 +87,7 @@ void NavigationSections::saveOrder() const
 {
     QStringList raws;
     for (NavSection section : m_order)
-        raws.append(rawValue(section));
+        raws.append(EnumText::text(section));
     m_preferences.set(QString::fromLatin1(orderStorageKey), raws);
 }
 
@@ -135,9 +135,9 @@ NavigationSections::VisibilityChange NavigationSections::setVisible(
     if (!visible && ordered().size() < 2)
         return VisibilityChange::refusedLastVisible;
     if (visible)
-        m_visibleIds.insert(rawValue(section));
+        m_visibleIds.insert(EnumText::text(section));
     else
-        m_visibleIds.remove(rawValue(section));
+        m_visibleIds.remove(EnumText::text(section));
     saveVisible();
     return VisibilityChange::changed;
 }

@@ -30,7 +30,10 @@ public:
     const QList<NavSection> &order() const { return m_order; }
     // The sections of the order whose raw value is in the visible set.
     QList<NavSection> ordered() const;
-    bool isVisible(NavSection section) const { return m_visibleIds.contains(rawValue(section)); }
+    bool isVisible(NavSection section) const
+    {
+        return m_visibleIds.contains(EnumText::text(section));
+    }
 
     void saveVisible() const;
     void saveOrder() const;

@@ -66,7 +66,8 @@ TEST(SidebarBadgeTest, FiguresComeFromTheStateAndAbsentFeaturesShowNone)
         { NavSection::allApps, SidebarBadge::count(0) },
     };
     for (const auto &[section, badge] : withoutData)
-        EXPECT_EQ(SidebarBadges::badge(section, state), badge) << rawValue(section).toStdString();
+        EXPECT_EQ(SidebarBadges::badge(section, state), badge)
+            << EnumText::text(section).toStdString();
     // Sections without a feature of their own show none.
     EXPECT_EQ(SidebarBadges::badge(NavSection::apis, state), std::nullopt);
 

@@ -16,7 +16,7 @@ QStringList raws(const QList<NavSection> &sections)
 {
     QStringList list;
     for (NavSection section : sections)
-        list.append(rawValue(section));
+        list.append(EnumText::text(section));
     return list;
 }
 
@@ -50,27 +50,27 @@ protected:
 
 TEST(NavSectionTest, RawValuesTitlesAndDefaultList)
 {
-    EXPECT_EQ(allNavSections().size(), 21);
-    EXPECT_EQ(allNavSections().first(), NavSection::memos);
-    EXPECT_EQ(allNavSections().last(), NavSection::settings);
+    EXPECT_EQ(EnumText::values<NavSection>().size(), 21);
+    EXPECT_EQ(EnumText::values<NavSection>().first(), NavSection::memos);
+    EXPECT_EQ(EnumText::values<NavSection>().last(), NavSection::settings);
     EXPECT_EQ(defaultNavSections().size(), 18);
     EXPECT_EQ(defaultNavSections().last(), NavSection::allApps);
-    for (NavSection section : allNavSections())
-        EXPECT_EQ(navSectionFromRaw(rawValue(section)), section);
+    for (NavSection section : EnumText::values<NavSection>())
+        EXPECT_EQ(EnumText::value<NavSection>(EnumText::text(section)), section);
 
-    EXPECT_EQ(navSectionFromRaw(QStringLiteral("memos")), NavSection::memos);
+    EXPECT_EQ(EnumText::value<NavSection>(QStringLiteral("memos")), NavSection::memos);
     for (const QString &bad : { QStringLiteral("Memos"), QStringLiteral(" memos"), QString() })
-        EXPECT_FALSE(navSectionFromRaw(bad).has_value()) << bad.toStdString();
-    EXPECT_EQ(navSectionFromRaw(QStringLiteral("settings")), NavSection::settings);
-    EXPECT_EQ(navSectionFromRaw(QStringLiteral("apis")), NavSection::apis);
-    EXPECT_EQ(navSectionFromRaw(QStringLiteral("deploy")), NavSection::deploy);
+        EXPECT_FALSE(EnumText::value<NavSection>(bad).has_value()) << bad.toStdString();
+    EXPECT_EQ(EnumText::value<NavSection>(QStringLiteral("settings")), NavSection::settings);
+    EXPECT_EQ(EnumText::value<NavSection>(QStringLiteral("apis")), NavSection::apis);
+    EXPECT_EQ(EnumText::value<NavSection>(QStringLiteral("deploy")), NavSection::deploy);
 
-    EXPECT_EQ(title(NavSection::uiDesign), QStringLiteral("UI 设计"));
-    EXPECT_EQ(title(NavSection::pdfTools), QStringLiteral("PDF 工具"));
+    EXPECT_EQ(EnumText::label(NavSection::uiDesign), QStringLiteral("UI 设计"));
+    EXPECT_EQ(EnumText::label(NavSection::pdfTools), QStringLiteral("PDF 工具"));
     EXPECT_EQ(
         description(NavSection::database), QStringLiteral("本地 SQLite 多库浏览与表字段速查"));
     EXPECT_EQ(description(NavSection::apis), QStringLiteral("API 联调与调试 (规划中)"));
-    EXPECT_EQ(iconName(NavSection::systemInfo),
+    EXPECT_EQ(EnumText::icon(NavSection::systemInfo),
         QStringLiteral("gauge.with.dots.needle.bottom.50percent"));
 }
 
@@ -170,8 +170,8 @@ TEST_F(NavigationSectionsTest, MoveTable)
         { S::memos, S::allApps, true, { "todos", "mindMap", "flowchart", "uiDesign" }, true },
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(rawValue(c.source).toStdString() + " onto " + rawValue(c.target).toStdString()
-            + (c.after ? " after" : ""));
+        SCOPED_TRACE(EnumText::text(c.source).toStdString() + " onto "
+            + EnumText::text(c.target).toStdString() + (c.after ? " after" : ""));
         SetUp();
         NavigationSections sections(prefs());
         sections.load();

@@ -12,7 +12,7 @@ nlohmann::ordered_json rawList(const QList<NavSection> &sections)
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (NavSection section : sections)
-        list.push_back(Probe::utf8(rawValue(section)));
+        list.push_back(Probe::utf8(EnumText::text(section)));
     return list;
 }
 
@@ -34,7 +34,7 @@ nlohmann::ordered_json stateJson(const KeloState &state)
 
 std::optional<NavSection> sectionArgument(const QStringList &args, int index)
 {
-    return index < args.size() ? navSectionFromRaw(args.at(index)) : std::nullopt;
+    return index < args.size() ? EnumText::value<NavSection>(args.at(index)) : std::nullopt;
 }
 
 int run(const QStringList &args)
@@ -42,10 +42,10 @@ int run(const QStringList &args)
     const QString command = args.value(0);
     if (command == QLatin1String("sections")) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (NavSection section : allNavSections()) {
-            list.push_back({ { "id", Probe::utf8(rawValue(section)) },
-                { "title", Probe::utf8(title(section)) },
-                { "icon", Probe::utf8(iconName(section)) },
+        for (NavSection section : EnumText::values<NavSection>()) {
+            list.push_back({ { "id", Probe::utf8(EnumText::text(section)) },
+                { "title", Probe::utf8(EnumText::label(section)) },
+                { "icon", Probe::utf8(EnumText::icon(section)) },
                 { "description", Probe::utf8(description(section)) },
                 { "isDefault", defaultNavSections().contains(section) } });
         }

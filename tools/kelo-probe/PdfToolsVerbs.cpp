@@ -443,7 +443,7 @@ int handOff(const QStringList &args)
     Json items = Json::array();
     for (const ImageToPdfItem &item : session.viewModel.imageToPdfItems())
         items.push_back(Probe::utf8(item.fileName));
-    Probe::print({ { "selectedNav", Probe::utf8(rawValue(session.state.selectedNav())) },
+    Probe::print({ { "selectedNav", Probe::utf8(EnumText::text(session.state.selectedNav())) },
         { "selectedTab", Probe::utf8(EnumText::text(session.viewModel.selectedTab())) },
         { "items", items }, { "toasts", session.toasts } });
     return 0;

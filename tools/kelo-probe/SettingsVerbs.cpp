@@ -188,9 +188,9 @@ nlohmann::ordered_json navRows(const KeloState &state, const QString &query)
     for (qsizetype i = 0; i < shown.size(); ++i) {
         rows.push_back(
             { { "number", Probe::utf8(QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'))) },
-                { "id", Probe::utf8(rawValue(shown[i])) },
-                { "title", Probe::utf8(title(shown[i])) },
-                { "visible", state.visibleNavSectionIds().contains(rawValue(shown[i])) },
+                { "id", Probe::utf8(EnumText::text(shown[i])) },
+                { "title", Probe::utf8(EnumText::label(shown[i])) },
+                { "visible", state.visibleNavSectionIds().contains(EnumText::text(shown[i])) },
                 { "upEnabled", i > 0 && !searching },
                 { "downEnabled", i + 1 < shown.size() && !searching } });
     }
@@ -211,8 +211,8 @@ int navFilter(const QStringList &args)
 // A drop of SOURCE's row on TARGET's row, Y points below its top, as the list takes it.
 int navDrop(const QStringList &args)
 {
-    const std::optional<NavSection> source = navSectionFromRaw(args.value(0));
-    const std::optional<NavSection> target = navSectionFromRaw(args.value(1));
+    const std::optional<NavSection> source = EnumText::value<NavSection>(args.value(0));
+    const std::optional<NavSection> target = EnumText::value<NavSection>(args.value(1));
     bool ok = false;
     const double y = args.value(2).toDouble(&ok);
     if (!source || !target || !ok)
@@ -226,7 +226,7 @@ int navDrop(const QStringList &args)
         state.moveNavSection(*source, *target, NavConfigRules::insertsAfter(y));
     nlohmann::ordered_json order = nlohmann::ordered_json::array();
     for (NavSection section : state.navSectionsOrder())
-        order.push_back(Probe::utf8(rawValue(section)));
+        order.push_back(Probe::utf8(EnumText::text(section)));
     Probe::print({ { "handled", handled }, { "order", order } });
     return 0;
 }

@@ -439,7 +439,7 @@ NavConfigRow::NavConfigRow(NavConfigSection &owner, NavSection section, QWidget 
     , m_owner(owner)
     , m_section(section)
 {
-    setObjectName(QStringLiteral("navConfigRow_") + rawValue(section));
+    setObjectName(QStringLiteral("navConfigRow_") + EnumText::text(section));
     setFixedHeight(kRowHeight);
     setAcceptDrops(true);
     setMouseTracking(true);
@@ -462,7 +462,8 @@ NavConfigRow::NavConfigRow(NavConfigSection &owner, NavSection section, QWidget 
     connect(toggle, &QAbstractButton::clicked, this, [this](bool checked) {
         m_owner.state().toggleNavSectionVisibility(m_section, checked);
         // A refused change leaves the set as it was: show what it holds.
-        m_switch->setChecked(m_owner.state().visibleNavSectionIds().contains(rawValue(m_section)));
+        m_switch->setChecked(
+            m_owner.state().visibleNavSectionIds().contains(EnumText::text(m_section)));
     });
     m_switch = toggle;
     row->addWidget(toggle);
@@ -488,7 +489,8 @@ void NavConfigRow::showAt(int position, bool last)
     const bool searching = m_owner.isSearching();
     m_up->setEnabled(position > 0 && !searching);
     m_down->setEnabled(!last && !searching);
-    m_switch->setChecked(m_owner.state().visibleNavSectionIds().contains(rawValue(m_section)));
+    m_switch->setChecked(
+        m_owner.state().visibleNavSectionIds().contains(EnumText::text(m_section)));
     update();
 }
 
@@ -498,7 +500,7 @@ void NavConfigRow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dragged = m_owner.draggingSection() == m_section;
     const bool hovered = m_owner.hoveredSection() == m_section;
-    const bool visible = m_owner.state().visibleNavSectionIds().contains(rawValue(m_section));
+    const bool visible = m_owner.state().visibleNavSectionIds().contains(EnumText::text(m_section));
     const QRectF box = QRectF(rect()).adjusted(4, 1, -4, -1);
     if (dragged)
         Painting::paintRoundedRect(
@@ -523,12 +525,13 @@ void NavConfigRow::paintEvent(QPaintEvent *)
     Painting::paintRoundedRect(painter, tile, 8,
         visible ? Theme::accentSoft() : Painting::withOpacity(Theme::mutedSurface(), 0.6));
     Painting::paintSymbol(painter, QRectF(tile.center() - QPointF(6.5, 6.5), QSizeF(13, 13)),
-        iconName(m_section), visible ? Theme::accent() : Theme::textTertiary(), QFont::DemiBold);
+        EnumText::icon(m_section), visible ? Theme::accent() : Theme::textTertiary(),
+        QFont::DemiBold);
     x += 32 + 12;
 
     const qreal textRight = m_up->geometry().left() - 12;
     const QFont titleFont = Painting::font(13, QFont::DemiBold);
-    const QString titleText = title(m_section);
+    const QString titleText = EnumText::label(m_section);
     painter.setFont(titleFont);
     painter.setPen(visible ? Theme::textPrimary() : Theme::textTertiary());
     const qreal titleWidth = Painting::textSize(titleText, titleFont).width();
@@ -597,7 +600,7 @@ void NavConfigRow::mouseMoveEvent(QMouseEvent *event)
     m_owner.beginDrag(m_section);
     auto *drag = new QDrag(this);
     auto *data = new QMimeData;
-    data->setText(rawValue(m_section));
+    data->setText(EnumText::text(m_section));
     drag->setMimeData(data);
     drag->setPixmap(grab());
     drag->setHotSpot(m_pressPosition);

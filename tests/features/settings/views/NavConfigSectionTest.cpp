@@ -122,7 +122,7 @@ TEST_F(NavConfigSectionTest, ButtonsSwitchesAndHeaderActions)
     // Hiding: the switch follows the saved set; the last visible one cannot be hidden.
     QTest::mouseClick(section->row(C)->visibilitySwitch(), Qt::LeftButton);
     settle();
-    EXPECT_FALSE(state->visibleNavSectionIds().contains(rawValue(C)));
+    EXPECT_FALSE(state->visibleNavSectionIds().contains(EnumText::text(C)));
     EXPECT_FALSE(section->row(C)->visibilitySwitch()->isChecked());
     TestSupport::saveScreenshot(section.get(), QStringLiteral("navconfig-light"));
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::dark);
@@ -137,7 +137,7 @@ TEST_F(NavConfigSectionTest, ButtonsSwitchesAndHeaderActions)
     settle();
     QTest::mouseClick(section->row(E)->visibilitySwitch(), Qt::LeftButton);
     settle();
-    EXPECT_TRUE(state->visibleNavSectionIds().contains(rawValue(E)));
+    EXPECT_TRUE(state->visibleNavSectionIds().contains(EnumText::text(E)));
     EXPECT_TRUE(section->row(E)->visibilitySwitch()->isChecked());
     EXPECT_EQ(state->toastMessage(), "至少需保留一个可见功能入口");
 
