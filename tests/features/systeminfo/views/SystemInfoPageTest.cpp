@@ -54,10 +54,14 @@ struct PageFixture
         settle();
     }
 
+    // Nothing of the monitor's still to come: no cycle or listing on its way, and the short
+    // "refreshing" mark of the last cycle gone, whose end refreshes the page once more.
     void quiet()
     {
-        EXPECT_TRUE(waitFor(
-            [this] { return monitor.cyclesInFlight() == 0 && monitor.listingsInFlight() == 0; }));
+        EXPECT_TRUE(waitFor([this] {
+            return monitor.cyclesInFlight() == 0 && monitor.listingsInFlight() == 0
+                && !monitor.isRefreshing();
+        }));
         settle();
     }
 };
