@@ -476,7 +476,6 @@ TEST_F(ClosingKeepsEditsTest, LeavingThePageStartsTheSaveAtOnceWithoutWaitingFor
         EXPECT_LT(leaving.elapsed(), 1000) << "leaving the page waited for the locked database";
         EXPECT_TRUE(vm.hasUnsavedChanges());
         EXPECT_TRUE(vm.isAutoSavePending());
-        QTest::qWait(200);
     }
     ASSERT_TRUE(TestSupport::waitFor([&] { return !vm.hasUnsavedChanges(); }));
     expectMapChild(QStringLiteral("离开前"));

@@ -226,8 +226,9 @@ TEST_F(SheetsOnADesktop, EscapeInAnOpenDropDownClosesOnlyTheDropDown)
         }
         ASSERT_TRUE(Desktop::key(QStringLiteral("Escape")));
         ASSERT_TRUE(TestSupport::waitFor([list] { return !list->isVisible(); }, 10000));
+        // The keyboard comes back to the sheet, which is still there.
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !issue || issue->isActiveWindow(); }, 10000));
         TestSupport::settle();
-        QTest::qWait(200);
         ASSERT_TRUE(issue) << "Escape in the drop-down closed the sheet";
         EXPECT_TRUE(issue->isVisible());
         EXPECT_TRUE(requirements.isNewIssueSheetOpen());

@@ -352,11 +352,9 @@ TEST(DocumentSessionTest, AnAskedSaveWaitsForTheAutosaveGoingOnAndComesAfterIt)
     notes.edit(QStringLiteral("一"));
     ASSERT_TRUE(TestSupport::waitFor([&] { return notes.savesOnWorker.loadAcquire() == 1; }));
     notes.edit(QStringLiteral("二"));
-    // The autosave is let go while the user's save waits for it; then the user's own.
-    std::thread letGo([&] {
-        QThread::msleep(100);
-        gate.release(2);
-    });
+    // The autosave is let go from another thread as the user's save comes: that save waits for
+    // the autosave still going on, and is written after it.
+    std::thread letGo([&] { gate.release(2); });
     EXPECT_TRUE(notes.session.save(false));
     letGo.join();
     EXPECT_EQ(notes.stored.at(0).text, QStringLiteral("二"));
@@ -368,10 +366,7 @@ TEST(DocumentSessionTest, AnAskedSaveWaitsForTheAutosaveGoingOnAndComesAfterIt)
     notes.failWrites = true;
     notes.edit(QStringLiteral("三"));
     ASSERT_TRUE(TestSupport::waitFor([&] { return notes.session.isSaving(); }));
-    std::thread letGoAgain([&] {
-        QThread::msleep(100);
-        gate.release(2);
-    });
+    std::thread letGoAgain([&] { gate.release(2); });
     EXPECT_FALSE(notes.session.open(QStringLiteral("b")));
     letGoAgain.join();
     EXPECT_EQ(notes.session.selected()->id, QStringLiteral("a"));

@@ -94,6 +94,8 @@ public:
     int undoCount() const { return m_history.undoCount(); }
     int redoCount() const { return m_history.redoCount(); }
     bool isAutoSavePending() const { return m_session.isAutoSavePending(); }
+    // Whether a save is being written on a worker now.
+    bool isSaving() const { return m_session.isSaving(); }
 
     // Derived values.
     MindMapThemeType currentTheme() const;

@@ -146,6 +146,8 @@ public:
     int redoDepth() const { return m_history.redoCount(); }
     // An autosave or a retry waits, or is being written.
     bool isAutoSavePending() const { return m_saver.isAutoSavePending(); }
+    // Whether a save is being written on a worker now.
+    bool isSaving() const { return m_saver.isSaving(); }
     // Whether a failed save waits to be tried again by itself.
     bool isRetryPending() const { return m_saver.retryRemainingMs() >= 0; }
     // Board files written since construction.

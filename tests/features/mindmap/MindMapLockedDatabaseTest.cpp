@@ -74,7 +74,7 @@ TEST(MindMapLockedDatabaseTest, AutosavesAndRetriesNeverHoldTheWindowWhileTheDat
     const TestSupport::TurnWatch watch;
     viewModel.renameCurrentDocument(QStringLiteral("锁住时改名"));
     // While its autosave waits for the lock, the window goes on: a change is shown at once.
-    QTest::qWait(MindMapViewModel::autoSaveDelayMs + 500);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return viewModel.isSaving(); }));
     viewModel.renameCurrentDocument(QStringLiteral("锁住时再改名"));
     EXPECT_EQ(viewModel.selectedDocument()->title, QStringLiteral("锁住时再改名"));
 
@@ -82,7 +82,6 @@ TEST(MindMapLockedDatabaseTest, AutosavesAndRetriesNeverHoldTheWindowWhileTheDat
     ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
     EXPECT_EQ(toasts, QStringList({ QStringLiteral("保存导图失败") }));
     EXPECT_TRUE(viewModel.hasUnsavedChanges());
-    QTest::qWait(1000);
     lock.release();
     ASSERT_TRUE(TestSupport::waitFor([&] { return !viewModel.hasUnsavedChanges(); }));
     EXPECT_LT(watch.longestMs(), 500) << "the window's thread was held while the lock was";

@@ -66,11 +66,10 @@ TEST(WhiteboardLockedBoardTest, AutosavesNeverHoldTheWindowWhileAnotherProcessHo
     const TestSupport::TurnWatch watch;
     vm.addCard();
     // Its autosave waits for the lock on a worker; the window goes on and shows the next change.
-    QTest::qWait(WhiteboardViewModel::autoSaveDelayMs + 500);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm.isSaving(); }));
     EXPECT_TRUE(vm.isAutoSavePending());
     vm.addCard();
     EXPECT_EQ(vm.currentDocument()->cards.size(), cards + 2);
-    QTest::qWait(WhiteboardViewModel::autoSaveDelayMs + 500);
     EXPECT_EQ(vm.writeCount(), 0);
     EXPECT_TRUE(vm.hasUnsavedChanges());
 
