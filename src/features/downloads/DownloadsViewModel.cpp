@@ -262,6 +262,26 @@ void DownloadsViewModel::applyListing(std::shared_ptr<const Listing> listing,
     publish();
 }
 
+QList<DownloadItem> DownloadsViewModel::inListingOrder(std::vector<qsizetype> indices) const
+{
+    QList<DownloadItem> files;
+    files.reserve(qsizetype(indices.size()));
+    for (qsizetype index : sortedIndices(std::move(indices)))
+        files.append(m_downloadFiles[index]);
+    return files;
+}
+
+QList<DownloadItem> DownloadsViewModel::filesWhere(
+    const std::function<bool(const DownloadItem &)> &wanted) const
+{
+    std::vector<qsizetype> indices;
+    for (qsizetype i = 0; i < m_downloadFiles.size(); ++i) {
+        if (wanted(m_downloadFiles[i]))
+            indices.push_back(i);
+    }
+    return inListingOrder(std::move(indices));
+}
+
 std::vector<qsizetype> DownloadsViewModel::sortedIndices(std::vector<qsizetype> indices) const
 {
     const QList<DownloadItem> &items = m_downloadFiles;
@@ -373,10 +393,7 @@ QList<DownloadItem> DownloadsViewModel::filteredDownloadFiles() const
             continue;
         indices.push_back(i);
     }
-    QList<DownloadItem> result;
-    result.reserve(qsizetype(indices.size()));
-    for (qsizetype index : sortedIndices(std::move(indices)))
-        result.append(m_downloadFiles[index]);
+    QList<DownloadItem> result = inListingOrder(std::move(indices));
     m_filterCache = { true, second, result };
     return result;
 }
@@ -403,40 +420,21 @@ QList<DownloadItem> DownloadsViewModel::galleryImageFiles() const
             continue;
         indices.push_back(i);
     }
-    QList<DownloadItem> result;
-    for (qsizetype index : sortedIndices(std::move(indices)))
-        result.append(m_downloadFiles[index]);
-    return result;
+    return inListingOrder(std::move(indices));
 }
 
 QList<DownloadItem> DownloadsViewModel::selectedDownloadFiles() const
 {
-    std::vector<qsizetype> indices;
-    if (!m_selectedDownloadURLs.isEmpty()) {
-        for (qsizetype i = 0; i < m_downloadFiles.size(); ++i) {
-            if (m_selectedDownloadURLs.contains(m_downloadFiles[i].url))
-                indices.push_back(i);
-        }
-    }
-    QList<DownloadItem> result;
-    result.reserve(qsizetype(indices.size()));
-    for (qsizetype index : sortedIndices(std::move(indices)))
-        result.append(m_downloadFiles[index]);
-    return result;
+    if (m_selectedDownloadURLs.isEmpty())
+        return {};
+    return filesWhere(
+        [this](const DownloadItem &item) { return m_selectedDownloadURLs.contains(item.url); });
 }
 
 QList<DownloadItem> DownloadsViewModel::allGalleryImageFiles() const
 {
-    std::vector<qsizetype> indices;
-    for (qsizetype i = 0; i < m_downloadFiles.size(); ++i) {
-        if (m_downloadFiles[i].category == DownloadCategory::images)
-            indices.push_back(i);
-    }
-    QList<DownloadItem> result;
-    result.reserve(qsizetype(indices.size()));
-    for (qsizetype index : sortedIndices(std::move(indices)))
-        result.append(m_downloadFiles[index]);
-    return result;
+    return filesWhere(
+        [](const DownloadItem &item) { return item.category == DownloadCategory::images; });
 }
 
 QHash<DownloadCategory, int> DownloadsViewModel::categoryCounts() const

@@ -248,6 +248,10 @@ private:
     void applyListing(std::shared_ptr<const Listing> listing,
         const std::optional<QString> &targetItemID, const std::optional<double> &targetOffsetY);
     std::vector<qsizetype> sortedIndices(std::vector<qsizetype> indices) const;
+    // The files at indices, in the listing's order.
+    QList<DownloadItem> inListingOrder(std::vector<qsizetype> indices) const;
+    // Every file of the folder that wanted takes, in the listing's order.
+    QList<DownloadItem> filesWhere(const std::function<bool(const DownloadItem &)> &wanted) const;
     void setShownFolder(const QString &path);
     void leaveSelection();
     void toast(const QString &message, ToastKind kind = ToastKind::success);
