@@ -5,6 +5,7 @@
 #include "core/OutputFiles.h"
 #include "core/ShortcutText.h"
 #include "core/images/ImageDecoder.h"
+#include "platform/FileManager.h"
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMimeDatabase>
 
 namespace {
 
@@ -40,10 +40,9 @@ void ImageToolsViewModel::addStitchImages(const QList<QUrl> &urls, Completion do
 
 bool ImageToolsViewModel::namedWhenUnreadable(const QUrl &url)
 {
-    return QMimeDatabase()
-        .mimeTypeForFile(RegularFile::localPath(url))
-        .name()
-        .startsWith(u"image/");
+    // Typed through the one reader of first bytes, which never closes a descriptor another part
+    // of the program holds and never waits on a pipe.
+    return FileManager::mimeTypeName(RegularFile::localPath(url)).startsWith(u"image/");
 }
 
 QString ImageToolsViewModel::shownName(const QUrl &url)
