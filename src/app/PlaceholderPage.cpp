@@ -14,7 +14,7 @@ EmptyStateView::Look placeholderLook(NavSection section)
     look.title = EnumText::label(section);
     look.titleFont = Painting::font(16, QFont::Bold);
     look.titleColor = Theme::textPrimary();
-    look.subtitle = description(section);
+    look.subtitle = NavSections::description(section);
     look.subtitleFont = Painting::font(13);
     look.subtitleColor = Theme::textSecondary();
     return look;

@@ -88,7 +88,8 @@ RootView::RootView(KeloState &state, QWidget *parent)
 QString RootView::pageIdentity()
 {
     const ThemeManager &theme = ThemeManager::shared();
-    return rawValue(theme.currentTheme()) + QLatin1Char('_') + rawValue(theme.appearanceMode());
+    return EnumText::text(theme.currentTheme()) + QLatin1Char('_')
+        + EnumText::text(theme.appearanceMode());
 }
 
 void RootView::showPage(NavSection section)

@@ -18,7 +18,7 @@ ThemeButton::ThemeButton(QWidget *parent)
 
 QString ThemeButton::symbolName() const
 {
-    return iconName(ThemeManager::shared().appearanceMode());
+    return EnumText::icon(ThemeManager::shared().appearanceMode());
 }
 
 void ThemeButton::paintEvent(QPaintEvent *)

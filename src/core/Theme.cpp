@@ -1,7 +1,6 @@
 #include "core/Theme.h"
 
 #include "core/EnumText.h"
-#include "core/ThemeCaseNames.h"
 #include "core/text/Graphemes.h"
 
 #include "platform/Preferences.h"
@@ -35,63 +34,16 @@ constexpr EnumTextRow<AppearanceMode, 3> kAppearanceNames[] = {
     { AppearanceMode::dark, u"夜间模式", u"dark", u"moon.stars.fill" },
 };
 
-constexpr std::size_t kCaseNameColumn = 1;
-
 } // namespace
 
-QString rawValue(AppThemeType theme)
+EnumTextTable<AppThemeType, 3> enumTextTable(AppThemeType)
 {
-    return EnumText::text(kThemeNames, theme);
-}
-QString rawValue(AppearanceMode mode)
-{
-    return EnumText::text(kAppearanceNames, mode);
-}
-QString caseName(AppThemeType theme)
-{
-    return EnumText::text(kThemeNames, theme, kCaseNameColumn);
-}
-QString caseName(AppearanceMode mode)
-{
-    return EnumText::text(kAppearanceNames, mode, kCaseNameColumn);
-}
-QString iconName(AppearanceMode mode)
-{
-    return EnumText::text(kAppearanceNames, mode, EnumText::icon);
-}
-QString swatchCharacter(AppThemeType theme)
-{
-    return EnumText::text(kThemeNames, theme, 2);
+    return kThemeNames;
 }
 
-std::optional<AppThemeType> appThemeTypeFromRaw(const QString &raw)
+EnumTextTable<AppearanceMode, 3> enumTextTable(AppearanceMode)
 {
-    return EnumText::value(kThemeNames, raw);
-}
-
-std::optional<AppearanceMode> appearanceModeFromRaw(const QString &raw)
-{
-    return EnumText::value(kAppearanceNames, raw);
-}
-
-std::optional<AppThemeType> appThemeTypeFromCaseName(const QString &name)
-{
-    return EnumText::value(kThemeNames, name, kCaseNameColumn);
-}
-
-std::optional<AppearanceMode> appearanceModeFromCaseName(const QString &name)
-{
-    return EnumText::value(kAppearanceNames, name, kCaseNameColumn);
-}
-
-QList<AppThemeType> allAppThemeTypes()
-{
-    return EnumText::values(kThemeNames);
-}
-
-QList<AppearanceMode> allAppearanceModes()
-{
-    return EnumText::values(kAppearanceNames);
+    return kAppearanceNames;
 }
 
 // Hex colours
@@ -244,15 +196,13 @@ std::optional<QString> storedText(
 AppThemeType ThemeManager::storedTheme(const Preferences &preferences)
 {
     const auto text = storedText(preferences, themeStorageKey, legacyThemeStorageKey);
-    return text ? appThemeTypeFromRaw(*text).value_or(AppThemeType::classicAmber)
-                : AppThemeType::classicAmber;
+    return text ? EnumText::valueOr(*text, AppThemeType::classicAmber) : AppThemeType::classicAmber;
 }
 
 AppearanceMode ThemeManager::storedAppearanceMode(const Preferences &preferences)
 {
     const auto text = storedText(preferences, appearanceStorageKey, legacyAppearanceStorageKey);
-    return text ? appearanceModeFromRaw(*text).value_or(AppearanceMode::system)
-                : AppearanceMode::system;
+    return text ? EnumText::valueOr(*text, AppearanceMode::system) : AppearanceMode::system;
 }
 
 ThemeManager::ThemeManager()
@@ -279,14 +229,14 @@ ThemeManager::ThemeManager()
 void ThemeManager::setCurrentTheme(AppThemeType theme)
 {
     m_currentTheme = theme;
-    Preferences::shared().set(QString::fromLatin1(themeStorageKey), rawValue(theme));
+    Preferences::shared().set(QString::fromLatin1(themeStorageKey), EnumText::text(theme));
     emit changed();
 }
 
 void ThemeManager::setAppearanceMode(AppearanceMode mode)
 {
     m_appearanceMode = mode;
-    Preferences::shared().set(QString::fromLatin1(appearanceStorageKey), rawValue(mode));
+    Preferences::shared().set(QString::fromLatin1(appearanceStorageKey), EnumText::text(mode));
     emit changed();
     applyAppearance();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -22,16 +24,21 @@ enum class AppThemeType {
 // Follow the system, always light, always dark.
 enum class AppearanceMode { system, light, dark };
 
-QString rawValue(AppThemeType theme);
-QString rawValue(AppearanceMode mode);
-QString caseName(AppThemeType theme); // "classicAmber", ...
-QString caseName(AppearanceMode mode); // "system", ...
-std::optional<AppThemeType> appThemeTypeFromRaw(const QString &raw);
-std::optional<AppearanceMode> appearanceModeFromRaw(const QString &raw);
-QList<AppThemeType> allAppThemeTypes();
-QList<AppearanceMode> allAppearanceModes();
-QString iconName(AppearanceMode mode); // symbol name
-QString swatchCharacter(AppThemeType theme); // the one-character label on a palette's swatch
+// A palette's texts: the stored text (its Chinese name, which is also the name shown), its case
+// name and the one-character label on its swatch.
+EnumTextTable<AppThemeType, 3> enumTextTable(AppThemeType);
+// A mode's texts: the stored text (also the name shown), its case name and its icon.
+EnumTextTable<AppearanceMode, 3> enumTextTable(AppearanceMode);
+
+namespace ThemeTexts {
+
+// The case name of a palette or mode ("cyberBlue", "dark"), exact and case-sensitive when read
+// back: ThemeTexts::caseName(theme), EnumText::value<AppThemeType>(name, ThemeTexts::caseName).
+inline constexpr EnumText::Column caseName { 1 };
+// The one-character label on a palette's swatch.
+inline constexpr EnumText::Column swatch { 2 };
+
+} // namespace ThemeTexts
 
 // Channels of a hex colour text as the one shared parser reads it (3, 6 or 8 digits; AARRGGBB).
 struct HexColorChannels

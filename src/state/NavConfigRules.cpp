@@ -15,7 +15,7 @@ QList<NavSection> filteredSections(const QList<NavSection> &order, const QString
     QList<NavSection> found;
     for (NavSection section : order) {
         if (EnumText::label(section).contains(query, Qt::CaseInsensitive)
-            || description(section).contains(query, Qt::CaseInsensitive))
+            || NavSections::description(section).contains(query, Qt::CaseInsensitive))
             found.append(section);
     }
     return found;

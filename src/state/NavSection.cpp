@@ -54,11 +54,6 @@ EnumTextTable<NavSection, 4> enumTextTable(NavSection)
     return kSections;
 }
 
-QString description(NavSection section)
-{
-    return EnumText::text(kSections, section, 3);
-}
-
 const QList<NavSection> &defaultNavSections()
 {
     static const QList<NavSection> sections = EnumText::values<NavSection>().mid(0, 18);

@@ -37,7 +37,12 @@ enum class NavSection {
 // 21 in declaration order.
 EnumTextTable<NavSection, 4> enumTextTable(NavSection);
 
-QString description(NavSection section);
+namespace NavSections {
+
+// The description column of a section's table: NavSections::description(section).
+inline constexpr EnumText::Column description { 3 };
+
+} // namespace NavSections
 
 // The 18 sections the sidebar can list (memos through allApps): the default order and the
 // default visible set. apis, deploy and settings are never part of it.

@@ -88,7 +88,7 @@ TEST_P(LegibleColoursTest, ThePickersPanelDotKeepsItsEdgeOnTheCard)
 {
     ThemeManager::shared().setCurrentTheme(GetParam());
     for (const AppearanceMode mode : { AppearanceMode::light, AppearanceMode::dark }) {
-        SCOPED_TRACE(caseName(mode).toStdString());
+        SCOPED_TRACE(ThemeTexts::caseName(mode).toStdString());
         TestSupport::useAppearance(mode);
         ThemePickerPopover picker;
         picker.showFor(nullptr);
@@ -99,10 +99,11 @@ TEST_P(LegibleColoursTest, ThePickersPanelDotKeepsItsEdgeOnTheCard)
         const auto differs = [&](const QColor &colour) { return contrast(colour, card) > 1.15; };
         int checked = 0;
         for (QAbstractButton *row : picker.paletteRows()) {
-            const AppThemeType theme = allAppThemeTypes().at(picker.paletteRows().indexOf(row));
+            const AppThemeType theme
+                = EnumText::values<AppThemeType>().at(picker.paletteRows().indexOf(row));
             if (theme == GetParam())
                 continue; // the selected row is tinted
-            SCOPED_TRACE(caseName(theme).toStdString());
+            SCOPED_TRACE(ThemeTexts::caseName(theme).toStdString());
             const int y = int(row->mapTo(&picker, row->rect().center()).y() * scale);
             // From the right: the text dot's run of pixels off the card, then the accent dot's.
             QList<std::pair<int, int>> runs;
@@ -144,5 +145,5 @@ INSTANTIATE_TEST_SUITE_P(EveryPalette, LegibleColoursTest,
         AppThemeType::auroraGreen, AppThemeType::fujiLavender, AppThemeType::monochromeInk,
         AppThemeType::dandelionGold),
     [](const ::testing::TestParamInfo<AppThemeType> &info) {
-        return caseName(info.param).toStdString();
+        return ThemeTexts::caseName(info.param).toStdString();
     });

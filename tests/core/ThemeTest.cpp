@@ -1,5 +1,4 @@
 #include "core/Theme.h"
-#include "core/ThemeCaseNames.h"
 
 #include "platform/Preferences.h"
 #include "platform/SystemAppearance.h"
@@ -163,30 +162,32 @@ TEST(ThemeManager, AppearanceChangesOnTheNextTurnWithTheLatestMode)
 TEST(ThemeEnums, RawValuesCaseNamesAndIconsInDeclarationOrder)
 {
     QStringList raws;
-    for (AppThemeType theme : allAppThemeTypes()) {
-        raws << rawValue(theme);
-        EXPECT_EQ(appThemeTypeFromRaw(rawValue(theme)), theme);
-        EXPECT_EQ(appThemeTypeFromCaseName(caseName(theme)), theme);
+    for (AppThemeType theme : EnumText::values<AppThemeType>()) {
+        raws << EnumText::text(theme);
+        EXPECT_EQ(EnumText::value<AppThemeType>(EnumText::text(theme)), theme);
+        EXPECT_EQ(EnumText::value<AppThemeType>(ThemeTexts::caseName(theme), ThemeTexts::caseName),
+            theme);
     }
     EXPECT_EQ(raws,
         (QStringList { u"暖橙曜岩"_qs, u"极客深蓝"_qs, u"若竹森境"_qs, u"雪霁紫珀"_qs,
             u"水墨极简"_qs, u"蒲公英笺"_qs }));
-    EXPECT_EQ(caseName(AppThemeType::dandelionGold), u"dandelionGold"_qs);
-    EXPECT_FALSE(appThemeTypeFromRaw(u"classicAmber"_qs));
-    EXPECT_FALSE(appThemeTypeFromCaseName(u"极客深蓝"_qs));
-    EXPECT_FALSE(appThemeTypeFromCaseName(u"CyberBlue"_qs));
+    EXPECT_EQ(ThemeTexts::caseName(AppThemeType::dandelionGold), u"dandelionGold"_qs);
+    EXPECT_FALSE(EnumText::value<AppThemeType>(u"classicAmber"_qs));
+    EXPECT_FALSE(EnumText::value<AppThemeType>(u"极客深蓝"_qs, ThemeTexts::caseName));
+    EXPECT_FALSE(EnumText::value<AppThemeType>(u"CyberBlue"_qs, ThemeTexts::caseName));
 
-    ASSERT_EQ(allAppearanceModes().size(), 3);
-    EXPECT_EQ(rawValue(AppearanceMode::system), u"跟随系统"_qs);
-    EXPECT_EQ(rawValue(AppearanceMode::light), u"日间模式"_qs);
-    EXPECT_EQ(rawValue(AppearanceMode::dark), u"夜间模式"_qs);
-    EXPECT_EQ(iconName(AppearanceMode::system), u"circle.righthalf.filled"_qs);
-    EXPECT_EQ(iconName(AppearanceMode::light), u"sun.max.fill"_qs);
-    EXPECT_EQ(iconName(AppearanceMode::dark), u"moon.stars.fill"_qs);
-    EXPECT_EQ(appearanceModeFromRaw(u"夜间模式"_qs), AppearanceMode::dark);
-    for (AppearanceMode mode : allAppearanceModes())
-        EXPECT_EQ(appearanceModeFromCaseName(caseName(mode)), mode);
-    EXPECT_FALSE(appearanceModeFromCaseName(u"夜间模式"_qs));
+    ASSERT_EQ(EnumText::values<AppearanceMode>().size(), 3);
+    EXPECT_EQ(EnumText::text(AppearanceMode::system), u"跟随系统"_qs);
+    EXPECT_EQ(EnumText::text(AppearanceMode::light), u"日间模式"_qs);
+    EXPECT_EQ(EnumText::text(AppearanceMode::dark), u"夜间模式"_qs);
+    EXPECT_EQ(EnumText::icon(AppearanceMode::system), u"circle.righthalf.filled"_qs);
+    EXPECT_EQ(EnumText::icon(AppearanceMode::light), u"sun.max.fill"_qs);
+    EXPECT_EQ(EnumText::icon(AppearanceMode::dark), u"moon.stars.fill"_qs);
+    EXPECT_EQ(EnumText::value<AppearanceMode>(u"夜间模式"_qs), AppearanceMode::dark);
+    for (AppearanceMode mode : EnumText::values<AppearanceMode>())
+        EXPECT_EQ(EnumText::value<AppearanceMode>(ThemeTexts::caseName(mode), ThemeTexts::caseName),
+            mode);
+    EXPECT_FALSE(EnumText::value<AppearanceMode>(u"夜间模式"_qs, ThemeTexts::caseName));
 }
 
 TEST(ThemeColours, RolesFollowPaletteAndAppearanceAtCallTime)
@@ -210,8 +211,9 @@ TEST(ThemeColours, RolesFollowPaletteAndAppearanceAtCallTime)
     EXPECT_NEAR(Theme::shadow().alphaF(), 0.04, 0.005);
     EXPECT_EQ(hex(Theme::statusInReview()), u"8E24AA");
     EXPECT_EQ(hex(Theme::priorityNone()), u"A89E94");
-    for (AppThemeType theme : allAppThemeTypes())
-        EXPECT_EQ(hex(Theme::cardBackground(theme)), u"FFFFFF") << caseName(theme).toStdString();
+    for (AppThemeType theme : EnumText::values<AppThemeType>())
+        EXPECT_EQ(hex(Theme::cardBackground(theme)), u"FFFFFF")
+            << ThemeTexts::caseName(theme).toStdString();
 
     // The explicit form ignores the current palette; the plain form follows it.
     EXPECT_EQ(hex(Theme::accent(AppThemeType::fujiLavender)), u"7C3AED");

@@ -67,9 +67,10 @@ TEST(NavSectionTest, RawValuesTitlesAndDefaultList)
 
     EXPECT_EQ(EnumText::label(NavSection::uiDesign), QStringLiteral("UI 设计"));
     EXPECT_EQ(EnumText::label(NavSection::pdfTools), QStringLiteral("PDF 工具"));
+    EXPECT_EQ(NavSections::description(NavSection::database),
+        QStringLiteral("本地 SQLite 多库浏览与表字段速查"));
     EXPECT_EQ(
-        description(NavSection::database), QStringLiteral("本地 SQLite 多库浏览与表字段速查"));
-    EXPECT_EQ(description(NavSection::apis), QStringLiteral("API 联调与调试 (规划中)"));
+        NavSections::description(NavSection::apis), QStringLiteral("API 联调与调试 (规划中)"));
     EXPECT_EQ(EnumText::icon(NavSection::systemInfo),
         QStringLiteral("gauge.with.dots.needle.bottom.50percent"));
 }

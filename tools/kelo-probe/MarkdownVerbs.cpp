@@ -17,7 +17,7 @@ nlohmann::ordered_json strings(const QStringList &list)
 
 nlohmann::ordered_json blockJson(const MarkdownBlock &block)
 {
-    nlohmann::ordered_json json { { "kind", Probe::utf8(caseName(block.kind())) } };
+    nlohmann::ordered_json json { { "kind", Probe::utf8(EnumText::text(block.kind())) } };
     if (const auto *b = block.as<MarkdownBlock::Heading>()) {
         json["level"] = b->level;
         json["text"] = Probe::utf8(b->text);

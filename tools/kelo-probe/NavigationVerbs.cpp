@@ -46,7 +46,7 @@ int run(const QStringList &args)
             list.push_back({ { "id", Probe::utf8(EnumText::text(section)) },
                 { "title", Probe::utf8(EnumText::label(section)) },
                 { "icon", Probe::utf8(EnumText::icon(section)) },
-                { "description", Probe::utf8(description(section)) },
+                { "description", Probe::utf8(NavSections::description(section)) },
                 { "isDefault", defaultNavSections().contains(section) } });
         }
         Probe::print(list);

@@ -18,7 +18,6 @@
 
 #include "core/DatabaseManager.h"
 #include "core/Theme.h"
-#include "core/ThemeCaseNames.h"
 #include "platform/EventWait.h"
 #include "platform/Preferences.h"
 
@@ -122,13 +121,13 @@ int appearance(const QStringList &args)
     ThemeManager &themes = ThemeManager::shared();
     std::optional<AppearanceMode> mode;
     if (const std::optional<QString> text = Probe::option(args, QStringLiteral("mode"))) {
-        mode = appearanceModeFromCaseName(*text);
+        mode = EnumText::value<AppearanceMode>(*text, ThemeTexts::caseName);
         if (!mode)
             return Probe::fail(QStringLiteral("no such appearance mode: ") + *text);
     }
     std::optional<AppThemeType> theme;
     if (const std::optional<QString> text = Probe::option(args, QStringLiteral("theme"))) {
-        theme = appThemeTypeFromCaseName(*text);
+        theme = EnumText::value<AppThemeType>(*text, ThemeTexts::caseName);
         if (!theme)
             return Probe::fail(QStringLiteral("no such palette: ") + *text);
     }
@@ -152,27 +151,28 @@ int appearance(const QStringList &args)
     EventWait::during(waitMs);
 
     nlohmann::ordered_json modes = nlohmann::ordered_json::array();
-    for (AppearanceMode each : allAppearanceModes()) {
-        modes.push_back({ { "mode", Probe::utf8(caseName(each)) },
-            { "label", Probe::utf8(rawValue(each)) }, { "icon", Probe::utf8(iconName(each)) },
+    for (AppearanceMode each : EnumText::values<AppearanceMode>()) {
+        modes.push_back({ { "mode", Probe::utf8(ThemeTexts::caseName(each)) },
+            { "label", Probe::utf8(EnumText::text(each)) },
+            { "icon", Probe::utf8(EnumText::icon(each)) },
             { "description", Probe::utf8(AppearanceChoices::modeDescription(each)) },
             { "selected", each == themes.appearanceMode() } });
     }
     nlohmann::ordered_json palettes = nlohmann::ordered_json::array();
-    for (AppThemeType each : allAppThemeTypes()) {
+    for (AppThemeType each : EnumText::values<AppThemeType>()) {
         nlohmann::ordered_json dots = nlohmann::ordered_json::array();
         for (const AppearanceChoices::PaletteSample &sample :
             AppearanceChoices::paletteSamples(each)) {
             dots.push_back({ { "color", Probe::utf8(sample.color.name(QColor::HexArgb)) },
                 { "tooltip", Probe::utf8(sample.name) } });
         }
-        palettes.push_back(
-            { { "theme", Probe::utf8(caseName(each)) }, { "name", Probe::utf8(rawValue(each)) },
-                { "glyph", Probe::utf8(swatchCharacter(each)) },
-                { "selected", each == themes.currentTheme() }, { "dots", dots } });
+        palettes.push_back({ { "theme", Probe::utf8(ThemeTexts::caseName(each)) },
+            { "name", Probe::utf8(EnumText::text(each)) },
+            { "glyph", Probe::utf8(ThemeTexts::swatch(each)) },
+            { "selected", each == themes.currentTheme() }, { "dots", dots } });
     }
-    Probe::print({ { "appearanceMode", Probe::utf8(caseName(themes.appearanceMode())) },
-        { "currentTheme", Probe::utf8(caseName(themes.currentTheme())) },
+    Probe::print({ { "appearanceMode", Probe::utf8(ThemeTexts::caseName(themes.appearanceMode())) },
+        { "currentTheme", Probe::utf8(ThemeTexts::caseName(themes.currentTheme())) },
         { "isDark", themes.isDark() }, { "darkTimeline", darkTimeline },
         { "note", Probe::utf8(AppearanceChoices::modeDescription(themes.appearanceMode())) },
         { "modes", modes }, { "themes", palettes } });

@@ -65,7 +65,7 @@ constexpr EnumTextRow<MarkdownBlock::Kind> kBlockKindNames[] = {
 
 } // namespace
 
-QString caseName(MarkdownBlock::Kind kind)
+EnumTextTable<MarkdownBlock::Kind> enumTextTable(MarkdownBlock::Kind)
 {
-    return EnumText::text(kBlockKindNames, kind);
+    return kBlockKindNames;
 }

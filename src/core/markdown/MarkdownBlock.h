@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,8 @@ struct MarkdownBlock
         blockquote,
         divider
     };
+    // A kind's case name ("heading", "codeBlock", ...).
+    friend EnumTextTable<Kind> enumTextTable(Kind);
 
     struct Heading
     {
@@ -88,5 +92,3 @@ struct MarkdownBlock
 
     bool operator==(const MarkdownBlock &) const = default;
 };
-
-QString caseName(MarkdownBlock::Kind kind); // "heading", "codeBlock", ...

@@ -176,14 +176,9 @@ constexpr EnumTextRow<CellDetailViewMode, 2> kCellViewModes[] = {
 
 } // namespace
 
-QString rawValue(CellDetailViewMode mode)
+EnumTextTable<CellDetailViewMode, 2> enumTextTable(CellDetailViewMode)
 {
-    return EnumText::text(kCellViewModes, mode);
-}
-
-QString label(CellDetailViewMode mode)
-{
-    return EnumText::text(kCellViewModes, mode, EnumText::label);
+    return kCellViewModes;
 }
 
 CellDetail::CellDetail(std::optional<QString> value)

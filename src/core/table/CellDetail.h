@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -8,8 +10,8 @@
 // Which form of a JSON value the cell detail sheet shows.
 enum class CellDetailViewMode { formatted, raw };
 
-QString rawValue(CellDetailViewMode mode); // "formatted", "raw"
-QString label(CellDetailViewMode mode); // the label of the mode switch
+// Its stored text ("formatted", "raw") and the label of the mode switch.
+EnumTextTable<CellDetailViewMode, 2> enumTextTable(CellDetailViewMode);
 
 // What the cell detail sheet shows of one cell value: whether it is a JSON object or array (then
 // also its pretty-printed form, keys in ascending order), the text shown in each mode, and the

@@ -154,8 +154,8 @@ public:
         : QAbstractButton(parent)
         , m_mode(mode)
     {
-        setText(rawValue(mode));
-        setAccessibleName(rawValue(mode));
+        setText(EnumText::text(mode));
+        setAccessibleName(EnumText::text(mode));
         setFocusPolicy(Qt::NoFocus);
         // Equal shares of the row, whatever the label lengths.
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -184,7 +184,7 @@ protected:
         qreal x = (width() - (kModeSymbolSide + kModeLabelSpacing + labelWidth)) / 2.0;
         Painting::paintSymbol(painter,
             QRectF(x, (height() - kModeSymbolSide) / 2.0, kModeSymbolSide, kModeSymbolSide),
-            iconName(m_mode), foreground);
+            EnumText::icon(m_mode), foreground);
         x += kModeSymbolSide + kModeLabelSpacing;
         painter.setFont(font);
         painter.setPen(foreground);
@@ -209,8 +209,8 @@ public:
         : HoverButton(parent)
         , m_item(item)
     {
-        setText(rawValue(item));
-        setAccessibleName(rawValue(item));
+        setText(EnumText::text(item));
+        setAccessibleName(EnumText::text(item));
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_Hover);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -247,7 +247,7 @@ protected:
         Painting::paintRoundedRect(painter, swatch, kSwatchRadius, swatchFill);
         painter.setFont(Painting::font(kSwatchFontSize, QFont::Bold));
         painter.setPen(Painting::textColorOn(swatchFill));
-        painter.drawText(swatch, Qt::AlignCenter | Qt::TextSingleLine, swatchCharacter(m_item));
+        painter.drawText(swatch, Qt::AlignCenter | Qt::TextSingleLine, ThemeTexts::swatch(m_item));
 
         // Check mark column at the right edge, then the dots before it.
         const qreal checkLeft = width() - kRowPaddingH - kCheckWidth;
@@ -347,7 +347,7 @@ ThemePickerPopover::ThemePickerPopover(QWidget *parent)
     auto *modeRow = new QHBoxLayout;
     modeRow->setContentsMargins(0, 0, 0, 0);
     modeRow->setSpacing(kModeSpacing);
-    for (AppearanceMode mode : allAppearanceModes()) {
+    for (AppearanceMode mode : EnumText::values<AppearanceMode>()) {
         auto *button = new ModeButton(mode, this);
         connect(
             button, &QAbstractButton::clicked, this, [mode] { manager().setAppearanceMode(mode); });
@@ -360,7 +360,7 @@ ThemePickerPopover::ThemePickerPopover(QWidget *parent)
     auto *rows = new QVBoxLayout;
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(kRowSpacing);
-    for (AppThemeType theme : allAppThemeTypes()) {
+    for (AppThemeType theme : EnumText::values<AppThemeType>()) {
         auto *row = new ThemePickerItemRow(theme, this);
         connect(
             row, &QAbstractButton::clicked, this, [theme] { manager().setCurrentTheme(theme); });

@@ -140,7 +140,7 @@ protected:
             }
             painter.setFont(segmentFont(selected));
             painter.setPen(selected ? Theme::textPrimary() : Theme::textSecondary());
-            painter.drawText(segment, Qt::AlignCenter, label(mode));
+            painter.drawText(segment, Qt::AlignCenter, EnumText::label(mode));
         }
     }
 
@@ -166,7 +166,7 @@ private:
     QSizeF segmentSize(int index) const
     {
         // Sized for the heavier weight, so selecting does not shift the segments.
-        const QSizeF text = Painting::textSize(label(modeAt(index)), segmentFont(true));
+        const QSizeF text = Painting::textSize(EnumText::label(modeAt(index)), segmentFont(true));
         return QSizeF(std::ceil(text.width()) + 16, std::ceil(text.height()) + 8);
     }
 

@@ -17,7 +17,7 @@ using Block = MarkdownBlock;
 
 void PrintTo(const MarkdownBlock &block, std::ostream *out)
 {
-    *out << caseName(block.kind()).toStdString();
+    *out << EnumText::text(block.kind()).toStdString();
     std::visit(
         [out](const auto &b) {
             using T = std::decay_t<decltype(b)>;

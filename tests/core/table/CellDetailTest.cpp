@@ -167,8 +167,8 @@ TEST(CellDetail, CurrentContentFollowsTheModeOnlyForJSON)
     EXPECT_EQ(text.currentContent(CellDetailViewMode::formatted), " 42 ");
     EXPECT_EQ(text.currentContent(CellDetailViewMode::raw), " 42 ");
 
-    EXPECT_EQ(rawValue(CellDetailViewMode::formatted), "formatted");
-    EXPECT_EQ(rawValue(CellDetailViewMode::raw), "raw");
-    EXPECT_EQ(label(CellDetailViewMode::formatted), "格式化 JSON");
-    EXPECT_EQ(label(CellDetailViewMode::raw), "原始文本 (Raw)");
+    EXPECT_EQ(EnumText::text(CellDetailViewMode::formatted), "formatted");
+    EXPECT_EQ(EnumText::text(CellDetailViewMode::raw), "raw");
+    EXPECT_EQ(EnumText::label(CellDetailViewMode::formatted), "格式化 JSON");
+    EXPECT_EQ(EnumText::label(CellDetailViewMode::raw), "原始文本 (Raw)");
 }

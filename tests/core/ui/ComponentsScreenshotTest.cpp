@@ -549,8 +549,8 @@ TEST(ThemePickerPopover, EscapeClosesIt)
 TEST(ThemePickerPopover, SwatchCharacters)
 {
     QString all;
-    for (AppThemeType theme : allAppThemeTypes())
-        all += swatchCharacter(theme);
+    for (AppThemeType theme : EnumText::values<AppThemeType>())
+        all += ThemeTexts::swatch(theme);
     EXPECT_EQ(all, QStringLiteral("橙蓝翠紫墨蒲"));
 }
 
@@ -579,7 +579,8 @@ TEST(ThemePickerPopover, Screenshots)
         EXPECT_NE(rowColour(2), Theme::cardBackground());
         EXPECT_NE(rowColour(0), Theme::cardBackground());
         EXPECT_NE(rowColour(0), rowColour(2));
-        QWidget *mode = popover.modeButtons().at(allAppearanceModes().indexOf(appearance.mode));
+        QWidget *mode
+            = popover.modeButtons().at(EnumText::values<AppearanceMode>().indexOf(appearance.mode));
         EXPECT_EQ(TestSupport::pixel(mode, QPoint(mode->width() / 2, 2)), Theme::accent());
     }
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);

@@ -41,7 +41,7 @@ QAbstractButton *modeButton(AppearanceMode mode, QWidget *parent)
     };
     auto *button = new PaintedButton(
         [mode, font] {
-            const QSizeF text = Painting::textSize(rawValue(mode), font());
+            const QSizeF text = Painting::textSize(EnumText::text(mode), font());
             return QSize(int(std::ceil(12 + 16 + 8 + text.width() + 12)), 20 + 18);
         },
         [mode, font](QPainter &painter, const QRectF &rect, bool) {
@@ -52,13 +52,13 @@ QAbstractButton *modeButton(AppearanceMode mode, QWidget *parent)
                 selected ? Theme::accent() : Theme::strongBorder(), 1);
             const QColor tint
                 = selected ? Painting::textColorOn(Theme::accent()) : Theme::textPrimary();
-            const QString label = rawValue(mode);
+            const QString label = EnumText::text(mode);
             const QFont labelFont = font();
             const qreal textWidth = Painting::textSize(label, labelFont).width();
             const qreal contentWidth = 16 + 8 + textWidth;
             const qreal x = box.center().x() - contentWidth / 2;
-            Painting::paintSymbol(painter, QRectF(x, box.center().y() - 8, 16, 16), iconName(mode),
-                tint, selected ? QFont::Bold : QFont::Medium);
+            Painting::paintSymbol(painter, QRectF(x, box.center().y() - 8, 16, 16),
+                EnumText::icon(mode), tint, selected ? QFont::Bold : QFont::Medium);
             painter.setFont(labelFont);
             painter.setPen(tint);
             painter.drawText(QRectF(x + 24, box.top(), textWidth + 2, box.height()),
@@ -66,8 +66,8 @@ QAbstractButton *modeButton(AppearanceMode mode, QWidget *parent)
         },
         parent);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setObjectName(QStringLiteral("appearanceMode_") + caseName(mode));
-    button->setAccessibleName(rawValue(mode));
+    button->setObjectName(QStringLiteral("appearanceMode_") + ThemeTexts::caseName(mode));
+    button->setAccessibleName(EnumText::text(mode));
     QObject::connect(button, &QAbstractButton::clicked, button,
         [mode] { ThemeManager::shared().setAppearanceMode(mode); });
     return button;
@@ -99,8 +99,8 @@ ThemeCardRow::ThemeCardRow(AppThemeType theme, QWidget *parent)
     : HoverButton(parent)
     , m_theme(theme)
 {
-    setObjectName(QStringLiteral("themeRow_") + caseName(theme));
-    setAccessibleName(rawValue(theme));
+    setObjectName(QStringLiteral("themeRow_") + ThemeTexts::caseName(theme));
+    setAccessibleName(EnumText::text(theme));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -155,11 +155,11 @@ void ThemeCardRow::paintEvent(QPaintEvent *)
         { Painting::withOpacity(own, 0.35), 3, QPointF(0, 1.5) });
     painter.setFont(Painting::font(18, QFont::Bold));
     painter.setPen(Painting::textColorOn(own));
-    painter.drawText(swatch, Qt::AlignCenter, swatchCharacter(m_theme));
+    painter.drawText(swatch, Qt::AlignCenter, ThemeTexts::swatch(m_theme));
 
     const qreal textX = swatch.right() + 14;
     const QFont font = nameFont();
-    const QString name = rawValue(m_theme);
+    const QString name = EnumText::text(m_theme);
     const QSizeF nameSize = Painting::textSize(name, font);
     const QRectF nameRect(textX, kRowPaddingY - 1, nameSize.width() + 1, 20);
     painter.setFont(font);
@@ -198,7 +198,7 @@ AppearanceSettingsSection::AppearanceSettingsSection(QWidget *parent)
         [this] { return modeNote(); }, modeCard));
     auto *modeRow = new QHBoxLayout;
     modeRow->setSpacing(12);
-    for (AppearanceMode mode : allAppearanceModes()) {
+    for (AppearanceMode mode : EnumText::values<AppearanceMode>()) {
         QAbstractButton *button = modeButton(mode, modeCard);
         modeRow->addWidget(button, 1);
         m_modeButtons.append(button);
@@ -213,7 +213,7 @@ AppearanceSettingsSection::AppearanceSettingsSection(QWidget *parent)
         [] { return QStringLiteral("实时自适应渲染"); }, paletteCard));
     auto *rows = new QVBoxLayout;
     rows->setSpacing(10);
-    for (AppThemeType theme : allAppThemeTypes()) {
+    for (AppThemeType theme : EnumText::values<AppThemeType>()) {
         auto *row = new ThemeCardRow(theme, paletteCard);
         connect(row, &QAbstractButton::clicked, row,
             [theme] { ThemeManager::shared().setCurrentTheme(theme); });

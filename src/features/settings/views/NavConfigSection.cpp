@@ -553,8 +553,8 @@ void NavConfigRow::paintEvent(QPaintEvent *)
     painter.setFont(descriptionFont);
     painter.setPen(Theme::textSecondary());
     painter.drawText(QRectF(x, middle + 1, textRight - x, 16), Qt::AlignLeft | Qt::AlignVCenter,
-        Painting::elided(
-            description(m_section), descriptionFont, std::max<qreal>(0, textRight - x)));
+        Painting::elided(NavSections::description(m_section), descriptionFont,
+            std::max<qreal>(0, textRight - x)));
 
     // Where a dragged row lands: a line with a dot above or below this row.
     if (m_owner.dropTargetSection() == m_section) {

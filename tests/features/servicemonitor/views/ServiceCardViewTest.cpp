@@ -182,7 +182,8 @@ TEST(ServiceCardView, FilledButtonsTakeTheirTextColourFromTheTheme)
             page.show();
             settle();
             ASSERT_FALSE(page.cards().isEmpty());
-            SCOPED_TRACE(caseName(theme).toStdString() + " " + caseName(mode).toStdString());
+            SCOPED_TRACE(ThemeTexts::caseName(theme).toStdString() + " "
+                + ThemeTexts::caseName(mode).toStdString());
             auto *start
                 = page.cards().first()->findChild<QWidget *>(QStringLiteral("serviceStartButton"));
             ASSERT_TRUE(start);

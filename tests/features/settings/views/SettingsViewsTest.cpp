@@ -314,7 +314,7 @@ TEST_F(SettingsViewsTest, SectionsInBothAppearances)
         ASSERT_TRUE(section);
         // The appearance in force is the mode drawn selected, and its note is the one shown.
         const AppearanceMode mode = ThemeManager::shared().appearanceMode();
-        const qsizetype shown = allAppearanceModes().indexOf(mode);
+        const qsizetype shown = EnumText::values<AppearanceMode>().indexOf(mode);
         ASSERT_GE(shown, 0);
         QAbstractButton *button = section->modeButtons().at(shown);
         EXPECT_EQ(TestSupport::pixel(button, QPoint(4, button->height() / 2)), Theme::accent());
