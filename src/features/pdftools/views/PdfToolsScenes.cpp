@@ -5,7 +5,8 @@
 
 #include "state/KeloState.h"
 
-#include <QCoreApplication>
+#include "platform/EventWait.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -25,9 +26,9 @@ void waitUntilIdle(PdfToolsViewModel &vm)
     const QDeadlineTimer deadline(20000);
     // Once more after the page has shown what arrived: its rows in view then ask for thumbnails.
     do {
-        while ((vm.workInFlight() > 0 || vm.isLoadingPages()) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        QCoreApplication::processEvents();
+        EventWait::until([&] { return vm.workInFlight() == 0 && !vm.isLoadingPages(); },
+            int(deadline.remainingTime()));
+        EventWait::during(0);
     } while (vm.workInFlight() > 0 && !deadline.hasExpired());
 }
 
