@@ -8,8 +8,8 @@
 
 #include "state/KeloState.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include "platform/EventWait.h"
+
 #include <QLineEdit>
 
 namespace SystemReportScenes {
@@ -33,9 +33,7 @@ void setUp(KeloState &state, QWidget *widget, const QString &name)
     page->openReport(ReportCategory::hardware);
     const DetailedSystemReportService &service
         = DetailedSystemReportService::keptBy(state.viewModel<SystemMonitorService>());
-    const QDeadlineTimer guard(kLoadGuardMs);
-    while (service.loadsInFlight() > 0 && !guard.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EventWait::until([&] { return service.loadsInFlight() == 0; }, kLoadGuardMs);
     auto *sheet = page->window()->findChild<SystemReportSheet *>();
     if (sheet && name == QLatin1String("report-search"))
         sheet->headerBar()->searchField()->setText(QStringLiteral("cpu"));
