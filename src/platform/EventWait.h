@@ -11,7 +11,9 @@ namespace EventWait {
 
 // Runs the event loop until done() holds or timeoutMs have passed; says whether done() holds.
 // done() must become true through something that arrives as an event on this thread: a value a
-// worker writes without one is only seen at the next event, at the latest at the time-out.
+// worker writes without one is only seen at the next event, at the latest at the time-out. done()
+// is called as the loop is about to sleep, so it must not run an event loop itself (no wait inside
+// it: a predicate that has to wait for an answer keeps the answer and asks again on the next call).
 bool until(const std::function<bool()> &done, int timeoutMs = 60000);
 
 // Runs the event loop for ms milliseconds (0: what is pending now).
