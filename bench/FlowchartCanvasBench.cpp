@@ -29,7 +29,7 @@ FlowchartCanvas::Scene makeScene()
     QRandomGenerator random(20240601);
     FlowchartCanvas::Scene scene;
     scene.hasDocument = true;
-    const QList<FlowchartShapeType> shapes = allFlowchartShapeTypes();
+    const QList<FlowchartShapeType> shapes = EnumText::values<FlowchartShapeType>();
     for (int i = 0; i < kNodeCount; ++i) {
         FlowchartNode node;
         node.id = QStringLiteral("node-%1").arg(i);
@@ -41,7 +41,7 @@ FlowchartCanvas::Scene makeScene()
         node.y = (i / kColumns) * 130 + random.bounded(30);
         scene.nodes.append(node);
     }
-    const QList<FlowchartAnchor> anchors = allFlowchartAnchors();
+    const QList<FlowchartAnchor> anchors = EnumText::values<FlowchartAnchor>();
     for (int i = 0; i < kEdgeCount; ++i) {
         const int from = i % kNodeCount;
         const int step = 1 + int(random.bounded(kColumns + 1));

@@ -27,7 +27,7 @@ Chart makeChart()
 {
     QRandomGenerator random(20240601);
     Chart chart;
-    const QList<FlowchartShapeType> shapes = allFlowchartShapeTypes();
+    const QList<FlowchartShapeType> shapes = EnumText::values<FlowchartShapeType>();
     for (int i = 0; i < kNodeCount; ++i) {
         FlowchartNode node;
         node.id = QStringLiteral("node-%1").arg(i);
@@ -38,7 +38,7 @@ Chart makeChart()
         node.y = (i / kColumns) * 150 + random.bounded(40);
         chart.nodes.append(node);
     }
-    const QList<FlowchartAnchor> anchors = allFlowchartAnchors();
+    const QList<FlowchartAnchor> anchors = EnumText::values<FlowchartAnchor>();
     for (int i = 0; i < kEdgeCount; ++i) {
         const int from = i % kNodeCount;
         const int step

@@ -26,7 +26,7 @@ FlowchartDocument makeChart(int index)
     chart.themeId = QStringLiteral("oceanBlue");
     chart.createdAt = Date { 1.7e9 + index * 60.0 };
     chart.updatedAt = chart.createdAt;
-    const QList<FlowchartShapeType> shapes = allFlowchartShapeTypes();
+    const QList<FlowchartShapeType> shapes = EnumText::values<FlowchartShapeType>();
     for (int i = 0; i < kNodesPerChart; ++i) {
         FlowchartNode node;
         node.id = FlowchartDocument::newId();

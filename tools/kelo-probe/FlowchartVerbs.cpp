@@ -119,13 +119,13 @@ int addNode(const QStringList &args)
 {
     const QString id = args.value(0);
     const auto shapeName = Probe::option(args, QStringLiteral("shape"));
-    const auto shape = shapeName ? flowchartShapeTypeFromRaw(*shapeName) : std::nullopt;
+    const auto shape = shapeName ? EnumText::value<FlowchartShapeType>(*shapeName) : std::nullopt;
     if (id.isEmpty() || !shapeName)
         return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
     if (!shape) {
         QStringList names;
-        for (FlowchartShapeType type : allFlowchartShapeTypes())
-            names << rawValue(type);
+        for (FlowchartShapeType type : EnumText::values<FlowchartShapeType>())
+            names << EnumText::text(type);
         return Probe::fail(QStringLiteral("unknown shape %1 (one of %2)")
                                .arg(*shapeName, names.join(QStringLiteral(", "))));
     }
@@ -176,7 +176,7 @@ int connect(const QStringList &args)
     for (const auto &[name, anchor] :
         { std::pair { "from-anchor", &fromAnchor }, std::pair { "to-anchor", &toAnchor } }) {
         if (const auto text = Probe::option(args, QLatin1String(name))) {
-            *anchor = flowchartAnchorFromRaw(*text);
+            *anchor = EnumText::value<FlowchartAnchor>(*text);
             if (!*anchor)
                 return Probe::fail(QStringLiteral("an anchor is top, bottom, left or right"));
         }
@@ -227,17 +227,16 @@ std::optional<QList<QPointF>> pointList(const nlohmann::json &value)
     return list;
 }
 
-// An optional enumeration key: absent or null gives nothing; another value must be a raw value.
+// An optional enumeration key: absent or null gives nothing; another value must be a stored text.
 template<typename Enum>
-bool optionalEnum(const nlohmann::json &line, const char *key,
-    std::optional<Enum> (*fromRaw)(const QString &), std::optional<Enum> &out)
+bool optionalEnum(const nlohmann::json &line, const char *key, std::optional<Enum> &out)
 {
     const auto found = line.find(key);
     if (found == line.end() || found->is_null())
         return true;
     if (!found->is_string())
         return false;
-    out = fromRaw(QString::fromStdString(found->get<std::string>()));
+    out = EnumText::value<Enum>(QString::fromStdString(found->get<std::string>()));
     return out.has_value();
 }
 
@@ -251,9 +250,8 @@ Json routeLine(const nlohmann::json &line)
     std::optional<FlowchartAnchor> fromAnchor;
     std::optional<FlowchartAnchor> toAnchor;
     std::optional<FlowchartLineStyle> style;
-    if (!optionalEnum(line, "fromAnchor", &flowchartAnchorFromRaw, fromAnchor)
-        || !optionalEnum(line, "toAnchor", &flowchartAnchorFromRaw, toAnchor)
-        || !optionalEnum(line, "style", &flowchartLineStyleFromRaw, style))
+    if (!optionalEnum(line, "fromAnchor", fromAnchor) || !optionalEnum(line, "toAnchor", toAnchor)
+        || !optionalEnum(line, "style", style))
         return Json { { "error",
             "an anchor is top, bottom, left or right; a style orthogonal, "
             "straight or curved" } };
@@ -282,8 +280,8 @@ Json routeLine(const nlohmann::json &line)
     for (int i = 0; i < 3 && i < geometry.arrowhead.elementCount(); ++i)
         arrow.append(geometry.arrowhead.elementAt(i));
     return Json {
-        { "fromAnchor", Probe::utf8(rawValue(edge.fromAnchor)) },
-        { "toAnchor", Probe::utf8(rawValue(edge.toAnchor)) },
+        { "fromAnchor", Probe::utf8(EnumText::text(edge.fromAnchor)) },
+        { "toAnchor", Probe::utf8(EnumText::text(edge.toAnchor)) },
         { "start", point(geometry.start) },
         { "end", point(geometry.end) },
         { "raw", points(raw) },
@@ -413,7 +411,7 @@ int paint(const QStringList &args)
     // An anchor drag in progress: from a node's side to the pointer (canvas units).
     if (const auto drag = Probe::option(args, QStringLiteral("drag"))) {
         const QStringList parts = drag->split(QLatin1Char(','));
-        const auto anchor = flowchartAnchorFromRaw(parts.value(1));
+        const auto anchor = EnumText::value<FlowchartAnchor>(parts.value(1));
         const auto pointer
             = pair(Probe::option(args, QStringLiteral("pointer")).value_or(QString()));
         if (parts.size() != 2 || !anchor || !pointer)
@@ -451,14 +449,15 @@ int hit(const QStringList &args)
         return *failed;
     const FlowchartCanvas::Scene scene = FlowchartCanvas::sceneOf(chart.viewModel);
     const FlowchartCanvas::Hit found = FlowchartCanvas::hitTest(scene, *at);
-    Json hitJson { { "kind", Probe::utf8(FlowchartCanvas::kindName(found.kind)) },
+    Json hitJson { { "kind", Probe::utf8(EnumText::text(found.kind)) },
         { "id", found.id.isEmpty() ? Json(nullptr) : Json(Probe::utf8(found.id)) },
-        { "anchor", found.anchor ? Json(Probe::utf8(rawValue(*found.anchor))) : Json(nullptr) } };
+        { "anchor",
+            found.anchor ? Json(Probe::utf8(EnumText::text(*found.anchor))) : Json(nullptr) } };
     Json drop = nullptr;
     if (const auto from = Probe::option(args, QStringLiteral("from"))) {
         if (const auto target = FlowchartCanvas::dropTarget(scene.nodes, *from, *at))
             drop = Json { { "id", Probe::utf8(target->nodeId) },
-                { "anchor", Probe::utf8(rawValue(target->anchor)) } };
+                { "anchor", Probe::utf8(EnumText::text(target->anchor)) } };
     }
     Probe::print(Json { { "hit", hitJson }, { "dropTarget", drop } });
     return 0;

@@ -93,14 +93,9 @@ constexpr EnumTextRow<ToolbarButton, 3> kToolbarButtons[] = {
 
 } // namespace
 
-QString toolbarButtonName(ToolbarButton button)
+EnumTextTable<ToolbarButton, 3> enumTextTable(ToolbarButton)
 {
-    return EnumText::text(kToolbarButtons, button);
-}
-
-QString toolbarButtonTitle(ToolbarButton button)
-{
-    return EnumText::text(kToolbarButtons, button, EnumText::label);
+    return kToolbarButtons;
 }
 
 QString toolbarButtonBadge(ToolbarButton button)
@@ -118,11 +113,6 @@ QString toolbarButtonBadge(ToolbarButton button)
     return {};
 }
 
-QString toolbarButtonSymbol(ToolbarButton button)
-{
-    return EnumText::text(kToolbarButtons, button, EnumText::icon);
-}
-
 QuickToolbar quickToolbar(const FlowchartNode &node)
 {
     const QFontMetricsF title(Fonts::font(11, QFont::Medium));
@@ -136,7 +126,7 @@ QuickToolbar quickToolbar(const FlowchartNode &node)
         const double rowHeight
             = std::max({ kSymbolSize, title.height(), badge.height() + 2 * kBadgePadY });
         const QSizeF size(2 * kButtonPadX + kSymbolSize + kButtonSpacing
-                + title.horizontalAdvance(toolbarButtonTitle(button)) + kButtonSpacing + badgeWidth,
+                + title.horizontalAdvance(EnumText::label(button)) + kButtonSpacing + badgeWidth,
             rowHeight + 2 * kButtonPadY);
         sizes.append(size);
         width += size.width();
@@ -259,9 +249,9 @@ constexpr EnumTextRow<Hit::Kind> kHitKindNames[] = {
 
 } // namespace
 
-QString kindName(Hit::Kind kind)
+EnumTextTable<Hit::Kind> enumTextTable(Hit::Kind)
 {
-    return EnumText::text(kHitKindNames, kind);
+    return kHitKindNames;
 }
 
 Hit hitTest(const Scene &scene, QPointF canvasPoint)
@@ -277,7 +267,7 @@ Hit hitTest(const Scene &scene, const QList<SceneEdge> &edges, QPointF canvasPoi
         const QuickToolbar toolbar = quickToolbar(*scene.node(*scene.selectedNodeId));
         for (const auto &[button, rect] : toolbar.buttons) {
             if (rect.contains(canvasPoint))
-                return { Hit::Kind::toolbar, toolbarButtonName(button), std::nullopt, button };
+                return { Hit::Kind::toolbar, EnumText::text(button), std::nullopt, button };
         }
         if (toolbar.card.contains(canvasPoint)) // the gaps between the buttons take no click
             return { Hit::Kind::toolbar, QString(), std::nullopt, std::nullopt };
@@ -286,7 +276,7 @@ Hit hitTest(const Scene &scene, const QList<SceneEdge> &edges, QPointF canvasPoi
     for (qsizetype i = scene.nodes.size() - 1; i >= 0; --i) {
         const FlowchartNode &node = scene.nodes.at(i);
         if (scene.showsHandles(node)) {
-            for (const FlowchartAnchor anchor : allFlowchartAnchors()) {
+            for (const FlowchartAnchor anchor : EnumText::values<FlowchartAnchor>()) {
                 const QPointF centre = FlowchartGeometry::flowchartAnchorPoint(node, anchor);
                 const QRectF square(centre.x() - handleHitSize / 2, centre.y() - handleHitSize / 2,
                     handleHitSize, handleHitSize);

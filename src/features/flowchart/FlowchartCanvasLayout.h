@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EnumText.h"
 #include "features/flowchart/FlowchartDocument.h"
 #include "features/flowchart/FlowchartGeometry.h"
 
@@ -76,11 +77,10 @@ struct QuickToolbar
     QRectF card;
     QList<std::pair<ToolbarButton, QRectF>> buttons;
 };
+// Its name ("connect", "edit", "duplicate", "delete"), title ("连线", ...) and symbol.
+EnumTextTable<ToolbarButton, 3> enumTextTable(ToolbarButton);
 QuickToolbar quickToolbar(const FlowchartNode &node);
-QString toolbarButtonName(ToolbarButton button); // "connect", "edit", "duplicate", "delete"
-QString toolbarButtonTitle(ToolbarButton button); // "连线", ...
 QString toolbarButtonBadge(ToolbarButton button); // "C", "Space", "Ctrl+D", "Del"
-QString toolbarButtonSymbol(ToolbarButton button);
 
 // Everything one paint of the canvas draws, copied from the view model at the moment of the
 // paint, plus the pointer's hover and the viewport.
@@ -143,8 +143,10 @@ struct Hit
     QString id; // node or edge id; the button's name for the toolbar
     std::optional<FlowchartAnchor> anchor; // for handles
     std::optional<ToolbarButton> button;
+
+    // Its case name ("background", "toolbar", ...).
+    friend EnumTextTable<Kind> enumTextTable(Kind);
 };
-QString kindName(Hit::Kind kind);
 Hit hitTest(const Scene &scene, QPointF canvasPoint);
 // The same with the edges' geometry computed once for the paint.
 Hit hitTest(const Scene &scene, const QList<SceneEdge> &edges, QPointF canvasPoint);

@@ -98,7 +98,10 @@ struct FlowchartDocument
 
     bool operator==(const FlowchartDocument &) const = default;
 
-    FlowchartThemeType theme() const { return flowchartThemeOrDefault(themeId); }
+    FlowchartThemeType theme() const
+    {
+        return EnumText::valueOr(themeId, FlowchartThemeType::classicLight);
+    }
     // First node or edge with the id; null when there is none.
     const FlowchartNode *node(const QString &nodeId) const;
     const FlowchartEdge *edge(const QString &edgeId) const;
@@ -133,7 +136,10 @@ struct FlowchartSummary
 
     bool operator==(const FlowchartSummary &) const = default;
 
-    FlowchartThemeType theme() const { return flowchartThemeOrDefault(themeId); }
+    FlowchartThemeType theme() const
+    {
+        return EnumText::valueOr(themeId, FlowchartThemeType::classicLight);
+    }
 
     static FlowchartSummary of(const FlowchartDocument &document)
     {

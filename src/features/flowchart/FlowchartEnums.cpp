@@ -4,11 +4,11 @@
 
 namespace {
 
-constexpr EnumTextRow<FlowchartAnchor> kAnchorTexts[] = {
-    { FlowchartAnchor::top, u"top" },
-    { FlowchartAnchor::bottom, u"bottom" },
-    { FlowchartAnchor::left, u"left" },
-    { FlowchartAnchor::right, u"right" },
+constexpr EnumTextRow<FlowchartAnchor, 2> kAnchorTexts[] = {
+    { FlowchartAnchor::top, u"top", u"上" },
+    { FlowchartAnchor::bottom, u"bottom", u"下" },
+    { FlowchartAnchor::left, u"left", u"左" },
+    { FlowchartAnchor::right, u"right", u"右" },
 };
 
 constexpr EnumTextRow<FlowchartShapeType, 2> kShapeTexts[] = {
@@ -22,10 +22,10 @@ constexpr EnumTextRow<FlowchartShapeType, 2> kShapeTexts[] = {
     { FlowchartShapeType::cloud, u"cloud", u"外部服务" },
 };
 
-constexpr EnumTextRow<FlowchartLineStyle> kLineStyleTexts[] = {
-    { FlowchartLineStyle::orthogonal, u"orthogonal" },
-    { FlowchartLineStyle::straight, u"straight" },
-    { FlowchartLineStyle::curved, u"curved" },
+constexpr EnumTextRow<FlowchartLineStyle, 2> kLineStyleTexts[] = {
+    { FlowchartLineStyle::orthogonal, u"orthogonal", u"直角折线" },
+    { FlowchartLineStyle::straight, u"straight", u"直线" },
+    { FlowchartLineStyle::curved, u"curved", u"平滑曲线" },
 };
 
 constexpr EnumTextRow<FlowchartThemeType, 2> kThemeTexts[] = {
@@ -36,91 +36,36 @@ constexpr EnumTextRow<FlowchartThemeType, 2> kThemeTexts[] = {
     { FlowchartThemeType::darkSlate, u"darkSlate", u"暗色极客 (Dark)" },
 };
 
-constexpr EnumTextRow<FlowchartSidebarTab> kSidebarTabTexts[] = {
-    { FlowchartSidebarTab::documents, u"documents" },
-    { FlowchartSidebarTab::shapes, u"shapes" },
+constexpr EnumTextRow<FlowchartSidebarTab, 3> kSidebarTabTexts[] = {
+    { FlowchartSidebarTab::documents, u"documents", u"文档列表", u"doc.text.magnifyingglass" },
+    { FlowchartSidebarTab::shapes, u"shapes", u"图形库", u"square.on.circle" },
 };
 
 } // namespace
 
-QList<FlowchartAnchor> allFlowchartAnchors()
+EnumTextTable<FlowchartAnchor, 2> enumTextTable(FlowchartAnchor)
 {
-    return EnumText::values(kAnchorTexts);
+    return kAnchorTexts;
 }
 
-QList<FlowchartShapeType> allFlowchartShapeTypes()
+EnumTextTable<FlowchartShapeType, 2> enumTextTable(FlowchartShapeType)
 {
-    return EnumText::values(kShapeTexts);
+    return kShapeTexts;
 }
 
-QList<FlowchartLineStyle> allFlowchartLineStyles()
+EnumTextTable<FlowchartLineStyle, 2> enumTextTable(FlowchartLineStyle)
 {
-    return EnumText::values(kLineStyleTexts);
+    return kLineStyleTexts;
 }
 
-QList<FlowchartThemeType> allFlowchartThemeTypes()
+EnumTextTable<FlowchartThemeType, 2> enumTextTable(FlowchartThemeType)
 {
-    return EnumText::values(kThemeTexts);
+    return kThemeTexts;
 }
 
-QString rawValue(FlowchartAnchor anchor)
+EnumTextTable<FlowchartSidebarTab, 3> enumTextTable(FlowchartSidebarTab)
 {
-    return EnumText::text(kAnchorTexts, anchor);
-}
-
-QString rawValue(FlowchartShapeType shape)
-{
-    return EnumText::text(kShapeTexts, shape);
-}
-
-QString rawValue(FlowchartLineStyle style)
-{
-    return EnumText::text(kLineStyleTexts, style);
-}
-
-QString rawValue(FlowchartThemeType theme)
-{
-    return EnumText::text(kThemeTexts, theme);
-}
-
-QString rawValue(FlowchartSidebarTab tab)
-{
-    return EnumText::text(kSidebarTabTexts, tab);
-}
-
-std::optional<FlowchartAnchor> flowchartAnchorFromRaw(const QString &raw)
-{
-    return EnumText::value(kAnchorTexts, raw);
-}
-
-std::optional<FlowchartShapeType> flowchartShapeTypeFromRaw(const QString &raw)
-{
-    return EnumText::value(kShapeTexts, raw);
-}
-
-std::optional<FlowchartLineStyle> flowchartLineStyleFromRaw(const QString &raw)
-{
-    return EnumText::value(kLineStyleTexts, raw);
-}
-
-std::optional<FlowchartThemeType> flowchartThemeTypeFromRaw(const QString &raw)
-{
-    return EnumText::value(kThemeTexts, raw);
-}
-
-FlowchartThemeType flowchartThemeOrDefault(const QString &raw)
-{
-    return EnumText::valueOr(kThemeTexts, raw, FlowchartThemeType::classicLight);
-}
-
-QString displayName(FlowchartShapeType shape)
-{
-    return EnumText::text(kShapeTexts, shape, EnumText::label);
-}
-
-QString displayName(FlowchartThemeType theme)
-{
-    return EnumText::text(kThemeTexts, theme, EnumText::label);
+    return kSidebarTabTexts;
 }
 
 QSizeF defaultNodeSize(FlowchartShapeType shape)

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QList>
+#include "core/EnumText.h"
+
 #include <QSizeF>
-#include <QString>
 
-#include <optional>
-
-// The small vocabularies of a flowchart. Each raw value is the case name, which is also the form
-// stored in the node and edge JSON (and, for themes, in the document's themeId). Reading a raw
-// value is exact: any other text gives nothing.
+// The small vocabularies of a flowchart. Each stored text is the case name, which is also the form
+// stored in the node and edge JSON (and, for themes, in the document's themeId). Reading a stored
+// text is exact: any other text gives nothing. Every reader of a document's themeId reads an
+// unknown id as classicLight.
 
 // A side of a node where a line attaches.
 enum class FlowchartAnchor { top, bottom, left, right };
@@ -25,26 +24,16 @@ enum class FlowchartThemeType { classicLight, oceanBlue, freshMint, modernOrange
 // The two tabs of the flowchart sidebar.
 enum class FlowchartSidebarTab { documents, shapes };
 
-QList<FlowchartAnchor> allFlowchartAnchors();
-QList<FlowchartShapeType> allFlowchartShapeTypes();
-QList<FlowchartLineStyle> allFlowchartLineStyles();
-QList<FlowchartThemeType> allFlowchartThemeTypes();
-
-QString rawValue(FlowchartAnchor anchor);
-QString rawValue(FlowchartShapeType shape);
-QString rawValue(FlowchartLineStyle style);
-QString rawValue(FlowchartThemeType theme);
-QString rawValue(FlowchartSidebarTab tab);
-
-std::optional<FlowchartAnchor> flowchartAnchorFromRaw(const QString &raw);
-std::optional<FlowchartShapeType> flowchartShapeTypeFromRaw(const QString &raw);
-std::optional<FlowchartLineStyle> flowchartLineStyleFromRaw(const QString &raw);
-std::optional<FlowchartThemeType> flowchartThemeTypeFromRaw(const QString &raw);
-// What every reader of a document's themeId uses: an unknown id reads as classicLight.
-FlowchartThemeType flowchartThemeOrDefault(const QString &raw);
-
-QString displayName(FlowchartShapeType shape); // "起止节点", ...
-QString displayName(FlowchartThemeType theme); // "经典明亮 (Classic)", ...
+// Its case name and label ("上", ...).
+EnumTextTable<FlowchartAnchor, 2> enumTextTable(FlowchartAnchor);
+// Its case name and label ("起止节点", ...).
+EnumTextTable<FlowchartShapeType, 2> enumTextTable(FlowchartShapeType);
+// Its case name and label ("直角折线", ...).
+EnumTextTable<FlowchartLineStyle, 2> enumTextTable(FlowchartLineStyle);
+// Its case name and label ("经典明亮 (Classic)", ...).
+EnumTextTable<FlowchartThemeType, 2> enumTextTable(FlowchartThemeType);
+// Its case name, title ("文档列表", "图形库") and symbol.
+EnumTextTable<FlowchartSidebarTab, 3> enumTextTable(FlowchartSidebarTab);
 
 // The size a new node of the shape gets (width × height, points).
 QSizeF defaultNodeSize(FlowchartShapeType shape);

@@ -1,5 +1,7 @@
 #include "features/flowchart/FlowchartKeys.h"
 
+#include "core/EnumText.h"
+
 namespace FlowchartKeys {
 
 namespace {
@@ -11,39 +13,29 @@ Decision act(Action action, QPointF step = {})
     return { action, step };
 }
 
+constexpr EnumTextRow<Action> kActionNames[] = {
+    { Action::none, u"none" },
+    { Action::saveDocument, u"saveDocument" },
+    { Action::undo, u"undo" },
+    { Action::redo, u"redo" },
+    { Action::deleteSelection, u"deleteSelection" },
+    { Action::duplicateSelectedNode, u"duplicateSelectedNode" },
+    { Action::beginInlineEdit, u"beginInlineEdit" },
+    { Action::cancelEditing, u"cancelEditing" },
+    { Action::cancelConnectMode, u"cancelConnectMode" },
+    { Action::resetAnchorDrag, u"resetAnchorDrag" },
+    { Action::deselect, u"deselect" },
+    { Action::toggleConnectMode, u"toggleConnectMode" },
+    { Action::moveNode, u"moveNode" },
+};
+
 } // namespace
 
 QString Decision::name() const
 {
-    switch (action) {
-    case Action::none:
-        return QStringLiteral("none");
-    case Action::saveDocument:
-        return QStringLiteral("saveDocument");
-    case Action::undo:
-        return QStringLiteral("undo");
-    case Action::redo:
-        return QStringLiteral("redo");
-    case Action::deleteSelection:
-        return QStringLiteral("deleteSelection");
-    case Action::duplicateSelectedNode:
-        return QStringLiteral("duplicateSelectedNode");
-    case Action::beginInlineEdit:
-        return QStringLiteral("beginInlineEdit");
-    case Action::cancelEditing:
-        return QStringLiteral("cancelEditing");
-    case Action::cancelConnectMode:
-        return QStringLiteral("cancelConnectMode");
-    case Action::resetAnchorDrag:
-        return QStringLiteral("resetAnchorDrag");
-    case Action::deselect:
-        return QStringLiteral("deselect");
-    case Action::toggleConnectMode:
-        return QStringLiteral("toggleConnectMode");
-    case Action::moveNode:
+    if (action == Action::moveNode)
         return QStringLiteral("moveNode:%1,%2").arg(step.x()).arg(step.y());
-    }
-    return {};
+    return EnumText::text(kActionNames, action);
 }
 
 Decision decide(const State &state, int key, Qt::KeyboardModifiers modifiers)

@@ -635,7 +635,7 @@ void paintHandles(QPainter &painter, const NodeLook &look, const QRectF &frame)
     if (look.handlesOpacity < 1)
         painter.setOpacity(opacity * look.handlesOpacity);
     const QColor accent = QColor::fromRgba(look.accent);
-    for (const FlowchartAnchor anchor : allFlowchartAnchors()) {
+    for (const FlowchartAnchor anchor : EnumText::values<FlowchartAnchor>()) {
         const QPointF centre = FlowchartGeometry::flowchartAnchorPoint(frame, anchor);
         const bool active = look.activeAnchor == anchor;
         const double r = FlowchartCanvas::handleSize / 2;
@@ -938,7 +938,7 @@ public:
         key.colors = { FlowchartPalette::canvasBackgroundColor(scene.theme).rgba(),
             FlowchartPalette::gridLineColor(scene.theme).rgba(), Theme::accent().rgba(),
             Theme::textPrimary().rgba(), Theme::strongBorder().rgba() };
-        for (const FlowchartThemeType theme : allFlowchartThemeTypes())
+        for (const FlowchartThemeType theme : EnumText::values<FlowchartThemeType>())
             key.colors.append(colorFromHex(FlowchartPalette::defaultLineColorHex(theme)).rgba());
         const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
         key.phase = QPoint(int(std::lround((origin.x() - whole.x()) * 256)),
@@ -1139,10 +1139,10 @@ void paintQuickToolbarCard(QPainter &painter, const FlowchartNode &node)
         const QColor foreground = destructive ? Theme::danger() : Theme::textPrimary();
         double x = rect.left() + 6;
         const double cy = rect.center().y();
-        Symbols::paint(&painter, QRectF(x, cy - 5.5, 11, 11),
-            FlowchartCanvas::toolbarButtonSymbol(button), foreground, QFont::DemiBold);
+        Symbols::paint(&painter, QRectF(x, cy - 5.5, 11, 11), EnumText::icon(button), foreground,
+            QFont::DemiBold);
         x += 11 + 4;
-        const QString title = FlowchartCanvas::toolbarButtonTitle(button);
+        const QString title = EnumText::label(button);
         const double titleWidth = titleMetrics.horizontalAdvance(title);
         painter.setFont(titleFont);
         painter.setPen(foreground);

@@ -65,8 +65,8 @@ const SqlTable<&FlowchartSummary::id> kFlowchartList("flowchart_documents", null
             [](const SqlStatement &statement, int column, FlowchartSummary &summary, const char *) {
                 static const QStringList themes = [] {
                     QStringList ids;
-                    for (FlowchartThemeType theme : allFlowchartThemeTypes())
-                        ids.append(rawValue(theme));
+                    for (FlowchartThemeType theme : EnumText::values<FlowchartThemeType>())
+                        ids.append(EnumText::text(theme));
                     return ids;
                 }();
                 summary.themeId = DocumentTable::sharedText(statement.utf8(column), themes);

@@ -319,9 +319,9 @@ void FlowchartViewModel::switchTheme(FlowchartThemeType theme)
         return;
     const Batch batch(m_changes);
     FlowchartDocument document = *selectedDocument();
-    document.themeId = rawValue(theme);
+    document.themeId = EnumText::text(theme);
     commit(std::move(document));
-    showToast(QStringLiteral("已切换主题: ") + displayName(theme));
+    showToast(QStringLiteral("已切换主题: ") + EnumText::label(theme));
 }
 
 bool FlowchartViewModel::saveDocument(bool isAutoSave)

@@ -101,7 +101,7 @@ void FlowchartViewModel::addNode(FlowchartShapeType shape, std::optional<QPointF
     FlowchartNode node;
     node.id = FlowchartDocument::newId();
     node.shapeType = shape;
-    node.text = displayName(shape);
+    node.text = EnumText::label(shape);
     node.x = x;
     node.y = y;
     node.width = size.width();

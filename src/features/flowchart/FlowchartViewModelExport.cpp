@@ -87,7 +87,7 @@ QString FlowchartViewModel::markdownDescription() const
     QString text = QStringLiteral("# 流程图架构说明: ") + document.title + QStringLiteral("\n\n");
     text += QStringLiteral("## 图元节点清单 (%1 个)\n").arg(document.nodes.size());
     for (const FlowchartNode &node : document.nodes) {
-        text += QStringLiteral("- [") + displayName(node.shapeType) + QStringLiteral("] ")
+        text += QStringLiteral("- [") + EnumText::label(node.shapeType) + QStringLiteral("] ")
             + (node.text.isEmpty() ? QStringLiteral("未命名步骤") : node.text) + u'\n';
     }
     text += QStringLiteral("\n## 业务流转拓扑 (%1 条连线)\n").arg(document.edges.size());

@@ -191,8 +191,8 @@ TEST_F(FlowchartExportViewModelTest, DescribesNodesAndConnections)
         QStringLiteral(
             "# 流程图架构说明: 审批\n\n## 图元节点清单 (2 个)\n- [%1] 开始\n- [%2] 未命名步骤\n\n"
             "## 业务流转拓扑 (2 条连线)\n- 开始 --[]--> \n-  ----> 未知\n")
-            .arg(displayName(FlowchartShapeType::startEnd),
-                displayName(FlowchartShapeType::process)));
+            .arg(EnumText::label(FlowchartShapeType::startEnd),
+                EnumText::label(FlowchartShapeType::process)));
     const nlohmann::json json = nlohmann::json::parse(viewModel->exportJSONString().toStdString());
     EXPECT_EQ(json["title"], "审批");
     EXPECT_EQ(json["nodes"].size(), 2u);

@@ -145,7 +145,7 @@ TEST_F(FlowchartRepositoryTest, ThemesReadUnknownIdsAsClassicAndFollowTheAppeara
     FlowchartDocument document;
     document.themeId = QStringLiteral("neon");
     EXPECT_EQ(document.theme(), FlowchartThemeType::classicLight);
-    EXPECT_EQ(displayName(document.theme()), QStringLiteral("经典明亮 (Classic)"));
+    EXPECT_EQ(EnumText::label(document.theme()), QStringLiteral("经典明亮 (Classic)"));
     {
         const Theme::AppearanceScope dark(true);
         EXPECT_EQ(
@@ -179,7 +179,7 @@ TEST_F(FlowchartRepositoryTest, EachThemeHasOneSwatchColour)
 {
     const QStringList expected { "374151", "1976D2", "2E7D32", "D97B29", "9CA3AF" };
     QStringList swatches;
-    for (const FlowchartThemeType theme : allFlowchartThemeTypes())
+    for (const FlowchartThemeType theme : EnumText::values<FlowchartThemeType>())
         swatches.append(FlowchartPalette::swatchColorHex(theme));
     EXPECT_EQ(swatches, expected);
 }

@@ -75,7 +75,7 @@ QList<DocumentListSidebar::Entry> FlowchartDocumentsList::shownEntries() const
         if (dot == dots.cend()) {
             dot = dots.insert(document.themeId,
                 colorFromHex(FlowchartPalette::defaultLineColorHex(
-                    flowchartThemeOrDefault(document.themeId))));
+                    EnumText::valueOr(document.themeId, FlowchartThemeType::classicLight))));
         }
         Entry &entry = entries.emplace_back();
         entry.id = document.id;

@@ -23,34 +23,6 @@
 
 namespace {
 
-QString anchorText(FlowchartAnchor anchor)
-{
-    switch (anchor) {
-    case FlowchartAnchor::top:
-        return QStringLiteral("上");
-    case FlowchartAnchor::bottom:
-        return QStringLiteral("下");
-    case FlowchartAnchor::left:
-        return QStringLiteral("左");
-    case FlowchartAnchor::right:
-        return QStringLiteral("右");
-    }
-    return {};
-}
-
-QString lineStyleText(FlowchartLineStyle style)
-{
-    switch (style) {
-    case FlowchartLineStyle::orthogonal:
-        return QStringLiteral("直角折线");
-    case FlowchartLineStyle::straight:
-        return QStringLiteral("直线");
-    case FlowchartLineStyle::curved:
-        return QStringLiteral("平滑曲线");
-    }
-    return {};
-}
-
 QLabel *themedLabel(const QString &text, qreal size, QFont::Weight weight,
     std::function<QColor()> color, QWidget *parent)
 {
@@ -422,8 +394,8 @@ QWidget *FlowchartInspectorView::buildEdgeAnchorGroup()
         columnLayout->addWidget(themedLabel(
             title, 10, QFont::Normal, [] { return Theme::textTertiary(); }, column));
         auto *menu = new QComboBox(column);
-        for (const FlowchartAnchor anchor : allFlowchartAnchors())
-            menu->addItem(anchorText(anchor), int(anchor));
+        for (const FlowchartAnchor anchor : EnumText::values<FlowchartAnchor>())
+            menu->addItem(EnumText::label(anchor), int(anchor));
         connect(menu, &QComboBox::activated, this, [this, menu, source](int index) {
             if (m_refreshing)
                 return;
@@ -477,10 +449,10 @@ QWidget *FlowchartInspectorView::buildEdgeStyleGroup()
         QStringLiteral("风格"), 12, QFont::Normal, [] { return Theme::textPrimary(); },
         segmentRow));
     segments->addSpacing(8);
-    const QList<FlowchartLineStyle> styles = allFlowchartLineStyles();
+    const QList<FlowchartLineStyle> styles = EnumText::values<FlowchartLineStyle>();
     for (qsizetype i = 0; i < styles.size(); ++i) {
         const FlowchartLineStyle style = styles.at(i);
-        const QString text = lineStyleText(style);
+        const QString text = EnumText::label(style);
         const QFont font = Painting::font(11, QFont::Medium);
         auto *segment = stretchingPaintedButton(
             24,
@@ -499,7 +471,7 @@ QWidget *FlowchartInspectorView::buildEdgeStyleGroup()
                 painter.drawText(rect, Qt::AlignCenter, text);
             },
             segmentRow);
-        segment->setObjectName(QStringLiteral("style:") + rawValue(style));
+        segment->setObjectName(QStringLiteral("style:") + EnumText::text(style));
         connect(segment, &QAbstractButton::clicked, this, [this, style] {
             commitPendingEdits();
             if (const auto edge = m_viewModel.selectedEdge())
@@ -524,8 +496,8 @@ QWidget *FlowchartInspectorView::buildThemeList(QWidget *parent)
     auto *rowsLayout = new QVBoxLayout(rows);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
     rowsLayout->setSpacing(6);
-    for (const FlowchartThemeType theme : allFlowchartThemeTypes()) {
-        const QString name = displayName(theme);
+    for (const FlowchartThemeType theme : EnumText::values<FlowchartThemeType>()) {
+        const QString name = EnumText::label(theme);
         const int height = int(Painting::textSize(name, Painting::font(12)).height()) + 14;
         auto *button = stretchingPaintedButton(
             height,
@@ -549,7 +521,7 @@ QWidget *FlowchartInspectorView::buildThemeList(QWidget *parent)
                         QStringLiteral("checkmark"), Theme::accent(), QFont::Bold);
             },
             rows);
-        button->setObjectName(QStringLiteral("theme:") + rawValue(theme));
+        button->setObjectName(QStringLiteral("theme:") + EnumText::text(theme));
         connect(button, &QAbstractButton::clicked, this, [this, theme] {
             commitPendingEdits();
             m_viewModel.switchTheme(theme);
@@ -593,7 +565,7 @@ void FlowchartInspectorView::refresh()
     m_nodeSection->setVisible(node.has_value());
     m_edgeSection->setVisible(edge.has_value());
     if (node) {
-        m_shapeName->setText(displayName(node->shapeType));
+        m_shapeName->setText(EnumText::label(node->shapeType));
         // A field being typed in keeps its text (the stored one may be trimmed or older).
         if (!m_pendingNodeId && m_nodeText->text() != node->text)
             m_nodeText->setText(node->text);

@@ -24,18 +24,6 @@
 
 namespace {
 
-QString tabSymbol(FlowchartSidebarTab tab)
-{
-    return tab == FlowchartSidebarTab::documents ? QStringLiteral("doc.text.magnifyingglass")
-                                                 : QStringLiteral("square.on.circle");
-}
-
-QString tabTitle(FlowchartSidebarTab tab)
-{
-    return tab == FlowchartSidebarTab::documents ? QStringLiteral("文档列表")
-                                                 : QStringLiteral("图形库");
-}
-
 // The outline a palette entry previews (the process shape with a radius of 3 here).
 QPainterPath previewPath(FlowchartShapeType shape, const QRectF &rect)
 {
@@ -61,9 +49,8 @@ FlowchartSidebarView::FlowchartSidebarView(FlowchartViewModel &viewModel, QWidge
     auto *tabLayout = new QHBoxLayout(tabBar);
     tabLayout->setContentsMargins(10, 10, 10, 8);
     tabLayout->setSpacing(4);
-    for (const FlowchartSidebarTab tab :
-        { FlowchartSidebarTab::documents, FlowchartSidebarTab::shapes }) {
-        const QString title = tabTitle(tab);
+    for (const FlowchartSidebarTab tab : EnumText::values<FlowchartSidebarTab>()) {
+        const QString title = EnumText::label(tab);
         const QFont font = Painting::font(12, QFont::DemiBold);
         const QSizeF size = Painting::textSize(title, font);
         auto *button = new PaintedButton(
@@ -75,7 +62,7 @@ FlowchartSidebarView::FlowchartSidebarView(FlowchartViewModel &viewModel, QWidge
                     Painting::paintRoundedRect(painter, rect, 6, Theme::accentSoft());
                 const QColor color = current ? Theme::accent() : Theme::textSecondary();
                 Painting::paintSymbol(painter,
-                    QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11), tabSymbol(tab),
+                    QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11), EnumText::icon(tab),
                     color);
                 painter.setFont(Painting::font(12, current ? QFont::DemiBold : QFont::Medium));
                 painter.setPen(color);
@@ -84,7 +71,7 @@ FlowchartSidebarView::FlowchartSidebarView(FlowchartViewModel &viewModel, QWidge
                     Qt::AlignVCenter | Qt::AlignLeft, title);
             },
             tabBar);
-        button->setObjectName(QStringLiteral("tab:") + rawValue(tab));
+        button->setObjectName(QStringLiteral("tab:") + EnumText::text(tab));
         connect(button, &QAbstractButton::clicked, this,
             [this, tab] { m_viewModel.setSidebarTab(tab); });
         m_tabs.append(button);
@@ -118,10 +105,10 @@ QWidget *FlowchartSidebarView::buildShapesTab()
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(10);
-    const QList<FlowchartShapeType> shapes = allFlowchartShapeTypes();
+    const QList<FlowchartShapeType> shapes = EnumText::values<FlowchartShapeType>();
     for (qsizetype i = 0; i < shapes.size(); ++i) {
         const FlowchartShapeType shape = shapes.at(i);
-        const QString name = displayName(shape);
+        const QString name = EnumText::label(shape);
         const QFont font = Painting::font(11, QFont::Medium);
         const double textHeight = Painting::textSize(name, font).height();
         auto *cell = stretchingPaintedButton(
@@ -144,7 +131,7 @@ QWidget *FlowchartSidebarView::buildShapesTab()
                     Qt::AlignCenter, Painting::elided(name, font, rect.width() - 8));
             },
             content);
-        cell->setObjectName(QStringLiteral("shape:") + rawValue(shape));
+        cell->setObjectName(QStringLiteral("shape:") + EnumText::text(shape));
         cell->setToolTip(QStringLiteral("添加「") + name + QStringLiteral("」"));
         connect(
             cell, &QAbstractButton::clicked, this, [this, shape] { m_viewModel.addNode(shape); });

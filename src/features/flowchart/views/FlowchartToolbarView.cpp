@@ -249,8 +249,8 @@ void FlowchartToolbarView::buildThemeMenu()
     m_themeButton->setObjectName(QStringLiteral("themeMenu"));
     m_themeButton->setToolTip(QStringLiteral("选择流程图主题与线条配色"));
     m_themeMenu = new QMenu(this);
-    for (const FlowchartThemeType theme : allFlowchartThemeTypes()) {
-        QAction *action = m_themeMenu->addAction(displayName(theme));
+    for (const FlowchartThemeType theme : EnumText::values<FlowchartThemeType>()) {
+        QAction *action = m_themeMenu->addAction(EnumText::label(theme));
         action->setCheckable(true);
         action->setData(int(theme));
         connect(

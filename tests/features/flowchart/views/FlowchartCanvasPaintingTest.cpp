@@ -29,7 +29,7 @@ FlowchartCanvas::Scene chart()
 {
     FlowchartCanvas::Scene scene;
     scene.hasDocument = true;
-    const QList<FlowchartShapeType> shapes = allFlowchartShapeTypes();
+    const QList<FlowchartShapeType> shapes = EnumText::values<FlowchartShapeType>();
     for (int i = 0; i < 12; ++i) {
         FlowchartNode item = node(QStringLiteral("n%1").arg(i), 30 + (i % 4) * 170,
             40 + (i / 4) * 130, 120, 56, QStringLiteral("步骤 %1").arg(i));
