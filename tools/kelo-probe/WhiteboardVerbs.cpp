@@ -351,7 +351,7 @@ struct Step
     }
     WhiteboardAnchor anchor() const
     {
-        const auto anchor = WhiteboardEnums::anchorFromRaw(text("anchor"));
+        const auto anchor = EnumText::value<WhiteboardAnchor>(text("anchor"));
         if (!anchor)
             throw StepError { "unknown anchor" };
         return *anchor;
@@ -566,13 +566,13 @@ int route(const QStringList &args)
 {
     const auto from = numbers(Probe::option(args, QStringLiteral("from")), 4);
     const auto to = numbers(Probe::option(args, QStringLiteral("to")), 4);
-    const auto fromAnchor = WhiteboardEnums::anchorFromRaw(
+    const auto fromAnchor = EnumText::value<WhiteboardAnchor>(
         Probe::option(args, QStringLiteral("from-anchor")).value_or(QString()));
-    const auto toAnchor = WhiteboardEnums::anchorFromRaw(
+    const auto toAnchor = EnumText::value<WhiteboardAnchor>(
         Probe::option(args, QStringLiteral("to-anchor")).value_or(QString()));
-    const auto style = WhiteboardEnums::lineStyleFromRaw(
+    const auto style = EnumText::value<WhiteboardLineStyle>(
         Probe::option(args, QStringLiteral("style")).value_or(QStringLiteral("curved")));
-    const auto arrow = WhiteboardEnums::arrowTypeFromRaw(
+    const auto arrow = EnumText::value<WhiteboardArrowType>(
         Probe::option(args, QStringLiteral("arrow")).value_or(QStringLiteral("end")));
     if (!from || !to || !fromAnchor || !toAnchor || !style || !arrow)
         return Probe::fail(QStringLiteral("usage: whiteboard route --from X,Y,W,H --from-anchor "
@@ -633,7 +633,7 @@ int wheel(const QStringList &args)
     vm.setPanOffset(QSizeF(pan->at(0), pan->at(1)));
     const auto action = WhiteboardCanvasInput::apply(vm, input, QPointF(at->at(0), at->at(1)));
     Probe::print(Json {
-        { "action", Probe::utf8(WhiteboardCanvasInput::actionName(action)) },
+        { "action", Probe::utf8(EnumText::text(action)) },
         { "zoom", vm.zoom() },
         { "panOffset", { vm.panOffset().width(), vm.panOffset().height() } },
     });

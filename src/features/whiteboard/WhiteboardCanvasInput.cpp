@@ -68,9 +68,9 @@ constexpr EnumTextRow<Decision::Action> kDecisionActionNames[] = {
 
 } // namespace
 
-QString actionName(Decision::Action action)
+EnumTextTable<Decision::Action> enumTextTable(Decision::Action)
 {
-    return EnumText::text(kDecisionActionNames, action);
+    return kDecisionActionNames;
 }
 
 QString zoomPercentText(double zoom)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
@@ -33,13 +35,14 @@ struct Decision
     Action action = Action::pass;
     QSizeF pan; // added to the pan offset
     double zoomFactor = 1; // the zoom is multiplied by it
+
+    // Its case name ("pan", "zoom", "pass").
+    friend EnumTextTable<Action> enumTextTable(Action);
 };
 
 Decision decide(const Wheel &wheel);
 // Carries the decision out on the view model at the pointer (canvas points).
 Decision::Action apply(WhiteboardViewModel &viewModel, const Wheel &wheel, QPointF at);
-
-QString actionName(Decision::Action action);
 
 // The zoom panel's percentage: the whole percent, truncated ("114%" for 1.15).
 QString zoomPercentText(double zoom);

@@ -186,16 +186,15 @@ template<auto member> constexpr JsonField<JsonFields::Owner<member>> integer(con
     return JsonFields::integer<member>(key).takingWholeFloats();
 }
 
-template<auto member, auto fromRaw>
-constexpr JsonField<JsonFields::Owner<member>> enumeration(const char *key)
+// A stored text of the field's enumeration, read exactly: another text is refused.
+template<typename E> std::optional<E> storedCase(const QString &raw)
 {
-    using Record = JsonFields::Owner<member>;
-    JsonField<Record> field = JsonFields::enumeration<member, fromRaw>(key);
-    field.put = [](const Record &record, const char *name, JsonSink &sink) {
-        sink.key(name);
-        sink.text(WhiteboardEnums::rawValue(record.*member));
-    };
-    return field;
+    return EnumText::value<E>(raw);
+}
+
+template<auto member> constexpr JsonField<JsonFields::Owner<member>> enumeration(const char *key)
+{
+    return JsonFields::enumeration<member, &storedCase<JsonFields::NumberOf<member>>>(key);
 }
 
 // The members of no field, each value kept as JSON text indented by 2, in key order, and written
@@ -243,15 +242,15 @@ constexpr JsonField<WhiteboardSection> kSectionFields[] = {
 };
 
 constexpr JsonField<WhiteboardConnector> kConnectorFields[] = {
-    enumeration<&WhiteboardConnector::arrow, &WhiteboardEnums::arrowTypeFromRaw>("arrow"),
+    enumeration<&WhiteboardConnector::arrow>("arrow"),
     JsonFields::text<&WhiteboardConnector::colorHex>("colorHex"),
     date<&WhiteboardConnector::createdAt>("createdAt"),
-    enumeration<&WhiteboardConnector::fromAnchor, &WhiteboardEnums::anchorFromRaw>("fromAnchor"),
+    enumeration<&WhiteboardConnector::fromAnchor>("fromAnchor"),
     JsonFields::text<&WhiteboardConnector::fromCardId>("fromCardId"),
     JsonFields::text<&WhiteboardConnector::id>("id"),
     JsonFields::text<&WhiteboardConnector::label>("label"),
-    enumeration<&WhiteboardConnector::style, &WhiteboardEnums::lineStyleFromRaw>("style"),
-    enumeration<&WhiteboardConnector::toAnchor, &WhiteboardEnums::anchorFromRaw>("toAnchor"),
+    enumeration<&WhiteboardConnector::style>("style"),
+    enumeration<&WhiteboardConnector::toAnchor>("toAnchor"),
     JsonFields::text<&WhiteboardConnector::toCardId>("toCardId"),
     extraMembers<WhiteboardConnector>(),
 };

@@ -43,39 +43,6 @@ bool isSameColor(const QString &stored, const QString &preset)
     return stored.toUpper() == preset.toUpper();
 }
 
-QString styleName(WhiteboardLineStyle style)
-{
-    switch (style) {
-    case WhiteboardLineStyle::curved:
-        return QStringLiteral("平滑曲线");
-    case WhiteboardLineStyle::straight:
-        return QStringLiteral("直接连线");
-    case WhiteboardLineStyle::orthogonal:
-        return QStringLiteral("直角折线");
-    }
-    return {};
-}
-
-QString styleButtonSymbol(WhiteboardLineStyle style)
-{
-    switch (style) {
-    case WhiteboardLineStyle::curved:
-        return QStringLiteral("point.3.connected.trianglepath.dotted");
-    case WhiteboardLineStyle::straight:
-        return QStringLiteral("line.diagonal");
-    case WhiteboardLineStyle::orthogonal:
-        return QStringLiteral("arrow.triangle.branch");
-    }
-    return {};
-}
-
-QString styleMenuSymbol(WhiteboardLineStyle style)
-{
-    return style == WhiteboardLineStyle::orthogonal
-        ? QStringLiteral("arrow.triangle.branch")
-        : QStringLiteral("point.3.connected.trianglepath.dotted");
-}
-
 WhiteboardLineStyle nextStyle(WhiteboardLineStyle style)
 {
     switch (style) {
@@ -87,32 +54,6 @@ WhiteboardLineStyle nextStyle(WhiteboardLineStyle style)
         return WhiteboardLineStyle::curved;
     }
     return WhiteboardLineStyle::curved;
-}
-
-QString arrowName(WhiteboardArrowType arrow)
-{
-    switch (arrow) {
-    case WhiteboardArrowType::none:
-        return QStringLiteral("无箭头");
-    case WhiteboardArrowType::end:
-        return QStringLiteral("单向终点");
-    case WhiteboardArrowType::both:
-        return QStringLiteral("双向箭头");
-    }
-    return {};
-}
-
-QString arrowButtonSymbol(WhiteboardArrowType arrow)
-{
-    switch (arrow) {
-    case WhiteboardArrowType::none:
-        return QStringLiteral("minus");
-    case WhiteboardArrowType::end:
-        return QStringLiteral("arrow.right");
-    case WhiteboardArrowType::both:
-        return QStringLiteral("arrow.left.and.right");
-    }
-    return {};
 }
 
 WhiteboardArrowType nextArrow(WhiteboardArrowType arrow)

@@ -6,8 +6,8 @@
 #include <QString>
 
 // The fixed choices of the whiteboard's canvas: the card and section colours with their names,
-// the colours of the selection bar, and the names and symbols of the line styles and arrow
-// settings with the order in which their buttons step through them.
+// the colours of the selection bar, and the order in which the connector's buttons step through
+// the line styles and arrow settings (whose names and symbols are columns of their tables).
 namespace WhiteboardPresets {
 
 struct NamedColor
@@ -25,14 +25,9 @@ QStringList selectionBarColors();
 // Whether a stored colour is the preset (hex texts compared ignoring case).
 bool isSameColor(const QString &stored, const QString &preset);
 
-QString styleName(WhiteboardLineStyle style);
-QString styleButtonSymbol(WhiteboardLineStyle style);
-QString styleMenuSymbol(WhiteboardLineStyle style);
 // curved → orthogonal → straight → curved.
 WhiteboardLineStyle nextStyle(WhiteboardLineStyle style);
 
-QString arrowName(WhiteboardArrowType arrow);
-QString arrowButtonSymbol(WhiteboardArrowType arrow);
 // none → end → both → none.
 WhiteboardArrowType nextArrow(WhiteboardArrowType arrow);
 

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace WhiteboardEnums {
-
 namespace {
 
 constexpr EnumTextRow<WhiteboardAnchor> kAnchors[] = {
@@ -18,15 +16,18 @@ constexpr EnumTextRow<WhiteboardAnchor> kAnchors[] = {
     { WhiteboardAnchor::left, u"left" },
     { WhiteboardAnchor::right, u"right" },
 };
-constexpr EnumTextRow<WhiteboardLineStyle> kLineStyles[] = {
-    { WhiteboardLineStyle::curved, u"curved" },
-    { WhiteboardLineStyle::straight, u"straight" },
-    { WhiteboardLineStyle::orthogonal, u"orthogonal" },
+constexpr EnumTextRow<WhiteboardLineStyle, 4> kLineStyles[] = {
+    { WhiteboardLineStyle::curved, u"curved", u"平滑曲线", u"point.3.connected.trianglepath.dotted",
+        u"point.3.connected.trianglepath.dotted" },
+    { WhiteboardLineStyle::straight, u"straight", u"直接连线", u"line.diagonal",
+        u"point.3.connected.trianglepath.dotted" },
+    { WhiteboardLineStyle::orthogonal, u"orthogonal", u"直角折线", u"arrow.triangle.branch",
+        u"arrow.triangle.branch" },
 };
-constexpr EnumTextRow<WhiteboardArrowType> kArrowTypes[] = {
-    { WhiteboardArrowType::none, u"none" },
-    { WhiteboardArrowType::end, u"end" },
-    { WhiteboardArrowType::both, u"both" },
+constexpr EnumTextRow<WhiteboardArrowType, 3> kArrowTypes[] = {
+    { WhiteboardArrowType::none, u"none", u"无箭头", u"minus" },
+    { WhiteboardArrowType::end, u"end", u"单向终点", u"arrow.right" },
+    { WhiteboardArrowType::both, u"both", u"双向箭头", u"arrow.left.and.right" },
 };
 constexpr EnumTextRow<WhiteboardToolMode> kToolModes[] = {
     { WhiteboardToolMode::select, u"select" },
@@ -38,58 +39,25 @@ constexpr EnumTextRow<WhiteboardToolMode> kToolModes[] = {
 
 } // namespace
 
-QList<WhiteboardAnchor> allAnchors()
+EnumTextTable<WhiteboardAnchor> enumTextTable(WhiteboardAnchor)
 {
-    return EnumText::values(kAnchors);
-}
-QList<WhiteboardLineStyle> allLineStyles()
-{
-    return EnumText::values(kLineStyles);
-}
-QList<WhiteboardArrowType> allArrowTypes()
-{
-    return EnumText::values(kArrowTypes);
-}
-QList<WhiteboardToolMode> allToolModes()
-{
-    return EnumText::values(kToolModes);
+    return kAnchors;
 }
 
-QString rawValue(WhiteboardAnchor anchor)
+EnumTextTable<WhiteboardLineStyle, 4> enumTextTable(WhiteboardLineStyle)
 {
-    return EnumText::text(kAnchors, anchor);
-}
-QString rawValue(WhiteboardLineStyle style)
-{
-    return EnumText::text(kLineStyles, style);
-}
-QString rawValue(WhiteboardArrowType arrow)
-{
-    return EnumText::text(kArrowTypes, arrow);
-}
-QString rawValue(WhiteboardToolMode mode)
-{
-    return EnumText::text(kToolModes, mode);
+    return kLineStyles;
 }
 
-std::optional<WhiteboardAnchor> anchorFromRaw(const QString &text)
+EnumTextTable<WhiteboardArrowType, 3> enumTextTable(WhiteboardArrowType)
 {
-    return EnumText::value(kAnchors, text);
-}
-std::optional<WhiteboardLineStyle> lineStyleFromRaw(const QString &text)
-{
-    return EnumText::value(kLineStyles, text);
-}
-std::optional<WhiteboardArrowType> arrowTypeFromRaw(const QString &text)
-{
-    return EnumText::value(kArrowTypes, text);
-}
-std::optional<WhiteboardToolMode> toolModeFromRaw(const QString &text)
-{
-    return EnumText::value(kToolModes, text);
+    return kArrowTypes;
 }
 
-} // namespace WhiteboardEnums
+EnumTextTable<WhiteboardToolMode> enumTextTable(WhiteboardToolMode)
+{
+    return kToolModes;
+}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EnumText.h"
 #include "platform/Date.h"
 
 #include <QByteArray>
@@ -25,25 +26,16 @@ enum class WhiteboardArrowType { none, end, both };
 // The canvas tool in use; held by the view model, never stored.
 enum class WhiteboardToolMode { select, hand, card, section, connector };
 
-// Every case in order, a case's raw value, and the case of a raw value (none for other texts).
-namespace WhiteboardEnums {
+// Each case is stored as its name. The line styles and arrow settings also have their label
+// ("平滑曲线", "无箭头", ...) and the symbol of the connector's button; a line style has a fourth
+// column, the symbol of its entry in the connector's menu (lineStyleMenuSymbol).
+EnumTextTable<WhiteboardAnchor> enumTextTable(WhiteboardAnchor);
+EnumTextTable<WhiteboardLineStyle, 4> enumTextTable(WhiteboardLineStyle);
+EnumTextTable<WhiteboardArrowType, 3> enumTextTable(WhiteboardArrowType);
+EnumTextTable<WhiteboardToolMode> enumTextTable(WhiteboardToolMode);
 
-QList<WhiteboardAnchor> allAnchors();
-QList<WhiteboardLineStyle> allLineStyles();
-QList<WhiteboardArrowType> allArrowTypes();
-QList<WhiteboardToolMode> allToolModes();
-
-QString rawValue(WhiteboardAnchor anchor);
-QString rawValue(WhiteboardLineStyle style);
-QString rawValue(WhiteboardArrowType arrow);
-QString rawValue(WhiteboardToolMode mode);
-
-std::optional<WhiteboardAnchor> anchorFromRaw(const QString &raw);
-std::optional<WhiteboardLineStyle> lineStyleFromRaw(const QString &raw);
-std::optional<WhiteboardArrowType> arrowTypeFromRaw(const QString &raw);
-std::optional<WhiteboardToolMode> toolModeFromRaw(const QString &raw);
-
-} // namespace WhiteboardEnums
+// The menu symbol column of a line style's table: lineStyleMenuSymbol(style).
+inline constexpr EnumText::Column lineStyleMenuSymbol { 3 };
 
 // The members of a record's JSON object that this version does not know, kept so that writing
 // the record back loses none of a newer version's data: each key (UTF-8) with its value as JSON

@@ -359,7 +359,7 @@ std::optional<std::pair<QString, WhiteboardAnchor>> WhiteboardViewModel::connect
         // Strictly nearer replaces: on a tie the earlier of top, bottom, left, right wins.
         WhiteboardAnchor best = WhiteboardAnchor::top;
         double bestDistance = INFINITY;
-        for (WhiteboardAnchor anchor : WhiteboardEnums::allAnchors()) {
+        for (WhiteboardAnchor anchor : EnumText::values<WhiteboardAnchor>()) {
             const QPointF p = c.anchorPoint(anchor);
             const double distance = std::hypot(p.x() - point.x(), p.y() - point.y());
             if (distance < bestDistance) {

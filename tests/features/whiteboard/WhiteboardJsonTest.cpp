@@ -291,8 +291,8 @@ TEST(WhiteboardRecords, AnchorPointsAreTheMiddlesOfTheSides)
     const WhiteboardManifest fresh;
     EXPECT_EQ(fresh.version, QStringLiteral("1.0"));
     EXPECT_TRUE(fresh.projects.isEmpty());
-    EXPECT_EQ(WhiteboardEnums::rawValue(WhiteboardArrowType::none), QStringLiteral("none"));
-    EXPECT_FALSE(WhiteboardEnums::arrowTypeFromRaw(QStringLiteral("None")));
+    EXPECT_EQ(EnumText::text(WhiteboardArrowType::none), QStringLiteral("none"));
+    EXPECT_FALSE(EnumText::value<WhiteboardArrowType>(QStringLiteral("None")));
 }
 
 } // namespace

@@ -273,7 +273,7 @@ void WhiteboardCanvasView::finishAnimations()
         emit m_selectionFade->finished();
     }
     for (WhiteboardCardItem *card : std::as_const(m_cards)) {
-        for (const WhiteboardAnchor anchor : WhiteboardEnums::allAnchors())
+        for (const WhiteboardAnchor anchor : EnumText::values<WhiteboardAnchor>())
             card->anchorHandle(anchor)->finishAnimation();
     }
 }
@@ -582,7 +582,7 @@ void WhiteboardCanvasView::syncConnecting()
         const bool isTarget = target && *target == it.key();
         item->setConnecting(connecting);
         item->setConnectTarget(isTarget);
-        for (const WhiteboardAnchor anchor : WhiteboardEnums::allAnchors())
+        for (const WhiteboardAnchor anchor : EnumText::values<WhiteboardAnchor>())
             item->anchorHandle(anchor)->setTarget(
                 isTarget && targetAnchor && *targetAnchor == anchor);
     }
@@ -900,15 +900,12 @@ QMenu *WhiteboardCanvasView::createConnectorMenu(const QString &connectorId)
         withShortcut(QStringLiteral("删除此连线"), Qt::Key_Delete), this,
         [&vm, connectorId] { vm.deleteConnector(connectorId); });
     menu->addSeparator();
-    menu->addAction(
-        WhiteboardCanvasLook::menuIcon(WhiteboardPresets::styleMenuSymbol(connector.style)),
-        QStringLiteral("切换线型 (") + WhiteboardPresets::styleName(connector.style)
-            + QStringLiteral(")"),
-        this, [this, connectorId] { toggleConnectorStyle(connectorId); });
+    menu->addAction(WhiteboardCanvasLook::menuIcon(lineStyleMenuSymbol(connector.style)),
+        QStringLiteral("切换线型 (") + EnumText::label(connector.style) + QStringLiteral(")"), this,
+        [this, connectorId] { toggleConnectorStyle(connectorId); });
     menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("arrow.right")),
-        QStringLiteral("切换箭头 (") + WhiteboardPresets::arrowName(connector.arrow)
-            + QStringLiteral(")"),
-        this, [this, connectorId] { toggleConnectorArrow(connectorId); });
+        QStringLiteral("切换箭头 (") + EnumText::label(connector.arrow) + QStringLiteral(")"), this,
+        [this, connectorId] { toggleConnectorArrow(connectorId); });
     menu->addAction(WhiteboardCanvasLook::menuIcon(QStringLiteral("pencil")),
         QStringLiteral("编辑关系标签"), this,
         [this, connectorId] { beginConnectorLabelEdit(connectorId); });
@@ -1246,11 +1243,11 @@ QString WhiteboardCanvasView::toolTipAt(QPointF viewPos) const
             return QString();
         switch (hit.connectorPart) {
         case WhiteboardConnectorItem::Part::styleButton:
-            return QStringLiteral("切换线型 (")
-                + WhiteboardPresets::styleName(item->connector().style) + QStringLiteral(")");
+            return QStringLiteral("切换线型 (") + EnumText::label(item->connector().style)
+                + QStringLiteral(")");
         case WhiteboardConnectorItem::Part::arrowButton:
-            return QStringLiteral("切换箭头 (")
-                + WhiteboardPresets::arrowName(item->connector().arrow) + QStringLiteral(")");
+            return QStringLiteral("切换箭头 (") + EnumText::label(item->connector().arrow)
+                + QStringLiteral(")");
         case WhiteboardConnectorItem::Part::deleteButton:
             return QStringLiteral("删除此连线 (或按 ") + shortcutText(Qt::Key_Delete)
                 + QStringLiteral(" 键)");

@@ -269,7 +269,7 @@ WhiteboardCardItem::WhiteboardCardItem(const WhiteboardCard &card)
 {
     setAcceptedMouseButtons(Qt::NoButton);
     m_resizeHandle = new WhiteboardResizeHandleItem(this);
-    for (const WhiteboardAnchor anchor : WhiteboardEnums::allAnchors())
+    for (const WhiteboardAnchor anchor : EnumText::values<WhiteboardAnchor>())
         m_anchorHandles[size_t(anchor)] = new WhiteboardAnchorHandleItem(this, anchor);
     relayout();
 }

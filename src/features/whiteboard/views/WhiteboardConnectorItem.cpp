@@ -282,10 +282,10 @@ void WhiteboardConnectorItem::paint(QPainter *painter, const QStyleOptionGraphic
         QPointF(firstDivider, cy + kDividerHeight / 2));
     p.drawLine(QPointF(secondDivider, cy - kDividerHeight / 2),
         QPointF(secondDivider, cy + kDividerHeight / 2));
-    WhiteboardCanvasLook::paintSymbol(p, style,
-        WhiteboardPresets::styleButtonSymbol(m_connector.style), 10, toolColor, QFont::Bold);
-    WhiteboardCanvasLook::paintSymbol(p, arrow,
-        WhiteboardPresets::arrowButtonSymbol(m_connector.arrow), 10, toolColor, QFont::Bold);
+    WhiteboardCanvasLook::paintSymbol(
+        p, style, EnumText::icon(m_connector.style), 10, toolColor, QFont::Bold);
+    WhiteboardCanvasLook::paintSymbol(
+        p, arrow, EnumText::icon(m_connector.arrow), 10, toolColor, QFont::Bold);
     WhiteboardCanvasLook::paintSymbol(
         p, remove, QStringLiteral("trash.fill"), 10, WhiteboardCanvasLook::red(), QFont::Bold);
 }

@@ -829,11 +829,11 @@ TEST_F(WhiteboardCanvasViewTest, ButtonsSayWhatTheyDoAndExpandedCardsScrollUnder
     WhiteboardConnectorItem *lineItem = canvas->connectorItem(QStringLiteral("line"));
     EXPECT_EQ(canvas->toolTipAt(
                   at(lineItem->toolRect(WhiteboardConnectorItem::Part::styleButton).center())),
-        QStringLiteral("切换线型 (") + WhiteboardPresets::styleName(WhiteboardLineStyle::orthogonal)
+        QStringLiteral("切换线型 (") + EnumText::label(WhiteboardLineStyle::orthogonal)
             + QStringLiteral(")"));
     EXPECT_EQ(canvas->toolTipAt(
                   at(lineItem->toolRect(WhiteboardConnectorItem::Part::arrowButton).center())),
-        QStringLiteral("切换箭头 (") + WhiteboardPresets::arrowName(WhiteboardArrowType::end)
+        QStringLiteral("切换箭头 (") + EnumText::label(WhiteboardArrowType::end)
             + QStringLiteral(")"));
     EXPECT_EQ(canvas->toolTipAt(
                   at(lineItem->toolRect(WhiteboardConnectorItem::Part::deleteButton).center())),
