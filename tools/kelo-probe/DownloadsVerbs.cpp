@@ -60,9 +60,8 @@ Json itemJson(const DownloadItem &item)
 {
     return { { "id", utf8(item.id) }, { "name", utf8(item.name) },
         { "fileExtension", utf8(item.fileExtension) }, { "fileSize", item.fileSize },
-        { "isDirectory", item.isDirectory },
-        { "category", utf8(DownloadEnums::rawValue(item.category)) },
-        { "previewKind", utf8(DownloadEnums::rawValue(item.previewKind())) },
+        { "isDirectory", item.isDirectory }, { "category", utf8(EnumText::text(item.category)) },
+        { "previewKind", utf8(EnumText::text(item.previewKind())) },
         { "formattedSize", utf8(item.formattedSize()) },
         { "formattedDate", utf8(item.formattedDate()) },
         { "modificationDate", seconds(item.modificationDate) },
@@ -115,7 +114,7 @@ const char *actionName(DownloadsViewModel::OpenAction action)
 Json planJson(const DownloadsViewModel &viewModel, const DownloadItem &item)
 {
     return { { "name", utf8(item.name) }, { "action", actionName(viewModel.openActionFor(item)) },
-        { "kind", utf8(DownloadEnums::rawValue(item.previewKind())) },
+        { "kind", utf8(EnumText::text(item.previewKind())) },
         { "mimeType", utf8(FileManager::mimeTypeName(item.path())) } };
 }
 
@@ -148,10 +147,10 @@ int kinds(const QStringList &args)
         if (name == QLatin1String("--folder"))
             continue;
         const DownloadItem item = itemFor(name, isFolder);
-        out.push_back({ { "name", utf8(item.name) },
-            { "category", utf8(DownloadEnums::rawValue(item.category)) },
-            { "previewKind", utf8(DownloadEnums::rawValue(item.previewKind())) },
-            { "isText", item.isTextFile() }, { "isSpreadsheet", item.isSpreadsheetFile() } });
+        out.push_back(
+            { { "name", utf8(item.name) }, { "category", utf8(EnumText::text(item.category)) },
+                { "previewKind", utf8(EnumText::text(item.previewKind())) },
+                { "isText", item.isTextFile() }, { "isSpreadsheet", item.isSpreadsheetFile() } });
     }
     Probe::print(out);
     return 0;
@@ -183,9 +182,9 @@ int dates(const QStringList &args)
             return Probe::fail(QStringLiteral("no seconds: ") + text);
         const QDateTime date = QDateTime::fromSecsSinceEpoch(value);
         Json filters = Json::array();
-        for (DownloadTimeFilter filter : DownloadEnums::allCases<DownloadTimeFilter>()) {
+        for (DownloadTimeFilter filter : EnumText::values<DownloadTimeFilter>()) {
             if (DownloadEnums::matches(filter, date))
-                filters.push_back(utf8(DownloadEnums::rawValue(filter)));
+                filters.push_back(utf8(EnumText::text(filter)));
         }
         out.push_back({ { "formattedDate", utf8(FileEntryText::dateText(date)) },
             { "timeFilters", filters } });
@@ -400,8 +399,7 @@ int drawer(const QStringList &args)
         for (const QString &text : DownloadItemActions::drawerButtons(item))
             buttons.push_back(utf8(text));
         out.push_back({ { "name", utf8(item.name) },
-            { "card",
-                utf8(DownloadItemActions::drawerCardName(DownloadItemActions::drawerCard(item))) },
+            { "card", utf8(EnumText::text(DownloadItemActions::drawerCard(item))) },
             { "subtitle", utf8(DownloadItemActions::drawerSubtitle(item)) }, { "buttons", buttons },
             { "snippet", snippet }, { "thumbnail", thumbnail } });
     }
@@ -423,7 +421,7 @@ std::optional<DownloadPreviewModal> modalFor(const QString &raw)
 
 std::optional<DownloadPreviewKind> previewKindFor(const QString &raw)
 {
-    const auto kind = DownloadEnums::fromRawValue<DownloadPreviewKind>(raw);
+    const auto kind = EnumText::value<DownloadPreviewKind>(raw);
     if (!kind || *kind == DownloadPreviewKind::other)
         return std::nullopt;
     return kind;
@@ -451,8 +449,8 @@ Json walkState(const QString &step, KeloState &state, DownloadsViewModel &vm,
             { "isCurrent", crumb.isCurrent } });
     Json counts = Json::object();
     const auto categoryCounts = vm.categoryCounts();
-    for (DownloadCategory category : DownloadEnums::allCases<DownloadCategory>())
-        counts[utf8(DownloadEnums::rawValue(category))] = categoryCounts.value(category);
+    for (DownloadCategory category : EnumText::values<DownloadCategory>())
+        counts[utf8(EnumText::text(category))] = categoryCounts.value(category);
     QStringList multi;
     for (const QUrl &url : vm.selectedDownloadURLs())
         multi.append(nameOfUrl(url));
@@ -599,22 +597,22 @@ WalkOutcome walkFilters(Walk &walk, const QString &verb, const QString &value)
     if (verb == QLatin1String("search")) {
         vm.setDownloadSearchText(value);
     } else if (verb == QLatin1String("category")) {
-        const auto category = DownloadEnums::fromRawValue<DownloadCategory>(value);
+        const auto category = EnumText::value<DownloadCategory>(value);
         if (!category)
             return Probe::fail(QStringLiteral("no category: ") + value);
         vm.setSelectedDownloadCategory(*category);
     } else if (verb == QLatin1String("time")) {
-        const auto filter = DownloadEnums::fromRawValue<DownloadTimeFilter>(value);
+        const auto filter = EnumText::value<DownloadTimeFilter>(value);
         if (!filter)
             return Probe::fail(QStringLiteral("no time filter: ") + value);
         vm.setSelectedDownloadTimeFilter(*filter);
     } else if (verb == QLatin1String("sort")) {
-        const auto option = DownloadEnums::fromRawValue<DownloadSortOption>(value);
+        const auto option = EnumText::value<DownloadSortOption>(value);
         if (!option)
             return Probe::fail(QStringLiteral("no sort: ") + value);
         vm.setDownloadSortOption(*option);
     } else if (verb == QLatin1String("order")) {
-        const auto order = DownloadEnums::fromRawValue<DownloadSortOrder>(value);
+        const auto order = EnumText::value<DownloadSortOrder>(value);
         if (!order)
             return Probe::fail(QStringLiteral("no order: ") + value);
         vm.setDownloadSortOrder(*order);

@@ -169,111 +169,32 @@ constexpr EnumTextRow<DownloadPreviewKind> kPreviewKinds[] = {
 
 } // namespace
 
+EnumTextTable<DownloadViewMode, 3> enumTextTable(DownloadViewMode)
+{
+    return kViewModes;
+}
+EnumTextTable<DownloadSortOrder> enumTextTable(DownloadSortOrder)
+{
+    return kSortOrders;
+}
+EnumTextTable<DownloadSortOption, 3> enumTextTable(DownloadSortOption)
+{
+    return kSortOptions;
+}
+EnumTextTable<DownloadTimeFilter, 2> enumTextTable(DownloadTimeFilter)
+{
+    return kTimeFilters;
+}
+EnumTextTable<DownloadCategory, 3> enumTextTable(DownloadCategory)
+{
+    return kCategories;
+}
+EnumTextTable<DownloadPreviewKind> enumTextTable(DownloadPreviewKind)
+{
+    return kPreviewKinds;
+}
+
 namespace DownloadEnums {
-
-template<> QList<DownloadViewMode> allCases()
-{
-    return EnumText::values(kViewModes);
-}
-template<> QList<DownloadSortOrder> allCases()
-{
-    return EnumText::values(kSortOrders);
-}
-template<> QList<DownloadSortOption> allCases()
-{
-    return EnumText::values(kSortOptions);
-}
-template<> QList<DownloadTimeFilter> allCases()
-{
-    return EnumText::values(kTimeFilters);
-}
-template<> QList<DownloadCategory> allCases()
-{
-    return EnumText::values(kCategories);
-}
-template<> QList<DownloadPreviewKind> allCases()
-{
-    return EnumText::values(kPreviewKinds);
-}
-
-template<> std::optional<DownloadViewMode> fromRawValue(const QString &raw)
-{
-    return EnumText::value(kViewModes, raw);
-}
-template<> std::optional<DownloadSortOrder> fromRawValue(const QString &raw)
-{
-    return EnumText::value(kSortOrders, raw);
-}
-template<> std::optional<DownloadSortOption> fromRawValue(const QString &raw)
-{
-    return EnumText::value(kSortOptions, raw);
-}
-template<> std::optional<DownloadTimeFilter> fromRawValue(const QString &raw)
-{
-    return EnumText::value(kTimeFilters, raw);
-}
-template<> std::optional<DownloadCategory> fromRawValue(const QString &raw)
-{
-    return EnumText::value(kCategories, raw);
-}
-template<> std::optional<DownloadPreviewKind> fromRawValue(const QString &raw)
-{
-    return EnumText::value(kPreviewKinds, raw);
-}
-
-QString rawValue(DownloadViewMode mode)
-{
-    return EnumText::text(kViewModes, mode);
-}
-QString rawValue(DownloadSortOrder order)
-{
-    return EnumText::text(kSortOrders, order);
-}
-QString rawValue(DownloadSortOption option)
-{
-    return EnumText::text(kSortOptions, option);
-}
-QString rawValue(DownloadTimeFilter filter)
-{
-    return EnumText::text(kTimeFilters, filter);
-}
-QString rawValue(DownloadCategory category)
-{
-    return EnumText::text(kCategories, category);
-}
-QString rawValue(DownloadPreviewKind kind)
-{
-    return EnumText::text(kPreviewKinds, kind);
-}
-
-QString title(DownloadViewMode mode)
-{
-    return EnumText::text(kViewModes, mode, EnumText::label);
-}
-QString icon(DownloadViewMode mode)
-{
-    return EnumText::text(kViewModes, mode, EnumText::icon);
-}
-QString title(DownloadSortOption option)
-{
-    return EnumText::text(kSortOptions, option, EnumText::label);
-}
-QString icon(DownloadSortOption option)
-{
-    return EnumText::text(kSortOptions, option, EnumText::icon);
-}
-QString title(DownloadTimeFilter filter)
-{
-    return EnumText::text(kTimeFilters, filter, EnumText::label);
-}
-QString title(DownloadCategory category)
-{
-    return EnumText::text(kCategories, category, EnumText::label);
-}
-QString icon(DownloadCategory category)
-{
-    return EnumText::text(kCategories, category, EnumText::icon);
-}
 
 QColor color(DownloadCategory category)
 {

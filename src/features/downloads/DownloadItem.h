@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QHashFunctions>
@@ -42,39 +44,18 @@ enum class DownloadPreviewKind {
     other
 };
 
-// Raw values are the case names; every enumeration lists its cases in menu order, and a raw value
-// that is no case (letter case counts) gives nothing.
+// Each case's text is its case name ("list", "modificationDate", "past7Days", "images", ...),
+// letter case counting; the tables list the cases in menu order. The view modes, sort options and
+// categories have a label and an icon ("列表", "list.bullet"), the time filters a label.
+EnumTextTable<DownloadViewMode, 3> enumTextTable(DownloadViewMode);
+EnumTextTable<DownloadSortOrder> enumTextTable(DownloadSortOrder);
+EnumTextTable<DownloadSortOption, 3> enumTextTable(DownloadSortOption);
+EnumTextTable<DownloadTimeFilter, 2> enumTextTable(DownloadTimeFilter);
+EnumTextTable<DownloadCategory, 3> enumTextTable(DownloadCategory);
+EnumTextTable<DownloadPreviewKind> enumTextTable(DownloadPreviewKind);
+
 namespace DownloadEnums {
 
-template<typename E> QList<E> allCases();
-template<typename E> std::optional<E> fromRawValue(const QString &raw);
-template<> QList<DownloadViewMode> allCases();
-template<> std::optional<DownloadViewMode> fromRawValue(const QString &raw);
-template<> QList<DownloadSortOrder> allCases();
-template<> std::optional<DownloadSortOrder> fromRawValue(const QString &raw);
-template<> QList<DownloadSortOption> allCases();
-template<> std::optional<DownloadSortOption> fromRawValue(const QString &raw);
-template<> QList<DownloadTimeFilter> allCases();
-template<> std::optional<DownloadTimeFilter> fromRawValue(const QString &raw);
-template<> QList<DownloadCategory> allCases();
-template<> std::optional<DownloadCategory> fromRawValue(const QString &raw);
-template<> QList<DownloadPreviewKind> allCases();
-template<> std::optional<DownloadPreviewKind> fromRawValue(const QString &raw);
-
-QString rawValue(DownloadViewMode mode);
-QString rawValue(DownloadSortOrder order);
-QString rawValue(DownloadSortOption option);
-QString rawValue(DownloadTimeFilter filter);
-QString rawValue(DownloadCategory category);
-QString rawValue(DownloadPreviewKind kind);
-
-QString title(DownloadViewMode mode);
-QString icon(DownloadViewMode mode);
-QString title(DownloadSortOption option);
-QString icon(DownloadSortOption option);
-QString title(DownloadTimeFilter filter);
-QString title(DownloadCategory category);
-QString icon(DownloadCategory category);
 // A fixed colour, the same in light and dark; all and others follow the palette (accent,
 // secondary text) at each call.
 QColor color(DownloadCategory category);

@@ -110,6 +110,11 @@ QList<DownloadActionEntry> sendEntries(const DownloadItem &item, bool several, i
 
 } // namespace
 
+EnumTextTable<DownloadDrawerCard> enumTextTable(DownloadDrawerCard)
+{
+    return kDrawerCardNames;
+}
+
 namespace DownloadItemActions {
 
 QList<DownloadActionEntry> ownQuickActions(const DownloadItem &item)
@@ -327,11 +332,6 @@ DownloadDrawerCard drawerCard(const DownloadItem &item)
         break;
     }
     return DownloadDrawerCard::binary;
-}
-
-QString drawerCardName(DownloadDrawerCard card)
-{
-    return EnumText::text(kDrawerCardNames, card);
 }
 
 QString drawerSubtitle(const DownloadItem &item)

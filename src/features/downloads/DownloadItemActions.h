@@ -82,6 +82,9 @@ enum class DownloadDrawerCard {
     binary,
 };
 
+// Named by its case name ("image", "folder", "word", ...).
+EnumTextTable<DownloadDrawerCard> enumTextTable(DownloadDrawerCard);
+
 namespace DownloadItemActions {
 
 // The entry's own preview action and its button (images first, then folders, then the preview
@@ -102,7 +105,6 @@ QList<DownloadActionEntry> rowMenu(const DownloadItem &item, bool isMultiSelecte
 // The detail drawer: the card of an entry, its subtitle (the header cards and the binary card's
 // line), and the texts of its buttons.
 DownloadDrawerCard drawerCard(const DownloadItem &item);
-QString drawerCardName(DownloadDrawerCard card);
 QString drawerSubtitle(const DownloadItem &item);
 QStringList drawerButtons(const DownloadItem &item);
 // The drawer's snippet of a text read: its first 10 lines joined by line feeds.

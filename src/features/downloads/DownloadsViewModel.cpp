@@ -440,7 +440,7 @@ QList<DownloadItem> DownloadsViewModel::allGalleryImageFiles() const
 QHash<DownloadCategory, int> DownloadsViewModel::categoryCounts() const
 {
     QHash<DownloadCategory, int> counts;
-    for (DownloadCategory category : DownloadEnums::allCases<DownloadCategory>())
+    for (DownloadCategory category : EnumText::values<DownloadCategory>())
         counts.insert(category, 0);
     const bool timed = m_selectedDownloadTimeFilter != DownloadTimeFilter::all;
     const QDateTime now = QDateTime::currentDateTime();

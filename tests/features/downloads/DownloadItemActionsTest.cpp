@@ -251,8 +251,8 @@ TEST(DownloadItemActions, DrawerCardsAndSubtitles)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item.name.toStdString());
-        EXPECT_EQ(DownloadItemActions::drawerCardName(DownloadItemActions::drawerCard(c.item)),
-            QString::fromLatin1(c.card));
+        EXPECT_EQ(
+            EnumText::text(DownloadItemActions::drawerCard(c.item)), QString::fromLatin1(c.card));
         EXPECT_EQ(DownloadItemActions::drawerSubtitle(c.item), QString::fromUtf8(c.subtitle));
     }
     EXPECT_EQ(DownloadItemActions::drawerButtons(entry(QStringLiteral("deck.pptm"))).first(),

@@ -91,19 +91,17 @@ TEST(DownloadItem, EqualityByPathDateAndSizeHashByPath)
 
 TEST(DownloadEnums, RawValuesRoundTripAndCaseMatters)
 {
-    for (DownloadCategory category : DownloadEnums::allCases<DownloadCategory>())
-        EXPECT_EQ(DownloadEnums::fromRawValue<DownloadCategory>(DownloadEnums::rawValue(category)),
-            category);
-    for (DownloadSortOption option : DownloadEnums::allCases<DownloadSortOption>())
-        EXPECT_EQ(DownloadEnums::fromRawValue<DownloadSortOption>(DownloadEnums::rawValue(option)),
-            option);
-    EXPECT_EQ(DownloadEnums::fromRawValue<DownloadCategory>(QStringLiteral("images")),
-        DownloadCategory::images);
-    EXPECT_FALSE(DownloadEnums::fromRawValue<DownloadCategory>(QStringLiteral("Images")));
-    EXPECT_EQ(DownloadEnums::allCases<DownloadCategory>().size(), 9);
-    EXPECT_EQ(DownloadEnums::allCases<DownloadPreviewKind>().size(), 11);
-    EXPECT_EQ(DownloadEnums::title(DownloadTimeFilter::past7Days), QStringLiteral("近 7 天"));
-    EXPECT_EQ(DownloadEnums::title(DownloadViewMode::imageGallery), QStringLiteral("图片集中浏览"));
+    for (DownloadCategory category : EnumText::values<DownloadCategory>())
+        EXPECT_EQ(EnumText::value<DownloadCategory>(EnumText::text(category)), category);
+    for (DownloadSortOption option : EnumText::values<DownloadSortOption>())
+        EXPECT_EQ(EnumText::value<DownloadSortOption>(EnumText::text(option)), option);
+    EXPECT_EQ(
+        EnumText::value<DownloadCategory>(QStringLiteral("images")), DownloadCategory::images);
+    EXPECT_FALSE(EnumText::value<DownloadCategory>(QStringLiteral("Images")));
+    EXPECT_EQ(EnumText::values<DownloadCategory>().size(), 9);
+    EXPECT_EQ(EnumText::values<DownloadPreviewKind>().size(), 11);
+    EXPECT_EQ(EnumText::label(DownloadTimeFilter::past7Days), QStringLiteral("近 7 天"));
+    EXPECT_EQ(EnumText::label(DownloadViewMode::imageGallery), QStringLiteral("图片集中浏览"));
     EXPECT_EQ(DownloadEnums::color(DownloadCategory::folders), QColor(0x02, 0x88, 0xD1));
 }
 
@@ -170,6 +168,6 @@ TEST(DownloadTimeFilter, BoundariesAroundSevenAndThirtyDays)
     };
     for (const Case &c : cases)
         EXPECT_EQ(DownloadEnums::matches(c.filter, c.date, now), c.passes)
-            << DownloadEnums::rawValue(c.filter).toStdString() << " "
+            << EnumText::text(c.filter).toStdString() << " "
             << c.date.toString(Qt::ISODate).toStdString();
 }

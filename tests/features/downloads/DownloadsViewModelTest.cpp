@@ -69,7 +69,7 @@ protected:
             kinds.append(kind);
         };
         viewModel->onOpenPreview = [this](DownloadPreviewKind kind, const DownloadItem &entry) {
-            previewed.append(DownloadEnums::rawValue(kind) + QLatin1Char(':') + entry.name);
+            previewed.append(EnumText::text(kind) + QLatin1Char(':') + entry.name);
         };
     }
 

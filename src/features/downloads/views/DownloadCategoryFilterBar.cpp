@@ -26,14 +26,14 @@ DownloadCategoryFilterBar::DownloadCategoryFilterBar(KeloState &state, QWidget *
     m_strip = strip.area;
     strip.row->setContentsMargins(16, 8, 16, 8);
     strip.row->setSpacing(8);
-    for (DownloadCategory category : DownloadEnums::allCases<DownloadCategory>()) {
+    for (DownloadCategory category : EnumText::values<DownloadCategory>()) {
         auto *chip
             = new PaintedButton([this, category] { return chipLook(category).size().toSize(); },
                 [this, category](QPainter &painter, const QRectF &rect, bool) {
                     chipLook(category).paint(painter, rect);
                 },
                 strip.row->parentWidget());
-        chip->setObjectName(QStringLiteral("category_") + DownloadEnums::rawValue(category));
+        chip->setObjectName(QStringLiteral("category_") + EnumText::text(category));
         connect(chip, &QAbstractButton::clicked, this, [this, chip, category] {
             CrossFade::animate(
                 chip, [this, category] { m_viewModel.setSelectedDownloadCategory(category); });
@@ -51,17 +51,17 @@ DownloadCategoryFilterBar::DownloadCategoryFilterBar(KeloState &state, QWidget *
 
 PaintedButton *DownloadCategoryFilterBar::chip(DownloadCategory category) const
 {
-    return m_chips.value(DownloadEnums::allCases<DownloadCategory>().indexOf(category));
+    return m_chips.value(EnumText::values<DownloadCategory>().indexOf(category));
 }
 
 DownloadChipLook DownloadCategoryFilterBar::chipLook(DownloadCategory category) const
 {
     const bool selected = m_viewModel.selectedDownloadCategory() == category;
     DownloadChipLook look;
-    look.symbol = DownloadEnums::icon(category);
+    look.symbol = EnumText::icon(category);
     look.symbolWeight = selected ? QFont::DemiBold : QFont::Normal;
     look.symbolColor = selected ? QColor(Qt::white) : DownloadEnums::color(category);
-    look.text = DownloadEnums::title(category);
+    look.text = EnumText::label(category);
     look.font = Painting::font(11, selected ? QFont::DemiBold : QFont::Medium);
     look.foreground = selected ? QColor(Qt::white) : Theme::textPrimary();
     look.badge = QString::number(m_counts.value(category));

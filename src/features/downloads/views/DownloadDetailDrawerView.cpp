@@ -456,7 +456,7 @@ QList<std::pair<QString, QString>> DownloadDetailDrawerView::attributes() const
     return {
         { QStringLiteral("文件名"), FileEntryText::oneLineName(m_item.name) },
         { QStringLiteral("文件分类"),
-            m_item.isDirectory ? QStringLiteral("文件夹") : DownloadEnums::title(m_item.category) },
+            m_item.isDirectory ? QStringLiteral("文件夹") : EnumText::label(m_item.category) },
         { QStringLiteral("文件大小"), m_item.formattedSize() },
         { QStringLiteral("修改时间"), m_item.formattedDate() },
         { QStringLiteral("创建时间"),

@@ -260,8 +260,8 @@ void DownloadItemRow::paintEvent(QPaintEvent *)
     const bool marked = m_state.isSelected || m_state.isMultiSelected;
     const QFont nameFont = Painting::font(12, marked ? QFont::DemiBold : QFont::Normal);
     const QFont tagFont = Painting::font(9, QFont::Medium);
-    const QString tag = m_state.item.isDirectory ? DownloadEnums::title(DownloadCategory::folders)
-                                                 : DownloadEnums::title(m_state.item.category);
+    const QString tag = m_state.item.isDirectory ? EnumText::label(DownloadCategory::folders)
+                                                 : EnumText::label(m_state.item.category);
     const QSizeF tagText = Painting::textSize(tag, tagFont);
     const QSizeF tagSize(tagText.width() + 8, tagText.height() + 2);
     const qreal nameLeft = slot.right() + 8;

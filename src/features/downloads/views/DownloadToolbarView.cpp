@@ -125,8 +125,8 @@ DownloadToolbarView::DownloadToolbarView(KeloState &state, QWidget *parent)
     m_time = chipButton([this] { return timeChip(); }, this);
     m_time->setObjectName(QStringLiteral("timeMenu"));
     m_time->setMenuBuilder([this](QMenu &menu) {
-        for (DownloadTimeFilter filter : DownloadEnums::allCases<DownloadTimeFilter>())
-            addCheckedItem(menu, DownloadEnums::title(filter),
+        for (DownloadTimeFilter filter : EnumText::values<DownloadTimeFilter>())
+            addCheckedItem(menu, EnumText::label(filter),
                 filter == m_viewModel.selectedDownloadTimeFilter(),
                 [this, filter] { m_viewModel.setSelectedDownloadTimeFilter(filter); });
     });
@@ -171,13 +171,13 @@ QWidget *DownloadToolbarView::buildModeSwitcher()
     auto *pills = new QHBoxLayout(switcher);
     pills->setContentsMargins(2, 2, 2, 2);
     pills->setSpacing(2);
-    for (DownloadViewMode mode : DownloadEnums::allCases<DownloadViewMode>()) {
+    for (DownloadViewMode mode : EnumText::values<DownloadViewMode>()) {
         auto look = [this, mode] {
             const bool selected = m_viewModel.downloadViewMode() == mode;
             Painting::Capsule capsule;
-            capsule.text = DownloadEnums::title(mode);
+            capsule.text = EnumText::label(mode);
             capsule.font = Painting::font(11, selected ? QFont::DemiBold : QFont::Medium);
-            capsule.symbol = DownloadEnums::icon(mode);
+            capsule.symbol = EnumText::icon(mode);
             capsule.symbolSize = 11;
             capsule.symbolWeight = selected ? QFont::DemiBold : QFont::Normal;
             capsule.spacing = 5;
@@ -188,7 +188,7 @@ QWidget *DownloadToolbarView::buildModeSwitcher()
             return capsule;
         };
         PaintedButton *button = PaintedButton::forCapsule(look, switcher);
-        button->setObjectName(QStringLiteral("mode_") + DownloadEnums::rawValue(mode));
+        button->setObjectName(QStringLiteral("mode_") + EnumText::text(mode));
         connect(button, &QAbstractButton::clicked, this, [this, button, mode] {
             CrossFade::animate(button, [this, mode] { m_viewModel.setDownloadViewMode(mode); });
         });
@@ -245,8 +245,8 @@ QHBoxLayout *DownloadToolbarView::buildSortGroup()
     m_sort = chipButton([this] { return sortChip(); }, this);
     m_sort->setObjectName(QStringLiteral("sortMenu"));
     m_sort->setMenuBuilder([this](QMenu &menu) {
-        for (DownloadSortOption option : DownloadEnums::allCases<DownloadSortOption>())
-            addCheckedItem(menu, DownloadEnums::title(option),
+        for (DownloadSortOption option : EnumText::values<DownloadSortOption>())
+            addCheckedItem(menu, EnumText::label(option),
                 option == m_viewModel.downloadSortOption(),
                 [this, option] { m_viewModel.setDownloadSortOption(option); });
     });
@@ -295,7 +295,7 @@ PaintedButton *DownloadToolbarView::buildFolderMenu()
 
 PaintedButton *DownloadToolbarView::modeButton(DownloadViewMode mode) const
 {
-    return m_modeButtons.value(DownloadEnums::allCases<DownloadViewMode>().indexOf(mode));
+    return m_modeButtons.value(EnumText::values<DownloadViewMode>().indexOf(mode));
 }
 
 QString DownloadToolbarView::browsedFolder() const
@@ -313,8 +313,8 @@ QString DownloadToolbarView::directionSymbol() const
 DownloadChipLook DownloadToolbarView::sortChip() const
 {
     DownloadChipLook look = plainChip();
-    look.symbol = DownloadEnums::icon(m_viewModel.downloadSortOption());
-    look.text = DownloadEnums::title(m_viewModel.downloadSortOption());
+    look.symbol = EnumText::icon(m_viewModel.downloadSortOption());
+    look.text = EnumText::label(m_viewModel.downloadSortOption());
     return look;
 }
 
@@ -322,7 +322,7 @@ DownloadChipLook DownloadToolbarView::timeChip() const
 {
     DownloadChipLook look = plainChip();
     look.symbol = QStringLiteral("calendar");
-    look.text = DownloadEnums::title(m_viewModel.selectedDownloadTimeFilter());
+    look.text = EnumText::label(m_viewModel.selectedDownloadTimeFilter());
     if (m_viewModel.selectedDownloadTimeFilter() != DownloadTimeFilter::all) {
         look.foreground = Theme::accent();
         look.fill = Theme::accentSoft();
