@@ -62,7 +62,7 @@ QByteArray open(KeloState &state, const QStringList &request)
     if (request.size() != 2)
         return "front";
     const QString &path = request.at(1);
-    const std::optional<PreviewKind> kind = PreviewKinds::fromName(request.at(0));
+    const std::optional<PreviewKind> kind = EnumText::value<PreviewKind>(request.at(0));
     if (!kind && request.at(0) != u"binary")
         return "front";
     const QString name = RegularFile::displayText(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));

@@ -468,7 +468,7 @@ Json walkState(const QString &step, KeloState &state, DownloadsViewModel &vm,
         PreviewKind::document, PreviewKind::presentation, PreviewKind::epub };
     for (PreviewKind kind : kWindowPreviews) {
         if (previews.isPreviewOpen(kind))
-            open.push_back(utf8(PreviewKinds::name(kind)));
+            open.push_back(utf8(EnumText::text(kind)));
     }
     Json formats = Json::array();
     if (const QMimeData *data = QGuiApplication::clipboard()->mimeData()) {
@@ -667,7 +667,7 @@ WalkOutcome walkPreviews(Walk &walk, const QString &verb, const QString &value, 
     } else if (verb == QLatin1String("close")) {
         if (const auto modal = modalFor(value))
             vm.setPreviewOpen(*modal, false);
-        else if (const auto kind = PreviewKinds::fromName(value))
+        else if (const auto kind = EnumText::value<PreviewKind>(value))
             walk.previews.closePreview(*kind);
         else
             return Probe::fail(QStringLiteral("no preview: ") + value);

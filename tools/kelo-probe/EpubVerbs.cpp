@@ -114,14 +114,14 @@ int style(const QStringList &args)
 {
     EpubReaderTheme theme = EpubReaderTheme::sepia;
     if (const auto id = Probe::option(args, QStringLiteral("theme"))) {
-        const auto chosen = EpubReaderThemes::fromId(*id);
+        const auto chosen = EnumText::value<EpubReaderTheme>(*id);
         if (!chosen)
             return Probe::fail(QStringLiteral("unknown theme: ") + *id);
         theme = *chosen;
     }
     EpubFontFamily font = EpubFontFamily::system;
     if (const auto id = Probe::option(args, QStringLiteral("font"))) {
-        const auto chosen = EpubFontFamilies::fromId(*id);
+        const auto chosen = EnumText::value<EpubFontFamily>(*id);
         if (!chosen)
             return Probe::fail(QStringLiteral("unknown font: ") + *id);
         font = *chosen;

@@ -155,7 +155,7 @@ Json previewOptionalText(const std::optional<QString> &previewText)
 
 int open(const QStringList &args)
 {
-    const auto kind = PreviewKinds::fromName(args.value(0));
+    const auto kind = EnumText::value<PreviewKind>(args.value(0));
     if (!kind)
         return Probe::fail(QStringLiteral("unknown preview kind: ") + args.value(0));
     const QString path = args.value(1);

@@ -21,23 +21,18 @@
 
 namespace {
 
-constexpr EnumTextRow<JsonPreviewViewMode> kViewModeNames[] = {
-    { JsonPreviewViewMode::tree, u"tree" },
-    { JsonPreviewViewMode::code, u"code" },
-    { JsonPreviewViewMode::table, u"table" },
-    { JsonPreviewViewMode::stats, u"stats" },
+constexpr EnumTextRow<JsonPreviewViewMode, 3> kViewModes[] = {
+    { JsonPreviewViewMode::tree, u"tree", u"树状大纲", u"list.bullet.indent" },
+    { JsonPreviewViewMode::code, u"code", u"源码格式化", u"curlybraces" },
+    { JsonPreviewViewMode::table, u"table", u"表格视图", u"tablecells" },
+    { JsonPreviewViewMode::stats, u"stats", u"结构分析", u"chart.bar.doc.horizontal" },
 };
 
 } // namespace
 
-QString jsonPreviewViewModeRawValue(JsonPreviewViewMode mode)
+EnumTextTable<JsonPreviewViewMode, 3> enumTextTable(JsonPreviewViewMode)
 {
-    return EnumText::text(kViewModeNames, mode);
-}
-
-std::optional<JsonPreviewViewMode> jsonPreviewViewModeFromRawValue(const QString &raw)
-{
-    return EnumText::value(kViewModeNames, raw);
+    return kViewModes;
 }
 
 QString jsonNodeTypeName(JsonNodeType type)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EnumText.h"
 #include "core/table/UniversalTableData.h"
 
 #include <QByteArray>
@@ -9,7 +10,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,14 +23,8 @@
 
 // The four presentations of the preview, in the picker's order.
 enum class JsonPreviewViewMode { tree, code, table, stats };
-inline constexpr std::array<JsonPreviewViewMode, 4> allJsonPreviewViewModes {
-    JsonPreviewViewMode::tree,
-    JsonPreviewViewMode::code,
-    JsonPreviewViewMode::table,
-    JsonPreviewViewMode::stats,
-};
-QString jsonPreviewViewModeRawValue(JsonPreviewViewMode mode); // "tree", "code", ...
-std::optional<JsonPreviewViewMode> jsonPreviewViewModeFromRawValue(const QString &raw);
+// Named "tree", "code", ...; the picker's label ("树状大纲", ...) and icon.
+EnumTextTable<JsonPreviewViewMode, 3> enumTextTable(JsonPreviewViewMode);
 
 // The kind of a node; every kind from string on is a leaf.
 enum class JsonNodeType : std::uint8_t { object, array, string, number, boolean, null };

@@ -1,9 +1,5 @@
 #include "features/previews/PreviewKind.h"
 
-#include "core/EnumText.h"
-
-namespace PreviewKinds {
-
 namespace {
 
 constexpr EnumTextRow<PreviewKind> kNames[] = {
@@ -21,14 +17,7 @@ constexpr EnumTextRow<PreviewKind> kNames[] = {
 
 } // namespace
 
-QString name(PreviewKind kind)
+EnumTextTable<PreviewKind> enumTextTable(PreviewKind)
 {
-    return EnumText::text(kNames, kind);
+    return kNames;
 }
-
-std::optional<PreviewKind> fromName(const QString &name)
-{
-    return EnumText::value(kNames, name);
-}
-
-} // namespace PreviewKinds

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
+#include "core/EnumText.h"
 
 // The kinds of preview laid over the window, each in its own modal.
 enum class PreviewKind {
@@ -18,10 +16,6 @@ enum class PreviewKind {
     epub,
 };
 
-namespace PreviewKinds {
-
-// "text", "json", "spreadsheet", "image", ... as the command line and the probe name them.
-QString name(PreviewKind kind);
-std::optional<PreviewKind> fromName(const QString &name);
-
-} // namespace PreviewKinds
+// Named by its case name ("text", "json", "spreadsheet", "image", ...) as the command line and the
+// probe name it.
+EnumTextTable<PreviewKind> enumTextTable(PreviewKind);

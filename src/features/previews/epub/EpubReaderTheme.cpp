@@ -1,7 +1,5 @@
 #include "features/previews/epub/EpubReaderTheme.h"
 
-#include "core/EnumText.h"
-
 namespace {
 
 // The id, name, background, text and link colours of each theme.
@@ -26,66 +24,12 @@ constexpr EnumTextRow<EpubFontFamily, 3> kFonts[] = {
 
 } // namespace
 
-namespace EpubReaderThemes {
-
-const QList<EpubReaderTheme> &all()
+EnumTextTable<EpubReaderTheme, 5> enumTextTable(EpubReaderTheme)
 {
-    static const QList<EpubReaderTheme> themes = EnumText::values(kThemes);
-    return themes;
+    return kThemes;
 }
 
-std::optional<EpubReaderTheme> fromId(const QString &id)
+EnumTextTable<EpubFontFamily, 3> enumTextTable(EpubFontFamily)
 {
-    return EnumText::value(kThemes, id);
+    return kFonts;
 }
-
-QString id(EpubReaderTheme theme)
-{
-    return EnumText::text(kThemes, theme);
-}
-QString displayName(EpubReaderTheme theme)
-{
-    return EnumText::text(kThemes, theme, EnumText::label);
-}
-QString cssBackground(EpubReaderTheme theme)
-{
-    return EnumText::text(kThemes, theme, 2);
-}
-QString cssForeground(EpubReaderTheme theme)
-{
-    return EnumText::text(kThemes, theme, 3);
-}
-QString cssLink(EpubReaderTheme theme)
-{
-    return EnumText::text(kThemes, theme, 4);
-}
-
-} // namespace EpubReaderThemes
-
-namespace EpubFontFamilies {
-
-const QList<EpubFontFamily> &all()
-{
-    static const QList<EpubFontFamily> families = EnumText::values(kFonts);
-    return families;
-}
-
-std::optional<EpubFontFamily> fromId(const QString &id)
-{
-    return EnumText::value(kFonts, id);
-}
-
-QString id(EpubFontFamily family)
-{
-    return EnumText::text(kFonts, family);
-}
-QString displayName(EpubFontFamily family)
-{
-    return EnumText::text(kFonts, family, EnumText::label);
-}
-QString cssFontStack(EpubFontFamily family)
-{
-    return EnumText::text(kFonts, family, 2);
-}
-
-} // namespace EpubFontFamilies

@@ -40,20 +40,6 @@ const QColor kStringColor(0x2E, 0x7D, 0x32);
 const QColor kNumberColor(0xE6, 0x51, 0x00);
 const QColor kBooleanColor(0xD8, 0x1B, 0x60);
 
-struct ModeLook
-{
-    JsonPreviewViewMode mode;
-    const char *symbol;
-    const char *label;
-};
-
-const ModeLook kModes[] = {
-    { JsonPreviewViewMode::tree, "list.bullet.indent", "树状大纲" },
-    { JsonPreviewViewMode::code, "curlybraces", "源码格式化" },
-    { JsonPreviewViewMode::table, "tablecells", "表格视图" },
-    { JsonPreviewViewMode::stats, "chart.bar.doc.horizontal", "结构分析" },
-};
-
 // A band of the card whose background follows the theme.
 class Band final : public QWidget
 {
@@ -190,11 +176,10 @@ Painting::Capsule jsonModeCapsule(const QString &symbol, const QString &label, b
 // One segment of the mode picker, following the session's mode. The table segment counts the
 // tables in a badge after its label.
 PaintedButton *jsonModeSegment(
-    const JsonPreviewSession &session, const ModeLook &look, QWidget *parent)
+    const JsonPreviewSession &session, JsonPreviewViewMode mode, QWidget *parent)
 {
-    const QString symbol = QString::fromLatin1(look.symbol);
-    const QString label = QString::fromUtf8(look.label);
-    const JsonPreviewViewMode mode = look.mode;
+    const QString symbol = EnumText::icon(mode);
+    const QString label = EnumText::label(mode);
     const auto capsule = [&session, symbol, label, mode] {
         return jsonModeCapsule(symbol, label, session.viewMode() == mode);
     };
@@ -306,9 +291,9 @@ QWidget *DownloadJsonPreviewModal::makeModePicker(QWidget *header)
     auto *segments = new QHBoxLayout(picker);
     segments->setContentsMargins(2, 2, 2, 2);
     segments->setSpacing(2);
-    for (const ModeLook &look : kModes) {
-        PaintedButton *segment = jsonModeSegment(*m_session, look, picker);
-        connect(segment, &PaintedButton::clicked, this, [this, segment, mode = look.mode] {
+    for (const JsonPreviewViewMode mode : EnumText::values<JsonPreviewViewMode>()) {
+        PaintedButton *segment = jsonModeSegment(*m_session, mode, picker);
+        connect(segment, &PaintedButton::clicked, this, [this, segment, mode] {
             CrossFade::animate(segment, [this, mode] {
                 m_session->selectViewMode(mode);
                 refresh();

@@ -146,12 +146,12 @@ public:
         // Two rows of two: the four names do not fit the card's width side by side.
         auto *swatches = new QGridLayout;
         swatches->setSpacing(8);
-        for (const EpubReaderTheme theme : EpubReaderThemes::all()) {
+        for (const EpubReaderTheme theme : EnumText::values<EpubReaderTheme>()) {
             auto *swatch = PaintedButton::forCapsule(
                 [this, theme] {
                     const bool current = m_session.theme() == theme;
                     Painting::Capsule capsule;
-                    capsule.text = EpubReaderThemes::displayName(theme);
+                    capsule.text = EnumText::label(theme);
                     capsule.font = Painting::font(11);
                     capsule.symbol = QStringLiteral("circle.fill");
                     capsule.symbolSize = 14;
@@ -169,7 +169,7 @@ public:
             swatch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             connect(swatch, &PaintedButton::clicked, this,
                 [this, theme] { m_session.selectTheme(theme); });
-            const int index = int(EpubReaderThemes::all().indexOf(theme));
+            const int index = int(EnumText::values<EpubReaderTheme>().indexOf(theme));
             swatches->addWidget(swatch, index / 2, index % 2);
         }
         themeGroup->addLayout(swatches);
@@ -181,11 +181,12 @@ public:
             QStringLiteral("字体系列"), Painting::font(12), [] { return Theme::textSecondary(); },
             this));
         m_fonts = new QComboBox(this);
-        for (const EpubFontFamily family : EpubFontFamilies::all())
-            m_fonts->addItem(EpubFontFamilies::displayName(family), int(family));
+        for (const EpubFontFamily family : EnumText::values<EpubFontFamily>())
+            m_fonts->addItem(EnumText::label(family), int(family));
         m_fonts->setCurrentIndex(int(session.fontFamily()));
-        connect(m_fonts, &QComboBox::currentIndexChanged, this,
-            [this](int index) { m_session.setFontFamily(EpubFontFamilies::all().value(index)); });
+        connect(m_fonts, &QComboBox::currentIndexChanged, this, [this](int index) {
+            m_session.setFontFamily(EnumText::values<EpubFontFamily>().value(index));
+        });
         fontGroup->addWidget(m_fonts);
         column->addLayout(fontGroup);
 

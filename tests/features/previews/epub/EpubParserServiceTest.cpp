@@ -99,12 +99,12 @@ QByteArray spine(const QList<QByteArray> &ids, const QByteArray &attributes = ""
 
 TEST(EpubBookModel, ThemesAndFontsReadOnlyTheirExactValues)
 {
-    EXPECT_EQ(EpubReaderThemes::fromId("sepia"), EpubReaderTheme::sepia);
-    EXPECT_EQ(EpubReaderThemes::fromId("Sepia"), std::nullopt);
-    EXPECT_EQ(EpubReaderThemes::fromId(""), std::nullopt);
-    EXPECT_EQ(EpubFontFamilies::fromId("kaiti"), EpubFontFamily::kaiti);
-    EXPECT_EQ(EpubReaderThemes::all().size(), 4);
-    EXPECT_EQ(EpubReaderThemes::displayName(EpubReaderTheme::night), "极简纯黑");
+    EXPECT_EQ(EnumText::value<EpubReaderTheme>(u"sepia"), EpubReaderTheme::sepia);
+    EXPECT_EQ(EnumText::value<EpubReaderTheme>(u"Sepia"), std::nullopt);
+    EXPECT_EQ(EnumText::value<EpubReaderTheme>(u""), std::nullopt);
+    EXPECT_EQ(EnumText::value<EpubFontFamily>(u"kaiti"), EpubFontFamily::kaiti);
+    EXPECT_EQ(EnumText::values<EpubReaderTheme>().size(), 4);
+    EXPECT_EQ(EnumText::label(EpubReaderTheme::night), "极简纯黑");
     EXPECT_EQ(EpubReaderThemes::cssBackground(EpubReaderTheme::sepia), "#F7F1E5");
     // Installed Linux families stand before the generic family.
     EXPECT_TRUE(EpubFontFamilies::cssFontStack(EpubFontFamily::serif)
