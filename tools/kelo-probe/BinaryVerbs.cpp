@@ -295,7 +295,7 @@ Json previewState(const QString &step, const BinaryPreviewModel &model)
             selected ? Json::array({ selected->lower, selected->upper }) : Json(nullptr) },
         { "selectionAnchor",
             model.selectionAnchor() ? Json(*model.selectionAnchor()) : Json(nullptr) },
-        { "viewMode", utf8(BinaryViewModes::rawValue(model.viewMode())) },
+        { "viewMode", utf8(EnumText::text(model.viewMode())) },
         { "signature", signatureJson(model.detectedSignature()) },
         { "matchCount", model.searchMatchCount() }, { "matches", matches },
         { "cursor", model.currentSearchMatchCursor() },
@@ -389,7 +389,7 @@ bool runValueStep(BinaryPreviewModel &model, const QString &step, const QString 
             return false;
         model.handleKey(key->first, key->second);
     } else if (step == u"view") {
-        const auto mode = BinaryViewModes::fromRaw(value);
+        const auto mode = EnumText::value<BinaryViewMode>(value);
         if (!mode)
             return false;
         model.setViewMode(*mode);

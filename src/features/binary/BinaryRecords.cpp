@@ -1,7 +1,5 @@
 #include "features/binary/BinaryRecords.h"
 
-#include "core/EnumText.h"
-
 namespace PageSizeOptions {
 
 QList<PageSizeOption> all()
@@ -28,31 +26,17 @@ std::optional<PageSizeOption> fromBytes(qint64 length)
 
 } // namespace PageSizeOptions
 
-namespace BinaryViewModes {
-
 namespace {
 
-constexpr EnumTextRow<BinaryViewMode> kViewModes[] = {
-    { BinaryViewMode::hex, u"hex" },
-    { BinaryViewMode::binary, u"binary" },
-    { BinaryViewMode::strings, u"strings" },
+constexpr EnumTextRow<BinaryViewMode, 3> kViewModes[] = {
+    { BinaryViewMode::hex, u"hex", u"16进制 (Hex)", u"number" },
+    { BinaryViewMode::binary, u"binary", u"2进制 (Bit)", u"01.square" },
+    { BinaryViewMode::strings, u"strings", u"提取文本 (Strings)", u"text.alignleft" },
 };
 
 } // namespace
 
-QList<BinaryViewMode> all()
+EnumTextTable<BinaryViewMode, 3> enumTextTable(BinaryViewMode)
 {
-    return EnumText::values(kViewModes);
+    return kViewModes;
 }
-
-QString rawValue(BinaryViewMode mode)
-{
-    return EnumText::text(kViewModes, mode);
-}
-
-std::optional<BinaryViewMode> fromRaw(const QString &raw)
-{
-    return EnumText::value(kViewModes, raw);
-}
-
-} // namespace BinaryViewModes

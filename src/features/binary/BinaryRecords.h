@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -118,10 +120,5 @@ std::optional<PageSizeOption> fromBytes(qint64 bytes);
 // The content views of the preview, in this order.
 enum class BinaryViewMode { hex, binary, strings };
 
-namespace BinaryViewModes {
-
-QList<BinaryViewMode> all();
-QString rawValue(BinaryViewMode mode); // "hex", "binary", "strings"
-std::optional<BinaryViewMode> fromRaw(const QString &raw);
-
-} // namespace BinaryViewModes
+// Named "hex", "binary", "strings"; the switch's label ("16进制 (Hex)", ...) and icon.
+EnumTextTable<BinaryViewMode, 3> enumTextTable(BinaryViewMode);

@@ -71,19 +71,6 @@ PaintedButton *chip(const QString &symbol, QFont::Weight symbolWeight, const QSt
         parent);
 }
 
-struct ModeSegment
-{
-    BinaryViewMode mode;
-    const char16_t *title;
-    const char *symbol;
-};
-
-constexpr ModeSegment kSegments[] = {
-    { BinaryViewMode::hex, u"16进制 (Hex)", "number" },
-    { BinaryViewMode::binary, u"2进制 (Bit)", "01.square" },
-    { BinaryViewMode::strings, u"提取文本 (Strings)", "text.alignleft" },
-};
-
 // A still copy of the preview that fades out where it was, so that closing fades even though the
 // preview itself is removed at once.
 void fadeOutCopy(QWidget *preview)
@@ -146,7 +133,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         Painting::paintRoundedRect(painter, QRectF(rect()), 6, Theme::mutedSurface());
         for (int i = 0; i < 3; ++i) {
-            const bool chosen = kSegments[i].mode == m_model.viewMode();
+            const bool chosen = mode(i) == m_model.viewMode();
             const QRectF segment = segmentRect(i);
             if (chosen) {
                 Painting::paintRoundedRect(painter, segment, 5, Theme::cardBackground(),
@@ -161,19 +148,23 @@ protected:
     {
         for (int i = 0; i < 3; ++i) {
             if (segmentRect(i).contains(event->position().toPoint())) {
-                m_model.setViewMode(kSegments[i].mode);
+                m_model.setViewMode(mode(i));
                 return;
             }
         }
     }
 
 private:
+    static BinaryViewMode mode(int segment)
+    {
+        return EnumText::values<BinaryViewMode>().value(segment);
+    }
+
     static Painting::Capsule label(int segment, bool chosen)
     {
-        Painting::Capsule look
-            = Painting::symbolTextCapsule(QString::fromLatin1(kSegments[segment].symbol),
-                QString::fromUtf16(kSegments[segment].title), 11, QFont::Medium,
-                chosen ? Theme::textPrimary() : Theme::textSecondary());
+        Painting::Capsule look = Painting::symbolTextCapsule(EnumText::icon(mode(segment)),
+            EnumText::label(mode(segment)), 11, QFont::Medium,
+            chosen ? Theme::textPrimary() : Theme::textSecondary());
         look.spacing = 4;
         look.padding = QMarginsF(4, 0, 4, 0);
         return look;
