@@ -61,7 +61,7 @@ Json errorJson(const std::optional<DatabaseReadError> &error)
 {
     if (!error)
         return nullptr;
-    return Json { { "kind", utf8(DatabaseReadError::kindName(error->kind)) },
+    return Json { { "kind", utf8(EnumText::text(error->kind)) },
         { "message", utf8(error->message) } };
 }
 

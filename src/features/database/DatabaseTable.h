@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,7 +56,8 @@ struct DatabaseReadError
 
     bool operator==(const DatabaseReadError &) const = default;
 
-    static QString kindName(Kind kind); // "fileNotFound", "notADatabase", …
+    // A kind's case name ("fileNotFound", "notADatabase", …).
+    friend EnumTextTable<Kind> enumTextTable(Kind);
 };
 
 // One row of a page: the value text of each result column in query order, nothing for NULL.

@@ -14,16 +14,16 @@
 
 namespace {
 
-constexpr EnumTextRow<DatabaseViewMode> kViewModeNames[] = {
-    { DatabaseViewMode::data, u"data" },
-    { DatabaseViewMode::schema, u"schema" },
+constexpr EnumTextRow<DatabaseViewMode, 3> kViewModes[] = {
+    { DatabaseViewMode::data, u"data", u"数据浏览", u"tablecells" },
+    { DatabaseViewMode::schema, u"schema", u"字段定义 (Schema)", u"doc.text.below.ecg" },
 };
 
 } // namespace
 
-QString rawValue(DatabaseViewMode mode)
+EnumTextTable<DatabaseViewMode, 3> enumTextTable(DatabaseViewMode)
 {
-    return EnumText::text(kViewModeNames, mode);
+    return kViewModes;
 }
 
 DatabaseViewModel::DatabaseViewModel(QObject *parent)

@@ -23,7 +23,8 @@ class SQLiteReadCancellation;
 
 // The right-hand side of the browser: the rows or the schema of the selected table.
 enum class DatabaseViewMode { data, schema };
-QString rawValue(DatabaseViewMode mode); // "data", "schema"
+// Named "data", "schema"; the switch's label ("数据浏览", "字段定义 (Schema)") and icon.
+EnumTextTable<DatabaseViewMode, 3> enumTextTable(DatabaseViewMode);
 
 // The state of the database browser: the registered sources, the selected source's tables, the
 // selected table's columns, creation statement, count and page of rows, the paging, the mode and

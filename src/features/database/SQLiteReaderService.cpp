@@ -53,9 +53,9 @@ constexpr EnumTextRow<DatabaseReadError::Kind> kReadErrorKindNames[] = {
 
 } // namespace
 
-QString DatabaseReadError::kindName(DatabaseReadError::Kind kind)
+EnumTextTable<DatabaseReadError::Kind> enumTextTable(DatabaseReadError::Kind)
 {
-    return EnumText::text(kReadErrorKindNames, kind);
+    return kReadErrorKindNames;
 }
 
 namespace SQLiteReaderService {

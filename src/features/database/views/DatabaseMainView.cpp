@@ -41,23 +41,10 @@ protected:
     }
 };
 
-struct ModeLook
-{
-    QString symbol;
-    QString title;
-};
-
-ModeLook modeLook(DatabaseViewMode mode)
-{
-    if (mode == DatabaseViewMode::schema)
-        return { QStringLiteral("doc.text.below.ecg"), QStringLiteral("字段定义 (Schema)") };
-    return { QStringLiteral("tablecells"), QStringLiteral("数据浏览") };
-}
-
 QSize modeSize(DatabaseViewMode mode)
 {
-    const ModeLook look = modeLook(mode);
-    const qreal text = Painting::textSize(look.title, Painting::font(12, QFont::DemiBold)).width();
+    const qreal text
+        = Painting::textSize(EnumText::label(mode), Painting::font(12, QFont::DemiBold)).width();
     return QSize(int(std::ceil(10 + 11 + 5 + text + 10)), 26);
 }
 
@@ -205,20 +192,20 @@ QWidget *DatabaseMainView::buildModeSwitch()
             m_schemaMode->update();
         },
         this);
-    m_modeFade->follow(rawValue(m_viewModel.databaseViewMode()));
+    m_modeFade->follow(EnumText::text(m_viewModel.databaseViewMode()));
 
     auto *modeSwitch = new RoundedPanel(
         6, [] { return Theme::mutedSurface(); }, [] { return Theme::border(); }, m_header);
     auto *modes = new QHBoxLayout(modeSwitch);
     modes->setContentsMargins(2, 2, 2, 2);
     modes->setSpacing(2);
-    for (DatabaseViewMode mode : { DatabaseViewMode::data, DatabaseViewMode::schema }) {
+    for (DatabaseViewMode mode : EnumText::values<DatabaseViewMode>()) {
         auto *button = new PaintedButton(
             modeSize(mode),
             [this, mode](QPainter &painter, const QRectF &rect, bool hovered) {
                 const bool selected = m_viewModel.databaseViewMode() == mode;
                 // The selected look moves between the buttons in 0.12 s.
-                const qreal amount = m_modeFade->amount(rawValue(mode));
+                const qreal amount = m_modeFade->amount(EnumText::text(mode));
                 if (amount > 0) {
                     Painting::Shadow shadow;
                     shadow.color = Painting::withOpacity(Qt::black, 0.06 * amount);
@@ -234,16 +221,16 @@ QWidget *DatabaseMainView::buildModeSwitch()
                     ? Theme::textPrimary()
                     : DatabaseSelectionFade::mixed(
                         Theme::textSecondary(), Theme::textPrimary(), amount);
-                const ModeLook look = modeLook(mode);
                 Painting::paintSymbol(painter,
-                    QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11), look.symbol, color);
+                    QRectF(rect.left() + 10, rect.center().y() - 5.5, 11, 11), EnumText::icon(mode),
+                    color);
                 painter.setFont(Painting::font(12, selected ? QFont::DemiBold : QFont::Medium));
                 painter.setPen(color);
-                painter.drawText(
-                    rect.adjusted(26, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, look.title);
+                painter.drawText(rect.adjusted(26, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                    EnumText::label(mode));
             },
             modeSwitch);
-        button->setObjectName(rawValue(mode) + QStringLiteral("ModeButton"));
+        button->setObjectName(EnumText::text(mode) + QStringLiteral("ModeButton"));
         connect(button, &QAbstractButton::clicked, this,
             [this, mode] { m_viewModel.setDatabaseViewMode(mode); });
         modes->addWidget(button);
@@ -265,7 +252,7 @@ void DatabaseMainView::refresh()
     m_dataView->setVisible(!schema);
     m_schemaView->setVisible(schema);
     m_path->refresh();
-    m_modeFade->follow(rawValue(m_viewModel.databaseViewMode()));
+    m_modeFade->follow(EnumText::text(m_viewModel.databaseViewMode()));
     m_dataMode->update();
     m_schemaMode->update();
 }
