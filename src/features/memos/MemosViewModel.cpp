@@ -18,9 +18,9 @@ constexpr EnumTextRow<MemoSubViewMode> kSubViewModeNames[] = {
 
 } // namespace
 
-QString rawValue(MemoSubViewMode mode)
+EnumTextTable<MemoSubViewMode> enumTextTable(MemoSubViewMode)
 {
-    return EnumText::text(kSubViewModeNames, mode);
+    return kSubViewModeNames;
 }
 
 MemosViewModel::MemosViewModel(QObject *parent)

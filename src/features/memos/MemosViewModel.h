@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EnumText.h"
 #include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "features/memos/KeloMemo.h"
@@ -24,7 +25,8 @@ class QImage;
 
 // What the memos page shows: the memo stream, the statistics or the image gallery.
 enum class MemoSubViewMode { stream, stats, gallery };
-QString rawValue(MemoSubViewMode mode);
+// Named "stream", "stats", "gallery".
+EnumTextTable<MemoSubViewMode> enumTextTable(MemoSubViewMode);
 
 // The values of the edit sheet when the user saves.
 struct MemoEdit
