@@ -42,7 +42,7 @@ Json serviceJson(const MonitoredService &service)
         { "colorHex", Probe::utf8(service.colorHex) }, { "sortOrder", service.sortOrder },
         { "createdAt", service.createdAt.secondsSince1970 },
         { "updatedAt", service.updatedAt.secondsSince1970 },
-        { "status", Probe::utf8(rawValue(service.status)) },
+        { "status", Probe::utf8(EnumText::text(service.status)) },
         { "pid", service.pid ? Json(*service.pid) : Json(nullptr) },
         { "startTime",
             service.startTime ? Json(service.startTime->secondsSince1970) : Json(nullptr) },
@@ -276,7 +276,7 @@ int cycle(const QStringList &args)
             = now.port ? ListeningSockets::findListener(int(*now.port)) : std::nullopt;
         steps.push_back({ { "step", step }, { "success", now.status != ServiceRunStatus::error },
             { "message", optionalText(now.lastError) },
-            { "status", Probe::utf8(rawValue(now.status)) },
+            { "status", Probe::utf8(EnumText::text(now.status)) },
             { "pid", now.pid ? Json(*now.pid) : Json(nullptr) },
             { "portOpen", now.port && ListeningSockets::acceptsConnections(int(*now.port)) },
             { "listenerPid", listener && listener->pid ? Json(*listener->pid) : Json(nullptr) },

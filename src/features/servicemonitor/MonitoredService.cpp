@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr EnumTextRow<ServiceRunStatus> kStatusTexts[] = {
-    { ServiceRunStatus::running, u"running" },
-    { ServiceRunStatus::stopped, u"stopped" },
-    { ServiceRunStatus::starting, u"starting" },
-    { ServiceRunStatus::stopping, u"stopping" },
-    { ServiceRunStatus::error, u"error" },
+constexpr EnumTextRow<ServiceRunStatus, 3> kStatusTexts[] = {
+    { ServiceRunStatus::running, u"running", u"运行中", u"bolt.fill" },
+    { ServiceRunStatus::stopped, u"stopped", u"已停止", u"stop.circle" },
+    { ServiceRunStatus::starting, u"starting", u"启动中...", u"arrow.clockwise" },
+    { ServiceRunStatus::stopping, u"stopping", u"停止中...", u"hourglass" },
+    { ServiceRunStatus::error, u"error", u"异常退出", u"exclamationmark.circle.fill" },
 };
 
 QString twoDigits(qint64 value)
@@ -23,14 +23,9 @@ QString twoDigits(qint64 value)
 
 } // namespace
 
-QString rawValue(ServiceRunStatus status)
+EnumTextTable<ServiceRunStatus, 3> enumTextTable(ServiceRunStatus)
 {
-    return EnumText::text(kStatusTexts, status);
-}
-
-std::optional<ServiceRunStatus> serviceRunStatusFromRaw(const QString &text)
-{
-    return EnumText::value(kStatusTexts, text);
+    return kStatusTexts;
 }
 
 QString MonitoredService::uptimeText(Date now) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EnumText.h"
 #include "platform/Date.h"
 
 #include <QString>
@@ -8,9 +9,9 @@
 
 enum class ServiceRunStatus { running, stopped, starting, stopping, error };
 
-QString rawValue(ServiceRunStatus status);
-// Only the five texts of rawValue make a status.
-std::optional<ServiceRunStatus> serviceRunStatusFromRaw(const QString &text);
+// Named "running", "stopped", "starting", "stopping", "error" (only these five texts read back as
+// a status); the card's label ("运行中", ...) and icon.
+EnumTextTable<ServiceRunStatus, 3> enumTextTable(ServiceRunStatus);
 
 // One local service the monitor watches: what the user registered (stored in monitored_services)
 // and, in memory only, what the monitor knows of its current run.

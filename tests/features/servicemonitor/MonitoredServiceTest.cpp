@@ -35,7 +35,8 @@ TEST(MonitoredService, UptimeReadsMinutesUnderAnHourAndHoursFromOne)
              ServiceRunStatus::stopping, ServiceRunStatus::error }) {
         MonitoredService service = runningSince(30, now);
         service.status = status;
-        EXPECT_EQ(service.uptimeText(now), QStringLiteral("-")) << rawValue(status).toStdString();
+        EXPECT_EQ(service.uptimeText(now), QStringLiteral("-"))
+            << EnumText::text(status).toStdString();
     }
     MonitoredService withoutStart = runningSince(30, now);
     withoutStart.startTime.reset();
@@ -63,9 +64,9 @@ TEST(MonitoredService, StatusTextsAreExact)
         { "", std::nullopt },
     };
     for (const auto &[text, status] : cases) {
-        EXPECT_EQ(serviceRunStatusFromRaw(QString::fromLatin1(text)), status) << text;
+        EXPECT_EQ(EnumText::value<ServiceRunStatus>(QString::fromLatin1(text)), status) << text;
         if (status) {
-            EXPECT_EQ(rawValue(*status), QString::fromLatin1(text));
+            EXPECT_EQ(EnumText::text(*status), QString::fromLatin1(text));
         }
     }
 }

@@ -10,27 +10,25 @@ namespace ServiceCardLook {
 ServiceStatusLook status(ServiceRunStatus status)
 {
     using Painting::withOpacity;
+    const QString symbol = EnumText::icon(status);
+    const QString text = EnumText::label(status);
     switch (status) {
     case ServiceRunStatus::running:
-        return { QStringLiteral("bolt.fill"), QStringLiteral("运行中"), Theme::success(),
-            withOpacity(Theme::success(), 0.12), Theme::success(),
-            withOpacity(Theme::success(), 0.25), withOpacity(Theme::success(), 0.30) };
+        return { symbol, text, Theme::success(), withOpacity(Theme::success(), 0.12),
+            Theme::success(), withOpacity(Theme::success(), 0.25),
+            withOpacity(Theme::success(), 0.30) };
     case ServiceRunStatus::stopped:
-        return { QStringLiteral("stop.circle"), QStringLiteral("已停止"), Theme::textSecondary(),
-            Theme::mutedSurface(), withOpacity(Theme::textTertiary(), 0.5), QColor(),
-            Theme::border() };
+        return { symbol, text, Theme::textSecondary(), Theme::mutedSurface(),
+            withOpacity(Theme::textTertiary(), 0.5), QColor(), Theme::border() };
     case ServiceRunStatus::starting:
-        return { QStringLiteral("arrow.clockwise"), QStringLiteral("启动中..."), Theme::warning(),
-            withOpacity(Theme::warning(), 0.12), Theme::warning(), QColor(), Theme::border() };
     case ServiceRunStatus::stopping:
-        return { QStringLiteral("hourglass"), QStringLiteral("停止中..."), Theme::warning(),
-            withOpacity(Theme::warning(), 0.12), Theme::warning(), QColor(), Theme::border() };
+        return { symbol, text, Theme::warning(), withOpacity(Theme::warning(), 0.12),
+            Theme::warning(), QColor(), Theme::border() };
     case ServiceRunStatus::error:
         break;
     }
-    return { QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("异常退出"),
-        Theme::danger(), withOpacity(Theme::danger(), 0.12), Theme::danger(), QColor(),
-        Theme::border() };
+    return { symbol, text, Theme::danger(), withOpacity(Theme::danger(), 0.12), Theme::danger(),
+        QColor(), Theme::border() };
 }
 
 QString deleteMessage(const MonitoredService &service)

@@ -77,10 +77,10 @@ protected:
             QRectF(x, 0, titleWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, title);
         x += titleWidth + 8;
         const QList<MonitoredService> &services = m_viewModel.monitoredServices();
-        const Painting::Capsule running = countBadge(
-            countOf(services, ServiceRunStatus::running), QStringLiteral("运行中"), true);
-        const Painting::Capsule stopped = countBadge(
-            countOf(services, ServiceRunStatus::stopped), QStringLiteral("已停止"), false);
+        const Painting::Capsule running = countBadge(countOf(services, ServiceRunStatus::running),
+            EnumText::label(ServiceRunStatus::running), true);
+        const Painting::Capsule stopped = countBadge(countOf(services, ServiceRunStatus::stopped),
+            EnumText::label(ServiceRunStatus::stopped), false);
         for (const Painting::Capsule &badge : { running, stopped }) {
             const QSizeF size = Painting::capsuleSize(badge);
             Painting::paintCapsule(

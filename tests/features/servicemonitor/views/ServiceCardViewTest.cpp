@@ -111,7 +111,7 @@ TEST(ServiceCardView, EachStatusOffersItsActions)
         card.resize(520, card.heightForWidth(520));
         card.show();
         settle();
-        SCOPED_TRACE(rawValue(each.status).toStdString());
+        SCOPED_TRACE(EnumText::text(each.status).toStdString());
         EXPECT_EQ(shown(card, "serviceStartButton"), each.start);
         EXPECT_EQ(shown(card, "serviceStopButton"), each.stop);
         EXPECT_EQ(shown(card, "serviceRestartButton"), each.restart);
@@ -120,7 +120,8 @@ TEST(ServiceCardView, EachStatusOffersItsActions)
                  "serviceDeleteButton" })
             EXPECT_TRUE(shown(card, always)) << always;
         TestSupport::saveScreenshot(&card,
-            QStringLiteral("service-card-") + rawValue(each.status) + QStringLiteral("-light"));
+            QStringLiteral("service-card-") + EnumText::text(each.status)
+                + QStringLiteral("-light"));
     }
     // A running service without a port has nothing to visit.
     MonitoredService portless = sample(ServiceRunStatus::running);
