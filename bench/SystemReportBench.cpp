@@ -82,7 +82,7 @@ void AllSectionsOnce(benchmark::State &state)
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state) {
-        for (ReportCategory category : allReportCategories())
+        for (ReportCategory category : EnumText::values<ReportCategory>())
             benchmark::DoNotOptimize(report.sections(category));
     }
     record(state, "sections", double(timer.nsecsElapsed()) / 1e9);

@@ -179,7 +179,7 @@ int processes(const QStringList &args)
 {
     const std::optional<QString> sortText = Probe::option(args, QStringLiteral("sort"));
     const std::optional<ProcessSortOrder> order
-        = sortText ? processSortOrderFromRaw(*sortText) : ProcessSortOrder::cpu;
+        = sortText ? EnumText::value<ProcessSortOrder>(*sortText) : ProcessSortOrder::cpu;
     const std::optional<int> gap = count(args, "gap-ms", 1000, 0);
     if (!order || !gap)
         return Probe::fail(QStringLiteral("--sort takes cpu or memory, --gap-ms milliseconds"));
@@ -327,7 +327,8 @@ Json cardsJson(const QList<SystemMetricCard> &cards)
             { "subtitle", optional(card.subtitle) }, { "mainValue", utf8(card.mainValue) },
             { "mainUnit", optional(card.mainUnit) }, { "tagText", optional(card.tagText) },
             { "tagColor", optional(card.tagColor) }, { "subItems", items },
-            { "history", history(card.history) }, { "category", utf8(rawValue(card.category)) } });
+            { "history", history(card.history) },
+            { "category", utf8(EnumText::text(card.category)) } });
     }
     return list;
 }

@@ -114,7 +114,7 @@ int reportSections(const QStringList &args)
 {
     std::optional<ReportCategory> only;
     if (const auto text = Probe::option(args, QStringLiteral("category"))) {
-        only = reportCategoryFromRaw(*text);
+        only = EnumText::value<ReportCategory>(*text);
         if (!only)
             return Probe::fail(QStringLiteral("no such category: ") + *text);
     }
@@ -127,8 +127,8 @@ int reportSections(const QStringList &args)
         return 0;
     }
     Json all = Json::object();
-    for (ReportCategory category : allReportCategories())
-        all[rawValue(category).toStdString()] = sectionsJson(r->sections(category));
+    for (ReportCategory category : EnumText::values<ReportCategory>())
+        all[EnumText::text(category).toStdString()] = sectionsJson(r->sections(category));
     Probe::print(all);
     return 0;
 }
@@ -157,8 +157,9 @@ int reportNavCounts(const QStringList &args)
     if (!r)
         return failure;
     Json counts = Json::object();
-    for (ReportCategory category : allReportCategories())
-        counts[rawValue(category).toStdString()] = categoryMatchCount(*r, category, args.first());
+    for (ReportCategory category : EnumText::values<ReportCategory>())
+        counts[EnumText::text(category).toStdString()]
+            = categoryMatchCount(*r, category, args.first());
     Probe::print(counts);
     return 0;
 }

@@ -38,9 +38,9 @@ QString DetailedSystemReport::markdownReport(const QDateTime &exportedAt) const
     text += QLatin1Char(' ');
     text += exportedAt.time().toString(QStringLiteral("HH:mm:ss"));
     text += QLatin1String("\n\n");
-    for (ReportCategory category : allReportCategories()) {
+    for (ReportCategory category : EnumText::values<ReportCategory>()) {
         text += QLatin1String("## ");
-        text += title(category);
+        text += EnumText::label(category);
         text += QLatin1String("\n\n");
         for (const ReportSection &section : sections(category)) {
             text += QLatin1String("### ");

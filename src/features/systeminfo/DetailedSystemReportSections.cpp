@@ -654,7 +654,7 @@ QList<ReportSearchMatch> DetailedSystemReport::searchItems(const QString &query)
     if (needle.isEmpty())
         return {};
     QList<ReportSearchMatch> matches;
-    for (ReportCategory category : allReportCategories()) {
+    for (ReportCategory category : EnumText::values<ReportCategory>()) {
         for (const ReportSection &section : sections(category)) {
             for (const ReportItem &item : section.items) {
                 const bool found = item.label.toLower().contains(needle)

@@ -1,6 +1,5 @@
 #include "features/systeminfo/ReportCategory.h"
 
-#include "core/EnumText.h"
 #include "core/Theme.h"
 
 namespace {
@@ -27,42 +26,12 @@ constexpr EnumTextRow<ReportCategory, 5> kCategories[] = {
 
 } // namespace
 
-QString rawValue(ReportCategory category)
+EnumTextTable<ReportCategory, 5> enumTextTable(ReportCategory)
 {
-    return EnumText::text(kCategories, category);
-}
-
-std::optional<ReportCategory> reportCategoryFromRaw(const QString &text)
-{
-    return EnumText::value(kCategories, text);
-}
-
-QList<ReportCategory> allReportCategories()
-{
-    return EnumText::values(kCategories);
-}
-
-QString title(ReportCategory category)
-{
-    return EnumText::text(kCategories, category, EnumText::label);
-}
-
-QString subtitle(ReportCategory category)
-{
-    return EnumText::text(kCategories, category, 3);
-}
-
-QString iconName(ReportCategory category)
-{
-    return EnumText::text(kCategories, category, EnumText::icon);
-}
-
-QString colorHex(ReportCategory category)
-{
-    return EnumText::text(kCategories, category, 4);
+    return kCategories;
 }
 
 QColor color(ReportCategory category)
 {
-    return colorFromHex(colorHex(category));
+    return colorFromHex(ReportCategories::colorHex(category));
 }

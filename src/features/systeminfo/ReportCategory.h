@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QColor>
-#include <QList>
-#include <QString>
+#include "core/EnumText.h"
 
-#include <optional>
+#include <QColor>
 
 // The eight groups in which the detailed system report is shown, navigated and exported, in
 // their order. The raw value ("hardware", ...) is the category's identity.
@@ -19,15 +17,15 @@ enum class ReportCategory {
     softwareDev,
 };
 
-QString rawValue(ReportCategory category);
-// Exactly a raw value (case-sensitive) makes a category.
-std::optional<ReportCategory> reportCategoryFromRaw(const QString &text);
-QList<ReportCategory> allReportCategories();
+// Its stored text (exactly, case-sensitive, the only text that reads back as the category), its
+// title, its icon (a symbol name of platform/Symbols), its subtitle and its colour ("RRGGBB").
+EnumTextTable<ReportCategory, 5> enumTextTable(ReportCategory);
 
-QString title(ReportCategory category);
-QString subtitle(ReportCategory category);
-// A symbol name of platform/Symbols.
-QString iconName(ReportCategory category);
-// "RRGGBB"
-QString colorHex(ReportCategory category);
+namespace ReportCategories {
+
+inline constexpr EnumText::Column subtitle { 3 };
+inline constexpr EnumText::Column colorHex { 4 };
+
+} // namespace ReportCategories
+
 QColor color(ReportCategory category);

@@ -45,26 +45,16 @@ QList<SystemMonitorInterval> allSystemMonitorIntervals()
 
 namespace {
 
-constexpr EnumTextRow<ProcessSortOrder> kProcessSortOrders[] = {
-    { ProcessSortOrder::cpu, u"cpu" },
-    { ProcessSortOrder::memory, u"memory" },
+constexpr EnumTextRow<ProcessSortOrder, 2> kProcessSortOrders[] = {
+    { ProcessSortOrder::cpu, u"cpu", u"CPU 排序" },
+    { ProcessSortOrder::memory, u"memory", u"内存排序" },
 };
 
 } // namespace
 
-QString rawValue(ProcessSortOrder order)
+EnumTextTable<ProcessSortOrder, 2> enumTextTable(ProcessSortOrder)
 {
-    return EnumText::text(kProcessSortOrders, order);
-}
-
-std::optional<ProcessSortOrder> processSortOrderFromRaw(const QString &text)
-{
-    return EnumText::value(kProcessSortOrders, text);
-}
-
-QList<ProcessSortOrder> allProcessSortOrders()
-{
-    return EnumText::values(kProcessSortOrders);
+    return kProcessSortOrders;
 }
 
 QList<double> emptyHistory()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EnumText.h"
 #include "platform/Date.h"
 
 #include <QList>
@@ -29,9 +30,8 @@ QList<SystemMonitorInterval> allSystemMonitorIntervals();
 
 enum class ProcessSortOrder { cpu, memory };
 
-QString rawValue(ProcessSortOrder order);
-std::optional<ProcessSortOrder> processSortOrderFromRaw(const QString &text);
-QList<ProcessSortOrder> allProcessSortOrders();
+// Named "cpu", "memory"; the sort button's label ("CPU 排序", "内存排序").
+EnumTextTable<ProcessSortOrder, 2> enumTextTable(ProcessSortOrder);
 
 // Every history holds this many points, oldest first, from the start (zeros).
 inline constexpr int kHistoryLength = 24;

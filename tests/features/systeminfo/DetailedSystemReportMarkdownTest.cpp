@@ -27,10 +27,10 @@ TEST(DetailedSystemReportMarkdown, TitleTimeAndEveryCategoryHeadingInOrder)
     EXPECT_EQ(lines(text).at(2), QString());
 
     qsizetype previous = -1;
-    for (ReportCategory category : allReportCategories()) {
-        const qsizetype at
-            = text.indexOf(QStringLiteral("## ") + title(category) + QStringLiteral("\n\n"));
-        EXPECT_GT(at, previous) << rawValue(category).toStdString();
+    for (ReportCategory category : EnumText::values<ReportCategory>()) {
+        const qsizetype at = text.indexOf(
+            QStringLiteral("## ") + EnumText::label(category) + QStringLiteral("\n\n"));
+        EXPECT_GT(at, previous) << EnumText::text(category).toStdString();
         previous = at;
     }
     // No interfaces: the network heading and its blank line, then the next heading at once.

@@ -9,24 +9,24 @@ TEST(DetailedSystemReport, CategoriesReadOnlyTheirExactRawValues)
 {
     const QStringList raws { "hardware", "cpu", "memoryStorage", "graphicsDisplays", "powerBattery",
         "network", "audioPeripherals", "softwareDev" };
-    const QList<ReportCategory> all = allReportCategories();
+    const QList<ReportCategory> all = EnumText::values<ReportCategory>();
     ASSERT_EQ(all.size(), 8);
     for (qsizetype i = 0; i < all.size(); ++i) {
-        EXPECT_EQ(rawValue(all.at(i)), raws.at(i));
-        EXPECT_EQ(reportCategoryFromRaw(raws.at(i)), all.at(i));
-        EXPECT_EQ(colorHex(all.at(i)).size(), 6);
-        EXPECT_FALSE(title(all.at(i)).isEmpty());
+        EXPECT_EQ(EnumText::text(all.at(i)), raws.at(i));
+        EXPECT_EQ(EnumText::value<ReportCategory>(raws.at(i)), all.at(i));
+        EXPECT_EQ(ReportCategories::colorHex(all.at(i)).size(), 6);
+        EXPECT_FALSE(EnumText::label(all.at(i)).isEmpty());
     }
     for (const char *other : { "Hardware", "", "CPU", "memory" })
-        EXPECT_FALSE(reportCategoryFromRaw(QString::fromLatin1(other))) << other;
+        EXPECT_FALSE(EnumText::value<ReportCategory>(QString::fromLatin1(other))) << other;
 
-    EXPECT_EQ(title(ReportCategory::network), QStringLiteral("网络与接口配置"));
-    EXPECT_EQ(iconName(ReportCategory::powerBattery), QStringLiteral("battery.100.bolt"));
+    EXPECT_EQ(EnumText::label(ReportCategory::network), QStringLiteral("网络与接口配置"));
+    EXPECT_EQ(EnumText::icon(ReportCategory::powerBattery), QStringLiteral("battery.100.bolt"));
     EXPECT_EQ(color(ReportCategory::hardware), QColor(0x5C, 0x6B, 0xC0));
     // The Linux subtitles name no macOS things.
-    EXPECT_EQ(subtitle(ReportCategory::softwareDev),
+    EXPECT_EQ(ReportCategories::subtitle(ReportCategory::softwareDev),
         QStringLiteral("发行版版本、Linux 内核、安全启动与工具链版本"));
-    EXPECT_EQ(subtitle(ReportCategory::graphicsDisplays),
+    EXPECT_EQ(ReportCategories::subtitle(ReportCategory::graphicsDisplays),
         QStringLiteral("GPU 型号、图形驱动与外接显示器规格"));
 }
 

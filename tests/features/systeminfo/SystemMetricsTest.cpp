@@ -27,13 +27,14 @@ TEST(SystemMetrics, EnumsReadOnlyTheirRawValues)
     for (double other : { 2.0, -1.0, 3.0001 })
         EXPECT_FALSE(systemMonitorIntervalFromRaw(other)) << other;
 
-    EXPECT_EQ(rawValue(ProcessSortOrder::cpu), QStringLiteral("cpu"));
-    EXPECT_EQ(rawValue(ProcessSortOrder::memory), QStringLiteral("memory"));
-    EXPECT_EQ(processSortOrderFromRaw(QStringLiteral("memory")), ProcessSortOrder::memory);
-    EXPECT_EQ(allProcessSortOrders(),
+    EXPECT_EQ(EnumText::text(ProcessSortOrder::cpu), QStringLiteral("cpu"));
+    EXPECT_EQ(EnumText::text(ProcessSortOrder::memory), QStringLiteral("memory"));
+    EXPECT_EQ(
+        EnumText::value<ProcessSortOrder>(QStringLiteral("memory")), ProcessSortOrder::memory);
+    EXPECT_EQ(EnumText::values<ProcessSortOrder>(),
         (QList<ProcessSortOrder> { ProcessSortOrder::cpu, ProcessSortOrder::memory }));
     for (const char *other : { "CPU", "", "mem" })
-        EXPECT_FALSE(processSortOrderFromRaw(QLatin1String(other))) << other;
+        EXPECT_FALSE(EnumText::value<ProcessSortOrder>(QString::fromLatin1(other))) << other;
 }
 
 TEST(SystemMetrics, HistoriesStartWith24ZerosAndKeepTheLast24)

@@ -33,7 +33,7 @@ TEST(SystemReportSheetState, NavigationRowsSelectionHoverAndCounts)
     for (const Case &c : cases)
         EXPECT_EQ(navigationRow(c.category, cpu, c.hovered, QString::fromLatin1(c.search), c.count),
             c.row)
-            << rawValue(c.category).toStdString() << " '" << c.search << "'";
+            << EnumText::text(c.category).toStdString() << " '" << c.search << "'";
 }
 
 TEST(SystemReportSheetState, ALaterNoticeReplacesAndOnlyItsOwnTimeHidesIt)

@@ -38,7 +38,7 @@ SystemReportNavigation::SystemReportNavigation(QWidget *parent)
 
 QSize SystemReportNavigation::sizeHint() const
 {
-    const int rows = int(allReportCategories().size());
+    const int rows = int(EnumText::values<ReportCategory>().size());
     return QSize(NavigationMetrics::width,
         2 * NavigationMetrics::paddingV + rows * NavigationMetrics::rowHeight
             + (rows - 1) * NavigationMetrics::spacing);
@@ -68,7 +68,7 @@ QRect SystemReportNavigation::rowRect(ReportCategory category) const
 
 std::optional<ReportCategory> SystemReportNavigation::categoryAt(const QPoint &point) const
 {
-    for (ReportCategory category : allReportCategories()) {
+    for (ReportCategory category : EnumText::values<ReportCategory>()) {
         if (rowRect(category).contains(point))
             return category;
     }
@@ -106,7 +106,7 @@ void SystemReportNavigation::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), Theme::contentBackground());
-    for (ReportCategory category : allReportCategories()) {
+    for (ReportCategory category : EnumText::values<ReportCategory>()) {
         const int count = m_counts.value(int(category));
         const SystemReportSheetState::NavigationRow row = SystemReportSheetState::navigationRow(
             category, m_selected, m_hovered, m_searchText, count);
@@ -127,7 +127,7 @@ void SystemReportNavigation::paintEvent(QPaintEvent *)
         const qreal icon = NavigationMetrics::iconSide;
         Painting::paintSymbol(painter,
             QRectF(tile.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)),
-            iconName(category), tint, QFont::DemiBold);
+            EnumText::icon(category), tint, QFont::DemiBold);
 
         qreal right = area.right() - NavigationMetrics::rowPaddingH;
         if (row.count) {
@@ -158,6 +158,6 @@ void SystemReportNavigation::paintEvent(QPaintEvent *)
             row.isSelected || row.isHovered ? Theme::textPrimary() : Theme::textSecondary());
         painter.drawText(QRectF(left, area.top(), right - left, area.height()),
             Qt::AlignLeft | Qt::AlignVCenter,
-            Painting::elided(title(category), font, right - left));
+            Painting::elided(EnumText::label(category), font, right - left));
     }
 }

@@ -44,7 +44,7 @@ QFont valueFont(const ReportItem &item)
 Painting::Capsule categoryChip(ReportCategory category)
 {
     Painting::Capsule chip;
-    chip.text = title(category);
+    chip.text = EnumText::label(category);
     chip.font = Painting::font(SearchResultsMetrics::categorySize, QFont::DemiBold);
     chip.padding = QMarginsF(6, 2, 6, 2);
     chip.radius = 4;

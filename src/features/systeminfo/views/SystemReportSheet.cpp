@@ -45,8 +45,9 @@ public:
         : QWidget(parent)
         , m_category(category)
     {
-        const qreal title = Painting::textSize(::title(category), titleFont()).height();
-        const qreal subtitle = Painting::textSize(::subtitle(category), subtitleFont()).height();
+        const qreal title = Painting::textSize(EnumText::label(category), titleFont()).height();
+        const qreal subtitle
+            = Painting::textSize(ReportCategories::subtitle(category), subtitleFont()).height();
         setFixedHeight(int(std::ceil(std::max(title, SheetMetrics::pageIcon) + 4 + subtitle + 6)));
         Painting::repaintOnThemeChange(this);
     }
@@ -56,19 +57,20 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const qreal line = std::max(
-            Painting::textSize(::title(m_category), titleFont()).height(), SheetMetrics::pageIcon);
+        const qreal line
+            = std::max(Painting::textSize(EnumText::label(m_category), titleFont()).height(),
+                SheetMetrics::pageIcon);
         const qreal s = SheetMetrics::pageIcon;
-        Painting::paintSymbol(painter, QRectF(0, (line - s) / 2, s, s), iconName(m_category),
+        Painting::paintSymbol(painter, QRectF(0, (line - s) / 2, s, s), EnumText::icon(m_category),
             color(m_category), QFont::Bold);
         painter.setFont(titleFont());
         painter.setPen(Theme::textPrimary());
         painter.drawText(QRectF(s + 8, 0, width() - s - 8, line), Qt::AlignLeft | Qt::AlignVCenter,
-            ::title(m_category));
+            EnumText::label(m_category));
         painter.setFont(subtitleFont());
         painter.setPen(Theme::textTertiary());
         painter.drawText(QRectF(0, line + 4, width(), height() - line - 4 - 6),
-            Qt::AlignLeft | Qt::AlignVCenter, ::subtitle(m_category));
+            Qt::AlignLeft | Qt::AlignVCenter, ReportCategories::subtitle(m_category));
     }
 
 private:
@@ -232,7 +234,7 @@ void SystemReportSheet::refresh()
         return;
     m_header->setMachineLine(SystemReportSheetState::machineLine(m_service->report()));
     QList<int> counts;
-    for (ReportCategory category : allReportCategories())
+    for (ReportCategory category : EnumText::values<ReportCategory>())
         counts.append(categoryMatchCount(category));
     m_navigation->setSearch(m_searchText, counts);
     if (isSearching())

@@ -120,8 +120,7 @@ void paintRow(QPainter &painter, const QRectF &rect, const ProcessItem &item)
 Painting::Capsule sortLook(ProcessSortOrder order, bool selected)
 {
     Painting::Capsule capsule;
-    capsule.text
-        = order == ProcessSortOrder::cpu ? QStringLiteral("CPU 排序") : QStringLiteral("内存排序");
+    capsule.text = EnumText::label(order);
     capsule.font = SystemInfoLook::font(10, selected ? QFont::DemiBold : QFont::Medium);
     capsule.padding = QMarginsF(7, 3, 7, 3);
     capsule.radius = 5;
@@ -167,7 +166,7 @@ TopProcessesCardView::TopProcessesCardView(QWidget *parent)
     header->addWidget(m_title);
     header->addStretch(1);
     auto *sortSwitch = new SortSwitch(this);
-    for (ProcessSortOrder order : allProcessSortOrders()) {
+    for (ProcessSortOrder order : EnumText::values<ProcessSortOrder>()) {
         auto *button = PaintedButton::forCapsule(
             [this, order] { return sortLook(order, order == m_sortOrder); }, sortSwitch);
         connect(button, &PaintedButton::clicked, this, [this, order] {
