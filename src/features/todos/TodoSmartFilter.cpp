@@ -1,7 +1,5 @@
 #include "features/todos/TodoSmartFilter.h"
 
-#include "core/EnumText.h"
-
 #include <QHashFunctions>
 
 namespace {
@@ -20,9 +18,9 @@ constexpr EnumTextRow<SmartFilterKind> kSmartFilterKinds[] = {
 
 } // namespace
 
-QString TodoSmartFilter::caseName() const
+EnumTextTable<TodoSmartFilter::Kind> enumTextTable(TodoSmartFilter::Kind)
 {
-    return EnumText::text(kSmartFilterKinds, kind);
+    return kSmartFilterKinds;
 }
 
 QString TodoSmartFilter::id() const
@@ -33,13 +31,13 @@ QString TodoSmartFilter::id() const
     case Kind::tag:
         return QStringLiteral("tag_") + value;
     default:
-        return caseName();
+        return EnumText::text(kind);
     }
 }
 
 std::optional<TodoSmartFilter> TodoSmartFilter::fromCaseName(const QString &name)
 {
-    const std::optional<Kind> found = EnumText::value(kSmartFilterKinds, name);
+    const std::optional<Kind> found = EnumText::value<Kind>(name);
     // A list or a tag is named by its value too, never by the case name alone.
     if (!found || *found == Kind::customList || *found == Kind::tag)
         return std::nullopt;

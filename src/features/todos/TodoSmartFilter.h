@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QString>
 
 #include <optional>
@@ -9,6 +11,8 @@
 struct TodoSmartFilter
 {
     enum class Kind { all, today, next7Days, inbox, customList, tag, completed };
+    // A kind's case name ("all", ..., "customList", "tag", "completed").
+    friend EnumTextTable<Kind> enumTextTable(Kind);
 
     Kind kind = Kind::today;
     QString value; // the list id or the tag text; empty for the other kinds
@@ -26,7 +30,6 @@ struct TodoSmartFilter
 
     // "all", "today", ..., "list_<id>", "tag_<name>": the identity of sidebar rows; never parsed.
     QString id() const;
-    QString caseName() const; // "all", ..., "customList", "tag", "completed"
 
     // The plain kinds by case name ("today", "next7Days", "inbox", "completed", "all").
     static std::optional<TodoSmartFilter> fromCaseName(const QString &name);
