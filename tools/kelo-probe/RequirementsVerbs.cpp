@@ -175,8 +175,7 @@ int rows(const QStringList &args)
     using Kind = RequirementsRowItem::Kind;
     auto list = Json::array();
     for (const RequirementsRowItem &row : viewModel.buildRows()) {
-        Json item { { "id", utf8(row.id()) },
-            { "kind", utf8(RequirementsRowItem::caseName(row.kind)) } };
+        Json item { { "id", utf8(row.id()) }, { "kind", utf8(EnumText::text(row.kind)) } };
         switch (row.kind) {
         case Kind::issueRow:
             item["indent"] = RequirementsRowItem::leadingInset(row.level);

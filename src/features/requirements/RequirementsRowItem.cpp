@@ -1,6 +1,36 @@
 #include "features/requirements/RequirementsRowItem.h"
 
-#include "core/EnumText.h"
+namespace {
+
+constexpr EnumTextRow<RequirementsRowItem::RowIndentLevel> kIndentLevelNames[] = {
+    { RequirementsRowItem::RowIndentLevel::root, u"root" },
+    { RequirementsRowItem::RowIndentLevel::categoryDirect, u"categoryDirect" },
+    { RequirementsRowItem::RowIndentLevel::subcategory, u"subcategory" },
+    { RequirementsRowItem::RowIndentLevel::uncategorized, u"uncategorized" },
+};
+
+constexpr EnumTextRow<RequirementsRowItem::Kind> kRowKindNames[] = {
+    { RequirementsRowItem::Kind::categoryHeader, u"categoryHeader" },
+    { RequirementsRowItem::Kind::subcategoryHeader, u"subcategoryHeader" },
+    { RequirementsRowItem::Kind::subcategoryEmpty, u"subcategoryEmpty" },
+    { RequirementsRowItem::Kind::uncategorizedHeader, u"uncategorizedHeader" },
+    { RequirementsRowItem::Kind::issueRow, u"issueRow" },
+    { RequirementsRowItem::Kind::statusHeader, u"statusHeader" },
+    { RequirementsRowItem::Kind::priorityHeader, u"priorityHeader" },
+};
+
+} // namespace
+
+EnumTextTable<RequirementsRowItem::RowIndentLevel> enumTextTable(
+    RequirementsRowItem::RowIndentLevel)
+{
+    return kIndentLevelNames;
+}
+
+EnumTextTable<RequirementsRowItem::Kind> enumTextTable(RequirementsRowItem::Kind)
+{
+    return kRowKindNames;
+}
 
 const IssueCategory &RequirementsRowItem::category() const
 {
@@ -28,44 +58,13 @@ QString RequirementsRowItem::id() const
     case Kind::uncategorizedHeader:
         return QStringLiteral("uncategorized-header");
     case Kind::issueRow:
-        return QStringLiteral("issue-") + issue.id + QLatin1Char('-') + caseName(level);
+        return QStringLiteral("issue-") + issue.id + QLatin1Char('-') + EnumText::text(level);
     case Kind::statusHeader:
         return QStringLiteral("status-header-") + EnumText::text(status);
     case Kind::priorityHeader:
         return QStringLiteral("priority-header-") + EnumText::text(priority);
     }
     return {};
-}
-
-namespace {
-
-constexpr EnumTextRow<RequirementsRowItem::RowIndentLevel> kIndentLevelNames[] = {
-    { RequirementsRowItem::RowIndentLevel::root, u"root" },
-    { RequirementsRowItem::RowIndentLevel::categoryDirect, u"categoryDirect" },
-    { RequirementsRowItem::RowIndentLevel::subcategory, u"subcategory" },
-    { RequirementsRowItem::RowIndentLevel::uncategorized, u"uncategorized" },
-};
-
-constexpr EnumTextRow<RequirementsRowItem::Kind> kRowKindNames[] = {
-    { RequirementsRowItem::Kind::categoryHeader, u"categoryHeader" },
-    { RequirementsRowItem::Kind::subcategoryHeader, u"subcategoryHeader" },
-    { RequirementsRowItem::Kind::subcategoryEmpty, u"subcategoryEmpty" },
-    { RequirementsRowItem::Kind::uncategorizedHeader, u"uncategorizedHeader" },
-    { RequirementsRowItem::Kind::issueRow, u"issueRow" },
-    { RequirementsRowItem::Kind::statusHeader, u"statusHeader" },
-    { RequirementsRowItem::Kind::priorityHeader, u"priorityHeader" },
-};
-
-} // namespace
-
-QString RequirementsRowItem::caseName(RowIndentLevel level)
-{
-    return EnumText::text(kIndentLevelNames, level);
-}
-
-QString RequirementsRowItem::caseName(Kind kind)
-{
-    return EnumText::text(kRowKindNames, kind);
 }
 
 int RequirementsRowItem::leadingInset(RowIndentLevel level)

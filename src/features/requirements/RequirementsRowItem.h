@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EnumText.h"
 #include "features/requirements/RequirementsRecords.h"
 
 #include <QString>
@@ -21,6 +22,9 @@ struct RequirementsRowItem
     };
     // Where an issue row stands.
     enum class RowIndentLevel { root, categoryDirect, subcategory, uncategorized };
+    // Each named by its case name ("categoryHeader", ..., "root", "categoryDirect", ...).
+    friend EnumTextTable<Kind> enumTextTable(Kind);
+    friend EnumTextTable<RowIndentLevel> enumTextTable(RowIndentLevel);
 
     RequirementsRowItem() = default;
     // An issue row, built in place (the board has one per issue).
@@ -55,8 +59,6 @@ struct RequirementsRowItem
     // Same case and equal payloads, records compared by value.
     bool operator==(const RequirementsRowItem &other) const;
 
-    static QString caseName(RowIndentLevel level); // root, categoryDirect, ...
-    static QString caseName(Kind kind); // categoryHeader, ...
     // The leading inset the board gives an issue row of the level (points); every issue row
     // also has 16 points at its trailing side.
     static int leadingInset(RowIndentLevel level);
