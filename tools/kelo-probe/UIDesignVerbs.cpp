@@ -167,7 +167,7 @@ int add(const QStringList &args)
 {
     const QString id = args.value(0);
     const auto typeName = Probe::option(args, QStringLiteral("type"));
-    const auto type = typeName ? fromRawValue<UIElementType>(*typeName) : std::nullopt;
+    const auto type = typeName ? EnumText::value<UIElementType>(*typeName) : std::nullopt;
     const auto x = number(args, "x");
     const auto y = number(args, "y");
     if (id.isEmpty() || id.startsWith(QLatin1String("--")) || !typeName || !x || !y)
@@ -227,7 +227,7 @@ int arrange(const QStringList &args)
     };
     if (const auto operation = operations.value(*op)) {
         (vm.*operation)();
-    } else if (const auto mode = fromRawValue<UIDesignAlignment>(*op)) {
+    } else if (const auto mode = EnumText::value<UIDesignAlignment>(*op)) {
         vm.alignSelection(*mode);
     } else {
         return Probe::fail(QStringLiteral("unknown operation ") + *op);
@@ -237,7 +237,7 @@ int arrange(const QStringList &args)
     Json elements = Json::array();
     for (const UIDesignElement &e : vm.selectedDocument()->elements) {
         elements.push_back(Json { { "id", Probe::utf8(e.id) }, { "name", Probe::utf8(e.name) },
-            { "type", Probe::utf8(rawValue(e.type)) }, { "x", e.x }, { "y", e.y },
+            { "type", Probe::utf8(EnumText::text(e.type)) }, { "x", e.x }, { "y", e.y },
             { "width", e.width }, { "height", e.height },
             { "parentId", e.parentId ? Json(Probe::utf8(*e.parentId)) : Json() } });
     }
@@ -257,7 +257,7 @@ int exportDesign(const QStringList &args)
     const auto out = Probe::option(args, QStringLiteral("out"));
     if (id.isEmpty() || id.startsWith(QLatin1String("--")) || !formatName || !out)
         return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
-    const auto format = fromRawValue<UIDesignExportFormat>(formatName->toUpper());
+    const auto format = EnumText::value<UIDesignExportFormat>(formatName->toUpper());
     if (!format)
         return Probe::fail(QStringLiteral("a format is png, jpg, pdf or svg"));
     const auto scaleText = Probe::option(args, QStringLiteral("scale"));
@@ -320,7 +320,7 @@ int hit(const QStringList &args)
     Json result = Json();
     if (found) {
         result = Json { { "id", Probe::utf8(found->id) }, { "name", Probe::utf8(found->name) },
-            { "type", Probe::utf8(rawValue(found->type)) } };
+            { "type", Probe::utf8(EnumText::text(found->type)) } };
     }
     Probe::print(Json { { "hit", result } });
     return 0;
@@ -398,7 +398,7 @@ int component(const QStringList &args)
     const auto kindName = Probe::option(args, QStringLiteral("kind"));
     if (id.isEmpty() || id.startsWith(QLatin1String("--")) || !kindName)
         return Probe::fail(QStringLiteral("usage: ") + QString::fromLatin1(kUsage));
-    const auto kind = UIDesignComponents::kindFromRaw(*kindName);
+    const auto kind = EnumText::value<UIDesignComponents::Kind>(*kindName);
     if (!kind)
         return Probe::fail(QStringLiteral("a kind is button, input, card or avatar"));
     Board board;
@@ -439,7 +439,7 @@ int layers(const QString &id)
         const UIDesignElement &e = elements.at(row.index);
         Json &added = path.back()->emplace_back(
             Json { { "id", Probe::utf8(e.id) }, { "name", Probe::utf8(e.name) },
-                { "type", Probe::utf8(rawValue(e.type)) }, { "children", Json::array() } });
+                { "type", Probe::utf8(EnumText::text(e.type)) }, { "children", Json::array() } });
         path.push_back(&added["children"]);
     }
     Probe::print(Json { { "layers", roots } });

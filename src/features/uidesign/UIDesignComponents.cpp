@@ -18,34 +18,9 @@ constexpr EnumTextRow<Kind, 4> kKinds[] = {
 
 } // namespace
 
-QList<Kind> allKinds()
+EnumTextTable<Kind, 4> enumTextTable(Kind)
 {
-    return EnumText::values(kKinds);
-}
-
-QString rawValue(Kind kind)
-{
-    return EnumText::text(kKinds, kind);
-}
-
-std::optional<Kind> kindFromRaw(const QString &raw)
-{
-    return EnumText::value(kKinds, raw);
-}
-
-QString title(Kind kind)
-{
-    return EnumText::text(kKinds, kind, EnumText::label);
-}
-
-QString symbol(Kind kind)
-{
-    return EnumText::text(kKinds, kind, EnumText::icon);
-}
-
-QString toast(Kind kind)
-{
-    return EnumText::text(kKinds, kind, 3);
+    return kKinds;
 }
 
 QList<UIDesignElement> recipe(Kind kind, QPointF panOffset)

@@ -55,10 +55,10 @@ constexpr EnumTextRow<UIDesignTool> kTools[] = {
     { UIDesignTool::image, u"image" },
 };
 
-constexpr EnumTextRow<UIDesignSidebarTab> kTabs[] = {
-    { UIDesignSidebarTab::layers, u"layers" },
-    { UIDesignSidebarTab::assets, u"assets" },
-    { UIDesignSidebarTab::documents, u"documents" },
+constexpr EnumTextRow<UIDesignSidebarTab, 3> kTabs[] = {
+    { UIDesignSidebarTab::layers, u"layers", u"图层", u"square.2.layers.3d" },
+    { UIDesignSidebarTab::assets, u"assets", u"资产与画框", u"square.grid.2x2" },
+    { UIDesignSidebarTab::documents, u"documents", u"设计稿", u"folder" },
 };
 
 constexpr EnumTextRow<UIDesignExportFormat> kFormats[] = {
@@ -81,126 +81,52 @@ constexpr EnumTextRow<UIDesignAlignment> kAlignments[] = {
 
 } // namespace
 
-QList<UIElementType> allUIElementTypes()
+EnumTextTable<UIElementType, 3> enumTextTable(UIElementType)
 {
-    return EnumText::values(kElementTypes);
-}
-QList<LineCapType> allLineCapTypes()
-{
-    return EnumText::values(kLineCaps);
-}
-QList<StrokeStyleType> allStrokeStyleTypes()
-{
-    return EnumText::values(kStrokeStyles);
-}
-QList<StrokeAlignment> allStrokeAlignments()
-{
-    return EnumText::values(kStrokeAlignments);
-}
-QList<TextAlignmentType> allTextAlignmentTypes()
-{
-    return EnumText::values(kTextAlignments);
-}
-QList<UIDesignTool> allUIDesignTools()
-{
-    return EnumText::values(kTools);
-}
-QList<UIDesignSidebarTab> allUIDesignSidebarTabs()
-{
-    return EnumText::values(kTabs);
-}
-QList<UIDesignExportFormat> allUIDesignExportFormats()
-{
-    return EnumText::values(kFormats);
-}
-QList<UIDesignAlignment> allUIDesignAlignments()
-{
-    return EnumText::values(kAlignments);
+    return kElementTypes;
 }
 
-QString rawValue(UIElementType type)
+EnumTextTable<LineCapType> enumTextTable(LineCapType)
 {
-    return EnumText::text(kElementTypes, type);
-}
-QString rawValue(LineCapType cap)
-{
-    return EnumText::text(kLineCaps, cap);
-}
-QString rawValue(StrokeStyleType style)
-{
-    return EnumText::text(kStrokeStyles, style);
-}
-QString rawValue(StrokeAlignment alignment)
-{
-    return EnumText::text(kStrokeAlignments, alignment);
-}
-QString rawValue(TextAlignmentType alignment)
-{
-    return EnumText::text(kTextAlignments, alignment);
-}
-QString rawValue(UIDesignTool tool)
-{
-    return EnumText::text(kTools, tool);
-}
-QString rawValue(UIDesignSidebarTab tab)
-{
-    return EnumText::text(kTabs, tab);
-}
-QString rawValue(UIDesignExportFormat format)
-{
-    return EnumText::text(kFormats, format);
-}
-QString rawValue(UIDesignAlignment alignment)
-{
-    return EnumText::text(kAlignments, alignment);
+    return kLineCaps;
 }
 
-template<> std::optional<UIElementType> fromRawValue(const QString &raw)
+EnumTextTable<StrokeStyleType> enumTextTable(StrokeStyleType)
 {
-    return EnumText::value(kElementTypes, raw);
-}
-template<> std::optional<LineCapType> fromRawValue(const QString &raw)
-{
-    return EnumText::value(kLineCaps, raw);
-}
-template<> std::optional<StrokeStyleType> fromRawValue(const QString &raw)
-{
-    return EnumText::value(kStrokeStyles, raw);
-}
-template<> std::optional<StrokeAlignment> fromRawValue(const QString &raw)
-{
-    return EnumText::value(kStrokeAlignments, raw);
-}
-template<> std::optional<TextAlignmentType> fromRawValue(const QString &raw)
-{
-    return EnumText::value(kTextAlignments, raw);
-}
-template<> std::optional<UIDesignTool> fromRawValue(const QString &raw)
-{
-    return EnumText::value(kTools, raw);
-}
-template<> std::optional<UIDesignSidebarTab> fromRawValue(const QString &raw)
-{
-    return EnumText::value(kTabs, raw);
-}
-template<> std::optional<UIDesignExportFormat> fromRawValue(const QString &raw)
-{
-    return EnumText::value(kFormats, raw);
-}
-template<> std::optional<UIDesignAlignment> fromRawValue(const QString &raw)
-{
-    return EnumText::value(kAlignments, raw);
+    return kStrokeStyles;
 }
 
-QString displayName(UIElementType type)
+EnumTextTable<StrokeAlignment> enumTextTable(StrokeAlignment)
 {
-    return EnumText::text(kElementTypes, type, EnumText::label);
+    return kStrokeAlignments;
 }
-QString iconName(UIElementType type)
+
+EnumTextTable<TextAlignmentType> enumTextTable(TextAlignmentType)
 {
-    return EnumText::text(kElementTypes, type, EnumText::icon);
+    return kTextAlignments;
 }
+
+EnumTextTable<UIDesignTool> enumTextTable(UIDesignTool)
+{
+    return kTools;
+}
+
+EnumTextTable<UIDesignSidebarTab, 3> enumTextTable(UIDesignSidebarTab)
+{
+    return kTabs;
+}
+
+EnumTextTable<UIDesignExportFormat> enumTextTable(UIDesignExportFormat)
+{
+    return kFormats;
+}
+
+EnumTextTable<UIDesignAlignment> enumTextTable(UIDesignAlignment)
+{
+    return kAlignments;
+}
+
 QString fileExtension(UIDesignExportFormat format)
 {
-    return rawValue(format).toLower();
+    return EnumText::text(format).toLower();
 }

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include "core/EnumText.h"
 
-#include <optional>
-
-// The small vocabularies of the UI design board. Each raw value is the case name (the export
+// The small vocabularies of the UI design board. Each stored text is the case name (the export
 // formats excepted: "PNG", "JPG", "PDF", "SVG"), which is also the form stored in the element
-// JSON. Reading a raw value is exact: any other text gives nothing.
+// JSON. Reading a stored text is exact: any other text gives nothing.
 
 enum class UIElementType {
     frame,
@@ -55,40 +52,17 @@ enum class UIDesignAlignment {
     distributeVertical,
 };
 
-QList<UIElementType> allUIElementTypes();
-QList<LineCapType> allLineCapTypes();
-QList<StrokeStyleType> allStrokeStyleTypes();
-QList<StrokeAlignment> allStrokeAlignments();
-QList<TextAlignmentType> allTextAlignmentTypes();
-QList<UIDesignTool> allUIDesignTools();
-QList<UIDesignSidebarTab> allUIDesignSidebarTabs();
-QList<UIDesignExportFormat> allUIDesignExportFormats();
-QList<UIDesignAlignment> allUIDesignAlignments();
+// An element type's table has its case name, label ("画框", "编组", ...) and symbol name; a sidebar
+// tab's its case name, title ("图层", ...) and symbol name; the others only their stored text.
+EnumTextTable<UIElementType, 3> enumTextTable(UIElementType);
+EnumTextTable<LineCapType> enumTextTable(LineCapType);
+EnumTextTable<StrokeStyleType> enumTextTable(StrokeStyleType);
+EnumTextTable<StrokeAlignment> enumTextTable(StrokeAlignment);
+EnumTextTable<TextAlignmentType> enumTextTable(TextAlignmentType);
+EnumTextTable<UIDesignTool> enumTextTable(UIDesignTool);
+EnumTextTable<UIDesignSidebarTab, 3> enumTextTable(UIDesignSidebarTab);
+EnumTextTable<UIDesignExportFormat> enumTextTable(UIDesignExportFormat); // "PNG", ...
+EnumTextTable<UIDesignAlignment> enumTextTable(UIDesignAlignment);
 
-QString rawValue(UIElementType type);
-QString rawValue(LineCapType cap);
-QString rawValue(StrokeStyleType style);
-QString rawValue(StrokeAlignment alignment);
-QString rawValue(TextAlignmentType alignment);
-QString rawValue(UIDesignTool tool);
-QString rawValue(UIDesignSidebarTab tab);
-QString rawValue(UIDesignExportFormat format); // "PNG", ...
-QString rawValue(UIDesignAlignment alignment);
-
-// Exact raw value to case; nothing for any other text. The template is specialised for each
-// enumeration above.
-template<typename Enum> std::optional<Enum> fromRawValue(const QString &raw);
-template<> std::optional<UIElementType> fromRawValue(const QString &raw);
-template<> std::optional<LineCapType> fromRawValue(const QString &raw);
-template<> std::optional<StrokeStyleType> fromRawValue(const QString &raw);
-template<> std::optional<StrokeAlignment> fromRawValue(const QString &raw);
-template<> std::optional<TextAlignmentType> fromRawValue(const QString &raw);
-template<> std::optional<UIDesignTool> fromRawValue(const QString &raw);
-template<> std::optional<UIDesignSidebarTab> fromRawValue(const QString &raw);
-template<> std::optional<UIDesignExportFormat> fromRawValue(const QString &raw);
-template<> std::optional<UIDesignAlignment> fromRawValue(const QString &raw);
-
-QString displayName(UIElementType type); // "画框", "编组", ...
-QString iconName(UIElementType type); // platform symbol name
-// The file name extension of a format: its raw value in lower case ("png", ...).
+// The file name extension of a format: its stored text in lower case ("png", ...).
 QString fileExtension(UIDesignExportFormat format);

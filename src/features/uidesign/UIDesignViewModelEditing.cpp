@@ -35,7 +35,7 @@ void UIDesignViewModel::appendNamedAttached(UIDesignElement element, QPointF att
             [&element](const UIDesignElement &e) { return e.type == element.type; });
         if (sameType > 0)
             element.name
-                = displayName(element.type) + QLatin1Char(' ') + QString::number(sameType + 1);
+                = EnumText::label(element.type) + QLatin1Char(' ') + QString::number(sameType + 1);
         if (element.type != UIElementType::frame) {
             // The last frame in the list whose box holds the point (right and bottom edges
             // outside) is the one drawn on top.

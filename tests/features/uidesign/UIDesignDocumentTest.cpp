@@ -59,7 +59,7 @@ TEST(UIDesignDocument, DefaultElementsFollowTheirKind)
     };
     for (const Case &c : cases) {
         const UIDesignElement e = UIDesignElement::defaultElement(c.type, 10, 20);
-        SCOPED_TRACE(rawValue(c.type).toStdString());
+        SCOPED_TRACE(EnumText::text(c.type).toStdString());
         EXPECT_EQ(e.name, QString::fromUtf8(c.name));
         EXPECT_EQ(e.box(), QRectF(10, 20, c.width, c.height));
         EXPECT_EQ(e.hasFill, c.hasFill);
@@ -93,7 +93,7 @@ TEST(UIDesignDocument, DefaultElementsFollowTheirKind)
 TEST(UIDesignDocument, ElementsSurviveTheStoredTextFieldForField)
 {
     QList<UIDesignElement> elements;
-    for (UIElementType type : allUIElementTypes())
+    for (UIElementType type : EnumText::values<UIElementType>())
         elements << UIDesignElement::defaultElement(type, -12.25, 1e6 / 3);
     elements[1].parentId = elements[0].id;
     elements[3].rotation = 359.999;

@@ -58,10 +58,10 @@ TEST(UIDesignExport, TheWorkedExampleInEveryFormat)
     EXPECT_EQ(qAlpha(bitmap.pixel(100, 140)), 0);
 
     QTemporaryDir folder;
-    for (UIDesignExportFormat format : allUIDesignExportFormats()) {
+    for (UIDesignExportFormat format : EnumText::values<UIDesignExportFormat>()) {
         const QString path = folder.filePath(design.title + "." + fileExtension(format));
         const auto outcome = UIDesignExportService::exportToFile(design, {}, format, 2, path);
-        SCOPED_TRACE(rawValue(format).toStdString());
+        SCOPED_TRACE(EnumText::text(format).toStdString());
         ASSERT_TRUE(outcome.written) << outcome.error.toStdString();
         EXPECT_EQ(outcome.pixelSize, QSize(280, 180));
         EXPECT_EQ(outcome.pointSize, QSizeF(140, 90));
@@ -248,7 +248,7 @@ TEST(UIDesignExport, TheViewModelExportsAGroupJustMadeInEveryFormat)
 
     QTemporaryDir folder;
     for (UIDesignExportFormat format : { UIDesignExportFormat::png, UIDesignExportFormat::svg }) {
-        SCOPED_TRACE(rawValue(format).toStdString());
+        SCOPED_TRACE(EnumText::text(format).toStdString());
         const QString path = folder.filePath("group." + fileExtension(format));
         viewModel.exportDesign(format, path);
         ASSERT_TRUE(TestSupport::waitFor([&] { return viewModel.exportsInFlight() == 0; }));

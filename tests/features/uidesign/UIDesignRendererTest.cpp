@@ -58,8 +58,9 @@ TEST(UIDesignRenderer, LinesAreAlwaysStrokedWithSquareEndsUnlessRound)
              Case { LineCapType::arrow, true }, Case { LineCapType::round, false } }) {
         line.lineCap = c.cap;
         const QImage image = render({ line });
-        EXPECT_EQ(alphaAt(image, 90, 50), 255) << rawValue(c.cap).toStdString();
-        EXPECT_EQ(alphaAt(image, 143, 46) > 200, c.cornerCovered) << rawValue(c.cap).toStdString();
+        EXPECT_EQ(alphaAt(image, 90, 50), 255) << EnumText::text(c.cap).toStdString();
+        EXPECT_EQ(alphaAt(image, 143, 46) > 200, c.cornerCovered)
+            << EnumText::text(c.cap).toStdString();
         EXPECT_EQ(alphaAt(image, 130, 44), 0) << "no arrow head on a line";
     }
 }

@@ -602,7 +602,8 @@ TEST_F(UIDesignViewModelTest, AlignsAndDistributesAsWorkedOut)
             || c.mode == UIDesignAlignment::distributeVertical;
         for (int i = 0; i < c.expected.size(); ++i) {
             const UIDesignElement &e = at(*viewModel, i);
-            EXPECT_EQ(vertical ? e.y : e.x, c.expected.at(i)) << rawValue(c.mode).toStdString();
+            EXPECT_EQ(vertical ? e.y : e.x, c.expected.at(i))
+                << EnumText::text(c.mode).toStdString();
         }
         EXPECT_EQ(toasts, QStringList({ "已完成对齐" }));
     }

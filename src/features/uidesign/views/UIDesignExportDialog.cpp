@@ -26,7 +26,8 @@ QFileDialog *chooseAndExport(QWidget *page, UIDesignViewModel &viewModel)
     return openSaveFileDialog(page,
         { .title = QStringLiteral("导出设计稿"),
             .folder = folder,
-            .filter = rawValue(format) + QStringLiteral(" (*.") + extension + QLatin1Char(')'),
+            .filter
+            = EnumText::text(format) + QStringLiteral(" (*.") + extension + QLatin1Char(')'),
             .suggestedName = UIDesignExportService::suggestedFileName(document.title, format),
             .defaultSuffix = extension },
         [&viewModel, format](const QString &path) { viewModel.exportDesign(format, path); });

@@ -314,7 +314,7 @@ QWidget *UIDesignInspectorView::alignmentSection(QWidget *parent)
             QString::fromUtf8(button.symbol), 11, QSize(22, 22),
             [] { return Theme::textPrimary(); }, [] { return Theme::mutedSurface(); }, 4, section);
         tile->setToolTip(QString::fromUtf8(button.tip));
-        tile->setObjectName(rawValue(button.mode));
+        tile->setObjectName(EnumText::text(button.mode));
         const UIDesignAlignment mode = button.mode;
         connect(tile, &QAbstractButton::clicked, this,
             [this, mode] { m_viewModel.alignSelection(mode); });
@@ -575,7 +575,7 @@ QWidget *UIDesignInspectorView::strokeSection(QWidget *parent)
             },
             s.bodyWidget);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setObjectName(QStringLiteral("style ") + rawValue(style));
+        button->setObjectName(QStringLiteral("style ") + EnumText::text(style));
         connect(button, &QAbstractButton::clicked, this,
             [vm, style] { vm->setSelectedStrokeStyle(style); });
         styles->addWidget(button, 1);
@@ -725,7 +725,7 @@ QWidget *UIDesignInspectorView::typographySection(QWidget *parent)
             },
             4, section);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setObjectName(QStringLiteral("align ") + rawValue(value));
+        button->setObjectName(QStringLiteral("align ") + EnumText::text(value));
         connect(button, &QAbstractButton::clicked, this,
             [vm, value] { vm->setSelectedTextAlign(value); });
         alignRow->addWidget(button, 1);
@@ -1002,11 +1002,11 @@ QWidget *UIDesignInspectorView::exportSection(QWidget *parent)
         90, section);
     scale->setObjectName(QStringLiteral("exportScale"));
     menus->addWidget(scale);
-    PaintedButton *format = menuButton([vm] { return rawValue(vm->exportFormat()); },
+    PaintedButton *format = menuButton([vm] { return EnumText::text(vm->exportFormat()); },
         [vm] {
             QList<MenuChoice> choices;
-            for (const UIDesignExportFormat value : allUIDesignExportFormats()) {
-                choices.append({ rawValue(value), vm->exportFormat() == value,
+            for (const UIDesignExportFormat value : EnumText::values<UIDesignExportFormat>()) {
+                choices.append({ EnumText::text(value), vm->exportFormat() == value,
                     [vm, value] { vm->setExportFormat(value); } });
             }
             return choices;

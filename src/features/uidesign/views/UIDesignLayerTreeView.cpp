@@ -354,7 +354,7 @@ void UIDesignLayerTreeView::paintEvent(QPaintEvent *)
         }
         const QRectF name = partRect(row, Part::name);
         const QRectF icon(name.left() - kSpacing - 16, rowRect.center().y() - 8, 16, 16);
-        Painting::paintSymbol(painter, icon.adjusted(2.5, 2.5, -2.5, -2.5), iconName(e->type),
+        Painting::paintSymbol(painter, icon.adjusted(2.5, 2.5, -2.5, -2.5), EnumText::icon(e->type),
             selected || isContainer(*e) ? Theme::accent() : Theme::textSecondary());
         const bool editing = m_editingId && *m_editingId == e->id;
         if (editing) {

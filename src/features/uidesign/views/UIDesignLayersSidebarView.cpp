@@ -41,19 +41,6 @@ using namespace UIDesignPanelWidgets;
 
 namespace {
 
-struct TabInfo
-{
-    UIDesignSidebarTab tab;
-    const char *symbol;
-    const char *title;
-};
-
-constexpr TabInfo kTabs[] = {
-    { UIDesignSidebarTab::layers, "square.2.layers.3d", "图层" },
-    { UIDesignSidebarTab::assets, "square.grid.2x2", "资产与画框" },
-    { UIDesignSidebarTab::documents, "folder", "设计稿" },
-};
-
 // A plain strip painted in one theme role.
 class Strip final : public QWidget
 {
@@ -288,10 +275,9 @@ QWidget *UIDesignLayersSidebarView::buildTabBar()
     row->setContentsMargins(6, 6, 6, 6);
     row->setSpacing(0);
     UIDesignViewModel *vm = &m_viewModel;
-    for (const TabInfo &info : kTabs) {
-        const UIDesignSidebarTab tab = info.tab;
-        const QString symbol = QString::fromUtf8(info.symbol);
-        const QString title = QString::fromUtf8(info.title);
+    for (const UIDesignSidebarTab tab : EnumText::values<UIDesignSidebarTab>()) {
+        const QString symbol = EnumText::icon(tab);
+        const QString title = EnumText::label(tab);
         auto *button = new PaintedButton(
             QSize(40, 6 + 16 + 6),
             [vm, tab, symbol, title](QPainter &painter, const QRectF &rect, bool) {
@@ -308,7 +294,7 @@ QWidget *UIDesignLayersSidebarView::buildTabBar()
             },
             bar);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setObjectName(rawValue(tab));
+        button->setObjectName(EnumText::text(tab));
         connect(button, &QAbstractButton::clicked, this, [vm, tab] { vm->setSidebarTab(tab); });
         row->addWidget(button, 1);
         m_tabs.append(button);
@@ -460,9 +446,9 @@ QWidget *UIDesignLayersSidebarView::buildAssetsTab()
     auto *components = new QVBoxLayout;
     components->setSpacing(8);
     components->addWidget(sectionTitle(QStringLiteral("快速 UI 组件"), content, true));
-    for (const UIDesignComponents::Kind kind : UIDesignComponents::allKinds()) {
-        const QString symbol = UIDesignComponents::symbol(kind);
-        const QString title = UIDesignComponents::title(kind);
+    for (const UIDesignComponents::Kind kind : EnumText::values<UIDesignComponents::Kind>()) {
+        const QString symbol = EnumText::icon(kind);
+        const QString title = EnumText::label(kind);
         auto *card = new PaintedButton(
             QSize(40, 7 + 18 + 7),
             [symbol, title](QPainter &painter, const QRectF &rect, bool hovered) {
@@ -483,7 +469,7 @@ QWidget *UIDesignLayersSidebarView::buildAssetsTab()
             },
             content);
         card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        card->setObjectName(UIDesignComponents::rawValue(kind));
+        card->setObjectName(EnumText::text(kind));
         connect(card, &QAbstractButton::clicked, this, [vm, kind] {
             // Placed from the pan at the moment of the click.
             vm->insertElements(

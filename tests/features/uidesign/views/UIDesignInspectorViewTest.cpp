@@ -69,8 +69,8 @@ protected:
 TEST_F(UIDesignInspectorViewTest, SectionsAndHeaderFollowTheSelection)
 {
     QList<UIDesignElement> elements;
-    for (const UIElementType type : allUIElementTypes())
-        elements << element(type, 10, 10, 40, 40, rawValue(type));
+    for (const UIElementType type : EnumText::values<UIElementType>())
+        elements << element(type, 10, 10, 40, 40, EnumText::text(type));
     elements << element(UIElementType::rectangle, 80, 80, 20, 20, "other");
     openWith(elements);
     const QList<Section> shape { Section::alignment, Section::positionSize, Section::fill,
