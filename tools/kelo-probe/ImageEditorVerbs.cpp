@@ -159,7 +159,7 @@ std::optional<QString> press(Studio &studio, const QString &name, const nlohmann
     } else if (name == QLatin1String("crop")) {
         state.toggleCropMode();
     } else if (head == QLatin1String("ratio")) {
-        const auto ratio = cropAspectRatioFromRaw(arg);
+        const auto ratio = EnumText::value<CropAspectRatio>(arg);
         if (!ratio)
             return unknown();
         state.chooseCropRatio(*ratio);
@@ -320,7 +320,7 @@ Json shown(Studio &studio)
                                                     : rectJson(studio.state.lastAppliedCrop()) },
         { "rotation", vm.rotationAngle() },
         { "flippedH", vm.isFlippedH() },
-        { "ratio", utf8(rawValue(vm.cropRatio())) },
+        { "ratio", utf8(EnumText::text(vm.cropRatio())) },
         { "activeTool", utf8(rawValue(vm.activeTool())) },
         { "selectedColor", utf8(vm.selectedColor().name(QColor::HexRgb).toUpper()) },
         { "borderLauncher",
@@ -440,8 +440,8 @@ int cropDrag(const QStringList &args)
     for (const auto &c : *cases) {
         const auto handle
             = dragCropHandleFromRaw(imageEditorText(c.value("handle", nlohmann::json())));
-        const auto ratio
-            = cropAspectRatioFromRaw(imageEditorText(c.value("ratio", nlohmann::json("free"))));
+        const auto ratio = EnumText::value<CropAspectRatio>(
+            imageEditorText(c.value("ratio", nlohmann::json("free"))));
         const auto start = rectFrom(c.value("start", nlohmann::json()));
         const auto translation = pointFrom(c.value("translation", nlohmann::json()));
         const auto display = sizeFrom(c.value("display", nlohmann::json()));

@@ -90,7 +90,7 @@ QString applySetting(StitchStudioState &studio, const QString &assignment)
     using Slider = StitchStudioState::Slider;
     using Side = StitchStudioState::CustomSide;
     if (field == QLatin1String("direction")) {
-        const auto direction = stitchLayoutDirectionFromRaw(value);
+        const auto direction = EnumText::value<StitchLayoutDirection>(value);
         if (!direction)
             return QStringLiteral("unknown direction: ") + value;
         studio.chooseDirection(*direction);
@@ -101,12 +101,12 @@ QString applySetting(StitchStudioState &studio, const QString &assignment)
             return QStringLiteral("gridColumns wants a number: ") + value;
         studio.chooseGridColumns(columns);
     } else if (field == QLatin1String("fitMode")) {
-        const auto mode = stitchFitModeFromRaw(value);
+        const auto mode = EnumText::value<StitchFitMode>(value);
         if (!mode)
             return QStringLiteral("unknown fitMode: ") + value;
         studio.chooseFitMode(*mode);
     } else if (field == QLatin1String("smartPreset")) {
-        const auto preset = smartCollagePresetFromRaw(value);
+        const auto preset = EnumText::value<SmartCollagePreset>(value);
         if (!preset)
             return QStringLiteral("unknown smartPreset: ") + value;
         studio.choosePreset(*preset);
@@ -399,7 +399,7 @@ int stitchExport(const QStringList &args)
         saved.push_back(utf8(name));
     const QImage &editor = vm.currentEditorImage();
     Probe::print({ { "files", saved }, { "toasts", toasts },
-        { "selectedTab", utf8(rawValue(vm.selectedTab())) },
+        { "selectedTab", utf8(EnumText::text(vm.selectedTab())) },
         { "editorImage",
             editor.isNull() ? Json(nullptr) : pair(editor.width(), editor.height()) } });
     return 0;

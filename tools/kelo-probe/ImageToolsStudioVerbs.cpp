@@ -86,12 +86,13 @@ QString statusName(BatchItemStatus::Kind kind)
 
 Json batchOptionsJson(const BatchProcessOptions &o)
 {
-    return { { "targetFormat", utf8(rawValue(o.targetFormat)) },
-        { "resizeMode", utf8(rawValue(o.resizeMode)) }, { "scalePercentage", o.scalePercentage },
-        { "maxBoundLength", o.maxBoundLength }, { "fixedWidth", o.fixedWidth },
-        { "fixedHeight", o.fixedHeight }, { "compressionQuality", o.compressionQuality },
+    return { { "targetFormat", utf8(EnumText::text(o.targetFormat)) },
+        { "resizeMode", utf8(EnumText::text(o.resizeMode)) },
+        { "scalePercentage", o.scalePercentage }, { "maxBoundLength", o.maxBoundLength },
+        { "fixedWidth", o.fixedWidth }, { "fixedHeight", o.fixedHeight },
+        { "compressionQuality", o.compressionQuality },
         { "stripExifMetadata", o.stripExifMetadata },
-        { "renameRule", utf8(rawValue(o.renameRule)) }, { "renameText", utf8(o.renameText) },
+        { "renameRule", utf8(EnumText::text(o.renameRule)) }, { "renameText", utf8(o.renameText) },
         { "sequenceStart", o.sequenceStart },
         { "customOutputDirectory",
             o.customOutputDirectory ? Json(utf8(o.customOutputDirectory->toLocalFile()))
@@ -100,10 +101,11 @@ Json batchOptionsJson(const BatchProcessOptions &o)
 
 Json stitchOptionsJson(const StitchOptions &o)
 {
-    return { { "direction", utf8(rawValue(o.direction)) }, { "gridColumns", o.gridColumns },
-        { "fitMode", utf8(rawValue(o.fitMode)) }, { "smartPreset", utf8(rawValue(o.smartPreset)) },
-        { "customWidth", o.customWidth }, { "customHeight", o.customHeight },
-        { "spacing", o.spacing }, { "padding", o.padding }, { "cornerRadius", o.cornerRadius },
+    return { { "direction", utf8(EnumText::text(o.direction)) }, { "gridColumns", o.gridColumns },
+        { "fitMode", utf8(EnumText::text(o.fitMode)) },
+        { "smartPreset", utf8(EnumText::text(o.smartPreset)) }, { "customWidth", o.customWidth },
+        { "customHeight", o.customHeight }, { "spacing", o.spacing }, { "padding", o.padding },
+        { "cornerRadius", o.cornerRadius },
         { "isTransparentBackground", o.isTransparentBackground },
         { "backgroundColorHex", utf8(o.backgroundColorHex) },
         { "isShadowEnabled", o.isShadowEnabled } };
@@ -128,7 +130,7 @@ Json stateJson(const ImageToolsViewModel &vm)
         batchItems.push_back({ { "name", utf8(item.originalName) },
             { "format", utf8(item.originalFormat) }, { "width", item.originalDimensions.width() },
             { "height", item.originalDimensions.height() }, { "bytes", item.originalByteSize },
-            { "targetFormat", utf8(rawValue(item.targetFormat)) },
+            { "targetFormat", utf8(EnumText::text(item.targetFormat)) },
             { "status", utf8(statusName(s.kind)) },
             { "output",
                 s.kind == BatchItemStatus::Kind::success ? Json(utf8(s.outputURL.toLocalFile()))
@@ -156,7 +158,7 @@ Json stateJson(const ImageToolsViewModel &vm)
     const QImage &image = vm.currentEditorImage();
     const QImage &preview = vm.stitchedPreviewImage();
     return {
-        { "selectedTab", utf8(rawValue(vm.selectedTab())) },
+        { "selectedTab", utf8(EnumText::text(vm.selectedTab())) },
         { "batch",
             { { "items", batchItems }, { "options", batchOptionsJson(vm.batchOptions()) },
                 { "isProcessing", vm.isProcessingBatch() },
@@ -192,7 +194,7 @@ Json stateJson(const ImageToolsViewModel &vm)
                 { "hasMosaicBase", !vm.mosaicBaseImage().isNull() },
                 { "hasBlurBase", !vm.blurBaseImage().isNull() },
                 { "isCropModeActive", vm.isCropModeActive() },
-                { "cropRatio", utf8(rawValue(vm.cropRatio())) },
+                { "cropRatio", utf8(EnumText::text(vm.cropRatio())) },
                 { "cropRect", vm.cropRect() ? studioRectJson(*vm.cropRect()) : Json(nullptr) },
                 { "rotationAngle", vm.rotationAngle() }, { "isFlippedH", vm.isFlippedH() },
                 { "isFlippedV", vm.isFlippedV() }, { "zoomScale", vm.zoomScale() },
@@ -301,17 +303,17 @@ std::optional<BatchProcessOptions> batchOptionsFrom(
     for (const auto &[key, value] : fields.items()) {
         const QString raw = studioText(value);
         if (key == "targetFormat") {
-            const auto parsed = targetImageFormatFromRaw(raw);
+            const auto parsed = EnumText::value<TargetImageFormat>(raw);
             if (!parsed)
                 return std::nullopt;
             o.targetFormat = *parsed;
         } else if (key == "resizeMode") {
-            const auto parsed = resizeModeFromRaw(raw);
+            const auto parsed = EnumText::value<ResizeMode>(raw);
             if (!parsed)
                 return std::nullopt;
             o.resizeMode = *parsed;
         } else if (key == "renameRule") {
-            const auto parsed = batchRenameRuleFromRaw(raw);
+            const auto parsed = EnumText::value<BatchRenameRule>(raw);
             if (!parsed)
                 return std::nullopt;
             o.renameRule = *parsed;
@@ -350,17 +352,17 @@ std::optional<StitchOptions> stitchOptionsFrom(StitchOptions o, const nlohmann::
     for (const auto &[key, value] : fields.items()) {
         const QString raw = studioText(value);
         if (key == "direction") {
-            const auto parsed = stitchLayoutDirectionFromRaw(raw);
+            const auto parsed = EnumText::value<StitchLayoutDirection>(raw);
             if (!parsed)
                 return std::nullopt;
             o.direction = *parsed;
         } else if (key == "fitMode") {
-            const auto parsed = stitchFitModeFromRaw(raw);
+            const auto parsed = EnumText::value<StitchFitMode>(raw);
             if (!parsed)
                 return std::nullopt;
             o.fitMode = *parsed;
         } else if (key == "smartPreset") {
-            const auto parsed = smartCollagePresetFromRaw(raw);
+            const auto parsed = EnumText::value<SmartCollagePreset>(raw);
             if (!parsed)
                 return std::nullopt;
             o.smartPreset = *parsed;
@@ -438,6 +440,19 @@ Step raw(void (ImageToolsViewModel::*operation)(Enum), Parse parse)
 {
     return [operation, parse](ImageToolsViewModel &vm, const nlohmann::json &step) {
         const auto value = step.contains("value") ? parse(studioText(step["value"])) : std::nullopt;
+        if (!value)
+            return missing("value");
+        (vm.*operation)(*value);
+        return QString();
+    };
+}
+
+// A step taking an enumeration by its stored text.
+template<EnumText::Described Enum> Step raw(void (ImageToolsViewModel::*operation)(Enum))
+{
+    return [operation](ImageToolsViewModel &vm, const nlohmann::json &step) {
+        const auto value = step.contains("value") ? EnumText::value<Enum>(studioText(step["value"]))
+                                                  : std::nullopt;
         if (!value)
             return missing("value");
         (vm.*operation)(*value);
@@ -636,7 +651,7 @@ const std::map<std::string, Step> &steps()
     using VM = ImageToolsViewModel;
     static const std::map<std::string, Step> table {
         // Shared.
-        { "setSelectedTab", raw(&VM::setSelectedTab, imageToolTabFromRaw) },
+        { "setSelectedTab", raw(&VM::setSelectedTab) },
         // Batch.
         { "addBatchFiles", files(&VM::addBatchFiles) },
         { "removeBatchItem", batchItem(&VM::removeBatchItem) },
@@ -674,7 +689,7 @@ const std::map<std::string, Step> &steps()
         { "setMosaicIntensity", numeric(&VM::setMosaicIntensity) },
         { "setNextStepNumber", numeric(&VM::setNextStepNumber) },
         { "setIsCropModeActive", studioBoolean(&VM::setIsCropModeActive) },
-        { "setCropRatio", raw(&VM::setCropRatio, cropAspectRatioFromRaw) },
+        { "setCropRatio", raw(&VM::setCropRatio) },
         { "setCropRect", studioSetCropRect },
         { "setRotationAngle", numeric(&VM::setRotationAngle) },
         { "setIsFlippedH", studioBoolean(&VM::setIsFlippedH) },
@@ -815,19 +830,19 @@ std::optional<QString> setStudioOptions(ImageToolsViewModel &vm, const QStringLi
     using namespace ImageBatchStudio;
     BatchProcessOptions o = vm.batchOptions();
     if (const auto format = Probe::option(args, QStringLiteral("format"))) {
-        const auto parsed = targetImageFormatFromRaw(*format);
+        const auto parsed = EnumText::value<TargetImageFormat>(*format);
         if (!parsed)
             return QStringLiteral("未知的输出格式: ") + *format;
         o.targetFormat = *parsed;
     }
     if (const auto mode = Probe::option(args, QStringLiteral("resize"))) {
-        const auto parsed = resizeModeFromRaw(*mode);
+        const auto parsed = EnumText::value<ResizeMode>(*mode);
         if (!parsed)
             return QStringLiteral("未知的尺寸调整: ") + *mode;
         o.resizeMode = *parsed;
     }
     if (const auto rule = Probe::option(args, QStringLiteral("rename"))) {
-        const auto parsed = batchRenameRuleFromRaw(*rule);
+        const auto parsed = EnumText::value<BatchRenameRule>(*rule);
         if (!parsed)
             return QStringLiteral("未知的重命名规则: ") + *rule;
         o.renameRule = *parsed;

@@ -121,19 +121,19 @@ std::optional<BatchProcessOptions> batchOptions(const QStringList &args)
 {
     BatchProcessOptions o;
     if (const auto mode = Probe::option(args, QStringLiteral("resize"))) {
-        const auto parsed = resizeModeFromRaw(*mode);
+        const auto parsed = EnumText::value<ResizeMode>(*mode);
         if (!parsed)
             return std::nullopt;
         o.resizeMode = *parsed;
     }
     if (const auto rule = Probe::option(args, QStringLiteral("rename"))) {
-        const auto parsed = batchRenameRuleFromRaw(*rule);
+        const auto parsed = EnumText::value<BatchRenameRule>(*rule);
         if (!parsed)
             return std::nullopt;
         o.renameRule = *parsed;
     }
     if (const auto format = Probe::option(args, QStringLiteral("format"))) {
-        const auto parsed = targetImageFormatFromRaw(*format);
+        const auto parsed = EnumText::value<TargetImageFormat>(*format);
         if (!parsed)
             return std::nullopt;
         o.targetFormat = *parsed;
@@ -302,19 +302,19 @@ int stitch(const QStringList &args, const QStringList &words)
         return usage();
     StitchOptions o;
     if (const auto text = Probe::option(args, QStringLiteral("direction"))) {
-        const auto value = stitchLayoutDirectionFromRaw(*text);
+        const auto value = EnumText::value<StitchLayoutDirection>(*text);
         if (!value)
             return usage();
         o.direction = *value;
     }
     if (const auto text = Probe::option(args, QStringLiteral("fit"))) {
-        const auto value = stitchFitModeFromRaw(*text);
+        const auto value = EnumText::value<StitchFitMode>(*text);
         if (!value)
             return usage();
         o.fitMode = *value;
     }
     if (const auto text = Probe::option(args, QStringLiteral("preset"))) {
-        const auto value = smartCollagePresetFromRaw(*text);
+        const auto value = EnumText::value<SmartCollagePreset>(*text);
         if (!value)
             return usage();
         o.smartPreset = *value;

@@ -64,16 +64,16 @@ struct Output
 Output resolveOutput(const ImageBatchItem &item)
 {
     if (item.targetFormat != TargetImageFormat::keep)
-        return { item.targetFormat, rawValue(item.targetFormat) };
-    const auto format = targetImageFormatFromRaw(item.originalFormat.toLower());
+        return { item.targetFormat, EnumText::text(item.targetFormat) };
+    const auto format = EnumText::value<TargetImageFormat>(item.originalFormat.toLower());
     if (!format)
         return { TargetImageFormat::png, QStringLiteral("png") };
     if (*format != TargetImageFormat::keep)
-        return { *format, rawValue(*format) };
+        return { *format, EnumText::text(*format) };
     // "original": the source's own extension, written in the format it names (PNG bytes are
     // never written under another format's extension).
     const QString extension = QFileInfo(RegularFile::localPath(item.fileURL)).suffix();
-    const auto named = targetImageFormatFromRaw(extension.toLower());
+    const auto named = EnumText::value<TargetImageFormat>(extension.toLower());
     if (!named || *named == TargetImageFormat::keep)
         return { TargetImageFormat::png, QStringLiteral("png") };
     return { *named, extension };

@@ -78,148 +78,37 @@ QString dimensionTextOf(QSizeF size)
 
 } // namespace
 
-QList<ImageToolTab> allImageToolTabs()
+EnumTextTable<ImageToolTab, 3> enumTextTable(ImageToolTab)
 {
-    return EnumText::values(kTabs);
+    return kTabs;
 }
-QString rawValue(ImageToolTab value)
+EnumTextTable<TargetImageFormat, 2> enumTextTable(TargetImageFormat)
 {
-    return EnumText::text(kTabs, value);
+    return kFormats;
 }
-QString displayName(ImageToolTab value)
+EnumTextTable<ResizeMode, 2> enumTextTable(ResizeMode)
 {
-    return EnumText::text(kTabs, value, EnumText::label);
+    return kResizeModes;
 }
-std::optional<ImageToolTab> imageToolTabFromRaw(const QString &raw)
+EnumTextTable<BatchRenameRule, 2> enumTextTable(BatchRenameRule)
 {
-    return EnumText::value(kTabs, raw);
+    return kRenameRules;
 }
-QList<TargetImageFormat> allTargetImageFormats()
+EnumTextTable<StitchLayoutDirection, 3> enumTextTable(StitchLayoutDirection)
 {
-    return EnumText::values(kFormats);
+    return kDirections;
 }
-QString rawValue(TargetImageFormat value)
+EnumTextTable<StitchFitMode, 3> enumTextTable(StitchFitMode)
 {
-    return EnumText::text(kFormats, value);
+    return kFitModes;
 }
-QString displayName(TargetImageFormat value)
+EnumTextTable<SmartCollagePreset, 2> enumTextTable(SmartCollagePreset)
 {
-    return EnumText::text(kFormats, value, EnumText::label);
+    return kPresets;
 }
-std::optional<TargetImageFormat> targetImageFormatFromRaw(const QString &raw)
+EnumTextTable<CropAspectRatio, 2> enumTextTable(CropAspectRatio)
 {
-    return EnumText::value(kFormats, raw);
-}
-QList<ResizeMode> allResizeModes()
-{
-    return EnumText::values(kResizeModes);
-}
-QString rawValue(ResizeMode value)
-{
-    return EnumText::text(kResizeModes, value);
-}
-QString displayName(ResizeMode value)
-{
-    return EnumText::text(kResizeModes, value, EnumText::label);
-}
-std::optional<ResizeMode> resizeModeFromRaw(const QString &raw)
-{
-    return EnumText::value(kResizeModes, raw);
-}
-QList<BatchRenameRule> allBatchRenameRules()
-{
-    return EnumText::values(kRenameRules);
-}
-QString rawValue(BatchRenameRule value)
-{
-    return EnumText::text(kRenameRules, value);
-}
-QString displayName(BatchRenameRule value)
-{
-    return EnumText::text(kRenameRules, value, EnumText::label);
-}
-std::optional<BatchRenameRule> batchRenameRuleFromRaw(const QString &raw)
-{
-    return EnumText::value(kRenameRules, raw);
-}
-QList<StitchLayoutDirection> allStitchLayoutDirections()
-{
-    return EnumText::values(kDirections);
-}
-QString rawValue(StitchLayoutDirection value)
-{
-    return EnumText::text(kDirections, value);
-}
-QString displayName(StitchLayoutDirection value)
-{
-    return EnumText::text(kDirections, value, EnumText::label);
-}
-std::optional<StitchLayoutDirection> stitchLayoutDirectionFromRaw(const QString &raw)
-{
-    return EnumText::value(kDirections, raw);
-}
-QList<StitchFitMode> allStitchFitModes()
-{
-    return EnumText::values(kFitModes);
-}
-QString rawValue(StitchFitMode value)
-{
-    return EnumText::text(kFitModes, value);
-}
-QString displayName(StitchFitMode value)
-{
-    return EnumText::text(kFitModes, value, EnumText::label);
-}
-std::optional<StitchFitMode> stitchFitModeFromRaw(const QString &raw)
-{
-    return EnumText::value(kFitModes, raw);
-}
-QList<SmartCollagePreset> allSmartCollagePresets()
-{
-    return EnumText::values(kPresets);
-}
-QString rawValue(SmartCollagePreset value)
-{
-    return EnumText::text(kPresets, value);
-}
-QString displayName(SmartCollagePreset value)
-{
-    return EnumText::text(kPresets, value, EnumText::label);
-}
-std::optional<SmartCollagePreset> smartCollagePresetFromRaw(const QString &raw)
-{
-    return EnumText::value(kPresets, raw);
-}
-QList<CropAspectRatio> allCropAspectRatios()
-{
-    return EnumText::values(kCropRatios);
-}
-QString rawValue(CropAspectRatio value)
-{
-    return EnumText::text(kCropRatios, value);
-}
-QString displayName(CropAspectRatio value)
-{
-    return EnumText::text(kCropRatios, value, EnumText::label);
-}
-std::optional<CropAspectRatio> cropAspectRatioFromRaw(const QString &raw)
-{
-    return EnumText::value(kCropRatios, raw);
-}
-
-QString iconName(ImageToolTab tab)
-{
-    return EnumText::text(kTabs, tab, EnumText::icon);
-}
-
-QString iconName(StitchLayoutDirection direction)
-{
-    return EnumText::text(kDirections, direction, EnumText::icon);
-}
-
-QString hintText(StitchFitMode mode)
-{
-    return EnumText::text(kFitModes, mode, 2);
+    return kCropRatios;
 }
 
 std::optional<double> ratio(CropAspectRatio value)

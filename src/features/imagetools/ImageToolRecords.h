@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -14,31 +16,22 @@
 // The plain records of the three image studios: the batch queue and its options, the stitch
 // list and its options, the stitch result and the editor's crop ratios. Nothing of them is
 // stored; the view model keeps the live values.
+//
+// Each option's texts are its table's (read through EnumText): the raw value it is named by, the
+// label its tab, menu or tile shows and, where it has one, its symbol.
 
 enum class ImageToolTab { batch, editor, stitch };
-QList<ImageToolTab> allImageToolTabs();
-QString rawValue(ImageToolTab tab);
-QString displayName(ImageToolTab tab);
-QString iconName(ImageToolTab tab);
-std::optional<ImageToolTab> imageToolTabFromRaw(const QString &raw);
+EnumTextTable<ImageToolTab, 3> enumTextTable(ImageToolTab);
 
+// The raw value is also the extension written ("original", "png", "jpg", ...).
 enum class TargetImageFormat { keep, png, jpeg, webp, heic, tiff, pdf };
-QList<TargetImageFormat> allTargetImageFormats();
-QString rawValue(TargetImageFormat format); // "original", "png", "jpg", ...
-QString displayName(TargetImageFormat format);
-std::optional<TargetImageFormat> targetImageFormatFromRaw(const QString &raw);
+EnumTextTable<TargetImageFormat, 2> enumTextTable(TargetImageFormat);
 
 enum class ResizeMode { none, scale, fitBounds, fixed };
-QList<ResizeMode> allResizeModes();
-QString rawValue(ResizeMode mode);
-QString displayName(ResizeMode mode);
-std::optional<ResizeMode> resizeModeFromRaw(const QString &raw);
+EnumTextTable<ResizeMode, 2> enumTextTable(ResizeMode);
 
 enum class BatchRenameRule { keep, addPrefix, addSuffix, sequential };
-QList<BatchRenameRule> allBatchRenameRules();
-QString rawValue(BatchRenameRule rule);
-QString displayName(BatchRenameRule rule);
-std::optional<BatchRenameRule> batchRenameRuleFromRaw(const QString &raw);
+EnumTextTable<BatchRenameRule, 2> enumTextTable(BatchRenameRule);
 
 // The processing state of one queued image; equal when the same case with equal payloads.
 struct BatchItemStatus
@@ -94,18 +87,18 @@ struct BatchProcessOptions
 };
 
 enum class StitchLayoutDirection { vertical, horizontal, grid, smartCollage };
-QList<StitchLayoutDirection> allStitchLayoutDirections();
-QString rawValue(StitchLayoutDirection direction);
-QString displayName(StitchLayoutDirection direction);
-QString iconName(StitchLayoutDirection direction);
-std::optional<StitchLayoutDirection> stitchLayoutDirectionFromRaw(const QString &raw);
+EnumTextTable<StitchLayoutDirection, 3> enumTextTable(StitchLayoutDirection);
 
 enum class StitchFitMode { fill, fit };
-QList<StitchFitMode> allStitchFitModes();
-QString rawValue(StitchFitMode mode);
-QString displayName(StitchFitMode mode);
-QString hintText(StitchFitMode mode);
-std::optional<StitchFitMode> stitchFitModeFromRaw(const QString &raw);
+// Its raw value, label and explanation (the column ImageToolTexts::fitHint reads).
+EnumTextTable<StitchFitMode, 3> enumTextTable(StitchFitMode);
+
+namespace ImageToolTexts {
+
+// The explanation of a fit mode ("保持原图比例并裁切溢出边缘，...").
+inline constexpr EnumText::Column fitHint { 2 };
+
+} // namespace ImageToolTexts
 
 enum class SmartCollagePreset {
     square1x1,
@@ -116,10 +109,7 @@ enum class SmartCollagePreset {
     banner2x1,
     custom
 };
-QList<SmartCollagePreset> allSmartCollagePresets();
-QString rawValue(SmartCollagePreset preset);
-QString displayName(SmartCollagePreset preset);
-std::optional<SmartCollagePreset> smartCollagePresetFromRaw(const QString &raw);
+EnumTextTable<SmartCollagePreset, 2> enumTextTable(SmartCollagePreset);
 
 // One image of the stitch list; equal when the ids are.
 struct StitchImageItem
@@ -170,8 +160,5 @@ struct StitchResult
 };
 
 enum class CropAspectRatio { free, ratio1x1, ratio4x3, ratio16x9, ratio9x16, ratio3x2 };
-QList<CropAspectRatio> allCropAspectRatios();
-QString rawValue(CropAspectRatio ratio); // "free", "1:1", ...
-QString displayName(CropAspectRatio ratio);
+EnumTextTable<CropAspectRatio, 2> enumTextTable(CropAspectRatio); // "free", "1:1", ...
 std::optional<double> ratio(CropAspectRatio ratio); // width ÷ height; none for free
-std::optional<CropAspectRatio> cropAspectRatioFromRaw(const QString &raw);

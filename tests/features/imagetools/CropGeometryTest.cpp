@@ -95,7 +95,7 @@ TEST(CropGeometry, ARatioCentresTheFrameWithItsLongerSideAt85Percent)
         { CropAspectRatio::ratio9x16, QSizeF(1920, 1080), QRectF(0.36555, 0.075, 0.26895, 0.85) },
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(rawValue(c.ratio).toStdString());
+        SCOPED_TRACE(EnumText::text(c.ratio).toStdString());
         const std::optional<QRectF> rect = ratioFitRect(c.ratio, c.image);
         ASSERT_TRUE(rect);
         expectRect(*rect, c.expected);

@@ -118,12 +118,12 @@ TEST(ImageBatchNumberField, ShowsTheValueTruncatedTowardZero)
 
 TEST(ImageBatchOptionsRules, QualitySectionOnlyForTheLossyFormats)
 {
-    for (TargetImageFormat format : allTargetImageFormats()) {
+    for (TargetImageFormat format : EnumText::values<TargetImageFormat>()) {
         const bool lossy = format == TargetImageFormat::jpeg || format == TargetImageFormat::webp
             || format == TargetImageFormat::heic;
         BatchProcessOptions options;
         options.targetFormat = format;
-        EXPECT_EQ(showsQualitySection(format), lossy) << rawValue(format).toStdString();
+        EXPECT_EQ(showsQualitySection(format), lossy) << EnumText::text(format).toStdString();
         EXPECT_EQ(sections(options).contains(OptionSection::quality), lossy);
         EXPECT_EQ(sections(options).size(), lossy ? 6 : 5);
         EXPECT_EQ(sections(options).first(), OptionSection::format);

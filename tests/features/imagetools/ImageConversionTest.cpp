@@ -221,10 +221,10 @@ TEST_F(ImageConversion, EveryFormatIsWhatItsExtensionSays)
     };
     for (const auto &c : cases) {
         const auto outcome = convert(item(png, c.format));
-        ASSERT_TRUE(outcome.ok()) << rawValue(c.format).toStdString() << " "
+        ASSERT_TRUE(outcome.ok()) << EnumText::text(c.format).toStdString() << " "
                                   << outcome.error->description.toStdString();
         const QString out = outcome.outputURL.toLocalFile();
-        EXPECT_EQ(QFileInfo(out).suffix(), rawValue(c.format));
+        EXPECT_EQ(QFileInfo(out).suffix(), EnumText::text(c.format));
         const auto report = run(QString::fromUtf8(c.tool), { out });
         ASSERT_TRUE(report) << c.tool << " could not read " << out.toStdString();
         EXPECT_TRUE(report->contains(c.says)) << c.tool << ": " << report->toStdString();
@@ -256,7 +256,7 @@ TEST_F(ImageConversion, LossyQualityAndNoMetadataOfTheSource)
         const auto small = convert(item(path, format), low);
         const auto large = convert(item(path, format), high);
         ASSERT_TRUE(small.ok() && large.ok());
-        EXPECT_LT(small.outputSize, large.outputSize) << rawValue(format).toStdString();
+        EXPECT_LT(small.outputSize, large.outputSize) << EnumText::text(format).toStdString();
     }
     const auto png = convert(item(path, TargetImageFormat::png));
     ASSERT_TRUE(png.ok());
@@ -441,7 +441,7 @@ TEST_F(ImageConversion, MetadataIsStrippedOrKeptAsTheOptionSays)
     const TargetImageFormat formats[] = { TargetImageFormat::jpeg, TargetImageFormat::png,
         TargetImageFormat::webp, TargetImageFormat::heic, TargetImageFormat::tiff };
     for (const TargetImageFormat format : formats) {
-        const std::string name = rawValue(format).toStdString();
+        const std::string name = EnumText::text(format).toStdString();
         const auto kept = convert(item(path, format), keep);
         const auto stripped = convert(item(path, format));
         ASSERT_TRUE(kept.ok() && stripped.ok()) << name;

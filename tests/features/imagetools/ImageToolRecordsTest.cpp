@@ -37,19 +37,20 @@ TEST(ImageToolRecords, DimensionTextTakesTheIntegerPart)
 
 TEST(ImageToolRecords, RawValuesBuildCasesBackExactly)
 {
-    EXPECT_EQ(targetImageFormatFromRaw(u"jpg"_qs), TargetImageFormat::jpeg);
-    EXPECT_EQ(targetImageFormatFromRaw(u"jpeg"_qs), std::nullopt);
-    EXPECT_EQ(targetImageFormatFromRaw(u"JPG"_qs), std::nullopt);
-    EXPECT_EQ(targetImageFormatFromRaw(u"original"_qs), TargetImageFormat::keep);
-    EXPECT_EQ(cropAspectRatioFromRaw(u"16:9"_qs), CropAspectRatio::ratio16x9);
+    EXPECT_EQ(EnumText::value<TargetImageFormat>(u"jpg"_qs), TargetImageFormat::jpeg);
+    EXPECT_EQ(EnumText::value<TargetImageFormat>(u"jpeg"_qs), std::nullopt);
+    EXPECT_EQ(EnumText::value<TargetImageFormat>(u"JPG"_qs), std::nullopt);
+    EXPECT_EQ(EnumText::value<TargetImageFormat>(u"original"_qs), TargetImageFormat::keep);
+    EXPECT_EQ(EnumText::value<CropAspectRatio>(u"16:9"_qs), CropAspectRatio::ratio16x9);
     EXPECT_EQ(ratio(CropAspectRatio::free), std::nullopt);
     EXPECT_DOUBLE_EQ(*ratio(CropAspectRatio::ratio4x3), 4.0 / 3.0);
-    EXPECT_EQ(displayName(TargetImageFormat::webp), u"WebP (高压缩网页)"_qs);
-    EXPECT_EQ(hintText(StitchFitMode::fit), u"保持原图比例并完整显示全部画面，不裁剪任何区域"_qs);
-    EXPECT_EQ(iconName(StitchLayoutDirection::smartCollage), u"wand.and.stars"_qs);
-    EXPECT_EQ(allTargetImageFormats().size(), 7);
-    for (const TargetImageFormat format : allTargetImageFormats())
-        EXPECT_EQ(targetImageFormatFromRaw(rawValue(format)), format);
+    EXPECT_EQ(EnumText::label(TargetImageFormat::webp), u"WebP (高压缩网页)"_qs);
+    EXPECT_EQ(ImageToolTexts::fitHint(StitchFitMode::fit),
+        u"保持原图比例并完整显示全部画面，不裁剪任何区域"_qs);
+    EXPECT_EQ(EnumText::icon(StitchLayoutDirection::smartCollage), u"wand.and.stars"_qs);
+    EXPECT_EQ(EnumText::values<TargetImageFormat>().size(), 7);
+    for (const TargetImageFormat format : EnumText::values<TargetImageFormat>())
+        EXPECT_EQ(EnumText::value<TargetImageFormat>(EnumText::text(format)), format);
     for (const EditorToolType tool : allEditorToolTypes())
         EXPECT_EQ(editorToolTypeFromRaw(rawValue(tool)), tool);
 }

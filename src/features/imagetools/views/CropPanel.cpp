@@ -26,12 +26,12 @@ CropPanel::CropPanel(EditorStudioState &state, QWidget *parent)
 
     auto *ratios = new QHBoxLayout;
     ratios->setSpacing(4);
-    for (CropAspectRatio ratio : allCropAspectRatios()) {
+    for (CropAspectRatio ratio : EnumText::values<CropAspectRatio>()) {
         PaintedButton *chip = button(
             [model, ratio] {
                 const bool selected = model->cropRatio() == ratio;
                 Painting::Capsule capsule;
-                capsule.text = displayName(ratio);
+                capsule.text = EnumText::label(ratio);
                 capsule.font = editorFont(11, selected ? QFont::Bold : QFont::Normal);
                 capsule.padding = QMarginsF(6, 2.5, 6, 2.5);
                 capsule.radius = 4;
@@ -40,7 +40,7 @@ CropPanel::CropPanel(EditorStudioState &state, QWidget *parent)
                 return capsule;
             },
             [studio, ratio] { studio->chooseCropRatio(ratio); }, this);
-        chip->setObjectName(QStringLiteral("ratio:") + rawValue(ratio));
+        chip->setObjectName(QStringLiteral("ratio:") + EnumText::text(ratio));
         ratios->addWidget(chip);
     }
     layout->addLayout(ratios);

@@ -226,7 +226,7 @@ QWidget *ImageBatchOptionsPanel::makeSection(OptionSection section, QWidget *par
     switch (section) {
     case OptionSection::format: {
         auto *menu = FormPieces::enumPicker(
-            allTargetImageFormats(), allTargetImageFormats().first(), &displayName,
+            EnumText::values<TargetImageFormat>().first(),
             [this](TargetImageFormat format) {
                 write([format](BatchProcessOptions &o) { o.targetFormat = format; });
             },
@@ -253,7 +253,7 @@ QWidget *ImageBatchOptionsPanel::makeSection(OptionSection section, QWidget *par
     }
     case OptionSection::rename: {
         auto *menu = FormPieces::enumPicker(
-            allBatchRenameRules(), allBatchRenameRules().first(), &displayName,
+            EnumText::values<BatchRenameRule>().first(),
             [this](BatchRenameRule rule) {
                 write([rule](BatchProcessOptions &o) { o.renameRule = rule; });
             },
@@ -299,7 +299,7 @@ QWidget *ImageBatchOptionsPanel::makeSection(OptionSection section, QWidget *par
 void ImageBatchOptionsPanel::addResizeControls(QVBoxLayout *layout, QWidget *widget)
 {
     auto *menu = FormPieces::enumPicker(
-        allResizeModes(), allResizeModes().first(), &displayName,
+        EnumText::values<ResizeMode>().first(),
         [this](ResizeMode mode) { write([mode](BatchProcessOptions &o) { o.resizeMode = mode; }); },
         widget);
     m_menus.insert(Menu::resize, menu);
@@ -432,13 +432,13 @@ void ImageBatchOptionsPanel::sync()
     const BatchProcessOptions &o = m_viewModel.batchOptions();
     {
         const QSignalBlocker format(m_menus.value(Menu::format));
-        m_menus.value(Menu::format)->setCurrent(displayName(o.targetFormat));
+        m_menus.value(Menu::format)->setCurrent(EnumText::label(o.targetFormat));
         const QSignalBlocker resize(m_menus.value(Menu::resize));
-        m_menus.value(Menu::resize)->setCurrent(displayName(o.resizeMode));
+        m_menus.value(Menu::resize)->setCurrent(EnumText::label(o.resizeMode));
         const QSignalBlocker rename(m_menus.value(Menu::rename));
-        m_menus.value(Menu::rename)->setCurrent(displayName(o.renameRule));
+        m_menus.value(Menu::rename)->setCurrent(EnumText::label(o.renameRule));
     }
-    for (ResizeMode mode : allResizeModes())
+    for (ResizeMode mode : EnumText::values<ResizeMode>())
         m_resizeControls.value(mode)->setVisible(mode == o.resizeMode);
     m_sections.value(OptionSection::quality)
         ->setVisible(ImageBatchStudio::showsQualitySection(o.targetFormat));

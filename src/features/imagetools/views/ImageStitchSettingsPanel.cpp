@@ -184,7 +184,7 @@ QWidget *ImageStitchSettingsPanel::buildDirectionSection()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
     int index = 0;
-    for (StitchLayoutDirection direction : allStitchLayoutDirections()) {
+    for (StitchLayoutDirection direction : EnumText::values<StitchLayoutDirection>()) {
         auto look = [this, direction] {
             return TileLook { m_state.viewModel().stitchOptions().direction == direction, 8, 6,
                 1.2 };
@@ -198,13 +198,13 @@ QWidget *ImageStitchSettingsPanel::buildDirectionSection()
             look,
             [direction](QPainter &painter, const QRectF &rect, const TileLook &tile) {
                 const QFont font = Painting::font(11, tile.selected ? QFont::Bold : QFont::Medium);
-                const QString text = displayName(direction);
+                const QString text = EnumText::label(direction);
                 const qreal textWidth = Painting::textSize(text, font).width();
                 const qreal width = 13 + 6 + textWidth;
                 const qreal left = rect.center().x() - width / 2;
                 const QColor color = tileForeground(tile.selected);
                 Painting::paintSymbol(painter, QRectF(left, rect.center().y() - 6.5, 13, 13),
-                    iconName(direction), color, tile.selected ? QFont::Bold : QFont::Normal);
+                    EnumText::icon(direction), color, tile.selected ? QFont::Bold : QFont::Normal);
                 painter.setFont(font);
                 painter.setPen(color);
                 painter.drawText(QRectF(left + 19, rect.top(), textWidth + 1, rect.height()),
@@ -227,7 +227,7 @@ QWidget *ImageStitchSettingsPanel::fitRow(bool grid, QWidget *parent)
     auto *layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    for (StitchFitMode mode : allStitchFitModes()) {
+    for (StitchFitMode mode : EnumText::values<StitchFitMode>()) {
         auto look = [this, mode] {
             return TileLook { m_state.viewModel().stitchOptions().fitMode == mode, 5, 5, 1 };
         };
@@ -238,12 +238,12 @@ QWidget *ImageStitchSettingsPanel::fitRow(bool grid, QWidget *parent)
             },
             look,
             [mode](QPainter &painter, const QRectF &rect, const TileLook &tile) {
-                paintCentredText(painter, rect, displayName(mode),
+                paintCentredText(painter, rect, EnumText::label(mode),
                     Painting::font(11, tile.selected ? QFont::Bold : QFont::Medium),
                     tileForeground(tile.selected));
             },
             holder);
-        button->setToolTip(hintText(mode));
+        button->setToolTip(ImageToolTexts::fitHint(mode));
         connect(
             button, &QAbstractButton::clicked, this, [this, mode] { m_state.chooseFitMode(mode); });
         layout->addWidget(button);
@@ -318,7 +318,7 @@ QWidget *ImageStitchSettingsPanel::buildSmartSection()
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
     int index = 0;
-    for (SmartCollagePreset preset : allSmartCollagePresets()) {
+    for (SmartCollagePreset preset : EnumText::values<SmartCollagePreset>()) {
         auto look = [this, preset] {
             return TileLook { m_state.viewModel().stitchOptions().smartPreset == preset, 5, 5,
                 1.2 };
@@ -339,12 +339,13 @@ QWidget *ImageStitchSettingsPanel::buildSmartSection()
             [preset, caption, captionFont](
                 QPainter &painter, const QRectF &rect, const TileLook &tile) {
                 const QFont font = Painting::font(11, tile.selected ? QFont::Bold : QFont::Medium);
-                const qreal ratioHeight = Painting::textSize(displayName(preset), font).height();
+                const qreal ratioHeight
+                    = Painting::textSize(EnumText::label(preset), font).height();
                 const qreal captionHeight = Painting::textSize(caption, captionFont).height();
                 const qreal top = rect.center().y() - (ratioHeight + 2 + captionHeight) / 2;
                 const QColor color = tileForeground(tile.selected);
                 paintCentredText(painter, QRectF(rect.left(), top, rect.width(), ratioHeight),
-                    displayName(preset), font, color);
+                    EnumText::label(preset), font, color);
                 paintCentredText(painter,
                     QRectF(rect.left(), top + ratioHeight + 2, rect.width(), captionHeight),
                     caption, captionFont, Painting::withOpacity(color, 0.8));
@@ -629,7 +630,8 @@ void ImageStitchSettingsPanel::scrollToList()
 
 PaintedButton *ImageStitchSettingsPanel::directionTile(StitchLayoutDirection direction) const
 {
-    return m_directionTiles.value(int(allStitchLayoutDirections().indexOf(direction)));
+    return m_directionTiles.value(
+        int(EnumText::values<StitchLayoutDirection>().indexOf(direction)));
 }
 
 PaintedButton *ImageStitchSettingsPanel::columnButton(int columns) const
@@ -639,13 +641,13 @@ PaintedButton *ImageStitchSettingsPanel::columnButton(int columns) const
 
 PaintedButton *ImageStitchSettingsPanel::presetTile(SmartCollagePreset preset) const
 {
-    return m_presetTiles.value(int(allSmartCollagePresets().indexOf(preset)));
+    return m_presetTiles.value(int(EnumText::values<SmartCollagePreset>().indexOf(preset)));
 }
 
 PaintedButton *ImageStitchSettingsPanel::fitButton(StitchFitMode mode, bool grid) const
 {
     return (grid ? m_gridFitButtons : m_smartFitButtons)
-        .value(int(allStitchFitModes().indexOf(mode)));
+        .value(int(EnumText::values<StitchFitMode>().indexOf(mode)));
 }
 
 QSlider *ImageStitchSettingsPanel::slider(Slider slider) const

@@ -60,9 +60,9 @@ BarLayout barLayout(const ImageToolsViewModel &viewModel)
     qreal x = kSide + kSwitcherPadding;
     qreal tabHeight = 0;
     QList<qreal> widths;
-    for (ImageToolTab tab : allImageToolTabs()) {
+    for (ImageToolTab tab : EnumText::values<ImageToolTab>()) {
         const bool selected = tab == viewModel.selectedTab();
-        const QSizeF text = Painting::textSize(displayName(tab), labelFont(selected));
+        const QSizeF text = Painting::textSize(EnumText::label(tab), labelFont(selected));
         widths.append(12 + kIconSize + kIconSpacing + text.width() + 12);
         tabHeight = std::max(tabHeight, 6 + std::max(text.height(), kIconSize) + 6);
     }
@@ -106,7 +106,7 @@ protected:
         painter.fillRect(rect(), Theme::cardBackground());
         const BarLayout layout = barLayout(m_viewModel);
         Painting::paintRoundedRect(painter, layout.switcher, 7, Theme::mutedSurface());
-        const QList<ImageToolTab> tabs = allImageToolTabs();
+        const QList<ImageToolTab> tabs = EnumText::values<ImageToolTab>();
         for (int i = 0; i < tabs.size(); ++i) {
             const ImageToolTab tab = tabs.at(i);
             const bool selected = tab == m_viewModel.selectedTab();
@@ -117,14 +117,14 @@ protected:
             const QFont font = labelFont(selected);
             const QRectF icon(
                 rect.left() + 12, rect.center().y() - kIconSize / 2, kIconSize, kIconSize);
-            Painting::paintSymbol(painter, icon, iconName(tab),
+            Painting::paintSymbol(painter, icon, EnumText::icon(tab),
                 selected ? Theme::accent() : Theme::textSecondary(),
                 selected ? QFont::Bold : QFont::Medium);
             const QRectF text(icon.right() + kIconSpacing, rect.top(),
                 rect.right() - 12 - icon.right() - kIconSpacing, rect.height());
             painter.setFont(font);
             painter.setPen(selected ? Theme::accent() : Theme::textPrimary());
-            painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, displayName(tab));
+            painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, EnumText::label(tab));
         }
         if (!layout.badgeText.isEmpty()) {
             Painting::Capsule badge;
@@ -141,7 +141,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override
     {
         const BarLayout layout = barLayout(m_viewModel);
-        const QList<ImageToolTab> tabs = allImageToolTabs();
+        const QList<ImageToolTab> tabs = EnumText::values<ImageToolTab>();
         for (int i = 0; i < tabs.size(); ++i) {
             if (layout.tabs.at(i).contains(event->position())) {
                 m_viewModel.setSelectedTab(tabs.at(i));
@@ -231,7 +231,7 @@ void ImageToolsMainView::showStudio()
 
 QRectF ImageToolsMainView::tabRect(ImageToolTab tab) const
 {
-    return barLayout(m_viewModel).tabs.value(int(allImageToolTabs().indexOf(tab)));
+    return barLayout(m_viewModel).tabs.value(int(EnumText::values<ImageToolTab>().indexOf(tab)));
 }
 
 QString ImageToolsMainView::badgeText() const

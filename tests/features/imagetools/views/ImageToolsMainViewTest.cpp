@@ -258,7 +258,7 @@ TEST(ImageToolsHandOffs, AnAppliedCropIsUnsavedWorkUntilItIsSaved)
         QTest::mouseClick(button, Qt::LeftButton);
     };
     click(QStringLiteral("cropButton"));
-    click(QStringLiteral("ratio:") + rawValue(CropAspectRatio::ratio1x1));
+    click(QStringLiteral("ratio:") + EnumText::text(CropAspectRatio::ratio1x1));
     click(QStringLiteral("applyCrop"));
     ASSERT_TRUE(TestSupport::waitFor([&] {
         const QSize size = vm.currentEditorImage().size();
