@@ -328,7 +328,7 @@ int key()
             : focus == "field"          ? MindMapKeyFocus::field
                                         : MindMapKeyFocus::none;
         const MindMapKeyDecision decision = MindMapKeys::decide(input);
-        Probe::print(Json { { "action", Probe::utf8(MindMapKeys::actionName(decision.action)) },
+        Probe::print(Json { { "action", Probe::utf8(EnumText::text(decision.action)) },
             { "consumed", decision.consumed } });
     }
     return 0;

@@ -35,7 +35,10 @@ struct MindMapDocument
 
     bool operator==(const MindMapDocument &) const = default;
 
-    MindMapThemeType theme() const { return mindMapThemeOrDefault(themeId); }
+    MindMapThemeType theme() const
+    {
+        return EnumText::valueOr(themeId, MindMapThemeType::warmOrange);
+    }
 
     nlohmann::ordered_json toJson() const;
     static std::optional<MindMapDocument> fromJson(const nlohmann::json &json);
@@ -56,7 +59,10 @@ struct MindMapSummary
 
     bool operator==(const MindMapSummary &) const = default;
 
-    MindMapThemeType theme() const { return mindMapThemeOrDefault(themeId); }
+    MindMapThemeType theme() const
+    {
+        return EnumText::valueOr(themeId, MindMapThemeType::warmOrange);
+    }
 
     static MindMapSummary of(const MindMapDocument &document)
     {

@@ -8,6 +8,23 @@ namespace {
 
 constexpr MindMapKeyDecision kPass {};
 
+constexpr EnumTextRow<MindMapKeyAction> kKeyActionNames[] = {
+    { MindMapKeyAction::none, u"none" },
+    { MindMapKeyAction::cancelEditing, u"cancelEditing" },
+    { MindMapKeyAction::commitEditing, u"commitEditing" },
+    { MindMapKeyAction::save, u"saveCurrentDocument" },
+    { MindMapKeyAction::undo, u"undo" },
+    { MindMapKeyAction::redo, u"redo" },
+    { MindMapKeyAction::addChild, u"addChildNode" },
+    { MindMapKeyAction::addSibling, u"addSiblingNode" },
+    { MindMapKeyAction::requestDelete, u"requestDeleteSelectedNode" },
+    { MindMapKeyAction::startEditing, u"startEditing" },
+    { MindMapKeyAction::navigateLeft, u"navigateSelection:left" },
+    { MindMapKeyAction::navigateRight, u"navigateSelection:right" },
+    { MindMapKeyAction::navigateUp, u"navigateSelection:up" },
+    { MindMapKeyAction::navigateDown, u"navigateSelection:down" },
+};
+
 constexpr EnumTextRow<Qt::Key> kNamedKeys[] = {
     { Qt::Key_Tab, u"Tab" },
     { Qt::Key_Backtab, u"Backtab" },
@@ -34,6 +51,11 @@ bool isReturn(int key)
 }
 
 } // namespace
+
+EnumTextTable<MindMapKeyAction> enumTextTable(MindMapKeyAction)
+{
+    return kKeyActionNames;
+}
 
 namespace MindMapKeys {
 
@@ -83,32 +105,6 @@ MindMapKeyDecision decide(const MindMapKeyInput &input)
     default:
         return kPass;
     }
-}
-
-namespace {
-
-constexpr EnumTextRow<MindMapKeyAction> kKeyActionNames[] = {
-    { MindMapKeyAction::none, u"none" },
-    { MindMapKeyAction::cancelEditing, u"cancelEditing" },
-    { MindMapKeyAction::commitEditing, u"commitEditing" },
-    { MindMapKeyAction::save, u"saveCurrentDocument" },
-    { MindMapKeyAction::undo, u"undo" },
-    { MindMapKeyAction::redo, u"redo" },
-    { MindMapKeyAction::addChild, u"addChildNode" },
-    { MindMapKeyAction::addSibling, u"addSiblingNode" },
-    { MindMapKeyAction::requestDelete, u"requestDeleteSelectedNode" },
-    { MindMapKeyAction::startEditing, u"startEditing" },
-    { MindMapKeyAction::navigateLeft, u"navigateSelection:left" },
-    { MindMapKeyAction::navigateRight, u"navigateSelection:right" },
-    { MindMapKeyAction::navigateUp, u"navigateSelection:up" },
-    { MindMapKeyAction::navigateDown, u"navigateSelection:down" },
-};
-
-} // namespace
-
-QString actionName(MindMapKeyAction action)
-{
-    return EnumText::text(kKeyActionNames, action);
 }
 
 std::optional<int> keyFromName(const QString &name)

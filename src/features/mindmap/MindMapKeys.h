@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QString>
 #include <Qt>
 
@@ -34,6 +36,9 @@ enum class MindMapKeyAction {
     navigateDown,
 };
 
+// The operation's name: "addChildNode", "navigateSelection:left", "cancelEditing", "none", ...
+EnumTextTable<MindMapKeyAction> enumTextTable(MindMapKeyAction);
+
 struct MindMapKeyInput
 {
     int key = 0; // Qt::Key
@@ -55,9 +60,6 @@ struct MindMapKeyDecision
 namespace MindMapKeys {
 
 MindMapKeyDecision decide(const MindMapKeyInput &input);
-
-// The operation's name: "addChildNode", "navigateSelection:left", "cancelEditing", "none", ...
-QString actionName(MindMapKeyAction action);
 
 // A key by its Qt name without "Key_" ("Tab", "Backtab", "Left", "S"); nothing for an unknown name.
 std::optional<int> keyFromName(const QString &name);

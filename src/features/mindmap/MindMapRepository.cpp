@@ -60,8 +60,8 @@ const SqlTable<&MindMapSummary::id> kMindMapList("mindmap_documents", nullptr, "
             [](const SqlStatement &statement, int column, MindMapSummary &summary, const char *) {
                 static const QStringList themes = [] {
                     QStringList ids;
-                    for (MindMapThemeType theme : allMindMapThemeTypes())
-                        ids.append(rawValue(theme));
+                    for (MindMapThemeType theme : EnumText::values<MindMapThemeType>())
+                        ids.append(EnumText::text(theme));
                     return ids;
                 }();
                 summary.themeId = DocumentTable::sharedText(statement.utf8(column), themes);

@@ -28,7 +28,7 @@ MindMapDocument document(const char *title, MindMapThemeType theme, const Sample
     document.id = MindMapDocument::newId();
     document.title = QString::fromUtf8(title);
     document.rootNode = build(root);
-    document.themeId = rawValue(theme);
+    document.themeId = EnumText::text(theme);
     document.nodeCount = document.rootNode.nodeCount();
     document.createdAt = now;
     document.updatedAt = now;

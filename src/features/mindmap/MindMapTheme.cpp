@@ -56,32 +56,12 @@ QColor twoTone(const char *dark, const char *light)
 
 } // namespace
 
-QList<MindMapThemeType> allMindMapThemeTypes()
+EnumTextTable<MindMapThemeType, 2> enumTextTable(MindMapThemeType)
 {
-    return EnumText::values(kThemeTexts);
-}
-
-QString rawValue(MindMapThemeType theme)
-{
-    return EnumText::text(kThemeTexts, theme);
-}
-
-std::optional<MindMapThemeType> mindMapThemeTypeFromRaw(const QString &raw)
-{
-    return EnumText::value(kThemeTexts, raw);
-}
-
-MindMapThemeType mindMapThemeOrDefault(const QString &raw)
-{
-    return EnumText::valueOr(kThemeTexts, raw, MindMapThemeType::warmOrange);
+    return kThemeTexts;
 }
 
 namespace MindMapTheme {
-
-QString displayName(MindMapThemeType theme)
-{
-    return EnumText::text(kThemeTexts, theme, EnumText::label);
-}
 
 QString rootColorHex(MindMapThemeType theme)
 {

@@ -189,7 +189,7 @@ void MindMapViewModel::createDocument(const QString &title)
     document.id = MindMapDocument::newId();
     document.title = title;
     document.rootNode = MindMapNode::make(title);
-    document.themeId = rawValue(MindMapThemeType::warmOrange);
+    document.themeId = EnumText::text(MindMapThemeType::warmOrange);
     document.nodeCount = 1;
     document.createdAt = now;
     document.updatedAt = now;
@@ -237,9 +237,9 @@ void MindMapViewModel::applyTheme(MindMapThemeType theme)
         return;
     const Batch batch(m_changes);
     MindMapDocument document = *selectedDocument();
-    document.themeId = rawValue(theme);
+    document.themeId = EnumText::text(theme);
     commit(std::move(document));
-    showToast(QStringLiteral("已应用主题: ") + MindMapTheme::displayName(theme));
+    showToast(QStringLiteral("已应用主题: ") + EnumText::label(theme));
 }
 
 bool MindMapViewModel::saveCurrentDocument(bool isAutoSave)

@@ -244,7 +244,7 @@ void MindMapViewModel::importMarkdown(const QString &text, const std::optional<Q
         document.title = document.rootNode.title;
     else
         document.title = QStringLiteral("导入的思维导图");
-    document.themeId = rawValue(MindMapThemeType::warmOrange);
+    document.themeId = EnumText::text(MindMapThemeType::warmOrange);
     document.nodeCount = document.rootNode.nodeCount();
     document.createdAt = Date::now();
     document.updatedAt = document.createdAt;

@@ -118,10 +118,10 @@ TEST(MindMapKeys, NamesOfKeysAndActions)
     EXPECT_EQ(MindMapKeys::keyFromName(QStringLiteral("S")), int(Qt::Key_S));
     EXPECT_EQ(MindMapKeys::keyFromName(QStringLiteral("Left")), int(Qt::Key_Left));
     EXPECT_FALSE(MindMapKeys::keyFromName(QStringLiteral("NoSuchKey")));
-    EXPECT_EQ(MindMapKeys::actionName(A::navigateLeft), QStringLiteral("navigateSelection:left"));
-    EXPECT_EQ(MindMapKeys::actionName(A::addChild), QStringLiteral("addChildNode"));
-    EXPECT_EQ(MindMapKeys::actionName(A::cancelEditing), QStringLiteral("cancelEditing"));
-    EXPECT_EQ(MindMapKeys::actionName(A::none), QStringLiteral("none"));
+    EXPECT_EQ(EnumText::text(A::navigateLeft), QStringLiteral("navigateSelection:left"));
+    EXPECT_EQ(EnumText::text(A::addChild), QStringLiteral("addChildNode"));
+    EXPECT_EQ(EnumText::text(A::cancelEditing), QStringLiteral("cancelEditing"));
+    EXPECT_EQ(EnumText::text(A::none), QStringLiteral("none"));
 }
 
 } // namespace

@@ -247,7 +247,7 @@ QVBoxLayout *MindMapInspectorView::buildThemeSection(QWidget *content)
     themeSection->addWidget(sectionLabel(QStringLiteral("全局配色风格"), content));
     auto *themeRows = new QVBoxLayout;
     themeRows->setSpacing(6);
-    for (MindMapThemeType theme : allMindMapThemeTypes()) {
+    for (MindMapThemeType theme : EnumText::values<MindMapThemeType>()) {
         auto *row = new PaintedButton(
             [] {
                 return QSize(200,
@@ -270,7 +270,7 @@ QVBoxLayout *MindMapInspectorView::buildThemeSection(QWidget *content)
                 painter.setFont(font);
                 painter.setPen(current ? Theme::accent() : Theme::textPrimary());
                 painter.drawText(QRectF(x, rect.top(), rect.right() - x - 30, rect.height()),
-                    Qt::AlignLeft | Qt::AlignVCenter, MindMapTheme::displayName(theme));
+                    Qt::AlignLeft | Qt::AlignVCenter, EnumText::label(theme));
                 if (current)
                     Painting::paintSymbol(painter,
                         QRectF(rect.right() - 10 - 11, rect.center().y() - 5.5, 11, 11),
@@ -278,7 +278,7 @@ QVBoxLayout *MindMapInspectorView::buildThemeSection(QWidget *content)
             },
             content);
         row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        row->setObjectName(rawValue(theme));
+        row->setObjectName(EnumText::text(theme));
         connect(row, &QAbstractButton::clicked, this, [this, theme] {
             if (m_viewModel.selectedDocument())
                 m_viewModel.applyTheme(theme);

@@ -120,9 +120,9 @@ void MindMapToolbarView::refresh()
 void MindMapToolbarView::buildThemeMenu(QMenu &menu)
 {
     const MindMapThemeType current = m_viewModel.currentTheme();
-    for (MindMapThemeType theme : allMindMapThemeTypes()) {
-        QAction *action = addMindMapMenuAction(
-            menu, MindMapTheme::displayName(theme), QString(), theme == current);
+    for (MindMapThemeType theme : EnumText::values<MindMapThemeType>()) {
+        QAction *action
+            = addMindMapMenuAction(menu, EnumText::label(theme), QString(), theme == current);
         connect(
             action, &QAction::triggered, this, [this, theme] { m_viewModel.applyTheme(theme); });
     }
