@@ -61,23 +61,6 @@ Json history(const QList<double> &values)
     return list;
 }
 
-const char *thermalLevelName(ThermalLevel level)
-{
-    switch (level) {
-    case ThermalLevel::nominal:
-        return "nominal";
-    case ThermalLevel::fair:
-        return "fair";
-    case ThermalLevel::serious:
-        return "serious";
-    case ThermalLevel::critical:
-        return "critical";
-    case ThermalLevel::unavailable:
-        break;
-    }
-    return "unavailable";
-}
-
 Json summaryJson(const SystemHardwareSummary &s, const QString &uptime)
 {
     return { { "modelName", utf8(s.modelName) }, { "chipName", utf8(s.chipName) },
@@ -99,7 +82,7 @@ Json recordsJson(const SystemMonitorService &m)
                      { "systemUsage", cpu.systemUsage }, { "idleUsage", cpu.idleUsage },
                      { "temperatureCelsius",
                          cpu.temperatureCelsius ? Json(*cpu.temperatureCelsius) : Json(nullptr) },
-                     { "thermalLevel", thermalLevelName(cpu.thermalLevel) },
+                     { "thermalLevel", utf8(EnumText::text(cpu.thermalLevel)) },
                      { "history", history(cpu.history) },
                      { "gpuHistory", history(cpu.gpuHistory) } } },
         { "memory",
@@ -388,11 +371,7 @@ std::optional<SystemCardsInput> cardsInputFrom(const Json &root)
     ok &= read(cpu, "gpuHistory", in.cpu.gpuHistory);
     QString thermal;
     ok &= read(cpu, "thermalLevel", thermal);
-    for (ThermalLevel level : { ThermalLevel::nominal, ThermalLevel::fair, ThermalLevel::serious,
-             ThermalLevel::critical }) {
-        if (thermal == QLatin1String(thermalLevelName(level)))
-            in.cpu.thermalLevel = level;
-    }
+    in.cpu.thermalLevel = EnumText::valueOr(thermal, in.cpu.thermalLevel);
     const Json memory = section("memoryMetrics", "memory");
     ok &= read(memory, "totalBytes", in.memory.totalBytes);
     ok &= read(memory, "usedBytes", in.memory.usedBytes);

@@ -81,7 +81,7 @@ SystemMetricCard gpuCard(const SystemCardsInput &input)
         { QStringLiteral("图形处理器"),
             hardware.gpuName.isEmpty() ? QStringLiteral("不可用") : hardware.gpuName },
         { QStringLiteral("系统版本"), hardware.osVersion },
-        { QStringLiteral("硬件状态"), thermalLevelText(input.cpu.thermalLevel) },
+        { QStringLiteral("硬件状态"), EnumText::label(input.cpu.thermalLevel) },
     };
     card.history = input.cpu.gpuHistory.isEmpty() ? derivedGpuHistory(input.cpu.history)
                                                   : input.cpu.gpuHistory;
@@ -177,22 +177,6 @@ bool isMemoryHigh(const MemoryMetrics &memory)
 {
     return memory.totalBytes != 0
         && double(memory.usedBytes) / double(memory.totalBytes) * 100 > 80;
-}
-
-QString thermalLevelText(ThermalLevel level)
-{
-    switch (level) {
-    case ThermalLevel::nominal:
-        return QStringLiteral("良好");
-    case ThermalLevel::fair:
-        return QStringLiteral("温热");
-    case ThermalLevel::serious:
-    case ThermalLevel::critical:
-        return QStringLiteral("过热");
-    case ThermalLevel::unavailable:
-        break;
-    }
-    return QStringLiteral("不可用");
 }
 
 QList<double> derivedGpuHistory(const QList<double> &cpuHistory)

@@ -58,8 +58,6 @@ QList<SystemMetricCard> systemCards(const SystemCardsInput &input);
 
 // Memory counts as high above 80 % of a known total.
 bool isMemoryHigh(const MemoryMetrics &memory);
-// "良好", "温热", "过热" or "不可用".
-QString thermalLevelText(ThermalLevel level);
 // The GPU and chip card's curve when the driver counts no GPU busy share: the CPU's at three
 // quarters, at least 4.
 QList<double> derivedGpuHistory(const QList<double> &cpuHistory);

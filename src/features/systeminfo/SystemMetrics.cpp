@@ -57,6 +57,23 @@ EnumTextTable<ProcessSortOrder, 2> enumTextTable(ProcessSortOrder)
     return kProcessSortOrders;
 }
 
+namespace {
+
+constexpr EnumTextRow<ThermalLevel, 3> kThermalLevels[] = {
+    { ThermalLevel::unavailable, u"unavailable", u"不可用", u"不可用" },
+    { ThermalLevel::nominal, u"nominal", u"良好", u"正常 (Nominal)" },
+    { ThermalLevel::fair, u"fair", u"温热", u"轻度温热 (Fair)" },
+    { ThermalLevel::serious, u"serious", u"过热", u"较高负载温升 (Serious)" },
+    { ThermalLevel::critical, u"critical", u"过热", u"紧急限频 (Critical)" },
+};
+
+} // namespace
+
+EnumTextTable<ThermalLevel, 3> enumTextTable(ThermalLevel)
+{
+    return kThermalLevels;
+}
+
 QList<double> emptyHistory()
 {
     return QList<double>(kHistoryLength, 0.0);

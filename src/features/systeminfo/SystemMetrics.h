@@ -60,6 +60,16 @@ QString uptimeText(double seconds);
 // How hot the processor runs, from its sensor's thresholds; unavailable without a sensor.
 enum class ThermalLevel { unavailable, nominal, fair, serious, critical };
 
+// Named "unavailable", "nominal", ...; the card's label ("不可用", "良好", "温热", "过热") and the
+// report's state ("正常 (Nominal)" ... "紧急限频 (Critical)", "不可用" without a sensor).
+EnumTextTable<ThermalLevel, 3> enumTextTable(ThermalLevel);
+
+namespace ThermalLevels {
+
+inline constexpr EnumText::Column reportState { 2 };
+
+} // namespace ThermalLevels
+
 struct CPUMetrics
 {
     double totalUsage = 0;

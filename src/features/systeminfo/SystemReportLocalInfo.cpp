@@ -29,7 +29,6 @@ namespace SystemReportLocalInfo {
 namespace {
 
 constexpr int kPowerProfileTimeoutMs = 300;
-const QString kUnavailable = QString::fromUtf16(kReportUnavailable);
 
 QByteArray readAll(const QString &path)
 {
@@ -109,23 +108,6 @@ QString uptimeText(double seconds)
     if (hours >= 1)
         return QStringLiteral("%1 小时 %2 分").arg(hours).arg(minutes);
     return QStringLiteral("%1 分钟").arg(minutes);
-}
-
-QString thermalStateText(ThermalLevel level)
-{
-    switch (level) {
-    case ThermalLevel::nominal:
-        return QStringLiteral("正常 (Nominal)");
-    case ThermalLevel::fair:
-        return QStringLiteral("轻度温热 (Fair)");
-    case ThermalLevel::serious:
-        return QStringLiteral("较高负载温升 (Serious)");
-    case ThermalLevel::critical:
-        return QStringLiteral("紧急限频 (Critical)");
-    case ThermalLevel::unavailable:
-        break;
-    }
-    return kUnavailable;
 }
 
 std::optional<quint64> parseCacheSize(const QString &text)
@@ -350,7 +332,7 @@ void collect(DetailedSystemReport &r, const Sources &sources)
     r.byteOrder = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QStringLiteral("Little-Endian")
                                                                 : QStringLiteral("Big-Endian");
 
-    r.thermalState = thermalStateText(
+    r.thermalState = ThermalLevels::reportState(
         sources.thermalLevel ? sources.thermalLevel() : ThermalLevel::unavailable);
     const std::optional<QString> profile
         = sources.activePowerProfile ? sources.activePowerProfile() : std::nullopt;

@@ -64,8 +64,6 @@ void collect(DetailedSystemReport &report, const Sources &sources);
 QString cacheSizeText(quint64 bytes);
 // "2 天 3 小时 15 分", "3 小时 5 分" or "42 分钟".
 QString uptimeText(double seconds);
-// "正常 (Nominal)" ... "紧急限频 (Critical)"; "不可用" without a sensor.
-QString thermalStateText(ThermalLevel level);
 // A sysfs cache size ("32K", "16384K", "8M") in bytes.
 std::optional<quint64> parseCacheSize(const QString &text);
 // A sysfs CPU list ("0-3,8,10-11").

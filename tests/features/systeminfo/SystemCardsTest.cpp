@@ -155,7 +155,7 @@ TEST(SystemCards, GpuAndChipCardSaysWhatThisMachineIs)
         { ThermalLevel::fair, "温热" }, { ThermalLevel::serious, "过热" },
         { ThermalLevel::critical, "过热" }, { ThermalLevel::unavailable, "不可用" } };
     for (const auto &[level, text] : levels)
-        EXPECT_EQ(thermalLevelText(level), QString::fromUtf8(text));
+        EXPECT_EQ(EnumText::label(level), QString::fromUtf8(text));
 }
 
 TEST(SystemCards, DiskCardSplitsTheFreeSpaceIntoValueAndUnit)

@@ -57,7 +57,7 @@ TEST(SystemReportLocalInfo, Texts)
               { ThermalLevel::critical, "紧急限频 (Critical)" },
               { ThermalLevel::unavailable, "不可用" } };
     for (const auto &[level, text] : thermal)
-        EXPECT_EQ(thermalStateText(level), QString::fromUtf8(text));
+        EXPECT_EQ(ThermalLevels::reportState(level), QString::fromUtf8(text));
 
     EXPECT_EQ(parseCacheSize(QStringLiteral("32K")), 32768u);
     EXPECT_EQ(parseCacheSize(QStringLiteral("8M")), 8388608u);
