@@ -534,25 +534,19 @@ Json pointJson(QPointF p)
     return Json::array({ p.x(), p.y() });
 }
 
+// Each path command's letter, as an SVG path names it.
+constexpr EnumTextRow<WhiteboardPathCommand::Kind> kPathLetters[] = {
+    { WhiteboardPathCommand::Kind::move, u"M" },
+    { WhiteboardPathCommand::Kind::line, u"L" },
+    { WhiteboardPathCommand::Kind::quad, u"Q" },
+    { WhiteboardPathCommand::Kind::cubic, u"C" },
+};
+
 Json pathJson(const WhiteboardPath &path)
 {
     Json commands = Json::array();
     for (const WhiteboardPathCommand &c : path) {
-        Json command = Json::array();
-        switch (c.kind) {
-        case WhiteboardPathCommand::Kind::move:
-            command.push_back("M");
-            break;
-        case WhiteboardPathCommand::Kind::line:
-            command.push_back("L");
-            break;
-        case WhiteboardPathCommand::Kind::quad:
-            command.push_back("Q");
-            break;
-        case WhiteboardPathCommand::Kind::cubic:
-            command.push_back("C");
-            break;
-        }
+        Json command = Json::array({ Probe::utf8(EnumText::text(kPathLetters, c.kind)) });
         for (const QPointF &p : c.points) {
             command.push_back(p.x());
             command.push_back(p.y());

@@ -295,4 +295,33 @@ TEST(WhiteboardRecords, AnchorPointsAreTheMiddlesOfTheSides)
     EXPECT_FALSE(EnumText::value<WhiteboardArrowType>(QStringLiteral("None")));
 }
 
+// The connector's buttons and menu name and draw each line style and arrow setting by its table.
+TEST(WhiteboardRecords, LineStylesAndArrowsHaveTheirNamesAndSymbols)
+{
+    struct StyleCase
+    {
+        WhiteboardLineStyle style;
+        const char *stored, *label, *button, *menu;
+    };
+    for (const StyleCase &c : {
+             StyleCase { WhiteboardLineStyle::curved, "curved", "平滑曲线",
+                 "point.3.connected.trianglepath.dotted", "point.3.connected.trianglepath.dotted" },
+             StyleCase { WhiteboardLineStyle::straight, "straight", "直接连线", "line.diagonal",
+                 "point.3.connected.trianglepath.dotted" },
+             StyleCase { WhiteboardLineStyle::orthogonal, "orthogonal", "直角折线",
+                 "arrow.triangle.branch", "arrow.triangle.branch" },
+         }) {
+        EXPECT_EQ(EnumText::value<WhiteboardLineStyle>(QString::fromUtf8(c.stored)), c.style);
+        EXPECT_EQ(EnumText::label(c.style), QString::fromUtf8(c.label));
+        EXPECT_EQ(EnumText::icon(c.style), QString::fromUtf8(c.button));
+        EXPECT_EQ(lineStyleMenuSymbol(c.style), QString::fromUtf8(c.menu));
+    }
+    EXPECT_EQ(EnumText::values<WhiteboardArrowType>(),
+        QList<WhiteboardArrowType>(
+            { WhiteboardArrowType::none, WhiteboardArrowType::end, WhiteboardArrowType::both }));
+    EXPECT_EQ(EnumText::label(WhiteboardArrowType::none), QStringLiteral("无箭头"));
+    EXPECT_EQ(EnumText::label(WhiteboardArrowType::end), QStringLiteral("单向终点"));
+    EXPECT_EQ(EnumText::icon(WhiteboardArrowType::both), QStringLiteral("arrow.left.and.right"));
+}
+
 } // namespace
