@@ -118,6 +118,30 @@ TEST(UIDesignPanelRulesTest, ComponentRecipesStartAtOneHundredLessThePan)
     }
 }
 
+// The sidebar's tabs and the quick component cards show the title and symbol of their tables.
+TEST(UIDesignPanelRulesTest, SidebarTabsAndComponentsHaveTheirTitlesAndSymbols)
+{
+    const QList<UIDesignSidebarTab> tabs = EnumText::values<UIDesignSidebarTab>();
+    ASSERT_EQ(tabs.size(), 3);
+    const char *titles[] = { "图层", "资产与画框", "设计稿" };
+    const char *symbols[] = { "square.2.layers.3d", "square.grid.2x2", "folder" };
+    for (qsizetype i = 0; i < tabs.size(); ++i) {
+        EXPECT_EQ(EnumText::label(tabs.at(i)), QString::fromUtf8(titles[i]));
+        EXPECT_EQ(EnumText::icon(tabs.at(i)), QString::fromUtf8(symbols[i]));
+        EXPECT_EQ(EnumText::value<UIDesignSidebarTab>(EnumText::text(tabs.at(i))), tabs.at(i));
+    }
+    using Kind = UIDesignComponents::Kind;
+    EXPECT_EQ(EnumText::values<Kind>(),
+        QList<Kind>({ Kind::button, Kind::input, Kind::card, Kind::avatar }));
+    for (const Kind kind : EnumText::values<Kind>()) {
+        EXPECT_EQ(EnumText::value<Kind>(EnumText::text(kind)), kind);
+        EXPECT_FALSE(EnumText::label(kind).isEmpty());
+        EXPECT_FALSE(EnumText::icon(kind).isEmpty());
+    }
+    EXPECT_EQ(UIDesignComponents::toast(Kind::avatar), QStringLiteral("已插入圆形头像组件"));
+    EXPECT_FALSE(EnumText::value<Kind>(QStringLiteral("Button")));
+}
+
 TEST(UIDesignPanelRulesTest, ComponentRecipesCarryTheirStyleAndFreshIds)
 {
     const auto button = UIDesignComponents::recipe(UIDesignComponents::Kind::button, {});
