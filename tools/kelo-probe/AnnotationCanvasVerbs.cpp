@@ -341,7 +341,7 @@ nlohmann::ordered_json canvasState(const ImageToolsViewModel &vm)
     const auto preview = c->currentPreviewElement();
     return { { "interactionMode", utf8(rawValue(c->interactionMode())) },
         { "isEditingText", c->isEditingText() },
-        { "editingTextTool", utf8(rawValue(c->editingTextTool())) },
+        { "editingTextTool", utf8(EnumText::text(c->editingTextTool())) },
         { "editingAnnotationIndex", editingIndex }, { "pendingTextBoxRect", pending },
         { "textInputPosition", pointJson(c->textInputPosition()) },
         { "tempText", utf8(c->tempText()) },

@@ -147,7 +147,7 @@ std::optional<QString> press(Studio &studio, const QString &name, const nlohmann
         = [&] { return std::optional<QString>(QStringLiteral("未知的控件: ") + name); };
 
     if (head == QLatin1String("tool")) {
-        const auto tool = editorToolTypeFromRaw(arg);
+        const auto tool = EnumText::value<EditorToolType>(arg);
         if (!tool)
             return unknown();
         state.selectTool(*tool);
@@ -206,12 +206,12 @@ std::optional<QString> press(Studio &studio, const QString &name, const nlohmann
             return QStringLiteral("border.width 需要数值");
         vm.setStrokeWidth(number);
     } else if (head == QLatin1String("border.line")) {
-        const auto style = borderLineStyleFromRaw(arg);
+        const auto style = EnumText::value<BorderLineStyle>(arg);
         if (!style)
             return unknown();
         vm.setBorderLineStyle(*style);
     } else if (head == QLatin1String("border.corner")) {
-        const auto corner = borderCornerStyleFromRaw(arg);
+        const auto corner = EnumText::value<BorderCornerStyle>(arg);
         if (!corner)
             return unknown();
         vm.setBorderCornerRadius(radius(*corner));
@@ -225,16 +225,12 @@ std::optional<QString> press(Studio &studio, const QString &name, const nlohmann
             return QStringLiteral("fill.opacity 需要滑块数值 (0–100)");
         vm.setShapeFillOpacity(number / 100);
     } else if (head == QLatin1String("fill.chip")) {
-        std::optional<BorderFillPreset> chip;
-        const QStringList names { QStringLiteral("none"), QStringLiteral("subtle"),
-            QStringLiteral("medium"), QStringLiteral("prominent"), QStringLiteral("solid") };
-        if (names.contains(arg))
-            chip = allBorderFillPresets().at(names.indexOf(arg));
+        const auto chip = EnumText::value<BorderFillPreset>(arg);
         if (!chip)
             return unknown();
-        vm.setShapeFillOpacity(rawValue(*chip));
+        vm.setShapeFillOpacity(fillPresetOpacity(*chip));
     } else if (head == QLatin1String("borderPreset")) {
-        const auto preset = borderPresetStyleFromRaw(arg);
+        const auto preset = EnumText::value<BorderPresetStyle>(arg);
         if (!preset)
             return unknown();
         vm.applyBorderPreset(*preset);
@@ -243,17 +239,17 @@ std::optional<QString> press(Studio &studio, const QString &name, const nlohmann
             return QStringLiteral("font.size 需要数值");
         state.changeFontSize(number);
     } else if (head == QLatin1String("font.family")) {
-        const auto family = annotationFontFamilyFromRaw(arg);
+        const auto family = EnumText::value<AnnotationFontFamily>(arg);
         if (!family)
             return unknown();
         state.chooseFontFamily(*family);
     } else if (head == QLatin1String("font.weight")) {
-        const auto weight = annotationFontWeightFromRaw(arg);
+        const auto weight = EnumText::value<AnnotationFontWeight>(arg);
         if (!weight)
             return unknown();
         state.chooseFontWeight(*weight);
     } else if (head == QLatin1String("textPreset")) {
-        const auto preset = textPresetStyleFromRaw(arg);
+        const auto preset = EnumText::value<TextPresetStyle>(arg);
         if (!preset)
             return unknown();
         vm.applyTextPreset(*preset);
@@ -321,7 +317,7 @@ Json shown(Studio &studio)
         { "rotation", vm.rotationAngle() },
         { "flippedH", vm.isFlippedH() },
         { "ratio", utf8(EnumText::text(vm.cropRatio())) },
-        { "activeTool", utf8(rawValue(vm.activeTool())) },
+        { "activeTool", utf8(EnumText::text(vm.activeTool())) },
         { "selectedColor", utf8(vm.selectedColor().name(QColor::HexRgb).toUpper()) },
         { "borderLauncher",
             { { "symbol", border.showsSwatch ? std::string("swatch") : utf8(border.symbol) },
@@ -331,11 +327,11 @@ Json shown(Studio &studio)
         { "border",
             { { "value", utf8(R::borderValueText(style.hasBorder, style.strokeWidth)) },
                 { "widthChip", imageEditorOptionalText(widthChip) },
-                { "lineStyle", utf8(displayName(style.lineStyle)) },
-                { "cornerChip", utf8(displayName(R::cornerChipFor(style.cornerRadius))) } } },
+                { "lineStyle", utf8(EnumText::label(style.lineStyle)) },
+                { "cornerChip", utf8(EnumText::label(R::cornerChipFor(style.cornerRadius))) } } },
         { "fill",
             { { "value", utf8(R::fillValueText(style.fillOpacity)) },
-                { "chip", fillChip ? Json(utf8(displayName(*fillChip))) : Json(nullptr) },
+                { "chip", fillChip ? Json(utf8(EnumText::label(*fillChip))) : Json(nullptr) },
                 { "swatch",
                     imageEditorOptionalText(
                         R::fillSwatchNameFor(style.fillColor, style.fillOpacity)) } } },
@@ -343,8 +339,8 @@ Json shown(Studio &studio)
             { { "size", utf8(R::fontHeaderText(fontSize)) },
                 { "sizeChip",
                     R::fontSizePresets().contains(fontSize) ? Json(fontSize) : Json(nullptr) },
-                { "family", utf8(R::familyShortName(style.fontFamily)) },
-                { "weight", utf8(displayName(style.fontWeight)) } } },
+                { "family", utf8(AnnotationTexts::shortName(style.fontFamily)) },
+                { "weight", utf8(EnumText::label(style.fontWeight)) } } },
         { "deleteShown", R::showsDeleteButton(vm) },
         { "annotations", annotations },
         { "undo", vm.undoStack().size() },

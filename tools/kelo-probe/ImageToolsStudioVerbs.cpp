@@ -172,19 +172,19 @@ Json stateJson(const ImageToolsViewModel &vm)
                 { "url",
                     vm.currentImageURL() ? Json(utf8(vm.currentImageURL()->toLocalFile()))
                                          : Json(nullptr) },
-                { "activeTool", utf8(rawValue(vm.activeTool())) },
+                { "activeTool", utf8(EnumText::text(vm.activeTool())) },
                 { "style",
                     { { "selectedColor", utf8(colorText(vm.selectedColor())) },
                         { "strokeWidth", vm.strokeWidth() }, { "fontSize", vm.fontSize() },
                         { "mosaicIntensity", vm.mosaicIntensity() },
-                        { "borderLineStyle", utf8(rawValue(vm.borderLineStyle())) },
+                        { "borderLineStyle", utf8(EnumText::text(vm.borderLineStyle())) },
                         { "borderCornerRadius", vm.borderCornerRadius() },
                         { "borderFillOpacity", vm.borderFillOpacity() },
                         { "shapeHasBorder", vm.shapeHasBorder() },
                         { "shapeFillColor", utf8(colorText(vm.shapeFillColor())) },
                         { "shapeFillOpacity", vm.shapeFillOpacity() },
-                        { "fontFamily", utf8(rawValue(vm.fontFamily())) },
-                        { "fontWeight", utf8(rawValue(vm.fontWeight())) },
+                        { "fontFamily", utf8(EnumText::text(vm.fontFamily())) },
+                        { "fontWeight", utf8(EnumText::text(vm.fontWeight())) },
                         { "textBgColor", utf8(colorText(vm.textBgColor())) },
                         { "textBgOpacity", vm.textBgOpacity() } } },
                 { "annotations", annotations },
@@ -434,19 +434,6 @@ Step colour(void (ImageToolsViewModel::*operation)(const QColor &))
     };
 }
 
-// A step taking an enumeration by its raw value.
-template<typename Enum, typename Parse>
-Step raw(void (ImageToolsViewModel::*operation)(Enum), Parse parse)
-{
-    return [operation, parse](ImageToolsViewModel &vm, const nlohmann::json &step) {
-        const auto value = step.contains("value") ? parse(studioText(step["value"])) : std::nullopt;
-        if (!value)
-            return missing("value");
-        (vm.*operation)(*value);
-        return QString();
-    };
-}
-
 // A step taking an enumeration by its stored text.
 template<EnumText::Described Enum> Step raw(void (ImageToolsViewModel::*operation)(Enum))
 {
@@ -685,7 +672,7 @@ const std::map<std::string, Step> &steps()
         { "ensureFilterBaseImages", plain(&VM::ensureFilterBaseImages) },
         { "copyEditedImage", plain(&VM::copyEditedImage) },
         { "saveEditedImage", plain(&VM::saveEditedImage) },
-        { "setActiveTool", raw(&VM::setActiveTool, editorToolTypeFromRaw) },
+        { "setActiveTool", raw(&VM::setActiveTool) },
         { "setMosaicIntensity", numeric(&VM::setMosaicIntensity) },
         { "setNextStepNumber", numeric(&VM::setNextStepNumber) },
         { "setIsCropModeActive", studioBoolean(&VM::setIsCropModeActive) },
@@ -710,16 +697,16 @@ const std::map<std::string, Step> &steps()
         // Style.
         { "setSelectedColor", colour(&VM::setSelectedColor) },
         { "setStrokeWidth", numeric(&VM::setStrokeWidth) },
-        { "setBorderLineStyle", raw(&VM::setBorderLineStyle, borderLineStyleFromRaw) },
+        { "setBorderLineStyle", raw(&VM::setBorderLineStyle) },
         { "setBorderCornerRadius", numeric(&VM::setBorderCornerRadius) },
         { "setShapeHasBorder", studioBoolean(&VM::setShapeHasBorder) },
         { "setShapeFillColor", colour(&VM::setShapeFillColor) },
         { "setShapeFillOpacity", numeric(&VM::setShapeFillOpacity) },
         { "setBorderFillOpacity", numeric(&VM::setBorderFillOpacity) },
-        { "applyBorderPreset", raw(&VM::applyBorderPreset, borderPresetStyleFromRaw) },
-        { "setFontFamily", raw(&VM::setFontFamily, annotationFontFamilyFromRaw) },
-        { "setFontWeight", raw(&VM::setFontWeight, annotationFontWeightFromRaw) },
-        { "applyTextPreset", raw(&VM::applyTextPreset, textPresetStyleFromRaw) },
+        { "applyBorderPreset", raw(&VM::applyBorderPreset) },
+        { "setFontFamily", raw(&VM::setFontFamily) },
+        { "setFontWeight", raw(&VM::setFontWeight) },
+        { "applyTextPreset", raw(&VM::applyTextPreset) },
         { "adjustFontSize", numeric(&VM::adjustFontSize) },
         { "setFontSize", numeric(&VM::setFontSize) },
         { "setSelectedAnnotationText", studioSetSelectedAnnotationText },
@@ -729,13 +716,13 @@ const std::map<std::string, Step> &steps()
         { "setTextBgOpacity", numeric(&VM::setTextBgOpacity) },
         { "assignSelectedColor", colour(&VM::assignSelectedColor) },
         { "assignStrokeWidth", numeric(&VM::assignStrokeWidth) },
-        { "assignBorderLineStyle", raw(&VM::assignBorderLineStyle, borderLineStyleFromRaw) },
+        { "assignBorderLineStyle", raw(&VM::assignBorderLineStyle) },
         { "assignBorderCornerRadius", numeric(&VM::assignBorderCornerRadius) },
         { "assignShapeHasBorder", studioBoolean(&VM::assignShapeHasBorder) },
         { "assignShapeFillColor", colour(&VM::assignShapeFillColor) },
         { "assignShapeFillOpacity", numeric(&VM::assignShapeFillOpacity) },
-        { "assignFontFamily", raw(&VM::assignFontFamily, annotationFontFamilyFromRaw) },
-        { "assignFontWeight", raw(&VM::assignFontWeight, annotationFontWeightFromRaw) },
+        { "assignFontFamily", raw(&VM::assignFontFamily) },
+        { "assignFontWeight", raw(&VM::assignFontWeight) },
         { "assignFontSize", numeric(&VM::assignFontSize) },
         // The clipboard of this process.
         { "setClipboardImage", studioSetClipboardImage },

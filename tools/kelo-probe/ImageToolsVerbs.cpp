@@ -278,8 +278,8 @@ int render(const QStringList &args, const QStringList &words)
 int filter(const QStringList &args, const QStringList &words)
 {
     const auto out = Probe::option(args, QStringLiteral("out"));
-    const auto kind
-        = editorToolTypeFromRaw(Probe::option(args, QStringLiteral("kind")).value_or(QString()));
+    const auto kind = EnumText::value<EditorToolType>(
+        Probe::option(args, QStringLiteral("kind")).value_or(QString()));
     const auto amount = number(args, "amount");
     if (words.isEmpty() || !out || !kind || !amount)
         return usage();

@@ -90,15 +90,18 @@ QString CanvasAction::describe() const
     case Op::setTextBackgroundOpacity:
         return name + QLatin1Char('(') + QString::number(value, 'g', 6) + QLatin1Char(')');
     case Op::setBorderLineStyle:
-        return name + QLatin1Char('(') + rawValue(BorderLineStyle(option)) + QLatin1Char(')');
+        return name + QLatin1Char('(') + EnumText::text(BorderLineStyle(option)) + QLatin1Char(')');
     case Op::setFontFamily:
-        return name + QLatin1Char('(') + rawValue(AnnotationFontFamily(option)) + QLatin1Char(')');
+        return name + QLatin1Char('(') + EnumText::text(AnnotationFontFamily(option))
+            + QLatin1Char(')');
     case Op::setFontWeight:
-        return name + QLatin1Char('(') + rawValue(AnnotationFontWeight(option)) + QLatin1Char(')');
+        return name + QLatin1Char('(') + EnumText::text(AnnotationFontWeight(option))
+            + QLatin1Char(')');
     case Op::applyTextPreset:
-        return name + QLatin1Char('(') + rawValue(TextPresetStyle(option)) + QLatin1Char(')');
+        return name + QLatin1Char('(') + EnumText::text(TextPresetStyle(option)) + QLatin1Char(')');
     case Op::applyBorderPreset:
-        return name + QLatin1Char('(') + rawValue(BorderPresetStyle(option)) + QLatin1Char(')');
+        return name + QLatin1Char('(') + EnumText::text(BorderPresetStyle(option))
+            + QLatin1Char(')');
     case Op::setSelectedColor:
     case Op::setShapeFillColor:
     case Op::setTextBackgroundColor:

@@ -119,13 +119,13 @@ BorderSettingsModel BorderSettingsModel::build(const AnnotationElement &e)
     for (const auto &w : widths)
         m.widthChips.append({ QString::fromLatin1(w.label), std::abs(e.strokeWidth - w.width) < 0.3,
             valueAction(Op::setStrokeWidth, w.width), QString(), QString() });
-    for (BorderLineStyle style : allBorderLineStyles())
-        m.lineStyleChips.append({ displayName(style), e.borderLineStyle == style,
-            optionAction(Op::setBorderLineStyle, int(style)), QString(), iconName(style) });
+    for (BorderLineStyle style : EnumText::values<BorderLineStyle>())
+        m.lineStyleChips.append({ EnumText::label(style), e.borderLineStyle == style,
+            optionAction(Op::setBorderLineStyle, int(style)), QString(), EnumText::icon(style) });
     m.showsCorners = e.tool == EditorToolType::rectangle;
     const BorderCornerStyle shown = cornerStyle(e.borderCornerRadius);
-    for (BorderCornerStyle style : allBorderCornerStyles())
-        m.cornerChips.append({ displayName(style), style == shown,
+    for (BorderCornerStyle style : EnumText::values<BorderCornerStyle>())
+        m.cornerChips.append({ EnumText::label(style), style == shown,
             valueAction(Op::setBorderCornerRadius, radius(style)), QString(), QString() });
 
     m.fillShown = e.fillOpacity > 0.01;
@@ -138,13 +138,14 @@ BorderSettingsModel BorderSettingsModel::build(const AnnotationElement &e)
             m.fillShown && sameAnnotationColor(e.fillColor, c.color),
             colourAction(Op::setShapeFillColor, c.color) });
     m.opacitySlider = int(std::clamp(std::round(e.fillOpacity * 100), 0.0, 100.0));
-    for (BorderFillPreset preset : allBorderFillPresets())
+    for (BorderFillPreset preset : EnumText::values<BorderFillPreset>())
         m.opacityChips.append(
-            { displayName(preset), std::abs(e.fillOpacity - rawValue(preset)) < 0.03,
-                valueAction(Op::setShapeFillOpacity, rawValue(preset)), QString(), QString() });
-    for (BorderPresetStyle preset : allBorderPresetStyles()) {
+            { EnumText::label(preset), std::abs(e.fillOpacity - fillPresetOpacity(preset)) < 0.03,
+                valueAction(Op::setShapeFillOpacity, fillPresetOpacity(preset)), QString(),
+                QString() });
+    for (BorderPresetStyle preset : EnumText::values<BorderPresetStyle>()) {
         const BorderStyleValues values = styleValues(preset);
-        m.presets.append({ displayName(preset), strokeColor(preset), values.fillOpacity,
+        m.presets.append({ EnumText::label(preset), strokeColor(preset), values.fillOpacity,
             values.hasBorder ? 1.0 : 0.0, optionAction(Op::applyBorderPreset, int(preset)) });
     }
     return m;
@@ -165,15 +166,14 @@ FontSettingsModel FontSettingsModel::build(const AnnotationElement &e, qreal s)
     for (int size : { 12, 14, 16, 18, 22, 28, 36, 48, 64 })
         m.sizeChips.append({ QString::number(size), m.displaySize == size,
             valueAction(Op::setFontSize, imageSize(size, s)), QString(), QString() });
-    for (AnnotationFontFamily family : allAnnotationFontFamilies())
-        m.familyChips.append(
-            { AnnotationToolbarModel::shortFamilyName(family), e.fontFamily == family,
-                optionAction(Op::setFontFamily, int(family)), displayName(family), QString() });
-    for (AnnotationFontWeight weight : allAnnotationFontWeights())
-        m.weightChips.append({ displayName(weight), e.fontWeight == weight,
+    for (AnnotationFontFamily family : EnumText::values<AnnotationFontFamily>())
+        m.familyChips.append({ AnnotationTexts::shortName(family), e.fontFamily == family,
+            optionAction(Op::setFontFamily, int(family)), EnumText::label(family), QString() });
+    for (AnnotationFontWeight weight : EnumText::values<AnnotationFontWeight>())
+        m.weightChips.append({ EnumText::label(weight), e.fontWeight == weight,
             optionAction(Op::setFontWeight, int(weight)), QString(), QString() });
-    for (TextPresetStyle preset : allTextPresetStyles())
-        m.presets.append({ displayName(preset), styleValues(preset).plateColor, 1, 0.8,
+    for (TextPresetStyle preset : EnumText::values<TextPresetStyle>())
+        m.presets.append({ EnumText::label(preset), styleValues(preset).plateColor, 1, 0.8,
             optionAction(Op::applyTextPreset, int(preset)) });
     return m;
 }

@@ -77,12 +77,13 @@ void addShapeControls(QList<Item> &row, const AnnotationElement &e)
         row.append(divider());
         CanvasAction next = action(Op::setBorderLineStyle);
         next.option = (int(e.borderLineStyle) + 1) % 3;
-        row.append(make(Kind::lineStyle, displayName(e.borderLineStyle),
-            iconName(e.borderLineStyle), QStringLiteral("切换边框线型 (实线/虚线/点线)"), next));
+        row.append(make(Kind::lineStyle, EnumText::label(e.borderLineStyle),
+            EnumText::icon(e.borderLineStyle), QStringLiteral("切换边框线型 (实线/虚线/点线)"),
+            next));
     }
     if (e.tool == EditorToolType::rectangle)
         row.append(make(Kind::cornerRadius,
-            displayName(AnnotationToolbarModel::cornerStyleShown(e.borderCornerRadius)),
+            EnumText::label(AnnotationToolbarModel::cornerStyleShown(e.borderCornerRadius)),
             QStringLiteral("square.dashed"), QStringLiteral("切换边框圆角风格"),
             action(Op::setBorderCornerRadius,
                 AnnotationToolbarModel::nextCornerRadius(e.borderCornerRadius))));
@@ -120,9 +121,9 @@ void addTextControls(QList<Item> &row, const AnnotationElement &e, qreal s)
         QStringLiteral("增大字号 (当前 ") + n + QStringLiteral("pt)"),
         action(Op::adjustFontSize, step), Tint::white85));
     row.append(divider());
-    row.append(make(Kind::fontFamily, AnnotationToolbarModel::shortFamilyName(e.fontFamily),
-        QString(),
-        QStringLiteral("当前字体：") + displayName(e.fontFamily) + QStringLiteral("，点击可切换"),
+    row.append(make(Kind::fontFamily, AnnotationTexts::shortName(e.fontFamily), QString(),
+        QStringLiteral("当前字体：") + EnumText::label(e.fontFamily)
+            + QStringLiteral("，点击可切换"),
         action(Op::toggleFontPopover), Tint::white85));
     row.append(divider());
     const bool plate = e.textBackgroundOpacity > 0.01;
@@ -140,15 +141,6 @@ void addTextControls(QList<Item> &row, const AnnotationElement &e, qreal s)
 } // namespace
 
 namespace {
-
-constexpr EnumTextRow<AnnotationFontFamily> kShortFamilyNames[] = {
-    { AnnotationFontFamily::system, u"系统" },
-    { AnnotationFontFamily::pingFang, u"苹方" },
-    { AnnotationFontFamily::rounded, u"圆体" },
-    { AnnotationFontFamily::mono, u"等宽" },
-    { AnnotationFontFamily::kaiti, u"楷体" },
-    { AnnotationFontFamily::songti, u"宋体" },
-};
 
 constexpr EnumTextRow<Kind> kToolbarKinds[] = {
     { Kind::label, u"label" },
@@ -183,8 +175,8 @@ namespace AnnotationToolbarModel {
 QList<AnnotationToolbarItem> items(const AnnotationElement &element, qreal displayScale)
 {
     QList<Item> row;
-    row.append(make(Kind::label, displayName(element.tool), iconName(element.tool), QString(), {},
-        Tint::white85));
+    row.append(make(Kind::label, EnumText::label(element.tool), EnumText::icon(element.tool),
+        QString(), {}, Tint::white85));
     switch (element.tool) {
     case EditorToolType::rectangle:
     case EditorToolType::circle:
@@ -266,11 +258,6 @@ QString censorColorName(const QColor &color)
     if (is("F57C00") || is("D97B29"))
         return QStringLiteral("橙色");
     return QStringLiteral("遮条颜色");
-}
-
-QString shortFamilyName(AnnotationFontFamily family)
-{
-    return EnumText::text(kShortFamilyNames, family);
 }
 
 } // namespace AnnotationToolbarModel

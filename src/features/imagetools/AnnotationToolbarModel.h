@@ -64,6 +64,5 @@ qreal nextCornerRadius(qreal radius);
 // The short name of a censor bar's colour ("纯黑", ..., "遮条颜色").
 QString censorColorName(const QColor &color);
 // The short family name of the family chip ("系统", "苹方", ...).
-QString shortFamilyName(AnnotationFontFamily family);
 
 } // namespace AnnotationToolbarModel

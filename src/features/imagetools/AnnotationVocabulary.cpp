@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -27,13 +28,14 @@ constexpr EnumTextRow<EditorToolType, 3> kTools[] = {
     { EditorToolType::censorBar, u"censorBar", u"隐私遮条", u"rectangle.fill" },
 };
 
-constexpr EnumTextRow<AnnotationFontFamily, 2> kFamilies[] = {
-    { AnnotationFontFamily::system, u"system", u"系统默认 (SF Pro)" },
-    { AnnotationFontFamily::pingFang, u"pingFang", u"苹方黑体 (PingFang)" },
-    { AnnotationFontFamily::rounded, u"rounded", u"亲和圆体 (Rounded)" },
-    { AnnotationFontFamily::mono, u"mono", u"等宽代码 (SF Mono)" },
-    { AnnotationFontFamily::kaiti, u"kaiti", u"经典楷体 (Kaiti)" },
-    { AnnotationFontFamily::songti, u"songti", u"雅致宋体 (Songti)" },
+// The third column is the short name of the family chip and the font launcher.
+constexpr EnumTextRow<AnnotationFontFamily, 3> kFamilies[] = {
+    { AnnotationFontFamily::system, u"system", u"系统默认 (SF Pro)", u"系统" },
+    { AnnotationFontFamily::pingFang, u"pingFang", u"苹方黑体 (PingFang)", u"苹方" },
+    { AnnotationFontFamily::rounded, u"rounded", u"亲和圆体 (Rounded)", u"圆体" },
+    { AnnotationFontFamily::mono, u"mono", u"等宽代码 (SF Mono)", u"等宽" },
+    { AnnotationFontFamily::kaiti, u"kaiti", u"经典楷体 (Kaiti)", u"楷体" },
+    { AnnotationFontFamily::songti, u"songti", u"雅致宋体 (Songti)", u"宋体" },
 };
 
 constexpr EnumTextRow<AnnotationFontWeight, 2> kWeights[] = {
@@ -81,19 +83,20 @@ constexpr EnumTextRow<TextPresetStyle, 2> kTextPresets[] = {
     { TextPresetStyle::purpleBadge, u"purpleBadge", u"紫色徽章" },
 };
 
-struct FillRow
-{
-    BorderFillPreset value;
-    double opacity;
-    const char *label;
+constexpr EnumTextRow<BorderFillPreset, 2> kFills[] = {
+    { BorderFillPreset::none, u"none", u"空心 (0%)" },
+    { BorderFillPreset::subtle, u"subtle", u"微透 (15%)" },
+    { BorderFillPreset::medium, u"medium", u"半透 (35%)" },
+    { BorderFillPreset::prominent, u"prominent", u"半深 (65%)" },
+    { BorderFillPreset::solid, u"solid", u"实心 (100%)" },
 };
 
-const FillRow kFills[] = {
-    { BorderFillPreset::none, 0, "空心 (0%)" },
-    { BorderFillPreset::subtle, 0.15, "微透 (15%)" },
-    { BorderFillPreset::medium, 0.35, "半透 (35%)" },
-    { BorderFillPreset::prominent, 0.65, "半深 (65%)" },
-    { BorderFillPreset::solid, 1.0, "实心 (100%)" },
+constexpr std::pair<BorderFillPreset, double> kFillOpacities[] = {
+    { BorderFillPreset::none, 0 },
+    { BorderFillPreset::subtle, 0.15 },
+    { BorderFillPreset::medium, 0.35 },
+    { BorderFillPreset::prominent, 0.65 },
+    { BorderFillPreset::solid, 1.0 },
 };
 
 QColor vocabularyHex(const char *text)
@@ -116,122 +119,37 @@ void setFractionalSize(QFont &font, qreal pixelSize)
 
 } // namespace
 
-QList<EditorToolType> allEditorToolTypes()
+EnumTextTable<EditorToolType, 3> enumTextTable(EditorToolType)
 {
-    return EnumText::values(kTools);
+    return kTools;
 }
-QString rawValue(EditorToolType value)
+EnumTextTable<AnnotationFontFamily, 3> enumTextTable(AnnotationFontFamily)
 {
-    return EnumText::text(kTools, value);
+    return kFamilies;
 }
-QString displayName(EditorToolType value)
+EnumTextTable<AnnotationFontWeight, 2> enumTextTable(AnnotationFontWeight)
 {
-    return EnumText::text(kTools, value, EnumText::label);
+    return kWeights;
 }
-std::optional<EditorToolType> editorToolTypeFromRaw(const QString &raw)
+EnumTextTable<BorderLineStyle, 3> enumTextTable(BorderLineStyle)
 {
-    return EnumText::value(kTools, raw);
+    return kLineStyles;
 }
-QList<AnnotationFontFamily> allAnnotationFontFamilies()
+EnumTextTable<BorderCornerStyle, 2> enumTextTable(BorderCornerStyle)
 {
-    return EnumText::values(kFamilies);
+    return kCornerStyles;
 }
-QString rawValue(AnnotationFontFamily value)
+EnumTextTable<BorderFillPreset, 2> enumTextTable(BorderFillPreset)
 {
-    return EnumText::text(kFamilies, value);
+    return kFills;
 }
-QString displayName(AnnotationFontFamily value)
+EnumTextTable<BorderPresetStyle, 2> enumTextTable(BorderPresetStyle)
 {
-    return EnumText::text(kFamilies, value, EnumText::label);
+    return kBorderPresets;
 }
-std::optional<AnnotationFontFamily> annotationFontFamilyFromRaw(const QString &raw)
+EnumTextTable<TextPresetStyle, 2> enumTextTable(TextPresetStyle)
 {
-    return EnumText::value(kFamilies, raw);
-}
-QList<AnnotationFontWeight> allAnnotationFontWeights()
-{
-    return EnumText::values(kWeights);
-}
-QString rawValue(AnnotationFontWeight value)
-{
-    return EnumText::text(kWeights, value);
-}
-QString displayName(AnnotationFontWeight value)
-{
-    return EnumText::text(kWeights, value, EnumText::label);
-}
-std::optional<AnnotationFontWeight> annotationFontWeightFromRaw(const QString &raw)
-{
-    return EnumText::value(kWeights, raw);
-}
-QList<BorderLineStyle> allBorderLineStyles()
-{
-    return EnumText::values(kLineStyles);
-}
-QString rawValue(BorderLineStyle value)
-{
-    return EnumText::text(kLineStyles, value);
-}
-QString displayName(BorderLineStyle value)
-{
-    return EnumText::text(kLineStyles, value, EnumText::label);
-}
-std::optional<BorderLineStyle> borderLineStyleFromRaw(const QString &raw)
-{
-    return EnumText::value(kLineStyles, raw);
-}
-QList<BorderCornerStyle> allBorderCornerStyles()
-{
-    return EnumText::values(kCornerStyles);
-}
-QString rawValue(BorderCornerStyle value)
-{
-    return EnumText::text(kCornerStyles, value);
-}
-QString displayName(BorderCornerStyle value)
-{
-    return EnumText::text(kCornerStyles, value, EnumText::label);
-}
-std::optional<BorderCornerStyle> borderCornerStyleFromRaw(const QString &raw)
-{
-    return EnumText::value(kCornerStyles, raw);
-}
-QList<BorderPresetStyle> allBorderPresetStyles()
-{
-    return EnumText::values(kBorderPresets);
-}
-QString rawValue(BorderPresetStyle value)
-{
-    return EnumText::text(kBorderPresets, value);
-}
-QString displayName(BorderPresetStyle value)
-{
-    return EnumText::text(kBorderPresets, value, EnumText::label);
-}
-std::optional<BorderPresetStyle> borderPresetStyleFromRaw(const QString &raw)
-{
-    return EnumText::value(kBorderPresets, raw);
-}
-QList<TextPresetStyle> allTextPresetStyles()
-{
-    return EnumText::values(kTextPresets);
-}
-QString rawValue(TextPresetStyle value)
-{
-    return EnumText::text(kTextPresets, value);
-}
-QString displayName(TextPresetStyle value)
-{
-    return EnumText::text(kTextPresets, value, EnumText::label);
-}
-std::optional<TextPresetStyle> textPresetStyleFromRaw(const QString &raw)
-{
-    return EnumText::value(kTextPresets, raw);
-}
-
-QString iconName(EditorToolType tool)
-{
-    return EnumText::text(kTools, tool, EnumText::icon);
+    return kTextPresets;
 }
 
 bool isTextTool(EditorToolType tool)
@@ -292,44 +210,22 @@ QFont annotationFont(AnnotationFontFamily family, AnnotationFontWeight weight, q
     return font;
 }
 
-QString displayName(BorderFillPreset preset)
+double fillPresetOpacity(BorderFillPreset preset)
 {
-    for (const FillRow &row : kFills) {
-        if (row.value == preset)
-            return QString::fromUtf8(row.label);
-    }
-    return QString();
-}
-
-QList<BorderFillPreset> allBorderFillPresets()
-{
-    QList<BorderFillPreset> all;
-    for (const FillRow &row : kFills)
-        all.append(row.value);
-    return all;
-}
-
-double rawValue(BorderFillPreset preset)
-{
-    for (const FillRow &row : kFills) {
-        if (row.value == preset)
-            return row.opacity;
+    for (const auto &[value, opacity] : kFillOpacities) {
+        if (value == preset)
+            return opacity;
     }
     return 0;
 }
 
-std::optional<BorderFillPreset> borderFillPresetFromRaw(double opacity)
+std::optional<BorderFillPreset> fillPresetForOpacity(double opacity)
 {
-    for (const FillRow &row : kFills) {
-        if (row.opacity == opacity)
-            return row.value;
+    for (const auto &[value, presetOpacity] : kFillOpacities) {
+        if (presetOpacity == opacity)
+            return value;
     }
     return std::nullopt;
-}
-
-QString iconName(BorderLineStyle style)
-{
-    return EnumText::text(kLineStyles, style, EnumText::icon);
 }
 
 qreal radius(BorderCornerStyle style)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -9,7 +11,8 @@
 
 // The vocabulary of the image editor's annotations: its tools, text fonts and weights, outline
 // styles, corner radii, fill strengths and the one-click style presets. Pickers list the cases
-// in the order of the enumerations.
+// in the order of the enumerations' tables (read through EnumText): each case's raw value, the
+// label its chip, button or menu shows and, where it has one, its symbol.
 
 enum class EditorToolType {
     select,
@@ -26,25 +29,23 @@ enum class EditorToolType {
     blur,
     censorBar
 };
-QList<EditorToolType> allEditorToolTypes();
-QString rawValue(EditorToolType tool);
-QString displayName(EditorToolType tool);
-QString iconName(EditorToolType tool);
-std::optional<EditorToolType> editorToolTypeFromRaw(const QString &raw);
+EnumTextTable<EditorToolType, 3> enumTextTable(EditorToolType);
 bool isTextTool(EditorToolType tool); // text, textBox
 bool isShapeTool(EditorToolType tool); // rectangle, circle: outline and fill settings
 
 enum class AnnotationFontFamily { system, pingFang, rounded, mono, kaiti, songti };
-QList<AnnotationFontFamily> allAnnotationFontFamilies();
-QString rawValue(AnnotationFontFamily family);
-QString displayName(AnnotationFontFamily family);
-std::optional<AnnotationFontFamily> annotationFontFamilyFromRaw(const QString &raw);
+// Its raw value, label and short name (the column AnnotationTexts::shortName reads).
+EnumTextTable<AnnotationFontFamily, 3> enumTextTable(AnnotationFontFamily);
+
+namespace AnnotationTexts {
+
+// The short name of a family on its chip and the font launcher ("系统", "苹方", ...).
+inline constexpr EnumText::Column shortName { 2 };
+
+} // namespace AnnotationTexts
 
 enum class AnnotationFontWeight { regular, medium, bold, heavy };
-QList<AnnotationFontWeight> allAnnotationFontWeights();
-QString rawValue(AnnotationFontWeight weight);
-QString displayName(AnnotationFontWeight weight);
-std::optional<AnnotationFontWeight> annotationFontWeightFromRaw(const QString &raw);
+EnumTextTable<AnnotationFontWeight, 2> enumTextTable(AnnotationFontWeight);
 QFont::Weight fontWeight(AnnotationFontWeight weight); // Normal, Medium, Bold, ExtraBold
 
 // The face a named family uses in a weight ("Menlo-Regular", "SongtiSC-Bold", ...); empty for
@@ -55,25 +56,18 @@ QString annotationFaceName(AnnotationFontFamily family, AnnotationFontWeight wei
 QFont annotationFont(AnnotationFontFamily family, AnnotationFontWeight weight, qreal size);
 
 enum class BorderLineStyle { solid, dashed, dotted };
-QList<BorderLineStyle> allBorderLineStyles();
-QString rawValue(BorderLineStyle style);
-QString displayName(BorderLineStyle style);
-QString iconName(BorderLineStyle style);
-std::optional<BorderLineStyle> borderLineStyleFromRaw(const QString &raw);
+EnumTextTable<BorderLineStyle, 3> enumTextTable(BorderLineStyle);
 
 enum class BorderCornerStyle { sharp, small, medium, large, capsule };
-QList<BorderCornerStyle> allBorderCornerStyles();
-QString rawValue(BorderCornerStyle style);
-QString displayName(BorderCornerStyle style);
+EnumTextTable<BorderCornerStyle, 2> enumTextTable(BorderCornerStyle);
 qreal radius(BorderCornerStyle style); // 0, 6, 12, 20, 999
-std::optional<BorderCornerStyle> borderCornerStyleFromRaw(const QString &raw);
 
-// Fill strengths; the raw value is the fill opacity, matched only exactly.
+// Fill strengths. The table names them by their case names (the names the probe takes); what a
+// strength sets is its fill opacity, and an opacity gives a strength only when it matches exactly.
 enum class BorderFillPreset { none, subtle, medium, prominent, solid };
-QList<BorderFillPreset> allBorderFillPresets();
-double rawValue(BorderFillPreset preset);
-QString displayName(BorderFillPreset preset);
-std::optional<BorderFillPreset> borderFillPresetFromRaw(double opacity);
+EnumTextTable<BorderFillPreset, 2> enumTextTable(BorderFillPreset);
+double fillPresetOpacity(BorderFillPreset preset);
+std::optional<BorderFillPreset> fillPresetForOpacity(double opacity);
 
 // What a shape preset sets as the current shape style; the fill colour is the line colour.
 struct BorderStyleValues
@@ -98,10 +92,7 @@ enum class BorderPresetStyle {
     solidBlock,
     translucentCard
 };
-QList<BorderPresetStyle> allBorderPresetStyles();
-QString rawValue(BorderPresetStyle style);
-QString displayName(BorderPresetStyle style);
-std::optional<BorderPresetStyle> borderPresetStyleFromRaw(const QString &raw);
+EnumTextTable<BorderPresetStyle, 2> enumTextTable(BorderPresetStyle);
 QColor strokeColor(BorderPresetStyle style);
 BorderStyleValues styleValues(BorderPresetStyle style);
 
@@ -124,8 +115,5 @@ enum class TextPresetStyle {
     pureWhite,
     purpleBadge
 };
-QList<TextPresetStyle> allTextPresetStyles();
-QString rawValue(TextPresetStyle style);
-QString displayName(TextPresetStyle style);
-std::optional<TextPresetStyle> textPresetStyleFromRaw(const QString &raw);
+EnumTextTable<TextPresetStyle, 2> enumTextTable(TextPresetStyle);
 TextStyleValues styleValues(TextPresetStyle style);

@@ -34,7 +34,7 @@ qint64 roundedPercent(double opacity)
 
 QList<EditorToolType> toolbarTools()
 {
-    QList<EditorToolType> tools = allEditorToolTypes();
+    QList<EditorToolType> tools = EnumText::values<EditorToolType>();
     tools.removeAll(EditorToolType::crop);
     return tools;
 }
@@ -104,7 +104,7 @@ BorderLauncher borderLauncher(const ImageToolsViewModel &vm)
         launcher.swatchOpacity = style.fillOpacity;
     } else {
         launcher.symbol
-            = style.hasBorder ? iconName(style.lineStyle) : QStringLiteral("square.dashed");
+            = style.hasBorder ? EnumText::icon(style.lineStyle) : QStringLiteral("square.dashed");
     }
     if (style.hasBorder) {
         launcher.text = QStringLiteral("边框 ") + QString::number(style.strokeWidth, 'f', 1)
@@ -155,12 +155,12 @@ bool isFillChipHighlighted(BorderFillPreset preset, double opacity)
 {
     if (preset == BorderFillPreset::none)
         return opacity < 0.03;
-    return std::abs(opacity - rawValue(preset)) < 0.03;
+    return std::abs(opacity - fillPresetOpacity(preset)) < 0.03;
 }
 
 std::optional<BorderFillPreset> fillChipFor(double opacity)
 {
-    for (BorderFillPreset preset : allBorderFillPresets()) {
+    for (BorderFillPreset preset : EnumText::values<BorderFillPreset>()) {
         if (isFillChipHighlighted(preset, opacity))
             return preset;
     }
@@ -203,25 +203,6 @@ QString fillValueText(double opacity)
     return QStringLiteral("空心 (0%)");
 }
 
-QString familyShortName(AnnotationFontFamily family)
-{
-    switch (family) {
-    case AnnotationFontFamily::system:
-        return QStringLiteral("系统");
-    case AnnotationFontFamily::pingFang:
-        return QStringLiteral("苹方");
-    case AnnotationFontFamily::rounded:
-        return QStringLiteral("圆体");
-    case AnnotationFontFamily::mono:
-        return QStringLiteral("等宽");
-    case AnnotationFontFamily::kaiti:
-        return QStringLiteral("楷体");
-    case AnnotationFontFamily::songti:
-        return QStringLiteral("宋体");
-    }
-    return QString();
-}
-
 QList<int> fontSizePresets()
 {
     return { 12, 14, 16, 18, 20, 24, 28, 32, 36, 48, 64 };
@@ -242,7 +223,7 @@ int displayedFontSize(const ImageToolsViewModel &vm)
 
 QString fontLauncherText(AnnotationFontFamily family, int size)
 {
-    return familyShortName(family) + QLatin1Char(' ') + QString::number(size)
+    return AnnotationTexts::shortName(family) + QLatin1Char(' ') + QString::number(size)
         + QStringLiteral("pt");
 }
 

@@ -87,7 +87,6 @@ QString borderValueText(bool hasBorder, qreal width); // "3.5 pt" or "隐藏"
 QString fillValueText(double opacity); // "35%" or "空心 (0%)"
 
 // The font launcher and popover.
-QString familyShortName(AnnotationFontFamily family);
 QList<int> fontSizePresets();
 qreal displayScale(const ImageToolsViewModel &vm);
 int displayedFontSize(const ImageToolsViewModel &vm);

@@ -131,7 +131,7 @@ void ImageToolsViewModel::applyBorderPreset(BorderPresetStyle preset)
         element.fillColor = color;
     });
     if (applied)
-        toast(QStringLiteral("已应用预置样式「") + displayName(preset) + QStringLiteral("」"));
+        toast(QStringLiteral("已应用预置样式「") + EnumText::label(preset) + QStringLiteral("」"));
 }
 
 void ImageToolsViewModel::setFontFamily(AnnotationFontFamily family)
@@ -160,7 +160,7 @@ void ImageToolsViewModel::applyTextPreset(TextPresetStyle preset)
         element.fontWeight = values.weight;
     });
     if (applied)
-        toast(QStringLiteral("已应用预置文本「") + displayName(preset) + QStringLiteral("」"));
+        toast(QStringLiteral("已应用预置文本「") + EnumText::label(preset) + QStringLiteral("」"));
 }
 
 void ImageToolsViewModel::adjustFontSize(qreal step)

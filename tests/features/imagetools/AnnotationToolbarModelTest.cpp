@@ -47,7 +47,7 @@ TEST(AnnotationToolbar, KindsWithoutControlsShowTheirNameAndDeleteOnly)
             EditorToolType::stepBadge, EditorToolType::mosaic, EditorToolType::blur }) {
         const auto items = AnnotationToolbarModel::items(of(tool), 1);
         EXPECT_EQ(kinds(items), (QList<Kind> { Kind::label, Kind::divider, Kind::deleteButton }));
-        EXPECT_EQ(items.first().text, displayName(tool));
+        EXPECT_EQ(items.first().text, EnumText::label(tool));
         EXPECT_EQ(items.last().click.op, Op::deleteSelected);
         EXPECT_EQ(items.last().text, QStringLiteral("删除"));
     }
@@ -129,7 +129,7 @@ TEST(AnnotationToolbar, TheCornerToggleCyclesThroughItsOwnSteps)
         box.borderCornerRadius = c.radius;
         const AnnotationToolbarItem *corner
             = find(AnnotationToolbarModel::items(box, 1), Kind::cornerRadius);
-        EXPECT_EQ(corner->text, displayName(c.shown)) << c.radius;
+        EXPECT_EQ(corner->text, EnumText::label(c.shown)) << c.radius;
         EXPECT_EQ(corner->click.value, c.next) << c.radius;
     }
 }
@@ -176,7 +176,7 @@ TEST(AnnotationToolbar, TextSizesAreShownInScreenPoints)
         = find(items = AnnotationToolbarModel::items(text, 1), Kind::fontFamily);
     EXPECT_EQ(family->text, QStringLiteral("宋体"));
     EXPECT_TRUE(family->help.endsWith(
-        displayName(AnnotationFontFamily::songti) + QStringLiteral("，点击可切换")));
+        EnumText::label(AnnotationFontFamily::songti) + QStringLiteral("，点击可切换")));
     EXPECT_EQ(family->click.op, Op::toggleFontPopover);
     text.textBackgroundOpacity = 0;
     EXPECT_EQ(find(AnnotationToolbarModel::items(text, 1), Kind::textBackground)->text,
@@ -219,7 +219,8 @@ TEST(BorderPopover, SectionsChipsAndSwatchesFollowTheElement)
             std::pair { 41.0, BorderCornerStyle::capsule },
             std::pair { 999.0, BorderCornerStyle::capsule } }) {
         box.borderCornerRadius = radius;
-        EXPECT_EQ(selectedLabel(BorderSettingsModel::build(box).cornerChips), displayName(style))
+        EXPECT_EQ(
+            selectedLabel(BorderSettingsModel::build(box).cornerChips), EnumText::label(style))
             << radius;
     }
     box.fillColor = QColor(Qt::white);
@@ -230,13 +231,13 @@ TEST(BorderPopover, SectionsChipsAndSwatchesFollowTheElement)
         QString chip;
         bool whiteSelected;
     };
-    for (const Fill &f :
-        { Fill { 0.01, QStringLiteral("空心 (0%)"), displayName(BorderFillPreset::none), false },
-            Fill { 0.015, QStringLiteral("1%"), displayName(BorderFillPreset::none), true },
-            Fill { 0.29, QStringLiteral("28%"), QString(), true },
-            Fill { 0.999, QStringLiteral("99%"), displayName(BorderFillPreset::solid), true },
-            Fill { 0.17, QStringLiteral("17%"), displayName(BorderFillPreset::subtle), true },
-            Fill { 0.18, QStringLiteral("18%"), QString(), true } }) {
+    for (const Fill &f : { Fill { 0.01, QStringLiteral("空心 (0%)"),
+                               EnumText::label(BorderFillPreset::none), false },
+             Fill { 0.015, QStringLiteral("1%"), EnumText::label(BorderFillPreset::none), true },
+             Fill { 0.29, QStringLiteral("28%"), QString(), true },
+             Fill { 0.999, QStringLiteral("99%"), EnumText::label(BorderFillPreset::solid), true },
+             Fill { 0.17, QStringLiteral("17%"), EnumText::label(BorderFillPreset::subtle), true },
+             Fill { 0.18, QStringLiteral("18%"), QString(), true } }) {
         box.fillOpacity = f.opacity;
         m = BorderSettingsModel::build(box);
         EXPECT_EQ(m.fillValue, f.value) << f.opacity;

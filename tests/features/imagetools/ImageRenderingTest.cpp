@@ -63,7 +63,7 @@ TEST(ImageRendering, ElementsThatDrawNothing)
     const QList<AnnotationElement> cases { shortArrow, dot, highlight, emptyText, emptyBox,
         thinMosaic, renderedElement(EditorToolType::select, { 0, 0 }, { 50, 50 }) };
     for (const AnnotationElement &e : cases)
-        EXPECT_EQ(render(base, { e }), base) << rawValue(e.tool).toStdString();
+        EXPECT_EQ(render(base, { e }), base) << EnumText::text(e.tool).toStdString();
 
     const QImage arrow
         = render(base, { renderedElement(EditorToolType::arrow, { 10, 40 }, { 90, 40 }) });

@@ -51,8 +51,8 @@ TEST(ImageToolRecords, RawValuesBuildCasesBackExactly)
     EXPECT_EQ(EnumText::values<TargetImageFormat>().size(), 7);
     for (const TargetImageFormat format : EnumText::values<TargetImageFormat>())
         EXPECT_EQ(EnumText::value<TargetImageFormat>(EnumText::text(format)), format);
-    for (const EditorToolType tool : allEditorToolTypes())
-        EXPECT_EQ(editorToolTypeFromRaw(rawValue(tool)), tool);
+    for (const EditorToolType tool : EnumText::values<EditorToolType>())
+        EXPECT_EQ(EnumText::value<EditorToolType>(EnumText::text(tool)), tool);
 }
 
 TEST(ImageToolRecords, EqualityFollowsTheChosenFields)
@@ -90,8 +90,11 @@ TEST(AnnotationVocabulary, ToolKindsAndFillPresets)
     EXPECT_TRUE(isShapeTool(EditorToolType::circle));
     EXPECT_FALSE(isTextTool(EditorToolType::stepBadge));
     EXPECT_TRUE(isTextTool(EditorToolType::textBox));
-    EXPECT_EQ(borderFillPresetFromRaw(0.5), std::nullopt);
-    EXPECT_EQ(borderFillPresetFromRaw(0.35), BorderFillPreset::medium);
+    EXPECT_EQ(fillPresetForOpacity(0.5), std::nullopt);
+    EXPECT_EQ(fillPresetForOpacity(0.35), BorderFillPreset::medium);
+    EXPECT_EQ(fillPresetOpacity(BorderFillPreset::prominent), 0.65);
+    EXPECT_EQ(EnumText::value<BorderFillPreset>(u"subtle"), BorderFillPreset::subtle);
+    EXPECT_EQ(EnumText::label(BorderFillPreset::solid), u"实心 (100%)"_qs);
     EXPECT_EQ(radius(BorderCornerStyle::capsule), 999);
     const BorderStyleValues block = styleValues(BorderPresetStyle::solidBlock);
     EXPECT_FALSE(block.hasBorder);
@@ -101,6 +104,32 @@ TEST(AnnotationVocabulary, ToolKindsAndFillPresets)
     const TextStyleValues yellow = styleValues(TextPresetStyle::warningYellow);
     EXPECT_EQ(yellow.plateColor.rgba64(), colorFromHex(u"FBC02D"_qs).rgba64());
     EXPECT_EQ(yellow.weight, AnnotationFontWeight::heavy);
+}
+
+// The labels, symbols and short names the chips, toolbar and launchers show.
+TEST(AnnotationVocabulary, CasesHaveTheirLabelsSymbolsAndShortNames)
+{
+    EXPECT_EQ(EnumText::label(EditorToolType::censorBar), u"隐私遮条"_qs);
+    EXPECT_EQ(EnumText::icon(EditorToolType::stepBadge), u"1.circle.fill"_qs);
+    EXPECT_EQ(EnumText::icon(BorderLineStyle::dotted), u"ellipsis"_qs);
+    EXPECT_EQ(EnumText::label(AnnotationFontFamily::kaiti), u"经典楷体 (Kaiti)"_qs);
+    QStringList shortNames;
+    for (const AnnotationFontFamily family : EnumText::values<AnnotationFontFamily>())
+        shortNames << AnnotationTexts::shortName(family);
+    EXPECT_EQ(shortNames,
+        QStringList({ u"系统"_qs, u"苹方"_qs, u"圆体"_qs, u"等宽"_qs, u"楷体"_qs, u"宋体"_qs }));
+    EXPECT_EQ(EnumText::value<TextPresetStyle>(u"purpleBadge"), TextPresetStyle::purpleBadge);
+    EXPECT_EQ(EnumText::value<BorderPresetStyle>(u"ClassicRed"), std::nullopt);
+    const auto everyLabel = [](auto cases) {
+        for (const auto value : cases)
+            EXPECT_FALSE(EnumText::label(value).isEmpty());
+    };
+    everyLabel(EnumText::values<EditorToolType>());
+    everyLabel(EnumText::values<AnnotationFontWeight>());
+    everyLabel(EnumText::values<BorderCornerStyle>());
+    everyLabel(EnumText::values<BorderFillPreset>());
+    everyLabel(EnumText::values<BorderPresetStyle>());
+    everyLabel(EnumText::values<TextPresetStyle>());
 }
 
 TEST(AnnotationVocabulary, FontsFallBackToInstalledFacesAndNeverShrinkBelowSix)

@@ -453,7 +453,7 @@ TEST_F(ImageToolsViewModelState, BorderPresetsAreWrittenAsTheyAre)
     EXPECT_EQ(vm.selectedAnnotation()->strokeWidth, block.lineWidth);
     EXPECT_FALSE(vm.selectedAnnotation()->hasBorder);
     EXPECT_EQ(toastTexts().last(),
-        u"已应用预置样式「"_qs + displayName(BorderPresetStyle::solidBlock) + u"」"_qs);
+        u"已应用预置样式「"_qs + EnumText::label(BorderPresetStyle::solidBlock) + u"」"_qs);
 
     vm.applyBorderPreset(BorderPresetStyle::capsuleBadge);
     EXPECT_EQ(vm.borderCornerRadius(), styleValues(BorderPresetStyle::capsuleBadge).cornerRadius);
@@ -487,7 +487,7 @@ TEST_F(ImageToolsViewModelState, TextPresetsWriteColourPlateAndWeight)
     EXPECT_EQ(text.fontWeight, values.weight);
     EXPECT_EQ(vm.selectedColor(), values.textColor);
     EXPECT_EQ(toastTexts().last(),
-        u"已应用预置文本「"_qs + displayName(TextPresetStyle::warningYellow) + u"」"_qs);
+        u"已应用预置文本「"_qs + EnumText::label(TextPresetStyle::warningYellow) + u"」"_qs);
 }
 
 } // namespace

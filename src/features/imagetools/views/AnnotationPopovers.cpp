@@ -318,9 +318,9 @@ public:
         weight->addWidget(caption(QStringLiteral("字体粗细")));
         auto *weights = flow(4);
         for (int i = 0; i < 4; ++i)
-            weights->addWidget(
-                chip([this, i] { return m_model.weightChips.value(i); }, 9.5, QMarginsF(6, 3, 6, 3),
-                    false, [i] { return fontWeight(allAnnotationFontWeights().at(i)); }));
+            weights->addWidget(chip([this, i] { return m_model.weightChips.value(i); }, 9.5,
+                QMarginsF(6, 3, 6, 3), false,
+                [i] { return fontWeight(EnumText::values<AnnotationFontWeight>().at(i)); }));
         weight->addWidget(weights->parentWidget());
         m_column->addLayout(weight);
         m_column->addWidget(divider());

@@ -129,12 +129,12 @@ QVBoxLayout *ImageEditorBorderPopover::buildBorderSection()
     widthBlock->addLayout(widthChips);
     blocks->addLayout(widthBlock);
     auto *lines = ImageEditorControls::tightRow(6);
-    for (BorderLineStyle lineStyle : allBorderLineStyles()) {
+    for (BorderLineStyle lineStyle : EnumText::values<BorderLineStyle>()) {
         PaintedButton *b = button(
             [lineStyle, style] {
                 ChipLook look;
-                look.text = displayName(lineStyle);
-                look.symbol = iconName(lineStyle);
+                look.text = EnumText::label(lineStyle);
+                look.symbol = EnumText::icon(lineStyle);
                 look.symbolSize = 9;
                 look.fontSize = 10;
                 look.padding = QMarginsF(7, 3, 7, 3);
@@ -142,22 +142,22 @@ QVBoxLayout *ImageEditorBorderPopover::buildBorderSection()
                 return chipCapsule(look, style().lineStyle == lineStyle);
             },
             [model, lineStyle] { model->setBorderLineStyle(lineStyle); }, m_borderBlocks);
-        b->setObjectName(QStringLiteral("lineStyle:") + rawValue(lineStyle));
+        b->setObjectName(QStringLiteral("lineStyle:") + EnumText::text(lineStyle));
         lines->addWidget(b);
     }
     lines->addStretch(1);
     blocks->addLayout(lines);
     auto *cornerBox = new QWidget(m_borderBlocks);
     auto *corners = new FlowLayout(4, cornerBox);
-    for (BorderCornerStyle corner : allBorderCornerStyles()) {
+    for (BorderCornerStyle corner : EnumText::values<BorderCornerStyle>()) {
         PaintedButton *b = button(
             [corner, style] {
                 ChipLook look;
-                look.text = displayName(corner);
+                look.text = EnumText::label(corner);
                 return chipCapsule(look, R::cornerChipFor(style().cornerRadius) == corner);
             },
             [model, corner] { model->setBorderCornerRadius(radius(corner)); }, m_borderBlocks);
-        b->setObjectName(QStringLiteral("corner:") + rawValue(corner));
+        b->setObjectName(QStringLiteral("corner:") + EnumText::text(corner));
         corners->addWidget(b);
     }
     blocks->addWidget(cornerBox);
@@ -223,15 +223,15 @@ QVBoxLayout *ImageEditorBorderPopover::buildFillSection()
     opacityBlock->addLayout(opacityRow);
     auto *fillBox = new QWidget(this);
     auto *fillChips = new FlowLayout(4, fillBox);
-    for (BorderFillPreset preset : allBorderFillPresets()) {
+    for (BorderFillPreset preset : EnumText::values<BorderFillPreset>()) {
         PaintedButton *b = button(
             [preset, style] {
                 ChipLook look;
-                look.text = displayName(preset);
+                look.text = EnumText::label(preset);
                 return chipCapsule(look, R::isFillChipHighlighted(preset, style().fillOpacity));
             },
-            [model, preset] { model->setShapeFillOpacity(rawValue(preset)); }, this);
-        b->setObjectName(QStringLiteral("fillChip:") + QString::number(rawValue(preset)));
+            [model, preset] { model->setShapeFillOpacity(fillPresetOpacity(preset)); }, this);
+        b->setObjectName(QStringLiteral("fillChip:") + QString::number(fillPresetOpacity(preset)));
         fillChips->addWidget(b);
     }
     opacityBlock->addWidget(fillBox);
@@ -249,19 +249,19 @@ QVBoxLayout *ImageEditorBorderPopover::buildPresetSection()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(5);
-    const QList<BorderPresetStyle> all = allBorderPresetStyles();
+    const QList<BorderPresetStyle> all = EnumText::values<BorderPresetStyle>();
     for (int i = 0; i < all.size(); ++i) {
         const BorderPresetStyle preset = all.at(i);
         const BorderStyleValues values = styleValues(preset);
         PaintedButton *cell = presetCell(
-            displayName(preset), 9,
+            EnumText::label(preset), 9,
             [values](QPainter &painter, const QRectF &rect) {
                 paintPresetSwatch(painter, rect,
                     Painting::withOpacity(values.color, values.fillOpacity), values.color,
                     values.hasBorder ? 1 : 0);
             },
             [model, preset] { model->applyBorderPreset(preset); }, this);
-        cell->setObjectName(QStringLiteral("borderPreset:") + rawValue(preset));
+        cell->setObjectName(QStringLiteral("borderPreset:") + EnumText::text(preset));
         grid->addWidget(cell, i / 2, i % 2);
     }
     grid->setColumnStretch(0, 1);
@@ -348,20 +348,20 @@ ImageEditorFontPopover::ImageEditorFontPopover(EditorStudioState &state, QWidget
     familyGrid->setContentsMargins(0, 0, 0, 0);
     familyGrid->setHorizontalSpacing(6);
     familyGrid->setVerticalSpacing(4);
-    const QList<AnnotationFontFamily> allFamilies = allAnnotationFontFamilies();
+    const QList<AnnotationFontFamily> allFamilies = EnumText::values<AnnotationFontFamily>();
     for (int i = 0; i < allFamilies.size(); ++i) {
         const AnnotationFontFamily f = allFamilies.at(i);
         PaintedButton *b = button(
             [f, family] {
                 ChipLook look;
-                look.text = R::familyShortName(f);
+                look.text = AnnotationTexts::shortName(f);
                 look.fontSize = 10;
                 look.padding = QMarginsF(4, 3.5, 4, 3.5);
                 return chipCapsule(look, family() == f);
             },
-            [studio, f] { studio->chooseFontFamily(f); }, this, displayName(f));
+            [studio, f] { studio->chooseFontFamily(f); }, this, EnumText::label(f));
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        b->setObjectName(QStringLiteral("fontFamily:") + rawValue(f));
+        b->setObjectName(QStringLiteral("fontFamily:") + EnumText::text(f));
         familyGrid->addWidget(b, i / 3, i % 3);
     }
     families->addLayout(familyGrid);
@@ -371,18 +371,18 @@ ImageEditorFontPopover::ImageEditorFontPopover(EditorStudioState &state, QWidget
     auto *weights = ImageEditorControls::tightColumn(4);
     weights->addWidget(caption(QStringLiteral("字体粗细"), this));
     auto *weightRow = ImageEditorControls::tightRow(4);
-    for (AnnotationFontWeight w : allAnnotationFontWeights()) {
+    for (AnnotationFontWeight w : EnumText::values<AnnotationFontWeight>()) {
         PaintedButton *b = button(
             [w, weight] {
                 ChipLook look;
-                look.text = displayName(w);
+                look.text = EnumText::label(w);
                 look.boldWhenSelected = false;
                 look.weight = fontWeight(w);
                 look.padding = QMarginsF(6, 3, 6, 3);
                 return chipCapsule(look, weight() == w);
             },
             [studio, w] { studio->chooseFontWeight(w); }, this);
-        b->setObjectName(QStringLiteral("fontWeight:") + rawValue(w));
+        b->setObjectName(QStringLiteral("fontWeight:") + EnumText::text(w));
         weightRow->addWidget(b);
     }
     weightRow->addStretch(1);
@@ -396,17 +396,17 @@ ImageEditorFontPopover::ImageEditorFontPopover(EditorStudioState &state, QWidget
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(5);
-    const QList<TextPresetStyle> all = allTextPresetStyles();
+    const QList<TextPresetStyle> all = EnumText::values<TextPresetStyle>();
     for (int i = 0; i < all.size(); ++i) {
         const TextPresetStyle preset = all.at(i);
         const QColor swatchColor = styleValues(preset).plateColor;
         PaintedButton *cell = presetCell(
-            displayName(preset), 10,
+            EnumText::label(preset), 10,
             [swatchColor](QPainter &painter, const QRectF &rect) {
                 paintPresetSwatch(painter, rect, swatchColor, Theme::border(), 0.8);
             },
             [model, preset] { model->applyTextPreset(preset); }, this);
-        cell->setObjectName(QStringLiteral("textPreset:") + rawValue(preset));
+        cell->setObjectName(QStringLiteral("textPreset:") + EnumText::text(preset));
         grid->addWidget(cell, i / 2, i % 2);
     }
     grid->setColumnStretch(0, 1);

@@ -147,13 +147,13 @@ void ImageEditorToolbar::buildTools()
                 if (selected)
                     Painting::paintRoundedRect(painter, rect, 5, Theme::accentSoft());
                 const QRectF symbol(rect.center().x() - 6.5, rect.center().y() - 6.5, 13, 13);
-                Painting::paintSymbol(painter, symbol, iconName(tool),
+                Painting::paintSymbol(painter, symbol, EnumText::icon(tool),
                     selected ? Theme::accent() : Theme::textPrimary(),
                     selected ? QFont::Bold : QFont::Normal);
             },
             this);
-        b->setToolTip(displayName(tool));
-        b->setObjectName(QStringLiteral("tool:") + rawValue(tool));
+        b->setToolTip(EnumText::label(tool));
+        b->setObjectName(QStringLiteral("tool:") + EnumText::text(tool));
         connect(b, &QAbstractButton::clicked, this, [studio, tool] { studio->selectTool(tool); });
         m_toolButtons.append(b);
         layout->addWidget(b);
