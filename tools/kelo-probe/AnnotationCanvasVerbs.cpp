@@ -137,7 +137,7 @@ int controls(const QStringList &args)
         = AnnotationCanvasController::toolbarPosition(*element, *displayed, *image);
     Json items = Json::array();
     for (const AnnotationToolbarItem &item : AnnotationToolbarModel::items(*element, scale))
-        items.push_back({ { "kind", utf8(rawValue(item.kind)) }, { "text", utf8(item.text) },
+        items.push_back({ { "kind", utf8(EnumText::text(item.kind)) }, { "text", utf8(item.text) },
             { "help", utf8(item.help) },
             { "click",
                 item.click.op == CanvasAction::Op::none ? Json(nullptr)

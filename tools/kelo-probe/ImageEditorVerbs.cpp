@@ -390,8 +390,8 @@ std::optional<QString> step(Studio &studio, const nlohmann::json &s)
         vm.selectAnnotation(std::nullopt);
     } else if (s.contains("drag")) {
         const nlohmann::json &drag = s["drag"];
-        const auto handle
-            = dragCropHandleFromRaw(imageEditorText(drag.value("handle", nlohmann::json())));
+        const auto handle = EnumText::value<DragCropHandle>(
+            imageEditorText(drag.value("handle", nlohmann::json())));
         const auto translation = pointFrom(drag.value("translation", nlohmann::json()));
         if (!handle || !translation)
             return QStringLiteral("drag 需要 handle 与 translation");
@@ -435,7 +435,7 @@ int cropDrag(const QStringList &args)
     Json results = Json::array();
     for (const auto &c : *cases) {
         const auto handle
-            = dragCropHandleFromRaw(imageEditorText(c.value("handle", nlohmann::json())));
+            = EnumText::value<DragCropHandle>(imageEditorText(c.value("handle", nlohmann::json())));
         const auto ratio = EnumText::value<CropAspectRatio>(
             imageEditorText(c.value("ratio", nlohmann::json("free"))));
         const auto start = rectFrom(c.value("start", nlohmann::json()));

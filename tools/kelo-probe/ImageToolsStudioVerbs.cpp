@@ -69,21 +69,6 @@ Json studioRectJson(const QRectF &r)
     return Json::array({ r.x(), r.y(), r.width(), r.height() });
 }
 
-QString statusName(BatchItemStatus::Kind kind)
-{
-    switch (kind) {
-    case BatchItemStatus::Kind::pending:
-        return QStringLiteral("pending");
-    case BatchItemStatus::Kind::processing:
-        return QStringLiteral("processing");
-    case BatchItemStatus::Kind::success:
-        return QStringLiteral("success");
-    case BatchItemStatus::Kind::failed:
-        return QStringLiteral("failed");
-    }
-    return QString();
-}
-
 Json batchOptionsJson(const BatchProcessOptions &o)
 {
     return { { "targetFormat", utf8(EnumText::text(o.targetFormat)) },
@@ -131,7 +116,7 @@ Json stateJson(const ImageToolsViewModel &vm)
             { "format", utf8(item.originalFormat) }, { "width", item.originalDimensions.width() },
             { "height", item.originalDimensions.height() }, { "bytes", item.originalByteSize },
             { "targetFormat", utf8(EnumText::text(item.targetFormat)) },
-            { "status", utf8(statusName(s.kind)) },
+            { "status", utf8(EnumText::text(s.kind)) },
             { "output",
                 s.kind == BatchItemStatus::Kind::success ? Json(utf8(s.outputURL.toLocalFile()))
                                                          : Json(nullptr) },
@@ -885,7 +870,8 @@ Json studioJson(const ImageToolsViewModel &vm, const QStringList &progressTexts,
         Json change = nullptr;
         if (s.kind == BatchItemStatus::Kind::success) {
             if (const auto size = sizeChange(s.originalSize, s.outputSize))
-                change = { { "text", utf8(size->text) }, { "color", utf8(roleName(size->color)) } };
+                change = { { "text", utf8(size->text) },
+                    { "color", utf8(EnumText::text(size->color)) } };
         }
         rows.push_back({ { "name", utf8(item.originalName) },
             { "format", utf8(item.originalFormat) }, { "dimensions", utf8(item.dimensionText()) },
@@ -901,10 +887,10 @@ Json studioJson(const ImageToolsViewModel &vm, const QStringList &progressTexts,
     const BatchProcessOptions &o = vm.batchOptions();
     Json sectionTitles = Json::array();
     for (OptionSection section : sections(o))
-        sectionTitles.push_back(utf8(title(section)));
+        sectionTitles.push_back(utf8(EnumText::label(section)));
     Json fields = Json::object();
-    for (NumberField field : allNumberFields())
-        fields[utf8(rawValue(field))] = utf8(numberFieldText(fieldValue(o, field)));
+    for (NumberField field : EnumText::values<NumberField>())
+        fields[utf8(EnumText::text(field))] = utf8(numberFieldText(fieldValue(o, field)));
     Json texts = Json::array();
     for (const QString &studioText : progressTexts)
         texts.push_back(utf8(studioText));
@@ -991,7 +977,7 @@ int batchField(const QStringList &args)
 {
     if (args.size() < 2)
         return Probe::fail(QStringLiteral("用法: imagetools batch-field FIELD TEXT..."));
-    const auto field = ImageBatchStudio::numberFieldFromRaw(args.first());
+    const auto field = EnumText::value<ImageBatchStudio::NumberField>(args.first());
     if (!field)
         return Probe::fail(QStringLiteral("未知的数字输入框: ") + args.first());
     ProbeSession session({ ImageToolsFeature::model() });

@@ -401,10 +401,10 @@ int geometry(const QStringList &args)
         const QPointF at(point->at(0), point->at(1));
         result["hit"] = element->hitTest(at, displayedSize, imageSize, tolerance);
         const auto handle = element->handle(at, displayedSize, imageSize, tolerance);
-        result["handle"] = handle ? Json(utf8(rawValue(*handle))) : Json(nullptr);
+        result["handle"] = handle ? Json(utf8(EnumText::text(*handle))) : Json(nullptr);
     }
     if (const auto handleText = Probe::option(args, QStringLiteral("resize"))) {
-        const auto handle = annotationHandleFromRaw(*handleText);
+        const auto handle = EnumText::value<AnnotationHandle>(*handleText);
         const auto to = numbers(Probe::option(args, QStringLiteral("to")), 2);
         if (!handle || !to)
             return usage();

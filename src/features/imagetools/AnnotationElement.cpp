@@ -120,17 +120,9 @@ QFont elementFont(const AnnotationElement &e, qreal size)
 
 } // namespace
 
-QList<AnnotationHandle> allAnnotationHandles()
+EnumTextTable<AnnotationHandle> enumTextTable(AnnotationHandle)
 {
-    return EnumText::values(kHandles);
-}
-QString rawValue(AnnotationHandle value)
-{
-    return EnumText::text(kHandles, value);
-}
-std::optional<AnnotationHandle> annotationHandleFromRaw(const QString &raw)
-{
-    return EnumText::value(kHandles, raw);
+    return kHandles;
 }
 
 QSizeF measuredTextSize(const QString &text, const QFont &font, qreal width, qreal height)

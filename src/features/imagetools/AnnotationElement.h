@@ -2,6 +2,8 @@
 
 #include "features/imagetools/AnnotationVocabulary.h"
 
+#include "core/EnumText.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointF>
@@ -26,9 +28,8 @@ enum class AnnotationHandle {
     left,
     right
 };
-QList<AnnotationHandle> allAnnotationHandles();
-QString rawValue(AnnotationHandle handle);
-std::optional<AnnotationHandle> annotationHandleFromRaw(const QString &raw);
+// Its case name (as the probe takes it).
+EnumTextTable<AnnotationHandle> enumTextTable(AnnotationHandle);
 
 // One annotation of the image editor. Points, sizes and font sizes are in units of the edited
 // image (origin top left, y down); the canvas shows the image at a displayed size, and view

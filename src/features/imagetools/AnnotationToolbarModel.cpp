@@ -165,9 +165,9 @@ constexpr EnumTextRow<Kind> kToolbarKinds[] = {
 
 } // namespace
 
-QString rawValue(AnnotationToolbarItem::Kind kind)
+EnumTextTable<Kind> enumTextTable(Kind)
 {
-    return EnumText::text(kToolbarKinds, kind);
+    return kToolbarKinds;
 }
 
 namespace AnnotationToolbarModel {

@@ -3,6 +3,8 @@
 #include "features/imagetools/AnnotationCanvasController.h"
 #include "features/imagetools/AnnotationElement.h"
 
+#include "core/EnumText.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -32,6 +34,8 @@ struct AnnotationToolbarItem
         textBackground,
         deleteButton
     };
+    // Its case name (as the probe shows it).
+    friend EnumTextTable<Kind> enumTextTable(Kind);
     // How the control's text is tinted on the dark bar.
     enum class Tint { white85, white90, white, accent, danger };
 
@@ -48,7 +52,6 @@ struct AnnotationToolbarItem
 
     bool operator==(const AnnotationToolbarItem &) const = default;
 };
-QString rawValue(AnnotationToolbarItem::Kind kind);
 
 namespace AnnotationToolbarModel {
 

@@ -31,19 +31,9 @@ QPointF unitTranslation(QPointF translation, QSizeF displaySize)
 
 } // namespace
 
-QList<DragCropHandle> allDragCropHandles()
+EnumTextTable<DragCropHandle> enumTextTable(DragCropHandle)
 {
-    return EnumText::values(kCropHandles);
-}
-
-QString rawValue(DragCropHandle handle)
-{
-    return EnumText::text(kCropHandles, handle);
-}
-
-std::optional<DragCropHandle> dragCropHandleFromRaw(const QString &raw)
-{
-    return EnumText::value(kCropHandles, raw);
+    return kCropHandles;
 }
 
 namespace CropGeometry {

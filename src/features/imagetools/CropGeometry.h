@@ -2,6 +2,8 @@
 
 #include "features/imagetools/ImageToolRecords.h"
 
+#include "core/EnumText.h"
+
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -28,9 +30,8 @@ enum class DragCropHandle {
     leading,
     trailing
 };
-QList<DragCropHandle> allDragCropHandles();
-QString rawValue(DragCropHandle handle);
-std::optional<DragCropHandle> dragCropHandleFromRaw(const QString &raw);
+// Its case name (as the probe takes it).
+EnumTextTable<DragCropHandle> enumTextTable(DragCropHandle);
 
 namespace CropGeometry {
 

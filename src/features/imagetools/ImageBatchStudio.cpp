@@ -47,11 +47,25 @@ constexpr EnumTextRow<ColorRole> kColorRoleNames[] = {
     { ColorRole::danger, u"danger" },
 };
 
+constexpr EnumTextRow<OptionSection, 3> kOptionSections[] = {
+    { OptionSection::format, u"format", u"输出格式", u"arrow.triangle.2.circlepath" },
+    { OptionSection::resize, u"resize", u"尺寸调整", u"aspectratio" },
+    { OptionSection::quality, u"quality", u"图像画质与压缩", u"chart.bar.doc.horizontal" },
+    { OptionSection::rename, u"rename", u"批量重命名", u"character.cursor.ibeam" },
+    { OptionSection::privacy, u"privacy", u"隐私保护", u"lock.shield" },
+    { OptionSection::exportFolder, u"exportFolder", u"导出目录", u"folder" },
+};
+
 } // namespace
 
-QString roleName(ColorRole role)
+EnumTextTable<ColorRole> enumTextTable(ColorRole)
 {
-    return EnumText::text(kColorRoleNames, role);
+    return kColorRoleNames;
+}
+
+EnumTextTable<OptionSection, 3> enumTextTable(OptionSection)
+{
+    return kOptionSections;
 }
 
 Header header(qsizetype itemCount, bool isProcessing)
@@ -97,44 +111,6 @@ std::optional<SizeChange> sizeChange(qint64 originalSize, qint64 outputSize)
     return SizeChange { QLatin1Char('-') + QString::number(qint64(std::trunc(saved)))
             + QLatin1Char('%'),
         ColorRole::success };
-}
-
-QString title(OptionSection section)
-{
-    switch (section) {
-    case OptionSection::format:
-        return QStringLiteral("输出格式");
-    case OptionSection::resize:
-        return QStringLiteral("尺寸调整");
-    case OptionSection::quality:
-        return QStringLiteral("图像画质与压缩");
-    case OptionSection::rename:
-        return QStringLiteral("批量重命名");
-    case OptionSection::privacy:
-        return QStringLiteral("隐私保护");
-    case OptionSection::exportFolder:
-        return QStringLiteral("导出目录");
-    }
-    return QString();
-}
-
-QString symbol(OptionSection section)
-{
-    switch (section) {
-    case OptionSection::format:
-        return QStringLiteral("arrow.triangle.2.circlepath");
-    case OptionSection::resize:
-        return QStringLiteral("aspectratio");
-    case OptionSection::quality:
-        return QStringLiteral("chart.bar.doc.horizontal");
-    case OptionSection::rename:
-        return QStringLiteral("character.cursor.ibeam");
-    case OptionSection::privacy:
-        return QStringLiteral("lock.shield");
-    case OptionSection::exportFolder:
-        return QStringLiteral("folder");
-    }
-    return QString();
 }
 
 bool showsQualitySection(TargetImageFormat format)
@@ -210,19 +186,9 @@ constexpr EnumTextRow<NumberField> kNumberFields[] = {
 
 } // namespace
 
-QList<NumberField> allNumberFields()
+EnumTextTable<NumberField> enumTextTable(NumberField)
 {
-    return EnumText::values(kNumberFields);
-}
-
-QString rawValue(NumberField field)
-{
-    return EnumText::text(kNumberFields, field);
-}
-
-std::optional<NumberField> numberFieldFromRaw(const QString &raw)
-{
-    return EnumText::value(kNumberFields, raw);
+    return kNumberFields;
 }
 
 QString numberFieldText(double value)

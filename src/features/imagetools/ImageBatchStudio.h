@@ -2,6 +2,8 @@
 
 #include "features/imagetools/ImageToolRecords.h"
 
+#include "core/EnumText.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,7 +17,8 @@ namespace ImageBatchStudio {
 
 // The theme role a part is drawn in (core/Theme.h names the colours).
 enum class ColorRole { accent, textPrimary, textSecondary, textTertiary, success, warning, danger };
-QString roleName(ColorRole role); // "accent", "success", ...
+// Its case name ("accent", "success", ...).
+EnumTextTable<ColorRole> enumTextTable(ColorRole);
 
 // Header bar.
 enum class HeaderAction { addFiles, sendToStitch, clear };
@@ -50,8 +53,8 @@ std::optional<SizeChange> sizeChange(qint64 originalSize, qint64 outputSize);
 
 // The panel's sections, in order, as they are shown for these options.
 enum class OptionSection { format, resize, quality, rename, privacy, exportFolder };
-QString title(OptionSection section);
-QString symbol(OptionSection section);
+// Its case name, title and symbol.
+EnumTextTable<OptionSection, 3> enumTextTable(OptionSection);
 bool showsQualitySection(TargetImageFormat format);
 QList<OptionSection> sections(const BatchProcessOptions &options);
 
@@ -79,9 +82,8 @@ QList<int> boundPresets();
 // refused and the value stays. A fixed width or height below one whole pixel ("0", "-5", "0.5")
 // is refused too; the longest edge takes any value (the conversion raises it to 32).
 enum class NumberField { maxBoundLength, fixedWidth, fixedHeight };
-QList<NumberField> allNumberFields();
-QString rawValue(NumberField field);
-std::optional<NumberField> numberFieldFromRaw(const QString &raw);
+// Its case name (as the probe takes it).
+EnumTextTable<NumberField> enumTextTable(NumberField);
 QString numberFieldText(double value);
 std::optional<double> numberFieldValue(const QString &text);
 double fieldValue(const BatchProcessOptions &options, NumberField field);

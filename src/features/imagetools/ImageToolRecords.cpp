@@ -6,6 +6,13 @@
 
 namespace {
 
+constexpr EnumTextRow<BatchItemStatus::Kind> kStatusKinds[] = {
+    { BatchItemStatus::Kind::pending, u"pending" },
+    { BatchItemStatus::Kind::processing, u"processing" },
+    { BatchItemStatus::Kind::success, u"success" },
+    { BatchItemStatus::Kind::failed, u"failed" },
+};
+
 constexpr EnumTextRow<ImageToolTab, 3> kTabs[] = {
     { ImageToolTab::batch, u"batch", u"批量处理工坊", u"square.grid.3x3.fill.square" },
     { ImageToolTab::editor, u"editor", u"精细编辑与标注", u"pencil.tip.crop.circle.badge.plus" },
@@ -78,6 +85,10 @@ QString dimensionTextOf(QSizeF size)
 
 } // namespace
 
+EnumTextTable<BatchItemStatus::Kind> enumTextTable(BatchItemStatus::Kind)
+{
+    return kStatusKinds;
+}
 EnumTextTable<ImageToolTab, 3> enumTextTable(ImageToolTab)
 {
     return kTabs;

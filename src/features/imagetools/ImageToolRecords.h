@@ -37,6 +37,8 @@ EnumTextTable<BatchRenameRule, 2> enumTextTable(BatchRenameRule);
 struct BatchItemStatus
 {
     enum class Kind { pending, processing, success, failed };
+    // Its case name (as the probe shows it).
+    friend EnumTextTable<Kind> enumTextTable(Kind);
     Kind kind = Kind::pending;
     double progress = 0; // processing
     QUrl outputURL; // success

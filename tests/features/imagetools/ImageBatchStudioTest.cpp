@@ -130,6 +130,26 @@ TEST(ImageBatchOptionsRules, QualitySectionOnlyForTheLossyFormats)
     }
 }
 
+// The titles and symbols the panel's section headers show, and the names the probe uses.
+TEST(ImageBatchOptionsRules, SectionsHaveTheirTitlesAndSymbols)
+{
+    BatchProcessOptions options;
+    options.targetFormat = TargetImageFormat::jpeg;
+    QStringList titles;
+    for (const OptionSection section : sections(options)) {
+        titles << EnumText::label(section);
+        EXPECT_FALSE(EnumText::icon(section).isEmpty());
+    }
+    EXPECT_EQ(titles,
+        QStringList({ QStringLiteral("输出格式"), QStringLiteral("尺寸调整"),
+            QStringLiteral("图像画质与压缩"), QStringLiteral("批量重命名"),
+            QStringLiteral("隐私保护"), QStringLiteral("导出目录") }));
+    EXPECT_EQ(EnumText::icon(OptionSection::exportFolder), QStringLiteral("folder"));
+    EXPECT_EQ(EnumText::text(ColorRole::textTertiary), QStringLiteral("textTertiary"));
+    EXPECT_EQ(EnumText::value<NumberField>(u"fixedHeight"), NumberField::fixedHeight);
+    EXPECT_EQ(EnumText::value<NumberField>(u"FixedHeight"), std::nullopt);
+}
+
 TEST(ImageBatchOptionsRules, ReadoutsAndSlidersTruncateTheirPercentages)
 {
     BatchProcessOptions options;

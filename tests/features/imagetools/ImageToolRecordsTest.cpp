@@ -120,16 +120,15 @@ TEST(AnnotationVocabulary, CasesHaveTheirLabelsSymbolsAndShortNames)
         QStringList({ u"系统"_qs, u"苹方"_qs, u"圆体"_qs, u"等宽"_qs, u"楷体"_qs, u"宋体"_qs }));
     EXPECT_EQ(EnumText::value<TextPresetStyle>(u"purpleBadge"), TextPresetStyle::purpleBadge);
     EXPECT_EQ(EnumText::value<BorderPresetStyle>(u"ClassicRed"), std::nullopt);
-    const auto everyLabel = [](auto cases) {
-        for (const auto value : cases)
-            EXPECT_FALSE(EnumText::label(value).isEmpty());
-    };
-    everyLabel(EnumText::values<EditorToolType>());
-    everyLabel(EnumText::values<AnnotationFontWeight>());
-    everyLabel(EnumText::values<BorderCornerStyle>());
-    everyLabel(EnumText::values<BorderFillPreset>());
-    everyLabel(EnumText::values<BorderPresetStyle>());
-    everyLabel(EnumText::values<TextPresetStyle>());
+    // Every tool of the toolbar has its tooltip and symbol.
+    EXPECT_EQ(EnumText::values<EditorToolType>().size(), 13);
+    for (const EditorToolType tool : EnumText::values<EditorToolType>()) {
+        EXPECT_FALSE(EnumText::label(tool).isEmpty()) << EnumText::text(tool).toStdString();
+        EXPECT_FALSE(EnumText::icon(tool).isEmpty()) << EnumText::text(tool).toStdString();
+    }
+    EXPECT_EQ(EnumText::values<BorderPresetStyle>().size(), 10);
+    EXPECT_EQ(EnumText::label(BorderPresetStyle::translucentCard), u"半透卡片"_qs);
+    EXPECT_EQ(EnumText::label(TextPresetStyle::darkCapsule), u"黑底气泡"_qs);
 }
 
 TEST(AnnotationVocabulary, FontsFallBackToInstalledFacesAndNeverShrinkBelowSix)

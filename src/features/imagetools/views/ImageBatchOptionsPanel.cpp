@@ -220,8 +220,8 @@ QWidget *ImageBatchOptionsPanel::makeSection(OptionSection section, QWidget *par
     auto *layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(new SymbolTitle(ImageBatchStudio::symbol(section), 10.5,
-        ImageBatchStudio::title(section), Painting::font(11.5, QFont::Bold), widget));
+    layout->addWidget(new SymbolTitle(EnumText::icon(section), 10.5, EnumText::label(section),
+        Painting::font(11.5, QFont::Bold), widget));
 
     switch (section) {
     case OptionSection::format: {
@@ -328,7 +328,7 @@ void ImageBatchOptionsPanel::addResizeControls(QVBoxLayout *layout, QWidget *wid
     layout->addWidget(makeBoundsControl(widget));
     layout->addWidget(makeFixedSizeControl(widget));
 
-    for (NumberField field : ImageBatchStudio::allNumberFields()) {
+    for (NumberField field : EnumText::values<NumberField>()) {
         QLineEdit *edit = m_numberFields.value(field);
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
             BatchProcessOptions options = m_viewModel.batchOptions();
@@ -453,7 +453,7 @@ void ImageBatchOptionsPanel::sync()
         const QSignalBlocker blocker(m_qualitySlider);
         m_qualitySlider->setValue(ImageBatchStudio::qualitySliderStep(o.compressionQuality));
     }
-    for (NumberField field : ImageBatchStudio::allNumberFields())
+    for (NumberField field : EnumText::values<NumberField>())
         showNumber(m_numberFields.value(field), ImageBatchStudio::fieldValue(o, field));
     m_renameFrame->setVisible(o.renameRule != BatchRenameRule::keep);
     if (m_renameField->text() != o.renameText)
