@@ -261,39 +261,39 @@ template<auto member> constexpr JsonField<Owner<member>> optionalText(const char
             } };
 }
 
-// A text that must be a raw value of the member's enumeration: fromRaw gives the case or nothing.
-// Written as the stored text of the enumeration's table, or as rawValue of the case where the
-// enumeration has one.
-template<auto member, auto fromRaw> constexpr JsonField<Owner<member>> enumeration(const char *key)
+// A text that must be a stored text of the member's enumeration, read exactly through its table
+// (EnumText::value): any other text refuses the record. A field whose reader differs names it as
+// fromRaw, which gives the case or nothing. Written as the case's stored text.
+template<auto member, auto fromRaw = nullptr>
+constexpr JsonField<Owner<member>> enumeration(const char *key)
 {
     using Record = Owner<member>;
-    JsonField<Record> field { .key = key,
+    using Enumeration = NumberOf<member>;
+    static_assert(EnumText::Described<Enumeration>, "the enumeration needs its enumTextTable");
+    return { .key = key,
         .kind = JsonFieldKind::text,
-        .setText = [](Record &record, std::string &&value) {
-            const auto parsed = fromRaw(jsonQString(std::move(value)));
-            if (!parsed)
-                return false;
-            record.*member = *parsed;
-            return true;
-        } };
-    if constexpr (EnumText::Described<NumberOf<member>>) {
-        field.write = [](const Record &record, const char *name, nlohmann::ordered_json &json) {
-            json[name] = jsonText(EnumText::text(record.*member));
-        };
-        field.put = [](const Record &record, const char *name, JsonSink &sink) {
-            sink.key(name);
-            sink.text(EnumText::text(record.*member));
-        };
-    } else if constexpr (requires(const Record &record) { rawValue(record.*member); }) {
-        field.write = [](const Record &record, const char *name, nlohmann::ordered_json &json) {
-            json[name] = jsonText(rawValue(record.*member));
-        };
-        field.put = [](const Record &record, const char *name, JsonSink &sink) {
-            sink.key(name);
-            sink.text(rawValue(record.*member));
-        };
-    }
-    return field;
+        .setText =
+            [](Record &record, std::string &&value) {
+                const QString text = jsonQString(std::move(value));
+                std::optional<Enumeration> parsed;
+                if constexpr (std::is_null_pointer_v<decltype(fromRaw)>)
+                    parsed = EnumText::value<Enumeration>(text);
+                else
+                    parsed = fromRaw(text);
+                if (!parsed)
+                    return false;
+                record.*member = *parsed;
+                return true;
+            },
+        .write =
+            [](const Record &record, const char *name, nlohmann::ordered_json &json) {
+                json[name] = jsonText(EnumText::text(record.*member));
+            },
+        .put =
+            [](const Record &record, const char *name, JsonSink &sink) {
+                sink.key(name);
+                sink.text(EnumText::text(record.*member));
+            } };
 }
 
 template<auto member> constexpr JsonField<Owner<member>> number(const char *key)

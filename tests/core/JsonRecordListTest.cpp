@@ -8,13 +8,14 @@ namespace {
 
 enum class Shade { light, dark };
 
-std::optional<Shade> shadeFromRaw(const QString &raw)
+constexpr EnumTextRow<Shade> kShades[] = {
+    { Shade::light, u"light" },
+    { Shade::dark, u"dark" },
+};
+
+EnumTextTable<Shade> enumTextTable(Shade)
 {
-    if (raw == QStringLiteral("light"))
-        return Shade::light;
-    if (raw == QStringLiteral("dark"))
-        return Shade::dark;
-    return std::nullopt;
+    return kShades;
 }
 
 struct Sample
@@ -35,7 +36,7 @@ constexpr JsonField<Sample> kFields[] = {
     JsonFields::number<&Sample::size>("size"),
     JsonFields::boolean<&Sample::on>("on"),
     JsonFields::integer<&Sample::count>("count"),
-    JsonFields::enumeration<&Sample::shade, &shadeFromRaw>("shade"),
+    JsonFields::enumeration<&Sample::shade>("shade"),
 };
 
 std::optional<QList<Sample>> readList(const std::string &text)
@@ -168,9 +169,10 @@ TEST(JsonRecordList, WritesWhatItReadsInTableOrderLeavingAbsentOptionalsOut)
     EXPECT_EQ(readTimedBothWays(json.dump()), timed);
 
     const Sample sample { QStringLiteral("甲"), std::nullopt, 2.5, true, 7, Shade::dark };
-    // An enumeration without rawValue is only read.
-    EXPECT_EQ(writeJsonRecord<Sample>(sample, kFields).dump(),
-        R"({"name":"甲","size":2.5,"on":true,"count":7})");
+    // An enumeration is written as its case's stored text.
+    const std::string written = writeJsonRecord<Sample>(sample, kFields).dump();
+    EXPECT_EQ(written, R"({"name":"甲","size":2.5,"on":true,"count":7,"shade":"dark"})");
+    EXPECT_EQ(readBothWays(written), sample);
 }
 
 namespace {

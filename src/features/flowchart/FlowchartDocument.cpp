@@ -31,19 +31,12 @@ template<auto member> constexpr JsonField<JsonFields::Owner<member>> number(cons
     return field;
 }
 
-// A stored text of the field's enumeration, read exactly: nothing for any other text.
-template<typename E> std::optional<E> storedCase(const QString &raw)
-{
-    return EnumText::value<E>(raw);
-}
-
 // The fields of a record as its JSON form has them, one table per record type: the readers (the
 // whole-document one and the streaming one of the stored lists) and the writer apply the same
 // rules from it.
 constexpr JsonField<FlowchartNode> kNodeFields[] = {
     JsonFields::text<&FlowchartNode::id>("id"),
-    JsonFields::enumeration<&FlowchartNode::shapeType, &storedCase<FlowchartShapeType>>(
-        "shapeType"),
+    JsonFields::enumeration<&FlowchartNode::shapeType>("shapeType"),
     JsonFields::text<&FlowchartNode::text>("text"),
     number<&FlowchartNode::x>("x"),
     number<&FlowchartNode::y>("y"),
@@ -59,12 +52,11 @@ constexpr JsonField<FlowchartNode> kNodeFields[] = {
 constexpr JsonField<FlowchartEdge> kEdgeFields[] = {
     JsonFields::text<&FlowchartEdge::id>("id"),
     JsonFields::text<&FlowchartEdge::fromNodeId>("fromNodeId"),
-    JsonFields::enumeration<&FlowchartEdge::fromAnchor, &storedCase<FlowchartAnchor>>("fromAnchor"),
+    JsonFields::enumeration<&FlowchartEdge::fromAnchor>("fromAnchor"),
     JsonFields::text<&FlowchartEdge::toNodeId>("toNodeId"),
-    JsonFields::enumeration<&FlowchartEdge::toAnchor, &storedCase<FlowchartAnchor>>("toAnchor"),
+    JsonFields::enumeration<&FlowchartEdge::toAnchor>("toAnchor"),
     JsonFields::optionalText<&FlowchartEdge::label>("label"),
-    JsonFields::enumeration<&FlowchartEdge::lineStyle, &storedCase<FlowchartLineStyle>>(
-        "lineStyle"),
+    JsonFields::enumeration<&FlowchartEdge::lineStyle>("lineStyle"),
     JsonFields::optionalText<&FlowchartEdge::colorHex>("colorHex"),
     number<&FlowchartEdge::lineWidth>("lineWidth"),
     JsonFields::otherKeys<&FlowchartEdge::otherFields>(),

@@ -95,15 +95,9 @@ Json pointsJson(const QList<QPointF> &points)
     return list;
 }
 
-// A stored text of the field's enumeration, read exactly: nothing for any other text.
-template<typename E> std::optional<E> storedCase(const QString &raw)
-{
-    return EnumText::value<E>(raw);
-}
-
 constexpr JsonField<Element> kFields[] = {
     parsed<&Element::id, &readId, &idText>("id"),
-    JsonFields::enumeration<&Element::tool, &storedCase<EditorToolType>>("tool"),
+    JsonFields::enumeration<&Element::tool>("tool"),
     parsed<&Element::startPoint, &readPoint, &pointJson>("startPoint"),
     parsed<&Element::endPoint, &readPoint, &pointJson>("endPoint"),
     parsed<&Element::points, &readPoints, &pointsJson>("points"),
@@ -112,14 +106,13 @@ constexpr JsonField<Element> kFields[] = {
     JsonFields::boolean<&Element::hasBorder>("hasBorder"),
     parsed<&Element::fillColor, &readColor, &colorText>("fillColor"),
     JsonFields::number<&Element::fillOpacity>("fillOpacity"),
-    JsonFields::enumeration<&Element::borderLineStyle, &storedCase<BorderLineStyle>>(
-        "borderLineStyle"),
+    JsonFields::enumeration<&Element::borderLineStyle>("borderLineStyle"),
     JsonFields::number<&Element::borderCornerRadius>("borderCornerRadius"),
     JsonFields::text<&Element::text>("text"),
     JsonFields::number<&Element::fontSize>("fontSize"),
     JsonFields::integer<&Element::stepNumber>("stepNumber"),
-    JsonFields::enumeration<&Element::fontFamily, &storedCase<AnnotationFontFamily>>("fontFamily"),
-    JsonFields::enumeration<&Element::fontWeight, &storedCase<AnnotationFontWeight>>("fontWeight"),
+    JsonFields::enumeration<&Element::fontFamily>("fontFamily"),
+    JsonFields::enumeration<&Element::fontWeight>("fontWeight"),
     parsed<&Element::textBackgroundColor, &readColor, &colorText>("textBackgroundColor"),
     JsonFields::number<&Element::textBackgroundOpacity>("textBackgroundOpacity"),
     JsonFields::number<&Element::intensity>("intensity"),

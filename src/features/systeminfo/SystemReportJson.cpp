@@ -205,14 +205,8 @@ constexpr JsonField<ReportSection> kSectionFields[] = {
     JsonFields::records<&ReportSection::items, kItemFields>("items"),
 };
 
-// Only a category's exact stored text reads as it.
-std::optional<ReportCategory> storedCategory(const QString &raw)
-{
-    return EnumText::value<ReportCategory>(raw);
-}
-
 constexpr JsonField<ReportSearchMatch> kMatchFields[] = {
-    JsonFields::enumeration<&ReportSearchMatch::category, &storedCategory>("category"),
+    JsonFields::enumeration<&ReportSearchMatch::category>("category"),
     JsonFields::record<&ReportSearchMatch::section, kSectionFields>("section"),
     JsonFields::record<&ReportSearchMatch::item, kItemFields>("item"),
 };

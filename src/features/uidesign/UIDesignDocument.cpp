@@ -14,17 +14,10 @@ using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 using Element = UIDesignElement;
 
-// A stored text of the field's enumeration, read exactly: nothing for any other text.
-template<typename E> std::optional<E> storedCase(const QString &raw)
-{
-    return EnumText::value<E>(raw);
-}
-
 // The fields of an element object, in their stored order.
 #define TEXT(name) JsonFields::text<&Element::name>(#name)
 #define OPTIONAL_TEXT(name) JsonFields::optionalText<&Element::name>(#name)
-#define ENUM(name)                                                                                 \
-    JsonFields::enumeration<&Element::name, &storedCase<decltype(Element::name)>>(#name)
+#define ENUM(name) JsonFields::enumeration<&Element::name>(#name)
 #define NUMBER(name) JsonFields::number<&Element::name>(#name)
 #define BOOLEAN(name) JsonFields::boolean<&Element::name>(#name)
 

@@ -186,17 +186,6 @@ template<auto member> constexpr JsonField<JsonFields::Owner<member>> integer(con
     return JsonFields::integer<member>(key).takingWholeFloats();
 }
 
-// A stored text of the field's enumeration, read exactly: another text is refused.
-template<typename E> std::optional<E> storedCase(const QString &raw)
-{
-    return EnumText::value<E>(raw);
-}
-
-template<auto member> constexpr JsonField<JsonFields::Owner<member>> enumeration(const char *key)
-{
-    return JsonFields::enumeration<member, &storedCase<JsonFields::NumberOf<member>>>(key);
-}
-
 // The members of no field, each value kept as JSON text indented by 2, in key order, and written
 // back in their places.
 template<typename Record> constexpr JsonField<Record> extraMembers()
@@ -242,15 +231,15 @@ constexpr JsonField<WhiteboardSection> kSectionFields[] = {
 };
 
 constexpr JsonField<WhiteboardConnector> kConnectorFields[] = {
-    enumeration<&WhiteboardConnector::arrow>("arrow"),
+    JsonFields::enumeration<&WhiteboardConnector::arrow>("arrow"),
     JsonFields::text<&WhiteboardConnector::colorHex>("colorHex"),
     date<&WhiteboardConnector::createdAt>("createdAt"),
-    enumeration<&WhiteboardConnector::fromAnchor>("fromAnchor"),
+    JsonFields::enumeration<&WhiteboardConnector::fromAnchor>("fromAnchor"),
     JsonFields::text<&WhiteboardConnector::fromCardId>("fromCardId"),
     JsonFields::text<&WhiteboardConnector::id>("id"),
     JsonFields::text<&WhiteboardConnector::label>("label"),
-    enumeration<&WhiteboardConnector::style>("style"),
-    enumeration<&WhiteboardConnector::toAnchor>("toAnchor"),
+    JsonFields::enumeration<&WhiteboardConnector::style>("style"),
+    JsonFields::enumeration<&WhiteboardConnector::toAnchor>("toAnchor"),
     JsonFields::text<&WhiteboardConnector::toCardId>("toCardId"),
     extraMembers<WhiteboardConnector>(),
 };
