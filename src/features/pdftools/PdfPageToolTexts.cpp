@@ -96,21 +96,6 @@ RunButton runButton(Page page, const RunState &state)
     return button;
 }
 
-QString splitActionDescription(SplitAction action)
-{
-    switch (action) {
-    case SplitAction::extractSelected:
-        return QStringLiteral("将所选页面按顺序合并生成一个新 PDF");
-    case SplitAction::splitSelectedEach:
-        return QStringLiteral("将选中的每一页分别导出为一个独立的单页 PDF");
-    case SplitAction::deleteSelected:
-        return QStringLiteral("删除所选页面，将其余未选中页面合并导出");
-    case SplitAction::exportSelectedImages:
-        return QStringLiteral("将所选页面逐页渲染并导出为高清 PNG 图片");
-    }
-    return QString();
-}
-
 QString imageModeHint(PdfImageMode mode)
 {
     return mode == PdfImageMode::separateImages ? QStringLiteral("每页分别生成一张独立图片")

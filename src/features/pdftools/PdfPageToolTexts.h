@@ -43,10 +43,6 @@ RunButton runButton(Page page, const RunState &state);
 bool canRunSplit(const RunState &state);
 QString splitRunTitle(const RunState &state);
 
-// The split actions' card descriptions (their titles and symbols are their table's labels and
-// icons).
-QString splitActionDescription(SplitAction action);
-
 // The texts that follow the PDF-to-image mode (its menu name and symbol are its table's).
 QString imageModeHint(PdfImageMode mode);
 QString imageModeDescription(PdfImageMode mode);

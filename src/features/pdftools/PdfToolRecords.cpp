@@ -2,20 +2,27 @@
 
 namespace {
 
-constexpr EnumTextRow<PdfToolTab, 3> kPdfToolTabs[] = {
-    { PdfToolTab::merge, u"merge", u"PDF 合并", u"doc.on.doc.fill" },
-    { PdfToolTab::split, u"split", u"页面拆分与提取", u"scissors" },
-    { PdfToolTab::pdfToImage, u"pdfToImage", u"PDF 转图片/长图", u"photo.on.rectangle.angled" },
-    { PdfToolTab::imageToPdf, u"imageToPdf", u"图片转 PDF", u"doc.badge.plus" },
-    { PdfToolTab::watermark, u"watermark", u"水印与安全保护", u"lock.shield.fill" },
+constexpr EnumTextRow<PdfToolTab, 4> kPdfToolTabs[] = {
+    { PdfToolTab::merge, u"merge", u"PDF 合并", u"doc.on.doc.fill",
+        u"按自定义次序批量拼接多个 PDF 为单一完整文档" },
+    { PdfToolTab::split, u"split", u"页面拆分与提取", u"scissors",
+        u"按页码范围精确截取、每页独立拆分或剔除多余页面" },
+    { PdfToolTab::pdfToImage, u"pdfToImage", u"PDF 转图片/长图", u"photo.on.rectangle.angled",
+        u"逐页高清渲染为 PNG/JPG 图片，或垂直拼接为微信/社交长图" },
+    { PdfToolTab::imageToPdf, u"imageToPdf", u"图片转 PDF", u"doc.badge.plus",
+        u"多张照片或扫描截图按顺序合成为标准 PDF 文档" },
+    { PdfToolTab::watermark, u"watermark", u"水印与安全保护", u"lock.shield.fill",
+        u"自定义倾斜平铺防盗文字水印、页面旋转与密码学安全加密" },
 };
-constexpr EnumTextRow<SplitAction, 3> kPdfSplitActions[] = {
-    { SplitAction::extractSelected, u"extractSelected", u"提取所选页面", u"doc.on.doc.fill" },
+constexpr EnumTextRow<SplitAction, 4> kPdfSplitActions[] = {
+    { SplitAction::extractSelected, u"extractSelected", u"提取所选页面", u"doc.on.doc.fill",
+        u"将所选页面按顺序合并生成一个新 PDF" },
     { SplitAction::splitSelectedEach, u"splitSelectedEach", u"拆分为独立单页",
-        u"square.split.2x2.fill" },
-    { SplitAction::deleteSelected, u"deleteSelected", u"排除所选保留其余", u"trash.fill" },
+        u"square.split.2x2.fill", u"将选中的每一页分别导出为一个独立的单页 PDF" },
+    { SplitAction::deleteSelected, u"deleteSelected", u"排除所选保留其余", u"trash.fill",
+        u"删除所选页面，将其余未选中页面合并导出" },
     { SplitAction::exportSelectedImages, u"exportSelectedImages", u"导出所选为图片",
-        u"photo.on.rectangle.fill" },
+        u"photo.on.rectangle.fill", u"将所选页面逐页渲染并导出为高清 PNG 图片" },
 };
 constexpr EnumTextRow<SplitMode> kPdfSplitModes[] = {
     { SplitMode::extractRange, u"extractRange" },
@@ -61,11 +68,11 @@ constexpr std::array<std::pair<PdfRenderScale, double>, 3> kScales { {
 
 } // namespace
 
-EnumTextTable<PdfToolTab, 3> enumTextTable(PdfToolTab)
+EnumTextTable<PdfToolTab, 4> enumTextTable(PdfToolTab)
 {
     return kPdfToolTabs;
 }
-EnumTextTable<SplitAction, 3> enumTextTable(SplitAction)
+EnumTextTable<SplitAction, 4> enumTextTable(SplitAction)
 {
     return kPdfSplitActions;
 }

@@ -29,10 +29,11 @@ enum class WatermarkLayout { tile, center };
 enum class WatermarkColor { gray, red, blue, orange };
 
 // Each enumeration's texts: the raw value it is stored and named as, the label its tab, card or
-// menu shows and, where it has one, its symbol. The render scale's raw value is its factor
-// (rawValue below); its text is the name the probe takes.
-EnumTextTable<PdfToolTab, 3> enumTextTable(PdfToolTab);
-EnumTextTable<SplitAction, 3> enumTextTable(SplitAction);
+// menu shows and, where it has one, its symbol; a tab and a split action also have the description
+// their header or card shows (PdfToolEnums::description). The render scale's raw value is its
+// factor (rawValue below); its text is the name the probe takes.
+EnumTextTable<PdfToolTab, 4> enumTextTable(PdfToolTab);
+EnumTextTable<SplitAction, 4> enumTextTable(SplitAction);
 EnumTextTable<SplitMode> enumTextTable(SplitMode);
 EnumTextTable<PdfImageMode, 3> enumTextTable(PdfImageMode);
 EnumTextTable<PdfImageExportFormat, 2> enumTextTable(PdfImageExportFormat);
@@ -42,6 +43,9 @@ EnumTextTable<WatermarkLayout, 2> enumTextTable(WatermarkLayout);
 EnumTextTable<WatermarkColor, 2> enumTextTable(WatermarkColor);
 
 namespace PdfToolEnums {
+
+// The description column of the tabs' and split actions' tables: PdfToolEnums::description(tab).
+inline constexpr EnumText::Column description { 3 };
 
 // The render scale's factor, and the scale of a factor (only an exact match gives one).
 double rawValue(PdfRenderScale scale);

@@ -10,4 +10,5 @@
 // The four groupings of the requirements board; the raw value is the case name.
 enum class IssueGroupingMode { category, status, priority, flat };
 
-EnumTextTable<IssueGroupingMode> enumTextTable(IssueGroupingMode);
+// Its case name, the title its menu entry and chip show, and their symbol.
+EnumTextTable<IssueGroupingMode, 3> enumTextTable(IssueGroupingMode);

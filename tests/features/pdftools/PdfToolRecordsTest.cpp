@@ -52,6 +52,10 @@ TEST(PdfToolRecords, EveryCaseHasItsLabelAndTheTabsAndActionsTheirSymbols)
         for (const auto value : cases)
             EXPECT_FALSE(EnumText::label(value).isEmpty());
     };
+    for (const SplitAction action : EnumText::values<SplitAction>())
+        EXPECT_FALSE(PdfToolEnums::description(action).isEmpty());
+    EXPECT_EQ(PdfToolEnums::description(SplitAction::exportSelectedImages),
+        QStringLiteral("将所选页面逐页渲染并导出为高清 PNG 图片"));
     everyLabel(EnumText::values<SplitAction>());
     everyLabel(EnumText::values<PdfImageMode>());
     everyLabel(EnumText::values<PdfImageExportFormat>());

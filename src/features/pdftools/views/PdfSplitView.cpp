@@ -128,7 +128,7 @@ protected:
         const qreal textWidth = width() - left - 9;
         Painting::paintWrappedText(painter,
             QRectF(left, 9 + title + 3, textWidth, descriptionHeight(width())),
-            splitActionDescription(m_action), Painting::font(10.5), Theme::textSecondary());
+            PdfToolEnums::description(m_action), Painting::font(10.5), Theme::textSecondary());
     }
 
 private:
@@ -138,7 +138,7 @@ private:
     }
     qreal descriptionHeight(int width) const
     {
-        return Painting::wrappedTextSize(splitActionDescription(m_action), Painting::font(10.5),
+        return Painting::wrappedTextSize(PdfToolEnums::description(m_action), Painting::font(10.5),
             std::max(20, width - (9 + 13 + 10) - 9))
             .height();
     }

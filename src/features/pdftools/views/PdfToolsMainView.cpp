@@ -87,7 +87,7 @@ public:
     QString shownDescription() const
     {
         const BarLayout layout = barLayout(m_viewModel.selectedTab(), width());
-        return Painting::elided(PdfToolsMainView::tabDescription(m_viewModel.selectedTab()),
+        return Painting::elided(PdfToolEnums::description(m_viewModel.selectedTab()),
             descriptionFont(), layout.description.width());
     }
 
@@ -143,23 +143,6 @@ private:
 };
 
 } // namespace
-
-QString PdfToolsMainView::tabDescription(PdfToolTab tab)
-{
-    switch (tab) {
-    case PdfToolTab::merge:
-        return QStringLiteral("按自定义次序批量拼接多个 PDF 为单一完整文档");
-    case PdfToolTab::split:
-        return QStringLiteral("按页码范围精确截取、每页独立拆分或剔除多余页面");
-    case PdfToolTab::pdfToImage:
-        return QStringLiteral("逐页高清渲染为 PNG/JPG 图片，或垂直拼接为微信/社交长图");
-    case PdfToolTab::imageToPdf:
-        return QStringLiteral("多张照片或扫描截图按顺序合成为标准 PDF 文档");
-    case PdfToolTab::watermark:
-        return QStringLiteral("自定义倾斜平铺防盗文字水印、页面旋转与密码学安全加密");
-    }
-    return QString();
-}
 
 PdfToolsMainView::PdfToolsMainView(KeloState &state, QWidget *parent)
     : QWidget(parent)

@@ -27,8 +27,6 @@ public:
     explicit PdfToolsMainView(KeloState &state, QWidget *parent = nullptr);
     ~PdfToolsMainView() override;
 
-    static QString tabDescription(PdfToolTab tab);
-
     // The bar's tab buttons (whole padded rectangles) and the description as painted.
     QRectF tabRect(PdfToolTab tab) const;
     QString shownDescription() const;

@@ -17,36 +17,6 @@
 
 namespace {
 
-QString groupingSymbol(IssueGroupingMode mode)
-{
-    switch (mode) {
-    case IssueGroupingMode::category:
-        return QStringLiteral("folder.badge.gearshape");
-    case IssueGroupingMode::status:
-        return QStringLiteral("square.grid.2x2");
-    case IssueGroupingMode::priority:
-        return QStringLiteral("flag.2.crossed");
-    case IssueGroupingMode::flat:
-        return QStringLiteral("line.3.horizontal");
-    }
-    return {};
-}
-
-QString groupingTitle(IssueGroupingMode mode)
-{
-    switch (mode) {
-    case IssueGroupingMode::category:
-        return QStringLiteral("按分类层级");
-    case IssueGroupingMode::status:
-        return QStringLiteral("按状态分组");
-    case IssueGroupingMode::priority:
-        return QStringLiteral("按优先级");
-    case IssueGroupingMode::flat:
-        return QStringLiteral("平铺列表");
-    }
-    return {};
-}
-
 RequirementsChip plainChip(const QString &symbol, const QColor &symbolColor, const QString &text)
 {
     RequirementsChip chip;
@@ -156,13 +126,13 @@ void FilterBarView::buildFilterChips()
     m_grouping = chipButton(
         [this] {
             const IssueGroupingMode mode = m_viewModel.groupingMode();
-            return plainChip(groupingSymbol(mode), QColor(), groupingTitle(mode));
+            return plainChip(EnumText::icon(mode), QColor(), EnumText::label(mode));
         },
         this);
     m_grouping->setMenuBuilder([this](QMenu &menu) {
         for (IssueGroupingMode mode : EnumText::values<IssueGroupingMode>()) {
             QAction *action
-                = menu.addAction(menuIcon(menu, groupingSymbol(mode)), groupingTitle(mode));
+                = menu.addAction(menuIcon(menu, EnumText::icon(mode)), EnumText::label(mode));
             connect(action, &QAction::triggered, this,
                 [this, mode] { m_viewModel.setGroupingMode(mode); });
         }
