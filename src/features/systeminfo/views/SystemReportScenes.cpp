@@ -35,8 +35,9 @@ void setUp(KeloState &state, QWidget *widget, const QString &name)
         = DetailedSystemReportService::keptBy(state.viewModel<SystemMonitorService>());
     EventWait::until([&] { return service.loadsInFlight() == 0; }, kLoadGuardMs);
     auto *sheet = page->window()->findChild<SystemReportSheet *>();
+    // A word every Linux machine's report holds (its kernel rows), so the picture shows matches.
     if (sheet && name == QLatin1String("report-search"))
-        sheet->headerBar()->searchField()->setText(QStringLiteral("cpu"));
+        sheet->headerBar()->searchField()->setText(QStringLiteral("内核"));
 }
 
 QWidget *subject(QWidget *window)
