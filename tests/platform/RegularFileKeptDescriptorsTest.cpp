@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -40,15 +41,16 @@ QString otherProgram(const QString &database, const QString &sql)
     return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
 }
 
-// Entries of this process's descriptor table whose file was deleted.
-QStringList deletedDescriptors()
+// Entries of this process's descriptor table whose file in folder was deleted. Only folder's:
+// descriptors the process was started with (a test runner's log) are not the readers'.
+QStringList deletedDescriptors(const QString &folder)
 {
     QStringList deleted;
     const QDir descriptors(QStringLiteral("/proc/self/fd"));
     for (const QString &entry :
         descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         const QString target = QFile::symLinkTarget(descriptors.filePath(entry));
-        if (target.endsWith(QStringLiteral(" (deleted)")))
+        if (target.startsWith(folder + u'/') && target.endsWith(QStringLiteral(" (deleted)")))
             deleted.append(target);
     }
     return deleted;
@@ -127,6 +129,7 @@ TEST(RegularFileKeptDescriptors, EveryReaderOfTheDatabaseFilesLeavesTheConnectio
             [](const QString &path, const QString &into) { SafeUnpack::unpack(path, into); } },
     };
 
+    const QString files = QFileInfo(folder.path()).canonicalFilePath();
     int written = 1;
     for (const Reader &reader : readers) {
         SCOPED_TRACE(reader.name);
@@ -136,7 +139,7 @@ TEST(RegularFileKeptDescriptors, EveryReaderOfTheDatabaseFilesLeavesTheConnectio
         EXPECT_EQ(otherProgram(database, QStringLiteral("INSERT INTO memos VALUES ('other');")),
             QString());
         ++written;
-        EXPECT_EQ(deletedDescriptors().join(u'\n').toStdString(), "");
+        EXPECT_EQ(deletedDescriptors(files).join(u'\n').toStdString(), "");
         // What this process then saves is in the file that every other program reads.
         const QByteArray memo = QByteArray("saved after ") + reader.name;
         ASSERT_TRUE(run(own, "INSERT INTO memos VALUES ('" + memo + "');"));
@@ -153,7 +156,7 @@ TEST(RegularFileKeptDescriptors, EveryReaderOfTheDatabaseFilesLeavesTheConnectio
         QString::number(written));
     // The last connection deleted its log; what was kept of it goes at the next read.
     BoundedFileRead::read(database, 16);
-    EXPECT_EQ(deletedDescriptors().join(u'\n').toStdString(), "");
+    EXPECT_EQ(deletedDescriptors(files).join(u'\n').toStdString(), "");
 }
 
 // A descriptor kept because another one had its file open is lent to the next reader of that

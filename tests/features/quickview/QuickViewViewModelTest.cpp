@@ -9,6 +9,7 @@
 #include "support/WriteFailures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -427,11 +428,15 @@ TEST_F(QuickViewViewModelTest, TheDatabaseTabsLeaveTheProgramsConnectionItsLocks
     EXPECT_EQ(shown, 2);
 
     otherProgram(QStringLiteral("INSERT INTO reader_locks VALUES ('other');"));
+    // No file of the data folder was deleted under a descriptor (those the process was started
+    // with, such as a test runner's log, are not the program's).
+    const QString dataFolder = QFileInfo(file).canonicalPath() + u'/';
     const QDir descriptors(QStringLiteral("/proc/self/fd"));
     for (const QString &entry :
         descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        EXPECT_FALSE(QFile::symLinkTarget(descriptors.filePath(entry)).endsWith(" (deleted)"))
-            << QFile::symLinkTarget(descriptors.filePath(entry)).toStdString();
+        const QString target = QFile::symLinkTarget(descriptors.filePath(entry));
+        EXPECT_FALSE(target.startsWith(dataFolder) && target.endsWith(" (deleted)"))
+            << target.toStdString();
     }
     ASSERT_TRUE(database.withDatabase([&](sqlite3 *) {
         return database.execute(QStringLiteral("INSERT INTO reader_locks VALUES ('saved');"));
