@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QThread>
+#include <QSemaphore>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -22,11 +22,15 @@ TEST(EventWait, WakesForAResultAWorkerHandsBackAndLooksOnlyThen)
 {
     QObject receiver;
     bool arrived = false;
-    std::thread worker([&receiver, &arrived] {
-        QThread::msleep(500);
+    // The worker is held until a timer of the waiting thread lets it go, so the wait spans a
+    // stretch in which nothing arrives: a poller would look many times in it.
+    QSemaphore gate;
+    std::thread worker([&receiver, &arrived, &gate] {
+        gate.acquire();
         QMetaObject::invokeMethod(
             &receiver, [&arrived] { arrived = true; }, Qt::QueuedConnection);
     });
+    QTimer::singleShot(300, &receiver, [&gate] { gate.release(); });
     int looks = 0;
     const bool held = EventWait::until(
         [&] {
