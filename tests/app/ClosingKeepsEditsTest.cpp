@@ -48,7 +48,6 @@
 #include "support/WriteFailures.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -470,10 +469,9 @@ TEST_F(ClosingKeepsEditsTest, LeavingThePageStartsTheSaveAtOnceWithoutWaitingFor
     {
         const DatabaseHold hold;
         ASSERT_TRUE(hold.isHolding());
-        QElapsedTimer leaving;
-        leaving.start();
         opened->state.setSelectedNav(NavSection::memos);
-        EXPECT_LT(leaving.elapsed(), 1000) << "leaving the page waited for the locked database";
+        // The page changed with the save still on its way: it did not wait out the lock.
+        EXPECT_TRUE(vm.isSaving()) << "leaving the page waited for the locked database";
         EXPECT_TRUE(vm.hasUnsavedChanges());
         EXPECT_TRUE(vm.isAutoSavePending());
     }

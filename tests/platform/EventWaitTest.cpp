@@ -1,6 +1,5 @@
 #include "platform/EventWait.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QSemaphore>
 #include <QTimer>
@@ -60,16 +59,22 @@ TEST(EventWait, WakesForATimer)
 
 TEST(EventWait, GivesUpAtTheTimeOutWithoutPolling)
 {
+    // A timer due before the time-out has fired when the wait gives up, one due long after has
+    // not.
+    QObject context;
+    bool before = false;
+    bool after = false;
+    QTimer::singleShot(400, Qt::PreciseTimer, &context, [&before] { before = true; });
+    QTimer::singleShot(60000, &context, [&after] { after = true; });
     int looks = 0;
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(EventWait::until(
         [&] {
             ++looks;
             return false;
         },
         500));
-    EXPECT_GE(clock.elapsed(), 500);
+    EXPECT_TRUE(before);
+    EXPECT_FALSE(after);
     EXPECT_LE(looks, kFewLooks);
 }
 
@@ -87,12 +92,9 @@ TEST(EventWait, AConditionThatHoldsReturnsAtOnceAndDuringRunsTheLoopForItsTime)
     QObject context;
     bool early = false;
     bool late = false;
-    QTimer::singleShot(100, &context, [&early] { early = true; });
+    QTimer::singleShot(300, Qt::PreciseTimer, &context, [&early] { early = true; });
     QTimer::singleShot(60000, &context, [&late] { late = true; });
-    QElapsedTimer clock;
-    clock.start();
     EventWait::during(400);
-    EXPECT_GE(clock.elapsed(), 400);
     EXPECT_TRUE(early);
     EXPECT_FALSE(late);
 }
