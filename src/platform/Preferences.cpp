@@ -1,6 +1,7 @@
 #include "platform/Preferences.h"
 
 #include "platform/Log.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <cerrno>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,27 +34,16 @@ std::optional<QByteArray> readWhole(const QString &path, int *errorCode = nullpt
 {
     // Through a link, as QSettings reads it; a link to a file not made yet is no file yet.
     // Never waiting on a pipe named so.
-    const int descriptor
-        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
-        if (errno == ENOENT)
+    const RegularFile::OpenedDescriptor opened = RegularFile::openDescriptor(path);
+    if (!opened.descriptor) {
+        if (opened.systemError == ENOENT)
             return QByteArray();
         if (errorCode)
-            *errorCode = errno;
-        return std::nullopt;
-    }
-    struct stat status
-    {
-    };
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        if (errorCode)
-            *errorCode = EINVAL;
+            *errorCode = opened.systemError != 0 ? opened.systemError : EINVAL;
         return std::nullopt;
     }
     QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
+    if (!file.open(opened.descriptor.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         if (errorCode)
             *errorCode = EIO;
         return std::nullopt;
