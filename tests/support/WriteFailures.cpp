@@ -78,6 +78,19 @@ SmallFileSystem::~SmallFileSystem()
         ::umount2(m_folder.constData(), MNT_DETACH);
 }
 
+BlockedTrash::BlockedTrash(const QString &folder)
+    : m_dataHome(qgetenv("XDG_DATA_HOME"))
+{
+    QFile notAFolder(folder + QStringLiteral("/Trash"));
+    m_blocked = QDir().mkpath(folder) && notAFolder.open(QIODevice::WriteOnly);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
+}
+
+BlockedTrash::~BlockedTrash()
+{
+    qputenv("XDG_DATA_HOME", m_dataHome);
+}
+
 QStringList namesIn(const QString &folder)
 {
     return QDir(folder).entryList(

@@ -50,6 +50,22 @@ private:
     bool m_mounted = false;
 };
 
+// While it lives, the user's trash takes no file: the data folder is folder, in which a file stands
+// where the trash folder would be. The data folder is given back as it goes.
+class BlockedTrash final
+{
+public:
+    explicit BlockedTrash(const QString &folder);
+    ~BlockedTrash();
+    BlockedTrash(const BlockedTrash &) = delete;
+    BlockedTrash &operator=(const BlockedTrash &) = delete;
+    bool isBlocked() const { return m_blocked; }
+
+private:
+    QByteArray m_dataHome;
+    bool m_blocked = false;
+};
+
 // The names in folder, hidden ones too, sorted.
 QStringList namesIn(const QString &folder);
 

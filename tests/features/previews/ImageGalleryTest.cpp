@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "support/Waiting.h"
+#include "support/WriteFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -160,31 +161,27 @@ TEST_F(ImageGalleryTest, TrashingShowsTheImageThatFollowedOrClosesOnTheLastOne)
 // the picture, which is still there, stays shown, also the only one; one already gone steps on.
 TEST_F(ImageGalleryTest, AFileThatCannotBeTrashedWarnsAndStaysShown)
 {
-    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    const QString blocked = folder.filePath(QStringLiteral("data"));
-    ASSERT_TRUE(QDir().mkpath(blocked));
-    QFile notAFolder(blocked + QStringLiteral("/Trash"));
-    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
-    notAFolder.close();
-    qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
-    place = folder.filePath(QStringLiteral("two"));
-    QDir().mkpath(place);
-    openOn({ QStringLiteral("a.png"), QStringLiteral("b.png") }, 0);
-    const PreviewFile first = *model.galleryPreviewImageItem();
-    model.trashCurrentImage(first);
-    EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("移至回收站失败: ")))
-        << toasts.last().toStdString();
-    EXPECT_TRUE(QFile::exists(first.path));
-    EXPECT_EQ(shown(), QStringLiteral("a.png"));
-    EXPECT_EQ(listed(), (QStringList { "a.png", "b.png" }));
+    {
+        const TestSupport::BlockedTrash trash(folder.filePath(QStringLiteral("data")));
+        ASSERT_TRUE(trash.isBlocked());
+        place = folder.filePath(QStringLiteral("two"));
+        QDir().mkpath(place);
+        openOn({ QStringLiteral("a.png"), QStringLiteral("b.png") }, 0);
+        const PreviewFile first = *model.galleryPreviewImageItem();
+        model.trashCurrentImage(first);
+        EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("移至回收站失败: ")))
+            << toasts.last().toStdString();
+        EXPECT_TRUE(QFile::exists(first.path));
+        EXPECT_EQ(shown(), QStringLiteral("a.png"));
+        EXPECT_EQ(listed(), (QStringList { "a.png", "b.png" }));
 
-    place = folder.filePath(QStringLiteral("alone"));
-    QDir().mkpath(place);
-    openOn({ QStringLiteral("only.png") }, 0);
-    model.trashCurrentImage(*model.galleryPreviewImageItem());
-    EXPECT_TRUE(model.isGalleryImagePreviewOpen());
-    EXPECT_EQ(shown(), QStringLiteral("only.png"));
-    qputenv("XDG_DATA_HOME", dataHome);
+        place = folder.filePath(QStringLiteral("alone"));
+        QDir().mkpath(place);
+        openOn({ QStringLiteral("only.png") }, 0);
+        model.trashCurrentImage(*model.galleryPreviewImageItem());
+        EXPECT_TRUE(model.isGalleryImagePreviewOpen());
+        EXPECT_EQ(shown(), QStringLiteral("only.png"));
+    }
 
     // Gone already: nothing to stay on.
     place = folder.filePath(QStringLiteral("gone"));

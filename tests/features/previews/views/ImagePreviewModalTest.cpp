@@ -10,6 +10,7 @@
 #include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "support/Waiting.h"
+#include "support/WriteFailures.h"
 
 #include <QDir>
 #include <QFile>
@@ -170,20 +171,15 @@ TEST_F(ImagePreviewModalTest, TrashingAsksFirstThenShowsTheNextImage)
 // says so and the preview stays on the picture, which is still there.
 TEST_F(ImagePreviewModalTest, ATrashThatFailsKeepsThePictureShown)
 {
-    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-    const QString blocked = folder.filePath(QStringLiteral("data"));
-    ASSERT_TRUE(QDir().mkpath(blocked));
-    QFile notAFolder(blocked + QStringLiteral("/Trash"));
-    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
-    notAFolder.close();
-    qputenv("XDG_DATA_HOME", QFile::encodeName(blocked));
-
     ImagePreviewModal *modal = open(QStringLiteral("a.png"));
-    modal->trashButton()->click();
-    ASSERT_NE(modal->trashConfirmation(), nullptr);
-    modal->trashConfirmation()->confirmButton()->click();
-    TestSupport::settle();
-    qputenv("XDG_DATA_HOME", dataHome);
+    {
+        const TestSupport::BlockedTrash trash(folder.filePath(QStringLiteral("data")));
+        ASSERT_TRUE(trash.isBlocked());
+        modal->trashButton()->click();
+        ASSERT_NE(modal->trashConfirmation(), nullptr);
+        modal->trashConfirmation()->confirmButton()->click();
+        TestSupport::settle();
+    }
 
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("a.png"))));
     EXPECT_TRUE(state.toastMessage().startsWith(QStringLiteral("移至回收站失败")))
