@@ -16,6 +16,7 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char **environ;
 
@@ -70,6 +71,18 @@ protected:
         service.colorHex = QStringLiteral("D97B29");
         EXPECT_TRUE(viewModel.addService(service));
         return viewModel.monitoredServices().last();
+    }
+
+    // A service started by a run that then goes, its processes left running: its id and the pid
+    // of its shell.
+    std::pair<QString, int> startedByARunThatWent()
+    {
+        const auto first = newRun();
+        const MonitoredService service = add(*first, QStringLiteral("sleep 300 & wait"));
+        runToCompletion(*first, [&] { first->startService(service); });
+        const int shell = *first->service(service.id)->pid;
+        groups.append(shell);
+        return { service.id, shell };
     }
 
     ServiceMonitorRepository &repository = ServiceMonitorRepository::shared();
@@ -156,16 +169,7 @@ TEST_F(ServiceRestartTest, OnlyTheSameProcessIsFoundAgainAndRemovingItStopsIt)
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(repository.removeAll());
-        QString id;
-        int shell = 0;
-        {
-            const auto first = newRun();
-            const MonitoredService service = add(*first, QStringLiteral("sleep 300 & wait"));
-            id = service.id;
-            runToCompletion(*first, [&] { first->startService(service); });
-            shell = *first->service(id)->pid;
-            groups.append(shell);
-        }
+        const auto [id, shell] = startedByARunThatWent();
         ServiceRun run = repository.fetchRuns().value(id);
         ASSERT_EQ(run.pid, shell);
         run.startTicks += quint64(c.ticksOffset);
@@ -329,16 +333,7 @@ TEST_F(ServiceRestartTest, AStoredRowNamingAnotherProcessOrGroupOfTheUserIsNever
     for (const Forged forged : { Forged::group, Forged::process }) {
         SCOPED_TRACE(forged == Forged::group ? "its group" : "its process");
         ASSERT_TRUE(repository.removeAll());
-        QString id;
-        int shell = 0;
-        {
-            const auto first = newRun();
-            const MonitoredService service = add(*first, QStringLiteral("sleep 300 & wait"));
-            id = service.id;
-            runToCompletion(*first, [&] { first->startService(service); });
-            shell = *first->service(id)->pid;
-            groups.append(shell);
-        }
+        const auto [id, shell] = startedByARunThatWent();
         ServiceRun run = repository.fetchRuns().value(id);
         ASSERT_EQ(run.pid, shell);
         run.processGroup = other;
@@ -371,16 +366,7 @@ TEST_F(ServiceRestartTest, AStoredRowNamingAnotherProcessOrGroupOfTheUserIsNever
 
 TEST_F(ServiceRestartTest, AServiceWhoseStoredRunIsLostIsFoundByItsMarkAndNotStartedTwice)
 {
-    QString id;
-    int shell = 0;
-    {
-        const auto first = newRun();
-        const MonitoredService service = add(*first, QStringLiteral("sleep 300 & wait"));
-        id = service.id;
-        runToCompletion(*first, [&] { first->startService(service); });
-        shell = *first->service(id)->pid;
-        groups.append(shell);
-    }
+    const auto [id, shell] = startedByARunThatWent();
     ASSERT_TRUE(repository.saveRun(id, std::nullopt));
 
     const auto second = newRun();
