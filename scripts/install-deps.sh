@@ -39,8 +39,9 @@ packages=(
     libqpdf-dev qpdf
     # images into PDF without re-encoding: the peer of the images-to-PDF benchmark
     python3-img2pdf
-    # tests and benchmarks; time zones for the calendar's day rules
-    tzdata googletest libgtest-dev libgmock-dev libbenchmark-dev
+    # tests and benchmarks; time zones for the calendar's day rules; zlib's CRC for the test
+    # pictures whose headers declare another size
+    tzdata googletest libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     # the browser extension's end-to-end test: a headless Chromium loads it and talks to kelo_host
     chromium
     # a private session bus for the desktop-portal tests

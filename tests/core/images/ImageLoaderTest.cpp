@@ -1,6 +1,7 @@
 #include "core/images/ImageLoader.h"
 
 #include "core/images/ImageDecoder.h"
+#include "support/Pictures.h"
 #include "support/Waiting.h"
 
 #include <QCoreApplication>
@@ -61,18 +62,6 @@ bool writeHeic(const QString &path, QSize size, QColor color)
     }
     heif_context_free(context);
     return written;
-}
-
-// The CRC of a PNG chunk.
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 c = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        c ^= uchar(byte);
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xFFFFFFFFu;
 }
 
 } // namespace
@@ -166,16 +155,9 @@ TEST(ImageLoaderTest, PicturesDeclaringMoreThanTheBoundAreRefused)
     QTemporaryDir folder;
     // A PNG whose header declares 60000 × 60000 pixels (14 GB decoded) over a few bytes of data.
     const QString bomb = folder.filePath(QStringLiteral("bomb.png"));
-    writePicture(bomb, QSize(1, 1));
     QFile png(bomb);
-    ASSERT_TRUE(png.open(QIODevice::ReadWrite));
-    QByteArray bytes = png.readAll();
-    ASSERT_EQ(bytes.mid(12, 4), QByteArray("IHDR"));
-    qToBigEndian<quint32>(60000, bytes.data() + 16);
-    qToBigEndian<quint32>(60000, bytes.data() + 20);
-    qToBigEndian<quint32>(crc32(bytes.mid(12, 17)), bytes.data() + 29);
-    png.seek(0);
-    png.write(bytes);
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(TestSupport::pngDeclaring(QSize(60000, 60000)));
     png.close();
     EXPECT_EQ(ImageDecoder::readSize(bomb), QSize(60000, 60000));
     EXPECT_TRUE(ImageDecoder::decode(bomb).isNull());

@@ -7,9 +7,9 @@
 #include "features/imagetools/HeifEncoder.h"
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
+#include "support/Pictures.h"
 #include "support/Waiting.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,6 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -907,25 +906,10 @@ TEST_F(ImageToolsViewModelWork, CutShortOrTooLargePicturesAreErrors)
     EXPECT_FALSE(QFileInfo::exists(sources.filePath(u"cut_optimized.jpg"_qs)));
 
     // A PNG whose header declares 40000 × 100 pixels: refused before any decode.
-    QImage one(1, 1, QImage::Format_RGB32);
-    one.fill(Qt::white);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    one.save(&buffer, "PNG");
-    qToBigEndian<quint32>(40000, png.data() + 16);
-    qToBigEndian<quint32>(100, png.data() + 20);
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : png.mid(12, 17)) {
-        crc ^= uchar(byte);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-    }
-    qToBigEndian<quint32>(crc ^ 0xFFFFFFFFu, png.data() + 29);
     const QString wide = sources.filePath(u"wide.png"_qs);
     QFile file(wide);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(png);
+    file.write(TestSupport::pngDeclaring(QSize(40000, 100)));
     file.close();
     ImageBatchItem item;
     item.fileURL = QUrl::fromLocalFile(wide);

@@ -2,13 +2,12 @@
 // a warning, and a whole picture shows none; one it cannot read at all says why.
 #include "features/previews/ImagePreviewSession.h"
 
+#include "support/Pictures.h"
 #include "support/Waiting.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -49,25 +48,10 @@ TEST(ImagePreviewWarning, APhotoCutShortShowsWhatWasReadWithAWarning)
 TEST(ImagePreviewWarning, APicturePastTheBoundNamesItAndAFifoSaysWhatItIs)
 {
     QTemporaryDir folder;
-    QImage one(1, 1, QImage::Format_RGB32);
-    one.fill(Qt::white);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(one.save(&buffer, "PNG"));
-    qToBigEndian<quint32>(40000, png.data() + 16);
-    qToBigEndian<quint32>(100, png.data() + 20);
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : png.mid(12, 17)) {
-        crc ^= uchar(byte);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-    }
-    qToBigEndian<quint32>(crc ^ 0xFFFFFFFFu, png.data() + 29);
     const QString wide = folder.filePath(QStringLiteral("wide.png"));
     QFile file(wide);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(png);
+    file.write(TestSupport::pngDeclaring(QSize(40000, 100)));
     file.close();
     const QString pipe = folder.filePath(QStringLiteral("pipe.png"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
