@@ -1,17 +1,19 @@
 #include "platform/RegularFile.h"
 
+#include "platform/SqliteOpenFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,10 +77,10 @@ bool hasKeptBytes(const QString &text)
     return false;
 }
 
-// Descriptors that could not be closed when their reader gave them back, because another
-// descriptor of the process had their file open (see Descriptor). Each is lent to one reader
-// at a time; one that is not lent is closed as soon as nothing else of the process has its file
-// open. Never destroyed: readers may give descriptors back while the program exits.
+// Descriptors that could not be closed when their reader gave them back, because one of the
+// process's SQLite connections had their file open (see Descriptor). Each is lent to one reader
+// at a time; one that is not lent is closed once no connection has its file open.
+// Never destroyed: readers may give descriptors back while the program exits.
 struct Kept
 {
     int descriptor = -1;
@@ -91,6 +93,7 @@ struct Keeper
 {
     std::mutex mutex;
     std::vector<Kept> kept;
+    std::uint64_t sweptAtClosings = 0; // SqliteOpenFiles::closings() at the last sweep
 };
 
 Keeper &keeper()
@@ -99,57 +102,20 @@ Keeper &keeper()
     return *instance;
 }
 
-bool isKept(const std::vector<Kept> &kept, int descriptor)
+// Closes the kept descriptors that are not lent and whose file no connection has open any more;
+// only after a connection let a file go, so a reader's close costs the same whatever else the
+// process has open.
+void sweep(Keeper &held)
 {
-    return std::any_of(kept.begin(), kept.end(),
-        [descriptor](const Kept &entry) { return entry.descriptor == descriptor; });
-}
-
-// Whether a descriptor of this process, other than except and the kept ones, has the file
-// (device, inode) open: SQLite's connections of every library and module of the process among
-// them, without any of them saying so.
-bool otherDescriptorHas(dev_t device, ino_t inode, int except, const std::vector<Kept> &kept)
-{
-    const auto matches = [&](int descriptor) {
-        if (descriptor == except || isKept(kept, descriptor))
-            return false;
-        struct stat other
-        {
-        };
-        return ::fstat(descriptor, &other) == 0 && other.st_ino == inode && other.st_dev == device;
-    };
-    DIR *folder = ::opendir("/proc/self/fd");
-    if (!folder) {
-        const long most = std::clamp<long>(::sysconf(_SC_OPEN_MAX), 1024, 65536);
-        for (int descriptor = 0; descriptor < most; ++descriptor) {
-            if (matches(descriptor))
-                return true;
-        }
-        return false;
-    }
-    const int own = ::dirfd(folder);
-    bool found = false;
-    while (!found) {
-        const dirent *entry = ::readdir(folder);
-        if (!entry)
-            break;
-        if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
-            continue;
-        const int descriptor = std::atoi(entry->d_name);
-        found = descriptor != own && matches(descriptor);
-    }
-    ::closedir(folder);
-    return found;
-}
-
-// Closes the kept descriptors that are not lent and whose file nothing else has open now.
-void sweep(std::vector<Kept> &kept)
-{
-    for (std::size_t i = 0; i < kept.size();) {
-        const Kept entry = kept[i];
-        if (!entry.lent && !otherDescriptorHas(entry.device, entry.inode, -1, kept)) {
+    const std::uint64_t closings = SqliteOpenFiles::closings();
+    if (held.kept.empty() || closings == held.sweptAtClosings)
+        return;
+    held.sweptAtClosings = closings;
+    for (std::size_t i = 0; i < held.kept.size();) {
+        const Kept entry = held.kept[i];
+        if (!entry.lent && !SqliteOpenFiles::isOpen(entry.device, entry.inode)) {
             ::close(entry.descriptor);
-            kept.erase(kept.begin() + std::ptrdiff_t(i));
+            held.kept.erase(held.kept.begin() + std::ptrdiff_t(i));
         } else {
             ++i;
         }
@@ -292,13 +258,12 @@ void closeDescriptor(int descriptor)
         {
         };
         if (::fstat(descriptor, &file) == 0 && S_ISREG(file.st_mode)
-            && otherDescriptorHas(file.st_dev, file.st_ino, descriptor, held.kept))
+            && SqliteOpenFiles::isOpen(file.st_dev, file.st_ino))
             held.kept.push_back({ descriptor, file.st_dev, file.st_ino, false });
         else
             ::close(descriptor);
     }
-    if (!held.kept.empty())
-        sweep(held.kept);
+    sweep(held);
 }
 
 OpenedDescriptor openDescriptor(const QString &path)

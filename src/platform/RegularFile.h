@@ -33,9 +33,10 @@ QString notRegularFileText();
 // that opened and closed kelo.sqlite or its -shm beside the program's own connection would take
 // that connection's locks away: another program's connection then takes itself for the last one,
 // checkpoints and deletes the write-ahead log, and every later write goes into a deleted file. So
-// a descriptor is closed only when no other descriptor of the process has its file open; one that
-// cannot be closed is kept, and the next reader of that file reads through it, until the other
-// descriptors are gone. A descriptor handed out is this reader's alone until it is given back.
+// a descriptor of a file that one of the process's SQLite connections has open
+// (SqliteOpenFiles) is not closed but kept, and the next reader of that file reads through it,
+// until no connection has the file open; every other descriptor is closed at once, whatever else
+// the process has open. A descriptor handed out is this reader's alone until it is given back.
 class Descriptor final
 {
 public:
@@ -62,8 +63,8 @@ private:
     int m_descriptor = -1;
 };
 
-// Gives back a descriptor that this process opened for reading: closed, unless another
-// descriptor of the process has the same file open (see Descriptor).
+// Gives back a descriptor that this process opened for reading: closed, unless one of the
+// process's SQLite connections has the same file open (see Descriptor).
 void closeDescriptor(int descriptor);
 
 struct OpenedDescriptor

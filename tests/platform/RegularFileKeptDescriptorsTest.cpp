@@ -159,43 +159,65 @@ TEST(RegularFileKeptDescriptors, EveryReaderOfTheDatabaseFilesLeavesTheConnectio
     EXPECT_EQ(deletedDescriptors(files).join(u'\n').toStdString(), "");
 }
 
-// A descriptor kept because another one had its file open is lent to the next reader of that
-// file and closed once nothing else of the process has the file open.
-TEST(RegularFileKeptDescriptors, AKeptDescriptorIsReusedAndClosedWhenTheFileIsLetGo)
+namespace {
+
+// The descriptors of this process that have the file open.
+int descriptorsOf(const QString &file)
+{
+    struct stat wanted
+    {
+    };
+    if (::stat(QFile::encodeName(file).constData(), &wanted) != 0)
+        return -1;
+    int count = 0;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString &entry :
+        descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat open
+        {
+        };
+        if (::stat(QFile::encodeName(descriptors.filePath(entry)).constData(), &open) == 0
+            && open.st_ino == wanted.st_ino && open.st_dev == wanted.st_dev)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+// A descriptor kept because a connection has its file open is lent to the next reader of that
+// file, and closed once no connection has the file open; a descriptor of any other file closes
+// at once, also while another descriptor of the process has that file open.
+TEST(RegularFileKeptDescriptors, OnlyAConnectionsFilesKeepTheirDescriptorsUntilLetGo)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("notes.txt"));
-    ASSERT_TRUE(WholeFile::replace(path, QByteArray("hello")).ok());
-    // The descriptors of this process that have the file open.
-    const auto descriptorsOf = [](const QString &file) {
-        struct stat wanted
-        {
-        };
-        if (::stat(QFile::encodeName(file).constData(), &wanted) != 0)
-            return -1;
-        int count = 0;
-        const QDir descriptors(QStringLiteral("/proc/self/fd"));
-        for (const QString &entry :
-            descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-            struct stat open
-            {
-            };
-            if (::stat(QFile::encodeName(descriptors.filePath(entry)).constData(), &open) == 0
-                && open.st_ino == wanted.st_ino && open.st_dev == wanted.st_dev)
-                ++count;
-        }
-        return count;
-    };
+    const QString database = folder.filePath(QStringLiteral("kelo.sqlite"));
+    sqlite3 *own = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(database).constData(), &own), SQLITE_OK);
+    ASSERT_TRUE(run(own, "CREATE TABLE t (x); INSERT INTO t VALUES (1);"));
+    const int connectionsOwn = descriptorsOf(database);
+    ASSERT_GE(connectionsOwn, 1);
 
-    RegularFile::OpenedDescriptor holder = RegularFile::openDescriptor(path);
+    const QString notes = folder.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(WholeFile::replace(notes, QByteArray("hello")).ok());
+    RegularFile::OpenedDescriptor holder = RegularFile::openDescriptor(notes);
     ASSERT_TRUE(holder.descriptor);
+
     for (int round = 0; round < 20; ++round) {
-        const RegularFile::Opened opened = RegularFile::open(path);
+        const RegularFile::Opened opened = RegularFile::open(database);
         ASSERT_TRUE(opened.file);
-        EXPECT_EQ(opened.file->readAll(), QByteArray("hello")); // from the start every time
+        EXPECT_EQ(opened.file->read(15), QByteArray("SQLite format 3")); // from the start
+        const RegularFile::Opened note = RegularFile::open(notes);
+        ASSERT_TRUE(note.file);
+        EXPECT_EQ(note.file->readAll(), QByteArray("hello"));
     }
-    EXPECT_EQ(descriptorsOf(path), 2); // the holder's and one kept, lent again and again
+    EXPECT_EQ(descriptorsOf(database), connectionsOwn + 1); // one kept, lent again and again
+    EXPECT_EQ(descriptorsOf(notes), 1); // the holder's only
+
+    ASSERT_EQ(sqlite3_close(own), SQLITE_OK);
+    BoundedFileRead::read(notes, 16); // the next reader's close lets the kept one go
+    EXPECT_EQ(descriptorsOf(database), 0);
     holder.descriptor.reset();
-    EXPECT_EQ(descriptorsOf(path), 0); // nothing left open of the file
+    EXPECT_EQ(descriptorsOf(notes), 0);
 }
