@@ -27,6 +27,7 @@ public:
     // held it at start) nothing is made; every operation tries again until the tables are made.
     // True when they are there.
     bool createTable() const;
+    bool areTablesMade() const { return m_tablesMade; }
     // List order: sort_order, then created_at.
     QList<MonitoredService> fetchAll() const;
     bool insert(const MonitoredService &service) const;
