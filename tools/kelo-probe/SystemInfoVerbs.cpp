@@ -180,7 +180,6 @@ int processes(const QStringList &args)
 int ports(const QStringList &args)
 {
     SystemMonitorService monitor;
-    monitor.setPageShown(true); // the ports are listed for the page that shows them
     monitor.setPaused(true);
     settle(monitor);
     if (const auto search = Probe::option(args, QStringLiteral("search")))

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace {
 
 constexpr auto kComponent = "DatabaseSourceRepository";
@@ -53,10 +55,25 @@ DatabaseSourceRepository &DatabaseSourceRepository::shared()
 DatabaseSourceRepository::DatabaseSourceRepository(DatabaseManager &databaseManager)
     : m_databaseManager(databaseManager)
 {
-    if (!m_databaseManager.db())
-        return;
-    m_databaseManager.dbQueue.sync(
-        [&] { m_databaseManager.execute(QString::fromUtf8(kCreateTable)); });
+    createTable();
+}
+
+bool DatabaseSourceRepository::createTable() const
+{
+    const bool made = m_databaseManager.withDatabase(
+        [&](sqlite3 *) { return m_databaseManager.execute(QString::fromUtf8(kCreateTable)); });
+    if (made)
+        m_tableMade = true;
+    return made;
+}
+
+template<typename Work> auto DatabaseSourceRepository::withTable(Work &&work) const
+{
+    // A failed attempt is made again by the next operation; this one still runs, so that it
+    // reports its own failure.
+    if (!m_tableMade)
+        createTable();
+    return m_databaseManager.withDatabase(std::forward<Work>(work));
 }
 
 void DatabaseSourceRepository::setClock(std::function<double()> clock)
@@ -71,13 +88,13 @@ double DatabaseSourceRepository::now() const
 
 QList<DatabaseSource> DatabaseSourceRepository::fetchAll() const
 {
-    return m_databaseManager.withDatabase(
+    return withTable(
         [&](sqlite3 *db) { return kSql.rows(db, kSelectAll, kSources, "读取数据库来源失败"); });
 }
 
 bool DatabaseSourceRepository::insert(const DatabaseSource &source) const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+    return withTable([&](sqlite3 *db) {
         return kSql.save(db, kSources.insert(), kSources, source, "添加数据库来源失败");
     });
 }
@@ -86,14 +103,14 @@ bool DatabaseSourceRepository::update(const DatabaseSource &source) const
 {
     DatabaseSource changed = source;
     changed.updatedAt = now();
-    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+    return withTable([&](sqlite3 *db) {
         return kSql.save(db, kSources.update(), kSources, changed, "更新数据库来源失败");
     });
 }
 
 bool DatabaseSourceRepository::remove(const QString &id) const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+    return withTable([&](sqlite3 *db) {
         return kSql.run(db, kDelete, SqlSteps::nonNull(id), "删除数据库来源失败");
     });
 }
@@ -101,7 +118,7 @@ bool DatabaseSourceRepository::remove(const QString &id) const
 bool DatabaseSourceRepository::updateSortOrders(const QList<DatabaseSource> &sources) const
 {
     const double time = now();
-    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+    return withTable([&](sqlite3 *db) {
         const char what[] = "调整数据库排序失败";
         return kSql.inTransaction(db, what, [&] {
             SqlStatement statement(db, kUpdateSortOrder);
@@ -122,7 +139,7 @@ bool DatabaseSourceRepository::updateSortOrders(const QList<DatabaseSource> &sou
 
 bool DatabaseSourceRepository::deleteAll() const
 {
-    return m_databaseManager.withDatabase(
+    return withTable(
         [&](sqlite3 *db) { return kSql.run(db, kDeleteAll, QString(), "清空数据库来源失败"); });
 }
 
@@ -130,7 +147,7 @@ bool DatabaseSourceRepository::seedDefaultSource() const
 {
     const DatabaseSource source = DatabaseSource::makeDefault(now());
     // A second seed leaves the stored row alone: that is not a failure to report.
-    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+    return withTable([&](sqlite3 *db) {
         return kSql.save(db, kSources.insertIfAbsent(), kSources, source, "添加数据库来源失败");
     });
 }

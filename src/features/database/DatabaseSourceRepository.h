@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <atomic>
 #include <functional>
 
 class DatabaseManager;
@@ -16,8 +17,13 @@ class DatabaseSourceRepository final
 {
 public:
     static DatabaseSourceRepository &shared();
-    // Creates the table when it is missing.
+    // Creates the table (see createTable).
     explicit DatabaseSourceRepository(DatabaseManager &databaseManager);
+
+    // Creates the table when it is missing; true when it is there. Without a usable database
+    // (another program held it at start) nothing is made: every operation tries again until the
+    // table is made.
+    bool createTable() const;
 
     // By sort order, then creation time, oldest first.
     QList<DatabaseSource> fetchAll() const;
@@ -38,7 +44,11 @@ public:
 
 private:
     double now() const;
+    // Runs work(db) inside the database queue once the table is made; an empty result without a
+    // database.
+    template<typename Work> auto withTable(Work &&work) const;
 
     DatabaseManager &m_databaseManager;
     std::function<double()> m_clock;
+    mutable std::atomic<bool> m_tableMade = false;
 };

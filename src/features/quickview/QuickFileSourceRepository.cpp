@@ -22,14 +22,18 @@ const char kCreateTable[] = "CREATE TABLE IF NOT EXISTS quick_view_files (\n"
                             "updated_at REAL NOT NULL\n"
                             ");";
 
-// Runs work(connection) inside the database queue on a connection of its own; fallback when the
-// database cannot be used or the connection does not open.
+// Runs work(connection) inside the database queue on a connection of its own, once the table is
+// made (a failed attempt is made again by the next call, which still runs its work so that it
+// reports its own failure); fallback when the database cannot be used or the connection does not
+// open.
 template<typename Work, typename Result>
 Result withConnection(const QuickFileSourceRepository &repository, Result fallback, Work work)
 {
     DatabaseManager &database = DatabaseManager::shared();
     if (database.db() == nullptr)
         return fallback;
+    if (!repository.isTableMade())
+        repository.createTable();
     return database.dbQueue.sync([&]() -> Result {
         const QuickFileSourceRepository::Connection connection = repository.openConnection();
         if (!connection)
@@ -87,17 +91,28 @@ QuickFileSourceRepository::Connection QuickFileSourceRepository::openConnection(
     return connection;
 }
 
-void QuickFileSourceRepository::createTable() const
+bool QuickFileSourceRepository::createTable() const
 {
-    withConnection(*this, false, [](sqlite3 *connection) {
+    DatabaseManager &database = DatabaseManager::shared();
+    if (database.db() == nullptr)
+        return false;
+    const bool made = database.dbQueue.sync([this] {
+        const Connection connection = openConnection();
+        if (!connection)
+            return false;
         char *message = nullptr;
-        if (sqlite3_exec(connection, kCreateTable, nullptr, nullptr, &message) != SQLITE_OK) {
+        const bool created
+            = sqlite3_exec(connection.get(), kCreateTable, nullptr, nullptr, &message) == SQLITE_OK;
+        if (!created) {
             Log::line(QStringLiteral("QuickFileSourceRepo: Failed to create table: ")
                 + QString::fromUtf8(message ? message : ""));
         }
         sqlite3_free(message);
-        return true;
+        return created;
     });
+    if (made)
+        m_tableMade = true;
+    return made;
 }
 
 QList<QuickFileSource> QuickFileSourceRepository::defaultFiles(Date now)

@@ -5,14 +5,17 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 struct sqlite3;
 
 // The store of the quick view's pinned files, the table quick_view_files of kelo.sqlite, which it
-// creates. Each operation opens a connection of its own to the database file (waiting at most 3 s
-// for another writer), runs its statements inside the database queue and closes it again. Reads
-// give an empty list and writes false when the database cannot be used.
+// creates: at its construction, or, when the database could not be used then (another program
+// held it at start), at the first operation once it can. Each operation opens a connection of its
+// own to the database file (waiting at most 3 s for another writer), runs its statements inside
+// the database queue and closes it again. Reads give an empty list and writes false when the
+// database cannot be used.
 class QuickFileSourceRepository final
 {
 public:
@@ -32,7 +35,9 @@ public:
     // database queue.
     Connection openConnection() const;
 
-    void createTable() const;
+    // Creates the table when it is missing; true when it is there.
+    bool createTable() const;
+    bool isTableMade() const { return m_tableMade; }
     // The three default files (the database, its log, /etc/hosts), whatever the table holds.
     bool seedDefaultFiles() const;
     // Tab order: sort_order, then created_at.
@@ -52,4 +57,5 @@ public:
 
 private:
     QString m_databasePath;
+    mutable std::atomic<bool> m_tableMade = false;
 };

@@ -106,7 +106,7 @@ void ServiceMonitorViewModel::loadServices()
     m_services = loaded;
     m_changes.publish(Services);
     runChecks(m_services);
-    if (!m_runsLookedFor) {
+    if (!m_runsLookedFor && m_repository.areTablesMade()) {
         m_runsLookedFor = true;
         adoptRunningServices();
     }

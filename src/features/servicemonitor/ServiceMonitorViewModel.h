@@ -32,11 +32,12 @@ struct ServiceStopConfirmation
 // edit and remove services. Status checks run off the main thread over a copy; their results are
 // merged by id, leaving services changed meanwhile (added, removed, starting, stopping, or
 // settled by a start or stop) as they are; so are the facts of a question before a stop. No port
-// is probed on the main thread. What identifies each process Kelo launches is stored with its
-// service's row while it runs (ServiceMonitorRepository::saveRun); the first load looks for the
-// processes an earlier run of Kelo launched that still run (by what was stored, and by the user
-// scopes the manager lists), so a service without a port is found again with its real uptime and
-// stopped as one started in this run. A heartbeat re-checks every 2.5 s once started.
+// is probed on the main thread. What identifies each process Kelo launches is stored beside its
+// service while it runs (ServiceMonitorRepository::saveRun); the first load that reads the
+// database (not one while another program held it at start) looks for the processes an earlier
+// run of Kelo launched that still run (by what was stored, and by the user scopes the manager
+// lists), so a service without a port is found again with its real uptime and stopped as one
+// started in this run. A heartbeat re-checks every 2.5 s once started.
 class ServiceMonitorViewModel final : public QObject
 {
     Q_OBJECT

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// What identifies the process Kelo launched for a service, stored with the service's row while it
+// What identifies the process Kelo launched for a service, stored beside the service while it
 // runs, so that a later run of Kelo finds that same process again: the same pid with the same
 // start time in the same boot, never another process that was given the pid since.
 struct ServiceRun

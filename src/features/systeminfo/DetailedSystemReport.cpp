@@ -48,11 +48,14 @@ QString BluetoothDeviceReportItem::id() const
     return address.isEmpty() ? name : address;
 }
 
-QString DisplayDeviceReportItem::connectionText(const QString &connectorKind, bool isMain)
+QString DisplayDeviceReportItem::connectionText(
+    const QString &connectorKind, bool isMain, Origin origin)
 {
     if (!connectorKind.isEmpty())
         return connectorKind;
-    return isMain ? QStringLiteral("内置显示屏 / 直连") : QStringLiteral("外接输出");
+    if (isMain)
+        return QStringLiteral("内置显示屏 / 直连");
+    return origin == Origin::screen ? QStringLiteral("外接显示器") : QStringLiteral("外接输出");
 }
 
 QString formatReportCapacity(quint64 bytes)

@@ -54,9 +54,13 @@ struct DisplayDeviceReportItem
     // name_pixels_resolution
     QString id() const;
 
+    // Where a display item was read: the window system's screens (the fast stage) or the
+    // inventory of the slow stage.
+    enum class Origin { screen, inventory };
     // The connection text of a display: its connector's kind when the machine names one ("eDP
-    // (内置)", "HDMI"), else "内置显示屏 / 直连" for the main display and "外接输出" for any other.
-    static QString connectionText(const QString &connectorKind, bool isMain);
+    // (内置)", "HDMI"), else "内置显示屏 / 直连" for the main display and, for any other,
+    // "外接显示器" for a screen and "外接输出" for an inventory's display.
+    static QString connectionText(const QString &connectorKind, bool isMain, Origin origin);
 };
 
 struct NetworkInterfaceReportItem

@@ -107,19 +107,6 @@ void SystemMonitorService::setPaused(bool paused)
     restartTimer();
 }
 
-void SystemMonitorService::setPageShown(bool shown)
-{
-    if (shown == m_pageShown)
-        return;
-    m_pageShown = shown;
-    // The lists waited while the page was away (and wait on while paused); the figures went on,
-    // so they are not read again.
-    if (shown && !m_isPaused) {
-        refreshProcesses();
-        refreshListeningPorts();
-    }
-}
-
 void SystemMonitorService::restartTimer()
 {
     m_timer.stop();
@@ -156,10 +143,8 @@ void SystemMonitorService::sampleAll()
         QMetaObject::invokeMethod(
             this, [this, cycle] { publish(cycle); }, Qt::QueuedConnection);
     });
-    if (m_pageShown) {
-        refreshProcesses();
-        refreshListeningPorts();
-    }
+    refreshProcesses();
+    refreshListeningPorts();
 }
 
 void SystemMonitorService::publish(const Cycle &cycle)

@@ -41,11 +41,11 @@ struct ProcessTerminationConfirmation
 // The live monitor of the machine, the system information feature's view model: the hardware
 // summary read once; CPU, memory, disk, network and power sampled every 1, 3 or 5 s for the life
 // of the monitor, whether or not its page is shown, each with a history of 24 points; the 30
-// busiest processes and the listening TCP ports, listed with each cycle while the page is shown
-// (nothing else shows them); ending a process. Every cycle and listing reads the kernel on the
-// monitor's own serial queue, which keeps the previous counters; the main thread only publishes,
-// each record or list in one assignment and only when it changed. The window's state owns the
-// one monitor; the probe and tests make their own.
+// busiest processes and the listening TCP ports, listed with each cycle likewise; ending a
+// process. Every cycle and listing reads the kernel on the monitor's own serial queue, which keeps
+// the previous counters; the main thread only publishes, each record or list in one assignment
+// and only when it changed. The window's state owns the one monitor; the probe and tests make
+// their own.
 class SystemMonitorService final : public QObject
 {
     Q_OBJECT
@@ -89,20 +89,14 @@ public:
     void setPaused(bool paused);
     bool isRefreshing() const { return m_isRefreshing; }
 
-    // Whether the page that shows the process and port lists is on screen (false until it says
-    // so). While it is, every cycle lists them too; showing it lists them at once unless
-    // sampling is paused. The figures and the timer do not depend on it.
-    bool isPageShown() const { return m_pageShown; }
-    void setPageShown(bool shown);
-
     // Stops the timer and starts it again at the interval unless sampling is paused.
     void restartTimer();
     bool isTimerRunning() const { return m_timer.isActive(); }
     int timerIntervalMs() const { return m_timer.interval(); }
 
     // One cycle: the five samplers on the queue, their records published when they come back,
-    // and the two listings while the page is shown. Returns at once; isRefreshing reads true for
-    // 0.3 s from here.
+    // then the process and the port listing. Returns at once; isRefreshing reads true for 0.3 s
+    // from here.
     void sampleAll();
     // Cycles (the summary's read among them) and listings queued and not yet published.
     int cyclesInFlight() const { return m_cyclesInFlight; }
@@ -154,7 +148,6 @@ private:
     PowerMetrics m_power;
     SystemMonitorInterval m_refreshInterval = SystemMonitorInterval::normal;
     bool m_isPaused = false;
-    bool m_pageShown = false;
     bool m_isRefreshing = false;
     int m_cyclesInFlight = 0;
     int m_listingsInFlight = 0;

@@ -158,8 +158,9 @@ void mergeDisplays(DetailedSystemReport &r, const Json &d)
         item.isMain = equals(e, "spdisplays_main", "spdisplays_yes");
         item.isOnline = equals(e, "spdisplays_online", "spdisplays_yes");
         item.isMirror = equals(e, "spdisplays_mirror", "spdisplays_on");
-        item.connectionType = DisplayDeviceReportItem::connectionText(
-            textOr(e, "spdisplays_connection_type"), item.isMain);
+        item.connectionType
+            = DisplayDeviceReportItem::connectionText(textOr(e, "spdisplays_connection_type"),
+                item.isMain, DisplayDeviceReportItem::Origin::inventory);
         item.vendorID = textOr(e, "_spdisplays_display-vendor-id");
         item.productID = textOr(e, "_spdisplays_display-product-id");
         item.manufactureYear = textOr(e, "_spdisplays_display-year");

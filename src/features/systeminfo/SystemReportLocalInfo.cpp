@@ -240,7 +240,8 @@ QList<DisplayDeviceReportItem> screenItems(const QList<Screen> &screens)
         item.isOnline = true;
         // The screen's name is its connector's on X11 and Wayland ("eDP-1", "HDMI-A-1").
         item.connectionType = DisplayDeviceReportItem::connectionText(
-            SystemReportInventory::connectionTypeOf(s.name), item.isMain);
+            SystemReportInventory::connectionTypeOf(s.name), item.isMain,
+            DisplayDeviceReportItem::Origin::screen);
         item.scaleFactor = s.devicePixelRatio;
         items.append(item);
     }

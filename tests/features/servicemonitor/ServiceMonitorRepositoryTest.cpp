@@ -1,9 +1,11 @@
-// The monitored_services table: list order, ports, updates that keep order and creation, refusals.
+// The monitored_services table: list order, ports, updates that keep order and creation, refusals;
+// the runs kept beside it, and their move out of a table an earlier Kelo gave run_ columns.
 #include "features/servicemonitor/ServiceMonitorRepository.h"
 
 #include "core/DatabaseManager.h"
 #include "features/servicemonitor/ServiceDemoFolder.h"
 
+#include "EarlierServiceTable.h"
 #include "support/StoredRows.h"
 #include "support/WriteFailures.h"
 
@@ -196,23 +198,67 @@ TEST_F(ServiceMonitorRepositoryTest, StoresTheRunOfAServiceUntilItIsForgotten)
     EXPECT_TRUE(repository.fetchRuns().isEmpty());
 }
 
-TEST_F(ServiceMonitorRepositoryTest, ATableMadeBeforeRunsWereKeptGetsTheirColumns)
+TEST_F(ServiceMonitorRepositoryTest,
+    TheServiceTableHasItsOwnColumnsOnlyAndRemovingAServiceForgetsItsRun)
 {
+    EXPECT_EQ(EarlierServiceTable::storedCreateText(), EarlierServiceTable::kStoredCreateText);
     ASSERT_TRUE(repository.insert(service(QStringLiteral("A"), 1, 100)));
-    DatabaseManager &database = DatabaseManager::shared();
-    ASSERT_TRUE(database.withDatabase([&](sqlite3 *) {
-        bool dropped = true;
-        for (const char *column :
-            { "run_pid", "run_group", "run_start_ticks", "run_boot_id", "run_scope" })
-            dropped
-                = database.execute(QStringLiteral("ALTER TABLE monitored_services DROP COLUMN %1;")
-                                       .arg(QLatin1String(column)))
-                && dropped;
-        return dropped;
-    }));
-    const ServiceMonitorRepository opened; // as a new run of Kelo opens it
+    ASSERT_TRUE(repository.insert(service(QStringLiteral("B"), 2, 100)));
     const ServiceRun run { 7, 7, 99, QStringLiteral("boot"), QString() };
-    ASSERT_TRUE(opened.saveRun(QStringLiteral("A"), run));
-    EXPECT_EQ(opened.fetchRuns().value(QStringLiteral("A")), run);
-    EXPECT_EQ(opened.fetchAll().size(), 1) << "the rows stay";
+    ASSERT_TRUE(repository.saveRun(QStringLiteral("A"), run));
+    ASSERT_TRUE(repository.saveRun(QStringLiteral("B"), run));
+    ASSERT_TRUE(repository.remove(QStringLiteral("A")));
+    EXPECT_EQ(repository.fetchRuns().keys(), QStringList { QStringLiteral("B") });
+    ASSERT_TRUE(repository.insert(service(QStringLiteral("A"), 1, 100)));
+    EXPECT_FALSE(repository.fetchRuns().contains(QStringLiteral("A")))
+        << "a service added again under the same id has no run of the removed one";
+    ASSERT_TRUE(repository.removeAll());
+    ASSERT_TRUE(repository.insert(service(QStringLiteral("B"), 2, 100)));
+    EXPECT_TRUE(repository.fetchRuns().isEmpty());
+
+    // A failed removal keeps the service and its run.
+    ASSERT_TRUE(repository.saveRun(QStringLiteral("B"), run));
+    TestSupport::failWrites("monitored_services", "DELETE");
+    EXPECT_FALSE(repository.remove(QStringLiteral("B")));
+    TestSupport::allowWrites("monitored_services");
+    EXPECT_EQ(repository.fetchRuns().value(QStringLiteral("B")), run);
+}
+
+TEST_F(ServiceMonitorRepositoryTest, AnEarlierTableGetsItsOwnCreateTextAndItsRunsMovedInOneStep)
+{
+    MonitoredService web = service(QStringLiteral("A"), 1, 100.25, 8080);
+    web.description = QStringLiteral("说明");
+    ASSERT_TRUE(repository.insert(web));
+    ASSERT_TRUE(repository.insert(service(QStringLiteral("B"), 2, 200)));
+    const ServiceRun run { 4321, 4320, 123456789012ULL, QStringLiteral("boot"),
+        QStringLiteral("kelo-service-A-1.scope") };
+    ASSERT_TRUE(repository.saveRun(QStringLiteral("A"), run));
+
+    // The move fails part way (writing the runs): nothing of it stays, the table reads on, and
+    // the next operation makes the move.
+    ASSERT_TRUE(EarlierServiceTable::make(true));
+    TestSupport::failWrites("monitored_service_runs", "INSERT");
+    const ServiceMonitorRepository failed; // as a new run of Kelo opens it
+    EXPECT_FALSE(failed.createTable());
+    EXPECT_EQ(EarlierServiceTable::columns().size(), 16) << "the earlier table as it was";
+    EXPECT_EQ(failed.fetchAll().size(), 2);
+    TestSupport::allowWrites("monitored_service_runs");
+    EXPECT_EQ(failed.fetchRuns().value(QStringLiteral("A")), run);
+    EXPECT_EQ(EarlierServiceTable::columns().size(), 11);
+
+    // A database of the earlier Kelo, without a table of runs.
+    ASSERT_TRUE(EarlierServiceTable::make());
+    ASSERT_EQ(EarlierServiceTable::columns().size(), 16);
+    const ServiceMonitorRepository opened;
+    EXPECT_EQ(EarlierServiceTable::storedCreateText(), EarlierServiceTable::kStoredCreateText);
+    EXPECT_EQ(EarlierServiceTable::columns().size(), 11);
+    EXPECT_EQ(opened.fetchRuns(), (QHash<QString, ServiceRun> { { QStringLiteral("A"), run } }));
+    const QList<MonitoredService> listed = opened.fetchAll();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed.first(), web) << "every field kept";
+    EXPECT_EQ(listed.last(), service(QStringLiteral("B"), 2, 200));
+
+    // The moved run goes on as any other.
+    ASSERT_TRUE(opened.saveRun(QStringLiteral("A"), std::nullopt));
+    EXPECT_TRUE(opened.fetchRuns().isEmpty());
 }

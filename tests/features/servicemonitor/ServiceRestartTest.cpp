@@ -1,6 +1,7 @@
 // What Kelo launched outlives Kelo and is found again by its next run (a new view model on the same
 // database), as the same process only; stops end the whole process group; real child processes on
 // the process-group path, without a user manager.
+#include "EarlierServiceTable.h"
 #include "features/servicemonitor/ProcessControlService.h"
 #include "features/servicemonitor/ServiceMonitorRepository.h"
 #include "features/servicemonitor/ServiceMonitorViewModel.h"
@@ -151,6 +152,27 @@ TEST_F(ServiceRestartTest, TheNextRunFindsTheServiceWithItsUptimeAndStopsItWhole
 
     const auto third = newRun();
     EXPECT_EQ(third->service(id)->status, ServiceRunStatus::stopped);
+}
+
+TEST_F(ServiceRestartTest, AServiceAnEarlierKeloStartedIsFoundAfterItsTableIsRebuilt)
+{
+    const auto [id, shell] = startedByARunThatWent();
+    const ServiceRun run = repository.fetchRuns().value(id);
+    ASSERT_EQ(run.pid, shell);
+    // The earlier Kelo kept the run in the service's row; this start moves it out.
+    ASSERT_TRUE(EarlierServiceTable::make());
+    const ServiceMonitorRepository opened;
+    EXPECT_EQ(EarlierServiceTable::storedCreateText(), EarlierServiceTable::kStoredCreateText);
+    EXPECT_EQ(opened.fetchRuns().value(id), run);
+
+    const auto second = newRun();
+    const MonitoredService found = *second->service(id);
+    EXPECT_EQ(found.status, ServiceRunStatus::running);
+    EXPECT_EQ(found.pid, shell);
+    EXPECT_EQ(second->processControl().ownRunningPid(id), shell);
+    runToCompletion(*second, [&] { second->stopService(*second->service(id)); });
+    EXPECT_FALSE(ProcessSignals::groupHasMembers(shell));
+    EXPECT_TRUE(repository.fetchRuns().isEmpty());
 }
 
 TEST_F(ServiceRestartTest, OnlyTheSameProcessIsFoundAgainAndRemovingItStopsIt)

@@ -148,7 +148,7 @@ TEST_F(SystemMonitorServiceTest, AnUnreadableSourceLeavesItsRecordAsItWas)
     EXPECT_EQ(monitor.networkMetrics(), network);
 }
 
-TEST_F(SystemMonitorServiceTest, TheTimerFollowsTheIntervalAndPauseWhetherOrNotThePageIsShown)
+TEST_F(SystemMonitorServiceTest, TheTimerFollowsTheIntervalAndPause)
 {
     SystemMonitorService monitor(sources);
     EXPECT_EQ(monitor.refreshInterval(), SystemMonitorInterval::normal);
@@ -172,32 +172,31 @@ TEST_F(SystemMonitorServiceTest, TheTimerFollowsTheIntervalAndPauseWhetherOrNotT
         { SystemMonitorInterval::normal, {}, true, 3000 },
         { SystemMonitorInterval::fast, {}, true, 1000 },
     };
-    for (const bool shown : { false, true }) {
-        monitor.setPageShown(shown);
-        for (const Step &step : steps) {
-            if (step.interval)
-                monitor.setRefreshInterval(*step.interval);
-            if (step.paused)
-                monitor.setPaused(*step.paused);
-            EXPECT_EQ(monitor.isTimerRunning(), step.running) << shown;
-            if (step.running) {
-                EXPECT_EQ(monitor.timerIntervalMs(), step.intervalMs) << shown;
-            }
+    for (const Step &step : steps) {
+        if (step.interval)
+            monitor.setRefreshInterval(*step.interval);
+        if (step.paused)
+            monitor.setPaused(*step.paused);
+        EXPECT_EQ(monitor.isTimerRunning(), step.running);
+        if (step.running) {
+            EXPECT_EQ(monitor.timerIntervalMs(), step.intervalMs);
         }
     }
-    monitor.setPageShown(false);
-    EXPECT_TRUE(monitor.isTimerRunning());
-    EXPECT_EQ(monitor.timerIntervalMs(), 1000);
 }
 
-TEST_F(SystemMonitorServiceTest, WithItsPageHiddenEveryTickSamplesTheFiguresAndTheListsWait)
+TEST_F(SystemMonitorServiceTest, EveryCycleSamplesTheFiguresAndListsTheProcessesAndThePorts)
 {
+    // No page is shown: nothing but the monitor's own cycles lists anything.
     SystemMonitorService monitor(sources);
-    monitor.setRefreshInterval(SystemMonitorInterval::fast);
+    QSignalSpy listed(&monitor, &SystemMonitorService::listed);
+    EXPECT_EQ(monitor.listingsInFlight(), 2) << "the first cycle lists both";
     ASSERT_TRUE(TestSupport::waitFor(
         [&] { return monitor.cyclesInFlight() == 0 && monitor.listingsInFlight() == 0; }));
+    EXPECT_EQ(listed.count(), 2);
+    EXPECT_TRUE(monitor.portsListed());
+
+    monitor.setRefreshInterval(SystemMonitorInterval::fast);
     QSignalSpy sampled(&monitor, &SystemMonitorService::sampled);
-    QSignalSpy listed(&monitor, &SystemMonitorService::listed);
     for (int tick = 1; tick <= 2; ++tick) {
         machine->change([tick](StandInMachine &m) {
             m.ticks = MachineMetrics::CpuTicks { 1000 + 100 * quint64(tick), 0, 1000, 8000 };
@@ -206,8 +205,10 @@ TEST_F(SystemMonitorServiceTest, WithItsPageHiddenEveryTickSamplesTheFiguresAndT
             m.loads->oneMinute = tick;
         });
         ASSERT_TRUE(TestSupport::waitFor([&] { return sampled.count() >= tick; }, 5000)) << tick;
+        // The process listing, then the port listing, behind each cycle.
+        ASSERT_TRUE(TestSupport::waitFor([&] { return listed.count() >= 2 + 2 * tick; }, 5000))
+            << tick;
     }
-    EXPECT_EQ(listed.count(), 0) << "no process or port listing while hidden";
 
     // Every figure went on, each history still 24 points long.
     const QList<QList<double>> histories = { monitor.cpuMetrics().history,
@@ -220,17 +221,6 @@ TEST_F(SystemMonitorServiceTest, WithItsPageHiddenEveryTickSamplesTheFiguresAndT
     EXPECT_EQ(monitor.diskMetrics().history.mid(21), QList<double>(3, 500.0 / 900 * 100));
     EXPECT_GT(monitor.networkMetrics().history.last(), 0.0);
     EXPECT_EQ(monitor.powerMetrics().history.mid(21), (QList<double> { 50.0, 25.0, 50.0 }));
-
-    // Showing the page lists at once, without a cycle of figures out of step with the timer.
-    monitor.setPageShown(true);
-    EXPECT_EQ(monitor.cyclesInFlight(), 0);
-    EXPECT_EQ(monitor.listingsInFlight(), 2);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return listed.count() == 2; }));
-    EXPECT_TRUE(monitor.portsListed());
-    // From now on each tick lists too.
-    const qsizetype cycles = sampled.count();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return listed.count() >= 4; }, 5000));
-    EXPECT_GT(sampled.count(), cycles);
 }
 
 TEST_F(SystemMonitorServiceTest, ATickSamplesAndRefreshingEndsByItself)

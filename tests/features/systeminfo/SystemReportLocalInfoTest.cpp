@@ -118,7 +118,8 @@ TEST(SystemReportLocalInfo, ScreensThePrimaryFirstAndMain)
 TEST(SystemReportLocalInfo, AScreensConnectionFromItsConnectorElseFromBeingTheMainOne)
 {
     // Screens are named after their connectors on X11 and Wayland; a name of no known kind
-    // leaves the main display built in and every other an external output.
+    // leaves the main display built in and every other an external display (外接显示器, where
+    // the inventory's displays say 外接输出).
     const std::tuple<const char *, const char *, const char *> cases[] = {
         { "eDP-1", "eDP (内置)", "eDP (内置)" },
         { "eDP1", "eDP (内置)", "eDP (内置)" },
@@ -130,11 +131,11 @@ TEST(SystemReportLocalInfo, AScreensConnectionFromItsConnectorElseFromBeingTheMa
         { "DisplayPort-0", "DisplayPort", "DisplayPort" },
         { "DVI-D-1", "DVI", "DVI" },
         { "VGA-1", "VGA", "VGA" },
-        { "Unknown-1", "内置显示屏 / 直连", "外接输出" },
-        { "Virtual-1", "内置显示屏 / 直连", "外接输出" },
-        { "XWAYLAND0", "内置显示屏 / 直连", "外接输出" },
-        { "offscreen", "内置显示屏 / 直连", "外接输出" },
-        { "", "内置显示屏 / 直连", "外接输出" },
+        { "Unknown-1", "内置显示屏 / 直连", "外接显示器" },
+        { "Virtual-1", "内置显示屏 / 直连", "外接显示器" },
+        { "XWAYLAND0", "内置显示屏 / 直连", "外接显示器" },
+        { "offscreen", "内置显示屏 / 直连", "外接显示器" },
+        { "", "内置显示屏 / 直连", "外接显示器" },
     };
     for (const auto &[name, main, other] : cases) {
         const Screen first { QStringLiteral("first"), {}, 800, 600, 1, 60, true };

@@ -141,13 +141,14 @@ Painting::Capsule buttonCapsule(ButtonLook look, const QString &symbol, const QS
         capsule.fill = Painting::withOpacity(Theme::info(), hovered ? 0.14 : 0.08);
         break;
     case ButtonLook::remove:
-        // Quieter than the other actions, never as faint as a disabled one: the secondary text
-        // on a full border.
+        // Quieter than the other actions until the pointer is on it: the tertiary text on a
+        // faded border, the danger colour under the pointer.
         capsule.padding = QMarginsF(8, 5, 8, 5);
-        capsule.textColor = hovered ? Theme::danger() : Theme::textSecondary();
+        capsule.textColor = hovered ? Theme::danger() : Theme::textTertiary();
         capsule.fill
             = hovered ? Painting::withOpacity(Theme::danger(), 0.08) : QColor(Qt::transparent);
-        capsule.border = hovered ? Painting::withOpacity(Theme::danger(), 0.3) : Theme::border();
+        capsule.border = Painting::withOpacity(
+            hovered ? Theme::danger() : Theme::border(), hovered ? 0.3 : 0.6);
         capsule.borderWidth = 1;
         break;
     }

@@ -143,16 +143,8 @@ void SystemInfoMainView::showSnapshot(const Snapshot &snapshot)
 void SystemInfoMainView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The monitor lists processes and ports only while this page is on screen.
-    m_monitor.setPageShown(true);
     if (m_stale)
         refresh();
-}
-
-void SystemInfoMainView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_monitor.setPageShown(false);
 }
 
 void SystemInfoMainView::act(ListeningPortsCardView::Action action, const ListeningPortItem &item)

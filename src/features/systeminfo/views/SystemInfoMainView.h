@@ -70,7 +70,6 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void act(ListeningPortsCardView::Action action, const ListeningPortItem &item);

@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -67,6 +69,23 @@ double contrast(const QColor &a, const QColor &b)
     const double x = luminance(a);
     const double y = luminance(b);
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The largest difference of two colours in any of their red, green and blue channels, 0 to 255.
+int distance(const QColor &a, const QColor &b)
+{
+    return std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+        std::abs(a.blue() - b.blue()) });
+}
+
+// colour painted over an opaque background.
+QColor over(const QColor &colour, const QColor &background)
+{
+    const double a = colour.alphaF();
+    const auto mix
+        = [a](int top, int bottom) { return int(std::lround(top * a + bottom * (1 - a))); };
+    return QColor(mix(colour.red(), background.red()), mix(colour.green(), background.green()),
+        mix(colour.blue(), background.blue()));
 }
 
 // How far the text of a filled button stands off its fill: the strongest contrast of any pixel
@@ -132,7 +151,7 @@ TEST(ServiceCardView, EachStatusOffersItsActions)
     EXPECT_FALSE(shown(card, "serviceVisitButton"));
 }
 
-TEST(ServiceCardView, AMultiLineCommandStaysOneWholeLineAndRemovalReadsAsAnAction)
+TEST(ServiceCardView, AMultiLineCommandStaysOneWholeLineAndRemovalStaysQuiet)
 {
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
     KeloState state(QList<FeatureModel> { ServiceMonitorFeature::model() });
@@ -150,18 +169,31 @@ TEST(ServiceCardView, AMultiLineCommandStaysOneWholeLineAndRemovalReadsAsAnActio
         pictures[i] = card.grab().toImage();
         if (i == 0) {
             TestSupport::saveScreenshot(&card, QStringLiteral("service-card-multi-line-command"));
-            // The removal's text stands off the card as the other actions' do.
+            // 删除 stays quieter than the other actions: its symbol and text in the tertiary
+            // colour, its outline the border colour at 60 %.
             auto *remove = card.findChild<QWidget *>(QStringLiteral("serviceDeleteButton"));
             ASSERT_TRUE(remove);
             const QImage button = pictures[i].copy(remove->geometry());
-            const QColor card = pictures[i].pixelColor(
+            const QColor background = pictures[i].pixelColor(
                 remove->geometry().left() - 4, remove->geometry().center().y());
             double strongest = 1;
+            QColor ink;
             for (int y = 0; y < button.height(); ++y) {
-                for (int x = 0; x < button.width(); ++x)
-                    strongest = std::max(strongest, contrast(button.pixelColor(x, y), card));
+                for (int x = 0; x < button.width(); ++x) {
+                    const double c = contrast(button.pixelColor(x, y), background);
+                    if (c > strongest) {
+                        strongest = c;
+                        ink = button.pixelColor(x, y);
+                    }
+                }
             }
-            EXPECT_GE(strongest, 4.5) << "删除 does not look disabled";
+            EXPECT_LE(distance(ink, Theme::textTertiary()), 12)
+                << ink.name().toStdString() << " for "
+                << Theme::textTertiary().name().toStdString();
+            const QColor outline = over(withOpacity(Theme::border(), 0.6), background);
+            const QColor edge = button.pixelColor(0, button.height() / 2);
+            EXPECT_LE(distance(edge, outline), 6)
+                << edge.name().toStdString() << " for " << outline.name().toStdString();
         }
     }
     EXPECT_EQ(pictures[0], pictures[1]);
