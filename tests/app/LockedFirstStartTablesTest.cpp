@@ -29,9 +29,9 @@
 
 namespace {
 
-std::unique_ptr<BadDatabases::LockHolder> g_lock;
+std::unique_ptr<BadDatabases::LockHolder> g_heldAtStart;
 constexpr char kEarlierService[] = "EARLIER-SERVICE";
-pid_t g_service = -1;
+pid_t g_earlierService = -1;
 
 // What an earlier Kelo left: a service it started that runs on (in a process group of its own,
 // with the service's mark), kept in a run_ column of its row.
@@ -47,9 +47,9 @@ void leaveARunningServiceOfAnEarlierKelo(const QString &databasePath)
     char sleep[] = "/bin/sleep";
     char seconds[] = "300";
     char *arguments[] = { sleep, seconds, nullptr };
-    ASSERT_EQ(setup.spawn(&g_service, sleep, arguments, envp.data()), 0);
-    ASSERT_TRUE(TestSupport::waitFor([] { return ::getpgid(g_service) == g_service; }));
-    const std::optional<ProcessSignals::ProcessInfo> process = ProcessSignals::read(g_service);
+    ASSERT_EQ(setup.spawn(&g_earlierService, sleep, arguments, envp.data()), 0);
+    ASSERT_TRUE(TestSupport::waitFor([] { return ::getpgid(g_earlierService) == g_earlierService; }));
+    const std::optional<ProcessSignals::ProcessInfo> process = ProcessSignals::read(g_earlierService);
     ASSERT_TRUE(process.has_value());
 
     QString script = EarlierServiceTable::kStoredCreateText + QStringLiteral(";\n");
@@ -62,7 +62,7 @@ void leaveARunningServiceOfAnEarlierKelo(const QString &databasePath)
         "'~', 'sleep 300', NULL, '开发环境', 'D97B29', 1, 1700000000, 1700000000, %2, %2, %3, "
         "'%4', '');")
                   .arg(id)
-                  .arg(g_service)
+                  .arg(g_earlierService)
                   .arg(process->startTime)
                   .arg(ProcessSignals::bootId());
     sqlite3 *db = nullptr;
@@ -72,15 +72,15 @@ void leaveARunningServiceOfAnEarlierKelo(const QString &databasePath)
     sqlite3_close(db);
 }
 
-class StartupEnvironment : public ::testing::Environment
+class LockedFirstStartEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
         QDir().mkpath(QDir::homePath() + QStringLiteral("/Kelo"));
         leaveARunningServiceOfAnEarlierKelo(BadDatabases::databasePath(QDir::homePath()));
-        g_lock = std::make_unique<BadDatabases::LockHolder>(QDir::homePath());
-        ASSERT_TRUE(g_lock->isHolding());
+        g_heldAtStart = std::make_unique<BadDatabases::LockHolder>(QDir::homePath());
+        ASSERT_TRUE(g_heldAtStart->isHolding());
         DatabaseManager::shared();
         // Made while the database cannot be used: none of them makes its table.
         EXPECT_TRUE(ServiceMonitorRepository::shared().fetchAll().isEmpty());
@@ -89,16 +89,16 @@ public:
     }
     void TearDown() override
     {
-        g_lock.reset();
-        if (g_service > 0) {
-            ::kill(-g_service, SIGKILL);
-            ::waitpid(g_service, nullptr, 0);
+        g_heldAtStart.reset();
+        if (g_earlierService > 0) {
+            ::kill(-g_earlierService, SIGKILL);
+            ::waitpid(g_earlierService, nullptr, 0);
         }
     }
 };
 
 [[maybe_unused]] const bool g_lockedFirstStartTablesEnvironment
-    = TestSupport::addFileEnvironment(__FILE__, new StartupEnvironment);
+    = TestSupport::addFileEnvironment(__FILE__, new LockedFirstStartEnvironment);
 
 // The tables of the three features that are in the database.
 QStringList tables()
@@ -123,7 +123,7 @@ TEST(LockedFirstStartTables, AreMadeOnceTheLockIsGoneAndTheFeaturesStoreWithoutA
         DatabaseProblemWindow::expectShown(window.root, DatabaseProblem::Kind::busy));
     RootView &root = window.root;
 
-    g_lock->release();
+    g_heldAtStart->release();
     ASSERT_TRUE(
         QTest::qWaitFor([&root] { return !root.databaseProblemView()->isVisible(); }, 15000));
     EXPECT_EQ(tables().join(QStringLiteral(", ")).toStdString(),
@@ -138,8 +138,8 @@ TEST(LockedFirstStartTables, AreMadeOnceTheLockIsGoneAndTheFeaturesStoreWithoutA
         const std::optional<MonitoredService> found = services.service(earlier);
         return found && found->status == ServiceRunStatus::running;
     }));
-    EXPECT_EQ(services.service(earlier)->pid, g_service);
-    EXPECT_EQ(services.processControl().ownRunningPid(earlier), g_service);
+    EXPECT_EQ(services.service(earlier)->pid, g_earlierService);
+    EXPECT_EQ(services.processControl().ownRunningPid(earlier), g_earlierService);
 
     MonitoredService service;
     service.name = QStringLiteral("本地服务");
