@@ -24,6 +24,7 @@
 #include "core/ui/CloseButton.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/PopupLook.h"
 #include "state/KeloState.h"
 #include "support/Screenshots.h"
 #include "support/Waiting.h"
@@ -232,6 +233,32 @@ TEST_F(DownloadsPage, ToolbarCaptionsTooltipsAndTheirChanges)
         (QStringList {
             "在文件管理器中打开当前目录", "-", "更改浏览目录...", "恢复为系统默认「下载」目录" }));
     folderMenu->close();
+}
+
+// The folder chip at the toolbar's right end: its menu opens under it and lies inside the
+// window, its longest entry whole, at the window's usual width and at its narrowest.
+TEST_F(DownloadsPage, TheFolderChipsMenuLiesInsideTheWindow)
+{
+    for (const int width : { 1000, 760 }) {
+        SCOPED_TRACE(width);
+        auto page = shownPage(QSize(width, 700));
+        PaintedButton *chip = page->toolbar()->folderMenu();
+        QMenu *menu = chip->openMenu();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QRect card = PopupLook::cardRect(menu, menu->geometry());
+        const QRect window(page->mapToGlobal(QPoint(0, 0)), page->size());
+        EXPECT_GE(card.left(), window.left());
+        EXPECT_LE(card.right(), window.right());
+        EXPECT_GE(card.top(), chip->mapToGlobal(QPoint(0, chip->height())).y());
+        int widest = 0;
+        for (QAction *action : menu->actions())
+            widest = std::max(widest, menu->actionGeometry(action).width());
+        EXPECT_GE(widest,
+            QFontMetrics(menu->font())
+                .horizontalAdvance(QStringLiteral("在文件管理器中打开当前目录")));
+        menu->close();
+        TestSupport::settle();
+    }
 }
 
 TEST_F(DownloadsPage, RefreshTurnsWhileLoadingAndRestsUpright)
