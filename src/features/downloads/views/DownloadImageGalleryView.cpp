@@ -510,9 +510,11 @@ void DownloadImageGalleryView::selectionChanged()
     m_selectAll->setVisible(m_selection.isSelectionMode());
     m_selectAll->refresh();
     m_modeButton->refresh();
-    // What is counted is what is sent: the selected images of the folder, hidden ones too.
-    const int count
-        = DownloadGallery::selectedCount(m_selection, m_viewModel.allGalleryImageFiles());
+    // What is counted is what is sent: the selected images of the folder, hidden ones too (the
+    // folder's images are looked through only while something is selected).
+    const int count = m_selection.selectedCount() > 0
+        ? DownloadGallery::selectedCount(m_selection, m_viewModel.allGalleryImageFiles())
+        : 0;
     m_grid->setSelectedCount(count);
     m_grid->refreshStates();
     if (m_selection.selectedCount() > 0)

@@ -729,7 +729,7 @@ void MemoImageGalleryView::selectionChanged(bool animated)
     m_modeButton->update();
     // What is counted is what is handed on: the selected images, also those the format filter
     // or the search hides now.
-    const int count = m_selection.handOffCount(allURLs());
+    const int count = m_selection.selectedCount() > 0 ? m_selection.handOffCount(allURLs()) : 0;
     m_grid->setSelectedCount(count);
     m_grid->selectionChanged();
     const bool show = m_selection.selectedCount() > 0;
