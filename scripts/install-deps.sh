@@ -53,8 +53,8 @@ packages=(
     openbox metacity xdotool
     # the image tools' tests read what they wrote with the formats' own tools
     webp libheif-examples libtiff-tools poppler-utils
-    # fonts: Chinese text and emoji
-    fonts-noto-cjk fonts-noto-color-emoji
+    # fonts: Chinese text and emoji, and symbols drawn as text (the arrows of key hints)
+    fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
     # the Kaiti faces some texts ask for
     fonts-arphic-ukai
     # the system monitor names graphics devices from the PCI ID list through libpci

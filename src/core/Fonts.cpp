@@ -207,6 +207,19 @@ QFont make(Kind kind, int pixelSize, QFont::Weight weight)
 
 } // namespace
 
+QFont withTextSymbols(QFont font)
+{
+    QStringList families = font.families();
+    families.removeAll(emojiFamily());
+    // fonts-dejavu-core: the arrows, dingbats and other symbols as text glyphs.
+    families.append(QStringLiteral("DejaVu Sans"));
+    font.setFamilies(families);
+    // Qt keeps one engine per primary family and style, with the fallbacks of the first font
+    // that asked for it: a style strategy of its own gives these fallbacks an engine of their own.
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferQuality));
+    return font;
+}
+
 void readDatabase()
 {
     installed(Kind::sans); // finds the four families and their faces at once

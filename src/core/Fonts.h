@@ -20,6 +20,10 @@ void readDatabase();
 QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
 QFont monospaced(int pixelSize, QFont::Weight weight = QFont::Normal);
 
+// font with the symbols its family lacks (arrows such as ↩ of a key hint) drawn from a text
+// family, never from the colour emoji font: a hint reads "↩确认" in one line of grey text.
+QFont withTextSymbols(QFont font);
+
 // The installed family that stands in for a named font or face; the interface family for a
 // name the table does not know.
 QString family(const QString &name);

@@ -93,25 +93,23 @@ void GallerySelection::finishStitchHandOff()
     m_lastAnchorURL.reset();
 }
 
-QList<QUrl> GallerySelection::selectedVisibleURLs(const QList<QUrl> &shown) const
+QList<QUrl> GallerySelection::handOffURLs(const QList<QUrl> &all) const
 {
     QList<QUrl> urls;
-    for (const QUrl &url : shown) {
+    for (const QUrl &url : all) {
         if (m_selectedURLs.contains(url))
             urls.append(url);
     }
     return urls;
 }
 
-bool GallerySelection::cardTakesSelection(bool cardSelected) const
-{
-    return cardSelected && m_selectedURLs.size() >= 2;
-}
-
 QList<QUrl> GallerySelection::cardHandOffURLs(
-    const QUrl &url, bool cardSelected, const QList<QUrl> &shown) const
+    const QUrl &url, bool cardSelected, const QList<QUrl> &all) const
 {
-    if (cardTakesSelection(cardSelected))
-        return selectedVisibleURLs(shown);
+    if (cardSelected) {
+        QList<QUrl> urls = handOffURLs(all);
+        if (urls.size() >= 2)
+            return urls;
+    }
     return { url };
 }

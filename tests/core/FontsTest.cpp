@@ -4,8 +4,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <string>
 
@@ -26,6 +29,34 @@ TEST(Fonts, InterfaceFontIsNotoSansCjkWithEmojiFallback)
     EXPECT_TRUE(QFontInfo(title).bold());
     // Chinese text is drawn from the interface font itself, not a fallback.
     EXPECT_TRUE(QFontMetrics(title).inFontUcs4(U'暖'));
+}
+
+// The families each character of text is drawn from, in order.
+QStringList drawnFamilies(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        families.append(run.rawFont().familyName());
+    return families;
+}
+
+// A key hint's "↩" is a grey text glyph like its words, not a colour emoji, while the interface
+// font draws it as the emoji; the Chinese words stay in the interface family.
+TEST(Fonts, KeyHintArrowsAreTextGlyphsNotColourEmoji)
+{
+    const QString hint = u"↩确认 · Esc取消"_qs;
+    // The interface font of the same size drawn first, as in the window.
+    EXPECT_TRUE(drawnFamilies(hint, Fonts::font(10)).contains(u"Noto Color Emoji"_qs))
+        << "the case this guards against";
+    const QFont font = Fonts::withTextSymbols(Fonts::font(10));
+    const QStringList families = drawnFamilies(hint, font);
+    EXPECT_FALSE(families.contains(u"Noto Color Emoji"_qs)) << families.join(u", ").toStdString();
+    EXPECT_TRUE(families.contains(u"DejaVu Sans"_qs)) << families.join(u", ").toStdString();
+    EXPECT_TRUE(families.contains(u"Noto Sans CJK SC"_qs)) << families.join(u", ").toStdString();
 }
 
 TEST(Fonts, MonospacedFontHasFixedPitch)

@@ -147,20 +147,25 @@ TEST_F(DownloadsProbe, GalleryWalkSelectsSendsAndOpens)
     }
     const nlohmann::json steps = run({ QStringLiteral("gallery-walk"), QStringLiteral("search:"),
         QStringLiteral("tap:1.png"), QStringLiteral("check:2.png"), QStringLiteral("format:JPG"),
-        QStringLiteral("send:batch"), QStringLiteral("format:ALL"), QStringLiteral("shift:4.webp"),
-        QStringLiteral("card-send:1.png:stitch") });
-    ASSERT_EQ(steps.size(), 8u);
+        QStringLiteral("check:3.jpeg"), QStringLiteral("send:batch"),
+        QStringLiteral("card-send:3.jpeg:pdf"), QStringLiteral("format:ALL"),
+        QStringLiteral("shift:4.webp"), QStringLiteral("card-send:1.png:stitch") });
+    ASSERT_EQ(steps.size(), 10u);
     // A plain tap opens the preview and leaves no anchor.
     EXPECT_EQ(steps[1]["preview"], "1.png");
     EXPECT_EQ(steps[1]["anchor"], nullptr);
     EXPECT_EQ(steps[2]["mode"], true);
     EXPECT_EQ(steps[2]["selected"], nlohmann::json::array({ "2.png" }));
-    // The selected image hidden by the format is not sent.
+    // The selected image the format hides counts and is sent, from the bar and from a selected
+    // card alike, in the gallery's order.
     EXPECT_EQ(steps[3]["shown"], nlohmann::json::array({ "3.jpeg" }));
-    EXPECT_EQ(steps[4]["sent"], nlohmann::json::array());
-    EXPECT_EQ(steps[6]["selected"].size(), 3u);
+    EXPECT_EQ(steps[4]["counted"], 2);
+    EXPECT_EQ(steps[5]["sent"], nlohmann::json::array({ "3.jpeg", "2.png" }));
+    EXPECT_EQ(steps[6]["sent"], nlohmann::json::array({ "3.jpeg", "2.png" }));
+    EXPECT_EQ(steps[8]["selected"].size(), 3u);
     // A card outside the selection sends itself; the stitch ends the selection.
-    EXPECT_EQ(steps[7]["sent"], nlohmann::json::array({ "1.png" }));
-    EXPECT_EQ(steps[7]["mode"], false);
-    EXPECT_EQ(steps[7]["selected"], nlohmann::json::array());
+    EXPECT_EQ(steps[9]["sent"], nlohmann::json::array({ "1.png" }));
+    EXPECT_EQ(steps[9]["mode"], false);
+    EXPECT_EQ(steps[9]["selected"], nlohmann::json::array());
+    EXPECT_EQ(steps[9]["counted"], 0);
 }

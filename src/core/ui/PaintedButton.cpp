@@ -1,9 +1,12 @@
 #include "core/ui/PaintedButton.h"
 
 #include "core/ui/Painting.h"
+#include "core/ui/PopupLook.h"
 
+#include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 PaintedButton::PaintedButton(Size size, Paint paint, QWidget *parent)
@@ -45,7 +48,18 @@ QMenu *PaintedButton::openMenu()
     m_menu = new QMenu(this);
     m_menu->setAttribute(Qt::WA_DeleteOnClose);
     m_menuBuilder(*m_menu);
-    m_menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+    // Under the button from its left edge; where that would run past the window's right edge,
+    // moved left to end there (a button at a window's right end), as far as the window allows.
+    m_menu->ensurePolished();
+    const QMargins margins = PopupLook::margins(m_menu);
+    const int cardWidth = m_menu->sizeHint().width() - margins.left() - margins.right();
+    const QWidget *shown = window();
+    const int windowLeft = shown->mapToGlobal(QPoint(0, 0)).x();
+    const int windowRight = windowLeft + shown->width();
+    QPoint at = mapToGlobal(QPoint(0, height() + 2));
+    if (at.x() + cardWidth > windowRight)
+        at.setX(std::max(windowLeft, windowRight - cardWidth));
+    m_menu->popup(at);
     return m_menu;
 }
 

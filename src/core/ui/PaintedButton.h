@@ -15,8 +15,9 @@ struct Capsule;
 }
 
 // A plain button painted by a function of its rectangle and hover state, sized by another. With
-// a menu builder a click opens the menu it builds below the button (a pull-down menu); otherwise
-// clicked() is the action. The look is read at paint time, so it follows the theme.
+// a menu builder a click opens the menu it builds below the button (a pull-down menu, kept inside
+// the window); otherwise clicked() is the action. The look is read at paint time, so it follows the
+// theme.
 class PaintedButton : public HoverButton
 {
     Q_OBJECT

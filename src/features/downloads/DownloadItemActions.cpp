@@ -78,27 +78,13 @@ std::optional<DownloadActionEntry> ownMenuPreview(const DownloadItem &item)
     return std::nullopt;
 }
 
-// The hand-offs at the top of a menu, then a separator: a PDF goes to the PDF tools (the merge
-// takes the multi-selection, the others the entry alone), an image, a folder or a
-// multi-selection (which may hold images) to the image tools; any other file alone has none.
-QList<DownloadActionEntry> sendEntries(const DownloadItem &item, bool several, int multiCount)
+// The hand-offs at the top of a menu, then a separator: the image tools' three for every entry,
+// folders and other files too (the tools keep what they take); sending several names the count.
+QList<DownloadActionEntry> sendEntries(bool several, int multiCount)
 {
     const QString count = several
         ? QStringLiteral(" (") + QString::number(multiCount) + QStringLiteral(" 个)")
         : QString();
-    if (!item.isDirectory && item.previewKind() == DownloadPreviewKind::pdf) {
-        return { actionEntry(QStringLiteral("PDF 合并") + count, QStringLiteral("doc.on.doc.fill"),
-                     Action::sendToPdfMerge),
-            actionEntry(QStringLiteral("页面拆分与提取"), QStringLiteral("scissors"),
-                Action::sendToPdfSplit),
-            actionEntry(QStringLiteral("PDF 转图片"), QStringLiteral("photo.on.rectangle.angled"),
-                Action::sendToPdfToImage),
-            actionEntry(QStringLiteral("水印与安全保护"), QStringLiteral("lock.shield.fill"),
-                Action::sendToPdfWatermark),
-            actionSeparator() };
-    }
-    if (!several && !item.isDirectory && item.category != DownloadCategory::images)
-        return {};
     return { actionEntry(QStringLiteral("发往批量处理") + count,
                  QStringLiteral("square.grid.3x3.fill.square"), Action::sendToBatch),
         actionEntry(QStringLiteral("发往图片拼接") + count, QStringLiteral("rectangle.split.2x2"),
@@ -176,8 +162,7 @@ QList<DownloadActionEntry> quickActions(const DownloadItem &item)
 
 QList<DownloadActionEntry> gridMenu(const DownloadItem &item, bool isMultiSelected, int multiCount)
 {
-    QList<DownloadActionEntry> menu
-        = sendEntries(item, isMultiSelected && multiCount > 1, multiCount);
+    QList<DownloadActionEntry> menu = sendEntries(isMultiSelected && multiCount > 1, multiCount);
     if (item.category == DownloadCategory::images) {
         menu.append(actionEntry(QStringLiteral("编辑图片"),
             QStringLiteral("pencil.tip.crop.circle"), Action::editImage));
@@ -276,7 +261,7 @@ QList<DownloadActionEntry> rowMenu(const DownloadItem &item, bool isMultiSelecte
             QStringLiteral("arrow.right.circle"), Action::enterFolder));
         menu.append(actionSeparator());
     }
-    menu.append(sendEntries(item, several, multiCount));
+    menu.append(sendEntries(several, multiCount));
     if (item.category == DownloadCategory::images) {
         menu.append(actionEntry(QStringLiteral("编辑图片"),
             QStringLiteral("pencil.tip.crop.circle"), Action::editImage));
@@ -430,29 +415,6 @@ QList<QUrl> selectedInListing(const QList<DownloadItem> &filtered, const QSet<QU
             urls.append(actionEntry.url);
     }
     return urls;
-}
-
-QList<DownloadItemAction> selectionSends(
-    const QList<DownloadItem> &filtered, const QSet<QUrl> &selected)
-{
-    int images = 0;
-    int pdfs = 0;
-    for (const DownloadItem &item : filtered) {
-        if (item.isDirectory || !selected.contains(item.url))
-            continue;
-        if (item.category == DownloadCategory::images)
-            ++images;
-        else if (item.previewKind() == DownloadPreviewKind::pdf)
-            ++pdfs;
-    }
-    QList<DownloadItemAction> sends;
-    if (images > 0)
-        sends << Action::sendToBatch << Action::sendToStitch << Action::sendToImageToPdf;
-    if (pdfs >= 2)
-        sends << Action::sendToPdfMerge;
-    else if (pdfs == 1)
-        sends << Action::sendToPdfSplit << Action::sendToPdfToImage << Action::sendToPdfWatermark;
-    return sends;
 }
 
 QList<QUrl> sendList(const DownloadItem &item, bool cardWasMultiSelected,

@@ -18,10 +18,6 @@ enum class DownloadItemAction {
     sendToBatch,
     sendToStitch,
     sendToImageToPdf,
-    sendToPdfMerge,
-    sendToPdfSplit,
-    sendToPdfToImage,
-    sendToPdfWatermark,
     editImage,
     enterFolder,
     open,
@@ -113,11 +109,6 @@ QString snippet(const QStringList &lines);
 // The files a send of item hands over: the selected entries of the filtered listing in its order
 // when the card was multi-selected and at least two are selected, else the item alone.
 QList<QUrl> sendList(const DownloadItem &item, bool cardWasMultiSelected,
-    const QList<DownloadItem> &filtered, const QSet<QUrl> &selected);
-// The selection bar's sends for what is selected: the image tools' three when an image is among
-// them, the PDF merge for several PDFs, or the tools of one PDF for a single one; none for other
-// files.
-QList<DownloadItemAction> selectionSends(
     const QList<DownloadItem> &filtered, const QSet<QUrl> &selected);
 // The selection bar's send list: the selected entries of the filtered listing, in its order.
 QList<QUrl> selectedInListing(const QList<DownloadItem> &filtered, const QSet<QUrl> &selected);

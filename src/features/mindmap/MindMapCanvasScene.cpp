@@ -233,7 +233,7 @@ const MindMapLayoutNode *MindMapCanvasScene::actionBarNode() const
 
 namespace {
 
-// Room kept between the action bar and the canvas's edges or the node it sits beside.
+// Room kept between the action bar and the canvas's edges.
 constexpr double kBarMargin = 8;
 
 MindMapPainter::ActionBar moved(MindMapPainter::ActionBar bar, QPointF by)
@@ -281,50 +281,22 @@ std::optional<MindMapPainter::ActionBar> MindMapCanvasScene::actionBar() const
     const QRectF node = selected->frame;
     if (!area.intersects(node))
         return above; // off the view: the bar goes with its node
+    // Its place is above the node; only where that place leaves the canvas is it moved in, and
+    // where moving it in would put it over its own node (a node at the canvas's top edge) it goes
+    // under the node instead. Other bubbles it may cover are no reason to move it.
+    const auto fitted = [&area](const QRectF &rect) {
+        return area.width() >= rect.width() && area.height() >= rect.height() ? into(rect, area)
+                                                                              : QPointF();
+    };
     const QRectF bounds = above.bounds;
-    const double lift = node.top() - bounds.center().y();
-    // Over the node, then under it, each centred, ending with the node or starting with it;
-    // then after it and before it.
-    const double under = node.height() + 2 * lift;
-    const double toRight = node.right() - bounds.right();
-    const double toLeft = node.left() - bounds.left();
-    const double middle = node.center().y() - bounds.center().y();
-    const QList<QPointF> shifts {
-        {},
-        { toRight, 0 },
-        { toLeft, 0 },
-        { 0, under },
-        { toRight, under },
-        { toLeft, under },
-        { node.right() + kBarMargin - bounds.left(), middle },
-        { node.left() - kBarMargin - bounds.right(), middle },
-    };
-    // What a place covers of the bubbles; the node's own counts many times over.
-    const auto covered = [this, selected](const QRectF &rect) {
-        double area = 0;
-        for (const MindMapLayoutNode &other : m_layout.nodes) {
-            const QRectF overlap = rect.intersected(other.frame);
-            area += overlap.width() * overlap.height() * (other.id == selected->id ? 100 : 1);
-        }
-        return area;
-    };
-    std::optional<MindMapPainter::ActionBar> best;
-    double bestCovered = 0;
-    for (const QPointF &shift : shifts) {
-        const QRectF placed = bounds.translated(shift);
-        const QPointF fit = area.width() >= placed.width() && area.height() >= placed.height()
-            ? into(placed, area)
-            : QPointF();
-        const double cover = covered(placed.translated(fit));
-        if (cover == 0 && area.contains(placed.translated(fit)))
-            return moved(above, shift + fit);
-        // Otherwise the first place that covers least, moved into the area as far as it goes.
-        if (!best || cover < bestCovered) {
-            best = moved(above, shift + fit);
-            bestCovered = cover;
-        }
-    }
-    return best;
+    const QPointF fit = fitted(bounds);
+    if (fit.isNull() || !bounds.translated(fit).intersects(node))
+        return moved(above, fit);
+    const QPointF under(0, node.height() + 2 * (node.top() - bounds.center().y()));
+    const QPointF underFit = fitted(bounds.translated(under));
+    if (!bounds.translated(under + underFit).intersects(node))
+        return moved(above, under + underFit);
+    return moved(above, fit);
 }
 
 MindMapPainter::ScreenNodeState MindMapCanvasScene::stateOf(const MindMapLayoutNode &node) const

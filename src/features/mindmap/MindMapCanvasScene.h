@@ -86,11 +86,11 @@ public:
     const MindMapLayoutNode *node(const QString &id) const;
     // The node carrying the action bar: selected, laid out, and no title being edited.
     const MindMapLayoutNode *actionBarNode() const;
-    // That node's action bar where it shows, in the plane: centred over the node; where that
-    // covers a bubble or leaves the overlay area, the first place over or under the node (centred,
-    // or flush with either end), after it or before it that covers none once moved into the area;
-    // failing all, the one covering least, never the node itself where another can. A node out
-    // of the view keeps its bar by it. Nothing without an action bar node.
+    // That node's action bar where it shows, in the plane: centred over the node, its centre
+    // 26 points above the node's top edge, whatever bubbles it covers there. Only where that
+    // leaves the overlay area is it moved into it, and where that would put it over the node
+    // itself, under the node (moved in likewise). A node out of the view keeps its bar by it.
+    // Nothing without an action bar node.
     std::optional<MindMapPainter::ActionBar> actionBar() const;
     MindMapPainter::ScreenNodeState stateOf(const MindMapLayoutNode &node) const;
     // As painted: with the hover's fades and the add-child button's spring.

@@ -64,25 +64,13 @@ TEST(DownloadItemActions, MenuPerKindAndSendTitlesForSeveral)
         sends + QStringList({ "进入浏览文件夹", "-", "打开文件" }) + tail);
     EXPECT_EQ(menu(entry(QStringLiteral("a.png"))),
         sends + QStringList({ "编辑图片", "-", "打开文件", "大图预览", "查看二进制" }) + tail);
-    // A file that is no image, alone: no image hand-offs.
+    // Every entry offers the image tools' three, a file that is no image too; a PDF no more.
     EXPECT_EQ(menu(entry(QStringLiteral("d.json"))),
-        QStringList({ "打开文件", "JSON 专业工具查看", "查看二进制" }) + tail);
-    EXPECT_EQ(
-        menu(entry(QStringLiteral("b.zip"))), QStringList({ "打开文件", "查看二进制" }) + tail);
-    EXPECT_EQ(menu(entry(QStringLiteral("notes.txt"))).first(), QStringLiteral("打开文件"));
-    // A PDF goes to the PDF tools instead; a merge names the count of a multi-selection.
-    const QStringList pdfSends { "PDF 合并", "页面拆分与提取", "PDF 转图片", "水印与安全保护",
-        "-" };
+        sends + QStringList({ "打开文件", "JSON 专业工具查看", "查看二进制" }) + tail);
+    EXPECT_EQ(menu(entry(QStringLiteral("b.zip"))),
+        sends + QStringList({ "打开文件", "查看二进制" }) + tail);
     EXPECT_EQ(menu(entry(QStringLiteral("Paper.PDF"))),
-        pdfSends + QStringList({ "打开文件", "阅读 PDF", "查看二进制" }) + tail);
-    const QList<DownloadActionEntry> pdfs
-        = DownloadItemActions::gridMenu(entry(QStringLiteral("a.pdf")), true, 2);
-    EXPECT_EQ(titles(pdfs).mid(0, 4),
-        (QStringList { "PDF 合并 (2 个)", "页面拆分与提取", "PDF 转图片", "水印与安全保护" }));
-    EXPECT_EQ(pdfs.at(0).action, DownloadItemAction::sendToPdfMerge);
-    EXPECT_EQ(pdfs.at(1).action, DownloadItemAction::sendToPdfSplit);
-    EXPECT_EQ(pdfs.at(2).action, DownloadItemAction::sendToPdfToImage);
-    EXPECT_EQ(pdfs.at(3).action, DownloadItemAction::sendToPdfWatermark);
+        sends + QStringList({ "打开文件", "阅读 PDF", "查看二进制" }) + tail);
 
     // Sending several: a multi-selected card among three (the selection may hold images).
     const QStringList several
@@ -92,7 +80,7 @@ TEST(DownloadItemActions, MenuPerKindAndSendTitlesForSeveral)
     // The only multi-selected entry, or one outside the selection: the entry alone.
     EXPECT_EQ(
         titles(DownloadItemActions::gridMenu(entry(QStringLiteral("b.zip")), true, 1)).first(),
-        QStringLiteral("打开文件"));
+        QStringLiteral("发往批量处理"));
     EXPECT_EQ(
         titles(DownloadItemActions::gridMenu(entry(QStringLiteral("a.png")), false, 3)).first(),
         QStringLiteral("发往批量处理"));
@@ -117,27 +105,6 @@ TEST(DownloadItemActions, SendListFollowsTheListingAndTheCardsState)
     EXPECT_EQ(DownloadItemActions::selectedInListing(filtered, three),
         (QList<QUrl> { all[0].url, all[3].url }));
     EXPECT_TRUE(DownloadItemActions::selectedInListing(filtered, { all[1].url }).isEmpty());
-}
-
-TEST(DownloadItemActions, TheSelectionBarOffersTheToolsOfWhatIsSelected)
-{
-    using A = DownloadItemAction;
-    const QList<DownloadItem> listing { entry(QStringLiteral("a.pdf")),
-        entry(QStringLiteral("b.PDF")), entry(QStringLiteral("c.png")),
-        entry(QStringLiteral("d.txt")), entry(QStringLiteral("pics"), true) };
-    const auto sends = [&](std::initializer_list<int> picked) {
-        QSet<QUrl> selected;
-        for (int i : picked)
-            selected.insert(listing.at(i).url);
-        return DownloadItemActions::selectionSends(listing, selected);
-    };
-    const QList<A> images { A::sendToBatch, A::sendToStitch, A::sendToImageToPdf };
-    EXPECT_EQ(sends({ 0, 1 }), QList<A> { A::sendToPdfMerge }) << "several PDFs: the merge";
-    EXPECT_EQ(
-        sends({ 0 }), (QList<A> { A::sendToPdfSplit, A::sendToPdfToImage, A::sendToPdfWatermark }));
-    EXPECT_EQ(sends({ 2 }), images);
-    EXPECT_EQ(sends({ 0, 1, 2 }), images + QList<A> { A::sendToPdfMerge });
-    EXPECT_TRUE(sends({ 3, 4 }).isEmpty()) << "a text file and a folder: nothing to hand off";
 }
 
 TEST(DownloadClickPairing, SecondClickWithinTheIntervalOpensAndAPairStartsOver)
@@ -210,14 +177,17 @@ TEST(DownloadItemActions, RowKindButtonsAndMenus)
         QStringList({ "发往批量处理", "发往图片拼接", "发往图片转PDF", "-", "编辑图片", "-",
             "打开文件", "大图预览", "查看二进制" })
             + tail);
+    // A PDF and any other file offer the image tools' three, and no PDF tool.
     EXPECT_EQ(menu(entry(QStringLiteral("paper.pdf")), false, 0),
-        QStringList({ "PDF 合并", "页面拆分与提取", "PDF 转图片", "水印与安全保护", "-", "打开文件",
-            "阅读 PDF", "查看二进制" })
+        QStringList({ "发往批量处理", "发往图片拼接", "发往图片转PDF", "-", "打开文件", "阅读 PDF",
+            "查看二进制" })
             + tail);
     EXPECT_EQ(menu(entry(QStringLiteral("paper.pdf")), true, 3).first(),
-        QStringLiteral("PDF 合并 (3 个)"));
+        QStringLiteral("发往批量处理 (3 个)"));
     EXPECT_EQ(menu(entry(QStringLiteral("pack.zip")), false, 3),
-        QStringList({ "打开文件", "查看二进制" }) + tail);
+        QStringList(
+            { "发往批量处理", "发往图片拼接", "发往图片转PDF", "-", "打开文件", "查看二进制" })
+            + tail);
     EXPECT_EQ(titles(DownloadItemActions::rowQuickActions()),
         (QStringList { "在文件管理器中显示", "复制路径", "移至回收站" }));
 }

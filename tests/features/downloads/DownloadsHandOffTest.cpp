@@ -5,9 +5,6 @@
 #include "features/downloads/DownloadManagerService.h"
 #include "features/downloads/DownloadsFeature.h"
 #include "features/downloads/DownloadsViewModel.h"
-#include "features/downloads/views/DownloadItemBinding.h"
-#include "features/pdftools/PdfToolsFeature.h"
-#include "features/pdftools/PdfToolsViewModel.h"
 #include "features/previews/ImagePreviewSession.h"
 #include "features/previews/PreviewsFeature.h"
 #include "features/previews/PreviewsViewModel.h"
@@ -169,60 +166,6 @@ TEST(DownloadsHandOff, FilesNamedInLatin1OrGbkOpenInThePreviewsAndTrashByTheirBy
         { folder + "/caf\xe9.txt", pdf, trash + "/files/\xb2\xe2\xca\xd4.png",
             trash + "/info/\xb2\xe2\xca\xd4.png.trashinfo" })
         ::unlink(native.constData());
-}
-
-// Each PDF tool of a PDF's menu opens its tool with the file loaded there: the merge takes the
-// selected PDFs, the other tools the file the menu belongs to.
-TEST(DownloadsHandOff, APdfsMenuLoadsItIntoTheChosenPdfTool)
-{
-    const QString folder = DownloadManagerService::currentDownloadsFolder();
-    QDir().mkpath(folder);
-    const QString report = PdfFixtures::makePdf(folder, QStringLiteral("报告.pdf"), 3);
-    PdfFixtures::makePdf(folder, QStringLiteral("附录.pdf"), 2);
-    KeloState state({ DownloadsFeature::model(), PdfToolsFeature::model() });
-    auto &downloads = state.viewModel<DownloadsViewModel>();
-    auto &pdfTools = state.viewModel<PdfToolsViewModel>();
-    const auto listed = [&](const QString &name) {
-        return std::any_of(downloads.downloadFiles().cbegin(), downloads.downloadFiles().cend(),
-            [&](const DownloadItem &each) { return each.name == name; });
-    };
-    ASSERT_TRUE(TestSupport::waitFor(
-        [&] { return listed(QStringLiteral("报告.pdf")) && listed(QStringLiteral("附录.pdf")); }));
-    const DownloadItem item = entry(downloads, QStringLiteral("报告.pdf"));
-    const QList<DownloadActionEntry> menu = DownloadItemActions::rowMenu(item, false, 0);
-    const auto run = [&](DownloadItemAction action) {
-        const bool offered = std::any_of(menu.cbegin(), menu.cend(),
-            [action](const DownloadActionEntry &each) { return each.action == action; });
-        ASSERT_TRUE(offered);
-        state.setSelectedNav(NavSection::downloads);
-        DownloadItemBinding::perform(state, action, item, false);
-        EXPECT_EQ(state.selectedNav(), NavSection::pdfTools);
-        ASSERT_TRUE(TestSupport::waitFor([&] { return pdfTools.workInFlight() == 0; }));
-    };
-
-    run(DownloadItemAction::sendToPdfSplit);
-    EXPECT_EQ(pdfTools.selectedTab(), PdfToolTab::split);
-    ASSERT_TRUE(pdfTools.splitSourceItem());
-    EXPECT_EQ(pdfTools.splitSourceItem()->fileURL.toLocalFile(), report);
-    EXPECT_EQ(pdfTools.splitPages().size(), 3);
-
-    run(DownloadItemAction::sendToPdfToImage);
-    EXPECT_EQ(pdfTools.selectedTab(), PdfToolTab::pdfToImage);
-    ASSERT_TRUE(pdfTools.pdfToImageSourceItem());
-    EXPECT_EQ(pdfTools.pdfToImageSourceItem()->pageCount, 3);
-
-    run(DownloadItemAction::sendToPdfWatermark);
-    EXPECT_EQ(pdfTools.selectedTab(), PdfToolTab::watermark);
-    ASSERT_TRUE(pdfTools.watermarkSourceItem());
-    EXPECT_EQ(pdfTools.watermarkSourceItem()->fileURL.toLocalFile(), report);
-
-    // Both PDFs selected: the merge takes them in the listing's order.
-    downloads.toggleMultiSelect(item.url);
-    downloads.toggleMultiSelect(entry(downloads, QStringLiteral("附录.pdf")).url);
-    DownloadItemBinding::perform(state, DownloadItemAction::sendToPdfMerge, item, true);
-    EXPECT_EQ(pdfTools.selectedTab(), PdfToolTab::merge);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return pdfTools.mergeItems().size() == 2; }));
-    EXPECT_EQ(state.toastMessage(), QStringLiteral("已添加 2 个待合并 PDF"));
 }
 
 TEST(DownloadsHandOff, WithoutThePreviewsAWarningSaysSo)

@@ -291,7 +291,7 @@ TEST_F(TimeTrackerViewModelTest, ReloadFollowsTheSelectedEntry)
     EXPECT_FALSE(viewModel.isTimeEntryDetailDrawerOpen());
 }
 
-TEST_F(TimeTrackerViewModelTest, TotalsIncludeTheRunningEntryWhereItStarted)
+TEST_F(TimeTrackerViewModelTest, TotalsAddTheRunningTimeWhichTheLogLeavesOut)
 {
     saved(finished(QStringLiteral("done"), local(2024, 3, 14, 9), local(2024, 3, 14, 10)));
     viewModel.setFirstDayOfWeek(Qt::Monday);

@@ -5,6 +5,7 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
+#include "core/ui/DatePickerField.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/RoundedPanel.h"
@@ -133,7 +134,7 @@ AddCalendarEventSheet::AddCalendarEventSheet(KeloState &state, QWidget *parent)
     auto *dayRow = new QHBoxLayout();
     dayRow->setSpacing(16);
     m_date = new QDateEdit;
-    m_date->setCalendarPopup(true);
+    giveChineseCalendarPopup(m_date);
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_date->setDateRange(
         QDate(CalendarViewModel::minimumYear, 1, 1), QDate(CalendarViewModel::maximumYear, 12, 31));

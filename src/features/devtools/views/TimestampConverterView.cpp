@@ -1,6 +1,7 @@
 #include "features/devtools/views/TimestampConverterView.h"
 
 #include "core/Theme.h"
+#include "core/ui/DatePickerField.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -344,7 +345,7 @@ QWidget *TimestampConverterView::buildDateCard()
     pickerRow->setContentsMargins(0, 0, 0, 0);
     pickerRow->setSpacing(12);
     m_datePicker = new QDateTimeEdit(pickerPage);
-    m_datePicker->setCalendarPopup(true);
+    giveChineseCalendarPopup(m_datePicker);
     m_datePicker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     m_datePicker->setDateTimeRange(QDateTime(QDate(100, 1, 1), QTime(0, 0)),
         QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)));

@@ -29,6 +29,8 @@ public:
 
     void setItems(const QList<DownloadItem> &items, double cardSize);
     void setSelection(const GallerySelection *selection) { m_selection = selection; }
+    // What a selected card's menu counts (the images its send would hand over).
+    void setSelectedCount(int count) { m_selectedCount = count; }
     void refreshStates();
     QList<ImageGalleryCard *> builtCards() const { return m_cards.values(); }
     ImageGalleryCard *cardFor(const QString &itemId) const { return m_cards.value(itemId); }
@@ -48,6 +50,7 @@ private:
     void applyState(ImageGalleryCard *card, const DownloadItem &item);
 
     const GallerySelection *m_selection = nullptr;
+    int m_selectedCount = 0;
     QList<DownloadItem> m_items;
     double m_cardSize = 150;
     QHash<QString, ImageGalleryCard *> m_cards;
@@ -95,8 +98,6 @@ private:
     void refresh();
     void selectionChanged();
     QList<QUrl> shown() const;
-    // The folder's images whatever the search and format filter hide: what a send takes from.
-    QList<QUrl> sendable() const;
     void send(DownloadItemAction action, const QList<QUrl> &urls);
 
     KeloState &m_state;

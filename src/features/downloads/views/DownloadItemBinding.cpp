@@ -20,18 +20,6 @@ void send(KeloState &state, DownloadItemAction action, const QList<QUrl> &files)
     case DownloadItemAction::sendToImageToPdf:
         state.sendFilesToImageToPdf(files);
         return;
-    case DownloadItemAction::sendToPdfMerge:
-        state.sendPdfsToTool(PdfToolTab::merge, files);
-        return;
-    case DownloadItemAction::sendToPdfSplit:
-        state.sendPdfsToTool(PdfToolTab::split, files);
-        return;
-    case DownloadItemAction::sendToPdfToImage:
-        state.sendPdfsToTool(PdfToolTab::pdfToImage, files);
-        return;
-    case DownloadItemAction::sendToPdfWatermark:
-        state.sendPdfsToTool(PdfToolTab::watermark, files);
-        return;
     default:
         return;
     }
@@ -50,19 +38,9 @@ void perform(KeloState &state, DownloadItemAction action, const DownloadItem &it
     case A::sendToBatch:
     case A::sendToStitch:
     case A::sendToImageToPdf:
-    case A::sendToPdfMerge:
         send(state, action,
             DownloadItemActions::sendList(
                 item, cardWasMultiSelected, vm.selectedDownloadFiles(), vm.selectedDownloadURLs()));
-        return;
-    case A::sendToPdfSplit:
-        state.sendPdfsToTool(PdfToolTab::split, { item.url });
-        return;
-    case A::sendToPdfToImage:
-        state.sendPdfsToTool(PdfToolTab::pdfToImage, { item.url });
-        return;
-    case A::sendToPdfWatermark:
-        state.sendPdfsToTool(PdfToolTab::watermark, { item.url });
         return;
     case A::editImage:
         state.openImageInEditor(item.url);

@@ -72,20 +72,7 @@ DownloadSendBar::DownloadSendBar(const QStringList &tooltips, QWidget *area)
             [] { return Theme::accent(); } },
         { DownloadItemAction::sendToImageToPdf, "doc.richtext", "发往图片转PDF",
             [] { return Painting::withOpacity(DownloadsLook::systemPurple(), 0.85); } },
-        // The PDF tools, shown for a selection of PDFs.
-        { DownloadItemAction::sendToPdfMerge, "doc.on.doc.fill", "PDF 合并",
-            [] { return Theme::accent(); } },
-        { DownloadItemAction::sendToPdfSplit, "scissors", "页面拆分与提取",
-            [] { return Painting::withOpacity(Qt::white, 0.18); } },
-        { DownloadItemAction::sendToPdfToImage, "photo.on.rectangle.angled", "PDF 转图片",
-            [] { return Painting::withOpacity(DownloadsLook::systemPurple(), 0.85); } },
-        { DownloadItemAction::sendToPdfWatermark, "lock.shield.fill", "水印与安全保护",
-            [] { return Painting::withOpacity(Qt::white, 0.18); } },
     };
-    const QStringList pdfTooltips { QStringLiteral("将选中的 PDF 发送到 PDF 合并"),
-        QStringLiteral("将选中的 PDF 发送到页面拆分与提取"),
-        QStringLiteral("将选中的 PDF 发送到 PDF 转图片"),
-        QStringLiteral("将选中的 PDF 发送到水印与安全保护") };
     for (int i = 0; i < int(std::size(sends)); ++i) {
         const Send &send = sends[i];
         PaintedButton *button = PaintedButton::forCapsule(
@@ -100,13 +87,12 @@ DownloadSendBar::DownloadSendBar(const QStringList &tooltips, QWidget *area)
                 return look;
             },
             this);
-        button->setToolTip(i < 3 ? tooltips.value(i) : pdfTooltips.value(i - 3));
+        button->setToolTip(tooltips.value(i));
         connect(button, &QAbstractButton::clicked, this,
             [this, action = send.action] { emit sendRequested(action); });
         row->addWidget(button);
         m_sends.append(button);
         m_actions.append(send.action);
-        button->setVisible(i < 3);
     }
     row->addWidget(barDivider(this));
     m_clear = new PaintedButton(
@@ -196,32 +182,6 @@ PaintedButton *DownloadSendBar::button(DownloadItemAction send) const
 {
     const qsizetype index = m_actions.indexOf(send);
     return index < 0 ? nullptr : m_sends.at(index);
-}
-
-void DownloadSendBar::setSends(const QList<DownloadItemAction> &sends)
-{
-    bool changed = false;
-    for (qsizetype i = 0; i < m_sends.size(); ++i) {
-        const bool shown = sends.contains(m_actions.at(i));
-        if (m_sends.at(i)->isHidden() == shown) {
-            m_sends.at(i)->setVisible(shown);
-            changed = true;
-        }
-    }
-    if (changed) {
-        adjustSize();
-        place();
-    }
-}
-
-QList<DownloadItemAction> DownloadSendBar::shownSends() const
-{
-    QList<DownloadItemAction> shown;
-    for (qsizetype i = 0; i < m_sends.size(); ++i) {
-        if (!m_sends.at(i)->isHidden())
-            shown.append(m_actions.at(i));
-    }
-    return shown;
 }
 
 bool DownloadSendBar::eventFilter(QObject *watched, QEvent *event)

@@ -9,10 +9,10 @@ class QGraphicsOpacityEffect;
 class QVariantAnimation;
 
 // The floating bar of a multi-selection on the downloads page (the list and grid's, and the
-// gallery's own): a black capsule at 85 % with its shadow, the count, the sends for what is
-// selected (the image tools' three by default, the PDF tools' for PDFs) and the clear button,
-// resting 20 points above the bottom of the area it floats over. It slides in from the bottom while
-// it fades in, and out the same way; a hidden bar keeps the count it showed.
+// gallery's own): a black capsule at 85 % with its shadow, the count, the image tools' three
+// sends and the clear button, resting 20 points above the bottom of the area it floats over. It
+// slides in from the bottom while it fades in, and out the same way; a hidden bar keeps the count
+// it showed.
 class DownloadSendBar final : public QWidget
 {
     Q_OBJECT
@@ -30,11 +30,8 @@ public:
     bool isShown() const;
     // Places the bar in its area (after the area's size changed).
     void place();
-    // The button of a send, shown or not; null for an action the bar has no button for.
+    // The button of a send; null for an action the bar has no button for.
     PaintedButton *button(DownloadItemAction send) const;
-    // Shows the buttons of these sends only, in the bar's own order.
-    void setSends(const QList<DownloadItemAction> &sends);
-    QList<DownloadItemAction> shownSends() const;
     PaintedButton *clearButton() const { return m_clear; }
 
 signals:

@@ -375,8 +375,6 @@ void DownloadsMainView::updateSelectionBar()
         const QList<DownloadItem> selected = m_viewModel.selectedDownloadFiles();
         m_selectionBar->setCountText(
             QStringLiteral("已选 ") + QString::number(selected.size()) + QStringLiteral(" 个文件"));
-        m_selectionBar->setSends(
-            DownloadItemActions::selectionSends(selected, m_viewModel.selectedDownloadURLs()));
     }
     m_selectionBar->setShown(show, isVisible());
 }

@@ -2,6 +2,7 @@
 
 #include "features/imagetools/AnnotationCanvasController.h"
 
+#include "core/Fonts.h"
 #include "core/Theme.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -102,7 +103,8 @@ AnnotationTextEditorPanel::AnnotationTextEditorPanel(
     m_size->setFont(mono);
     Painting::followThemeColor(m_size, [] { return Theme::textSecondary(); });
     m_hint = new QLabel(this);
-    m_hint->setFont(Painting::font(9.5));
+    // Its "↩" drawn as a text glyph in the hint's grey, not as a colour emoji.
+    m_hint->setFont(Fonts::withTextSymbols(Painting::font(9.5)));
     Painting::followThemeColor(m_hint, [] { return Theme::textTertiary(); });
     header->addWidget(dot, 0, Qt::AlignVCenter);
     header->addWidget(m_title);

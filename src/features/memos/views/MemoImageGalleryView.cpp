@@ -233,6 +233,7 @@ public:
     }
 
     void setCount(int count) { m_count->setText(MemoGalleryTexts::selectedCount(count)); }
+    QString countText() const { return m_count->text(); }
 
     MemoCapsuleButton *batch = nullptr;
     MemoCapsuleButton *stitch = nullptr;
@@ -643,18 +644,37 @@ int MemoImageGalleryView::widestHeaderWidth() const
     return HeaderStrip::oneRowWidth(m_chipsBox->sizeHint().width(), controls);
 }
 
-QList<QUrl> MemoImageGalleryView::shownURLs() const
+namespace {
+
+QList<QUrl> urlsOf(const QList<MemoImageItem> &items)
 {
     QList<QUrl> urls;
-    urls.reserve(m_shown.size());
-    for (const MemoImageItem &item : m_shown)
+    urls.reserve(items.size());
+    for (const MemoImageItem &item : items)
         urls.append(item.url);
     return urls;
+}
+
+} // namespace
+
+QList<QUrl> MemoImageGalleryView::shownURLs() const
+{
+    return urlsOf(m_shown);
+}
+
+QList<QUrl> MemoImageGalleryView::allURLs() const
+{
+    return urlsOf(m_images.items());
 }
 
 QString MemoImageGalleryView::countText() const
 {
     return m_count->text();
+}
+
+QString MemoImageGalleryView::selectionCountText() const
+{
+    return static_cast<SelectionBar *>(m_bar)->countText();
 }
 
 bool MemoImageGalleryView::isSelectionBarShown() const
@@ -707,11 +727,15 @@ void MemoImageGalleryView::selectionChanged(bool animated)
     m_selectAll->update();
     m_modeButton->updateGeometry();
     m_modeButton->update();
+    // What is counted is what is handed on: the selected images, also those the format filter
+    // or the search hides now.
+    const int count = m_selection.selectedCount() > 0 ? m_selection.handOffCount(allURLs()) : 0;
+    m_grid->setSelectedCount(count);
     m_grid->selectionChanged();
     const bool show = m_selection.selectedCount() > 0;
     // A bar on its way out keeps the count it showed.
     if (show)
-        static_cast<SelectionBar *>(m_bar)->setCount(m_selection.selectedCount());
+        static_cast<SelectionBar *>(m_bar)->setCount(count);
     const qreal target = show ? 1.0 : 0.0;
     if (show)
         m_bar->show();
@@ -765,15 +789,15 @@ void MemoImageGalleryView::handleCardAction(
         return;
     case Action::sendToBatch:
         m_state.sendFilesToBatchStudio(
-            m_selection.cardHandOffURLs(item.url, cardSelected, shownURLs()));
+            m_selection.cardHandOffURLs(item.url, cardSelected, allURLs()));
         return;
     case Action::sendToImageToPdf:
         m_state.sendFilesToImageToPdf(
-            m_selection.cardHandOffURLs(item.url, cardSelected, shownURLs()));
+            m_selection.cardHandOffURLs(item.url, cardSelected, allURLs()));
         return;
     case Action::sendToStitch:
         m_state.sendFilesToStitchStudio(
-            m_selection.cardHandOffURLs(item.url, cardSelected, shownURLs()));
+            m_selection.cardHandOffURLs(item.url, cardSelected, allURLs()));
         finishStitchHandOff();
         return;
     case Action::edit:
@@ -821,18 +845,18 @@ void MemoImageGalleryView::finishStitchHandOff()
 
 void MemoImageGalleryView::sendSelectedToBatch()
 {
-    m_state.sendFilesToBatchStudio(m_selection.selectedVisibleURLs(shownURLs()));
+    m_state.sendFilesToBatchStudio(m_selection.handOffURLs(allURLs()));
 }
 
 void MemoImageGalleryView::sendSelectedToStitch()
 {
-    m_state.sendFilesToStitchStudio(m_selection.selectedVisibleURLs(shownURLs()));
+    m_state.sendFilesToStitchStudio(m_selection.handOffURLs(allURLs()));
     finishStitchHandOff();
 }
 
 void MemoImageGalleryView::sendSelectedToImageToPdf()
 {
-    m_state.sendFilesToImageToPdf(m_selection.selectedVisibleURLs(shownURLs()));
+    m_state.sendFilesToImageToPdf(m_selection.handOffURLs(allURLs()));
 }
 
 void MemoImageGalleryView::resetGalleryFilters()

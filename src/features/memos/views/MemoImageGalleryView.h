@@ -45,6 +45,8 @@ public:
     // The images shown now (the filtered list), in grid order.
     const QList<MemoImageItem> &shownItems() const { return m_shown; }
     QList<QUrl> shownURLs() const;
+    // Every image of the listing, whatever the format filter and the search hide.
+    QList<QUrl> allURLs() const;
 
     // The operations behind the controls.
     void handleCardAction(
@@ -75,6 +77,7 @@ public:
     QWidget *selectionBar() const { return m_bar; }
     QWidget *emptyState() const { return m_empty; }
     QString countText() const;
+    QString selectionCountText() const; // "已选 3 张"
     bool isSelectionBarShown() const;
     bool isEmptyStateShown() const;
 

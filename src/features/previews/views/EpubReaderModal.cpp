@@ -744,6 +744,12 @@ void EpubReaderModal::refreshChapterPane()
     const EpubReaderTheme theme = m_session->theme();
     // The web view is made (and QtWebEngine loaded) only when there is a chapter to show.
     if (shown && book && !m_chapterView && !m_chapterModuleMissing) {
+        // The page draws through OpenGL, so Qt makes the window's native window again, for a
+        // surface of that kind, when the page's widget joins it. A window the window manager
+        // placed (or the person moved) has a place Qt never asked for, and the new native window
+        // would be placed afresh (centred on the screen): its place is made the one Qt asks for.
+        if (QWidget *shownWindow = window(); shownWindow->isVisible())
+            shownWindow->move(shownWindow->pos());
         m_chapterView = EpubChapterModule::createView(m_pane);
         m_chapterModuleMissing = !m_chapterView;
         if (m_chapterView) {

@@ -10,6 +10,7 @@
 #include "core/Theme.h"
 #include "core/ui/CloseButton.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/DatePickerField.h"
 #include "core/ui/DetailDrawerParts.h"
 #include "core/ui/DetailModeSwitchPicker.h"
 #include "core/ui/FlowLayout.h"
@@ -125,7 +126,7 @@ QDateTimeEdit *dateTimeField(QWidget *parent)
 {
     auto *field = new QDateTimeEdit(parent);
     field->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-    field->setCalendarPopup(true);
+    giveChineseCalendarPopup(field);
     field->setFont(Painting::font(12));
     return field;
 }

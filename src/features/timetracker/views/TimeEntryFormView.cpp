@@ -4,6 +4,7 @@
 #include "features/timetracker/views/TimeTrackerWidgets.h"
 
 #include "core/Theme.h"
+#include "core/ui/DatePickerField.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -55,7 +56,7 @@ QDateTimeEdit *dateTimeField()
 {
     auto *field = new QDateTimeEdit;
     field->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-    field->setCalendarPopup(true);
+    giveChineseCalendarPopup(field);
     field->setFont(Painting::font(12));
     return field;
 }

@@ -13,6 +13,7 @@
 #include "features/downloads/views/DownloadImageGalleryView.h"
 #include "features/downloads/views/DownloadItemRow.h"
 #include "features/downloads/views/DownloadListView.h"
+#include "features/downloads/views/DownloadSendBar.h"
 #include "features/downloads/views/DownloadToolbarView.h"
 #include "features/downloads/views/FileGridCard.h"
 #include "features/downloads/views/ImageGalleryCard.h"
@@ -23,6 +24,7 @@
 #include "core/ui/CloseButton.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/PaintedButton.h"
+#include "core/ui/PopupLook.h"
 #include "state/KeloState.h"
 #include "support/Screenshots.h"
 #include "support/Waiting.h"
@@ -233,6 +235,32 @@ TEST_F(DownloadsPage, ToolbarCaptionsTooltipsAndTheirChanges)
     folderMenu->close();
 }
 
+// The folder chip at the toolbar's right end: its menu opens under it and lies inside the
+// window, its longest entry whole, at the window's usual width and at its narrowest.
+TEST_F(DownloadsPage, TheFolderChipsMenuLiesInsideTheWindow)
+{
+    for (const int width : { 1000, 760 }) {
+        SCOPED_TRACE(width);
+        auto page = shownPage(QSize(width, 700));
+        PaintedButton *chip = page->toolbar()->folderMenu();
+        QMenu *menu = chip->openMenu();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QRect card = PopupLook::cardRect(menu, menu->geometry());
+        const QRect window(page->mapToGlobal(QPoint(0, 0)), page->size());
+        EXPECT_GE(card.left(), window.left());
+        EXPECT_LE(card.right(), window.right());
+        EXPECT_GE(card.top(), chip->mapToGlobal(QPoint(0, chip->height())).y());
+        int widest = 0;
+        for (QAction *action : menu->actions())
+            widest = std::max(widest, menu->actionGeometry(action).width());
+        EXPECT_GE(widest,
+            QFontMetrics(menu->font())
+                .horizontalAdvance(QStringLiteral("在文件管理器中打开当前目录")));
+        menu->close();
+        TestSupport::settle();
+    }
+}
+
 TEST_F(DownloadsPage, RefreshTurnsWhileLoadingAndRestsUpright)
 {
     auto page = shownPage();
@@ -328,14 +356,25 @@ TEST_F(DownloadsPage, SelectionBarOnlyOutsideTheGalleryWithASelection)
     EXPECT_EQ(page->selectionCountText(), QStringLiteral("已选 3 个文件"));
     EXPECT_EQ(page->sendButton(DownloadItemAction::sendToStitch)->toolTip(),
         QStringLiteral("将选中的图片发送到多图拼接工坊（自动过滤不支持的文件格式）"));
-    // Images among them: the image tools; no PDF among them: no PDF tool.
-    EXPECT_FALSE(page->sendButton(DownloadItemAction::sendToStitch)->isHidden());
-    EXPECT_TRUE(page->sendButton(DownloadItemAction::sendToPdfMerge)->isHidden());
-    // A text file alone: nothing to hand off.
+    // The image tools' three, whatever is selected (a text file alone too), and no more.
+    const auto sends = [&page] {
+        auto *bar = page->findChild<DownloadSendBar *>();
+        QList<const QWidget *> shown;
+        for (const PaintedButton *button : bar->findChildren<PaintedButton *>()) {
+            if (!button->isHidden() && !button->testAttribute(Qt::WA_TransparentForMouseEvents)
+                && button != bar->clearButton())
+                shown.append(button);
+        }
+        return shown;
+    };
+    const QList<const QWidget *> images { page->sendButton(DownloadItemAction::sendToBatch),
+        page->sendButton(DownloadItemAction::sendToStitch),
+        page->sendButton(DownloadItemAction::sendToImageToPdf) };
+    EXPECT_EQ(sends(), images);
     vm().toggleMultiSelect(item(QStringLiteral("a.png")).url);
     vm().toggleMultiSelect(item(QStringLiteral("b.png")).url);
     TestSupport::settle();
-    EXPECT_TRUE(page->sendButton(DownloadItemAction::sendToStitch)->isHidden());
+    EXPECT_EQ(sends(), images);
     vm().toggleMultiSelect(item(QStringLiteral("a.png")).url);
     vm().toggleMultiSelect(item(QStringLiteral("b.png")).url);
     TestSupport::settle();
@@ -388,6 +427,67 @@ TEST_F(DownloadsPage, TheSelectionBarSendsWhatItCountsWhateverTheSearchHides)
     EXPECT_EQ(queued, (QStringList { "a.png", "b.png" })) << "the listing's order, newest first";
     for (const char *name : { "a.png", "b.png" })
         QFile::remove(kRoot + QLatin1Char('/') + QString::fromLatin1(name));
+}
+
+// The gallery's bar and a selected card hand over every selected image, also one the format
+// filter and the search hide now, in the folder's order, and the bar counts what they hand over.
+TEST_F(DownloadsPage, TheGallerySendsEverySelectedImageWhateverTheFilterHides)
+{
+    listings->folders[kRoot].append(entry(kRoot, QStringLiteral("c.jpg"), false, 512, 70));
+    const QStringList names { "a.png", "b.png", "c.jpg" };
+    for (const QString &name : names) {
+        QImage picture(12, 8, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        ASSERT_TRUE(picture.save(kRoot + QLatin1Char('/') + name));
+    }
+    KeloState withTools({ downloadsOver(listings), ImageToolsFeature::model() });
+    DownloadsViewModel &downloads = withTools.viewModel<DownloadsViewModel>();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !downloads.isBusy(); }));
+    downloads.setDownloadViewMode(DownloadViewMode::imageGallery);
+    DownloadsMainView page(withTools);
+    page.resize(1000, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto *gallery = qobject_cast<DownloadImageGalleryView *>(page.modeView());
+    ASSERT_TRUE(gallery);
+    const auto image = [&](const QString &name) {
+        for (const DownloadItem &each : downloads.downloadFiles()) {
+            if (each.name == name)
+                return each;
+        }
+        return DownloadItem();
+    };
+    gallery->toggleFromCard(image(QStringLiteral("a.png")), false);
+    gallery->toggleFromCard(image(QStringLiteral("c.jpg")), false);
+    downloads.setDownloadGalleryImageFilter(QStringLiteral("JPG"));
+    TestSupport::settle();
+    ASSERT_EQ(downloads.galleryImageFiles().size(), 1);
+    EXPECT_EQ(gallery->barCountText(), QStringLiteral("已选 2 张"));
+    QStringList inOrder;
+    for (const DownloadItem &each : downloads.allGalleryImageFiles()) {
+        if (each.name != QLatin1String("b.png"))
+            inOrder.append(each.name);
+    }
+    ImageToolsViewModel &images = withTools.viewModel<ImageToolsViewModel>();
+    const auto queued = [&] {
+        QStringList queuedNames;
+        for (const ImageBatchItem &queuedItem : images.batchItems())
+            queuedNames.append(queuedItem.originalName);
+        return queuedNames;
+    };
+
+    gallery->sendFromBar(DownloadItemAction::sendToBatch);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return images.batchItems().size() == 2; }));
+    EXPECT_EQ(queued(), inOrder);
+    // The search hides the other one too; the shown card, selected, takes both as well.
+    images.setBatchItems({});
+    downloads.setDownloadSearchText(QStringLiteral("c"));
+    TestSupport::settle();
+    gallery->perform(DownloadItemAction::sendToBatch, image(QStringLiteral("c.jpg")), true);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return images.batchItems().size() == 2; }));
+    EXPECT_EQ(queued(), inOrder);
+    for (const QString &name : names)
+        QFile::remove(kRoot + QLatin1Char('/') + name);
 }
 
 TEST_F(DownloadsPage, PagePreviewsLieInTheirOrderAndCloseThemselves)

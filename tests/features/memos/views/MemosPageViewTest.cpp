@@ -4,6 +4,7 @@
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/ThemePalette.h"
+#include "features/imagetools/ImageToolsViewModel.h"
 #include "features/memos/MemoDemoHistory.h"
 #include "features/memos/MemoImageListing.h"
 #include "features/memos/MemoTestHelpers.h"
@@ -483,12 +484,26 @@ TEST_F(MemosPageViewTest, GalleryFiltersSelectsAndHandsOn)
             "大图全屏预览", "查看关联笔记", "在文件管理器中显示", "复制图片", "保存到下载" }));
     delete menu;
 
-    // Stitching hands on and ends the mode.
+    // The format filter hides the three; the JPEG shown is selected too. The bar counts all four
+    // and stitching hands all four on, then ends the mode.
+    click(gallery->formatChip(QStringLiteral("JPG")));
+    settle();
+    ASSERT_EQ(gallery->shownItems().size(), 1);
+    MemoImageGalleryCard *photo = gallery->grid()->cardFor(gallery->shownItems().first().id);
+    ASSERT_NE(photo, nullptr);
+    click(photo, Qt::NoModifier, photo->squareRect().center().toPoint());
+    EXPECT_EQ(gallery->selectionCountText(), QStringLiteral("已选 4 张"));
+    auto &imageTools = state.viewModel<ImageToolsViewModel>();
+    imageTools.clearStitchItems();
     gallery->sendSelectedToStitch();
     EXPECT_FALSE(gallery->selection().isSelectionMode());
     EXPECT_EQ(gallery->selection().selectedCount(), 0);
     // The hand-off reports once the stitch list has read the images.
     EXPECT_TRUE(TestSupport::waitFor([&] { return !state.toastMessage().isEmpty(); }));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return imageTools.stitchItems().size() == 4; }))
+        << imageTools.stitchItems().size();
+    click(gallery->formatChip(QStringLiteral("ALL")));
+    settle();
     TestSupport::waitFor([&] { return !gallery->isSelectionBarShown(); });
     EXPECT_FALSE(gallery->isSelectionBarShown());
 

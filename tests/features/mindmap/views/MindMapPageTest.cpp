@@ -542,9 +542,10 @@ TEST_F(MindMapPageTest, TheOverlaysKeepInsideTheCanvasAndApart)
     }
 }
 
-// A branch's second child in the middle of the canvas: its bar leaves the child above it
-// uncovered. The same child at the canvas's right edge: its bar stays inside.
-TEST_F(MindMapPageTest, TheActionBarLeavesTheNodeAboveUncoveredAndKeepsInsideTheCanvas)
+// A branch's second child in the middle of the canvas: its bar is centred over it, 26 points
+// above its top edge, though it covers the child above there. The same child at the canvas's
+// right edge: its bar is moved inside, and no higher or lower.
+TEST_F(MindMapPageTest, TheActionBarSitsAboveItsNodeWhateverItCoversAndKeepsInsideTheCanvas)
 {
     const MindMapNode &branch = branchWithChildren();
     ASSERT_GE(branch.children.size(), 2u);
@@ -560,15 +561,18 @@ TEST_F(MindMapPageTest, TheActionBarLeavesTheNodeAboveUncoveredAndKeepsInsideThe
     panBy(shown.center() - canvas()->scene().transform().mapRect(nodeAt(child).frame).center());
     std::optional<MindMapPainter::ActionBar> bar = canvas()->scene().actionBar();
     ASSERT_TRUE(bar);
-    EXPECT_FALSE(bar->bounds.intersects(nodeAt(above).frame));
-    EXPECT_FALSE(bar->bounds.intersects(nodeAt(child).frame));
+    const QRectF frame = nodeAt(child).frame;
+    EXPECT_DOUBLE_EQ(bar->bounds.center().x(), frame.center().x());
+    EXPECT_DOUBLE_EQ(bar->bounds.center().y(), frame.top() - 26);
+    EXPECT_TRUE(bar->bounds.intersects(nodeAt(above).frame)) << "the bubble above stays covered";
+    EXPECT_FALSE(bar->bounds.intersects(frame));
 
-    const QRectF frame = canvas()->scene().transform().mapRect(nodeAt(child).frame);
-    panBy(QPointF(shown.right() - 4 - frame.right(), 0));
+    panBy(QPointF(shown.right() - 4 - canvas()->scene().transform().mapRect(frame).right(), 0));
     const MindMapCanvasScene scene = canvas()->scene();
     bar = scene.actionBar();
     ASSERT_TRUE(bar);
     EXPECT_TRUE(shown.contains(scene.transform().mapRect(bar->bounds)));
+    EXPECT_DOUBLE_EQ(bar->bounds.center().y(), nodeAt(child).frame.top() - 26);
 }
 
 TEST_F(MindMapPageTest, TheImportSheetMakesTheSampleIntoThreeBranchesOfTwo)

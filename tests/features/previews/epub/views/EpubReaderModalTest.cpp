@@ -11,8 +11,10 @@
 #include "features/previews/epub/EpubBooks.h"
 #include "support/Screenshots.h"
 #include "support/Waiting.h"
+#include "support/WindowManagerDisplay.h"
 
 #include <QLabel>
+#include <QProcess>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,6 +146,71 @@ TEST_F(EpubReaderModalTest, ADamagedFileShowsTheErrorAndClosesByTheBackdrop)
     TestSupport::saveScreenshot(&host, "epub-reader-error");
     QTest::mouseClick(modal->frame(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(previews.isEpubPreviewModalOpen());
+}
+
+// A window on a desktop, as a person has it: opening a book (its chapter drawn by the web view)
+// leaves the window where it was.
+TEST(EpubReaderOnADesktop, OpeningABookLeavesTheWindowWhereItIs)
+{
+    if (!TestSupport::WindowManagerDisplay::isInside())
+        GTEST_SKIP() << "runs on the display of EpubReaderUnderAWindowManager";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("山海经.epub"));
+    ASSERT_TRUE(writeZip(path, sampleBookEntries()));
+    KeloState state { QList<FeatureModel> { PreviewsFeature::model() } };
+    // Frameless, as the main window is: it draws its own title bar.
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.resize(1200, 780);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(TestSupport::settle());
+    // Moved by the person (through the window manager, not by Qt) to the screen's corner.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                  { QStringLiteral("windowmove"), QString::number(window.winId()),
+                      QStringLiteral("0"), QStringLiteral("0") }),
+        0);
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        return TestSupport::Desktop::windowOrigin(&window, &x, &y) && x == 0 && y == 0;
+    })) << x
+        << "," << y;
+    ASSERT_TRUE(TestSupport::settle());
+
+    state.openPreview(PreviewKind::epub, path);
+    auto *modal = new EpubReaderModal(state, &window);
+    modal->setGeometry(window.rect());
+    modal->show();
+    ASSERT_TRUE(TestSupport::waitFor([modal] { return !modal->session().isLoading(); }));
+    modal->refresh();
+    ASSERT_TRUE(modal->chapterView()) << "the chapter module (libkelo-epub.so) did not load";
+    ASSERT_TRUE(TestSupport::waitForEvents(
+        [modal] { return modal->chapterView()->isLoaded() && modal->isChapterSettled(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(TestSupport::settle());
+    int nowX = 0;
+    int nowY = 0;
+    ASSERT_TRUE(TestSupport::Desktop::windowOrigin(&window, &nowX, &nowY));
+    EXPECT_EQ(QPoint(nowX, nowY), QPoint(x, y));
+    EXPECT_EQ(window.size(), QSize(1200, 780));
+}
+
+TEST(EpubReaderUnderAWindowManager, OpeningABookLeavesTheWindowWhereItIsUnderOpenbox)
+{
+    if (TestSupport::WindowManagerDisplay::isInside())
+        GTEST_SKIP();
+    TestSupport::WindowManagerDisplay display(TestSupport::WindowManagerDisplay::Manager::openbox);
+    ASSERT_TRUE(display.isRunning()) << display.problem().toStdString();
+    EXPECT_TRUE(display.runTests(__FILE__, QStringLiteral("EpubReaderOnADesktop.*")));
+}
+
+TEST(EpubReaderUnderAWindowManager, OpeningABookLeavesTheWindowWhereItIsUnderMetacity)
+{
+    if (TestSupport::WindowManagerDisplay::isInside())
+        GTEST_SKIP();
+    TestSupport::WindowManagerDisplay display(TestSupport::WindowManagerDisplay::Manager::metacity);
+    ASSERT_TRUE(display.isRunning()) << display.problem().toStdString();
+    EXPECT_TRUE(display.runTests(__FILE__, QStringLiteral("EpubReaderOnADesktop.*")));
 }
 
 } // namespace
