@@ -2,8 +2,9 @@
 // (StoredDiagrams.h): the wall time from making the page until its list is read (on a worker),
 // applied, the first document open and the page painted, and how far the process's memory peaks
 // above what it held before. Each page with 10,000 documents is held to 1.5x the time with 10 and
-// at most 30 MiB more; the figures are printed under the table. The list reads only what its rows
-// show, so the documents are not decoded to be listed.
+// at most 30 MiB more; the figures are printed under the table. The list reads the columns the
+// documents' store lists and keeps what its rows show, so the documents are not decoded to be
+// listed.
 // Two ways of opening, each in processes of this program over a home of 10 and one of 10,000
 // documents, taken in turn (10, 10,000, 10, ...) so that the machine's drift on a shared host
 // falls on both alike: warm, fifteen openings in one process after an untimed one (fonts, symbols

@@ -3,6 +3,9 @@
 #include "core/SqlStatement.h"
 #include "platform/Log.h"
 
+#include <cctype>
+#include <vector>
+
 qsizetype DocumentTable::countRows(DatabaseManager &database, const char *table) const
 {
     const QByteArray sql = QByteArray("SELECT COUNT(*) FROM ") + table + ";";
@@ -66,4 +69,163 @@ QString DocumentTable::sharedText(std::string_view stored, const QStringList &kn
             return text;
     }
     return QString::fromUtf8(stored.data(), qsizetype(stored.size()));
+}
+
+namespace {
+
+// A JSON text read from its beginning: each function takes one piece of the grammar (RFC 8259)
+// at the position and says whether it was there.
+class JsonScan final
+{
+public:
+    explicit JsonScan(std::string_view text)
+        : m_text(text)
+    { }
+
+    bool atEnd() const { return m_at == m_text.size(); }
+    char next() const { return atEnd() ? '\0' : m_text[m_at]; }
+    bool take(char c)
+    {
+        if (next() != c || atEnd())
+            return false;
+        ++m_at;
+        return true;
+    }
+    void skipBlanks()
+    {
+        while (!atEnd() && (next() == ' ' || next() == '\t' || next() == '\n' || next() == '\r'))
+            ++m_at;
+    }
+    bool word(std::string_view word)
+    {
+        if (m_text.substr(m_at, word.size()) != word)
+            return false;
+        m_at += word.size();
+        return true;
+    }
+    bool string()
+    {
+        if (!take('"'))
+            return false;
+        while (!atEnd()) {
+            const auto c = static_cast<unsigned char>(m_text[m_at++]);
+            if (c == '"')
+                return true;
+            if (c < 0x20)
+                return false;
+            if (c != '\\')
+                continue;
+            const char escaped = next();
+            if (!take(escaped))
+                return false;
+            if (escaped == 'u') {
+                for (int i = 0; i < 4; ++i) {
+                    if (!std::isxdigit(static_cast<unsigned char>(next())) || !take(next()))
+                        return false;
+                }
+            } else if (std::string_view("\"\\/bfnrt").find(escaped) == std::string_view::npos) {
+                return false;
+            }
+        }
+        return false;
+    }
+    bool number()
+    {
+        take('-');
+        if (!take('0') && !digits())
+            return false;
+        if (take('.') && !digits())
+            return false;
+        if (take('e') || take('E')) {
+            if (!take('+'))
+                take('-');
+            if (!digits())
+                return false;
+        }
+        return true;
+    }
+    // A value that holds no other: a string, number or literal.
+    bool scalar()
+    {
+        switch (next()) {
+        case '"':
+            return string();
+        case 't':
+            return word("true");
+        case 'f':
+            return word("false");
+        case 'n':
+            return word("null");
+        default:
+            return number();
+        }
+    }
+
+private:
+    bool digits()
+    {
+        const std::size_t start = m_at;
+        while (!atEnd() && std::isdigit(static_cast<unsigned char>(next())))
+            ++m_at;
+        return m_at > start;
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+} // namespace
+
+qsizetype DocumentTable::storedListLength(std::string_view json)
+{
+    JsonScan scan(json);
+    scan.skipBlanks();
+    if (!scan.take('['))
+        return 0;
+    // What each array and object open around the read position ends with (the outer array not
+    // among them): a deeply nested text needs no deeper call stack.
+    std::vector<char> open;
+    enum class Next { itemOrEnd, item, commaOrEnd };
+    Next next = Next::itemOrEnd;
+    qsizetype entries = 0;
+    while (true) {
+        scan.skipBlanks();
+        if (next != Next::item && scan.take(open.empty() ? ']' : open.back())) {
+            if (open.empty())
+                break;
+            open.pop_back();
+            next = Next::commaOrEnd;
+            continue;
+        }
+        if (next == Next::commaOrEnd) {
+            if (!scan.take(','))
+                return 0;
+            next = Next::item;
+            continue;
+        }
+        // A member of an object has its name and a colon before its value.
+        if (!open.empty() && open.back() == '}') {
+            if (!scan.string())
+                return 0;
+            scan.skipBlanks();
+            if (!scan.take(':'))
+                return 0;
+            scan.skipBlanks();
+        }
+        if (open.empty())
+            ++entries;
+        if (scan.take('[')) {
+            open.push_back(']');
+            next = Next::itemOrEnd;
+        } else if (scan.take('{')) {
+            open.push_back('}');
+            next = Next::itemOrEnd;
+        } else if (scan.scalar()) {
+            next = Next::commaOrEnd;
+        } else {
+            return 0;
+        }
+    }
+    scan.skipBlanks();
+    return scan.atEnd() ? entries : 0;
 }
