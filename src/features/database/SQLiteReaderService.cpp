@@ -418,7 +418,6 @@ DatabaseRead<QList<TableColumn>> fetchColumns(
         if (sqlite3_column_type(row, 4) != SQLITE_NULL)
             column.defaultValue = columnText(row, 4);
         column.isPrimaryKey = sqlite3_column_int64(row, 5) != 0;
-        column.isGenerated = hidden == 2 || hidden == 3;
         columns.append(column);
     }
     if (result != SQLITE_DONE)

@@ -237,10 +237,10 @@ TEST_F(SQLiteReaderServiceTest, GeneratedColumnsAreListedAndVirtualTablesKeepThe
                        "CREATE VIRTUAL TABLE notes USING fts5(title, body);\n")));
     const QList<TableColumn> columns = Reader::fetchColumns(file, QStringLiteral("g")).value;
     const QList<TableColumn> expected {
-        { 0, QStringLiteral("a"), QStringLiteral("INTEGER"), false, std::nullopt, true, false },
-        { 1, QStringLiteral("b"), QStringLiteral("TEXT"), false, std::nullopt, false, false },
-        { 2, QStringLiteral("twice"), QStringLiteral("INTEGER"), false, std::nullopt, false, true },
-        { 3, QStringLiteral("upper_b"), QStringLiteral("TEXT"), false, std::nullopt, false, true },
+        { 0, QStringLiteral("a"), QStringLiteral("INTEGER"), false, std::nullopt, true },
+        { 1, QStringLiteral("b"), QStringLiteral("TEXT"), false, std::nullopt, false },
+        { 2, QStringLiteral("twice"), QStringLiteral("INTEGER"), false, std::nullopt, false },
+        { 3, QStringLiteral("upper_b"), QStringLiteral("TEXT"), false, std::nullopt, false },
     };
     EXPECT_EQ(columns, expected);
     // The columns are those the rows carry.
