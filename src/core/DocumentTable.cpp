@@ -74,31 +74,32 @@ QString DocumentTable::sharedText(std::string_view stored, const QStringList &kn
 namespace {
 
 // A JSON text read from its beginning: each function takes one piece of the grammar (RFC 8259)
-// at the position and says whether it was there.
+// at the position and says whether it was there. Lists of thousands of documents are counted
+// this way on each listing, so the loops run over the bytes themselves.
 class JsonScan final
 {
 public:
     explicit JsonScan(std::string_view text)
-        : m_text(text)
+        : m_at(text.data())
+        , m_end(text.data() + text.size())
     { }
 
-    bool atEnd() const { return m_at == m_text.size(); }
-    char next() const { return atEnd() ? '\0' : m_text[m_at]; }
+    bool atEnd() const { return m_at == m_end; }
     bool take(char c)
     {
-        if (next() != c || atEnd())
+        if (m_at == m_end || *m_at != c)
             return false;
         ++m_at;
         return true;
     }
     void skipBlanks()
     {
-        while (!atEnd() && (next() == ' ' || next() == '\t' || next() == '\n' || next() == '\r'))
+        while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\t' || *m_at == '\r'))
             ++m_at;
     }
     bool word(std::string_view word)
     {
-        if (m_text.substr(m_at, word.size()) != word)
+        if (std::size_t(m_end - m_at) < word.size() || std::string_view(m_at, word.size()) != word)
             return false;
         m_at += word.size();
         return true;
@@ -107,20 +108,20 @@ public:
     {
         if (!take('"'))
             return false;
-        while (!atEnd()) {
-            const auto c = static_cast<unsigned char>(m_text[m_at++]);
+        while (m_at != m_end) {
+            const auto c = static_cast<unsigned char>(*m_at++);
             if (c == '"')
                 return true;
             if (c < 0x20)
                 return false;
             if (c != '\\')
                 continue;
-            const char escaped = next();
-            if (!take(escaped))
+            if (m_at == m_end)
                 return false;
+            const char escaped = *m_at++;
             if (escaped == 'u') {
                 for (int i = 0; i < 4; ++i) {
-                    if (!std::isxdigit(static_cast<unsigned char>(next())) || !take(next()))
+                    if (m_at == m_end || !std::isxdigit(static_cast<unsigned char>(*m_at++)))
                         return false;
                 }
             } else if (std::string_view("\"\\/bfnrt").find(escaped) == std::string_view::npos) {
@@ -147,7 +148,7 @@ public:
     // A value that holds no other: a string, number or literal.
     bool scalar()
     {
-        switch (next()) {
+        switch (m_at == m_end ? '\0' : *m_at) {
         case '"':
             return string();
         case 't':
@@ -164,14 +165,14 @@ public:
 private:
     bool digits()
     {
-        const std::size_t start = m_at;
-        while (!atEnd() && std::isdigit(static_cast<unsigned char>(next())))
+        const char *start = m_at;
+        while (m_at != m_end && *m_at >= '0' && *m_at <= '9')
             ++m_at;
-        return m_at > start;
+        return m_at != start;
     }
 
-    std::string_view m_text;
-    std::size_t m_at = 0;
+    const char *m_at;
+    const char *m_end;
 };
 
 } // namespace
