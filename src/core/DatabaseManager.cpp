@@ -306,9 +306,19 @@ void DatabaseManager::createTables()
     }
     migrateMemosSourceUrl();
     migrateTimeEntriesNotes();
+    // The indexes first: those of the versions that kept counts in columns name them.
+    removeRetiredListIndexes();
     removeRetiredListCounts();
-    // After the removal: it drops the indexes that named the columns it takes out.
-    setUp(DatabaseSchema::listIndexes().constData());
+}
+
+void DatabaseManager::removeRetiredListIndexes()
+{
+    QByteArray removal;
+    for (const char *index : DatabaseSchema::kRetiredListIndexes) {
+        if (hasIndex(index))
+            removal += QByteArray("DROP INDEX IF EXISTS ") + index + ";\n";
+    }
+    removeInOneTransaction(removal);
 }
 
 void DatabaseManager::removeRetiredListCounts()
@@ -318,9 +328,14 @@ void DatabaseManager::removeRetiredListCounts()
         if (hasColumn(retired.tableInfo, retired.column))
             removal += QByteArray(retired.removal) + '\n';
     }
-    if (removal.isEmpty())
+    removeInOneTransaction(removal);
+}
+
+void DatabaseManager::removeInOneTransaction(const QByteArray &statements)
+{
+    if (statements.isEmpty())
         return;
-    const QByteArray inOneTransaction = "BEGIN IMMEDIATE;\n" + removal + "COMMIT;";
+    const QByteArray inOneTransaction = "BEGIN IMMEDIATE;\n" + statements + "COMMIT;";
     setUp(inOneTransaction.constData());
     rollBackUnfinished();
 }
@@ -360,6 +375,20 @@ bool DatabaseManager::hasColumn(const char *tableInfo, const char *column)
             const std::optional<QString> name = info.optionalText(1);
             found = name && *name == wanted;
         }
+    });
+    return found;
+}
+
+bool DatabaseManager::hasIndex(const char *name)
+{
+    if (!m_opening || hasProblem())
+        return false;
+    bool found = false;
+    onQueue(dbQueue, [&] {
+        SqlStatement index(
+            m_opening, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?;");
+        index.bind(1, name);
+        found = index.step();
     });
     return found;
 }

@@ -103,9 +103,14 @@ private:
     void migrateTimeEntriesNotes();
     void migrateMemosSourceUrl();
     void addColumnIfMissing(const char *tableInfo, const char *column, const char *addColumn);
+    void removeRetiredListIndexes();
     void removeRetiredListCounts();
+    // Runs the statements in one transaction: all of them or, when one fails, none.
+    void removeInOneTransaction(const QByteArray &statements);
     // Whether the table-information statement lists the column; false when it does not read.
     bool hasColumn(const char *tableInfo, const char *column);
+    // Whether the database holds an index of that name.
+    bool hasIndex(const char *name);
     // Ends a transaction that a set-up statement stopped part-way, so it leaves nothing behind.
     void rollBackUnfinished();
 

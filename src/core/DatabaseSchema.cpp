@@ -224,19 +224,4 @@ const QStringList &texts()
     return all;
 }
 
-const QByteArray &listIndexes()
-{
-    static const QByteArray all
-        = QByteArray("CREATE INDEX IF NOT EXISTS idx_mindmaps_list ON mindmap_documents(updated_at "
-                     "DESC, id, title, theme_id, node_count);\n"
-                     "CREATE INDEX IF NOT EXISTS idx_flowcharts_list ON flowchart_documents("
-                     "updated_at DESC, id, title, theme_id, ")
-        + kFlowchartNodeCount + ", " + kFlowchartEdgeCount
-        + ");\n"
-          "CREATE INDEX IF NOT EXISTS idx_uidesign_list ON ui_design_documents(updated_at DESC, "
-          "id, title, "
-        + kUiDesignElementCount + ");";
-    return all;
-}
-
 } // namespace DatabaseSchema

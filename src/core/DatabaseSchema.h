@@ -2,13 +2,12 @@
 
 #include "schema/StoredSchema.h"
 
-#include <QByteArray>
 #include <QStringList>
 
 // The schema of kelo.sqlite: fifteen texts that run in order at every start (every statement
-// "IF NOT EXISTS", so a second run changes nothing), column migrations for databases made by
-// earlier versions (columns added; the list counts some kept as columns taken out), then the
-// indexes of the document lists. The database browser shows the stored CREATE texts to the user,
+// "IF NOT EXISTS", so a second run changes nothing), then the migrations of databases made by
+// earlier versions: columns added, and what some kept for the document lists (indexes, count
+// columns) taken out. The database browser shows the stored CREATE texts to the user,
 // so their exact layout (four-space indents, one line per column) is part of the file format.
 namespace DatabaseSchema {
 
@@ -22,23 +21,16 @@ using StoredSchema::kMemosTable;
 inline constexpr ColumnMigration kTimeEntriesNotes { "PRAGMA table_info(time_entries);", "notes",
     "ALTER TABLE time_entries ADD COLUMN notes TEXT DEFAULT '';" };
 
-// The counts the lists of flowcharts and UI designs show, taken from the stored JSON lists (a
-// text that is no JSON list counts 0). listIndexes() holds them, so a listing that selects them as
-// written here finds every value it shows in the index and never reaches the documents' rows.
-inline constexpr char kFlowchartNodeCount[]
-    = "CASE WHEN json_valid(nodes_json) THEN json_array_length(nodes_json) ELSE 0 END";
-inline constexpr char kFlowchartEdgeCount[]
-    = "CASE WHEN json_valid(edges_json) THEN json_array_length(edges_json) ELSE 0 END";
-inline constexpr char kUiDesignElementCount[]
-    = "CASE WHEN json_valid(elements_json) THEN json_array_length(elements_json) ELSE 0 END";
-
-// The indexes the three document lists read alone, in their order (updated_at DESC, id): every
-// value a list row shows. Run after the texts and the migrations.
-const QByteArray &listIndexes();
+// The indexes that earlier versions made for the lists of mind maps, flowcharts and UI designs,
+// beside the schema's own (two of them over expressions of the stored JSON, which a connection
+// that does not trust a file's schema refuses to read). Those stored are taken out at start, in
+// one transaction; the lists read the documents' columns.
+inline constexpr const char *kRetiredListIndexes[]
+    = { "idx_mindmaps_list", "idx_flowcharts_list", "idx_uidesign_list" };
 
 // Columns that databases of earlier versions keep beside the diagrams' documents, with the
-// statements that take one out (first the list index that names it). Every one stored is taken
-// out in one transaction, so the tables read as their texts here again, their rows kept.
+// statement that takes one out (after the list indexes that named them went). Every one stored is
+// taken out in one transaction, so the tables read as their texts here again, their rows kept.
 struct RetiredColumn
 {
     const char *tableInfo; // the table-information statement
@@ -47,13 +39,10 @@ struct RetiredColumn
 };
 inline constexpr RetiredColumn kRetiredListCounts[] = {
     { "PRAGMA table_info(flowchart_documents);", "node_count",
-        "DROP INDEX IF EXISTS idx_flowcharts_list;\n"
         "ALTER TABLE flowchart_documents DROP COLUMN node_count;" },
     { "PRAGMA table_info(flowchart_documents);", "edge_count",
-        "DROP INDEX IF EXISTS idx_flowcharts_list;\n"
         "ALTER TABLE flowchart_documents DROP COLUMN edge_count;" },
     { "PRAGMA table_info(ui_design_documents);", "element_count",
-        "DROP INDEX IF EXISTS idx_uidesign_list;\n"
         "ALTER TABLE ui_design_documents DROP COLUMN element_count;" },
 };
 

@@ -19,8 +19,9 @@
 // The statements of a table that holds one titled document a row, keyed by its id and stamped
 // with updated_at (flowcharts, mind maps, UI designs), over the store's SqlTable of the columns
 // (core/SqlTable.h: a row without a value in a required column is left out). A listing reads
-// through an SqlTable of its own over the same table, of the columns (or expressions of them)
-// its rows show. Every statement
+// the same columns as the store's own listing, through an SqlTable of its own that keeps of each
+// row only what the list shows (listLength: a stored JSON list as its number of entries, unread:
+// a column read and not kept). Every statement
 // runs through DatabaseManager::withDatabase, so without a database reads are empty and writes
 // false; a failure is logged through SqlSteps as "<verb><noun>失败" ("保存流程图失败").
 class DocumentTable final
@@ -164,6 +165,26 @@ public:
     // The warning for a stored column that did not decode, the document being read read-only.
     void noteUnreadable(const QString &id, const char *column) const;
 
+    // The number of entries of a stored JSON list: the values of a JSON array (white space
+    // around it allowed), 0 for any other text, valid JSON or not.
+    static qsizetype storedListLength(std::string_view json);
+
+    // A listing's column of a stored JSON list, kept as its number of entries.
+    template<auto member>
+    static constexpr SqlColumn<SqlColumns::Detail::Owner<member>> listLength(const char *name)
+    {
+        using Record = SqlColumns::Detail::Owner<member>;
+        return { name, nullptr,
+            [](const SqlStatement &statement, int column, Record &record, const char *) {
+                record.*member = storedListLength(statement.utf8(column));
+            } };
+    }
+    // A listing's column that is read and not kept.
+    template<typename Record> static constexpr SqlColumn<Record> unread(const char *name)
+    {
+        return { name, nullptr, [](const SqlStatement &, int, Record &, const char *) {} };
+    }
+
     // A stored text that is one of known (a theme id) as that QString, which the thousands of
     // listed rows holding it then share instead of a copy each; any other text as read.
     static QString sharedText(std::string_view stored, const QStringList &known);
@@ -190,8 +211,7 @@ private:
         const std::optional<QString> &searchText, const char *limit) const
     {
         const bool filtered = searchText && !searchText->trimmed().isEmpty();
-        // The order of the lists' indexes: with id in it, no other index of the table gives
-        // it, so the planner reads a listing from the list's index, which holds all it shows.
+        // Equal dates by id: the row fetchNewest reads is the one the list shows first.
         const QByteArray order = QByteArray("ORDER BY updated_at DESC, id") + limit;
         const QByteArray sql = table.select(
             (filtered ? QByteArray("WHERE title LIKE ?") + SqlLike::kEscape + " " + order : order)

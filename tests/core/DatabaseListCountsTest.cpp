@@ -1,7 +1,6 @@
 // A kelo.sqlite made while the flowchart and UI design lists kept their counts in columns of the
-// documents' tables: the first start takes the columns and the indexes over them out, in one
-// transaction, so the tables read as a new database's do, every document kept, and makes the
-// lists' indexes over the counts of the stored JSON instead.
+// documents' tables: the first start takes the indexes over them out, then the columns, each in
+// one transaction, so the tables read as a new database's do, every document kept.
 #include "core/DatabaseManager.h"
 #include "core/DatabaseSchema.h"
 #include "core/SqlStatement.h"
@@ -50,14 +49,13 @@ std::vector<QStringList> storedRows(const QByteArray &sql)
     return manager.dbQueue.sync([&] { return EarlierListCounts::rows(manager.db(), sql); });
 }
 
-// What the schema's texts store for the two tables and the lists' indexes in a new database.
+// What the schema's texts store for the two tables and their indexes in a new database.
 std::vector<QStringList> freshSchema()
 {
     sqlite3 *db = nullptr;
     EXPECT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
     for (const QString &text : DatabaseSchema::texts())
         sqlite3_exec(db, text.toUtf8().constData(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, DatabaseSchema::listIndexes().constData(), nullptr, nullptr, nullptr);
     std::vector<QStringList> schema = EarlierListCounts::rows(db, kDiagramSchema);
     sqlite3_close(db);
     return schema;
@@ -71,18 +69,12 @@ TEST(DatabaseListCounts, TheTablesReadAsANewDatabasesWithEveryDocumentKept)
     EXPECT_EQ(g_retiredCountsStartupLog, "");
     const std::vector<QStringList> schema = storedRows(kDiagramSchema);
     EXPECT_EQ(schema, freshSchema());
-    ASSERT_EQ(schema.size(), 6u) << "two tables, each with its updated_at and its list index";
+    ASSERT_EQ(schema.size(), 4u) << "two tables, each with its updated_at index";
     for (const QStringList &object : schema)
         EXPECT_FALSE(object.at(1).contains(QStringLiteral("_count"))) << object.at(1).toStdString();
 
     EXPECT_EQ(storedRows(EarlierListCounts::kStoredFlowcharts), EarlierListCounts::kFlowchartRows);
     EXPECT_EQ(storedRows(EarlierListCounts::kStoredDesigns), EarlierListCounts::kDesignRows);
-    // A text that is no JSON list counts 0.
-    EXPECT_EQ(storedRows(EarlierListCounts::kListedFlowchartCounts),
-        (std::vector<QStringList> {
-            { "garbled", "0", "0" }, { "empty", "0", "0" }, { "whole", "3", "1" } }));
-    EXPECT_EQ(storedRows(EarlierListCounts::kListedDesignCounts),
-        (std::vector<QStringList> { { "blank", "0" }, { "design", "2" } }));
 
     DatabaseManager &manager = DatabaseManager::shared();
     EXPECT_TRUE(manager.dbQueue.sync([&] { return sqlite3_get_autocommit(manager.db()) != 0; }));

@@ -222,16 +222,6 @@ const std::map<std::string, std::string> kStoredSchema = {
         ")" },
     { "idx_uidesign_updated",
         "CREATE INDEX idx_uidesign_updated ON ui_design_documents(updated_at DESC)" },
-    { "idx_mindmaps_list",
-        "CREATE INDEX idx_mindmaps_list ON mindmap_documents(updated_at DESC, id, title, "
-        "theme_id, node_count)" },
-    { "idx_flowcharts_list",
-        "CREATE INDEX idx_flowcharts_list ON flowchart_documents(updated_at DESC, id, title, "
-        "theme_id, CASE WHEN json_valid(nodes_json) THEN json_array_length(nodes_json) ELSE 0 "
-        "END, CASE WHEN json_valid(edges_json) THEN json_array_length(edges_json) ELSE 0 END)" },
-    { "idx_uidesign_list",
-        "CREATE INDEX idx_uidesign_list ON ui_design_documents(updated_at DESC, id, title, CASE "
-        "WHEN json_valid(elements_json) THEN json_array_length(elements_json) ELSE 0 END)" },
 };
 
 std::string g_databaseSchemaStartupLog;
@@ -294,7 +284,7 @@ TEST(DatabaseSchema, FreshDatabaseHoldsExactlyTheApplicationSchema)
     EXPECT_EQ(stored.size(), kStoredSchema.size());
     EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE type = 'table';"), 14);
     EXPECT_EQ(
-        count("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL;"), 21);
+        count("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL;"), 18);
 }
 
 TEST(DatabaseSchema, FirstStartLogsNothing)
@@ -305,9 +295,7 @@ TEST(DatabaseSchema, FirstStartLogsNothing)
 TEST(DatabaseSchema, TextsAreIdempotentStatementsJoinedBySingleLineFeeds)
 {
     ASSERT_EQ(DatabaseSchema::texts().size(), 15);
-    // The lists' indexes run after the migrations, as one more text of the same kind.
-    const QStringList texts = DatabaseSchema::texts()
-        + QStringList { QString::fromUtf8(DatabaseSchema::listIndexes()) };
+    const QStringList &texts = DatabaseSchema::texts();
     for (const QString &text : texts) {
         EXPECT_FALSE(text.endsWith(QLatin1Char('\n'))) << text.toStdString();
         // No blank lines, and every statement is a CREATE ... IF NOT EXISTS.

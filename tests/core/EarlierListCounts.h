@@ -4,7 +4,6 @@
 // counts, and rows of every kind of list text.
 #pragma once
 
-#include "core/DatabaseSchema.h"
 #include "core/SqlStatement.h"
 
 #include <QString>
@@ -100,12 +99,5 @@ inline const std::vector<QStringList> kDesignRows {
     { "design", "d", R"([{"id":"x"},{"id":"y"}])", R"({"width":390})", "1.0", "10.0" },
     { "blank", "b", "[]", "{}", "2.0", "20.0" },
 };
-
-// The counts the lists show, as their listings read them.
-inline const QByteArray kListedFlowchartCounts = QByteArray("SELECT id, ")
-    + DatabaseSchema::kFlowchartNodeCount + ", " + DatabaseSchema::kFlowchartEdgeCount
-    + " FROM flowchart_documents ORDER BY updated_at DESC;";
-inline const QByteArray kListedDesignCounts = QByteArray("SELECT id, ")
-    + DatabaseSchema::kUiDesignElementCount + " FROM ui_design_documents ORDER BY updated_at DESC;";
 
 } // namespace EarlierListCounts

@@ -23,7 +23,8 @@ int noteQueryPlanStatement(unsigned, void *context, void *statement, void *)
     return 0;
 }
 
-// The SQL of the statements that run on the application's connection while reads runs.
+} // namespace
+
 QList<QByteArray> statementsRun(const std::function<void()> &reads)
 {
     auto &database = DatabaseManager::shared();
@@ -35,6 +36,8 @@ QList<QByteArray> statementsRun(const std::function<void()> &reads)
     database.dbQueue.sync([&] { sqlite3_trace_v2(database.db(), 0, nullptr, nullptr); });
     return statements;
 }
+
+namespace {
 
 // The instructions that move a cursor to a row or read from it (on a table's cursor: its rows).
 bool readsItsCursor(const QString &opcode)

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
 
 namespace StoredRows {
+
+// The SQL text of each statement that runs on the application's connection while reads runs.
+QList<QByteArray> statementsRun(const std::function<void()> &reads);
 
 // How SQLite reads for the statements that run on the application's connection while reads
 // runs: the detail lines of each one's EXPLAIN QUERY PLAN ("SCAN t USING COVERING INDEX i"),

@@ -31,7 +31,6 @@ struct TableColumn
     bool notNull = false;
     std::optional<QString> defaultValue;
     bool isPrimaryKey = false;
-    bool isGenerated = false; // GENERATED ALWAYS AS (...), VIRTUAL or STORED
 
     bool operator==(const TableColumn &) const = default;
 };

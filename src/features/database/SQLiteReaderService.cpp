@@ -118,8 +118,20 @@ public:
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 3000);
         sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        sqlite3_enable_load_extension(db, 0);
+        // The file's schema is trusted to call SQLite's own functions. Not trusting it would
+        // refuse every function not marked innocuous, and SQLite 3.40 marks none of its JSON
+        // functions so: a sound file with a JSON generated column or an index on json_extract
+        // (kelo.sqlite of earlier versions among them) would read as a malformed schema. What
+        // distrust guards against cannot happen on this connection: it registers no function or
+        // virtual table of the program's, loads no extension (neither through the C interface
+        // nor load_extension()), opens the file read-only with query_only and defensive on, and
+        // SQLite still refuses its direct-only functions (load_extension, fts3_tokenizer) in any
+        // schema. What a trusted schema may add is SQLite's built-in functions without side
+        // effects (JSON, full-text and R-tree helpers) in its views, triggers and expressions,
+        // and the reads here evaluate no view and fire no trigger.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1, nullptr);
         if (sqlite3_exec(db, "PRAGMA query_only = 1;", nullptr, nullptr, nullptr) != SQLITE_OK) {
             m_error = errorFor(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
             sqlite3_close_v2(db);
@@ -406,7 +418,6 @@ DatabaseRead<QList<TableColumn>> fetchColumns(
         if (sqlite3_column_type(row, 4) != SQLITE_NULL)
             column.defaultValue = columnText(row, 4);
         column.isPrimaryKey = sqlite3_column_int64(row, 5) != 0;
-        column.isGenerated = hidden == 2 || hidden == 3;
         columns.append(column);
     }
     if (result != SQLITE_DONE)

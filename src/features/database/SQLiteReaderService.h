@@ -36,10 +36,11 @@ private:
 
 // Reads a user's SQLite file for the browser, and never changes it. Every function takes the
 // path as a source stores it (a leading "~" is expanded), opens a connection of its own (read-only,
-// with a 3 s busy timeout, defensive, not trusting the schema, query_only), reads and closes it
-// before returning, so the functions are safe on any thread at the same time. Only regular files
-// are opened (links followed); a missing file is never created. Table names from the file enter
-// SQL text only as quoted identifiers; nothing else of the file does.
+// with a 3 s busy timeout, defensive, query_only, no extensions, the file's schema free to use
+// SQLite's own functions such as the JSON ones), reads and closes it before returning, so the
+// functions are safe on any thread at the same time. Only regular files are opened (links
+// followed); a missing file is never created. Table names from the file enter SQL text only as
+// quoted identifiers; nothing else of the file does.
 //
 // Every read that fails says why (a damaged file, a table that went, a lock, a cancelled read):
 // its value is then empty and its error set.

@@ -2,7 +2,6 @@
 
 #include "features/flowchart/FlowchartEnums.h"
 
-#include "core/DatabaseSchema.h"
 #include "core/DocumentTable.h"
 #include "core/SqlStatement.h"
 #include "core/SqlTable.h"
@@ -54,13 +53,13 @@ const SqlTable<&FlowchartDocument::id> kFlowcharts("flowchart_documents", nullpt
         SqlColumns::real<&FlowchartDocument::updatedAt>("updated_at"),
     });
 
-// The list's columns and counts, all of them in idx_flowcharts_list: a listing reads that index
-// alone.
+// The list reads the columns fetchAll reads and keeps what its rows show: the node and line lists
+// as their numbers of entries, decoded only when the document opens.
 const SqlTable<&FlowchartSummary::id> kFlowchartList("flowchart_documents", nullptr, "id",
     {
         SqlColumns::text<&FlowchartSummary::title>("title").required(),
-        SqlColumns::integer<&FlowchartSummary::nodeCount>(DatabaseSchema::kFlowchartNodeCount),
-        SqlColumns::integer<&FlowchartSummary::edgeCount>(DatabaseSchema::kFlowchartEdgeCount),
+        DocumentTable::listLength<&FlowchartSummary::nodeCount>("nodes_json").required(),
+        DocumentTable::listLength<&FlowchartSummary::edgeCount>("edges_json").required(),
         SqlColumn<FlowchartSummary> { "theme_id", nullptr,
             [](const SqlStatement &statement, int column, FlowchartSummary &summary, const char *) {
                 static const QStringList themes = [] {
@@ -72,6 +71,7 @@ const SqlTable<&FlowchartSummary::id> kFlowchartList("flowchart_documents", null
                 summary.themeId = DocumentTable::sharedText(statement.utf8(column), themes);
             } }
             .required(),
+        DocumentTable::unread<FlowchartSummary>("created_at"),
         SqlColumns::real<&FlowchartSummary::updatedAt>("updated_at"),
     });
 

@@ -12,10 +12,9 @@
 class DatabaseManager;
 
 // The store of flowchart documents: one row of flowchart_documents per document, its node and
-// edge lists as compact JSON and their counts (written with every save). It keeps nothing between
-// calls: every read goes to the database, and every statement binds its values and runs inside
-// DatabaseManager::dbQueue.sync. Without an open connection reads are empty and writes return
-// false; a failed write logs a line and returns false.
+// edge lists as compact JSON. It keeps nothing between calls: every read goes to the database, and
+// every statement binds its values and runs inside DatabaseManager::dbQueue.sync. Without an open
+// connection reads are empty and writes return false; a failed write logs a line and returns false.
 //
 // A row whose node or edge list does not decode is listed with what could be read and marked
 // read-only; save() refuses read-only documents and duplicate() refuses to copy them, so the
@@ -32,8 +31,9 @@ public:
     // as typed, taken literally ("%" and "_" are no wildcards; ASCII letters ignore case).
     QList<FlowchartDocument> fetchAll(
         const std::optional<QString> &searchText = std::nullopt) const;
-    // What the list shows of the same documents, in the same order: the stored counts of the
-    // node and edge lists, read from the list's index without reaching the lists.
+    // What the list shows of the same documents, in the same order, read from the columns that
+    // fetchAll reads: the numbers of entries of the stored node and edge lists, which are not
+    // decoded (a text that is no JSON list counts 0).
     QList<FlowchartSummary> fetchSummaries(
         const std::optional<QString> &searchText = std::nullopt) const;
     // The first of fetchAll(searchText); nothing when it lists none.

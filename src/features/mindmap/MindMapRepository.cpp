@@ -52,10 +52,14 @@ const SqlTable<&MindMapDocument::id> kMindMaps("mindmap_documents", nullptr, "id
         SqlColumns::real<&MindMapDocument::updatedAt>("updated_at"),
     });
 
-// The list's columns, all of them in idx_mindmaps_list: a listing reads that index alone.
+// The list reads the columns fetchAll reads and keeps what its rows show; the tree is decoded
+// only for a row whose stored node count is below 1 (the count then is the tree's, 1 for a tree
+// that does not decode).
+constexpr int kListedTreeColumn = 2; // root_node_json, after id and title
 const SqlTable<&MindMapSummary::id> kMindMapList("mindmap_documents", nullptr, "id",
     {
         SqlColumns::text<&MindMapSummary::title>("title").required(),
+        DocumentTable::unread<MindMapSummary>("root_node_json").required(),
         SqlColumn<MindMapSummary> { "theme_id", nullptr,
             [](const SqlStatement &statement, int column, MindMapSummary &summary, const char *) {
                 static const QStringList themes = [] {
@@ -67,20 +71,17 @@ const SqlTable<&MindMapSummary::id> kMindMapList("mindmap_documents", nullptr, "
                 summary.themeId = DocumentTable::sharedText(statement.utf8(column), themes);
             } }
             .required(),
-        SqlColumns::integer<&MindMapSummary::nodeCount>("node_count"),
-        SqlColumns::real<&MindMapSummary::updatedAt>("updated_at"),
-    });
-
-// The tree's node count of a listed row whose stored count is below 1 (1 for a tree that does
-// not decode).
-const SqlTable<&MindMapSummary::id> kMindMapTreeCount("mindmap_documents", nullptr, "id",
-    {
-        SqlColumn<MindMapSummary> { "root_node_json", nullptr,
+        SqlColumn<MindMapSummary> { "node_count", nullptr,
             [](const SqlStatement &statement, int column, MindMapSummary &summary, const char *) {
+                summary.nodeCount = int(statement.integer(column));
+                if (summary.nodeCount >= 1)
+                    return;
                 const std::optional<MindMapNode> tree
-                    = MindMapNode::fromJSONString(std::string(statement.utf8(column)));
+                    = MindMapNode::fromJSONString(std::string(statement.utf8(kListedTreeColumn)));
                 summary.nodeCount = tree ? tree->nodeCount() : 1;
             } },
+        DocumentTable::unread<MindMapSummary>("created_at"),
+        SqlColumns::real<&MindMapSummary::updatedAt>("updated_at"),
     });
 
 // One node of a tree without its children, and its parent's id (empty for the root).
@@ -153,17 +154,7 @@ std::optional<MindMapDocument> MindMapRepository::fetchNewest(
 QList<MindMapSummary> MindMapRepository::fetchSummaries(
     const std::optional<QString> &searchText) const
 {
-    QList<MindMapSummary> summaries
-        = kDocuments.fetchAll(m_databaseManager, kMindMapList, searchText);
-    // A stored node count below 1 reads as the tree's: those few rows' trees are read.
-    for (MindMapSummary &summary : summaries) {
-        if (summary.nodeCount >= 1)
-            continue;
-        const std::optional<MindMapSummary> counted
-            = kDocuments.fetch(m_databaseManager, kMindMapTreeCount, summary.id);
-        summary.nodeCount = counted ? counted->nodeCount : 1;
-    }
-    return summaries;
+    return kDocuments.fetchAll(m_databaseManager, kMindMapList, searchText);
 }
 
 qsizetype MindMapRepository::count() const

@@ -30,8 +30,8 @@ public:
     // Newest updatedAt first; a search that is not blank keeps the titles that contain it
     // (untrimmed, taken literally). A stored node count below 1 reads as the tree's.
     QList<MindMapDocument> fetchAll(const std::optional<QString> &searchText = std::nullopt) const;
-    // What the list shows of the same documents, in the same order, without reading the trees
-    // (but of a row whose node count is below 1).
+    // What the list shows of the same documents, in the same order, read from the columns that
+    // fetchAll reads, without decoding the trees (but of a row whose node count is below 1).
     QList<MindMapSummary> fetchSummaries(
         const std::optional<QString> &searchText = std::nullopt) const;
     // The first of fetchAll(searchText), as fetchAll reads it; nothing when it lists none.

@@ -1,6 +1,5 @@
 #include "features/uidesign/UIDesignRepository.h"
 
-#include "core/DatabaseSchema.h"
 #include "core/DocumentTable.h"
 #include "core/SqlStatement.h"
 #include "core/SqlTable.h"
@@ -59,12 +58,14 @@ const SqlTable<&UIDesignDocument::id> kDesigns("ui_design_documents", nullptr, "
         SqlColumns::real<&UIDesignDocument::updatedAt>("updated_at"),
     });
 
-// The list's columns and count, all of them in idx_uidesign_list: a listing reads that index
-// alone.
+// The list reads the columns fetchAll reads and keeps what its rows show: the element list as its
+// number of entries, decoded only when the design opens.
 const SqlTable<&UIDesignSummary::id> kDesignList("ui_design_documents", nullptr, "id",
     {
         SqlColumns::text<&UIDesignSummary::title>("title").required(),
-        SqlColumns::integer<&UIDesignSummary::elementCount>(DatabaseSchema::kUiDesignElementCount),
+        DocumentTable::listLength<&UIDesignSummary::elementCount>("elements_json").required(),
+        DocumentTable::unread<UIDesignSummary>("canvas_config_json").required(),
+        DocumentTable::unread<UIDesignSummary>("created_at"),
         SqlColumns::real<&UIDesignSummary::updatedAt>("updated_at"),
     });
 

@@ -12,10 +12,9 @@
 class DatabaseManager;
 
 // The store of UI designs: one row of ui_design_documents per design, its element list and canvas
-// settings as pretty JSON and the number of its elements (written with every save). It keeps
-// nothing between calls; every statement binds its values and runs inside
-// DatabaseManager::dbQueue.sync. Without an open connection reads are empty and writes return
-// false; a failed write logs a line and returns false.
+// settings as pretty JSON. It keeps nothing between calls; every statement binds its values and
+// runs inside DatabaseManager::dbQueue.sync. Without an open connection reads are empty and writes
+// return false; a failed write logs a line and returns false.
 //
 // A row whose element list does not decode is listed without elements and marked damaged; save()
 // refuses damaged designs, so the stored text is never replaced. A canvas text is read field by
@@ -32,8 +31,9 @@ public:
     // Newest updatedAt first. A search text that is not blank keeps the titles that contain it
     // as typed, taken literally ("%" and "_" are no wildcards).
     QList<UIDesignDocument> fetchAll(const std::optional<QString> &searchText = std::nullopt) const;
-    // What the list shows of the same designs, in the same order: the stored element count,
-    // read from the list's index without reaching the elements.
+    // What the list shows of the same designs, in the same order, read from the columns that
+    // fetchAll reads: the number of entries of the stored element list, which is not decoded (a
+    // text that is no JSON list counts 0).
     QList<UIDesignSummary> fetchSummaries(
         const std::optional<QString> &searchText = std::nullopt) const;
     // The first of fetchAll(searchText); nothing when it lists none.

@@ -237,10 +237,10 @@ TEST_F(SQLiteReaderServiceTest, GeneratedColumnsAreListedAndVirtualTablesKeepThe
                        "CREATE VIRTUAL TABLE notes USING fts5(title, body);\n")));
     const QList<TableColumn> columns = Reader::fetchColumns(file, QStringLiteral("g")).value;
     const QList<TableColumn> expected {
-        { 0, QStringLiteral("a"), QStringLiteral("INTEGER"), false, std::nullopt, true, false },
-        { 1, QStringLiteral("b"), QStringLiteral("TEXT"), false, std::nullopt, false, false },
-        { 2, QStringLiteral("twice"), QStringLiteral("INTEGER"), false, std::nullopt, false, true },
-        { 3, QStringLiteral("upper_b"), QStringLiteral("TEXT"), false, std::nullopt, false, true },
+        { 0, QStringLiteral("a"), QStringLiteral("INTEGER"), false, std::nullopt, true },
+        { 1, QStringLiteral("b"), QStringLiteral("TEXT"), false, std::nullopt, false },
+        { 2, QStringLiteral("twice"), QStringLiteral("INTEGER"), false, std::nullopt, false },
+        { 3, QStringLiteral("upper_b"), QStringLiteral("TEXT"), false, std::nullopt, false },
     };
     EXPECT_EQ(columns, expected);
     // The columns are those the rows carry.
@@ -254,6 +254,56 @@ TEST_F(SQLiteReaderServiceTest, GeneratedColumnsAreListedAndVirtualTablesKeepThe
         shown.append(column.name);
     EXPECT_EQ(shown, (QStringList { QStringLiteral("title"), QStringLiteral("body") }));
     EXPECT_EQ(Reader::fetchRows(file, QStringLiteral("notes"), 50, 0).columns, shown);
+}
+
+TEST_F(SQLiteReaderServiceTest, ASchemaOfSQLitesOwnJsonFunctionsReadsAndTheFileStaysAsItWas)
+{
+    // A sound file (the sqlite3 tool's integrity check says ok) whose schema calls functions that
+    // SQLite 3.40 does not mark innocuous: a JSON generated column, stored and virtual, an index
+    // on json_extract and one on json_array_length.
+    const QString file = path(QStringLiteral("json.db"));
+    ASSERT_TRUE(sqlite3Tool(file,
+        QStringLiteral(
+            "CREATE TABLE docs (id INTEGER PRIMARY KEY, body TEXT CHECK (json_valid(body)), "
+            "kind TEXT AS (json_extract(body, '$.kind')) STORED, size INTEGER GENERATED ALWAYS "
+            "AS (json_array_length(body, '$.items')) VIRTUAL);\n"
+            "CREATE INDEX docs_kind ON docs(json_extract(body, '$.kind'));\n"
+            "CREATE INDEX docs_items ON docs(json_array_length(body, '$.items'));\n"
+            "CREATE VIEW kinds AS SELECT DISTINCT kind FROM docs;\n"
+            "INSERT INTO docs (body) VALUES ('{\"kind\":\"note\",\"items\":[1,2,3]}'), "
+            "('{\"kind\":\"list\",\"items\":[]}');\n"
+            "CREATE TABLE plain (v TEXT);\n"
+            "INSERT INTO plain VALUES ('p');\n")));
+    ASSERT_EQ(
+        sqlite3Tool(file, QStringLiteral("PRAGMA integrity_check;\n")), QStringLiteral("ok\n"));
+    // Read-only: a file no one may write reads all the same.
+    ASSERT_EQ(chmod(file.toLocal8Bit().constData(), 0444), 0);
+    const QByteArray before = DatabaseTest::fileHash(file);
+    const QStringList filesBefore = DatabaseTest::entries(folder.path());
+
+    const DatabaseTableList list = Reader::fetchTables(file);
+    EXPECT_FALSE(list.error) << list.error->message.toStdString();
+    ASSERT_EQ(
+        names(list.tables), (QStringList { QStringLiteral("docs"), QStringLiteral("plain") }));
+    EXPECT_EQ(list.tables.at(0).rowCount, 2);
+    EXPECT_TRUE(list.tables.at(0).ddlSQL.contains(QStringLiteral("json_extract(body, '$.kind')")));
+
+    QStringList columns;
+    for (const TableColumn &column : Reader::fetchColumns(file, QStringLiteral("docs")).value)
+        columns.append(column.name);
+    EXPECT_EQ(columns,
+        (QStringList { QStringLiteral("id"), QStringLiteral("body"), QStringLiteral("kind"),
+            QStringLiteral("size") }));
+    const DatabaseRowPage rows = Reader::fetchRows(file, QStringLiteral("docs"), -1, 0);
+    EXPECT_FALSE(rows.error);
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.value(0, 2), QStringLiteral("note"));
+    EXPECT_EQ(rows.value(0, 3), QStringLiteral("3"));
+    EXPECT_EQ(rows.value(1, 3), QStringLiteral("0"));
+    EXPECT_EQ(Reader::fetchRowCount(file, QStringLiteral("plain")).value, 1);
+
+    EXPECT_EQ(DatabaseTest::fileHash(file), before);
+    EXPECT_EQ(DatabaseTest::entries(folder.path()), filesBefore);
 }
 
 TEST_F(SQLiteReaderServiceTest, PathsThatAreNoDatabaseGiveAClearErrorAndAreNotChanged)

@@ -230,7 +230,7 @@ TEST_F(FlowchartRepositoryTest, SavingAgainUpdatesInPlaceAndKeepsTheCreationTime
     EXPECT_FALSE(repository.fetch(QStringLiteral("missing")));
 }
 
-TEST_F(FlowchartRepositoryTest, TheListShowsTheCountsOfTheStoredListsAndReadsItsIndexAlone)
+TEST_F(FlowchartRepositoryTest, TheListShowsTheCountsOfTheStoredListsReadAsFetchAllReadsThem)
 {
     FlowchartDocument chart = document(QStringLiteral("流程"), 1000);
     chart.themeId = QStringLiteral("oceanBlue");
@@ -258,21 +258,27 @@ TEST_F(FlowchartRepositoryTest, TheListShowsTheCountsOfTheStoredListsAndReadsIts
     EXPECT_EQ(listed, QList({ FlowchartSummary::of(*copy), FlowchartSummary::of(merged->stored) }));
     EXPECT_EQ(listed.last().nodeCount, merged->stored.nodes.size());
 
-    const QStringList plans = StoredRows::queryPlans([&] {
-        repository.fetchSummaries();
-        repository.fetchSummaries(QStringLiteral("流"));
-    });
-    const QString scan = QStringLiteral("SCAN flowchart_documents USING INDEX idx_flowcharts_list");
-    EXPECT_EQ(plans, QStringList({ scan, scan }));
-    EXPECT_EQ(StoredRows::tablesRead([&] {
-        repository.fetchSummaries();
-        repository.fetchSummaries(QStringLiteral("流"));
-    }),
-        QList<QStringList>({ {}, {} }))
-        << "the counts come from the index on the stored lists' lengths";
-    EXPECT_EQ(StoredRows::tablesRead([&] { repository.fetchAll(); }),
-        QList<QStringList>({ { QStringLiteral("flowchart_documents") } }))
-        << "the documents themselves are read from their rows";
+    // A text that is no JSON list counts 0; the rows are those fetchAll lists.
+    ASSERT_TRUE(insertRaw(QStringLiteral("garbled"), QStringLiteral("乱码"), QStringLiteral("[{"),
+        QStringLiteral(R"({"id":"e"})"), 50));
+    listed = repository.fetchSummaries();
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(listed.last().id, QStringLiteral("garbled"));
+    EXPECT_EQ(listed.last().nodeCount, 0);
+    EXPECT_EQ(listed.last().edgeCount, 0);
+
+    // The list reads the columns fetchAll reads, with the same statement.
+    for (const std::optional<QString> &search :
+        { std::optional<QString>(), std::optional(QStringLiteral("流")) }) {
+        const QList<QByteArray> statements
+            = StoredRows::statementsRun([&] { repository.fetchSummaries(search); });
+        ASSERT_EQ(statements.size(), 1);
+        EXPECT_EQ(statements, StoredRows::statementsRun([&] { repository.fetchAll(search); }));
+        EXPECT_TRUE(statements.first().startsWith(
+            "SELECT id, title, nodes_json, edges_json, theme_id, created_at, updated_at\nFROM "
+            "flowchart_documents\n"))
+            << statements.first().toStdString();
+    }
 }
 
 TEST_F(FlowchartRepositoryTest, CopyRenumbersEverythingAndDropsDanglingEdges)

@@ -103,16 +103,20 @@ TEST_F(MindMapRepositoryTest, StoredCountsBelowOneReadAsTheTrees)
     EXPECT_EQ(listed, (QMap<QString, int> { { "low", 2 }, { "bad", 1 }, { "saved", 3 } }));
 }
 
-TEST_F(MindMapRepositoryTest, TheListReadsItsIndexAlone)
+TEST_F(MindMapRepositoryTest, TheListReadsTheColumnsFetchAllReads)
 {
     ASSERT_TRUE(repository.upsert(document(QStringLiteral("A"), 1)));
-    const QStringList plans = StoredRows::queryPlans([&] {
-        repository.fetchSummaries();
-        repository.fetchSummaries(QStringLiteral("A"));
-    });
-    const QString scan
-        = QStringLiteral("SCAN mindmap_documents USING COVERING INDEX idx_mindmaps_list");
-    EXPECT_EQ(plans, QStringList({ scan, scan }));
+    for (const std::optional<QString> &search :
+        { std::optional<QString>(), std::optional(QStringLiteral("A")) }) {
+        const QList<QByteArray> statements
+            = StoredRows::statementsRun([&] { repository.fetchSummaries(search); });
+        ASSERT_EQ(statements.size(), 1);
+        EXPECT_EQ(statements, StoredRows::statementsRun([&] { repository.fetchAll(search); }));
+        EXPECT_TRUE(statements.first().startsWith("SELECT id, title, root_node_json, theme_id, "
+                                                  "node_count, created_at, updated_at\nFROM "
+                                                  "mindmap_documents\n"))
+            << statements.first().toStdString();
+    }
 }
 
 TEST_F(MindMapRepositoryTest, DuplicatesGetNewIdsEverywhere)

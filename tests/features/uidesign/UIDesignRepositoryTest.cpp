@@ -53,7 +53,7 @@ TEST_F(UIDesignRepositoryTest, ListsNewestFirstAndKeepsTheFirstCreationTime)
     EXPECT_FALSE(stored.isReadOnly);
 }
 
-TEST_F(UIDesignRepositoryTest, TheListShowsTheCountOfTheStoredListAndReadsItsIndexAlone)
+TEST_F(UIDesignRepositoryTest, TheListShowsTheCountOfTheStoredListReadAsFetchAllReadsIt)
 {
     UIDesignDocument a = document("A", "Alpha",
         { element(UIElementType::frame, 0, 0, 300, 200), element(UIElementType::text, 1, 2, 3, 4) },
@@ -77,18 +77,26 @@ TEST_F(UIDesignRepositoryTest, TheListShowsTheCountOfTheStoredListAndReadsItsInd
     EXPECT_EQ(listed.first(), UIDesignSummary::of(merged->stored));
     EXPECT_EQ(listed.first().elementCount, merged->stored.elements.size());
 
-    const QStringList plans = StoredRows::queryPlans([&] {
-        repository.fetchSummaries();
-        repository.fetchSummaries(QStringLiteral("Al"));
-    });
-    const QString scan = QStringLiteral("SCAN ui_design_documents USING INDEX idx_uidesign_list");
-    EXPECT_EQ(plans, QStringList({ scan, scan }));
-    EXPECT_EQ(StoredRows::tablesRead([&] {
-        repository.fetchSummaries();
-        repository.fetchSummaries(QStringLiteral("Al"));
-    }),
-        QList<QStringList>({ {}, {} }))
-        << "the counts come from the index on the stored lists' lengths";
+    // A text that is no JSON list counts 0; the rows are those fetchAll lists.
+    ASSERT_TRUE(insertRaw("G", "Garbled", "[{", "{}", 50));
+    ASSERT_TRUE(insertRaw("O", "Object", R"({"id":"x"})", "{}", 40));
+    QList<qsizetype> counts;
+    for (const UIDesignSummary &summary : repository.fetchSummaries())
+        counts.append(summary.elementCount);
+    EXPECT_EQ(counts, (QList<qsizetype> { 3, 0, 0 }));
+
+    // The list reads the columns fetchAll reads, with the same statement.
+    for (const std::optional<QString> &search :
+        { std::optional<QString>(), std::optional(QStringLiteral("Al")) }) {
+        const QList<QByteArray> statements
+            = StoredRows::statementsRun([&] { repository.fetchSummaries(search); });
+        ASSERT_EQ(statements.size(), 1);
+        EXPECT_EQ(statements, StoredRows::statementsRun([&] { repository.fetchAll(search); }));
+        EXPECT_TRUE(statements.first().startsWith("SELECT id, title, elements_json, "
+                                                  "canvas_config_json, created_at, updated_at\n"
+                                                  "FROM ui_design_documents\n"))
+            << statements.first().toStdString();
+    }
 }
 
 TEST_F(UIDesignRepositoryTest, SearchesTitlesUnlessTheTextIsBlank)

@@ -161,8 +161,8 @@ protected:
                 Painting::elided(
                     DatabaseSchemaView::typeText(column.type), typeFont, row[2].width() - 8));
 
-            const QStringList badges = DatabaseSchemaView::constraintBadges(
-                column.isPrimaryKey, column.notNull, column.isGenerated);
+            const QStringList badges
+                = DatabaseSchemaView::constraintBadges(column.isPrimaryKey, column.notNull);
             if (badges.isEmpty()) {
                 painter.setFont(plainFont);
                 painter.setPen(Theme::textTertiary());
@@ -173,9 +173,8 @@ protected:
                     Painting::Capsule capsule;
                     capsule.text = badge;
                     capsule.font = Painting::font(9, QFont::Bold);
-                    const QColor color = badge == QLatin1String("NOT NULL") ? Theme::warning()
-                        : badge == QLatin1String("GENERATED")               ? Theme::info()
-                                                                            : Theme::accent();
+                    const QColor color
+                        = badge == QLatin1String("NOT NULL") ? Theme::warning() : Theme::accent();
                     capsule.textColor = color;
                     capsule.fill = Painting::withOpacity(color, 0.12);
                     capsule.padding = QMarginsF(5, 2, 5, 2);
@@ -227,15 +226,13 @@ QString DatabaseSchemaView::typeText(const QString &type)
     return type.isEmpty() ? QStringLiteral("ANY") : type.toUpper();
 }
 
-QStringList DatabaseSchemaView::constraintBadges(bool isPrimaryKey, bool notNull, bool isGenerated)
+QStringList DatabaseSchemaView::constraintBadges(bool isPrimaryKey, bool notNull)
 {
     QStringList badges;
     if (isPrimaryKey)
         badges.append(QStringLiteral("PRIMARY KEY"));
     if (notNull)
         badges.append(QStringLiteral("NOT NULL"));
-    if (isGenerated)
-        badges.append(QStringLiteral("GENERATED"));
     return badges;
 }
 

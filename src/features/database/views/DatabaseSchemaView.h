@@ -13,7 +13,7 @@ class UniversalTableCapsuleButton;
 class UniversalTableCapsuleLabel;
 
 // The selected table's schema: its columns (number, name with the key marker, type, PRIMARY KEY,
-// NOT NULL and GENERATED badges, default) and its CREATE TABLE text verbatim, with "复制建表 DDL".
+// NOT NULL badges, default) and its CREATE TABLE text verbatim, with "复制建表 DDL".
 // Without a table, or without columns, a placeholder says so.
 class DatabaseSchemaView final : public QWidget
 {
@@ -24,9 +24,8 @@ public:
 
     // What the type cell shows: upper-cased, "ANY" when empty.
     static QString typeText(const QString &type);
-    // The constraint badges in order, empty for a plain nullable column ("NULL" shows then); a
-    // generated column is marked "GENERATED".
-    static QStringList constraintBadges(bool isPrimaryKey, bool notNull, bool isGenerated = false);
+    // The constraint badges in order, empty for a plain nullable column ("NULL" shows then).
+    static QStringList constraintBadges(bool isPrimaryKey, bool notNull);
 
     void refresh();
     void copyDDL();

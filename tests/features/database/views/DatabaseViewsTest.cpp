@@ -302,8 +302,6 @@ TEST_F(DatabaseViewsTest, TheSchemaShowsTypesConstraintsAndCopiesTheDDL)
     EXPECT_EQ(DatabaseSchemaView::constraintBadges(true, false),
         QStringList { QStringLiteral("PRIMARY KEY") });
     EXPECT_TRUE(DatabaseSchemaView::constraintBadges(false, false).isEmpty());
-    EXPECT_EQ(DatabaseSchemaView::constraintBadges(false, false, true),
-        QStringList { QStringLiteral("GENERATED") });
 
     viewModel().selectTable(QStringLiteral("cells"));
     idle();
