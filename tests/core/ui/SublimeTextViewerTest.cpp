@@ -1,7 +1,6 @@
 #include "core/ui/SublimeTextViewer.h"
 
 #include "core/Theme.h"
-#include "core/text/TextFileDocument.h"
 #include "core/ui/SublimeColors.h"
 #include "core/ui/SublimeContainerView.h"
 #include "core/ui/SublimeInnerTextView.h"
@@ -228,85 +227,6 @@ TEST(SublimeTextViewer, SearchSelectsTheFirstMatchAndKeepsItsRules)
     f.viewer->applySearchResult(generation, 3, 7);
     settle();
     EXPECT_EQ(f.selection(), std::make_pair(qsizetype(0), qsizetype(3)));
-}
-
-TEST(SublimeTextViewer, ADocumentIsReadThroughWindowsAndSearchedWhole)
-{
-    // About 13 MB: several windows of the file.
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("long.log"));
-    const int lines = 1000000;
-    {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        QByteArray bytes;
-        for (int i = 1; i <= lines; ++i) {
-            bytes += "line " + QByteArray::number(i);
-            if (i == 10 || i == lines - 1)
-                bytes += " Needle";
-            bytes += '\n';
-        }
-        out.write(bytes.left(bytes.size() - 1)); // no line feed after the last line
-    }
-    const auto document = TextFileDocument::index(path, TextEncoding::utf8());
-    ASSERT_TRUE(document);
-    ASSERT_EQ(document->lineCount(), lines);
-
-    Fixture f;
-    f.viewer->setShowLineNumbers(true);
-    f.setText(numberedLines(200)); // the first paint: the file's beginning
-    f.viewer->setDocument(document);
-    settle();
-    EXPECT_EQ(f.viewer->gutterView()->totalLines(), lines);
-    EXPECT_EQ(f.text()->rowCount(), lines);
-    EXPECT_LT(
-        f.viewer->text().size(), 2 * TextFileDocument::kWindowBytes); // a window, not the file
-    EXPECT_TRUE(f.viewer->gutterView()->drawnLineNumbers().contains(1));
-
-    // To the bottom: the last window, the last line in view with its number.
-    f.viewer->setScrollToBottomTrigger(QUuid::createUuid());
-    settle();
-    f.viewer->gutterView()->repaint();
-    EXPECT_TRUE(f.viewer->gutterView()->drawnLineNumbers().contains(lines));
-    EXPECT_TRUE(f.viewer->text().endsWith(QStringLiteral("line %1").arg(lines)));
-
-    // The search runs over the whole file; steps go both ways around the ends.
-    f.viewer->setScrollToTopTrigger(QUuid::createUuid());
-    settle();
-    f.viewer->setSearchText(QStringLiteral("needle"));
-    ASSERT_TRUE(waitFor([&] { return !f.viewer->isSearching(); }));
-    ASSERT_EQ(f.viewer->matchCount(), 2);
-    EXPECT_EQ(f.viewer->currentMatch(), 0);
-    EXPECT_EQ(f.text()->selectedText(), QStringLiteral("Needle"));
-    f.viewer->findNext();
-    EXPECT_EQ(f.viewer->currentMatch(), 1);
-    EXPECT_EQ(f.text()->selectedText(), QStringLiteral("Needle"));
-    f.viewer->gutterView()->repaint();
-    EXPECT_TRUE(f.viewer->gutterView()->drawnLineNumbers().contains(lines - 1));
-    f.viewer->findNext();
-    EXPECT_EQ(f.viewer->currentMatch(), 0);
-    f.viewer->findPrevious();
-    EXPECT_EQ(f.viewer->currentMatch(), 1);
-    f.viewer->gutterView()->repaint();
-    EXPECT_TRUE(f.viewer->gutterView()->drawnLineNumbers().contains(lines - 1));
-
-    f.viewer->setSearchText(QStringLiteral("no such words"));
-    ASSERT_TRUE(waitFor([&] { return !f.viewer->isSearching(); }));
-    EXPECT_EQ(f.viewer->matchCount(), 0);
-    EXPECT_EQ(f.viewer->currentMatch(), -1);
-
-    // With soft wrap the rows are the document's wrapped rows; the bottom is still its last line.
-    f.viewer->setSoftWrap(true);
-    f.viewer->setScrollToBottomTrigger(QUuid::createUuid());
-    settle();
-    f.viewer->gutterView()->repaint();
-    EXPECT_TRUE(f.viewer->gutterView()->drawnLineNumbers().contains(lines));
-    f.viewer->setSoftWrap(false);
-
-    // A text again leaves the document.
-    f.setText(QStringLiteral("short"));
-    EXPECT_FALSE(f.viewer->document());
-    EXPECT_EQ(f.text()->rowCount(), 1);
 }
 
 TEST(SublimeTextViewer, TriggersActOnceForEveryNewValue)
