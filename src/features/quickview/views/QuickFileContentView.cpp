@@ -547,6 +547,30 @@ QWidget *QuickFileContentView::buildContentArea()
     m_preview = new DocumentPreviewView(m_states);
     m_states->addWidget(m_preview);
 
+    // A read that failed (a FIFO or device, a file that cannot be opened) says why.
+    m_readError = new EmptyStateView(
+        [this] {
+            EmptyStateView::Look look;
+            look.symbol = QStringLiteral("exclamationmark.triangle");
+            look.symbolSize = 38;
+            look.symbolColor = Theme::warning();
+            look.symbolSpacing = 14;
+            look.title = m_viewModel.selectedFileError().value_or(QString());
+            look.titleFont = Painting::font(15, QFont::DemiBold);
+            look.titleColor = Theme::textPrimary();
+            look.titleSpacing = 14;
+            const auto file = m_viewModel.selectedQuickFile();
+            look.subtitle = file ? TildePath::expand(file->filePath) : QString();
+            look.subtitleFont = Fonts::monospaced(12);
+            look.subtitleColor = Theme::textSecondary();
+            look.subtitleFit = EmptyStateView::Look::Fit::wrap;
+            look.subtitleInset = 40;
+            return look;
+        },
+        m_states);
+    m_readError->setBackground([] { return Theme::cardBackground(); });
+    m_states->addWidget(m_readError);
+
     m_empty = new EmptyStateView(
         [] {
             EmptyStateView::Look look;
@@ -660,7 +684,8 @@ void QuickFileContentView::refreshContent()
 {
     const auto file = m_viewModel.selectedQuickFile();
     m_contentState = QuickViewRules::contentState({ m_viewModel.isQuickFileLoading(), bool(file),
-        file ? file->filePath : QString(), m_viewModel.selectedFileContent().isEmpty() });
+        file ? file->filePath : QString(), m_viewModel.selectedFileContent().isEmpty(),
+        m_viewModel.selectedFileError().has_value() });
     switch (m_contentState) {
     case ContentState::loading:
         m_states->setCurrentWidget(m_loading);
@@ -673,6 +698,10 @@ void QuickFileContentView::refreshContent()
     case ContentState::presentation:
         m_preview->setUrl(QUrl::fromLocalFile(TildePath::expand(file->filePath)));
         m_states->setCurrentWidget(m_preview);
+        break;
+    case ContentState::readError:
+        m_readError->refresh();
+        m_states->setCurrentWidget(m_readError);
         break;
     case ContentState::empty:
         m_states->setCurrentWidget(m_empty);

@@ -22,7 +22,7 @@ class QuickViewViewModel;
 // The pane of the selected quick file: the header with its facts (path, size, encoding or
 // document kind, lines, the truncation note, edit) and the toolbar (wrap, line numbers, reveal,
 // search, refresh, copy); the search bar while it is shown; and the content area in one of its
-// states (loading, missing file, document preview, empty, text with the jump bar).
+// states (loading, missing file, document preview, read error, empty, text with the jump bar).
 // The search text and the bar's visibility are the pane's own; everything else lives in the view
 // model.
 class QuickFileContentView final : public QWidget
@@ -76,6 +76,7 @@ public:
     PaintedButton *searchClearButton() const { return m_searchClear; }
     SublimeTextViewer *textViewer() const { return m_viewer; }
     DocumentPreviewView *documentPreview() const { return m_preview; }
+    EmptyStateView *readErrorState() const { return m_readError; }
     QWidget *missingFolderButton() const;
 
 protected:
@@ -128,6 +129,7 @@ private:
     QWidget *m_loading = nullptr;
     EmptyStateView *m_missing = nullptr;
     DocumentPreviewView *m_preview = nullptr;
+    EmptyStateView *m_readError = nullptr;
     EmptyStateView *m_empty = nullptr;
     QWidget *m_textArea = nullptr;
     SublimeTextViewer *m_viewer = nullptr;

@@ -9,6 +9,7 @@
 #include "core/text/TextEncodingOption.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DocumentPreviewView.h"
+#include "core/ui/EmptyStateView.h"
 #include "core/ui/FormPieces.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/StandardModalFooter.h"
@@ -43,6 +44,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -369,6 +372,21 @@ TEST_F(QuickViewPageTest, ALogOverTwentyMiBShowsItsBeginningAndTheFirstMatchOnly
     settle();
     EXPECT_EQ(viewer->textView()->selectedRange(), std::make_pair(first, first + 6));
     EXPECT_EQ(viewModel().selectedFileLineCount(), lines); // the viewer's count never replaces it
+}
+
+TEST_F(QuickViewPageTest, APipeShowsTheReadersErrorOnThePage)
+{
+    const QString pipe = folder.filePath(QStringLiteral("events.log"));
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    pin(QStringLiteral("管道"), pipe, QStringLiteral("日志"));
+    open();
+    EXPECT_EQ(viewModel().selectedFileError(), QStringLiteral("读取文件失败: 不是普通文件"));
+    EXPECT_EQ(content().contentState(), QuickViewRules::ContentState::readError);
+    EXPECT_TRUE(content().readErrorState()->isVisible());
+    EXPECT_EQ(
+        content().readErrorState()->look().title, QStringLiteral("读取文件失败: 不是普通文件"));
+    EXPECT_EQ(content().readErrorState()->look().subtitle, pipe);
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("quickview-pipe-light"));
 }
 
 TEST_F(QuickViewPageTest, AFolderIsRefused)
