@@ -36,14 +36,15 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c.isMark();
 }
 
-// How a run of characters is drawn: plain ASCII, other text, a control picture.
-enum class RunKind { ascii, other, control };
+// How a run of characters is drawn: plain ASCII, other text of one cell a character, wide text
+// of two, a control picture.
+enum class RunKind { ascii, narrow, wide, control };
 
-RunKind kindOf(char16_t c)
+RunKind kindOf(char16_t c, int cells)
 {
-    if (TextLineIndex::isControl(c))
-        return RunKind::control;
-    return c < 0x80 ? RunKind::ascii : RunKind::other;
+    if (c == u'\t' || c < 0x80)
+        return TextLineIndex::isControl(c) ? RunKind::control : RunKind::ascii;
+    return cells >= 2 ? RunKind::wide : RunKind::narrow;
 }
 
 const QColor kFindIndicatorFill(0xFF, 0xDD, 0x33);
@@ -254,6 +255,14 @@ qreal SublimeInnerTextView::yForOffset(qsizetype offset) const
     return kInset + qreal(rowOfOffset(offset)) * m_rowHeight - scrollY();
 }
 
+qreal SublimeInnerTextView::xForOffset(qsizetype offset) const
+{
+    const qsizetype segment = TextLineIndex::segmentAt(m_index, offset);
+    const qint64 cell = TextLineIndex::cellAt(m_text, m_index, segment, offset);
+    const qint64 rowStart = m_columns > 0 ? rowSpan(rowOfOffset(offset)).startCell : 0;
+    return kInset + qreal(cell - rowStart) * m_cellWidth - scrollX();
+}
+
 qsizetype SublimeInnerTextView::offsetAt(QPointF point) const
 {
     const qint64 row
@@ -316,9 +325,7 @@ void SublimeInnerTextView::scrollOffsetIntoView(qsizetype offset)
         vertical->setValue(int(top - viewportHeight / 3));
     if (m_columns <= 0) {
         QScrollBar *horizontal = m_scrollView->horizontalScrollBar();
-        const qsizetype segment = TextLineIndex::segmentAt(m_index, offset);
-        const qreal x
-            = kInset + qreal(TextLineIndex::cellAt(m_text, m_index, segment, offset)) * m_cellWidth;
+        const qreal x = xForOffset(offset) + scrollX();
         const qreal viewportWidth = m_scrollView->viewport()->width();
         if (x < scrollX() || x + m_cellWidth > scrollX() + viewportWidth)
             horizontal->setValue(int(x - viewportWidth / 3));
@@ -398,7 +405,7 @@ void SublimeInnerTextView::paintRow(
     qint64 cell = position.cell;
     for (qsizetype i = position.offset; i < span.end && cell <= lastCell; ++i) {
         const char16_t c = data[i];
-        const int cells = TextLineIndex::charCells(c, cell);
+        const int cells = TextLineIndex::charCells(data, i, m_text.size(), cell);
         const bool found = i >= m_indicatorStart && i < m_indicatorEnd;
         const qreal left = originX + qreal(cell) * m_cellWidth;
         const qreal right = left + qreal(cells) * m_cellWidth;
@@ -412,14 +419,16 @@ void SublimeInnerTextView::paintRow(
                 foundLeft = left;
             foundRight = right;
         }
-        const bool lowSurrogate = c >= 0xDC00 && c <= 0xDFFF;
-        const RunKind kind = c == u'\t' ? RunKind::ascii : kindOf(c);
-        // Runs are drawn whole at their first cell; a new run starts where the kind changes, after
-        // every control picture and at the find indicator's edges, so widths never drift far.
-        if (lowSurrogate && !runs.isEmpty()) {
+        // ASCII runs are drawn whole at their first cell; a new run starts where the kind
+        // changes and at the find indicator's edges. Every other character is a run of its own,
+        // drawn at its own width in the middle of its cells, so a letter that the font draws wider
+        // or narrower than a cell never shifts the next one. A character of no cells (the low half
+        // of a surrogate pair, a combining mark) goes with the one before it.
+        if (cells == 0 && c != u'\t' && !runs.isEmpty()) {
             runs.last().text.append(QChar(c));
         } else {
-            if (runs.isEmpty() || runs.last().kind != kind || kind == RunKind::control
+            const RunKind kind = kindOf(c, cells);
+            if (runs.isEmpty() || runs.last().kind != kind || kind != RunKind::ascii
                 || runs.last().found != found || runs.last().endCell != cell)
                 runs.append(Run { QString(), cell, cell, kind, found });
             if (c == u'\t')
@@ -448,6 +457,7 @@ void SublimeInnerTextView::paintRow(
             kFindIndicatorFill, QColor(), 0,
             Painting::Shadow { QColor(0, 0, 0, 90), 3, QPointF(0, 1) });
     }
+    const QFontMetricsF metrics(m_font);
     for (const Run &run : runs) {
         painter.setPen(run.found ? kFindIndicatorText : m_textColor);
         const qreal x = originX + qreal(run.cell) * m_cellWidth;
@@ -458,8 +468,13 @@ void SublimeInnerTextView::paintRow(
             painter.setClipRect(box.adjusted(-1, 0, 1, 0));
             painter.drawText(box, Qt::AlignCenter, run.text);
             painter.restore();
-        } else {
+        } else if (run.kind == RunKind::ascii) {
             painter.drawText(QPointF(x, y + m_ascent), run.text);
+        } else {
+            const qreal room = qreal(run.endCell - run.cell) * m_cellWidth;
+            painter.drawText(
+                QPointF(x + (room - metrics.horizontalAdvance(run.text)) / 2, y + m_ascent),
+                run.text);
         }
     }
 }

@@ -70,6 +70,8 @@ public:
     qint64 rowOfOffset(qsizetype offset) const;
     // Top of the row holding offset, in this widget's coordinates.
     qreal yForOffset(qsizetype offset) const;
+    // Left edge of the character at offset, where it is drawn, in this widget's coordinates.
+    qreal xForOffset(qsizetype offset) const;
     // The offset nearest to a point of this widget.
     qsizetype offsetAt(QPointF point) const;
     // From the first character of the first row in view to the end of the last one.

@@ -305,6 +305,46 @@ TEST(SublimeTextViewer, ControlCharactersAreDrawnAsPicturesButCopiedAsThey)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), binary);
 }
 
+TEST(SublimeTextViewer, LettersAreDrawnAtTheirOwnWidthAndWideCharactersInTwoCells)
+{
+    // "Müller" is drawn without a gap after the ü: its letters take the cells those of "Muller"
+    // take, and its last letter ends where that of "Muller" does, while the ideographs take two
+    // cells each.
+    Fixture f(QSize(480, 120));
+    const QString text = QStringLiteral("Müller\nMuller\n中文ab");
+    f.setText(text);
+    TestSupport::saveScreenshot(f.card.get(), QStringLiteral("text-viewer-letter-widths"));
+    SublimeInnerTextView *view = f.text();
+    const qsizetype second = text.indexOf(u'\n') + 1;
+    const qsizetype third = text.lastIndexOf(u'\n') + 1;
+    // The ü takes one cell, as the u does.
+    EXPECT_NEAR(view->xForOffset(2) - view->xForOffset(1), view->cellWidth(), 0.01);
+    for (qsizetype i = 1; i <= 6; ++i)
+        EXPECT_EQ(view->xForOffset(i), view->xForOffset(second + i)) << i;
+    EXPECT_NEAR(view->xForOffset(third + 2) - view->xForOffset(third), 4 * view->cellWidth(), 0.01);
+
+    // The pixels agree: the ink of both names ends in the same column.
+    view->repaint();
+    const QImage shot = view->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const auto lastInkedColumn = [&](int row) {
+        const int top = int((SublimeInnerTextView::kInset + row * view->rowHeight()) * ratio);
+        const int bottom = top + int(view->rowHeight() * ratio);
+        int last = -1;
+        for (int y = top; y < bottom; ++y) {
+            const QColor background = shot.pixelColor(shot.width() - 1, y);
+            for (int x = 0; x < shot.width(); ++x) {
+                if (shot.pixelColor(x, y) != background)
+                    last = std::max(last, x);
+            }
+        }
+        return last;
+    };
+    const int muller = lastInkedColumn(0);
+    EXPECT_GT(muller, 0);
+    EXPECT_LE(std::abs(muller - lastInkedColumn(1)), 1);
+}
+
 TEST(SublimeTextViewer, MouseSelectsByDragShiftClickAndDoubleClick)
 {
     Fixture f;
