@@ -12,13 +12,11 @@
 // their ratios (bigVsBaseline <= 1.5, bigVsPrefix about 1; also in thread CPU time), and the
 // reader's peak resident memory above where it started, bigPeakMB = prefixPeakMB (VmHWM after
 // resetting it through /proc/self/clear_refs, freed heap given back first; BM_PeakCalibration
-// shows 32 MiB reading as 32). BM_IndexAgainstGrep: the index of the whole UTF-8 file against
-// `grep -c ''` (within 3x).
+// shows 32 MiB reading as 32).
 // Run: build/bench/QuickFileReaderBench
 #include "PeakMemory.h"
 #include "ScratchHome.h"
 
-#include "core/text/TextFileDocument.h"
 #include "features/quickview/QuickFileReaderService.h"
 #include "features/quickview/QuickViewViewModel.h"
 
@@ -27,7 +25,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -41,7 +38,6 @@
 #include <memory>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -259,56 +255,6 @@ void BM_ReadFile(benchmark::State &state)
     state.SetLabel(encodingName.toStdString());
 }
 
-// The index of the whole 500 MB UTF-8 log (TextFileDocument::index, what the quick view builds
-// to read a file past its first 20 MiB) against `grep -c ''` counting its lines, alternately in
-// each iteration. Counters: ratio_wall and ratio_cpu (target within 3), the index's peak memory
-// above where it started, and its lines (equal to grep's).
-void BM_IndexAgainstGrep(benchmark::State &state)
-{
-    const QString &path = files().path[kUtf8][kBig];
-    baselineRead(path, kUtf8); // the page cache warmed once more
-    Timing index, grep;
-    qint64 lines = 0, grepLines = 0;
-    for (auto _ : state) {
-        const double indexBefore = index.wall;
-        const std::shared_ptr<const TextFileDocument> document = timed(
-            index, true, [&] { return TextFileDocument::index(path, TextEncoding::utf8()); });
-        if (!document) {
-            state.SkipWithError("the index failed");
-            return;
-        }
-        lines = document->lineCount();
-        rusage before {};
-        getrusage(RUSAGE_CHILDREN, &before);
-        QElapsedTimer timer;
-        timer.start();
-        QProcess process;
-        process.start(QStringLiteral("grep"), { QStringLiteral("-c"), QString(), path });
-        process.waitForFinished(-1);
-        grep.wall += double(timer.nsecsElapsed()) / 1e9;
-        rusage after {};
-        getrusage(RUSAGE_CHILDREN, &after);
-        const auto seconds = [](const rusage &usage) {
-            return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-                + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-        };
-        grep.cpu += seconds(after) - seconds(before);
-        grepLines = process.readAllStandardOutput().trimmed().toLongLong();
-        state.SetIterationTime(index.wall - indexBefore);
-    }
-    const double n = double(state.iterations());
-    state.counters["indexMs"] = index.wall / n * 1e3;
-    state.counters["grepMs"] = grep.wall / n * 1e3;
-    state.counters["ratio_wall"] = index.wall / grep.wall;
-    state.counters["ratio_cpu"] = index.cpu / grep.cpu;
-    state.counters["indexPeakMB"] = index.peakMb;
-    state.counters["lines"] = double(lines);
-    // grep counts a last line without a line feed too; the index also counts the empty line after
-    // a final one.
-    if (lines < grepLines || lines > grepLines + 1)
-        state.SkipWithError("the index and grep counted different lines");
-}
-
 // Calibration of the peak measurement: 32 MiB allocated, touched and freed show as about 32.
 void BM_PeakCalibration(benchmark::State &state)
 {
@@ -355,7 +301,6 @@ bool makeFiles()
 } // namespace
 
 BENCHMARK(BM_PeakCalibration)->Iterations(1);
-BENCHMARK(BM_IndexAgainstGrep)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFile)
     ->Arg(kUtf8)
     ->Arg(kGb18030)

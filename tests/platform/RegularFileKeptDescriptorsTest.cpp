@@ -7,7 +7,6 @@
 #include "core/archive/SafeUnpack.h"
 #include "core/images/ImageDecoder.h"
 #include "core/text/BoundedFileRead.h"
-#include "core/text/TextFileDocument.h"
 #include "features/binary/BinaryReaderService.h"
 #include "features/devtools/DevToolsService.h"
 #include "features/quickview/QuickFileReaderService.h"
@@ -121,10 +120,6 @@ TEST(RegularFileKeptDescriptors, EveryReaderOfTheDatabaseFilesLeavesTheConnectio
         { "file type",
             [](const QString &path, const QString &) { FileManager::mimeTypeName(path); } },
         { "picture", [](const QString &path, const QString &) { ImageDecoder::decode(path); } },
-        { "text document",
-            [](const QString &path, const QString &) {
-                TextFileDocument::index(path, TextEncoding::utf8());
-            } },
         { "archive",
             [](const QString &path, const QString &into) { SafeUnpack::unpack(path, into); } },
     };

@@ -1,7 +1,6 @@
 // kelo-probe's quick view writes, run as a person would from a shell: pinning files (trimmed
-// names, count + 1, blank input and folders refused), indexing a whole file, editing them (a
-// changed path of the selected file is read again, an unknown id is reported), and the file panel's
-// guess.
+// names, count + 1, blank input and folders refused), editing them (a changed path of the
+// selected file is read again, an unknown id is reported), and the file panel's guess.
 #include "support/ProbeProcess.h"
 
 #include <QDir>
@@ -134,16 +133,8 @@ TEST_F(QuickViewProbe, GuessFillsNameAndCategoryAsTheFilePanelDoes)
     }
 }
 
-TEST_F(QuickViewProbe, IndexReadsTheWholeFileAndAddRefusesAFolder)
+TEST_F(QuickViewProbe, AddRefusesAFolder)
 {
-    // A UTF-8 file with a mark and a lone CR: rows after the mark, lines only at LF.
-    const QString log = makeFile(QStringLiteral("marked.log"), "\xEF\xBB\xBFone\rtwo\nlast 行");
-    const nlohmann::json indexed = run({ "index", log });
-    EXPECT_EQ(indexed["segments"], 3);
-    EXPECT_EQ(indexed["lines"], 2);
-    EXPECT_EQ(indexed["lastLine"], text("last 行"));
-    EXPECT_EQ(indexed["replacements"], 0);
-
     const nlohmann::json folder = run({ "add", "--name", "logs", "--path", home.path() });
     EXPECT_EQ(folder["result"], "folder");
     EXPECT_EQ(folder["toasts"], nlohmann::json::array({ text("这是一个文件夹，请选择文件") }));

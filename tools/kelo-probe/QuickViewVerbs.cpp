@@ -6,7 +6,6 @@
 
 #include "core/text/TextEncodingDetector.h"
 #include "core/text/TextEncodingOption.h"
-#include "core/text/TextFileDocument.h"
 #include "features/quickview/QuickFileReaderService.h"
 #include "features/quickview/QuickFileSourceRepository.h"
 #include "features/quickview/QuickViewFeature.h"
@@ -17,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,7 +23,7 @@ namespace QuickViewVerbs {
 
 const char kUsage[] = "quickview encodings | quickview detect FILE [--truncated] [--no-location] "
                       "[--out TEXT] | quickview read PATH [--encoding ROW_ID] [--limit BYTES] "
-                      "[--out TEXT] | quickview index PATH [--encoding ROW_ID] | quickview files | "
+                      "[--out TEXT] | quickview files | "
                       "quickview seed | quickview delete ID | "
                       "quickview move INDEX up|down | quickview show [ID] [--encoding ROW_ID] | "
                       "quickview softwrap [--toggle] | quickview add --name N --path P "
@@ -129,44 +127,6 @@ int read(const QStringList &args)
         json["content"] = Probe::utf8(result.content);
     }
     Probe::print(json);
-    return 0;
-}
-
-// The whole file through its row index, as the quick view reads a file over the first paint:
-// what it found, how long it took and the most memory the process held.
-int index(const QStringList &args)
-{
-    QString error;
-    const auto chosen = encodingOption(args, &error);
-    if (!error.isEmpty())
-        return Probe::fail(error);
-    const QString path = QFileInfo(args.value(0)).absoluteFilePath();
-    // The encoding and the mark as the first paint finds them.
-    const QuickFileReadResult first
-        = QuickFileReaderService::readFile(path, QuickViewViewModel::readLimitBytes, chosen);
-    if (first.error)
-        return Probe::fail(*first.error);
-    QElapsedTimer timer;
-    timer.start();
-    const auto document = TextFileDocument::index(path, first.encoding, first.textStart);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    if (!document)
-        return Probe::fail(QStringLiteral("cannot read ") + path);
-    qint64 peakKb = 0;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:"))
-                peakKb = line.mid(6).trimmed().split(' ').value(0).toLongLong();
-        }
-    }
-    const TextFileDocument::Window last = document->read(document->segmentCount() - 1, 1);
-    Probe::print({ { "sizeBytes", document->sizeBytes() },
-        { "encoding", encodingText(document->encoding()) },
-        { "segments", document->segmentCount() }, { "lines", document->lineCount() },
-        { "widestCells", document->widestCells() }, { "replacements", document->replacements() },
-        { "lastLine", Probe::utf8(last.text) }, { "seconds", seconds },
-        { "peakMB", peakKb / 1024 } });
     return 0;
 }
 
@@ -416,8 +376,6 @@ int quickview(const QStringList &args)
         return detect(args.mid(1));
     if (sub == u"read" && args.size() >= 2)
         return read(args.mid(1));
-    if (sub == u"index" && args.size() >= 2)
-        return index(args.mid(1));
     if (sub == u"guess" && args.size() >= 2)
         return guess(args.mid(1));
     if (const auto failed = Probe::failOnDatabaseProblem())

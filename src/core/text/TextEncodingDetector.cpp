@@ -170,6 +170,59 @@ DetectionResult result(QString text, const TextEncoding &encoding, const QString
     return DetectionResult { std::move(text), encoding, name, false };
 }
 
+// The zero bytes among the first 64, by their position in a four-byte unit.
+struct ZeroBytes
+{
+    int at[4] = { 0, 0, 0, 0 };
+    qsizetype counted = 0;
+
+    int even() const { return at[0] + at[2]; }
+    int odd() const { return at[1] + at[3]; }
+};
+
+ZeroBytes zeroBytesOfHead(QByteArrayView bytes)
+{
+    ZeroBytes zeros;
+    zeros.counted = std::min<qsizetype>(64, bytes.size());
+    for (qsizetype i = 0; i < zeros.counted; ++i) {
+        if (bytes[i] == '\0')
+            ++zeros.at[i % 4];
+    }
+    return zeros;
+}
+
+// UTF-16 text of one byte order: at least 7 zero bytes at the high positions of the first 64 bytes
+// and none at the low ones.
+bool looksLikeUtf16(const ZeroBytes &zeros, bool bigEndian)
+{
+    const int high = bigEndian ? zeros.even() : zeros.odd();
+    const int low = bigEndian ? zeros.odd() : zeros.even();
+    return zeros.counted >= 8 && high >= 7 && low == 0;
+}
+
+// UTF-32 text of one byte order: the highest byte of every unit among the first 64 bytes is zero.
+bool looksLikeUtf32(const ZeroBytes &zeros, bool bigEndian)
+{
+    const qsizetype units = zeros.counted / 4;
+    return units >= 2 && zeros.at[bigEndian ? 0 : 3] >= units;
+}
+
+// A charset the text declares is taken as UTF-16 or UTF-32 only when its bytes have that
+// encoding's zero bytes: a declaration in plain ASCII bytes (an XML file that says UTF-16 but was
+// written in ASCII) would otherwise read as CJK characters. Other encodings always fit.
+bool fitsDeclaredWidth(QByteArrayView bytes, const TextEncoding &encoding)
+{
+    const QByteArray &name = encoding.icuName();
+    const bool utf16 = name.startsWith("UTF-16");
+    const bool utf32 = name.startsWith("UTF-32");
+    if (!utf16 && !utf32)
+        return true;
+    // Unmarked UTF-16 and UTF-32 are read big-endian.
+    const bool bigEndian = !name.contains("LE");
+    const ZeroBytes zeros = zeroBytesOfHead(bytes);
+    return utf16 ? looksLikeUtf16(zeros, bigEndian) : looksLikeUtf32(zeros, bigEndian);
+}
+
 } // namespace
 
 QByteArrayView trimToLastLineBreak(QByteArrayView bytes)
@@ -349,22 +402,16 @@ std::optional<DetectionResult> detectUTF16WithoutBOM(QByteArrayView bytes)
 {
     if (bytes.size() < 8)
         return std::nullopt;
-    const QByteArrayView head = bytes.first(std::min<qsizetype>(64, bytes.size()));
-    int evenZeros = 0;
-    int oddZeros = 0;
-    for (qsizetype i = 0; i < head.size(); ++i) {
-        if (head[i] == '\0')
-            ++(i % 2 == 0 ? evenZeros : oddZeros);
-    }
+    const ZeroBytes zeros = zeroBytesOfHead(bytes);
     const auto attempt = [&](const TextEncodingOption &option,
                              const char *name) -> std::optional<DetectionResult> {
         if (auto text = decodeAllowingCutTail(bytes, option.encoding))
             return result(std::move(*text), option.encoding, QString::fromLatin1(name));
         return std::nullopt;
     };
-    if (evenZeros >= 7 && oddZeros == 0)
+    if (looksLikeUtf16(zeros, true))
         return attempt(TextEncodingOption::utf16be(), "UTF-16 BE");
-    if (oddZeros >= 7 && evenZeros == 0)
+    if (looksLikeUtf16(zeros, false))
         return attempt(TextEncodingOption::utf16le(), "UTF-16 LE");
     return std::nullopt;
 }
@@ -505,7 +552,8 @@ DetectionResult detect(QByteArrayView input, const QString &path, bool isTruncat
                 return result(std::move(*text), *encoding, displayName(*encoding));
         }
     }
-    if (const auto encoding = detectDeclaredCharset(bytes)) {
+    if (const auto encoding = detectDeclaredCharset(bytes);
+        encoding && fitsDeclaredWidth(bytes, *encoding)) {
         if (auto text = decodeAllowingCutTail(bytes, *encoding))
             return result(std::move(*text), *encoding, displayName(*encoding));
     }

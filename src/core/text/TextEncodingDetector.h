@@ -10,11 +10,12 @@
 
 // Turns the bytes of a text file into text and names the encoding it used. Detection never
 // fails: a chain of tests runs in a fixed order and the first that yields text wins: byte order
-// mark, the file's encoding attribute, a charset the text declares, UTF-8 (also a long UTF-8 text
-// with a stray bad byte), GB18030, Big5, Shift-JIS, EUC-KR, UTF-16 without a mark, Windows-1252,
-// ISO Latin 1, and last anything as UTF-8 with replacement characters. Decoding in an encoding
-// succeeds only when every byte is valid and assigned there. The text and quick-view previews
-// read through detect(), so one file reads the same in both; the encoding menus lead to another.
+// mark, the file's encoding attribute, a charset the text declares (UTF-16 and UTF-32 only where
+// the bytes have their zero bytes), UTF-8 (also a long UTF-8 text with a stray bad byte),
+// GB18030, Big5, Shift-JIS, EUC-KR, UTF-16 without a mark, Windows-1252, ISO Latin 1, and last
+// anything as UTF-8 with replacement characters. Decoding in an encoding succeeds only when every
+// byte is valid and assigned there. The text and quick-view previews read through detect(), so
+// one file reads the same in both; the encoding menus lead to another.
 // Every function is a plain function of its arguments, safe to call on any thread.
 namespace TextEncodingDetector {
 

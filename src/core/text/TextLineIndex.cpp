@@ -1,9 +1,27 @@
 #include "core/text/TextLineIndex.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <limits>
 
 namespace TextLineIndex {
+
+int wideCharCells(char32_t scalar)
+{
+    // The common ranges without a look-up: Latin, Greek and Cyrillic letters, CJK ideographs and
+    // Hangul syllables.
+    if (scalar < 0x0300)
+        return 1;
+    if ((scalar >= 0x4E00 && scalar <= 0x9FFF) || (scalar >= 0xAC00 && scalar <= 0xD7A3))
+        return 2;
+    const UChar32 c = UChar32(scalar);
+    const int category = u_charType(c);
+    if (category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK || category == U_FORMAT_CHAR)
+        return 0;
+    const int width = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+    return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+}
 
 namespace {
 
@@ -123,7 +141,7 @@ Index build(QStringView text, qsizetype maxChars)
             hasLoneCr = true;
             endSegment(i + 1);
         } else {
-            cell += charCells(c, cell);
+            cell += charCells(data, i, length, cell);
             estimate += estimateCells(c);
         }
     }
@@ -186,9 +204,14 @@ Position seek(QStringView text, const Index &index, qsizetype segment, qint64 ta
         }
     }
     const char16_t *data = reinterpret_cast<const char16_t *>(text.utf16());
-    while (position.offset < end
-        && (position.cell < targetCell || isLowSurrogate(data[position.offset]))) {
-        position.cell += charCells(data[position.offset], position.cell);
+    // A character of no cells (the low half of a surrogate pair, a combining mark) goes with the
+    // one before it.
+    const qsizetype size = text.size();
+    while (position.offset < end) {
+        const int cells = charCells(data, position.offset, size, position.cell);
+        if (position.cell >= targetCell && cells != 0)
+            break;
+        position.cell += cells;
         ++position.offset;
     }
     return position;
@@ -210,8 +233,8 @@ qint64 cellAt(QStringView text, const Index &index, qsizetype segment, qsizetype
         }
     }
     const char16_t *data = reinterpret_cast<const char16_t *>(text.utf16());
-    for (; at < offset; ++at)
-        cell += charCells(data[at], cell);
+    for (const qsizetype size = text.size(); at < offset; ++at)
+        cell += charCells(data, at, size, cell);
     return cell;
 }
 

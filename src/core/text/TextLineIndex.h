@@ -6,10 +6,12 @@
 #include <QtGlobal>
 
 // Where the lines of a long text start and how wide they are, in cells of a monospaced font: a
-// character below U+0080 is one cell, any other character two (a surrogate pair counts once), a
-// tab reaches the next multiple of four cells, and a control character shows as one cell. These
-// are pure functions over a QStringView, so a worker can index a text of many megabytes while the
-// main thread keeps drawing, and tests and the probe call them directly.
+// wide or fullwidth East Asian character (and an emoji of that width) takes two cells, a
+// combining mark or other zero-width character none, a tab reaches the next multiple of four
+// cells, a control character shows as one cell, and every other character, accented letters
+// included, takes one. The widest-line estimate alone counts two cells for everything from
+// U+0080. These are pure functions over a QStringView, so a worker can index a text of many
+// megabytes while the main thread keeps drawing, and tests and the probe call them directly.
 //
 // Numbered lines end at LF (offsets are UTF-16 units). A CR right before an LF is part of the line
 // ending and takes no cell; a lone CR breaks the row and starts a segment, but no numbered line.
@@ -37,15 +39,26 @@ bool isControl(char16_t c);
 // What is drawn for c: its Control Picture (U+2400 + c, U+2421 for DEL), otherwise c itself.
 char16_t displayChar(char16_t c);
 
-// The cells c takes when it starts at cell: a tab reaches the next multiple of kTabCells, a high
-// surrogate takes two (its low surrogate none), other characters below U+0080 one, the rest two.
-inline int charCells(char16_t c, qint64 cell)
+// The cells of a character from U+0080 (a whole scalar): two for a wide or fullwidth East Asian
+// one, none for a combining mark or a zero-width format character, one otherwise.
+int wideCharCells(char32_t scalar);
+
+// The cells the character at data[i] (of a text of size units) takes when it starts at cell: a
+// tab reaches the next multiple of kTabCells, other characters below U+0080 take one, a low
+// surrogate none (its pair counts at the high one), anything else wideCharCells of its scalar.
+inline int charCells(const char16_t *data, qsizetype i, qsizetype size, qint64 cell)
 {
+    const char16_t c = data[i];
     if (c < 0x80)
         return c == u'\t' ? int(kTabCells - cell % kTabCells) : 1;
     if (c >= 0xDC00 && c <= 0xDFFF)
         return 0;
-    return 2;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+        if (i + 1 < size && data[i + 1] >= 0xDC00 && data[i + 1] <= 0xDFFF)
+            return wideCharCells(0x10000 + ((char32_t(c) - 0xD800) << 10) + (data[i + 1] - 0xDC00));
+        return 1;
+    }
+    return wideCharCells(c);
 }
 
 struct Index
@@ -88,8 +101,9 @@ struct Position
     qint64 cell = 0; // the cell at which the character at offset starts
 };
 
-// The first character of segment that starts at or after targetCell (never the low half of a
-// surrogate pair); the segment's end when no character does. Scans from the nearest checkpoint.
+// The first character of segment that starts at or after targetCell (never one of no cells, such
+// as the low half of a surrogate pair or a combining mark); the segment's end when no character
+// does. Scans from the nearest checkpoint.
 Position seek(QStringView text, const Index &index, qsizetype segment, qint64 targetCell);
 
 // The cell at which the character at offset (inside segment, up to its end) starts.

@@ -36,14 +36,15 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c.isMark();
 }
 
-// How a run of characters is drawn: plain ASCII, other text, a control picture.
-enum class RunKind { ascii, other, control };
+// How a run of characters is drawn: plain ASCII, other text of one cell a character, wide text
+// of two, a control picture.
+enum class RunKind { ascii, narrow, wide, control };
 
-RunKind kindOf(char16_t c)
+RunKind kindOf(char16_t c, int cells)
 {
-    if (TextLineIndex::isControl(c))
-        return RunKind::control;
-    return c < 0x80 ? RunKind::ascii : RunKind::other;
+    if (c == u'\t' || c < 0x80)
+        return TextLineIndex::isControl(c) ? RunKind::control : RunKind::ascii;
+    return cells >= 2 ? RunKind::wide : RunKind::narrow;
 }
 
 const QColor kFindIndicatorFill(0xFF, 0xDD, 0x33);
@@ -76,8 +77,6 @@ SublimeInnerTextView::SublimeInnerTextView(SublimeScrollView *scrollView)
 
 void SublimeInnerTextView::setText(const QString &text, const TextLineIndex::Index &index)
 {
-    m_paged = false;
-    m_paging = Paging();
     m_text = text;
     m_index = index;
     m_anchor = m_cursor = 0;
@@ -101,65 +100,6 @@ void SublimeInnerTextView::setIndex(const TextLineIndex::Index &index)
         m_scrollView->verticalScrollBar()->setValue(int(rowOfOffset(top) * m_rowHeight));
     update();
     emit layoutChanged();
-}
-
-void SublimeInnerTextView::setWindow(
-    const QString &text, const TextLineIndex::Index &index, const Paging &paging)
-{
-    // The selection as document positions (segment, offset in it), to find again in the new text.
-    const auto [start, end] = selectedRange();
-    const auto where = [this](qsizetype offset) {
-        const qsizetype local = TextLineIndex::segmentAt(m_index, offset);
-        return std::make_pair(
-            local + windowFirstSegment(), offset - qsizetype(m_index.segmentStarts.value(local)));
-    };
-    const auto from = where(start);
-    const auto to = where(end);
-    const bool hadSelection = end > start;
-    const bool layoutChanges = !m_paged
-        || paging.documentCells.constData() != m_paging.documentCells.constData()
-        || paging.documentCells.size() != m_paging.documentCells.size();
-    const int vertical = m_scrollView->verticalScrollBar()->value();
-    const int horizontal = m_scrollView->horizontalScrollBar()->value();
-
-    m_paged = true;
-    m_paging = paging;
-    m_text = text;
-    m_index = index;
-    m_indicatorStart = m_indicatorEnd = 0;
-    m_indicatorTimer.stop();
-    m_anchor = m_cursor = 0;
-    if (hadSelection) {
-        const auto back = [this](std::pair<qsizetype, qsizetype> position) -> qsizetype {
-            const qsizetype local = position.first - m_paging.firstSegment;
-            if (local < 0 || local >= m_paging.segmentCount)
-                return -1;
-            return qsizetype(m_index.segmentStarts.at(local)) + position.second;
-        };
-        const qsizetype anchor = back(from);
-        const qsizetype cursor = back(to);
-        if (anchor >= 0 && cursor >= 0) {
-            m_anchor = anchor;
-            m_cursor = cursor;
-        }
-    }
-    if (layoutChanges)
-        m_columns = -1;
-    relayout();
-    m_scrollView->verticalScrollBar()->setValue(vertical);
-    m_scrollView->horizontalScrollBar()->setValue(horizontal);
-    update();
-    emit layoutChanged();
-}
-
-qsizetype SublimeInnerTextView::documentSegmentCount() const
-{
-    return m_paged ? m_paging.documentCells.size() : m_index.segmentCount();
-}
-
-quint32 SublimeInnerTextView::documentCells(qsizetype segment) const
-{
-    return m_paged ? m_paging.documentCells.at(segment) : m_index.segmentCells.at(segment);
 }
 
 qsizetype SublimeInnerTextView::segmentOfRow(qint64 row) const
@@ -196,8 +136,7 @@ qreal SublimeInnerTextView::estimatedContentWidth() const
     // The estimate counts a tab as one cell; a line of tabs is wider than that, and a row is never
     // wrapped without wrap, so the range also reaches the widest line's real cells (counted by the
     // same index job, no layout): no text is ever out of reach.
-    const qint64 widest
-        = m_paged ? m_paging.documentWidest : std::max(m_index.widestEstimate, m_index.widestCells);
+    const qint64 widest = std::max(m_index.widestEstimate, m_index.widestCells);
     return qreal(widest) * m_cellWidth + 2 * kInset + 4;
 }
 
@@ -240,11 +179,10 @@ void SublimeInnerTextView::rebuildRows()
     m_rowPrefix.clear();
     if (m_columns <= 0)
         return;
-    const qsizetype count = documentSegmentCount();
+    const qsizetype count = m_index.segmentCount();
     m_rowPrefix.resize(count + 1);
     quint64 rows = 0;
-    const quint32 *cells
-        = m_paged ? m_paging.documentCells.constData() : m_index.segmentCells.constData();
+    const quint32 *cells = m_index.segmentCells.constData();
     quint32 *prefix = m_rowPrefix.data();
     for (qsizetype i = 0; i < count; ++i) {
         prefix[i] = quint32(std::min<quint64>(rows, std::numeric_limits<quint32>::max()));
@@ -257,14 +195,14 @@ qint64 SublimeInnerTextView::rowCount() const
 {
     if (m_columns > 0 && !m_rowPrefix.isEmpty())
         return m_rowPrefix.last();
-    return documentSegmentCount();
+    return m_index.segmentCount();
 }
 
 qint64 SublimeInnerTextView::rowsOfSegment(qsizetype segment) const
 {
     if (m_columns <= 0)
         return 1;
-    return TextLineIndex::rowsForCells(documentCells(segment), m_columns);
+    return TextLineIndex::rowsForCells(m_index.segmentCells.at(segment), m_columns);
 }
 
 SublimeInnerTextView::RowSpan SublimeInnerTextView::rowSpan(qint64 row) const
@@ -272,15 +210,7 @@ SublimeInnerTextView::RowSpan SublimeInnerTextView::rowSpan(qint64 row) const
     RowSpan span;
     row = std::clamp<qint64>(row, 0, std::max<qint64>(rowCount() - 1, 0));
     const qsizetype segment = segmentOfRow(row);
-    const qsizetype local = segment - windowFirstSegment();
-    if (local < 0 || local >= windowSegmentCount() || local >= m_index.segmentCount()) {
-        span.inText = false;
-        span.segment
-            = std::clamp<qsizetype>(local, 0, std::max<qsizetype>(m_index.segmentCount() - 1, 0));
-        span.start = span.end = local < 0 ? 0 : m_text.size();
-        return span;
-    }
-    span.segment = local;
+    span.segment = segment;
     if (m_columns <= 0 || m_rowPrefix.isEmpty()) {
         span.start = qsizetype(m_index.segmentStarts.at(span.segment));
         span.end = TextLineIndex::segmentEnd(m_text, m_index, span.segment);
@@ -303,12 +233,10 @@ SublimeInnerTextView::RowSpan SublimeInnerTextView::rowSpan(qint64 row) const
 
 qint64 SublimeInnerTextView::rowOfOffset(qsizetype offset) const
 {
-    const qsizetype local = TextLineIndex::segmentAt(m_index, offset);
-    const qsizetype segment = std::min(
-        local + windowFirstSegment(), std::max<qsizetype>(documentSegmentCount() - 1, 0));
+    const qsizetype segment = TextLineIndex::segmentAt(m_index, offset);
     if (m_columns <= 0 || m_rowPrefix.isEmpty())
         return segment;
-    const qint64 cell = TextLineIndex::cellAt(m_text, m_index, local, offset);
+    const qint64 cell = TextLineIndex::cellAt(m_text, m_index, segment, offset);
     const qint64 inSegment = std::min<qint64>(cell / m_columns, rowsOfSegment(segment) - 1);
     return m_rowPrefix.at(segment) + inSegment;
 }
@@ -325,6 +253,14 @@ qreal SublimeInnerTextView::scrollY() const
 qreal SublimeInnerTextView::yForOffset(qsizetype offset) const
 {
     return kInset + qreal(rowOfOffset(offset)) * m_rowHeight - scrollY();
+}
+
+qreal SublimeInnerTextView::xForOffset(qsizetype offset) const
+{
+    const qsizetype segment = TextLineIndex::segmentAt(m_index, offset);
+    const qint64 cell = TextLineIndex::cellAt(m_text, m_index, segment, offset);
+    const qint64 rowStart = m_columns > 0 ? rowSpan(rowOfOffset(offset)).startCell : 0;
+    return kInset + qreal(cell - rowStart) * m_cellWidth - scrollX();
 }
 
 qsizetype SublimeInnerTextView::offsetAt(QPointF point) const
@@ -389,9 +325,7 @@ void SublimeInnerTextView::scrollOffsetIntoView(qsizetype offset)
         vertical->setValue(int(top - viewportHeight / 3));
     if (m_columns <= 0) {
         QScrollBar *horizontal = m_scrollView->horizontalScrollBar();
-        const qsizetype segment = TextLineIndex::segmentAt(m_index, offset); // of the text
-        const qreal x
-            = kInset + qreal(TextLineIndex::cellAt(m_text, m_index, segment, offset)) * m_cellWidth;
+        const qreal x = xForOffset(offset) + scrollX();
         const qreal viewportWidth = m_scrollView->viewport()->width();
         if (x < scrollX() || x + m_cellWidth > scrollX() + viewportWidth)
             horizontal->setValue(int(x - viewportWidth / 3));
@@ -433,11 +367,9 @@ void SublimeInnerTextView::paintEvent(QPaintEvent *)
     const qint64 last = std::min<qint64>(
         rowCount() - 1, qint64(std::floor((scrollY() + height() - kInset) / m_rowHeight)));
     const auto [selectionStart, selectionEnd] = selectedRange();
-    for (qint64 row = first; row <= last; ++row) {
-        if (rowSpan(row).inText)
-            paintRow(painter, row, kInset + qreal(row) * m_rowHeight - scrollY(), selectionStart,
-                selectionEnd);
-    }
+    for (qint64 row = first; row <= last; ++row)
+        paintRow(painter, row, kInset + qreal(row) * m_rowHeight - scrollY(), selectionStart,
+            selectionEnd);
 }
 
 void SublimeInnerTextView::paintRow(
@@ -473,7 +405,7 @@ void SublimeInnerTextView::paintRow(
     qint64 cell = position.cell;
     for (qsizetype i = position.offset; i < span.end && cell <= lastCell; ++i) {
         const char16_t c = data[i];
-        const int cells = TextLineIndex::charCells(c, cell);
+        const int cells = TextLineIndex::charCells(data, i, m_text.size(), cell);
         const bool found = i >= m_indicatorStart && i < m_indicatorEnd;
         const qreal left = originX + qreal(cell) * m_cellWidth;
         const qreal right = left + qreal(cells) * m_cellWidth;
@@ -487,14 +419,16 @@ void SublimeInnerTextView::paintRow(
                 foundLeft = left;
             foundRight = right;
         }
-        const bool lowSurrogate = c >= 0xDC00 && c <= 0xDFFF;
-        const RunKind kind = c == u'\t' ? RunKind::ascii : kindOf(c);
-        // Runs are drawn whole at their first cell; a new run starts where the kind changes, after
-        // every control picture and at the find indicator's edges, so widths never drift far.
-        if (lowSurrogate && !runs.isEmpty()) {
+        // ASCII runs are drawn whole at their first cell; a new run starts where the kind
+        // changes and at the find indicator's edges. Every other character is a run of its own,
+        // drawn at its own width in the middle of its cells, so a letter that the font draws wider
+        // or narrower than a cell never shifts the next one. A character of no cells (the low half
+        // of a surrogate pair, a combining mark) goes with the one before it.
+        if (cells == 0 && c != u'\t' && !runs.isEmpty()) {
             runs.last().text.append(QChar(c));
         } else {
-            if (runs.isEmpty() || runs.last().kind != kind || kind == RunKind::control
+            const RunKind kind = kindOf(c, cells);
+            if (runs.isEmpty() || runs.last().kind != kind || kind != RunKind::ascii
                 || runs.last().found != found || runs.last().endCell != cell)
                 runs.append(Run { QString(), cell, cell, kind, found });
             if (c == u'\t')
@@ -507,7 +441,7 @@ void SublimeInnerTextView::paintRow(
     }
     // A selection that goes on past the row's end shows one more cell for the line break.
     if (selectionEnd > span.end && selectionStart <= span.end && span.end < m_text.size()
-        && span.rowInSegment + 1 >= rowsOfSegment(span.segment + windowFirstSegment())) {
+        && span.rowInSegment + 1 >= rowsOfSegment(span.segment)) {
         const qreal breakLeft = originX + qreal(cell) * m_cellWidth;
         if (selectionLeft < 0)
             selectionLeft = breakLeft;
@@ -523,6 +457,7 @@ void SublimeInnerTextView::paintRow(
             kFindIndicatorFill, QColor(), 0,
             Painting::Shadow { QColor(0, 0, 0, 90), 3, QPointF(0, 1) });
     }
+    const QFontMetricsF metrics(m_font);
     for (const Run &run : runs) {
         painter.setPen(run.found ? kFindIndicatorText : m_textColor);
         const qreal x = originX + qreal(run.cell) * m_cellWidth;
@@ -533,8 +468,13 @@ void SublimeInnerTextView::paintRow(
             painter.setClipRect(box.adjusted(-1, 0, 1, 0));
             painter.drawText(box, Qt::AlignCenter, run.text);
             painter.restore();
-        } else {
+        } else if (run.kind == RunKind::ascii) {
             painter.drawText(QPointF(x, y + m_ascent), run.text);
+        } else {
+            const qreal room = qreal(run.endCell - run.cell) * m_cellWidth;
+            painter.drawText(
+                QPointF(x + (room - metrics.horizontalAdvance(run.text)) / 2, y + m_ascent),
+                run.text);
         }
     }
 }

@@ -33,27 +33,7 @@ public:
     // A newer index of the same text.
     void setIndex(const TextLineIndex::Index &index);
 
-    // Paging: the text is a window of a longer document, segments [firstSegment, firstSegment +
-    // segmentCount) of it; rows, scroll ranges and widths are the document's (from its cells of
-    // every segment and its widest line), and only rows inside the window are drawn. The owner
-    // keeps the window over the rows in view. A new window keeps the scroll position, and the
-    // selection when the new window holds it. setText() ends paging.
-    struct Paging
-    {
-        QList<quint32> documentCells;
-        qint64 documentWidest = 0;
-        qsizetype firstSegment = 0;
-        qsizetype segmentCount = 0;
-    };
-    void setWindow(const QString &text, const TextLineIndex::Index &index, const Paging &paging);
-    bool isPaged() const { return m_paged; }
-    qsizetype windowFirstSegment() const { return m_paged ? m_paging.firstSegment : 0; }
-    qsizetype windowSegmentCount() const
-    {
-        return m_paged ? m_paging.segmentCount : m_index.segmentCount();
-    }
-    qsizetype documentSegmentCount() const;
-    // The document segment that holds a row.
+    // The segment that holds a row.
     qsizetype segmentOfRow(qint64 row) const;
     const QString &text() const { return m_text; }
     const TextLineIndex::Index &index() const { return m_index; }
@@ -80,9 +60,8 @@ public:
 
     struct RowSpan
     {
-        qsizetype segment = 0; // of the text (the window when paged)
+        qsizetype segment = 0;
         qint64 rowInSegment = 0;
-        bool inText = true; // false for a row of the document outside the window
         qsizetype start = 0; // first character of the row
         qsizetype end = 0; // end (exclusive) of the row's characters
         qint64 startCell = 0; // cell in the segment at which the row starts
@@ -91,6 +70,8 @@ public:
     qint64 rowOfOffset(qsizetype offset) const;
     // Top of the row holding offset, in this widget's coordinates.
     qreal yForOffset(qsizetype offset) const;
+    // Left edge of the character at offset, where it is drawn, in this widget's coordinates.
+    qreal xForOffset(qsizetype offset) const;
     // The offset nearest to a point of this widget.
     qsizetype offsetAt(QPointF point) const;
     // From the first character of the first row in view to the end of the last one.
@@ -125,7 +106,6 @@ protected:
 
 private:
     void rebuildRows();
-    quint32 documentCells(qsizetype segment) const;
     qreal scrollX() const;
     qreal scrollY() const;
     void paintRow(
@@ -137,8 +117,6 @@ private:
     bool m_softWrap = false;
     qint64 m_columns = 0;
     QList<quint32> m_rowPrefix; // rows before each segment (wrap only), one more entry at the end
-    bool m_paged = false;
-    Paging m_paging;
     QFont m_font;
     qreal m_cellWidth = 7;
     qreal m_rowHeight = 16;

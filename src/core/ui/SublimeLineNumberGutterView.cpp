@@ -31,17 +31,10 @@ qreal SublimeLineNumberGutterView::widthForLineCount(qint64 lines)
     return std::max(digits, 2) * 8 + 22;
 }
 
-void SublimeLineNumberGutterView::setLineNumbering(qint64 firstLine, qint64 documentLines)
-{
-    m_firstLine = firstLine;
-    m_documentLines = documentLines;
-    updateLineStarts(m_lineStartIndices);
-}
-
 void SublimeLineNumberGutterView::updateLineStarts(const QList<qint64> &starts)
 {
     m_lineStartIndices = starts;
-    m_totalLines = std::max<qint64>({ starts.size(), m_documentLines, 1 });
+    m_totalLines = std::max<qint64>(starts.size(), 1);
     const qreal wanted = widthForLineCount(m_totalLines);
     if (std::abs(wanted - m_gutterWidth) > 1) {
         m_gutterWidth = wanted;
@@ -95,9 +88,9 @@ void SublimeLineNumberGutterView::paintEvent(QPaintEvent *)
         const qreal y = m_textView->yForOffset(m_lineStartIndices.at(line));
         if (y + rowHeight < 0 || y > height())
             continue;
-        const QString number = QString::number(m_firstLine + line + 1);
+        const QString number = QString::number(line + 1);
         const qreal x = width() - 8 - metrics.horizontalAdvance(number);
         painter.drawText(QPointF(x, y + textBaseline), number);
-        m_drawnNumbers.append(m_firstLine + line + 1);
+        m_drawnNumbers.append(line + 1);
     }
 }

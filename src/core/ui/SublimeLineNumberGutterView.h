@@ -34,9 +34,6 @@ public:
     // Takes new line starts: totalLines becomes their number (at least 1); the width becomes
     // max(digits, 2) × 8 + 22, told through onWidthChanged only when it moved by more than 1 point.
     void updateLineStarts(const QList<qint64> &starts);
-    // For a text that is a window of a longer document: the number of the window's first line
-    // (0-based) and the document's line count, which the width follows. 0 and 0 otherwise.
-    void setLineNumbering(qint64 firstLine, qint64 documentLines);
     // The last line starting at or before offset; 0 for an empty list or an offset before it.
     qint64 lineIndexForCharacter(qint64 offset) const;
 
@@ -59,8 +56,6 @@ private:
     qreal m_gutterWidth = 42;
     QList<qint64> m_lineStartIndices { 0 };
     qint64 m_totalLines = 1;
-    qint64 m_firstLine = 0;
-    qint64 m_documentLines = 0;
     QFont m_font;
     QColor m_textColor { 0x8A, 0x90, 0x99 };
     QColor m_separatorColor { 0x34, 0x38, 0x41 };

@@ -409,10 +409,9 @@ void BinaryPreviewModel::performSearch()
         setMatches({}, 0);
     }
     m_matchCursor = 0;
-    if (!m_matchStarts.empty()) {
+    // The views keep their scroll position: the found byte is shown wherever it lies.
+    if (!m_matchStarts.empty())
         selectOne(m_matchStarts.front());
-        reveal(m_matchStarts.front());
-    }
     emit changed();
 }
 
@@ -444,7 +443,6 @@ void BinaryPreviewModel::stepSearchMatch(int delta)
         return;
     m_matchCursor = ((m_matchCursor + delta) % count + count) % count;
     selectOne(searchMatchAt(m_matchCursor));
-    reveal(searchMatchAt(m_matchCursor));
     emit changed();
 }
 

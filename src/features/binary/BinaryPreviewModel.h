@@ -77,8 +77,8 @@ public:
     const std::vector<int> &searchMatchStarts() const { return m_matchStarts; }
     int searchNeedleLength() const { return m_needleLength; }
     qint64 currentSearchMatchCursor() const { return m_matchCursor; }
-    // The byte a search, a step through its matches or a go-to found, for the views to scroll
-    // into sight; the serial changes with each such find.
+    // The byte a go-to (or a string's locate) jumped to, for the views to scroll into sight; the
+    // serial changes with each jump. A search and its steps leave the scroll position alone.
     quint64 revealSerial() const { return m_revealSerial; }
     int revealIndex() const { return m_revealIndex; }
 

@@ -84,7 +84,6 @@ QuickFileReadResult readFile(
             = TextEncodingDetector::decodeWithReplacement(marked ? marked->rest : shown, *encoding);
         result.content = std::move(text.text);
         result.replacements = text.replacements;
-        result.textStart = marked ? shown.size() - marked->rest.size() : 0;
         result.encoding = *encoding;
         result.encodingName = TextEncodingDetector::displayName(*encoding);
         return result;
@@ -94,10 +93,6 @@ QuickFileReadResult readFile(
         = TextEncodingDetector::detect(bytes, path, isTruncated);
     result.content = std::move(detected.text);
     result.replacements = detected.replacements;
-    if (detected.hasBOM) {
-        if (const auto marked = TextEncodingDetector::detectBOM(bytes))
-            result.textStart = bytes.size() - marked->rest.size();
-    }
     result.encoding = detected.encoding;
     result.encodingName = detected.encodingName;
     return result;

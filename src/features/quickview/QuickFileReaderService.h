@@ -16,7 +16,6 @@ struct QuickFileReadResult
     qint64 totalSizeBytes = 0; // size of the file (its target, for a link); 0 when unknown
     std::optional<QString> error; // the message for the user
     qint64 replacements = 0; // bad byte sequences shown as U+FFFD
-    qint64 textStart = 0; // bytes of a byte order mark before the text
     QString encodingName = QStringLiteral("UTF-8");
     TextEncoding encoding = TextEncoding::utf8();
 };

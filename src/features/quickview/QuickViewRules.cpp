@@ -99,6 +99,8 @@ ContentState contentState(const ContentFacts &facts)
             break;
         }
     }
+    if (facts.hasReadError)
+        return ContentState::readError;
     return facts.isContentEmpty ? ContentState::empty : ContentState::text;
 }
 

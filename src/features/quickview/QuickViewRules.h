@@ -26,14 +26,24 @@ QString lineCountText(qint64 lines, const QLocale &locale = QLocale::system());
 QString replacementNoteText(qint64 replacements, const QLocale &locale = QLocale::system());
 
 // What the content area shows, the first that holds: loading, the missing file, a Word
-// document, a presentation, empty content, the text.
-enum class ContentState { loading, missingFile, wordDocument, presentation, empty, text };
+// document, a presentation, the read's error (a FIFO, a file that cannot be opened), empty
+// content, the text.
+enum class ContentState {
+    loading,
+    missingFile,
+    wordDocument,
+    presentation,
+    readError,
+    empty,
+    text
+};
 struct ContentFacts
 {
     bool isLoading = false;
     bool hasSelection = false;
     QString filePath; // of the selected file, as stored
     bool isContentEmpty = true;
+    bool hasReadError = false;
 };
 ContentState contentState(const ContentFacts &facts);
 

@@ -1,14 +1,12 @@
 #include "features/quickview/QuickViewViewModel.h"
 
 #include "core/text/TextEncodingDetector.h"
-#include "core/text/TextFileDocument.h"
 #include "features/quickview/QuickFileSourceRepository.h"
 #include "features/quickview/QuickViewRules.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Uuid.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QUuid>
 
@@ -20,38 +18,9 @@ QuickViewViewModel::QuickViewViewModel(QuickFileSourceRepository &repository, QO
     : QObject(parent)
     , m_repository(repository)
     , m_isSoftWrap(loadSoftWrapPreference())
-{
-    // Quitting never waits for the index of a long file.
-    if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, [this] { cancelIndexing(); });
-}
+{ }
 
-QuickViewViewModel::~QuickViewViewModel()
-{
-    if (m_indexCancel)
-        m_indexCancel->store(true);
-}
-
-void QuickViewViewModel::cancelIndexing()
-{
-    if (m_indexCancel)
-        m_indexCancel->store(true);
-    m_indexCancel.reset();
-    m_pendingIndex.reset();
-    m_isIndexing = false;
-    m_indexProgress = 0;
-}
-
-void QuickViewViewModel::setPageShown(bool shown)
-{
-    m_isPageShown = shown;
-    if (!shown || !m_pendingIndex)
-        return;
-    const PendingIndex pending = *m_pendingIndex;
-    m_pendingIndex.reset();
-    if (pending.request == m_latestRead)
-        startIndexing(pending.request, pending.path, pending.encoding, pending.start);
-}
+QuickViewViewModel::~QuickViewViewModel() = default;
 
 bool QuickViewViewModel::loadSoftWrapPreference()
 {
@@ -152,8 +121,6 @@ void QuickViewViewModel::loadQuickFiles()
         loadFileContent(*file);
         return;
     }
-    cancelIndexing();
-    m_selectedFileDocument.reset();
     m_selectedFileContent.clear();
     m_selectedFileLineCount = 0;
     m_selectedFileReplacements = 0;
@@ -172,7 +139,6 @@ void QuickViewViewModel::selectQuickFile(const QString &id)
 void QuickViewViewModel::loadFileContent(
     const QuickFileSource &file, const std::optional<TextEncoding> &encoding)
 {
-    cancelIndexing();
     m_changes.set(m_isQuickFileLoading, true, Content);
     const QString path = file.expandedPath();
     const QString fileId = file.id;
@@ -182,59 +148,8 @@ void QuickViewViewModel::loadFileContent(
         [path, encoding] {
             return QuickFileReaderService::readFile(path, readLimitBytes, encoding);
         },
-        [this, request, fileId, path](QuickFileReadResult result) {
-            // Only a regular file is read whole (a device reports no size).
-            const bool cut = result.isTruncated && !result.error && result.totalSizeBytes > 0;
-            const TextEncoding encoding = result.encoding;
-            const qint64 start = result.textStart;
-            applyReadResult(request, fileId, std::move(result));
-            if (!cut || request != m_latestRead || m_selectedQuickFileId != fileId)
-                return;
-            if (m_isPageShown)
-                startIndexing(request, path, encoding, start);
-            else
-                m_pendingIndex = PendingIndex { request, path, encoding, start };
-        });
-}
-
-void QuickViewViewModel::startIndexing(
-    quint64 request, const QString &path, const TextEncoding &encoding, qint64 start)
-{
-    cancelIndexing();
-    auto cancel = std::make_shared<std::atomic_bool>(false);
-    m_indexCancel = cancel;
-    m_isIndexing = true;
-    m_indexProgress = 0;
-    m_changes.publish(Content);
-    QPointer<QuickViewViewModel> self(this);
-    const auto progress = [self, request](double share) {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, request, share] {
-                if (!self || request != self->m_latestRead || !self->m_isIndexing)
-                    return;
-                self->m_indexProgress = share;
-                self->m_changes.publish(Content);
-            },
-            Qt::QueuedConnection);
-    };
-    m_indexings.run(
-        this,
-        [path, encoding, start, cancel, progress] {
-            return TextFileDocument::index(path, encoding, start, cancel, progress);
-        },
-        [this, request, cancel](const std::shared_ptr<const TextFileDocument> &document) {
-            if (cancel->load() || request != m_latestRead)
-                return;
-            m_isIndexing = false;
-            m_indexCancel.reset();
-            m_indexProgress = 1;
-            if (document) {
-                m_selectedFileDocument = document;
-                m_selectedFileLineCount = document->lineCount();
-            }
-            m_changes.publish(Content);
-        });
+        [this, request, fileId](
+            QuickFileReadResult result) { applyReadResult(request, fileId, std::move(result)); });
 }
 
 void QuickViewViewModel::applyReadResult(
@@ -243,7 +158,6 @@ void QuickViewViewModel::applyReadResult(
     // A later read (another file, another encoding, a refresh) supersedes this one.
     if (request != m_latestRead || !m_selectedQuickFileId || *m_selectedQuickFileId != fileId)
         return;
-    m_selectedFileDocument.reset();
     m_selectedFileContent = std::move(result.content);
     m_selectedFileLineCount = result.lineCount;
     m_isSelectedFileTruncated = result.isTruncated;

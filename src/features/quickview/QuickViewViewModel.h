@@ -12,13 +12,10 @@
 
 #include <QString>
 #include <QUuid>
-#include <atomic>
-#include <memory>
 
 #include <optional>
 
 class QuickFileSourceRepository;
-class TextFileDocument;
 
 // What a sheet typed: the four fields of a quick file.
 struct QuickFileForm
@@ -69,20 +66,8 @@ public:
     const TextEncoding &selectedFileEncoding() const { return m_selectedFileEncoding; }
     // Bad byte sequences of the shown text that stand as U+FFFD.
     qint64 selectedFileReplacements() const { return m_selectedFileReplacements; }
-    // A file longer than the read limit, once indexed whole: the viewer reads it through this
-    // (the text above stays its first readLimitBytes, the first paint). Null otherwise.
-    const std::shared_ptr<const TextFileDocument> &selectedFileDocument() const
-    {
-        return m_selectedFileDocument;
-    }
-    bool isIndexingSelectedFile() const { return m_isIndexing; }
-    // Whether the page is on screen. A long file's index (seconds of work and memory for a log of
-    // hundreds of megabytes) is built only while it is: one read while the page was not waits
-    // until it is shown.
-    void setPageShown(bool shown);
-    double indexProgress() const { return m_indexProgress; } // 0 to 1 while indexing
-    // Reads and indexings started whose results have not come back yet (applied or dropped).
-    int readsInFlight() const { return m_reads.inFlight() + m_indexings.inFlight(); }
+    // Reads started whose results have not come back yet (applied or dropped).
+    int readsInFlight() const { return m_reads.inFlight(); }
 
     bool isShowLineNumbers() const { return m_isShowLineNumbers; }
     void setShowLineNumbers(bool show);
@@ -152,9 +137,6 @@ private:
 
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
     void applyReadResult(quint64 request, const QString &fileId, QuickFileReadResult result);
-    void startIndexing(
-        quint64 request, const QString &path, const TextEncoding &encoding, qint64 start);
-    void cancelIndexing();
     void moveQuickFile(qint64 from, qint64 to);
     static bool loadSoftWrapPreference();
 
@@ -188,19 +170,4 @@ private:
     QUuid m_scrollToBottomTrigger;
     quint64 m_latestRead = 0;
     BackgroundWork m_reads;
-    std::shared_ptr<const TextFileDocument> m_selectedFileDocument;
-    bool m_isIndexing = false;
-    double m_indexProgress = 0;
-    std::shared_ptr<std::atomic_bool> m_indexCancel;
-    bool m_isPageShown = false;
-    // The index a read asked for while the page was not shown.
-    struct PendingIndex
-    {
-        quint64 request = 0;
-        QString path;
-        TextEncoding encoding;
-        qint64 start = 0;
-    };
-    std::optional<PendingIndex> m_pendingIndex;
-    BackgroundWork m_indexings;
 };

@@ -377,6 +377,22 @@ TEST_F(TextEncodingDetectorTest, DeclaredCharsetsAreReadFromTheHead)
     EXPECT_FALSE(Detector::detectDeclaredCharset(QByteArray()));
 }
 
+TEST_F(TextEncodingDetectorTest, ADeclaredUtf16OrUtf32IsTakenOnlyWithItsZeroBytes)
+{
+    // ASCII bytes that declare a wide encoding read as what they are.
+    const QByteArray body = "\n<note>\n  <to>Tove</to>\n  <from>Jani</from>\n</note>\n";
+    for (const char *declared : { "UTF-16", "utf-16le", "UTF-16BE", "UTF-32", "UTF-32LE" }) {
+        const QByteArray ascii
+            = QByteArray("<?xml version=\"1.0\" encoding=\"") + declared + "\"?>" + body;
+        const auto result = Detector::detect(ascii, QString(), false);
+        EXPECT_EQ(result.encodingName, QStringLiteral("UTF-8")) << declared;
+        EXPECT_EQ(result.text, QString::fromLatin1(ascii)) << declared;
+    }
+    // Other declared charsets stay as they are, zero bytes or not.
+    EXPECT_EQ(encodingName("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>" + body),
+        QStringLiteral("日文"));
+}
+
 TEST_F(TextEncodingDetectorTest, TruncatedBytesLoseTheirPartialLastLine)
 {
     QByteArray shortTail(200, 'a');

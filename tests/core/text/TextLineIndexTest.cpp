@@ -13,9 +13,10 @@ QList<qint64> naiveCells(QStringView segment)
 {
     QList<qint64> cells;
     qint64 cell = 0;
-    for (const QChar c : segment) {
+    const char16_t *data = segment.utf16();
+    for (qsizetype i = 0; i < segment.size(); ++i) {
         cells.append(cell);
-        cell += charCells(c.unicode(), cell);
+        cell += charCells(data, i, segment.size(), cell);
     }
     cells.append(cell);
     return cells;
@@ -53,6 +54,7 @@ TEST(TextLineIndex, WidestEstimateCountsScalarsAndEndsLinesAtCarriageReturns)
         { QString(), 0 },
         { QString(40, QChar(u'中')), 80 }, // as wide as 80 ASCII letters
         { QString(80, u'a'), 80 },
+        { QStringLiteral("Müller"), 7 }, // two cells from U+0080, though drawn in one
         { QStringLiteral("ab\rcdef"), 4 }, // CR ends a line for the width
         { QStringLiteral("abcdef\r\nxy"), 6 },
         { QStringLiteral("\t"), 1 }, // the estimate counts a tab once
@@ -102,6 +104,26 @@ TEST(TextLineIndex, SegmentCellsFollowTabsWideCharactersAndLineEndings)
         EXPECT_EQ(index.lineStarts, c.lineStarts) << c.text.toStdString();
         EXPECT_TRUE(index.complete(c.text));
     }
+    // Letters take one cell, accented or not; only wide East Asian characters take two, and
+    // combining marks and joiners none.
+    const struct
+    {
+        const char16_t *text;
+        quint32 cells;
+    } widths[] = {
+        { u"Müller", 6 }, { u"Mu\u0308ller", 6 }, // u and a combining diaeresis
+        { u"Ωμέγα Привет", 12 }, { u"中文", 4 }, { u"한국", 4 },
+        { u"ｱｲ", 2 }, // half-width katakana
+        { u"ＡＢ", 4 }, // full-width Latin
+        { u"\U00020000", 2 }, // an ideograph beyond the BMP
+        { u"\U0001D400", 1 }, // a mathematical letter beyond the BMP
+        { u"a\u200Db", 2 }, // a zero-width joiner
+    };
+    for (const auto &w : widths) {
+        const QString text = QString::fromUtf16(w.text);
+        EXPECT_EQ(build(text).segmentCells, QList<quint32> { w.cells }) << text.toStdString();
+    }
+
     const QString crlf = QStringLiteral("ab\r\ncd\rx");
     const Index index = build(crlf);
     EXPECT_EQ(segmentEnd(crlf, index, 0), 2); // before the CR LF
@@ -123,11 +145,14 @@ TEST(TextLineIndex, ControlCharactersShowAsControlPictures)
 
 TEST(TextLineIndex, SeekDeepInsideALongLineMatchesAFullScan)
 {
-    // A line of 50,000 characters mixing ASCII, CJK, tabs and surrogate pairs, after a short one.
+    // A line of 50,000 characters mixing ASCII, CJK, accents, tabs and surrogate pairs, after a
+    // short one.
     QString line;
     for (int i = 0; line.size() < 50000; ++i) {
         line += QStringLiteral("ab");
         line += QChar(u'中');
+        if (i % 5 == 0)
+            line += QString::fromUtf16(u"ü e\u0301");
         if (i % 7 == 0)
             line += u'\t';
         if (i % 11 == 0)
@@ -144,10 +169,11 @@ TEST(TextLineIndex, SeekDeepInsideALongLineMatchesAFullScan)
     for (const qint64 target : { qint64(0), qint64(1), qint64(4095), qint64(9000), qint64(50001),
              cells.last() - 1, cells.last(), cells.last() + 50 }) {
         const Position position = seek(text, index, 1, target);
-        // The first character starting at or after the target, never a low surrogate.
+        // The first character starting at or after the target, never one of no cells (a low
+        // surrogate, a combining mark).
         qsizetype expected = 0;
         while (expected < line.size()
-            && (cells.at(expected) < target || line.at(expected).isLowSurrogate()))
+            && (cells.at(expected) < target || cells.at(expected + 1) == cells.at(expected)))
             ++expected;
         EXPECT_EQ(position.offset, 6 + expected) << target;
         EXPECT_EQ(position.cell, cells.at(expected)) << target;

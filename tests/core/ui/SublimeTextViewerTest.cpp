@@ -1,7 +1,6 @@
 #include "core/ui/SublimeTextViewer.h"
 
 #include "core/Theme.h"
-#include "core/text/TextFileDocument.h"
 #include "core/ui/SublimeColors.h"
 #include "core/ui/SublimeContainerView.h"
 #include "core/ui/SublimeInnerTextView.h"
@@ -230,85 +229,6 @@ TEST(SublimeTextViewer, SearchSelectsTheFirstMatchAndKeepsItsRules)
     EXPECT_EQ(f.selection(), std::make_pair(qsizetype(0), qsizetype(3)));
 }
 
-TEST(SublimeTextViewer, ADocumentIsReadThroughWindowsAndSearchedWhole)
-{
-    // About 13 MB: several windows of the file.
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("long.log"));
-    const int lines = 1000000;
-    {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        QByteArray bytes;
-        for (int i = 1; i <= lines; ++i) {
-            bytes += "line " + QByteArray::number(i);
-            if (i == 10 || i == lines - 1)
-                bytes += " Needle";
-            bytes += '\n';
-        }
-        out.write(bytes.left(bytes.size() - 1)); // no line feed after the last line
-    }
-    const auto document = TextFileDocument::index(path, TextEncoding::utf8());
-    ASSERT_TRUE(document);
-    ASSERT_EQ(document->lineCount(), lines);
-
-    Fixture f;
-    f.viewer->setShowLineNumbers(true);
-    f.setText(numberedLines(200)); // the first paint: the file's beginning
-    f.viewer->setDocument(document);
-    settle();
-    EXPECT_EQ(f.viewer->gutterView()->totalLines(), lines);
-    EXPECT_EQ(f.text()->rowCount(), lines);
-    EXPECT_LT(
-        f.viewer->text().size(), 2 * TextFileDocument::kWindowBytes); // a window, not the file
-    EXPECT_TRUE(f.viewer->gutterView()->drawnLineNumbers().contains(1));
-
-    // To the bottom: the last window, the last line in view with its number.
-    f.viewer->setScrollToBottomTrigger(QUuid::createUuid());
-    settle();
-    f.viewer->gutterView()->repaint();
-    EXPECT_TRUE(f.viewer->gutterView()->drawnLineNumbers().contains(lines));
-    EXPECT_TRUE(f.viewer->text().endsWith(QStringLiteral("line %1").arg(lines)));
-
-    // The search runs over the whole file; steps go both ways around the ends.
-    f.viewer->setScrollToTopTrigger(QUuid::createUuid());
-    settle();
-    f.viewer->setSearchText(QStringLiteral("needle"));
-    ASSERT_TRUE(waitFor([&] { return !f.viewer->isSearching(); }));
-    ASSERT_EQ(f.viewer->matchCount(), 2);
-    EXPECT_EQ(f.viewer->currentMatch(), 0);
-    EXPECT_EQ(f.text()->selectedText(), QStringLiteral("Needle"));
-    f.viewer->findNext();
-    EXPECT_EQ(f.viewer->currentMatch(), 1);
-    EXPECT_EQ(f.text()->selectedText(), QStringLiteral("Needle"));
-    f.viewer->gutterView()->repaint();
-    EXPECT_TRUE(f.viewer->gutterView()->drawnLineNumbers().contains(lines - 1));
-    f.viewer->findNext();
-    EXPECT_EQ(f.viewer->currentMatch(), 0);
-    f.viewer->findPrevious();
-    EXPECT_EQ(f.viewer->currentMatch(), 1);
-    f.viewer->gutterView()->repaint();
-    EXPECT_TRUE(f.viewer->gutterView()->drawnLineNumbers().contains(lines - 1));
-
-    f.viewer->setSearchText(QStringLiteral("no such words"));
-    ASSERT_TRUE(waitFor([&] { return !f.viewer->isSearching(); }));
-    EXPECT_EQ(f.viewer->matchCount(), 0);
-    EXPECT_EQ(f.viewer->currentMatch(), -1);
-
-    // With soft wrap the rows are the document's wrapped rows; the bottom is still its last line.
-    f.viewer->setSoftWrap(true);
-    f.viewer->setScrollToBottomTrigger(QUuid::createUuid());
-    settle();
-    f.viewer->gutterView()->repaint();
-    EXPECT_TRUE(f.viewer->gutterView()->drawnLineNumbers().contains(lines));
-    f.viewer->setSoftWrap(false);
-
-    // A text again leaves the document.
-    f.setText(QStringLiteral("short"));
-    EXPECT_FALSE(f.viewer->document());
-    EXPECT_EQ(f.text()->rowCount(), 1);
-}
-
 TEST(SublimeTextViewer, TriggersActOnceForEveryNewValue)
 {
     Fixture f;
@@ -383,6 +303,46 @@ TEST(SublimeTextViewer, ControlCharactersAreDrawnAsPicturesButCopiedAsThey)
     QGuiApplication::clipboard()->clear();
     sendKey(f.viewer->scrollView(), QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), binary);
+}
+
+TEST(SublimeTextViewer, LettersAreDrawnAtTheirOwnWidthAndWideCharactersInTwoCells)
+{
+    // "Müller" is drawn without a gap after the ü: its letters take the cells those of "Muller"
+    // take, and its last letter ends where that of "Muller" does, while the ideographs take two
+    // cells each.
+    Fixture f(QSize(480, 120));
+    const QString text = QStringLiteral("Müller\nMuller\n中文ab");
+    f.setText(text);
+    TestSupport::saveScreenshot(f.card.get(), QStringLiteral("text-viewer-letter-widths"));
+    SublimeInnerTextView *view = f.text();
+    const qsizetype second = text.indexOf(u'\n') + 1;
+    const qsizetype third = text.lastIndexOf(u'\n') + 1;
+    // The ü takes one cell, as the u does.
+    EXPECT_NEAR(view->xForOffset(2) - view->xForOffset(1), view->cellWidth(), 0.01);
+    for (qsizetype i = 1; i <= 6; ++i)
+        EXPECT_EQ(view->xForOffset(i), view->xForOffset(second + i)) << i;
+    EXPECT_NEAR(view->xForOffset(third + 2) - view->xForOffset(third), 4 * view->cellWidth(), 0.01);
+
+    // The pixels agree: the ink of both names ends in the same column.
+    view->repaint();
+    const QImage shot = view->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const auto lastInkedColumn = [&](int row) {
+        const int top = int((SublimeInnerTextView::kInset + row * view->rowHeight()) * ratio);
+        const int bottom = top + int(view->rowHeight() * ratio);
+        int last = -1;
+        for (int y = top; y < bottom; ++y) {
+            const QColor background = shot.pixelColor(shot.width() - 1, y);
+            for (int x = 0; x < shot.width(); ++x) {
+                if (shot.pixelColor(x, y) != background)
+                    last = std::max(last, x);
+            }
+        }
+        return last;
+    };
+    const int muller = lastInkedColumn(0);
+    EXPECT_GT(muller, 0);
+    EXPECT_LE(std::abs(muller - lastInkedColumn(1)), 1);
 }
 
 TEST(SublimeTextViewer, MouseSelectsByDragShiftClickAndDoubleClick)

@@ -370,13 +370,9 @@ TEST(BinaryPreviewSearch, CountsAndStepsMatchesNotBytes)
     model->performSearch();
     EXPECT_EQ(model->searchMatchCount(), 8);
     EXPECT_EQ(model->searchCounterText(), QStringLiteral("1/8"));
-    const quint64 found = model->revealSerial();
-    EXPECT_EQ(model->revealIndex(), 100);
     model->stepSearchMatch(+1);
     EXPECT_EQ(model->selectedRange(), range(500, 500));
     EXPECT_EQ(model->searchCounterText(), QStringLiteral("2/8"));
-    EXPECT_EQ(model->revealIndex(), 500);
-    EXPECT_GT(model->revealSerial(), found);
 }
 
 TEST(BinaryPreviewSearch, SteppingWrapsAndClearingKeepsTheSelection)

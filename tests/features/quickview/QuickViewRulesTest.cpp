@@ -59,6 +59,10 @@ TEST(QuickViewRulesTest, TheContentStateFollowsItsPrecedence)
         { { false, true, slides, false }, ContentState::presentation },
         { { false, true, text, true }, ContentState::empty },
         { { false, true, text, false }, ContentState::text },
+        // A failed read says so, unless the file is gone or is a document shown by its pages.
+        { { false, true, text, true, true }, ContentState::readError },
+        { { false, true, gone, true, true }, ContentState::missingFile },
+        { { false, true, word, true, true }, ContentState::wordDocument },
         { { false, true, folder.path(), false }, ContentState::text }, // a folder exists
         { { false, false, gone, false }, ContentState::text }, // no selection: no file rules
         { { false, false, QString(), true }, ContentState::empty },

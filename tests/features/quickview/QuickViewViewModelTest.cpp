@@ -128,36 +128,6 @@ TEST_F(QuickViewViewModelTest, LoadsSelectsAndShowsOnlyTheLatestRead)
     EXPECT_EQ(viewModel->selectedFileLineCount(), 1);
 }
 
-TEST_F(QuickViewViewModelTest, ALongFileIsIndexedOnlyOnceThePageIsShown)
-{
-    // Past the first paint's read limit: the rest is read through an index.
-    QByteArray lines;
-    const QByteArray line = "2026-12-17 10:00:00.000 INFO order=12345\n";
-    while (lines.size() <= QuickViewViewModel::readLimitBytes)
-        lines += line;
-    pin(QStringLiteral("L"), lines, 1);
-    viewModel->loadQuickFiles();
-    ASSERT_TRUE(settled());
-    EXPECT_TRUE(viewModel->isSelectedFileTruncated());
-    EXPECT_FALSE(viewModel->isIndexingSelectedFile());
-    EXPECT_FALSE(viewModel->selectedFileDocument());
-
-    viewModel->setPageShown(true);
-    EXPECT_TRUE(viewModel->isIndexingSelectedFile());
-    ASSERT_TRUE(settled());
-    ASSERT_TRUE(viewModel->selectedFileDocument());
-    EXPECT_EQ(viewModel->selectedFileLineCount(), lines.size() / line.size() + 1);
-
-    // Shown, a read indexes at once; hidden again, a new read waits once more.
-    viewModel->refreshSelectedFile();
-    ASSERT_TRUE(settled());
-    EXPECT_TRUE(viewModel->selectedFileDocument());
-    viewModel->setPageShown(false);
-    viewModel->refreshSelectedFile();
-    ASSERT_TRUE(settled());
-    EXPECT_FALSE(viewModel->selectedFileDocument());
-}
-
 TEST_F(QuickViewViewModelTest, AMissingFileReadsAsEmptyWithItsError)
 {
     QuickFileSource file = pin(QStringLiteral("A"), "x", 1);

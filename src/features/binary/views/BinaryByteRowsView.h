@@ -63,7 +63,7 @@ private:
     class Header;
 
     void updateScrollRange();
-    // Scrolls the byte the model last found into sight, once its page is in.
+    // Scrolls the byte the model last jumped to into sight, once its page is in.
     void revealFound();
 
     int m_bytesPerRow;

@@ -22,7 +22,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -332,8 +331,8 @@ QWidget *QuickFileContentView::buildFacts()
     facts->addWidget(m_lineBadge);
     m_truncationNote = new CapsuleLabel(
         [this] {
-            return tintedBadge(
-                truncationNoteText(), Painting::font(10, QFont::Medium), Theme::warning());
+            return tintedBadge(QStringLiteral("超大文件已极速预览前 20MB"),
+                Painting::font(10, QFont::Medium), Theme::warning());
         },
         m_facts);
     facts->addWidget(m_truncationNote);
@@ -462,12 +461,7 @@ QWidget *QuickFileContentView::buildSearchBar()
     TextFieldLook::plain(m_searchField, Painting::font(12));
     m_searchField->setPlaceholderText(QStringLiteral("在文本中查找关键字..."));
     connect(m_searchField, &QLineEdit::textChanged, this, &QuickFileContentView::setSearchText);
-    m_searchField->installEventFilter(this);
     row->addWidget(m_searchField, 1);
-    m_searchStatus = new QLabel(card);
-    m_searchStatus->setFont(Fonts::monospaced(11));
-    Painting::followThemeColor(m_searchStatus, [] { return Theme::textSecondary(); });
-    row->addWidget(m_searchStatus);
     m_searchClear = QuickViewLook::chipButton(
         [] {
             ChipLook look;
@@ -553,6 +547,30 @@ QWidget *QuickFileContentView::buildContentArea()
     m_preview = new DocumentPreviewView(m_states);
     m_states->addWidget(m_preview);
 
+    // A read that failed (a FIFO or device, a file that cannot be opened) says why.
+    m_readError = new EmptyStateView(
+        [this] {
+            EmptyStateView::Look look;
+            look.symbol = QStringLiteral("exclamationmark.triangle");
+            look.symbolSize = 38;
+            look.symbolColor = Theme::warning();
+            look.symbolSpacing = 14;
+            look.title = m_viewModel.selectedFileError().value_or(QString());
+            look.titleFont = Painting::font(15, QFont::DemiBold);
+            look.titleColor = Theme::textPrimary();
+            look.titleSpacing = 14;
+            const auto file = m_viewModel.selectedQuickFile();
+            look.subtitle = file ? TildePath::expand(file->filePath) : QString();
+            look.subtitleFont = Fonts::monospaced(12);
+            look.subtitleColor = Theme::textSecondary();
+            look.subtitleFit = EmptyStateView::Look::Fit::wrap;
+            look.subtitleInset = 40;
+            return look;
+        },
+        m_states);
+    m_readError->setBackground([] { return Theme::cardBackground(); });
+    m_states->addWidget(m_readError);
+
     m_empty = new EmptyStateView(
         [] {
             EmptyStateView::Look look;
@@ -574,7 +592,6 @@ QWidget *QuickFileContentView::buildContentArea()
     m_viewer = new SublimeTextViewer(m_textArea);
     connect(m_viewer, &SublimeTextViewer::totalLinesDetected, this,
         [this](qint64 lines) { m_viewModel.setSelectedFileLineCount(lines); });
-    connect(m_viewer, &SublimeTextViewer::searchChanged, this, [this] { refreshSearchStatus(); });
     textLayout->addWidget(m_viewer);
     m_jumpBar = new JumpBar(m_textArea);
     auto *jumps = new QHBoxLayout(m_jumpBar);
@@ -604,16 +621,6 @@ QWidget *QuickFileContentView::buildContentArea()
 
 bool QuickFileContentView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchField && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (key->modifiers().testFlag(Qt::ShiftModifier))
-                findPrevious();
-            else
-                findNext();
-            return true;
-        }
-    }
     if (watched == m_textArea && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         placeJumpBar();
     return QWidget::eventFilter(watched, event);
@@ -635,7 +642,6 @@ void QuickFileContentView::refresh()
     m_refresh.cancel();
     refreshHeader();
     refreshContent();
-    refreshSearchStatus();
 }
 
 void QuickFileContentView::refreshHeader()
@@ -678,7 +684,8 @@ void QuickFileContentView::refreshContent()
 {
     const auto file = m_viewModel.selectedQuickFile();
     m_contentState = QuickViewRules::contentState({ m_viewModel.isQuickFileLoading(), bool(file),
-        file ? file->filePath : QString(), m_viewModel.selectedFileContent().isEmpty() });
+        file ? file->filePath : QString(), m_viewModel.selectedFileContent().isEmpty(),
+        m_viewModel.selectedFileError().has_value() });
     switch (m_contentState) {
     case ContentState::loading:
         m_states->setCurrentWidget(m_loading);
@@ -692,6 +699,10 @@ void QuickFileContentView::refreshContent()
         m_preview->setUrl(QUrl::fromLocalFile(TildePath::expand(file->filePath)));
         m_states->setCurrentWidget(m_preview);
         break;
+    case ContentState::readError:
+        m_readError->refresh();
+        m_states->setCurrentWidget(m_readError);
+        break;
     case ContentState::empty:
         m_states->setCurrentWidget(m_empty);
         break;
@@ -700,11 +711,7 @@ void QuickFileContentView::refreshContent()
         break;
     }
     if (m_contentState == ContentState::text) {
-        // The first paint is the beginning of the file; once indexed, the whole file.
-        if (const auto &document = m_viewModel.selectedFileDocument())
-            m_viewer->setDocument(document);
-        else
-            m_viewer->setText(m_viewModel.selectedFileContent());
+        m_viewer->setText(m_viewModel.selectedFileContent());
         m_viewer->setSoftWrap(m_viewModel.isSoftWrap());
         m_viewer->setShowLineNumbers(m_viewModel.isShowLineNumbers());
         m_viewer->setSearchText(m_searchText);
@@ -759,51 +766,6 @@ void QuickFileContentView::toggleSearchBar()
     });
     m_searchFade = fade;
     fade->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void QuickFileContentView::findNext()
-{
-    if (m_contentState == ContentState::text && !m_searchText.isEmpty())
-        m_viewer->findNext();
-}
-
-void QuickFileContentView::findPrevious()
-{
-    if (m_contentState == ContentState::text && !m_searchText.isEmpty())
-        m_viewer->findPrevious();
-}
-
-QString QuickFileContentView::searchStatusText() const
-{
-    if (m_searchText.isEmpty() || m_contentState != ContentState::text)
-        return {};
-    if (m_viewer->isSearching())
-        return QStringLiteral("正在搜索 %1%").arg(int(m_viewer->searchProgress() * 100));
-    if (m_viewer->matchCount() == 0)
-        return QStringLiteral("未找到");
-    return QStringLiteral("%1 / %2%3")
-        .arg(m_viewer->currentMatch() + 1)
-        .arg(m_viewer->matchCount())
-        .arg(m_viewer->areMatchesCapped() ? QStringLiteral("+") : QString());
-}
-
-void QuickFileContentView::refreshSearchStatus()
-{
-    const QString text = searchStatusText();
-    if (m_searchStatus->text() != text)
-        m_searchStatus->setText(text);
-    m_searchStatus->setVisible(!text.isEmpty());
-}
-
-QString QuickFileContentView::truncationNoteText() const
-{
-    // The first 20 MB paint at once; then the whole file is read through its index.
-    if (m_viewModel.selectedFileDocument())
-        return QStringLiteral("超大文件 · 全文按需分段读取");
-    if (m_viewModel.isIndexingSelectedFile())
-        return QStringLiteral("超大文件已极速预览前 20MB，正在载入全文 %1%")
-            .arg(int(m_viewModel.indexProgress() * 100));
-    return QStringLiteral("超大文件已极速预览前 20MB");
 }
 
 void QuickFileContentView::finishAnimations()
@@ -889,6 +851,13 @@ QString QuickFileContentView::replacementNoteText() const
     if (!m_replacementNote->isVisibleTo(const_cast<QuickFileContentView *>(this)))
         return {};
     return static_cast<CapsuleLabel *>(m_replacementNote)->look().text;
+}
+
+QString QuickFileContentView::truncationNoteText() const
+{
+    if (!showsTruncationNote())
+        return {};
+    return static_cast<CapsuleLabel *>(m_truncationNote)->look().text;
 }
 
 bool QuickFileContentView::showsTruncationNote() const

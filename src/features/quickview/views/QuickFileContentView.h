@@ -22,8 +22,9 @@ class QuickViewViewModel;
 // The pane of the selected quick file: the header with its facts (path, size, encoding or
 // document kind, lines, the truncation note, edit) and the toolbar (wrap, line numbers, reveal,
 // search, refresh, copy); the search bar while it is shown; and the content area in one of its
-// states (loading, missing file, document preview, empty, text with the jump bar). The search
-// text and the bar's visibility are the pane's own; everything else lives in the view model.
+// states (loading, missing file, document preview, read error, empty, text with the jump bar).
+// The search text and the bar's visibility are the pane's own; everything else lives in the view
+// model.
 class QuickFileContentView final : public QWidget
 {
     Q_OBJECT
@@ -52,7 +53,7 @@ public:
     bool showsEncodingMenu() const;
     bool showsTruncationNote() const;
     QWidget *truncationNote() const { return m_truncationNote; }
-    // What the note of a file longer than the first paint says now.
+    // The note of a file cut at the read limit, as shown; empty while hidden.
     QString truncationNoteText() const;
     // The note that bad bytes show as U+FFFD, as shown; empty while hidden.
     QString replacementNoteText() const;
@@ -73,14 +74,9 @@ public:
     QWidget *searchBar() const { return m_searchBar; }
     QLineEdit *searchField() const { return m_searchField; }
     PaintedButton *searchClearButton() const { return m_searchClear; }
-    // The search's state beside the field: "正在搜索 45%", "3 / 120", "未找到"; empty for no
-    // search.
-    QString searchStatusText() const;
-    // Enter and Shift+Enter in the field.
-    void findNext();
-    void findPrevious();
     SublimeTextViewer *textViewer() const { return m_viewer; }
     DocumentPreviewView *documentPreview() const { return m_preview; }
+    EmptyStateView *readErrorState() const { return m_readError; }
     QWidget *missingFolderButton() const;
 
 protected:
@@ -95,7 +91,6 @@ private:
     void placeJumpBar();
     void refreshHeader();
     void refreshContent();
-    void refreshSearchStatus();
 
     KeloState &m_state;
     QuickViewViewModel &m_viewModel;
@@ -126,7 +121,6 @@ private:
     QWidget *m_searchBar = nullptr;
     QWidget *m_searchDivider = nullptr;
     QLineEdit *m_searchField = nullptr;
-    QLabel *m_searchStatus = nullptr;
     PaintedButton *m_searchClear = nullptr;
     QGraphicsOpacityEffect *m_searchOpacity = nullptr;
     QPointer<QPropertyAnimation> m_searchFade;
@@ -135,6 +129,7 @@ private:
     QWidget *m_loading = nullptr;
     EmptyStateView *m_missing = nullptr;
     DocumentPreviewView *m_preview = nullptr;
+    EmptyStateView *m_readError = nullptr;
     EmptyStateView *m_empty = nullptr;
     QWidget *m_textArea = nullptr;
     SublimeTextViewer *m_viewer = nullptr;

@@ -81,18 +81,6 @@ QWidget *QuickViewMainView::emptyStateButton() const
     return m_empty->accessory();
 }
 
-void QuickViewMainView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_viewModel.setPageShown(true);
-}
-
-void QuickViewMainView::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    m_viewModel.setPageShown(false);
-}
-
 void QuickViewMainView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -29,9 +29,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    // The view model indexes a long file only while the page is shown.
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     QuickViewViewModel &m_viewModel;

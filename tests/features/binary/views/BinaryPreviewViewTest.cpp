@@ -21,6 +21,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,22 +123,42 @@ TEST_F(BinaryPreviewViewTest, HexCellsSelectAndShiftExtendFromTheAnchor)
     EXPECT_FALSE(view->inspector()->cardsRow()->isVisible());
 }
 
-TEST_F(BinaryPreviewViewTest, AFoundByteIsScrolledIntoSight)
+TEST_F(BinaryPreviewViewTest, SearchAndStepsKeepTheScrollWhileGoToScrolls)
 {
     QByteArray page(4096, 'x');
     page.replace(4000, 3, "gnu");
+    page.replace(2000, 3, "gnu");
     open(page);
     BinaryHexTable *table = view->hexTable();
+    QScrollBar *bar = table->verticalScrollBar();
     const auto inSight = [&](int index) {
         const QRectF row = band(table, index / 16);
         return row.top() >= 0 && row.bottom() <= table->viewport()->height();
     };
-    ASSERT_FALSE(inSight(4000));
+    ASSERT_FALSE(inSight(2000));
+    ASSERT_EQ(bar->value(), 0);
+    // Found and stepped to, the bytes are selected where they lie: nothing scrolls.
     model().setSearchKeyword(QStringLiteral("gnu"));
     model().performSearch();
     settle();
-    EXPECT_TRUE(inSight(4000));
+    EXPECT_EQ(model().selectedRange(), (BinaryByteRange { 2000, 2000 }));
+    EXPECT_EQ(bar->value(), 0);
+    model().stepSearchMatch(+1);
+    settle();
+    EXPECT_EQ(model().selectedRange(), (BinaryByteRange { 4000, 4000 }));
+    EXPECT_EQ(bar->value(), 0);
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    model().stepSearchMatch(-1);
+    model().performSearch();
+    settle();
+    EXPECT_EQ(bar->value(), scrolled);
 
+    // A go-to brings its byte into sight.
+    model().setGotoOffsetInput(QStringLiteral("4000"));
+    model().performGoto();
+    settle();
+    EXPECT_TRUE(inSight(4000));
     model().setGotoOffsetInput(QStringLiteral("0x10"));
     model().performGoto();
     settle();

@@ -9,6 +9,7 @@
 #include "core/text/TextEncodingOption.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DocumentPreviewView.h"
+#include "core/ui/EmptyStateView.h"
 #include "core/ui/FormPieces.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/StandardModalFooter.h"
@@ -43,6 +44,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -326,74 +329,64 @@ TEST_F(QuickViewPageTest, EveryReadOpensAtTheTop)
     EXPECT_EQ(vertical->value(), 0);
 }
 
-TEST_F(QuickViewPageTest, ALogOverTheFirstPaintIsReadAndSearchedWhole)
+TEST_F(QuickViewPageTest, ALogOverTwentyMiBShowsItsBeginningAndTheFirstMatchOnly)
 {
-    // 200 MB: the first 20 MB paint at once, then the whole file through its index. Two lines say
-    // "needle": one at the start, the last line of the file.
-    const QString path = folder.filePath(QStringLiteral("big.log"));
-    qint64 lines = 0;
-    {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        QByteArray block;
-        while (block.size() < (1 << 20)) {
-            block
-                += "2026-12-17 10:00:00.000 INFO [worker-3] 订单已提交，等待支付回调 order=12345\n";
-            ++lines;
-        }
-        const qint64 perBlock = lines;
-        out.write("first line with a needle\n");
-        lines = 1;
-        for (int i = 0; i < 200; ++i) {
-            out.write(block);
-            lines += perBlock;
-        }
-        out.write("the last line, a needle too");
-        ++lines;
-    }
+    // About 24 MB: only the first 20 MiB are read, cut before their last line feed, and the
+    // header counts the lines of those bytes, as the reader does. "needle" twice in the part
+    // shown, once more past it.
+    QByteArray bytes = "first line with a needle\n";
+    const QByteArray line = "2026-12-17 10:00:00.000 INFO [worker-3] 订单已提交 order=12345\n";
+    bytes.reserve(24 * 1000 * 1000 + 100);
+    for (int i = 0; bytes.size() < 24 * 1000 * 1000; ++i)
+        bytes += i == 100000 ? QByteArray("a second needle\n") : line;
+    bytes += "a needle past the limit\n";
+    const QString path = file(QStringLiteral("big.log"), bytes);
+    QByteArray head = bytes.first(QuickViewViewModel::readLimitBytes);
+    head.truncate(head.lastIndexOf('\n'));
+    const qint64 lines = head.count('\n') + 1;
     pin(QStringLiteral("大日志"), path, QStringLiteral("日志"));
     open();
-    viewModel().setShowLineNumbers(true);
-    ASSERT_TRUE(TestSupport::waitFor(
-        [this] { return viewModel().selectedFileDocument() != nullptr; }, 120000));
-    settle();
-    SublimeTextViewer *viewer = content().textViewer();
-    EXPECT_EQ(viewer->document(), viewModel().selectedFileDocument());
+    EXPECT_TRUE(content().showsTruncationNote());
+    EXPECT_EQ(content().truncationNoteText(), QStringLiteral("超大文件已极速预览前 20MB"));
     EXPECT_EQ(viewModel().selectedFileLineCount(), lines);
     EXPECT_EQ(content().lineBadgeText(), QuickViewRules::lineCountText(lines));
-    EXPECT_EQ(content().truncationNoteText(), QStringLiteral("超大文件 · 全文按需分段读取"));
+    // The text is those bytes without their last, partial line (dropped again by detection).
+    SublimeTextViewer *viewer = content().textViewer();
+    ASSERT_TRUE(TestSupport::waitFor([viewer] { return viewer->isIndexed(); }));
+    EXPECT_EQ(viewer->text(), QString::fromUtf8(head.first(head.lastIndexOf('\n'))));
+    EXPECT_FALSE(viewer->text().contains(QStringLiteral("past the limit")));
 
-    // The search field takes the keys as soon as it opens.
+    // The search selects the first match and stays there: Return steps nowhere.
     host->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
     QTest::mouseClick(content().searchButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(QApplication::focusWidget(), content().searchField());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NEEDLE"));
-    EXPECT_EQ(content().searchText(), QStringLiteral("NEEDLE"));
-    ASSERT_TRUE(TestSupport::waitFor([viewer] { return !viewer->isSearching(); }, 120000));
+    ASSERT_TRUE(TestSupport::waitFor([viewer] { return !viewer->isSearching(); }));
     settle();
-    EXPECT_EQ(content().searchStatusText(), QStringLiteral("1 / 2"));
+    const qsizetype first = viewer->text().indexOf(QStringLiteral("needle"));
+    EXPECT_EQ(viewer->textView()->selectedRange(), std::make_pair(first, first + 6));
     QTest::keyClick(content().searchField(), Qt::Key_Return);
-    settle();
-    EXPECT_EQ(content().searchStatusText(), QStringLiteral("2 / 2"));
-    viewer->gutterView()->repaint();
-    EXPECT_TRUE(viewer->gutterView()->drawnLineNumbers().contains(lines)); // past 20 MB
-    EXPECT_EQ(viewer->textView()->selectedText(), QStringLiteral("needle"));
     QTest::keyClick(content().searchField(), Qt::Key_Return, Qt::ShiftModifier);
     settle();
-    EXPECT_EQ(content().searchStatusText(), QStringLiteral("1 / 2"));
+    EXPECT_EQ(viewer->textView()->selectedRange(), std::make_pair(first, first + 6));
+    EXPECT_EQ(viewModel().selectedFileLineCount(), lines); // the viewer's count never replaces it
+}
 
-    content().setSearchText(QStringLiteral("nothing like this"));
-    ASSERT_TRUE(TestSupport::waitFor([viewer] { return !viewer->isSearching(); }, 120000));
-    settle();
-    EXPECT_EQ(content().searchStatusText(), QStringLiteral("未找到"));
-
-    // To the last line.
-    QTest::mouseClick(content().jumpToBottomButton(), Qt::LeftButton);
-    settle();
-    viewer->gutterView()->repaint();
-    EXPECT_TRUE(viewer->gutterView()->drawnLineNumbers().contains(lines));
+TEST_F(QuickViewPageTest, APipeShowsTheReadersErrorOnThePage)
+{
+    const QString pipe = folder.filePath(QStringLiteral("events.log"));
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    pin(QStringLiteral("管道"), pipe, QStringLiteral("日志"));
+    open();
+    EXPECT_EQ(viewModel().selectedFileError(), QStringLiteral("读取文件失败: 不是普通文件"));
+    EXPECT_EQ(content().contentState(), QuickViewRules::ContentState::readError);
+    EXPECT_TRUE(content().readErrorState()->isVisible());
+    EXPECT_EQ(
+        content().readErrorState()->look().title, QStringLiteral("读取文件失败: 不是普通文件"));
+    EXPECT_EQ(content().readErrorState()->look().subtitle, pipe);
+    TestSupport::saveScreenshot(page.get(), QStringLiteral("quickview-pipe-light"));
 }
 
 TEST_F(QuickViewPageTest, AFolderIsRefused)
