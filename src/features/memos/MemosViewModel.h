@@ -5,6 +5,7 @@
 #include "core/ToastKind.h"
 #include "features/memos/KeloMemo.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -42,6 +43,11 @@ struct MemoEdit
 // with pins and counts, the input card's draft, the memo in the edit sheet, the image preview
 // and the gallery settings. Every write reloads all lists and reports its outcome through
 // onShowToast; a failed write is reported as a failure.
+//
+// The writes of the input card and the memo cards (recording, pinning, tagging, ticking a line,
+// deleting a memo or a tag) run on a worker, one after another in the order asked, and tell their
+// outcome when they are over: a database that another program holds locked keeps the worker
+// waiting for it, never the window.
 class MemosViewModel final : public QObject
 {
     Q_OBJECT
@@ -122,8 +128,13 @@ public:
     // Writing memos.
     // A typed tag without the white space, line breaks and "#" at either end.
     static QString trimmedTag(const QString &tag);
-    // The id of the memo it stored, or nothing when it stored none (a toast says why).
+    // Starts storing the draft as a new memo: its id, or nothing when there is nothing to store
+    // (a toast says why) or the draft is being stored already. Once stored, what was recorded
+    // leaves the draft (what was typed or added meanwhile stays), the lists reload and a toast
+    // says so; a failure is told and the draft kept.
     std::optional<QString> createMemo();
+    // Whether a memo write is still going on or waits for its turn.
+    bool isWriting() const { return m_isWriting || !m_writes.isEmpty(); }
     void addNewMemoTag(const QString &tag);
     void removeNewMemoTag(const QString &tag);
     // Stores the image (PNG, encoded off the main thread) and adds it to the draft.
@@ -210,6 +221,16 @@ private:
     void storePastedImage(std::function<std::optional<QString>()> save);
     bool insertFromClipboardText(const QString &text, bool insertFailed);
     void stepPreview(int delta);
+    // Runs write (repository work only) on a worker once the writes asked before it are over;
+    // done gets its outcome on the main thread.
+    void writeInBackground(std::function<bool()> write, std::function<void(bool written)> done);
+    void startNextWrite();
+
+    struct PendingWrite
+    {
+        std::function<bool()> write;
+        std::function<void(bool written)> done;
+    };
 
     PublishedChanges m_changes { this,
         {
@@ -230,6 +251,10 @@ private:
     qsizetype m_countWhileLoading = 0;
     quint64 m_memosRevision = 0;
     std::optional<qint64> m_externalChangeCounter;
+    QList<PendingWrite> m_writes; // waiting for their turn
+    bool m_isWriting = false;
+    QFuture<bool> m_writeInFlight;
+    bool m_isCreatingMemo = false;
     MemoStatisticsModel *m_statistics = nullptr;
 
     QList<KeloMemo> m_allMemos;

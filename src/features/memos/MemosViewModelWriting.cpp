@@ -56,6 +56,14 @@ QList<std::optional<QString>> copiedImages(const QStringList &paths, const QStri
     return names;
 }
 
+// What is left of the draft's list after the entries that were recorded (each once).
+QStringList withoutRecorded(QStringList list, const QStringList &recorded)
+{
+    for (const QString &entry : recorded)
+        list.removeOne(entry);
+    return list;
+}
+
 } // namespace
 
 QString MemosViewModel::trimmedTag(const QString &tag)
@@ -83,24 +91,55 @@ KeloMemo MemosViewModel::newMemo(const QString &content, const QStringList &imag
     return memo;
 }
 
+void MemosViewModel::writeInBackground(
+    std::function<bool()> write, std::function<void(bool written)> done)
+{
+    m_writes.append({ std::move(write), std::move(done) });
+    if (!m_isWriting)
+        startNextWrite();
+}
+
+void MemosViewModel::startNextWrite()
+{
+    if (m_writes.isEmpty())
+        return;
+    PendingWrite next = m_writes.takeFirst();
+    m_isWriting = true;
+    m_writeInFlight = runInBackground(
+        this, std::move(next.write), [this, done = std::move(next.done)](bool written) {
+            m_isWriting = false;
+            done(written);
+            startNextWrite();
+        });
+}
+
 std::optional<QString> MemosViewModel::createMemo()
 {
+    if (m_isCreatingMemo) // one press records once
+        return std::nullopt;
     const QString text = m_newMemoText.trimmed();
     if (text.isEmpty() && m_newMemoImages.isEmpty()) {
         showToast(QStringLiteral("请输入笔记内容或插入图片"), ToastKind::warning);
         return std::nullopt;
     }
     const KeloMemo memo = newMemo(text, m_newMemoImages);
-    if (!m_repository.insertMemo(memo)) {
-        showToast(QStringLiteral("保存笔记失败"), ToastKind::warning);
-        return std::nullopt;
-    }
-    m_newMemoText.clear();
-    m_newMemoImages.clear();
-    m_newMemoSelectedTags.clear();
-    m_changes.publish(Draft);
-    loadMemos();
-    showToast(QStringLiteral("已保存笔记"));
+    m_isCreatingMemo = true;
+    writeInBackground([&repository = m_repository, memo] { return repository.insertMemo(memo); },
+        [this, memo, sentText = m_newMemoText](bool stored) {
+            m_isCreatingMemo = false;
+            if (!stored) {
+                showToast(QStringLiteral("保存笔记失败"), ToastKind::warning);
+                return;
+            }
+            // What was typed after the text that was recorded stays in the field.
+            m_newMemoText = m_newMemoText.startsWith(sentText) ? m_newMemoText.mid(sentText.size())
+                                                               : m_newMemoText;
+            m_newMemoImages = withoutRecorded(m_newMemoImages, memo.images);
+            m_newMemoSelectedTags = withoutRecorded(m_newMemoSelectedTags, memo.tags);
+            m_changes.publish(Draft);
+            loadMemos();
+            showToast(QStringLiteral("已保存笔记"));
+        });
     return memo.id;
 }
 
@@ -280,14 +319,18 @@ bool MemosViewModel::insertFromClipboardText(const QString &text, bool insertFai
 
 void MemosViewModel::toggleMemoPin(const KeloMemo &memo)
 {
-    // memo may be a row of the list that the reload below replaces: read it first.
+    // memo may be a row of the list that the reload replaces: what is needed is copied.
     const bool wasPinned = memo.isPinned;
-    if (!m_repository.togglePinned(memo.id)) {
-        showToast(QStringLiteral("更新置顶状态失败"), ToastKind::warning);
-        return;
-    }
-    loadMemos();
-    showToast(wasPinned ? QStringLiteral("已取消置顶") : QStringLiteral("已置顶笔记"));
+    writeInBackground(
+        [&repository = m_repository, id = memo.id] { return repository.togglePinned(id); },
+        [this, wasPinned](bool written) {
+            if (!written) {
+                showToast(QStringLiteral("更新置顶状态失败"), ToastKind::warning);
+                return;
+            }
+            loadMemos();
+            showToast(wasPinned ? QStringLiteral("已取消置顶") : QStringLiteral("已置顶笔记"));
+        });
 }
 
 void MemosViewModel::toggleMemoTag(const KeloMemo &memo, const QString &tag)
@@ -303,15 +346,22 @@ void MemosViewModel::toggleMemoTag(const KeloMemo &memo, const QString &tag)
     else
         updated.tags.removeAt(index);
     updated.updatedAt = Date::now();
-    int changedRows = 0;
-    // A memo deleted meanwhile has no row to change: that is no success either.
-    if (!m_repository.updateMemo(updated, &changedRows) || changedRows == 0) {
-        showToast(QStringLiteral("更新标签失败"), ToastKind::warning);
-        return;
-    }
-    loadMemos();
-    showToast(
-        (adding ? QStringLiteral("已为笔记添加标签: #") : QStringLiteral("已移除标签: #")) + clean);
+    writeInBackground(
+        [&repository = m_repository, updated] {
+            int changedRows = 0;
+            // A memo deleted meanwhile has no row to change: that is no success either.
+            return repository.updateMemo(updated, &changedRows) && changedRows > 0;
+        },
+        [this, adding, clean](bool written) {
+            if (!written) {
+                showToast(QStringLiteral("更新标签失败"), ToastKind::warning);
+                return;
+            }
+            loadMemos();
+            showToast(
+                (adding ? QStringLiteral("已为笔记添加标签: #") : QStringLiteral("已移除标签: #"))
+                + clean);
+        });
 }
 
 void MemosViewModel::toggleChecklistLine(const KeloMemo &memo, int lineIndex)
@@ -326,11 +376,15 @@ void MemosViewModel::toggleChecklistLine(const KeloMemo &memo, int lineIndex)
     KeloMemo updated = memo;
     updated.content = lines.join(QLatin1Char('\n'));
     updated.updatedAt = Date::now();
-    if (!m_repository.updateMemo(updated)) {
-        showToast(QStringLiteral("更新待办状态失败"), ToastKind::warning);
-        return;
-    }
-    loadMemos();
+    writeInBackground(
+        [&repository = m_repository, updated] { return repository.updateMemo(updated); },
+        [this](bool written) {
+            if (!written) {
+                showToast(QStringLiteral("更新待办状态失败"), ToastKind::warning);
+                return;
+            }
+            loadMemos();
+        });
 }
 
 QString MemosViewModel::toggledChecklistLine(const QString &line)
@@ -372,12 +426,16 @@ QString MemosViewModel::toggledChecklistLine(const QString &line)
 
 void MemosViewModel::deleteMemo(const KeloMemo &memo)
 {
-    if (!m_repository.deleteMemo(memo.id)) {
-        showToast(QStringLiteral("删除笔记失败"), ToastKind::warning);
-        return;
-    }
-    loadMemos();
-    showToast(QStringLiteral("已删除笔记"));
+    writeInBackground(
+        [&repository = m_repository, id = memo.id] { return repository.deleteMemo(id); },
+        [this](bool written) {
+            if (!written) {
+                showToast(QStringLiteral("删除笔记失败"), ToastKind::warning);
+                return;
+            }
+            loadMemos();
+            showToast(QStringLiteral("已删除笔记"));
+        });
 }
 
 void MemosViewModel::copyMemoContent(const KeloMemo &memo)
