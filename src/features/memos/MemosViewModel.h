@@ -148,7 +148,8 @@ public:
     // Deletes the draft image's file and removes it from the draft; other positions do nothing.
     void removeNewMemoImage(int position);
     // A memo made from the clipboard's image files, image or text. True when the paste was
-    // taken; an image is stored off the main thread and reported when done.
+    // taken; the memo is stored off the main thread and reported when done (a source whose memo
+    // cannot be stored gives way to the next).
     bool createMemoFromClipboard();
     bool pasteboardHasImageFiles() const;
     void toggleMemoPin(const KeloMemo &memo);
@@ -219,7 +220,12 @@ private:
     KeloMemo newMemo(const QString &content, const QStringList &images) const;
     // Runs save off the main thread and adds the stored file to the draft, with its toast.
     void storePastedImage(std::function<std::optional<QString>()> save);
+    // The steps of createMemoFromClipboard after the image files: each stores its memo on a worker
+    // and goes on with the next source when that fails; true when a memo is being made.
+    bool insertFromClipboardImage(const QImage &image, const QString &text, bool insertFailed);
     bool insertFromClipboardText(const QString &text, bool insertFailed);
+    void insertFromClipboard(
+        const KeloMemo &memo, const QString &storedText, std::function<void()> otherwise);
     void stepPreview(int delta);
     // Runs write (repository work only) on a worker once the writes asked before it are over;
     // done gets its outcome on the main thread.

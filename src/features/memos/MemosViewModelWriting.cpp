@@ -251,70 +251,76 @@ bool MemosViewModel::pasteboardHasImageFiles() const
 bool MemosViewModel::createMemoFromClipboard()
 {
     const QMimeData *mime = clipboard()->mimeData();
-    bool insertFailed = false;
+    const QString text = mime ? mime->text() : QString();
+    const QImage image = clipboardImage(mime);
 
-    // 1. Image files.
+    // 1. Image files; when their memo cannot be stored, the image data, then the text.
     QStringList names;
     for (const QString &path : clipboardImageFiles(mime)) {
         if (const auto name = m_repository.copyImageToAttachments(path))
             names.append(*name);
     }
     if (!names.isEmpty()) {
-        if (m_repository.insertMemo(newMemo(QString(""), names))) {
-            loadMemos();
-            showToast(names.size() == 1 ? QStringLiteral("已通过剪贴板图片自动创建笔记")
-                                        : QStringLiteral("已通过剪贴板多张图片自动创建笔记"));
-            return true;
-        }
-        insertFailed = true;
-    }
-
-    const QString text = mime ? mime->text() : QString();
-
-    // 2. Image data: encoded off the main thread, then stored; the text is the fallback.
-    const QImage image = clipboardImage(mime);
-    if (!image.isNull()) {
-        const QString directory = m_repository.attachmentsDirectory();
-        const KeloMemo memo = newMemo(QString(""), {});
-        runInBackground(
-            this, [directory, image] { return MemoRepository::savePastedImage(image, directory); },
-            [this, memo, text, insertFailed](std::optional<QString> name) {
-                bool failed = insertFailed;
-                if (name) {
-                    KeloMemo stored = memo;
-                    stored.images = { *name };
-                    if (m_repository.insertMemo(stored)) {
-                        loadMemos();
-                        showToast(QStringLiteral("已通过剪贴板图片自动创建笔记"));
-                        return;
-                    }
-                    failed = true;
-                }
-                insertFromClipboardText(text, failed);
-            });
+        insertFromClipboard(newMemo(QString(""), names),
+            names.size() == 1 ? QStringLiteral("已通过剪贴板图片自动创建笔记")
+                              : QStringLiteral("已通过剪贴板多张图片自动创建笔记"),
+            [this, image, text] { insertFromClipboardImage(image, text, true); });
         return true;
     }
+    return insertFromClipboardImage(image, text, false);
+}
 
-    // 3. Text.
-    return insertFromClipboardText(text, insertFailed);
+bool MemosViewModel::insertFromClipboardImage(
+    const QImage &image, const QString &text, bool insertFailed)
+{
+    // 2. Image data: encoded off the main thread, then stored; the text is the fallback.
+    if (image.isNull())
+        return insertFromClipboardText(text, insertFailed);
+    const QString directory = m_repository.attachmentsDirectory();
+    const KeloMemo memo = newMemo(QString(""), {});
+    runInBackground(
+        this, [directory, image] { return MemoRepository::savePastedImage(image, directory); },
+        [this, memo, text, insertFailed](std::optional<QString> name) {
+            if (!name) {
+                insertFromClipboardText(text, insertFailed);
+                return;
+            }
+            KeloMemo stored = memo;
+            stored.images = { *name };
+            insertFromClipboard(stored, QStringLiteral("已通过剪贴板图片自动创建笔记"),
+                [this, text] { insertFromClipboardText(text, true); });
+        });
+    return true;
 }
 
 bool MemosViewModel::insertFromClipboardText(const QString &text, bool insertFailed)
 {
+    // 3. Text.
     const QString trimmed = text.trimmed();
     if (!trimmed.isEmpty()) {
-        if (m_repository.insertMemo(newMemo(trimmed, {}))) {
-            loadMemos();
-            showToast(QStringLiteral("已通过剪贴板文字自动创建笔记"));
-            return true;
-        }
-        insertFailed = true;
+        insertFromClipboard(newMemo(trimmed, {}), QStringLiteral("已通过剪贴板文字自动创建笔记"),
+            [this] { showToast(QStringLiteral("保存笔记失败"), ToastKind::warning); });
+        return true;
     }
     // A source that was there but could not be stored is a failed save, not an empty clipboard.
     showToast(insertFailed ? QStringLiteral("保存笔记失败")
                            : QStringLiteral("剪贴板中未找到可用图片或文本"),
         ToastKind::warning);
     return false;
+}
+
+void MemosViewModel::insertFromClipboard(
+    const KeloMemo &memo, const QString &storedText, std::function<void()> otherwise)
+{
+    writeInBackground([&repository = m_repository, memo] { return repository.insertMemo(memo); },
+        [this, storedText, otherwise = std::move(otherwise)](bool stored) {
+            if (!stored) {
+                otherwise();
+                return;
+            }
+            loadMemos();
+            showToast(storedText);
+        });
 }
 
 void MemosViewModel::toggleMemoPin(const KeloMemo &memo)

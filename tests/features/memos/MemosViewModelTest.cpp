@@ -258,6 +258,7 @@ TEST_F(MemosViewModelTest, ClipboardImageFilesMakeOneMemo)
     vm->addNewMemoTag(QStringLiteral("剪贴"));
     EXPECT_TRUE(vm->pasteboardHasImageFiles());
     EXPECT_TRUE(vm->createMemoFromClipboard());
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("已通过剪贴板多张图片自动创建笔记"));
     ASSERT_EQ(vm->allMemos().size(), 1);
     const KeloMemo memo = vm->allMemos().first();
@@ -279,6 +280,7 @@ TEST_F(MemosViewModelTest, ClipboardTextOrNothing)
     QGuiApplication::clipboard()->setText(QStringLiteral("\n\n 剪贴板文字 \n"));
     EXPECT_FALSE(vm->pasteboardHasImageFiles());
     EXPECT_TRUE(vm->createMemoFromClipboard());
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("已通过剪贴板文字自动创建笔记"));
     EXPECT_EQ(vm->allMemos().first().content, QStringLiteral("剪贴板文字"));
     EXPECT_TRUE(vm->allMemos().first().images.isEmpty());
@@ -289,7 +291,8 @@ TEST_F(MemosViewModelTest, ClipboardTextOrNothing)
 
     TestSupport::failWrites("memos", "INSERT");
     QGuiApplication::clipboard()->setText(QStringLiteral("会失败"));
-    EXPECT_FALSE(vm->createMemoFromClipboard());
+    EXPECT_TRUE(vm->createMemoFromClipboard()) << "taken: its failure is told";
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("保存笔记失败"));
 }
 
