@@ -168,8 +168,13 @@ public:
     // order, on the main thread while context lives (failures toasted).
     void copyImagesForEditing(const QStringList &paths, QObject *context,
         std::function<void(const QStringList &names)> done);
-    // Writes the sheet's values over editingMemo; true when stored (the sheet then closes).
+    // Writes the sheet's values over editingMemo; true when stored (the sheet then closes). It
+    // waits for the database: for the window closing with the sheet's edits.
     bool saveEditingMemo(const MemoEdit &edit);
+    // The same on a worker, for the sheet's own save: done gets whether it was stored, on the main
+    // thread while context lives (the toasts are told either way).
+    void saveEditingMemoInBackground(
+        const MemoEdit &edit, QObject *context, std::function<void(bool stored)> done);
 
     // Images and the gallery.
     std::optional<QString> imagePath(const QString &fileName) const;
@@ -231,6 +236,12 @@ private:
     // done gets its outcome on the main thread.
     void writeInBackground(std::function<bool()> write, std::function<void(bool written)> done);
     void startNextWrite();
+    // The memo the edit sheet's values make of editingMemo (which must be set).
+    KeloMemo editedMemo(const MemoEdit &edit) const;
+    // A memo deleted meanwhile has no row to change: that is no success either.
+    static bool storeEditedMemo(const MemoRepository &repository, const KeloMemo &memo);
+    // The sheet's save is over: closed and reloaded when stored; told either way.
+    bool tellEditStored(bool stored);
 
     struct PendingWrite
     {

@@ -505,10 +505,8 @@ void MemosViewModel::copyImagesForEditing(
         });
 }
 
-bool MemosViewModel::saveEditingMemo(const MemoEdit &edit)
+KeloMemo MemosViewModel::editedMemo(const MemoEdit &edit) const
 {
-    if (!m_editingMemo)
-        return true;
     KeloMemo memo;
     memo.id = m_editingMemo->id;
     memo.content = edit.content;
@@ -528,8 +526,18 @@ bool MemosViewModel::saveEditingMemo(const MemoEdit &edit)
         if (!memo.sourceUrl)
             memo.sourceUrl = shown->sourceUrl;
     }
+    return memo;
+}
+
+bool MemosViewModel::storeEditedMemo(const MemoRepository &repository, const KeloMemo &memo)
+{
     int changedRows = 0;
-    if (!m_repository.updateMemo(memo, &changedRows) || changedRows == 0) {
+    return repository.updateMemo(memo, &changedRows) && changedRows > 0;
+}
+
+bool MemosViewModel::tellEditStored(bool stored)
+{
+    if (!stored) {
         showToast(QStringLiteral("更新笔记失败"), ToastKind::warning);
         return false;
     }
@@ -538,4 +546,28 @@ bool MemosViewModel::saveEditingMemo(const MemoEdit &edit)
     loadMemos();
     showToast(QStringLiteral("已更新笔记"));
     return true;
+}
+
+bool MemosViewModel::saveEditingMemo(const MemoEdit &edit)
+{
+    if (!m_editingMemo)
+        return true;
+    return tellEditStored(storeEditedMemo(m_repository, editedMemo(edit)));
+}
+
+void MemosViewModel::saveEditingMemoInBackground(
+    const MemoEdit &edit, QObject *context, std::function<void(bool stored)> done)
+{
+    if (!m_editingMemo) {
+        done(true);
+        return;
+    }
+    QPointer<QObject> alive(context);
+    writeInBackground([&repository = m_repository,
+                          memo = editedMemo(edit)] { return storeEditedMemo(repository, memo); },
+        [this, alive, done = std::move(done)](bool stored) {
+            tellEditStored(stored);
+            if (alive)
+                done(stored);
+        });
 }

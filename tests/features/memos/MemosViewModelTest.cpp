@@ -407,7 +407,7 @@ TEST_F(MemosViewModelTest, FailedWritesOnCardsAreReportedAsFailures)
     EXPECT_EQ(vm->allMemos().size(), 1);
 }
 
-TEST_F(MemosViewModelTest, CardWritesWaitForAnotherProgramsLockOffTheWindowInTheirOrder)
+TEST_F(MemosViewModelTest, CardAndSheetWritesWaitForAnotherProgramsLockOffTheWindowInOrder)
 {
     const KeloMemo memo = MemoTest::stored(QStringLiteral("锁住时"));
     vm->loadMemos();
@@ -415,15 +415,22 @@ TEST_F(MemosViewModelTest, CardWritesWaitForAnotherProgramsLockOffTheWindowInThe
     ASSERT_TRUE(held.isHolding());
     const TestSupport::LongestTurn turns;
     vm->toggleMemoPin(memo);
+    vm->editMemo(memo);
+    MemoEdit edit;
+    edit.content = QStringLiteral("改过");
+    bool edited = false;
+    vm->saveEditingMemoInBackground(edit, vm.get(), [&](bool stored) { edited = stored; });
     vm->deleteMemo(memo);
     EXPECT_TRUE(vm->isWriting());
-    // The pin gives up at the database's busy time-out; the delete waits for its turn behind it.
+    // The pin gives up at the database's busy time-out; the others wait for their turn behind it.
     ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
     EXPECT_EQ(toasts, QStringList { QStringLiteral("更新置顶状态失败") });
     held.release();
     written();
-    EXPECT_EQ(
-        toasts, (QStringList { QStringLiteral("更新置顶状态失败"), QStringLiteral("已删除笔记") }));
+    EXPECT_EQ(toasts,
+        (QStringList { QStringLiteral("更新置顶状态失败"), QStringLiteral("已更新笔记"),
+            QStringLiteral("已删除笔记") }));
+    EXPECT_TRUE(edited);
     EXPECT_TRUE(vm->allMemos().isEmpty());
     EXPECT_LT(turns.longestMs(), 500);
 }
