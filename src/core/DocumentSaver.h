@@ -13,8 +13,11 @@
 
 #include <QString>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -28,6 +31,9 @@
 // a store that another program holds locked keeps the worker waiting, never the window's thread.
 // Changes made meanwhile stay pending for the next save. Every other save first waits for a save
 // still going on and takes its outcome, so the writes of one document never overtake each other.
+// Where the store's waits on a worker may be long (another program's lock), the editor bounds
+// that wait on the window's thread (windowWaitMs): a save still going on by then fails the save
+// asked for, which the retry takes, and its own outcome is taken when it arrives.
 //
 // It works on the editor's two copies of the open document: shown, the one edited, and stored,
 // the document as the store last gave or wrote it (what a save merges another writer's changes
@@ -78,8 +84,9 @@ public:
     };
     DocumentSaver(int autoSaveDelayMs, std::optional<Document> &shown,
         std::optional<Document> &stored, Store store, Texts texts, PublishedChanges &changes,
-        unsigned saveStatusAspect, ToastCallback toast)
+        unsigned saveStatusAspect, ToastCallback toast, int windowWaitMs = -1)
         : m_autoSaveDelayMs(autoSaveDelayMs)
+        , m_windowWaitMs(windowWaitMs)
         , m_shown(shown)
         , m_stored(stored)
         , m_store(std::move(store))
@@ -151,7 +158,10 @@ public:
     bool save(Telling telling)
     {
         if (m_inFlight) {
-            finishSaving();
+            if (!finishSaving(m_windowWaitMs)) {
+                failed(telling, QStringLiteral("上一次保存仍在等待写入"));
+                return false;
+            }
             if (telling != Telling::asked && !m_hasUnsavedChanges)
                 return true;
         }
@@ -174,10 +184,13 @@ public:
 
     // Stores the open document's pending changes now, in place of the autosave or the retry (the
     // window closes, the page is left); true when nothing is left unsaved. A failure is told
-    // as the automatic ones are, the changes kept for the retry.
-    bool flush(Telling telling = Telling::automatic)
+    // as the automatic ones are, the changes kept for the retry. A save going on is waited for as
+    // long as windowWaitMs, or waitMs where given (-1: as long as it takes); still going on, it
+    // tells its own outcome later.
+    bool flush(Telling telling = Telling::automatic, std::optional<int> waitMs = std::nullopt)
     {
-        finishSaving();
+        if (!finishSaving(waitMs.value_or(m_windowWaitMs)))
+            return false;
         if (!m_hasUnsavedChanges)
             return true;
         m_autoSave.cancel();
@@ -195,14 +208,18 @@ public:
         storeOnWorker();
     }
 
-    // Waits for the automatic save going on, if any, and takes its outcome.
-    void finishSaving()
+    // Waits for the automatic save going on, if any, at most waitMs (-1: as long as it takes),
+    // and takes its outcome; false when it still goes on.
+    bool finishSaving(int waitMs = -1)
     {
         if (!m_inFlight)
-            return;
+            return true;
+        if (waitMs >= 0 && !m_inFlight->over->waitFor(waitMs))
+            return false;
         const PublishedChanges::Batch batch(m_changes);
         m_inFlight->future.waitForFinished();
         takeInFlight();
+        return true;
     }
 
 private:
@@ -210,6 +227,29 @@ private:
     {
         std::optional<Saved> saved;
         QString whyFailed;
+    };
+
+    // Told by the worker when its save is over, for a wait with a time limit.
+    class Over final
+    {
+    public:
+        void tell()
+        {
+            const std::lock_guard telling(m_mutex);
+            m_over = true;
+            m_told.notify_all();
+        }
+        bool waitFor(int ms)
+        {
+            std::unique_lock waiting(m_mutex);
+            return m_told.wait_for(
+                waiting, std::chrono::milliseconds(ms), [this] { return m_over; });
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::condition_variable m_told;
+        bool m_over = false;
     };
 
     // An automatic save being written on a worker: what it writes, for which opening of the
@@ -220,6 +260,7 @@ private:
         quint64 opening = 0;
         quint64 change = 0;
         quint64 shown = 0;
+        std::shared_ptr<Over> over = std::make_shared<Over>();
         QFuture<Attempt> future;
         std::unique_ptr<QFutureWatcher<Attempt>> watcher;
     };
@@ -252,9 +293,10 @@ private:
         inFlight.shown = m_latestShown;
         inFlight.future = QtConcurrent::run(WorkerPool::shared(),
             [save = m_store.save, document = inFlight.sent,
-                loaded = m_stored.value_or(inFlight.sent)] {
+                loaded = m_stored.value_or(inFlight.sent), over = inFlight.over] {
                 Attempt attempt;
                 attempt.saved = save(document, loaded, attempt.whyFailed);
+                over->tell();
                 return attempt;
             });
         inFlight.watcher = std::make_unique<QFutureWatcher<Attempt>>();
@@ -359,6 +401,7 @@ private:
     }
 
     const int m_autoSaveDelayMs;
+    const int m_windowWaitMs;
     std::optional<Document> &m_shown;
     std::optional<Document> &m_stored;
     Store m_store;

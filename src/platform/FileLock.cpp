@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,7 +32,7 @@ QHash<QByteArray, Held> &heldHere()
 
 } // namespace
 
-FileLock::FileLock(const QString &lockFile)
+FileLock::FileLock(const QString &lockFile, QDeadlineTimer deadline)
     : m_path(QFile::encodeName(lockFile))
 {
     QHash<QByteArray, Held> &held = heldHere();
@@ -49,16 +52,28 @@ FileLock::FileLock(const QString &lockFile)
                 .arg(lockFile, QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
-    int result;
-    do {
-        result = ::flock(descriptor, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        Log::warning(QStringLiteral("FileLock"),
-            QStringLiteral("无法锁定 %1: %2")
-                .arg(lockFile, QString::fromLocal8Bit(std::strerror(errno))));
-        ::close(descriptor);
-        return;
+    // flock has no time limit of its own: it is tried without blocking, with pauses that grow
+    // from 1 ms to 16 ms, so that a lock let go soon is taken soon.
+    int pauseMs = 1;
+    for (;;) {
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            break;
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error != EWOULDBLOCK || deadline.hasExpired()) {
+            Log::warning(QStringLiteral("FileLock"),
+                error == EWOULDBLOCK
+                    ? QStringLiteral("等待 %1 的锁超时: 另一个程序一直持有它").arg(lockFile)
+                    : QStringLiteral("无法锁定 %1: %2")
+                          .arg(lockFile, QString::fromLocal8Bit(std::strerror(error))));
+            ::close(descriptor);
+            return;
+        }
+        const qint64 remaining = deadline.remainingTime();
+        std::this_thread::sleep_for(std::chrono::milliseconds(
+            remaining < 0 ? pauseMs : std::min<qint64>(pauseMs, std::max<qint64>(remaining, 1))));
+        pauseMs = std::min(pauseMs * 2, 16);
     }
     held.insert(m_path, Held { descriptor, 1 });
     m_held = true;

@@ -74,7 +74,9 @@ inline void expectNothingWritten(RootView &root, const QString &path, const QByt
 {
     MemosViewModel &memos = root.state().viewModel<MemosViewModel>();
     memos.setNewMemoText(QStringLiteral("typed while the database is unusable"));
-    EXPECT_EQ(memos.createMemo(), std::nullopt);
+    memos.createMemo();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !memos.isWriting(); }));
+    EXPECT_EQ(root.state().toastMessage(), QStringLiteral("保存笔记失败"));
     EXPECT_TRUE(memos.allMemos().isEmpty());
     EXPECT_EQ(BadDatabases::snapshot(path), before);
 }

@@ -104,6 +104,7 @@ TEST(ToastKindTest, FailuresAndThingsNotDoneShowAsWarnings)
              TestSupport::failWrites("memos", "INSERT");
              state.viewModel<MemosViewModel>().setNewMemoText(QStringLiteral("一条笔记"));
              state.viewModel<MemosViewModel>().createMemo();
+             TestSupport::waitFor([&] { return !state.viewModel<MemosViewModel>().isWriting(); });
              TestSupport::allowWrites("memos");
          },
             QStringLiteral("保存笔记失败"), ToastKind::warning },

@@ -1,5 +1,7 @@
 #include "platform/FileLock.h"
 
+#include "support/HeldFileLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,7 +42,7 @@ TEST(FileLock, ALockFileThatCannotBeWrittenIsStillLocked)
 
     for (const QString &path : { readOnly, aFolder }) {
         {
-            const FileLock lock(path);
+            const FileLock lock(path, QDeadlineTimer(1000));
             EXPECT_TRUE(lock.isHeld()) << path.toStdString();
             EXPECT_FALSE(lockableByAnother(path)) << path.toStdString();
         }
@@ -56,9 +58,28 @@ TEST(FileLock, NoLockIsSaidSo)
     const QString link = folder.filePath(QStringLiteral("board.lock"));
     ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("elsewhere")), link));
     for (const QString &path : { link, folder.filePath(QStringLiteral("missing/board.lock")) }) {
-        const FileLock lock(path);
+        const FileLock lock(path, QDeadlineTimer(1000));
         EXPECT_FALSE(lock.isHeld()) << path.toStdString();
     }
+}
+
+TEST(FileLock, AHolderThatDoesNotLetGoMakesTheLockFailAtItsDeadline)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("projects.json.lock"));
+    TestSupport::HeldFileLock held(path);
+    ASSERT_TRUE(held.isHolding());
+    {
+        const QDeadlineTimer deadline(200);
+        const FileLock lock(path, deadline);
+        EXPECT_FALSE(lock.isHeld());
+        EXPECT_TRUE(deadline.hasExpired()) << "it waited for the holder until the deadline";
+    }
+    held.release();
+    const FileLock lock(path, QDeadlineTimer(0));
+    EXPECT_TRUE(lock.isHeld()) << "a free lock is taken even with no time to wait";
+    EXPECT_FALSE(lockableByAnother(path));
 }
 
 } // namespace

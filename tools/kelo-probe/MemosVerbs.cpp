@@ -204,6 +204,7 @@ int add(const QStringList &args)
     session.toasts.clear();
     // The memo this call inserted, by its id: other programs may add memos at the same time.
     const std::optional<QString> id = vm.createMemo();
+    EventWait::until([&vm] { return !vm.isWriting(); }, 600000);
     if (id) {
         for (const KeloMemo &memo : vm.allMemos()) {
             if (memo.id != *id)
@@ -236,6 +237,7 @@ int remove(const QStringList &args)
         return Probe::fail(QStringLiteral("没有这条笔记: ") + args.first());
     // A copy: deleting reloads the list the memo was found in.
     vm.deleteMemo(*found);
+    EventWait::until([&vm] { return !vm.isWriting(); }, 600000);
     const QString toast = session.toasts.value(session.toasts.size() - 1);
     if (toast != QStringLiteral("已删除笔记"))
         return Probe::fail(toast);

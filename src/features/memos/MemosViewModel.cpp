@@ -46,8 +46,11 @@ MemosViewModel::MemosViewModel(MemoRepository &repository, QObject *parent)
 
 MemosViewModel::~MemosViewModel()
 {
-    // A read still going on stops at its next slice.
+    // A read still going on stops at its next slice; a write going on finishes (it reaches the
+    // repository). Writes still waiting for their turn are not started.
     ++*m_loadGeneration;
+    m_writes.clear();
+    m_writeInFlight.waitForFinished();
 }
 
 DatabaseManager &MemosViewModel::databaseManager() const

@@ -5,6 +5,7 @@
 #include "core/ToastKind.h"
 #include "features/memos/KeloMemo.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -42,6 +43,11 @@ struct MemoEdit
 // with pins and counts, the input card's draft, the memo in the edit sheet, the image preview
 // and the gallery settings. Every write reloads all lists and reports its outcome through
 // onShowToast; a failed write is reported as a failure.
+//
+// The writes of the input card and the memo cards (recording, pinning, tagging, ticking a line,
+// deleting a memo or a tag) run on a worker, one after another in the order asked, and tell their
+// outcome when they are over: a database that another program holds locked keeps the worker
+// waiting for it, never the window.
 class MemosViewModel final : public QObject
 {
     Q_OBJECT
@@ -122,8 +128,13 @@ public:
     // Writing memos.
     // A typed tag without the white space, line breaks and "#" at either end.
     static QString trimmedTag(const QString &tag);
-    // The id of the memo it stored, or nothing when it stored none (a toast says why).
+    // Starts storing the draft as a new memo: its id, or nothing when there is nothing to store
+    // (a toast says why) or the draft is being stored already. Once stored, what was recorded
+    // leaves the draft (what was typed or added meanwhile stays), the lists reload and a toast
+    // says so; a failure is told and the draft kept.
     std::optional<QString> createMemo();
+    // Whether a memo write is still going on or waits for its turn.
+    bool isWriting() const { return m_isWriting || !m_writes.isEmpty(); }
     void addNewMemoTag(const QString &tag);
     void removeNewMemoTag(const QString &tag);
     // Stores the image (PNG, encoded off the main thread) and adds it to the draft.
@@ -137,7 +148,8 @@ public:
     // Deletes the draft image's file and removes it from the draft; other positions do nothing.
     void removeNewMemoImage(int position);
     // A memo made from the clipboard's image files, image or text. True when the paste was
-    // taken; an image is stored off the main thread and reported when done.
+    // taken; the memo is stored off the main thread and reported when done (a source whose memo
+    // cannot be stored gives way to the next).
     bool createMemoFromClipboard();
     bool pasteboardHasImageFiles() const;
     void toggleMemoPin(const KeloMemo &memo);
@@ -156,8 +168,13 @@ public:
     // order, on the main thread while context lives (failures toasted).
     void copyImagesForEditing(const QStringList &paths, QObject *context,
         std::function<void(const QStringList &names)> done);
-    // Writes the sheet's values over editingMemo; true when stored (the sheet then closes).
+    // Writes the sheet's values over editingMemo; true when stored (the sheet then closes). It
+    // waits for the database: for the window closing with the sheet's edits.
     bool saveEditingMemo(const MemoEdit &edit);
+    // The same on a worker, for the sheet's own save: done gets whether it was stored, on the main
+    // thread while context lives (the toasts are told either way).
+    void saveEditingMemoInBackground(
+        const MemoEdit &edit, QObject *context, std::function<void(bool stored)> done);
 
     // Images and the gallery.
     std::optional<QString> imagePath(const QString &fileName) const;
@@ -208,8 +225,29 @@ private:
     KeloMemo newMemo(const QString &content, const QStringList &images) const;
     // Runs save off the main thread and adds the stored file to the draft, with its toast.
     void storePastedImage(std::function<std::optional<QString>()> save);
+    // The steps of createMemoFromClipboard after the image files: each stores its memo on a worker
+    // and goes on with the next source when that fails; true when a memo is being made.
+    bool insertFromClipboardImage(const QImage &image, const QString &text, bool insertFailed);
     bool insertFromClipboardText(const QString &text, bool insertFailed);
+    void insertFromClipboard(
+        const KeloMemo &memo, const QString &storedText, std::function<void()> otherwise);
     void stepPreview(int delta);
+    // Runs write (repository work only) on a worker once the writes asked before it are over;
+    // done gets its outcome on the main thread.
+    void writeInBackground(std::function<bool()> write, std::function<void(bool written)> done);
+    void startNextWrite();
+    // The memo the edit sheet's values make of editingMemo (which must be set).
+    KeloMemo editedMemo(const MemoEdit &edit) const;
+    // A memo deleted meanwhile has no row to change: that is no success either.
+    static bool storeEditedMemo(const MemoRepository &repository, const KeloMemo &memo);
+    // The sheet's save is over: closed and reloaded when stored; told either way.
+    bool tellEditStored(bool stored);
+
+    struct PendingWrite
+    {
+        std::function<bool()> write;
+        std::function<void(bool written)> done;
+    };
 
     PublishedChanges m_changes { this,
         {
@@ -230,6 +268,10 @@ private:
     qsizetype m_countWhileLoading = 0;
     quint64 m_memosRevision = 0;
     std::optional<qint64> m_externalChangeCounter;
+    QList<PendingWrite> m_writes; // waiting for their turn
+    bool m_isWriting = false;
+    QFuture<bool> m_writeInFlight;
+    bool m_isCreatingMemo = false;
     MemoStatisticsModel *m_statistics = nullptr;
 
     QList<KeloMemo> m_allMemos;

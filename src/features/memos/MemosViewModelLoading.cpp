@@ -304,16 +304,20 @@ void MemosViewModel::togglePinnedTag(const QString &tag)
 
 void MemosViewModel::deleteTag(const QString &tag)
 {
-    if (!m_repository.removeTagFromAllMemos(tag)) {
-        // Some memos may have lost the tag already: show what is stored now.
-        loadMemos();
-        showToast(QStringLiteral("删除标签失败"), ToastKind::warning);
-        return;
-    }
-    if (m_selectedMemoTag == tag)
-        setSelectedMemoTag(std::nullopt);
-    if (m_pinnedMemoTags.remove(tag))
-        storePinnedTags();
-    loadMemos();
-    showToast(QStringLiteral("已删除标签: #") + tag);
+    writeInBackground(
+        [&repository = m_repository, tag] { return repository.removeTagFromAllMemos(tag); },
+        [this, tag](bool written) {
+            if (!written) {
+                // Some memos may have lost the tag already: show what is stored now.
+                loadMemos();
+                showToast(QStringLiteral("删除标签失败"), ToastKind::warning);
+                return;
+            }
+            if (m_selectedMemoTag == tag)
+                setSelectedMemoTag(std::nullopt);
+            if (m_pinnedMemoTags.remove(tag))
+                storePinnedTags();
+            loadMemos();
+            showToast(QStringLiteral("已删除标签: #") + tag);
+        });
 }

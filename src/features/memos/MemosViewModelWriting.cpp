@@ -56,6 +56,14 @@ QList<std::optional<QString>> copiedImages(const QStringList &paths, const QStri
     return names;
 }
 
+// What is left of the draft's list after the entries that were recorded (each once).
+QStringList withoutRecorded(QStringList list, const QStringList &recorded)
+{
+    for (const QString &entry : recorded)
+        list.removeOne(entry);
+    return list;
+}
+
 } // namespace
 
 QString MemosViewModel::trimmedTag(const QString &tag)
@@ -83,24 +91,55 @@ KeloMemo MemosViewModel::newMemo(const QString &content, const QStringList &imag
     return memo;
 }
 
+void MemosViewModel::writeInBackground(
+    std::function<bool()> write, std::function<void(bool written)> done)
+{
+    m_writes.append({ std::move(write), std::move(done) });
+    if (!m_isWriting)
+        startNextWrite();
+}
+
+void MemosViewModel::startNextWrite()
+{
+    if (m_writes.isEmpty())
+        return;
+    PendingWrite next = m_writes.takeFirst();
+    m_isWriting = true;
+    m_writeInFlight = runInBackground(
+        this, std::move(next.write), [this, done = std::move(next.done)](bool written) {
+            m_isWriting = false;
+            done(written);
+            startNextWrite();
+        });
+}
+
 std::optional<QString> MemosViewModel::createMemo()
 {
+    if (m_isCreatingMemo) // one press records once
+        return std::nullopt;
     const QString text = m_newMemoText.trimmed();
     if (text.isEmpty() && m_newMemoImages.isEmpty()) {
         showToast(QStringLiteral("请输入笔记内容或插入图片"), ToastKind::warning);
         return std::nullopt;
     }
     const KeloMemo memo = newMemo(text, m_newMemoImages);
-    if (!m_repository.insertMemo(memo)) {
-        showToast(QStringLiteral("保存笔记失败"), ToastKind::warning);
-        return std::nullopt;
-    }
-    m_newMemoText.clear();
-    m_newMemoImages.clear();
-    m_newMemoSelectedTags.clear();
-    m_changes.publish(Draft);
-    loadMemos();
-    showToast(QStringLiteral("已保存笔记"));
+    m_isCreatingMemo = true;
+    writeInBackground([&repository = m_repository, memo] { return repository.insertMemo(memo); },
+        [this, memo, sentText = m_newMemoText](bool stored) {
+            m_isCreatingMemo = false;
+            if (!stored) {
+                showToast(QStringLiteral("保存笔记失败"), ToastKind::warning);
+                return;
+            }
+            // What was typed after the text that was recorded stays in the field.
+            m_newMemoText = m_newMemoText.startsWith(sentText) ? m_newMemoText.mid(sentText.size())
+                                                               : m_newMemoText;
+            m_newMemoImages = withoutRecorded(m_newMemoImages, memo.images);
+            m_newMemoSelectedTags = withoutRecorded(m_newMemoSelectedTags, memo.tags);
+            m_changes.publish(Draft);
+            loadMemos();
+            showToast(QStringLiteral("已保存笔记"));
+        });
     return memo.id;
 }
 
@@ -212,64 +251,56 @@ bool MemosViewModel::pasteboardHasImageFiles() const
 bool MemosViewModel::createMemoFromClipboard()
 {
     const QMimeData *mime = clipboard()->mimeData();
-    bool insertFailed = false;
+    const QString text = mime ? mime->text() : QString();
+    const QImage image = clipboardImage(mime);
 
-    // 1. Image files.
+    // 1. Image files; when their memo cannot be stored, the image data, then the text.
     QStringList names;
     for (const QString &path : clipboardImageFiles(mime)) {
         if (const auto name = m_repository.copyImageToAttachments(path))
             names.append(*name);
     }
     if (!names.isEmpty()) {
-        if (m_repository.insertMemo(newMemo(QString(""), names))) {
-            loadMemos();
-            showToast(names.size() == 1 ? QStringLiteral("已通过剪贴板图片自动创建笔记")
-                                        : QStringLiteral("已通过剪贴板多张图片自动创建笔记"));
-            return true;
-        }
-        insertFailed = true;
-    }
-
-    const QString text = mime ? mime->text() : QString();
-
-    // 2. Image data: encoded off the main thread, then stored; the text is the fallback.
-    const QImage image = clipboardImage(mime);
-    if (!image.isNull()) {
-        const QString directory = m_repository.attachmentsDirectory();
-        const KeloMemo memo = newMemo(QString(""), {});
-        runInBackground(
-            this, [directory, image] { return MemoRepository::savePastedImage(image, directory); },
-            [this, memo, text, insertFailed](std::optional<QString> name) {
-                bool failed = insertFailed;
-                if (name) {
-                    KeloMemo stored = memo;
-                    stored.images = { *name };
-                    if (m_repository.insertMemo(stored)) {
-                        loadMemos();
-                        showToast(QStringLiteral("已通过剪贴板图片自动创建笔记"));
-                        return;
-                    }
-                    failed = true;
-                }
-                insertFromClipboardText(text, failed);
-            });
+        insertFromClipboard(newMemo(QString(""), names),
+            names.size() == 1 ? QStringLiteral("已通过剪贴板图片自动创建笔记")
+                              : QStringLiteral("已通过剪贴板多张图片自动创建笔记"),
+            [this, image, text] { insertFromClipboardImage(image, text, true); });
         return true;
     }
+    return insertFromClipboardImage(image, text, false);
+}
 
-    // 3. Text.
-    return insertFromClipboardText(text, insertFailed);
+bool MemosViewModel::insertFromClipboardImage(
+    const QImage &image, const QString &text, bool insertFailed)
+{
+    // 2. Image data: encoded off the main thread, then stored; the text is the fallback.
+    if (image.isNull())
+        return insertFromClipboardText(text, insertFailed);
+    const QString directory = m_repository.attachmentsDirectory();
+    const KeloMemo memo = newMemo(QString(""), {});
+    runInBackground(
+        this, [directory, image] { return MemoRepository::savePastedImage(image, directory); },
+        [this, memo, text, insertFailed](std::optional<QString> name) {
+            if (!name) {
+                insertFromClipboardText(text, insertFailed);
+                return;
+            }
+            KeloMemo stored = memo;
+            stored.images = { *name };
+            insertFromClipboard(stored, QStringLiteral("已通过剪贴板图片自动创建笔记"),
+                [this, text] { insertFromClipboardText(text, true); });
+        });
+    return true;
 }
 
 bool MemosViewModel::insertFromClipboardText(const QString &text, bool insertFailed)
 {
+    // 3. Text.
     const QString trimmed = text.trimmed();
     if (!trimmed.isEmpty()) {
-        if (m_repository.insertMemo(newMemo(trimmed, {}))) {
-            loadMemos();
-            showToast(QStringLiteral("已通过剪贴板文字自动创建笔记"));
-            return true;
-        }
-        insertFailed = true;
+        insertFromClipboard(newMemo(trimmed, {}), QStringLiteral("已通过剪贴板文字自动创建笔记"),
+            [this] { showToast(QStringLiteral("保存笔记失败"), ToastKind::warning); });
+        return true;
     }
     // A source that was there but could not be stored is a failed save, not an empty clipboard.
     showToast(insertFailed ? QStringLiteral("保存笔记失败")
@@ -278,16 +309,34 @@ bool MemosViewModel::insertFromClipboardText(const QString &text, bool insertFai
     return false;
 }
 
+void MemosViewModel::insertFromClipboard(
+    const KeloMemo &memo, const QString &storedText, std::function<void()> otherwise)
+{
+    writeInBackground([&repository = m_repository, memo] { return repository.insertMemo(memo); },
+        [this, storedText, otherwise = std::move(otherwise)](bool stored) {
+            if (!stored) {
+                otherwise();
+                return;
+            }
+            loadMemos();
+            showToast(storedText);
+        });
+}
+
 void MemosViewModel::toggleMemoPin(const KeloMemo &memo)
 {
-    // memo may be a row of the list that the reload below replaces: read it first.
+    // memo may be a row of the list that the reload replaces: what is needed is copied.
     const bool wasPinned = memo.isPinned;
-    if (!m_repository.togglePinned(memo.id)) {
-        showToast(QStringLiteral("更新置顶状态失败"), ToastKind::warning);
-        return;
-    }
-    loadMemos();
-    showToast(wasPinned ? QStringLiteral("已取消置顶") : QStringLiteral("已置顶笔记"));
+    writeInBackground(
+        [&repository = m_repository, id = memo.id] { return repository.togglePinned(id); },
+        [this, wasPinned](bool written) {
+            if (!written) {
+                showToast(QStringLiteral("更新置顶状态失败"), ToastKind::warning);
+                return;
+            }
+            loadMemos();
+            showToast(wasPinned ? QStringLiteral("已取消置顶") : QStringLiteral("已置顶笔记"));
+        });
 }
 
 void MemosViewModel::toggleMemoTag(const KeloMemo &memo, const QString &tag)
@@ -303,15 +352,22 @@ void MemosViewModel::toggleMemoTag(const KeloMemo &memo, const QString &tag)
     else
         updated.tags.removeAt(index);
     updated.updatedAt = Date::now();
-    int changedRows = 0;
-    // A memo deleted meanwhile has no row to change: that is no success either.
-    if (!m_repository.updateMemo(updated, &changedRows) || changedRows == 0) {
-        showToast(QStringLiteral("更新标签失败"), ToastKind::warning);
-        return;
-    }
-    loadMemos();
-    showToast(
-        (adding ? QStringLiteral("已为笔记添加标签: #") : QStringLiteral("已移除标签: #")) + clean);
+    writeInBackground(
+        [&repository = m_repository, updated] {
+            int changedRows = 0;
+            // A memo deleted meanwhile has no row to change: that is no success either.
+            return repository.updateMemo(updated, &changedRows) && changedRows > 0;
+        },
+        [this, adding, clean](bool written) {
+            if (!written) {
+                showToast(QStringLiteral("更新标签失败"), ToastKind::warning);
+                return;
+            }
+            loadMemos();
+            showToast(
+                (adding ? QStringLiteral("已为笔记添加标签: #") : QStringLiteral("已移除标签: #"))
+                + clean);
+        });
 }
 
 void MemosViewModel::toggleChecklistLine(const KeloMemo &memo, int lineIndex)
@@ -326,11 +382,15 @@ void MemosViewModel::toggleChecklistLine(const KeloMemo &memo, int lineIndex)
     KeloMemo updated = memo;
     updated.content = lines.join(QLatin1Char('\n'));
     updated.updatedAt = Date::now();
-    if (!m_repository.updateMemo(updated)) {
-        showToast(QStringLiteral("更新待办状态失败"), ToastKind::warning);
-        return;
-    }
-    loadMemos();
+    writeInBackground(
+        [&repository = m_repository, updated] { return repository.updateMemo(updated); },
+        [this](bool written) {
+            if (!written) {
+                showToast(QStringLiteral("更新待办状态失败"), ToastKind::warning);
+                return;
+            }
+            loadMemos();
+        });
 }
 
 QString MemosViewModel::toggledChecklistLine(const QString &line)
@@ -372,12 +432,16 @@ QString MemosViewModel::toggledChecklistLine(const QString &line)
 
 void MemosViewModel::deleteMemo(const KeloMemo &memo)
 {
-    if (!m_repository.deleteMemo(memo.id)) {
-        showToast(QStringLiteral("删除笔记失败"), ToastKind::warning);
-        return;
-    }
-    loadMemos();
-    showToast(QStringLiteral("已删除笔记"));
+    writeInBackground(
+        [&repository = m_repository, id = memo.id] { return repository.deleteMemo(id); },
+        [this](bool written) {
+            if (!written) {
+                showToast(QStringLiteral("删除笔记失败"), ToastKind::warning);
+                return;
+            }
+            loadMemos();
+            showToast(QStringLiteral("已删除笔记"));
+        });
 }
 
 void MemosViewModel::copyMemoContent(const KeloMemo &memo)
@@ -441,10 +505,8 @@ void MemosViewModel::copyImagesForEditing(
         });
 }
 
-bool MemosViewModel::saveEditingMemo(const MemoEdit &edit)
+KeloMemo MemosViewModel::editedMemo(const MemoEdit &edit) const
 {
-    if (!m_editingMemo)
-        return true;
     KeloMemo memo;
     memo.id = m_editingMemo->id;
     memo.content = edit.content;
@@ -464,8 +526,18 @@ bool MemosViewModel::saveEditingMemo(const MemoEdit &edit)
         if (!memo.sourceUrl)
             memo.sourceUrl = shown->sourceUrl;
     }
+    return memo;
+}
+
+bool MemosViewModel::storeEditedMemo(const MemoRepository &repository, const KeloMemo &memo)
+{
     int changedRows = 0;
-    if (!m_repository.updateMemo(memo, &changedRows) || changedRows == 0) {
+    return repository.updateMemo(memo, &changedRows) && changedRows > 0;
+}
+
+bool MemosViewModel::tellEditStored(bool stored)
+{
+    if (!stored) {
         showToast(QStringLiteral("更新笔记失败"), ToastKind::warning);
         return false;
     }
@@ -474,4 +546,28 @@ bool MemosViewModel::saveEditingMemo(const MemoEdit &edit)
     loadMemos();
     showToast(QStringLiteral("已更新笔记"));
     return true;
+}
+
+bool MemosViewModel::saveEditingMemo(const MemoEdit &edit)
+{
+    if (!m_editingMemo)
+        return true;
+    return tellEditStored(storeEditedMemo(m_repository, editedMemo(edit)));
+}
+
+void MemosViewModel::saveEditingMemoInBackground(
+    const MemoEdit &edit, QObject *context, std::function<void(bool stored)> done)
+{
+    if (!m_editingMemo) {
+        done(true);
+        return;
+    }
+    QPointer<QObject> alive(context);
+    writeInBackground([&repository = m_repository,
+                          memo = editedMemo(edit)] { return storeEditedMemo(repository, memo); },
+        [this, alive, done = std::move(done)](bool stored) {
+            tellEditStored(stored);
+            if (alive)
+                done(stored);
+        });
 }

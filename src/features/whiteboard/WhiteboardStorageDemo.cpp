@@ -81,8 +81,8 @@ WhiteboardDocument demoDocument(const QString &id, Date now)
 
 bool WhiteboardStorageService::writeDemoDocument(const QString &id)
 {
-    const std::lock_guard serialized(m_mutex);
-    if (!isSafeComponent(id))
+    const Turn serialized(*this);
+    if (!serialized || !isSafeComponent(id))
         return false;
     const QString folder = baseURL() + QLatin1Char('/') + id;
     if (QFileInfo(folder).isSymLink())
@@ -101,7 +101,9 @@ bool WhiteboardStorageService::writeDemoDocument(const QString &id)
 
 std::optional<WhiteboardProjectMeta> WhiteboardStorageService::createDemoProject()
 {
-    const std::lock_guard serialized(m_mutex);
+    const Turn serialized(*this);
+    if (!serialized)
+        return std::nullopt;
     WhiteboardManifest manifest = loadManifest();
     if (indexWritesRefused())
         return std::nullopt;

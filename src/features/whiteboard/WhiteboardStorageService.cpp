@@ -10,13 +10,16 @@
 #include "platform/Uuid.h"
 #include "platform/WholeFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 namespace {
 
@@ -28,12 +31,66 @@ const QString kAssetsFolder = QStringLiteral("assets");
 const QString kLockSuffix = QStringLiteral(".lock");
 constexpr int kIdAttempts = 16;
 
+// The deadline of the store operation going on on this thread: every wait of it ends by then.
+thread_local std::optional<QDeadlineTimer> t_operationDeadline;
+
+bool onWindowThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 QByteArray bytesOf(const std::string &text)
 {
     return QByteArray::fromRawData(text.data(), qsizetype(text.size()));
 }
 
 } // namespace
+
+WhiteboardStorageService::Turn::Turn(const WhiteboardStorageService &store)
+    : m_mutex(store.m_mutex)
+{
+    const bool window = onWindowThread();
+    if (!t_operationDeadline) {
+        t_operationDeadline = QDeadlineTimer(window ? windowWaitMs : workerWaitMs);
+        m_outermost = true;
+    }
+    // A worker may wait for the whole of another thread's operation first.
+    const qint64 waitMs
+        = std::max<qint64>(t_operationDeadline->remainingTime(), 0) + (window ? 0 : workerWaitMs);
+    m_taken = m_mutex.try_lock_for(std::chrono::milliseconds(waitMs));
+}
+
+WhiteboardStorageService::Turn::~Turn()
+{
+    if (m_taken)
+        m_mutex.unlock();
+    if (m_outermost)
+        t_operationDeadline.reset();
+}
+
+QDeadlineTimer WhiteboardStorageService::lockDeadline()
+{
+    if (t_operationDeadline)
+        return *t_operationDeadline;
+    return QDeadlineTimer(onWindowThread() ? windowWaitMs : workerWaitMs);
+}
+
+FileLock WhiteboardStorageService::lockFile(const QString &path) const
+{
+    return FileLock(path, lockDeadline());
+}
+
+QString WhiteboardStorageService::noLockText()
+{
+    return QStringLiteral("无法获得文件锁");
+}
+
+void WhiteboardStorageService::setLastWriteError(const QString &error)
+{
+    const std::lock_guard writing(m_errorMutex);
+    m_lastWriteError = error;
+}
 
 WhiteboardStorageService &WhiteboardStorageService::shared()
 {
@@ -92,14 +149,16 @@ QString WhiteboardStorageService::indexPath() const
 
 FileLock WhiteboardStorageService::lockIndex() const
 {
-    return FileLock(indexPath() + kLockSuffix);
+    return lockFile(indexPath() + kLockSuffix);
 }
 
 void WhiteboardStorageService::ensureStorage()
 {
-    const std::lock_guard serialized(m_mutex);
+    const Turn serialized(*this);
+    if (!serialized)
+        return;
     const QString index = indexPath();
-    const FileLock lock(index + kLockSuffix);
+    const FileLock lock = lockFile(index + kLockSuffix);
     if (!QFileInfo::exists(index) && !QFileInfo(index).isSymLink())
         saveManifest(WhiteboardManifest());
 }
@@ -116,23 +175,35 @@ bool WhiteboardStorageService::writeAtomically(
 bool WhiteboardStorageService::failWrite(const QString &what, const QString &error)
 {
     Log::failure(logTag(), what + QStringLiteral(" 失败: ") + error);
-    m_lastWriteError = error;
+    setLastWriteError(error);
     return false;
 }
 
 bool WhiteboardStorageService::lockedForWriting(const FileLock &lock, const QString &what)
 {
     // Unlocked, another process's write of the same file could be lost: nothing is written.
-    return lock.isHeld() || failWrite(what, QStringLiteral("无法获得文件锁"));
+    return lock.isHeld() || failWrite(what, noLockText());
 }
 
 // The index
 
+WhiteboardManifest WhiteboardStorageService::readIndexFile() const
+{
+    QFile file(indexPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return WhiteboardManifest();
+    const QByteArray bytes = file.readAll();
+    return WhiteboardJson::decodeManifest(std::string_view(bytes.constData(), bytes.size()))
+        .value_or(WhiteboardManifest());
+}
+
 WhiteboardManifest WhiteboardStorageService::loadManifest()
 {
-    const std::lock_guard serialized(m_mutex);
+    const Turn serialized(*this);
+    if (!serialized)
+        return readIndexFile();
     const QString path = indexPath();
-    const FileLock lock(path + kLockSuffix);
+    const FileLock lock = lockFile(path + kLockSuffix);
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
         m_indexWritesRefused = false;
@@ -180,7 +251,9 @@ void WhiteboardStorageService::rememberFolders(const WhiteboardManifest &manifes
 
 bool WhiteboardStorageService::saveManifest(const WhiteboardManifest &manifest)
 {
-    const std::lock_guard serialized(m_mutex);
+    const Turn serialized(*this);
+    if (!serialized)
+        return failWrite(QStringLiteral("写入 projects.json"), noLockText());
     if (m_indexWritesRefused) {
         return failWrite(QStringLiteral("写入 projects.json"),
             QStringLiteral("无法读取的索引未能备份，不覆盖它"));
@@ -189,7 +262,7 @@ bool WhiteboardStorageService::saveManifest(const WhiteboardManifest &manifest)
     copy.updatedAt = Date::now();
     QString error;
     const std::optional<std::string> json = WhiteboardJson::encode(copy, &error);
-    const FileLock lock(indexPath() + kLockSuffix);
+    const FileLock lock = lockFile(indexPath() + kLockSuffix);
     if (!lockedForWriting(lock, QStringLiteral("写入 projects.json")) || !json
         || !writeAtomically(indexPath(), bytesOf(*json), &error)) {
         if (lock.isHeld())
@@ -279,7 +352,9 @@ WhiteboardManifest WhiteboardStorageService::rebuiltIndex() const
 
 std::optional<QString> WhiteboardStorageService::takeRecoveredIndexBackup()
 {
-    const std::lock_guard serialized(m_mutex);
+    const Turn serialized(*this);
+    if (!serialized)
+        return std::nullopt;
     return std::exchange(m_recoveredBackup, std::nullopt);
 }
 
@@ -305,7 +380,9 @@ std::optional<QString> WhiteboardStorageService::folderPath(
 
 std::optional<QString> WhiteboardStorageService::projectFolder(const QString &id)
 {
-    const std::lock_guard serialized(m_mutex);
+    const Turn serialized(*this);
+    if (!serialized)
+        return std::nullopt;
     // The index is read again only when its file changed since it was last read or written.
     if (!m_foldersStamp || *m_foldersStamp != indexStamp()) {
         const WhiteboardManifest manifest = loadManifest();
@@ -340,7 +417,7 @@ std::optional<WhiteboardDocument> WhiteboardStorageService::readDocumentFile(
             *failure = why;
         return std::nullopt;
     };
-    const FileLock lock(path + kLockSuffix);
+    const FileLock lock = lockFile(path + kLockSuffix);
     if (!QFileInfo::exists(path))
         return failWith(LoadFailure::missing);
     QFile file(path);
@@ -365,7 +442,12 @@ std::optional<WhiteboardDocument> WhiteboardStorageService::readDocumentFile(
 std::optional<WhiteboardDocument> WhiteboardStorageService::loadProject(
     const QString &id, LoadFailure *failure)
 {
-    const std::lock_guard serialized(m_mutex);
+    const Turn serialized(*this);
+    if (!serialized) {
+        if (failure)
+            *failure = LoadFailure::busy;
+        return std::nullopt;
+    }
     const WhiteboardManifest manifest = loadManifest();
     const WhiteboardProjectMeta *entry = manifest.project(id);
     const std::optional<QString> folder = folderPath(entry ? entry->folderName : id, id);
@@ -392,7 +474,9 @@ std::optional<WhiteboardDocument> WhiteboardStorageService::loadProject(
 
 bool WhiteboardStorageService::saveProject(const WhiteboardDocument &document)
 {
-    const std::lock_guard serialized(m_mutex);
+    const Turn serialized(*this);
+    if (!serialized)
+        return failWrite(QStringLiteral("保存工程 ") + document.id, noLockText());
     if (m_foreignFiles.contains(document.id)) {
         return failWrite(QStringLiteral("保存工程 ") + document.id,
             QStringLiteral("文件的标识与所在文件夹不符，已保留原文件"));
@@ -408,10 +492,13 @@ QString WhiteboardStorageService::conflictCopyName(const QString &name)
 std::optional<WhiteboardStorageService::SavedBoard> WhiteboardStorageService::saveProject(
     const WhiteboardDocument &document, const WhiteboardDocument &loaded, QString *whyFailed)
 {
-    const std::lock_guard serialized(m_mutex);
-    std::optional<SavedBoard> saved = mergeAndSave(document, loaded);
+    const Turn serialized(*this);
+    if (!serialized)
+        failWrite(QStringLiteral("保存工程 ") + document.id, noLockText());
+    std::optional<SavedBoard> saved
+        = serialized ? mergeAndSave(document, loaded) : std::optional<SavedBoard>();
     if (!saved && whyFailed)
-        *whyFailed = m_lastWriteError;
+        *whyFailed = lastWriteError();
     return saved;
 }
 
@@ -434,7 +521,7 @@ std::optional<WhiteboardStorageService::SavedBoard> WhiteboardStorageService::me
         return std::nullopt;
     }
     const QString file = *folder + QLatin1Char('/') + kBoardFile;
-    const FileLock boardLock(file + kLockSuffix);
+    const FileLock boardLock = lockFile(file + kLockSuffix);
     if (!lockedForWriting(boardLock, what))
         return std::nullopt;
     LoadFailure failure = LoadFailure::none;
@@ -471,7 +558,9 @@ std::optional<WhiteboardStorageService::SavedBoard> WhiteboardStorageService::me
 
 bool WhiteboardStorageService::repairProject(const WhiteboardDocument &document)
 {
-    const std::lock_guard serialized(m_mutex);
+    const Turn serialized(*this);
+    if (!serialized)
+        return failWrite(QStringLiteral("保存工程 ") + document.id, noLockText());
     if (!writeProject(document))
         return false;
     m_foreignFiles.remove(document.id);
@@ -495,7 +584,7 @@ std::optional<WhiteboardDocument> WhiteboardStorageService::writeProject(
     }
     if (json) {
         const QString file = *folder + QLatin1Char('/') + kBoardFile;
-        const FileLock lock(file + kLockSuffix);
+        const FileLock lock = lockFile(file + kLockSuffix);
         if (!lockedForWriting(lock, what))
             return std::nullopt;
         if (!writeAtomically(file, bytesOf(*json), &error))
@@ -510,7 +599,7 @@ std::optional<WhiteboardDocument> WhiteboardStorageService::writeProject(
     if (!stored)
         stored = copy;
     // The entry is changed in the index as it is now, which another process may have written.
-    const FileLock lock(indexPath() + kLockSuffix);
+    const FileLock lock = lockFile(indexPath() + kLockSuffix);
     if (!lockedForWriting(lock, what))
         return std::nullopt;
     WhiteboardManifest manifest = loadManifest();
@@ -536,7 +625,11 @@ std::optional<WhiteboardDocument> WhiteboardStorageService::writeProject(
 std::optional<WhiteboardProjectMeta> WhiteboardStorageService::createProject(
     const QString &name, const QString &description)
 {
-    const std::lock_guard serialized(m_mutex);
+    const Turn serialized(*this);
+    if (!serialized) {
+        failWrite(QStringLiteral("创建工程"), noLockText());
+        return std::nullopt;
+    }
     QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         trimmed = QStringLiteral("未命名白板");
@@ -618,8 +711,10 @@ bool WhiteboardStorageService::removeBoardFolder(const WhiteboardProjectMeta &en
 
 bool WhiteboardStorageService::deleteProject(const QString &id)
 {
-    const std::lock_guard serialized(m_mutex);
-    const FileLock lock(indexPath() + kLockSuffix);
+    const Turn serialized(*this);
+    if (!serialized)
+        return failWrite(QStringLiteral("删除工程 ") + id, noLockText());
+    const FileLock lock = lockFile(indexPath() + kLockSuffix);
     if (!lockedForWriting(lock, QStringLiteral("删除工程 ") + id))
         return false;
     WhiteboardManifest manifest = loadManifest();
@@ -636,11 +731,13 @@ bool WhiteboardStorageService::deleteProject(const QString &id)
 
 bool WhiteboardStorageService::renameProject(const QString &id, const QString &name)
 {
-    const std::lock_guard serialized(m_mutex);
+    const Turn serialized(*this);
+    if (!serialized)
+        return failWrite(QStringLiteral("重命名工程 ") + id, noLockText());
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return false;
-    const FileLock lock(indexPath() + kLockSuffix);
+    const FileLock lock = lockFile(indexPath() + kLockSuffix);
     if (!lockedForWriting(lock, QStringLiteral("重命名工程 ") + id))
         return false;
     WhiteboardManifest manifest = loadManifest();
@@ -662,7 +759,7 @@ bool WhiteboardStorageService::renameProject(const QString &id, const QString &n
     // board, keeps its name and its entry. Its file is read and written under its lock.
     std::optional<FileLock> boardLock;
     if (const std::optional<QString> folder = projectFolder(id))
-        boardLock.emplace(*folder + QLatin1Char('/') + kBoardFile + kLockSuffix);
+        boardLock.emplace(*folder + QLatin1Char('/') + kBoardFile + kLockSuffix, lockDeadline());
     LoadFailure failure = LoadFailure::none;
     std::optional<WhiteboardDocument> document = loadProject(id, &failure);
     if (!document || failure != LoadFailure::none)
@@ -676,7 +773,11 @@ bool WhiteboardStorageService::renameProject(const QString &id, const QString &n
 
 std::optional<WhiteboardProjectMeta> WhiteboardStorageService::duplicateProject(const QString &id)
 {
-    const std::lock_guard serialized(m_mutex);
+    const Turn serialized(*this);
+    if (!serialized) {
+        failWrite(QStringLiteral("复制工程 ") + id, noLockText());
+        return std::nullopt;
+    }
     const std::optional<WhiteboardDocument> source = loadProject(id);
     if (!source)
         return std::nullopt;
@@ -695,9 +796,9 @@ std::optional<WhiteboardProjectMeta> WhiteboardStorageService::duplicateFrom(
     copy.updatedAt = Date::now();
     if (!saveProject(copy)) {
         // Not a board with the starter card under the copy's name.
-        const QString error = m_lastWriteError;
+        const QString error = lastWriteError();
         deleteProject(entry->id);
-        m_lastWriteError = error;
+        setLastWriteError(error);
         return std::nullopt;
     }
 
@@ -748,8 +849,8 @@ std::optional<WhiteboardResource> WhiteboardStorageService::writeResource(
 std::optional<WhiteboardResource> WhiteboardStorageService::saveResource(const QString &projectId,
     const QByteArray &bytes, const QString &originalName, const QString &fileType)
 {
-    const std::lock_guard serialized(m_mutex);
-    const std::optional<QString> folder = projectFolder(projectId);
+    const Turn serialized(*this);
+    const std::optional<QString> folder = serialized ? projectFolder(projectId) : std::nullopt;
     const std::optional<QString> assets
         = folder ? assetsURL(QFileInfo(*folder).fileName()) : std::nullopt;
     if (!assets) {
@@ -784,7 +885,7 @@ QList<std::optional<QString>> WhiteboardStorageService::resourceURLs(
     if (const std::optional<std::optional<QString>> remembered = rememberedFolder(projectId)) {
         folder = *remembered;
     } else {
-        const std::lock_guard serialized(m_mutex);
+        const Turn serialized(*this);
         folder = projectFolder(projectId);
     }
     const std::optional<QString> assets
@@ -803,8 +904,8 @@ QList<std::optional<QString>> WhiteboardStorageService::resourceURLs(
 
 bool WhiteboardStorageService::revealInFileManager(const QString &projectId)
 {
-    const std::lock_guard serialized(m_mutex);
-    const std::optional<QString> folder = projectFolder(projectId);
+    const Turn serialized(*this);
+    const std::optional<QString> folder = serialized ? projectFolder(projectId) : std::nullopt;
     return folder && FileManager::openFolder(*folder);
 }
 
@@ -815,8 +916,10 @@ bool WhiteboardStorageService::revealBase()
 
 bool WhiteboardStorageService::resetAll()
 {
-    const std::lock_guard serialized(m_mutex);
-    const FileLock lock(indexPath() + kLockSuffix);
+    const Turn serialized(*this);
+    if (!serialized)
+        return failWrite(QStringLiteral("重置白板"), noLockText());
+    const FileLock lock = lockFile(indexPath() + kLockSuffix);
     if (!lockedForWriting(lock, QStringLiteral("重置白板")))
         return false;
     const WhiteboardManifest manifest = loadManifest();

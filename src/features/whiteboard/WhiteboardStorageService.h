@@ -3,10 +3,12 @@
 #include "features/whiteboard/WhiteboardRecords.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -23,6 +25,13 @@ class FileLock;
 // change to the index re-reads it under the lock. A write whose lock cannot be had is refused.
 // One store may be used from several threads (a board saved on a worker while the window reads
 // the index): its operations take turns, each whole.
+//
+// No wait is without end: each operation waits for its turn and for the lock files together at
+// most windowWaitMs on the window's thread, so that the window never stops, and workerWaitMs on a
+// worker (its turn there may take one more workerWaitMs, another worker's operation). A write
+// that cannot have its locks by then fails ("无法获得文件锁"), to be tried again; a read whose
+// lock file stays held reads without it (files are replaced whole), and the index read without a
+// turn is only read, never recovered.
 //
 // Names read from files stay inside base: a board's folder (its folderName, or its id where the
 // index has no entry) must be one path component (not empty, ".", ".."; no "/" or NUL) and no
@@ -43,7 +52,13 @@ class WhiteboardStorageService final
 public:
     // Why loadProject gave no board, or, for foreignId, why the board it gave is read-only: its
     // file names another board (the board comes back under the id asked for).
-    enum class LoadFailure { none, noFolder, missing, unreadable, foreignId };
+    // busy: the store's turn did not come in time.
+    enum class LoadFailure { none, noFolder, missing, unreadable, foreignId, busy };
+
+    static constexpr int windowWaitMs = 150;
+    static constexpr int workerWaitMs = 3000;
+    // The refusal of a write whose locks could not be had.
+    static QString noLockText();
 
     // The store of the application's data folder (DatabaseManager's).
     static WhiteboardStorageService &shared();
@@ -124,15 +139,11 @@ public:
     // The backup name of the index the last read found unreadable and rebuilt, taken once.
     std::optional<QString> takeRecoveredIndexBackup();
     // True while the unreadable index could not be set aside, so that no index write happens.
-    bool indexWritesRefused() const
-    {
-        const std::lock_guard serialized(m_mutex);
-        return m_indexWritesRefused;
-    }
-    // Why the last write that failed did ("磁盘空间不足", "无法锁定…"), for the user.
+    bool indexWritesRefused() const { return m_indexWritesRefused; }
+    // Why the last write that failed did ("磁盘空间不足", "无法获得文件锁"), for the user.
     QString lastWriteError() const
     {
-        const std::lock_guard serialized(m_mutex);
+        const std::lock_guard reading(m_errorMutex);
         return m_lastWriteError;
     }
 
@@ -142,6 +153,28 @@ public:
     static QString fileTypeForExtension(const QString &fileName);
 
 private:
+    // An operation's turn among the threads using the store, with the deadline of all its waits
+    // (the outermost operation of the thread sets it); false when the turn did not come in time.
+    class Turn final
+    {
+    public:
+        explicit Turn(const WhiteboardStorageService &store);
+        ~Turn();
+        Turn(const Turn &) = delete;
+        Turn &operator=(const Turn &) = delete;
+        explicit operator bool() const { return m_taken; }
+
+    private:
+        std::recursive_timed_mutex &m_mutex;
+        bool m_taken = false;
+        bool m_outermost = false;
+    };
+    // The deadline of the operation going on on this thread (a fresh one outside any).
+    static QDeadlineTimer lockDeadline();
+    FileLock lockFile(const QString &path) const;
+    // The index as its file reads, without the turn: nothing recovered, nothing remembered.
+    WhiteboardManifest readIndexFile() const;
+    void setLastWriteError(const QString &error);
     QString indexPath() const;
     // The lock on the index, for a read, change and write of it that no other process may split.
     FileLock lockIndex() const;
@@ -180,14 +213,15 @@ private:
     std::optional<std::optional<QString>> rememberedFolder(const QString &id) const;
 
     // Held by each operation, for its whole (re-entrant: one operation calls others).
-    mutable std::recursive_mutex m_mutex;
+    mutable std::recursive_timed_mutex m_mutex;
     QString m_dataFolder;
     // Guards the remembered folders for rememberedFolder; changed only during an operation.
     mutable std::mutex m_foldersMutex;
     std::optional<IndexStamp> m_foldersStamp;
     QHash<QString, QString> m_folderNames; // board id -> folderName
     QSet<QString> m_foreignFiles; // ids of boards whose file was found naming another board
-    bool m_indexWritesRefused = false;
+    std::atomic<bool> m_indexWritesRefused = false;
     std::optional<QString> m_recoveredBackup;
+    mutable std::mutex m_errorMutex; // guards m_lastWriteError, read without a turn
     QString m_lastWriteError;
 };

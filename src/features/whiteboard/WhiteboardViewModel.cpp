@@ -36,12 +36,14 @@ WhiteboardViewModel::~WhiteboardViewModel()
     // The last chance for what is pending, quietly: nothing is left to show a toast.
     const QSignalBlocker blocker(this);
     m_isClosing = true;
-    m_saver.flush(Saver::Telling::quiet);
+    m_saver.flush(Saver::Telling::quiet, -1);
+    m_projectRead.waitForFinished(); // it reads the store
 }
 
 WhiteboardViewModel::Saver WhiteboardViewModel::makeSaver()
 {
-    return Saver(autoSaveDelayMs, m_currentDocument, m_storedDocument,
+    return Saver(
+        autoSaveDelayMs, m_currentDocument, m_storedDocument,
         {
             [&storage = m_storage](const WhiteboardDocument &document,
                 const WhiteboardDocument &loaded,
@@ -72,7 +74,8 @@ WhiteboardViewModel::Saver WhiteboardViewModel::makeSaver()
             QStringLiteral("白板已在别处被修改，那边的版本已另存为「"),
         },
         m_changes, SaveStatus,
-        [this](const QString &message, ToastKind kind) { showToast(message, kind); });
+        [this](const QString &message, ToastKind kind) { showToast(message, kind); },
+        WhiteboardStorageService::windowWaitMs);
 }
 
 // Publishing
@@ -95,6 +98,7 @@ void WhiteboardViewModel::markChanged()
 
 void WhiteboardViewModel::setProjects(const QList<WhiteboardProjectMeta> &projects)
 {
+    ++m_projectsRevision;
     m_projects = projects;
     publish(Projects);
 }
@@ -209,6 +213,10 @@ void WhiteboardViewModel::setHoveredCardId(const std::optional<QString> &id)
 void WhiteboardViewModel::ensureProjectOpen()
 {
     const Batch batch(m_changes);
+    if (m_currentDocument) {
+        refreshProjectsInBackground();
+        return;
+    }
     reloadProjects();
     if (const std::optional<QString> backup = m_storage.takeRecoveredIndexBackup()) {
         showToast(QStringLiteral("白板工程索引无法读取，已备份为「") + *backup
@@ -229,26 +237,51 @@ void WhiteboardViewModel::ensureProjectOpen()
     openProject(m_projects.first().id);
 }
 
+void WhiteboardViewModel::refreshProjectsInBackground()
+{
+    const quint64 revision = m_projectsRevision;
+    m_projectRead = m_projectReads.run(
+        this,
+        [&storage = m_storage] {
+            return ProjectListing { storage.loadManifest().projects,
+                storage.takeRecoveredIndexBackup() };
+        },
+        [this, revision](const ProjectListing &listing) {
+            if (listing.backup) {
+                showToast(QStringLiteral("白板工程索引无法读取，已备份为「") + *listing.backup
+                        + QStringLiteral("」并按工程目录重建"),
+                    ToastKind::warning);
+            }
+            // A list set meanwhile (after a write here) is newer.
+            if (revision == m_projectsRevision)
+                setProjects(listing.projects);
+        });
+}
+
 bool WhiteboardViewModel::openProject(const QString &id)
 {
     const Batch batch(m_changes);
-    m_saver.finishSaving();
-    if (m_saver.hasUnsavedChanges() && m_currentDocument && !saveNow()) {
+    if (!m_saver.finishSaving(WhiteboardStorageService::windowWaitMs)
+        || (m_saver.hasUnsavedChanges() && m_currentDocument && !saveNow())) {
         showToast(QStringLiteral("当前白板保存失败，未切换"), ToastKind::warning);
         return false;
     }
     WhiteboardStorageService::LoadFailure failure = WhiteboardStorageService::LoadFailure::none;
     std::optional<WhiteboardDocument> document = m_storage.loadProject(id, &failure);
     if (!document) {
-        if (failure == WhiteboardStorageService::LoadFailure::unreadable) {
-            QString name = id;
-            for (const WhiteboardProjectMeta &entry : std::as_const(m_projects)) {
-                if (entry.id == id) {
-                    name = entry.name;
-                    break;
-                }
+        QString name = id;
+        for (const WhiteboardProjectMeta &entry : std::as_const(m_projects)) {
+            if (entry.id == id) {
+                name = entry.name;
+                break;
             }
+        }
+        if (failure == WhiteboardStorageService::LoadFailure::unreadable) {
             showToast(QStringLiteral("无法读取白板「") + name + QStringLiteral("」，文件已保留"),
+                ToastKind::warning);
+        } else if (failure == WhiteboardStorageService::LoadFailure::busy) {
+            showToast(QStringLiteral("无法打开白板「") + name + QStringLiteral("」：")
+                    + WhiteboardStorageService::noLockText(),
                 ToastKind::warning);
         }
         return false;
@@ -316,8 +349,9 @@ void WhiteboardViewModel::renameProject(const QString &id, const QString &name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return;
-    m_saver.finishSaving(); // its outcome would show the name it wrote
-    if (!m_storage.renameProject(id, trimmed)) {
+    // A save going on first: its outcome would show the name it wrote.
+    if (!m_saver.finishSaving(WhiteboardStorageService::windowWaitMs)
+        || !m_storage.renameProject(id, trimmed)) {
         showToast(QStringLiteral("重命名白板失败"), ToastKind::warning);
         publish(Document); // the title goes back to the name the board keeps
         return;
@@ -348,8 +382,9 @@ void WhiteboardViewModel::duplicateProject(const QString &id)
 void WhiteboardViewModel::deleteProject(const QString &id)
 {
     const Batch batch(m_changes);
-    m_saver.finishSaving(); // else it could write the board back after the delete
-    if (!m_storage.deleteProject(id)) {
+    // A save going on first: else it could write the board back after the delete.
+    if (!m_saver.finishSaving(WhiteboardStorageService::windowWaitMs)
+        || !m_storage.deleteProject(id)) {
         showToast(QStringLiteral("删除白板工程失败"), ToastKind::warning);
         return;
     }

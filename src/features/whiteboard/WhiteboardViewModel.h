@@ -10,6 +10,7 @@
 #include "core/UndoHistory.h"
 #include "platform/BackgroundWork.h"
 
+#include <QFuture>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -73,6 +74,10 @@ public:
     void setProjects(const QList<WhiteboardProjectMeta> &projects);
     // projects from the store's index (the window's reload of all data).
     void reloadProjects();
+    // The same read on a worker, applied when it arrives unless the list was set meanwhile.
+    void refreshProjectsInBackground();
+    // Whether such a read is going on.
+    bool isReadingProjects() const { return m_projectReads.isBusy(); }
     const std::optional<WhiteboardDocument> &currentDocument() const { return m_currentDocument; }
     bool isWhiteboardActive() const { return m_isWhiteboardActive; }
     bool isProjectsSidebarOpen() const { return m_isProjectsSidebarOpen; }
@@ -156,6 +161,8 @@ public:
     int pendingImageCopies() const { return m_imageCopies.inFlight(); }
 
     // Boards
+    // Opens the first board when none is open; with one open, only the list is read again, on a
+    // worker (the page comes back while another program may hold the store's locks).
     void ensureProjectOpen();
     // False when it stayed on the open board (its save failed, or the board did not read).
     bool openProject(const QString &id);
@@ -381,6 +388,15 @@ private:
     int m_writeCount = 0;
     bool m_isClosing = false;
     BackgroundWork m_imageCopies;
+    // The index read on a worker, with the backup name of an index it found unreadable.
+    struct ProjectListing
+    {
+        QList<WhiteboardProjectMeta> projects;
+        std::optional<QString> backup;
+    };
+    BackgroundWork m_projectReads;
+    QFuture<ProjectListing> m_projectRead;
+    quint64 m_projectsRevision = 0; // counts the lists set
 
     PublishedChanges m_changes { this,
         {

@@ -5,6 +5,7 @@
 #include "core/JsonStringList.h"
 #include "features/memos/MemoRepository.h"
 #include "features/memos/MemoTestHelpers.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,7 @@ TEST_F(MemoUnreadableListsTest, NoWriteReplacesTheStoredText)
         const KeloMemo memo
             = written(id, QStringLiteral("清单\n- [ ] 买菜"), kBrokenImages, c.tags);
         c.write(vm, memo);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !vm.isWriting(); }));
         vm.loadMemos();
         const auto read = std::find_if(vm.allMemos().begin(), vm.allMemos().end(),
             [&](const KeloMemo &m) { return m.id == id; });

@@ -5,6 +5,7 @@
 
 #include "platform/Preferences.h"
 #include "support/FileManagerService.h"
+#include "support/LongestTurn.h"
 #include "support/Waiting.h"
 
 #include <QClipboard>
@@ -33,6 +34,11 @@ protected:
     }
 
     QString lastToast() const { return toasts.value(toasts.size() - 1); }
+    // Memo writes tell their outcome once their worker is done.
+    void written()
+    {
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
+    }
 
     void setClipboard(QMimeData *mime) { QGuiApplication::clipboard()->setMimeData(mime); }
 
@@ -178,6 +184,7 @@ TEST_F(MemosViewModelTest, DeletingTheSelectedPinnedTagClearsEverything)
     vm->togglePinnedTag(QStringLiteral("t"));
     vm->toggleTagFilter(QStringLiteral("t"));
     vm->deleteTag(QStringLiteral("t"));
+    written();
     EXPECT_FALSE(vm->selectedMemoTag());
     EXPECT_TRUE(vm->pinnedMemoTags().isEmpty());
     EXPECT_TRUE(MemosViewModel().pinnedMemoTags().isEmpty());
@@ -186,6 +193,7 @@ TEST_F(MemosViewModelTest, DeletingTheSelectedPinnedTagClearsEverything)
 
     TestSupport::failWrites("memos", "UPDATE");
     vm->deleteTag(QStringLiteral("u"));
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("删除标签失败"));
     EXPECT_EQ(vm->memoTags(), QStringList { QStringLiteral("u") });
 }
@@ -194,6 +202,7 @@ TEST_F(MemosViewModelTest, CreatingAMemoStoresTheDraftAndClearsIt)
 {
     vm->setNewMemoText(QStringLiteral(" \n\t"));
     vm->createMemo();
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("请输入笔记内容或插入图片"));
     EXPECT_TRUE(MemoRepository::shared().fetchMemos().isEmpty());
 
@@ -205,6 +214,7 @@ TEST_F(MemosViewModelTest, CreatingAMemoStoresTheDraftAndClearsIt)
     EXPECT_EQ(vm->newMemoSelectedTags(),
         (QStringList { QStringLiteral("想法"), QStringLiteral("效率") }));
     vm->createMemo();
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("已保存笔记"));
     ASSERT_EQ(vm->allMemos().size(), 1);
     const KeloMemo memo = vm->allMemos().first();
@@ -218,6 +228,7 @@ TEST_F(MemosViewModelTest, CreatingAMemoStoresTheDraftAndClearsIt)
 
     vm->setNewMemoImages({ QStringLiteral("memo_a.png") });
     vm->createMemo();
+    written();
     EXPECT_EQ(vm->allMemos().first().content, QString());
     EXPECT_EQ(vm->allMemos().first().images, QStringList { QStringLiteral("memo_a.png") });
 }
@@ -228,6 +239,7 @@ TEST_F(MemosViewModelTest, AFailedSaveKeepsTheDraftAndSaysSo)
     vm->setNewMemoText(QStringLiteral("重要"));
     vm->addNewMemoTag(QStringLiteral("t"));
     vm->createMemo();
+    written();
     EXPECT_EQ(toasts, QStringList { QStringLiteral("保存笔记失败") });
     EXPECT_EQ(vm->newMemoText(), QStringLiteral("重要"));
     EXPECT_EQ(vm->newMemoSelectedTags(), QStringList { QStringLiteral("t") });
@@ -246,6 +258,7 @@ TEST_F(MemosViewModelTest, ClipboardImageFilesMakeOneMemo)
     vm->addNewMemoTag(QStringLiteral("剪贴"));
     EXPECT_TRUE(vm->pasteboardHasImageFiles());
     EXPECT_TRUE(vm->createMemoFromClipboard());
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("已通过剪贴板多张图片自动创建笔记"));
     ASSERT_EQ(vm->allMemos().size(), 1);
     const KeloMemo memo = vm->allMemos().first();
@@ -267,6 +280,7 @@ TEST_F(MemosViewModelTest, ClipboardTextOrNothing)
     QGuiApplication::clipboard()->setText(QStringLiteral("\n\n 剪贴板文字 \n"));
     EXPECT_FALSE(vm->pasteboardHasImageFiles());
     EXPECT_TRUE(vm->createMemoFromClipboard());
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("已通过剪贴板文字自动创建笔记"));
     EXPECT_EQ(vm->allMemos().first().content, QStringLiteral("剪贴板文字"));
     EXPECT_TRUE(vm->allMemos().first().images.isEmpty());
@@ -277,7 +291,8 @@ TEST_F(MemosViewModelTest, ClipboardTextOrNothing)
 
     TestSupport::failWrites("memos", "INSERT");
     QGuiApplication::clipboard()->setText(QStringLiteral("会失败"));
-    EXPECT_FALSE(vm->createMemoFromClipboard());
+    EXPECT_TRUE(vm->createMemoFromClipboard()) << "taken: its failure is told";
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("保存笔记失败"));
 }
 
@@ -333,32 +348,42 @@ TEST_F(MemosViewModelTest, PinningTaggingAndTickingStoreAndReport)
     const KeloMemo memo = MemoTest::stored(QStringLiteral("准备\n- [ ] 买票\n出发"));
     vm->loadMemos();
     vm->toggleMemoPin(memo);
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("已置顶笔记"));
     EXPECT_TRUE(vm->allMemos().first().isPinned);
     vm->toggleMemoPin(vm->allMemos().first());
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("已取消置顶"));
 
     vm->toggleMemoTag(memo, QStringLiteral("#旅行 "));
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("已为笔记添加标签: #旅行"));
     EXPECT_EQ(vm->allMemos().first().tags, QStringList { QStringLiteral("旅行") });
     vm->toggleMemoTag(vm->allMemos().first(), QStringLiteral("旅行"));
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("已移除标签: #旅行"));
     const int toastCount = int(toasts.size());
     vm->toggleMemoTag(memo, QStringLiteral(" # "));
+    written();
     EXPECT_EQ(toasts.size(), toastCount);
 
     vm->toggleChecklistLine(vm->allMemos().first(), 1);
+    written();
     EXPECT_EQ(vm->allMemos().first().content, QStringLiteral("准备\n- [x] 买票\n出发"));
     vm->toggleChecklistLine(vm->allMemos().first(), 1);
+    written();
     EXPECT_EQ(vm->allMemos().first().content, QStringLiteral("准备\n- [ ] 买票\n出发"));
     const Date updated = vm->allMemos().first().updatedAt;
     vm->toggleChecklistLine(vm->allMemos().first(), 0);
+    written();
     vm->toggleChecklistLine(vm->allMemos().first(), 3);
+    written();
     EXPECT_EQ(vm->allMemos().first().updatedAt, updated) << "nothing to tick, nothing stored";
     EXPECT_EQ(toasts.size(), toastCount);
 
     KeloMemo ghost = MemoTest::memo(QStringLiteral("gone"));
     vm->toggleMemoPin(ghost);
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("已置顶笔记"));
 }
 
@@ -369,13 +394,45 @@ TEST_F(MemosViewModelTest, FailedWritesOnCardsAreReportedAsFailures)
     TestSupport::failWrites("memos", "UPDATE");
     TestSupport::failWrites("memos", "DELETE");
     vm->toggleMemoPin(memo);
+    written();
     vm->toggleMemoTag(memo, QStringLiteral("t"));
+    written();
     vm->toggleChecklistLine(memo, 0);
+    written();
     vm->deleteMemo(memo);
+    written();
     EXPECT_EQ(toasts,
         (QStringList { QStringLiteral("更新置顶状态失败"), QStringLiteral("更新标签失败"),
             QStringLiteral("更新待办状态失败"), QStringLiteral("删除笔记失败") }));
     EXPECT_EQ(vm->allMemos().size(), 1);
+}
+
+TEST_F(MemosViewModelTest, CardAndSheetWritesWaitForAnotherProgramsLockOffTheWindowInOrder)
+{
+    const KeloMemo memo = MemoTest::stored(QStringLiteral("锁住时"));
+    vm->loadMemos();
+    MemoTest::HeldDatabase held;
+    ASSERT_TRUE(held.isHolding());
+    const TestSupport::LongestTurn turns;
+    vm->toggleMemoPin(memo);
+    vm->editMemo(memo);
+    MemoEdit edit;
+    edit.content = QStringLiteral("改过");
+    bool edited = false;
+    vm->saveEditingMemoInBackground(edit, vm.get(), [&](bool stored) { edited = stored; });
+    vm->deleteMemo(memo);
+    EXPECT_TRUE(vm->isWriting());
+    // The pin gives up at the database's busy time-out; the others wait for their turn behind it.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("更新置顶状态失败") });
+    held.release();
+    written();
+    EXPECT_EQ(toasts,
+        (QStringList { QStringLiteral("更新置顶状态失败"), QStringLiteral("已更新笔记"),
+            QStringLiteral("已删除笔记") }));
+    EXPECT_TRUE(edited);
+    EXPECT_TRUE(vm->allMemos().isEmpty());
+    EXPECT_LT(turns.longestMs(), 500);
 }
 
 TEST_F(MemosViewModelTest, DeletingAndCopyingFromACard)
@@ -386,6 +443,7 @@ TEST_F(MemosViewModelTest, DeletingAndCopyingFromACard)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), memo.content);
     EXPECT_EQ(lastToast(), QStringLiteral("已复制笔记内容到剪贴板"));
     vm->deleteMemo(memo);
+    written();
     EXPECT_EQ(lastToast(), QStringLiteral("已删除笔记"));
     EXPECT_TRUE(vm->allMemos().isEmpty());
 }

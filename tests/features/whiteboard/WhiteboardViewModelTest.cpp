@@ -87,7 +87,8 @@ TEST_F(WhiteboardViewModelTest, TheFirstAppearanceCreatesTheDefaultBoardOrOpensT
     EXPECT_TRUE(vm->isWhiteboardActive());
 
     const auto newer = store->createProject(QStringLiteral("新的"), QString());
-    vm->ensureProjectOpen(); // open already: only the list is read again
+    vm->ensureProjectOpen(); // open already: only the list is read again, on a worker
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isReadingProjects(); }));
     EXPECT_EQ(vm->projects().size(), 2);
     EXPECT_EQ(doc().name, QStringLiteral("未命名卡片白板"));
 

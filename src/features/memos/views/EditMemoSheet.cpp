@@ -274,9 +274,16 @@ void EditMemoSheet::save()
         accept();
         return;
     }
-    // A failed save keeps the sheet and the user's edits; the view model has said why.
-    if (m_viewModel.saveEditingMemo(currentEdit()))
-        accept();
+    if (m_isSaving)
+        return;
+    // Written on a worker: a database another program holds locked keeps the window going. A
+    // failed save keeps the sheet and the user's edits; the view model has said why.
+    m_isSaving = true;
+    m_viewModel.saveEditingMemoInBackground(currentEdit(), this, [this](bool stored) {
+        m_isSaving = false;
+        if (stored)
+            accept();
+    });
 }
 
 bool EditMemoSheet::hasUnsavedEdits() const

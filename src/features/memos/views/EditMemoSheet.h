@@ -75,4 +75,5 @@ private:
     QCheckBox *m_pinBox = nullptr;
     QList<QWidget *> m_tagChips;
     QList<QWidget *> m_thumbnails;
+    bool m_isSaving = false; // the save asked for is being written
 };

@@ -123,6 +123,7 @@ TEST_F(EditMemoSheetTest, AFailedSaveKeepsTheSheetAndTheEdits)
     TestSupport::failWrites("memos", "UPDATE");
     auto *footer = static_cast<StandardModalFooter *>(sheet.footer());
     QTest::mouseClick(footer->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
     EXPECT_EQ(lastToast(), QStringLiteral("更新笔记失败"));
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(sheet.contentEditor()->toPlainText(), QStringLiteral("改过的正文"));
@@ -130,6 +131,7 @@ TEST_F(EditMemoSheetTest, AFailedSaveKeepsTheSheetAndTheEdits)
 
     TestSupport::allowWrites("memos");
     QTest::mouseClick(footer->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
     EXPECT_EQ(lastToast(), QStringLiteral("已更新笔记"));
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(sheet.result(), QDialog::Accepted);

@@ -153,6 +153,7 @@ TEST_F(MemoCardViewTest, TickingAChecklistBoxStoresTheLine)
     ASSERT_EQ(view->content()->checkboxes().size(), 1);
     EXPECT_EQ(view->content()->textViews().size(), 3);
     QTest::mouseClick(view->content()->checkboxes().first(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
     EXPECT_EQ(reloaded(memo.id).content, QStringLiteral("准备\n- [x] 买票\n出发"));
     view->setMemo(reloaded(memo.id));
     ASSERT_EQ(view->content()->checkboxes().size(), 1);
@@ -176,6 +177,7 @@ TEST_F(MemoCardViewTest, TagPopoverAddsAndRemovesTagsAndStaysOpen)
     EXPECT_EQ(popover->field()->text(), QStringLiteral("  ")) << "blank input stays";
     popover->field()->setText(QStringLiteral("#阅读 "));
     QTest::keyClick(popover->field(), Qt::Key_Return);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
     EXPECT_EQ(toasts.value(toasts.size() - 1), QStringLiteral("已为笔记添加标签: #阅读"));
     EXPECT_TRUE(popover->field()->text().isEmpty());
     TestSupport::waitFor([&] { return !reloaded(memo.id).tags.isEmpty(); });
@@ -189,6 +191,7 @@ TEST_F(MemoCardViewTest, TagPopoverAddsAndRemovesTagsAndStaysOpen)
     TestSupport::useAppearance(AppearanceMode::light);
 
     QTest::mouseClick(popover->cell(QStringLiteral("阅读")), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
     EXPECT_EQ(toasts.value(toasts.size() - 1), QStringLiteral("已移除标签: #阅读"));
     EXPECT_TRUE(reloaded(memo.id).tags.isEmpty());
 }
@@ -217,6 +220,7 @@ TEST_F(MemoCardViewTest, DeletingAsksFirst)
     sheet = view->deleteConfirmation();
     ASSERT_TRUE(sheet);
     QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
     EXPECT_TRUE(vm->allMemos().isEmpty());
     EXPECT_EQ(toasts.value(toasts.size() - 1), QStringLiteral("已删除笔记"));
     EXPECT_FALSE(QFileInfo::exists(MemoTest::attachments() + QStringLiteral("/own.png")));

@@ -10,6 +10,7 @@
 #include "core/Theme.h"
 #include "core/ui/MemoNativeEditor.h"
 
+#include "support/LongestTurn.h"
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
 #include "support/Typing.h"
@@ -75,6 +76,7 @@ TEST_F(MemoInputCardViewTest, TypingAndCtrlReturnStoreOneMemo)
     TestSupport::settle();
     EXPECT_TRUE(card->isEditorFocused());
     QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
     ASSERT_EQ(vm->allMemos().size(), 1) << "one key press commits once";
     EXPECT_EQ(vm->allMemos().first().content, QStringLiteral("今天的灵感"));
     EXPECT_EQ(lastToast(), QStringLiteral("已保存笔记"));
@@ -109,6 +111,7 @@ TEST_F(MemoInputCardViewTest, CtrlReturnCommitsUnlessAnotherTextFieldIsEdited)
     other->setFocus();
     TestSupport::settle();
     QTest::keyClick(other, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
     ASSERT_EQ(vm->allMemos().size(), 1) << "no text field edited: the send button's shortcut";
     EXPECT_EQ(lastToast(), QStringLiteral("已保存笔记"));
     EXPECT_FALSE(other->hasFocus()) << "committing takes the focus away";
@@ -412,4 +415,55 @@ TEST_F(MemoInputCardViewTest, Screenshots)
     TestSupport::settle();
     TestSupport::saveScreenshot(
         empty.tagPopover(), QStringLiteral("memo-input-tag-popover-empty-light"));
+}
+
+TEST_F(MemoInputCardViewTest, RecordingWhileAnotherProgramHoldsTheDatabaseKeepsTheWindowGoing)
+{
+    QWidget *text = card->editor()->textView();
+    text->setFocus();
+    TestSupport::settle();
+    typeText(text, QStringLiteral("锁住时的笔记"));
+    MemoTest::HeldDatabase held;
+    ASSERT_TRUE(held.isHolding());
+
+    const TestSupport::LongestTurn turns;
+    QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
+    // The insert waits for the lock on a worker: what is typed meanwhile reaches the field, and
+    // another press records nothing twice.
+    EXPECT_TRUE(vm->isWriting());
+    typeText(text, QStringLiteral("，续"));
+    QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
+    EXPECT_LT(turns.longestMs(), 500);
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("保存笔记失败") });
+    EXPECT_EQ(vm->newMemoText(), QStringLiteral("锁住时的笔记，续"));
+    EXPECT_TRUE(vm->allMemos().isEmpty());
+
+    held.release();
+    QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
+    EXPECT_EQ(
+        toasts, (QStringList { QStringLiteral("保存笔记失败"), QStringLiteral("已保存笔记") }));
+    ASSERT_EQ(vm->allMemos().size(), 1);
+    EXPECT_EQ(vm->allMemos().first().content, QStringLiteral("锁住时的笔记，续"));
+    EXPECT_TRUE(vm->newMemoText().isEmpty());
+    EXPECT_LT(turns.longestMs(), 500);
+}
+
+TEST_F(MemoInputCardViewTest, WhatIsTypedWhileAMemoIsStoredStaysInTheField)
+{
+    QWidget *text = card->editor()->textView();
+    text->setFocus();
+    TestSupport::settle();
+    typeText(text, QStringLiteral("第一条"));
+    MemoTest::HeldDatabase held;
+    ASSERT_TRUE(held.isHolding());
+    QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
+    typeText(text, QStringLiteral("，第二条"));
+    held.release(); // within the insert's wait for the lock
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("已保存笔记") });
+    ASSERT_EQ(vm->allMemos().size(), 1);
+    EXPECT_EQ(vm->allMemos().first().content, QStringLiteral("第一条"));
+    EXPECT_EQ(vm->newMemoText(), QStringLiteral("，第二条"));
 }

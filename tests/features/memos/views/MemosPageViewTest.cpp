@@ -620,6 +620,7 @@ TEST_F(MemosPageViewTest, CtrlVMakesAMemoOnlyFromTheStreamWithNothingFocused)
     page->dismissSearchFocus();
     TestSupport::settle();
     QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !viewModel->isWriting(); }));
     ASSERT_EQ(viewModel->allMemos().size(), 1);
     EXPECT_EQ(viewModel->allMemos().first().content, QStringLiteral("来自剪贴板的文字"));
     EXPECT_EQ(state.toastMessage(), QStringLiteral("已通过剪贴板文字自动创建笔记"));

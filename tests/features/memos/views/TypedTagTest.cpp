@@ -103,6 +103,7 @@ TEST_F(TypedTagTest, TheMemoCardStoresOnTheMemo)
         const QString typed = QString::fromUtf8(c.typed);
         popover->field()->setText(typed);
         QTest::keyClick(popover->field(), Qt::Key_Return);
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
         EXPECT_EQ(reloaded(stored.id).tags, tagsOf(c.tag)) << c.typed;
         EXPECT_EQ(popover->field()->text(), c.othersEmptyField ? QString() : typed) << c.typed;
         popover->hide();
