@@ -84,14 +84,14 @@ public:
 [[maybe_unused]] const bool g_listIndexesEnvironment
     = TestSupport::addFileEnvironment(__FILE__, new ListIndexesStartupEnvironment);
 
-std::vector<QStringList> storedRows(const QByteArray &sql)
+std::vector<QStringList> rowsAfterStart(const QByteArray &sql)
 {
     DatabaseManager &manager = DatabaseManager::shared();
     return manager.dbQueue.sync([&] { return EarlierListCounts::rows(manager.db(), sql); });
 }
 
 // What the schema's texts store in a new database.
-std::vector<QStringList> freshSchema()
+std::vector<QStringList> schemaOfANewDatabase()
 {
     sqlite3 *db = nullptr;
     EXPECT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
@@ -111,17 +111,17 @@ TEST(DatabaseListIndexes, TheFirstStartTakesTheListsIndexesOutAndKeepsEveryDocum
     EXPECT_EQ(g_listIndexesStartupLog, "");
     ASSERT_EQ(g_indexesBefore.size(), 21u) << "the eighteen of the schema and the lists' three";
 
-    const std::vector<QStringList> indexes = storedRows(kIndexes);
+    const std::vector<QStringList> indexes = rowsAfterStart(kIndexes);
     EXPECT_EQ(indexes.size(), 18u);
     for (const QStringList &index : indexes) {
         for (const char *retired : DatabaseSchema::kRetiredListIndexes)
             EXPECT_NE(index.at(0), QLatin1String(retired));
     }
-    EXPECT_EQ(storedRows("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name;"),
-        freshSchema());
+    EXPECT_EQ(rowsAfterStart("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name;"),
+        schemaOfANewDatabase());
 
     ASSERT_EQ(g_documentsBefore.size(), 5u);
-    EXPECT_EQ(storedRows(kStoredDocuments), g_documentsBefore);
+    EXPECT_EQ(rowsAfterStart(kStoredDocuments), g_documentsBefore);
     DatabaseManager &manager = DatabaseManager::shared();
     EXPECT_TRUE(manager.dbQueue.sync([&] { return sqlite3_get_autocommit(manager.db()) != 0; }));
 }
