@@ -105,20 +105,9 @@ QString newWindowOf(qint64 pid, const QStringList &known)
     return found;
 }
 
-bool moveAndClick(const QPoint &at)
-{
-    return QProcess::execute(QStringLiteral("xdotool"),
-               { QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                   QString::number(at.y()) })
-        == 0
-        && QProcess::execute(
-               QStringLiteral("xdotool"), { QStringLiteral("click"), QStringLiteral("1") })
-        == 0;
-}
-
 } // namespace
 
-TEST(EndingFromOutside, InterruptAndHangUpEndTheWindowWithZero)
+TEST(EndingFromOutside, TerminateInterruptAndHangUpEndTheWindowWithZero)
 {
     if (WindowManagerDisplay::isInside())
         GTEST_SKIP();
@@ -176,8 +165,7 @@ TEST(EndingFromOutsideOnADesktop, ALogoutKeepsTheTextTypedIntoAMemosEditSheet)
             return sheet && sheet->isVisible();
         }));
         TestSupport::settle();
-        editor = sheet->contentEditor()->mapTo(
-            sheet, sheet->contentEditor()->rect().center() + QPoint(0, 0));
+        editor = sheet->contentEditor()->mapTo(sheet, sheet->contentEditor()->rect().center());
         state.viewModel<MemosViewModel>().setEditingMemoSheetOpen(false);
     }
 
@@ -192,10 +180,13 @@ TEST(EndingFromOutsideOnADesktop, ALogoutKeepsTheTextTypedIntoAMemosEditSheet)
                       QString::number(origin.x() + cardMiddle.x()),
                       QString::number(origin.y() + cardMiddle.y()) }),
         0);
-    ASSERT_TRUE(moveAndClick(origin + editButton));
+    ASSERT_TRUE(
+        TestSupport::Desktop::clickAt(origin.x() + editButton.x(), origin.y() + editButton.y()));
     const QString sheet = newWindowOf(window.processId(), { main });
     ASSERT_FALSE(sheet.isEmpty());
-    ASSERT_TRUE(moveAndClick(originOf(sheet) + editor));
+    const QPoint sheetOrigin = originOf(sheet);
+    ASSERT_TRUE(
+        TestSupport::Desktop::clickAt(sheetOrigin.x() + editor.x(), sheetOrigin.y() + editor.y()));
     ASSERT_TRUE(TestSupport::Desktop::key(QStringLiteral("ctrl+End")));
     ASSERT_TRUE(TestSupport::Desktop::type(QStringLiteral(" logout")));
     // A later start comes through the window's event loop after the typed keys.
