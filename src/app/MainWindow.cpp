@@ -10,6 +10,7 @@
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
 #include "core/ui/Painting.h"
+#include "platform/Log.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,16 +59,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         QMainWindow::closeEvent(event);
         return;
     }
-    // A field that stores what was typed when it loses the focus (a size typed into an inspector)
-    // does so first.
-    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-        focused->clearFocus();
-    // Everything pending is written now: an autosave still waiting would go with the process.
-    QStringList unsaved = m_state.savePendingWork();
-    const ImageToolsViewModel *imageTools = m_state.findViewModel<ImageToolsViewModel>();
-    if (const QStringList images = imageTools ? imageTools->unsavedWork() : QStringList();
-        !images.isEmpty())
-        unsaved.append(QStringLiteral("图片工具中的") + images.join(u'、'));
+    const QStringList unsaved = writePendingWork();
     if (unsaved.isEmpty()) {
         QMainWindow::closeEvent(event);
         return;
@@ -87,6 +79,41 @@ void MainWindow::closeEvent(QCloseEvent *event)
             this, [this] { close(); }, Qt::QueuedConnection);
     });
     m_quitQuestion->open();
+}
+
+QStringList MainWindow::writePendingWork()
+{
+    // A field that stores what was typed when it loses the focus (a size typed into an inspector)
+    // does so first, also one in a sheet over the window.
+    QWidget *focused = QApplication::focusWidget();
+    for (QWidget *holder = focused; holder; holder = holder->parentWidget()) {
+        if (holder == this) {
+            focused->clearFocus();
+            break;
+        }
+    }
+    // Everything pending is written now: an autosave still waiting would go with the process.
+    QStringList unsaved = m_state.savePendingWork();
+    const ImageToolsViewModel *imageTools = m_state.findViewModel<ImageToolsViewModel>();
+    if (const QStringList images = imageTools ? imageTools->unsavedWork() : QStringList();
+        !images.isEmpty())
+        unsaved.append(QStringLiteral("图片工具中的") + images.join(u'、'));
+    return unsaved;
+}
+
+void MainWindow::quitWithoutQuestions()
+{
+    if (m_quitConfirmed)
+        return;
+    const QStringList unsaved = writePendingWork();
+    if (!unsaved.isEmpty())
+        Log::warning(QStringLiteral("退出时未能保存: ") + unsaved.join(u'、'));
+    if (m_quitQuestion)
+        m_quitQuestion->close();
+    m_quitConfirmed = true;
+    close();
+    // The sheets still open over the window go with it.
+    QCoreApplication::quit();
 }
 
 Qt::Edges MainWindow::resizeEdges(const QSize &size, const QPointF &point, bool maximized)

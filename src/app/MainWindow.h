@@ -22,6 +22,11 @@ public:
 
     RootView *rootView() const { return m_rootView; }
 
+    // Ends the window as 退出 does, but asks nothing: what closing writes is written first, and
+    // what still cannot be written is named in the log and left. For a request to end from
+    // outside (a logout's SIGTERM, Ctrl-C), which waits for no answer.
+    void quitWithoutQuestions();
+
     // The edges of the window that a point near its border resizes (none inside).
     static Qt::Edges resizeEdges(const QSize &size, const QPointF &point, bool maximized);
 
@@ -34,6 +39,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Writes every pending edit, the focused field's first; returns what stays unsaved, named
+    // for the user.
+    QStringList writePendingWork();
     void updateResizeCursor(Qt::Edges edges);
 
     KeloState &m_state;

@@ -12,6 +12,7 @@
 #include "platform/FontConfiguration.h"
 #include "platform/Log.h"
 #include "platform/ProcessSignals.h"
+#include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/StartupThreads.h"
 #include "platform/StartupTrace.h"
@@ -59,6 +60,9 @@ int main(int argc, char *argv[])
         // Said once: in the log with the reasons, and to the user once the window shows.
         if (!instance->problem().isEmpty())
             Log::warning(instance->problem());
+        // From here on a logout's SIGTERM, Ctrl-C or a closed terminal waits for the window,
+        // which ends as 退出 does once its event loop runs (below).
+        QuitSignals::catchSignals();
     }
 
     // fontconfig's configuration is read from the start, on a thread of its own, while the
@@ -145,6 +149,9 @@ int main(int argc, char *argv[])
             StartupTrace::say(("request: " + handled).constData());
         });
     instance->acceptRequests();
+    const QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::received, &window,
+        [&window] { window.quitWithoutQuestions(); });
     window.show();
     StartupTrace::mark("shown");
     return app.exec();

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 
@@ -40,6 +41,21 @@ bool fillAddress(sockaddr_un &address, const QByteArray &path)
 class SocketAddress
 {
 public:
+    // An abstract name: no file, a leading zero byte, as long as the name.
+    struct Abstract
+    {
+        QByteArray name;
+    };
+    explicit SocketAddress(const Abstract &abstract)
+    {
+        if (size_t(abstract.name.size()) + 1 >= sizeof m_address.sun_path)
+            return;
+        m_address.sun_family = AF_UNIX;
+        std::memcpy(
+            m_address.sun_path + 1, abstract.name.constData(), size_t(abstract.name.size()));
+        m_size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(abstract.name.size()));
+        m_valid = true;
+    }
     explicit SocketAddress(const QByteArray &path)
     {
         if (fillAddress(m_address, path)) {
@@ -65,13 +81,88 @@ public:
 
     bool isValid() const { return m_valid; }
     const sockaddr *get() const { return reinterpret_cast<const sockaddr *>(&m_address); }
-    static socklen_t size() { return sizeof(sockaddr_un); }
+    socklen_t size() const { return m_size; }
 
 private:
     sockaddr_un m_address {};
+    socklen_t m_size = sizeof(sockaddr_un);
     int m_folder = -1;
     bool m_valid = false;
 };
+
+// Whether the other end of a connected socket is this process's user.
+bool peerIsOwnUser(int connection)
+{
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+        && peer.uid == ::geteuid();
+}
+
+// The home as the file system knows it, whatever path names it: its device and inode; else (a
+// home that is not there) its path's hash.
+QByteArray homeIdentity(const QString &home)
+{
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(home).constData(), &status) == 0)
+        return QByteArray::number(quint64(status.st_dev), 16) + '-'
+            + QByteArray::number(quint64(status.st_ino), 16);
+    return QCryptographicHash::hash(QFile::encodeName(home), QCryptographicHash::Sha1)
+        .toHex()
+        .left(16);
+}
+
+// Sends message over a new connection to address when the one listening there is this user:
+// none when nothing of this user listens there, else whether all of it went.
+std::optional<bool> sendTo(const SocketAddress &address, const QByteArray &message)
+{
+    if (!address.isValid())
+        return std::nullopt;
+    // Not waiting to connect: a listener that accepts nothing (hung, or another account's) has a
+    // full backlog, where a blocking connect would wait for ever.
+    const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (connection < 0)
+        return std::nullopt;
+    if (::connect(connection, address.get(), address.size()) != 0 || !peerIsOwnUser(connection)) {
+        ::close(connection);
+        return std::nullopt;
+    }
+    // A request is far smaller than the socket's buffer: it goes at once.
+    ::fcntl(connection, F_SETFL, ::fcntl(connection, F_GETFL) & ~O_NONBLOCK);
+    qsizetype sent = 0;
+    while (sent < message.size()) {
+        const ssize_t count = ::send(
+            connection, message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        sent += count;
+    }
+    ::close(connection);
+    return sent == message.size();
+}
+
+// A listening socket at address; -1 with errno set when it cannot be had.
+int listenOn(const SocketAddress &address)
+{
+    if (!address.isValid()) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener < 0)
+        return -1;
+    if (::bind(listener, address.get(), address.size()) != 0 || ::listen(listener, 16) != 0) {
+        const int error = errno;
+        ::close(listener);
+        errno = error;
+        return -1;
+    }
+    return listener;
+}
 
 QString errorText(int error)
 {
@@ -157,10 +248,8 @@ QByteArray socketPathIn(int lock)
 
 SingleInstance::SingleInstance(const QString &home, QObject *parent)
     : QObject(parent)
-    , m_name("kelo-"
-          + QCryptographicHash::hash(QFile::encodeName(home), QCryptographicHash::Sha1)
-                .toHex()
-                .left(16))
+    , m_name("kelo-" + homeIdentity(home))
+    , m_abstractName(abstractName(home))
 {
     QStringList reasons;
     // Found from the home alone: every start of it looks here first.
@@ -175,32 +264,47 @@ SingleInstance::SingleInstance(const QString &home, QObject *parent)
     QStringList runtimeReasons;
     const QByteArray runtime = privateRuntimeFolder(runtimeReasons);
     if (claim == Claim::failed) {
-        // The home cannot hold it (read-only, full, not the user's): the runtime folder, which
-        // then guards the starts of this session only.
+        // The home cannot hold it (read-only and never held one, not the user's): the runtime
+        // folder, which then guards the starts of this session only.
         reasons.append(runtimeReasons);
         if (!runtime.isEmpty())
             claim = claimIn(runtime, reasons);
     }
+    // No folder at all: the abstract name, which needs none.
+    if (claim == Claim::failed)
+        claim = claimAbstract(reasons);
     if (claim == Claim::held) {
         listen(runtime);
         return;
     }
-    if (claim == Claim::busy)
+    if (claim == Claim::busy) {
+        m_peerRuns = true;
         return;
+    }
     m_problem = QStringLiteral("无法确保只运行一个 Kelo，可能会有第二个窗口同时运行: ")
         + reasons.join(QStringLiteral("; "));
+}
+
+QByteArray SingleInstance::abstractName(const QString &home)
+{
+    return "kelo-" + QByteArray::number(quint64(::geteuid())) + '-' + homeIdentity(home);
 }
 
 SingleInstance::Claim SingleInstance::claimIn(const QByteArray &folder, QStringList &reasons)
 {
     const QByteArray lockPath = folder + '/' + m_name + ".lock";
-    const auto openLock = [&lockPath] {
-        return ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const auto openLock = [&lockPath](int access) {
+        return ::open(lockPath.constData(), access | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     };
-    int lock = openLock();
+    int lock = openLock(O_RDWR);
     // A link or an empty folder in the lock's place (the folder is the user's alone): removed.
     if (lock < 0 && (errno == ELOOP || errno == EISDIR) && cleared(lockPath))
-        lock = openLock();
+        lock = openLock(O_RDWR);
+    // A file system that takes no write (read-only, or the file made so) still locks the file an
+    // earlier start made there.
+    bool writable = lock >= 0;
+    if (lock < 0 && (errno == EROFS || errno == EACCES || errno == ENOSPC || errno == EDQUOT))
+        lock = openLock(O_RDONLY);
     if (lock < 0) {
         reasons.append(
             QStringLiteral("无法打开 %1: %2").arg(QFile::decodeName(lockPath), errorText(errno)));
@@ -222,26 +326,49 @@ SingleInstance::Claim SingleInstance::claimIn(const QByteArray &folder, QStringL
                                .arg(QFile::decodeName(lockPath), errorText(error)));
             return Claim::failed;
         }
-        // Held: another start of this home runs, and says in the lock where it listens.
+        // Held: another start of this home runs, and may say in the lock where it listens.
         m_peerLock = lock;
         m_lockPath = lockPath;
         return Claim::busy;
     }
-    // What a crashed run wrote names a socket nobody listens on.
-    if (::ftruncate(lock, 0) != 0) {
-        reasons.append(
-            QStringLiteral("无法写入 %1: %2").arg(QFile::decodeName(lockPath), errorText(errno)));
-        ::close(lock);
-        return Claim::failed;
-    }
+    // What a crashed run wrote names a socket nobody listens on. A lock file that takes no write
+    // keeps it, and names no socket of this start: a later one finds the abstract name.
+    if (writable && ::ftruncate(lock, 0) != 0)
+        writable = false;
     m_lock = lock;
+    m_lockWritable = writable;
     m_lockPath = lockPath;
     return Claim::held;
+}
+
+SingleInstance::Claim SingleInstance::claimAbstract(QStringList &reasons)
+{
+    const int listener = listenOn(SocketAddress(SocketAddress::Abstract { m_abstractName }));
+    if (listener >= 0) {
+        m_abstractHeld = true;
+        m_listeners.push_back(listener);
+        return Claim::held;
+    }
+    // Another start of this home listens there (a hand-over checks that it is this user's).
+    if (errno == EADDRINUSE)
+        return Claim::busy;
+    reasons.append(QStringLiteral("无法监听 @%1: %2")
+                       .arg(QString::fromLatin1(m_abstractName), errorText(errno)));
+    return Claim::failed;
 }
 
 void SingleInstance::listen(const QByteArray &runtimeFolder)
 {
     QStringList reasons;
+    if (!m_abstractHeld)
+        listenAbstract(reasons);
+    if (m_lock < 0 || !m_lockWritable) {
+        if (m_listeners.empty()) {
+            reasons.append(QStringLiteral("无法写入 %1").arg(QFile::decodeName(m_lockPath)));
+            m_problem = reasons.join(QStringLiteral("; "));
+        }
+        return;
+    }
     QList<QByteArray> folders { m_lockPath.left(m_lockPath.lastIndexOf('/')) };
     if (!runtimeFolder.isEmpty() && runtimeFolder != folders.first())
         folders.append(runtimeFolder);
@@ -265,7 +392,23 @@ void SingleInstance::listen(const QByteArray &runtimeFolder)
                 return;
         }
     }
-    m_problem = reasons.join(QStringLiteral("; "));
+    // The abstract name answers alone.
+    if (m_listeners.empty())
+        m_problem = reasons.join(QStringLiteral("; "));
+}
+
+bool SingleInstance::listenAbstract(QStringList &reasons)
+{
+    const int listener = listenOn(SocketAddress(SocketAddress::Abstract { m_abstractName }));
+    if (listener < 0) {
+        // Taken by another account (which cannot reach this home's lock): the socket beside the
+        // lock answers instead.
+        reasons.append(QStringLiteral("无法监听 @%1: %2")
+                           .arg(QString::fromLatin1(m_abstractName), errorText(errno)));
+        return false;
+    }
+    m_listeners.push_back(listener);
+    return true;
 }
 
 bool SingleInstance::listenAt(const QByteArray &path, QStringList &reasons)
@@ -277,14 +420,10 @@ bool SingleInstance::listenAt(const QByteArray &path, QStringList &reasons)
         return false;
     }
     const SocketAddress address(path);
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listener < 0 || !address.isValid()
-        || ::bind(listener, address.get(), SocketAddress::size()) != 0
-        || ::listen(listener, 16) != 0) {
+    const int listener = listenOn(address);
+    if (listener < 0) {
         reasons.append(
             QStringLiteral("无法监听 %1: %2").arg(QFile::decodeName(path), errorText(errno)));
-        if (listener >= 0)
-            ::close(listener);
         return false;
     }
     // Said to later starts only now that it answers.
@@ -294,9 +433,11 @@ bool SingleInstance::listenAt(const QByteArray &path, QStringList &reasons)
             QStringLiteral("无法写入 %1: %2").arg(QFile::decodeName(m_lockPath), errorText(errno)));
         ::close(listener);
         ::unlink(path.constData());
+        // Whatever part of the path went in names no socket.
+        [[maybe_unused]] const int emptied = ::ftruncate(m_lock, 0);
         return false;
     }
-    m_listener = listener;
+    m_listeners.push_back(listener);
     m_socketPath = path;
     return true;
 }
@@ -304,12 +445,14 @@ bool SingleInstance::listenAt(const QByteArray &path, QStringList &reasons)
 SingleInstance::~SingleInstance()
 {
     stopAccepting();
-    if (m_listener >= 0) {
+    if (!m_socketPath.isEmpty())
         ::unlink(m_socketPath.constData());
-        ::close(m_listener);
-    }
+    for (const int listener : m_listeners)
+        ::close(listener);
     if (m_lock >= 0) {
-        [[maybe_unused]] const int emptied = ::ftruncate(m_lock, 0);
+        if (m_lockWritable) {
+            [[maybe_unused]] const int emptied = ::ftruncate(m_lock, 0);
+        }
         ::close(m_lock);
     }
     if (m_peerLock >= 0)
@@ -323,32 +466,21 @@ QByteArray SingleInstance::socketPath() const
 
 bool SingleInstance::handOver(const QByteArray &message, int timeoutMs) const
 {
-    if (m_peerLock < 0)
+    if (!m_peerRuns)
         return false;
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        // Read again each time: the running start may not listen yet, or have moved.
-        const QByteArray path = socketPathIn(m_peerLock);
-        const SocketAddress address(path);
-        const int connection = !path.isEmpty() && address.isValid()
-            ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)
-            : -1;
-        if (connection >= 0 && ::connect(connection, address.get(), SocketAddress::size()) == 0) {
-            qsizetype sent = 0;
-            while (sent < message.size()) {
-                const ssize_t count = ::send(connection, message.constData() + sent,
-                    size_t(message.size() - sent), MSG_NOSIGNAL);
-                if (count < 0 && errno == EINTR)
-                    continue;
-                if (count <= 0)
-                    break;
-                sent += count;
-            }
-            ::close(connection);
-            return sent == message.size();
+        // The abstract name first, then where the lock says (read again each time: the running
+        // start may not listen yet, or have moved).
+        std::optional<bool> sent
+            = sendTo(SocketAddress(SocketAddress::Abstract { m_abstractName }), message);
+        if (!sent) {
+            const QByteArray path = socketPathIn(m_peerLock);
+            if (!path.isEmpty())
+                sent = sendTo(SocketAddress(path), message);
         }
-        if (connection >= 0)
-            ::close(connection);
+        if (sent)
+            return *sent;
         // The running start holds the lock from its first moment, and listens a moment later.
         if (deadline.hasExpired())
             return false;
@@ -358,16 +490,21 @@ bool SingleInstance::handOver(const QByteArray &message, int timeoutMs) const
 
 void SingleInstance::acceptRequests()
 {
-    if (m_listener < 0 || m_acceptor)
+    if (m_listeners.empty() || !m_acceptors.empty())
         return;
-    m_acceptor = new QSocketNotifier(m_listener, QSocketNotifier::Read);
-    connect(m_acceptor, &QSocketNotifier::activated, this, [this] { acceptOne(); });
+    for (const int listener : m_listeners) {
+        auto *acceptor = new QSocketNotifier(listener, QSocketNotifier::Read);
+        connect(
+            acceptor, &QSocketNotifier::activated, this, [this, listener] { acceptOne(listener); });
+        m_acceptors.push_back(acceptor);
+    }
     // The notifiers go with the event loop; the lock stays to the process's end, so no second
     // window starts while this one still saves.
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, [this] { stopAccepting(); });
     // Starts that came while this one was starting wait in the backlog.
-    acceptOne();
+    for (const int listener : m_listeners)
+        acceptOne(listener);
 }
 
 void SingleInstance::stopAccepting()
@@ -377,16 +514,22 @@ void SingleInstance::stopAccepting()
         ::close(descriptor);
     }
     m_clients.clear();
-    delete m_acceptor;
-    m_acceptor = nullptr;
+    for (QSocketNotifier *acceptor : m_acceptors)
+        delete acceptor;
+    m_acceptors.clear();
 }
 
-void SingleInstance::acceptOne()
+void SingleInstance::acceptOne(int listener)
 {
     for (;;) {
-        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (client < 0)
             return;
+        // The abstract name is open to every account: only this user's starts are heard.
+        if (!peerIsOwnUser(client)) {
+            ::close(client);
+            continue;
+        }
         auto *notifier = new QSocketNotifier(client, QSocketNotifier::Read);
         m_clients[client].notifier = notifier;
         connect(notifier, &QSocketNotifier::activated, this, [this, client] { readFrom(client); });

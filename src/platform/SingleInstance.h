@@ -6,21 +6,29 @@
 #include <QStringList>
 
 #include <map>
+#include <vector>
 
 class QSocketNotifier;
 
-// One running program per home folder. The first start holds a lock in a folder of that home that
-// only the user can reach (its .cache/Kelo/instance, made 0700), listens on a local socket and
-// writes the socket's path into the lock file; a later start of the same home finds the lock held,
-// reads where the running one listens and hands its request over instead of running. Both are
-// found from the home alone, whatever runtime or cache folder each start's environment names (a
-// start from cron or after su has none, or another account's), so two starts of one home never
-// both run. The runtime folder (the user's own, mode 0700) holds the lock only when the home
-// cannot, and the socket only when the lock's folder takes none (a file system without sockets).
+// One running program per home folder, whatever path names it (a link to it, a bind mount): the
+// home is known by its device and inode, and every name below is made from them. The first start
+// holds a lock in a folder of that home that only the user can reach (its .cache/Kelo/instance,
+// made 0700) and listens on an abstract socket (Linux's namespace of socket names, no file at
+// all) named from the home; a later start of the same home finds the lock held and hands its
+// request over there instead of running. Both are found from the home alone, whatever runtime or
+// cache folder each start's environment names (a start from cron or after su has none, or
+// another account's), and without writing anything: a home whose cache is full or read-only
+// still guards (its lock file, once made, is locked through a read-only descriptor too) and
+// answers. Each end of a connection checks that the other is the same user.
 //
-// A socket left by a run that crashed is taken over (the lock went with that process); anything
-// else at the socket's name (a folder, a file, a link) is removed when it can be and stepped
-// around when it cannot, so a start is never left without a socket that answers.
+// Besides, where the lock file takes a write, the first start listens on a socket beside the lock
+// and writes its path into the lock file: found that way when the abstract name is another
+// account's, or out of reach (another network namespace). A socket left there by a run that
+// crashed is taken over (the lock went with that process); anything else at the socket's name (a
+// folder, a file, a link) is removed when it can be and stepped around when it cannot. The runtime
+// folder (the user's own, mode 0700) holds the lock only when the home cannot, and the socket only
+// when the lock's folder takes none; where neither can hold a lock, the abstract name itself is
+// the lock.
 class SingleInstance final : public QObject
 {
     Q_OBJECT
@@ -32,9 +40,9 @@ public:
     ~SingleInstance() override;
 
     // Whether this start holds the lock and listens.
-    bool isPrimary() const { return m_listener >= 0; }
+    bool isPrimary() const { return !m_listeners.empty(); }
     // Whether this start holds the lock: no other start of the home runs alongside it.
-    bool isGuarded() const { return m_lock >= 0; }
+    bool isGuarded() const { return m_lock >= 0 || m_abstractHeld; }
     // Why this start is not guarded, or guarded but not listening (empty when all went well, and
     // in a start that found the lock held).
     QString problem() const { return m_problem; }
@@ -46,11 +54,14 @@ public:
     // In the running start, once its event loop exists: requests arrive as messageReceived.
     void acceptRequests();
 
-    // Where this start listens, or, in a later start, where the running one says it listens
-    // (empty while it does not say yet).
+    // The socket beside the lock this start listens on, or, in a later start, the one the running
+    // start says it listens on (empty while it does not say, or where it cannot).
     QByteArray socketPath() const;
-    // The lock's file.
+    // The lock's file (empty where the abstract name is the lock).
     QByteArray lockPath() const { return m_lockPath; }
+    // The name of the abstract socket of home, without its leading zero byte: "kelo-" with the
+    // user's id and the home's device and inode. Links to the home give the same name.
+    static QByteArray abstractName(const QString &home);
 
 signals:
     void messageReceived(const QByteArray &message);
@@ -58,21 +69,29 @@ signals:
 private:
     enum class Claim { held, busy, failed };
     Claim claimIn(const QByteArray &folder, QStringList &reasons);
-    // Listens in the lock's folder, else in the runtime folder given (when not empty).
+    // The abstract name as the lock, where no folder holds one.
+    Claim claimAbstract(QStringList &reasons);
+    // Listens on the abstract name, and where the lock file takes a write in the lock's folder,
+    // else in the runtime folder given (when not empty).
     void listen(const QByteArray &runtimeFolder);
+    bool listenAbstract(QStringList &reasons);
     bool listenAt(const QByteArray &path, QStringList &reasons);
-    void acceptOne();
+    void acceptOne(int listener);
     void stopAccepting();
     void readFrom(int client);
 
-    QByteArray m_name; // "kelo-" and the home's hash
+    QByteArray m_name; // "kelo-" and the home's device and inode
+    QByteArray m_abstractName;
     QByteArray m_lockPath;
-    QByteArray m_socketPath; // this start's own, once it listens
+    QByteArray m_socketPath; // this start's own beside the lock, once it listens there
     int m_lock = -1; // held
+    bool m_lockWritable = false;
+    bool m_abstractHeld = false; // the abstract name is the lock
     int m_peerLock = -1; // the lock another start holds, to read where it listens
-    int m_listener = -1;
+    bool m_peerRuns = false; // another start holds the lock
+    std::vector<int> m_listeners;
     QString m_problem;
-    QSocketNotifier *m_acceptor = nullptr;
+    std::vector<QSocketNotifier *> m_acceptors;
     struct Client
     {
         QSocketNotifier *notifier = nullptr;

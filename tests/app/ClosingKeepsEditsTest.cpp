@@ -524,7 +524,7 @@ TEST_F(ClosingKeepsEditsTest, ASaveRefusedByALockIsKeptTriedAgainAndAskedAboutAt
     QPointer<ConfirmationSheet> question = quitQuestion(window);
     ASSERT_TRUE(question);
     EXPECT_EQ(question->message(), QStringLiteral("思维导图「计划」尚未保存，退出后将丢失。"));
-    QTest::keyClick(question, Qt::Key_Return); // cancel is the default
+    QTest::keyClick(question, Qt::Key_Escape);
     ASSERT_TRUE(TestSupport::waitFor([&] { return !question; }));
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(vm.hasUnsavedChanges());

@@ -56,7 +56,7 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowTest, ClosingWithUnsavedImageWorkAsksFirstAndCancelIsTheDefault)
+TEST_F(MainWindowTest, ClosingWithUnsavedImageWorkAsksFirstAndEscapeCancels)
 {
     KeloState windowState(FeatureList::models());
     MainWindow window(windowState);
@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, ClosingWithUnsavedImageWorkAsksFirstAndCancelIsTheDefault
         << question->message().toStdString();
     EXPECT_FALSE(window.close()) << "a second click asks no second question";
     EXPECT_EQ(window.findChildren<ConfirmationSheet *>().size(), 1);
-    QTest::keyClick(question, Qt::Key_Return);
+    QTest::keyClick(question, Qt::Key_Escape);
     ASSERT_TRUE(TestSupport::waitFor([&] { return !question; }));
     EXPECT_TRUE(window.isVisible());
 

@@ -1,12 +1,15 @@
 // A second start of the program for the same home opens no second window over the same data: it
-// hands its request to the running window and ends with 0, whatever runtime folder each start's
-// environment names and whatever stands at the socket's name. A file named in bytes that are no
+// hands its request to the running window and ends with 0, whatever path names the home, whatever
+// runtime folder each start's environment names, whatever stands at the socket's name, and also
+// when the home's cache is full or read-only. A file named in bytes that are no
 // UTF-8 is the very file opened, from the command line and from the hand-over, and a name that
 // no longer names a file is said so, never taken for a look-alike.
 #include "support/Paths.h"
 #include "support/ProbeProcess.h"
+#include "support/WriteFailures.h"
 
-#include <QCryptographicHash>
+#include "platform/SingleInstance.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,11 +148,14 @@ TEST(SecondStart, AFileNamedInBytesThatAreNoUtf8IsTheFileOpened)
 
 TEST(SecondStart, FindsTheWindowWhateverRuntimeFolderItWasGivenAndWhateverStandsAtTheSocket)
 {
-    // Before the window starts, a folder with a file in it where its socket would go.
-    const QByteArray name = "kelo-"
-        + QCryptographicHash::hash(QFile::encodeName(QDir::homePath()), QCryptographicHash::Sha1)
-              .toHex()
-              .left(16);
+    // Before the window starts, a folder with a file in it where its socket beside the lock would
+    // go (named from the home's device and inode).
+    struct stat home
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(QDir::homePath()).constData(), &home), 0);
+    const QByteArray name = "kelo-" + QByteArray::number(quint64(home.st_dev), 16) + '-'
+        + QByteArray::number(quint64(home.st_ino), 16);
     const QString lockFolder = QDir::homePath() + QStringLiteral("/.cache/Kelo/instance");
     ASSERT_TRUE(QDir().mkpath(lockFolder));
     ::chmod(QFile::encodeName(lockFolder).constData(), 0700);
@@ -188,6 +195,89 @@ TEST(SecondStart, FindsTheWindowWhateverRuntimeFolderItWasGivenAndWhateverStands
 
     window.write("close\n");
     EXPECT_TRUE(window.waitForFinished(120000));
+}
+
+TEST(SecondStart, FindsTheWindowThroughALinkToTheHome)
+{
+    QProcess window;
+    window.setProcessEnvironment(traced());
+    window.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
+    ASSERT_TRUE(window.waitForStarted()) << window.errorString().toStdString();
+    ASSERT_TRUE(waitForLine(window, "first-paint")) << window.readAllStandardError().toStdString();
+
+    QTemporaryDir links;
+    ASSERT_TRUE(links.isValid());
+    const QString linked = links.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QFile::link(QDir::homePath(), linked));
+    for (const QString &home : { linked, QDir::homePath() + QLatin1Char('/') }) {
+        SCOPED_TRACE(home.toStdString());
+        QProcessEnvironment environment = traced();
+        environment.insert(QStringLiteral("HOME"), home);
+        QProcess later;
+        later.setProcessEnvironment(environment);
+        later.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
+        ASSERT_TRUE(later.waitForStarted());
+        handsOver(later);
+        EXPECT_TRUE(waitForLine(window, "request: front"));
+    }
+
+    window.write("close\n");
+    EXPECT_TRUE(window.waitForFinished(120000));
+}
+
+// The home's cache on a file system of its own, read-only once the lock file is there or full: the
+// window holds the lock but can write no socket's path into it; a later start, given no runtime
+// folder (from cron, after su), finds the window all the same.
+TEST(SecondStart, FindsTheWindowWhenTheHomesCacheIsFullOrReadOnly)
+{
+    const QString cache = QDir::homePath() + QStringLiteral("/.cache");
+    ASSERT_TRUE(QDir().mkpath(cache));
+    // Seen by this thread and the programs it starts alone.
+    TestSupport::SmallFileSystem system(cache, 256 * 1024);
+    if (!system.isMounted())
+        GTEST_SKIP() << "no file system can be mounted here";
+    for (const bool readOnly : { true, false }) {
+        SCOPED_TRACE(readOnly ? "read-only" : "full");
+        {
+            // The lock file of an earlier start.
+            SingleInstance earlier(QDir::homePath());
+            ASSERT_TRUE(earlier.isPrimary()) << earlier.problem().toStdString();
+        }
+        const QByteArray folder = QFile::encodeName(cache);
+        QFile filler(cache + QStringLiteral("/filler"));
+        if (readOnly) {
+            ASSERT_EQ(
+                ::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        } else {
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) { }
+        }
+
+        QProcessEnvironment environment = traced();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        QProcess window;
+        window.setProcessEnvironment(environment);
+        window.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
+        ASSERT_TRUE(window.waitForStarted()) << window.errorString().toStdString();
+        ASSERT_TRUE(waitForLine(window, "first-paint"))
+            << window.readAllStandardError().toStdString();
+        QProcess later;
+        later.setProcessEnvironment(environment);
+        later.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
+        ASSERT_TRUE(later.waitForStarted());
+        handsOver(later);
+        EXPECT_TRUE(waitForLine(window, "request: front"));
+        window.write("close\n");
+        EXPECT_TRUE(window.waitForFinished(120000));
+
+        if (readOnly) {
+            ASSERT_EQ(::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT, nullptr), 0);
+        } else {
+            filler.close();
+            ASSERT_TRUE(filler.remove());
+        }
+    }
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 #include "features/requirements/views/NewProjectSheet.h"
 #include "features/servicemonitor/ServiceMonitorViewModel.h"
 
+#include "core/ui/MemoNativeEditor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/SheetModalTemplate.h"
+#include "core/ui/StandardModalFooter.h"
 #include "support/Waiting.h"
 #include "support/WindowManagerDisplay.h"
 
@@ -25,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QWindow>
@@ -241,6 +244,96 @@ TEST_F(SheetsOnADesktop, EscapeInAnOpenDropDownClosesOnlyTheDropDown)
     EXPECT_TRUE(TestSupport::waitFor([&] { return !requirements.isNewIssueSheetOpen(); }, 10000));
 }
 
+// A click on the window under an open sheet, or the window activated from code (a later start
+// bringing it forward), leaves the keyboard with the sheet: what is typed reaches the sheet's
+// field, and Escape still closes the sheet.
+TEST_F(SheetsOnADesktop, TheWindowUnderASheetGivesTheKeyboardBackToIt)
+{
+    auto &services = m_state->viewModel<ServiceMonitorViewModel>();
+    services.setAddingServiceSheetOpen(true);
+    const QPointer<SheetModalTemplate> sheet = presentedSheet(QStringLiteral("添加后台监控服务"));
+    ASSERT_TRUE(sheet);
+    QWidget *field = textFields(sheet).value(0);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(Desktop::click(field));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return field->hasFocus(); }, 10000));
+
+    int windowX = 0, windowY = 0;
+    ASSERT_TRUE(Desktop::windowOrigin(m_window.get(), &windowX, &windowY));
+    // Where a person clicks beside the sheet: the page, the sidebar, the top bar; then the window
+    // is activated from code.
+    const QList<QPoint> clicks { QPoint(m_window->width() - 60, m_window->height() / 2),
+        QPoint(40, m_window->height() - 40), QPoint(m_window->width() / 2, 20) };
+    for (const QPoint &at : clicks)
+        ASSERT_FALSE(sheet->geometry().contains(m_window->mapToGlobal(at)));
+    for (int round = 0; round <= clicks.size(); ++round) {
+        SCOPED_TRACE(round);
+        if (round < clicks.size())
+            ASSERT_TRUE(
+                Desktop::clickAt(windowX + clicks.at(round).x(), windowY + clicks.at(round).y()));
+        else
+            m_window->activateWindow();
+        TestSupport::settle();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return sheet->isActiveWindow(); }, 10000));
+        const QString typed = QStringLiteral("w%1").arg(round);
+        ASSERT_TRUE(Desktop::key(QStringLiteral("End")));
+        const QString expected = fieldText(field) + typed;
+        ASSERT_TRUE(Desktop::type(typed));
+        EXPECT_TRUE(TestSupport::waitFor([&] { return fieldText(field) == expected; }, 10000))
+            << fieldText(field).toStdString();
+    }
+    ASSERT_TRUE(Desktop::key(QStringLiteral("Escape")));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return !services.isAddingServiceSheetOpen(); }, 10000));
+}
+
+// The memo field has the keyboard; a sheet opens over the window and closes by Escape or by 取消:
+// what is typed next reaches the memo field again.
+TEST_F(SheetsOnADesktop, AClosedSheetGivesTheKeyboardBackToTheFieldThatHadIt)
+{
+    MemoNativeEditor *memo = m_window->findChild<MemoNativeEditor *>();
+    ASSERT_NE(memo, nullptr);
+    ASSERT_TRUE(Desktop::click(memo));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return memo->textView()->hasFocus(); }, 10000));
+    ASSERT_TRUE(Desktop::type(QStringLiteral("m")));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return memo->text() == QStringLiteral("m"); }, 10000));
+
+    auto &services = m_state->viewModel<ServiceMonitorViewModel>();
+    QString expected = memo->text();
+    int windowX = 0, windowY = 0;
+    ASSERT_TRUE(Desktop::windowOrigin(m_window.get(), &windowX, &windowY));
+    for (const bool byEscape : { true, false }) {
+        for (const bool clickedBeside : { false, true }) {
+            SCOPED_TRACE(byEscape ? "Escape" : "取消");
+            SCOPED_TRACE(clickedBeside ? "after a click on the page beside the sheet" : "at once");
+            services.setAddingServiceSheetOpen(true);
+            const QPointer<SheetModalTemplate> sheet
+                = presentedSheet(QStringLiteral("添加后台监控服务"));
+            ASSERT_TRUE(sheet);
+            if (clickedBeside) {
+                ASSERT_TRUE(Desktop::clickAt(
+                    windowX + m_window->width() - 60, windowY + m_window->height() / 2));
+                TestSupport::settle();
+                ASSERT_TRUE(TestSupport::waitFor([&] { return sheet->isActiveWindow(); }, 10000));
+            }
+            if (byEscape) {
+                ASSERT_TRUE(Desktop::key(QStringLiteral("Escape")));
+            } else {
+                auto *footer = qobject_cast<StandardModalFooter *>(sheet->footer());
+                ASSERT_NE(footer, nullptr);
+                ASSERT_TRUE(Desktop::click(footer->cancelButton()));
+            }
+            ASSERT_TRUE(TestSupport::waitFor([&] { return !sheet || !sheet->isVisible(); }, 10000));
+            const QString typed = byEscape ? QStringLiteral("e") : QStringLiteral("c");
+            expected += typed;
+            ASSERT_TRUE(Desktop::type(typed));
+            EXPECT_TRUE(TestSupport::waitFor([&] { return memo->text() == expected; }, 10000))
+                << memo->text().toStdString();
+            EXPECT_TRUE(memo->textView()->hasFocus());
+            expected = memo->text();
+        }
+    }
+}
+
 // Stops the window manager while it lives, as a loaded machine leaves it unscheduled for a while:
 // whatever the manager would do for the application then waits.
 class HeldManager final
@@ -342,5 +435,7 @@ TEST(SheetsUnderAWindowManager, TakeClicksAndTypedTextUnderMetacity)
     EXPECT_TRUE(display.runTests(__FILE__,
         QStringLiteral("SheetsOnADesktop.TheIssueSheetAndTheProjectSheet*:"
                        "SheetsOnADesktop.EscapeInAnOpenDropDown*:"
-                       "SheetsOnADesktop.TextTypedRightAfter*")));
+                       "SheetsOnADesktop.TextTypedRightAfter*:"
+                       "SheetsOnADesktop.TheWindowUnderASheet*:"
+                       "SheetsOnADesktop.AClosedSheetGivesTheKeyboardBack*")));
 }

@@ -1,25 +1,33 @@
-// One start of a home runs: a later one hands its request over, and a socket left by a run that
-// crashed is taken over. The lock lives in the home itself (its .cache/Kelo/instance, 0700), so a
-// start finds the running one whatever runtime or cache folder its environment names; the runtime
-// folder holds it only when the home cannot. Whatever stands at the socket's name is cleared or
-// stepped around, and a start that can have no lock at all says so.
+// One start of a home runs, whatever path names the home: a later one hands its request over, and a
+// socket left by a run that crashed is taken over. The lock lives in the home itself (its
+// .cache/Kelo/instance, 0700) and the running start answers on an abstract socket named from the
+// home, so a start finds it whatever runtime or cache folder its environment names, also when the
+// cache takes no write; the runtime folder holds the lock only when the home cannot, and the
+// abstract name where neither can. Whatever stands at the socket's name beside the lock is cleared
+// or stepped around.
 #include "platform/SingleInstance.h"
 
 #include "support/Waiting.h"
+#include "support/WriteFailures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -291,16 +299,159 @@ TEST_F(SingleInstanceHomes, AHomeThatCannotHoldTheLockLeavesItToTheRuntimeFolder
     EXPECT_TRUE(later.problem().isEmpty());
     EXPECT_TRUE(later.handOver("raise", 2000));
 
-    // Neither the home nor a runtime folder: said, with both reasons.
+    // Neither the home nor a runtime folder: the running start is found by its abstract name.
     setRuntime(std::nullopt);
+    SingleInstance unfolded(key);
+    EXPECT_FALSE(unfolded.isPrimary());
+    EXPECT_TRUE(unfolded.problem().isEmpty()) << unfolded.problem().toStdString();
+    EXPECT_TRUE(unfolded.handOver("raise", 2000));
+}
+
+TEST_F(SingleInstanceHomes, WhereNoFolderHoldsALockTheAbstractNameIsTheLock)
+{
+    setRuntime(std::nullopt);
+    const QString key = home(QStringLiteral("nowhere"));
+    QFile blocker(key + QStringLiteral("/.cache"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    SingleInstance first(key);
+    EXPECT_TRUE(first.isGuarded());
+    ASSERT_TRUE(first.isPrimary()) << first.problem().toStdString();
+    EXPECT_TRUE(first.lockPath().isEmpty());
+    first.acceptRequests();
+    QSignalSpy received(&first, &SingleInstance::messageReceived);
+    SingleInstance later(key);
+    EXPECT_FALSE(later.isPrimary());
+    EXPECT_TRUE(later.problem().isEmpty()) << later.problem().toStdString();
+    EXPECT_TRUE(later.handOver("raise", 2000));
+    ASSERT_TRUE(TestSupport::waitFor([&received] { return received.size() == 1; }));
+}
+
+TEST_F(SingleInstanceHomes, AHomeNamedThroughALinkOrWithATrailingSlashIsTheSameHome)
+{
+    const QString key = home(QStringLiteral("real"));
+    const QString linked = scratch.filePath(QStringLiteral("linked-home"));
+    ASSERT_TRUE(QFile::link(key, linked));
+    EXPECT_EQ(SingleInstance::abstractName(linked), SingleInstance::abstractName(key));
+    EXPECT_NE(SingleInstance::abstractName(home(QStringLiteral("other"))),
+        SingleInstance::abstractName(key));
+
+    SingleInstance first(key);
+    ASSERT_TRUE(first.isPrimary()) << first.problem().toStdString();
+    first.acceptRequests();
+    QSignalSpy received(&first, &SingleInstance::messageReceived);
+    for (const QString &named : { linked, key + QLatin1Char('/'), linked + QLatin1Char('/') }) {
+        SCOPED_TRACE(named.toStdString());
+        SingleInstance later(named);
+        EXPECT_FALSE(later.isPrimary()) << "one home, one running start";
+        EXPECT_TRUE(later.handOver("raise", 2000));
+    }
+    EXPECT_TRUE(TestSupport::waitFor([&received] { return received.size() == 3; }));
+}
+
+// The home's cache on a file system of its own: read-only once the lock file is made, or full.
+TEST_F(SingleInstanceHomes, AHomeWhoseCacheTakesNoWriteStillGuardsAndAnswers)
+{
+    setRuntime(std::nullopt);
+    for (const bool readOnly : { true, false }) {
+        SCOPED_TRACE(readOnly ? "read-only" : "full");
+        const QString key = home(readOnly ? QStringLiteral("ro") : QStringLiteral("full"));
+        const QString cache = key + QStringLiteral("/.cache");
+        ASSERT_TRUE(QDir().mkpath(cache));
+        TestSupport::SmallFileSystem system(cache, 64 * 1024);
+        if (!system.isMounted())
+            GTEST_SKIP() << "no file system can be mounted here";
+        {
+            SingleInstance earlier(key);
+            ASSERT_TRUE(earlier.isPrimary());
+        }
+        const QByteArray folder = QFile::encodeName(cache);
+        if (readOnly) {
+            ASSERT_EQ(
+                ::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+                << std::strerror(errno);
+        } else {
+            QFile filler(cache + QStringLiteral("/filler"));
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) { }
+        }
+
+        SingleInstance first(key);
+        EXPECT_TRUE(first.isGuarded());
+        ASSERT_TRUE(first.isPrimary()) << first.problem().toStdString();
+        EXPECT_TRUE(first.problem().isEmpty()) << first.problem().toStdString();
+        EXPECT_TRUE(first.lockPath().startsWith(folder)) << "the home's own lock";
+        EXPECT_TRUE(first.socketPath().isEmpty()) << "no path could be written";
+        first.acceptRequests();
+        QSignalSpy received(&first, &SingleInstance::messageReceived);
+        SingleInstance later(key);
+        EXPECT_FALSE(later.isPrimary());
+        EXPECT_TRUE(later.problem().isEmpty()) << later.problem().toStdString();
+        EXPECT_TRUE(later.handOver("raise", 2000));
+        EXPECT_TRUE(TestSupport::waitFor([&received] { return received.size() == 1; }));
+    }
+}
+
+// Another account bound the home's abstract name first (it can read the home's device and inode):
+// the socket beside the lock answers, and nothing is handed to the other account.
+TEST_F(SingleInstanceHomes, AnAbstractNameTakenByAnotherAccountLeavesTheSocketBesideTheLock)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can listen as another account";
+    setRuntime(std::nullopt);
+    const QString key = home(QStringLiteral("squatted"));
+    const QByteArray name = SingleInstance::abstractName(key);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t squatter = ::fork();
+    ASSERT_GE(squatter, 0);
+    if (squatter == 0) {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool listening = ::setuid(65534) == 0
+            && ::bind(listener, reinterpret_cast<sockaddr *>(&address),
+                   socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size())))
+                == 0
+            && ::listen(listener, 4) == 0;
+        const char said = listening ? 'y' : 'n';
+        [[maybe_unused]] const ssize_t written = ::write(ready[1], &said, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
+    const auto stopSquatter = qScopeGuard([squatter] {
+        ::kill(squatter, SIGKILL);
+        ::waitpid(squatter, nullptr, 0);
+    });
+    ASSERT_EQ(said, 'y');
+
+    {
+        SingleInstance first(key);
+        ASSERT_TRUE(first.isPrimary()) << first.problem().toStdString();
+        EXPECT_FALSE(first.socketPath().isEmpty());
+        first.acceptRequests();
+        QSignalSpy received(&first, &SingleInstance::messageReceived);
+        SingleInstance later(key);
+        EXPECT_FALSE(later.isPrimary());
+        EXPECT_TRUE(later.handOver("raise", 2000));
+        EXPECT_TRUE(TestSupport::waitFor([&received] { return received.size() == 1; }));
+    }
+
+    // Nowhere to hold a lock either: the name is held, but by nobody to hand anything to.
+    QFile blocker(key + QStringLiteral("/.cache"));
+    ASSERT_TRUE(QDir(key + QStringLiteral("/.cache")).removeRecursively());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     SingleInstance alone(key);
-    EXPECT_FALSE(alone.isGuarded());
     EXPECT_FALSE(alone.isPrimary());
-    EXPECT_TRUE(alone.problem().contains(QStringLiteral("无法确保只运行一个 Kelo")))
-        << alone.problem().toStdString();
-    EXPECT_TRUE(alone.problem().contains(QStringLiteral("XDG_RUNTIME_DIR")));
-    EXPECT_TRUE(alone.problem().contains(key + QStringLiteral("/.cache")))
-        << alone.problem().toStdString();
+    EXPECT_FALSE(alone.handOver("raise", 200)) << "never to the other account";
 }
 
 TEST_F(SingleInstanceHomes, ARequestReachesTheRunningStartInAFolderDeeperThanASocketAddress)

@@ -83,10 +83,9 @@ ConfirmationSheet::ConfirmationSheet(const Options &options, QWidget *parent)
             accept();
         });
     setFooter(m_buttons);
-    // Cancel is the default button: Return anywhere in the sheet reaches it, and the destructive
-    // button (never a default) lets Return pass on to the sheet.
-    confirmButton()->setDefault(false);
-    cancelButton()->setDefault(true);
+    // The footer makes its confirm button the default; here only where Return confirms. Neither
+    // button is an auto-default, so the focus alone never gives Return to one.
+    confirmButton()->setDefault(options.returnConfirms);
     // As high as the header, the wrapped explanation and the footer need.
     setFixedHeight(layout()->totalHeightForWidth(kWidth));
 }

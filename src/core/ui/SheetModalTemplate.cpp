@@ -7,6 +7,7 @@
 #include "platform/InputFocus.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -156,6 +157,11 @@ SheetModalTemplate::SheetModalTemplate(const Options &options, QWidget *parent)
 {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(options.title);
+    // A window this sheet blocks that takes the keyboard (a click on it, which the window manager
+    // answers by focusing it; an activation from code) gives it straight back: keys sent there
+    // would reach neither window.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+        [this](QWindow *focused) { takeKeyboardFromBlocked(focused); });
     setFixedSize(options.width, options.height);
     setAutoFillBackground(false);
 
@@ -271,6 +277,9 @@ void SheetModalTemplate::showEvent(QShowEvent *event)
             field->setFocus(Qt::OtherFocusReason);
     }
     m_takesKeyboard = true;
+    // Where the keys were, to be given back there when the sheet closes.
+    if (QWidget *focused = QApplication::focusWidget(); focused && focused->window() != this)
+        m_focusBefore = focused;
     if (QWindow *window = windowHandle()) {
         window->removeEventFilter(this);
         window->installEventFilter(this);
@@ -314,10 +323,44 @@ void SheetModalTemplate::handKeyboardBack()
     // instead of falling into the gap until the window manager moves the focus.
     QWidget *under = parentWidget() ? parentWidget()->window() : nullptr;
     QWindow *own = windowHandle();
+    // The widget that had the keys before the sheet opened has them again, whatever took the
+    // focus of its window meanwhile (once that window is active).
+    const QPointer<QWidget> before = m_focusBefore;
+    m_focusBefore.clear();
+    if (before && under && before->window() == under && before->isVisible() && before->isEnabled())
+        before->setFocus(Qt::ActiveWindowFocusReason);
     if (!under || !under->isVisible() || !own || QGuiApplication::focusWindow() != own)
         return;
     InputFocus::give(under->windowHandle());
     under->activateWindow();
+}
+
+void SheetModalTemplate::takeKeyboardFromBlocked(QWindow *focused)
+{
+    if (!focused || !isVisible() || focused == windowHandle()
+        || QApplication::activeModalWidget() != this)
+        return;
+    // Only a window under this sheet: another window of the program (a file dialog, a popup of
+    // its own) keeps what it took.
+    const auto windowUnder = [](const QWidget *widget) {
+        return widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
+    };
+    bool blocked = false;
+    for (QWidget *under = windowUnder(this); under && !blocked; under = windowUnder(under))
+        blocked = under->windowHandle() == focused;
+    if (!blocked)
+        return;
+    // After the manager's own handling of the click that focused the window.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible() || QApplication::activeModalWidget() != this)
+                return;
+            raise();
+            InputFocus::give(windowHandle());
+            activateWindow();
+        },
+        Qt::QueuedConnection);
 }
 
 bool SheetModalTemplate::eventFilter(QObject *watched, QEvent *event)

@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QScrollArea;
+class QWindow;
 class QVBoxLayout;
 
 // The frame of every sheet: a fixed-size, window-modal card with a header (optional symbol,
@@ -26,8 +27,10 @@ class QVBoxLayout;
 // callback is set, which then runs instead. Escape rejects unless the footer binds it.
 //
 // A sheet takes the keyboard as soon as it is on the screen, its first text field focused (unless
-// it focused a field itself), and hands it back to the window under it as it closes, without
-// waiting for the window manager: nothing typed right after it opens or closes is lost.
+// it focused a field itself), and hands it back to the window under it as it closes, to the widget
+// that had it before, without waiting for the window manager: nothing typed right after it opens
+// or closes is lost. While it is open, a window under it that takes the keyboard (clicked, or
+// activated) gives it back to the sheet at once.
 class SheetModalTemplate : public QDialog
 {
     Q_OBJECT
@@ -85,6 +88,8 @@ private:
     QWidget *firstTextField() const;
     void agreeOnPosition();
     void handKeyboardBack();
+    // Gives the keyboard back to this sheet when focused is a window it blocks.
+    void takeKeyboardFromBlocked(QWindow *focused);
 
     Options m_options;
     std::function<void()> m_onClose;
@@ -95,6 +100,7 @@ private:
     QScrollArea *m_scrollArea = nullptr;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_footer;
+    QPointer<QWidget> m_focusBefore; // had the keys in the window under the sheet as it opened
     QWidget *m_footerDivider = nullptr;
     QWidget *m_footerStrip = nullptr;
     bool m_takesKeyboard = false; // until the sheet is first exposed after showing

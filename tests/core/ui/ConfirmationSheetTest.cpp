@@ -1,5 +1,6 @@
-// The confirmation sheet: cancel is the default, only a deliberate act on the destructive button
-// confirms. Pictures land in build/screenshots/confirmation-sheet-*.png.
+// The confirmation sheet: Escape cancels; Return confirms where the question makes the destructive
+// button the default and does nothing elsewhere, where only a deliberate act on the destructive
+// button confirms. Pictures land in build/screenshots/confirmation-sheet-*.png.
 #include "core/ui/ConfirmationSheet.h"
 
 #include "core/Theme.h"
@@ -33,11 +34,13 @@ struct OpenSheet
     std::unique_ptr<QSignalSpy> confirmed;
     std::unique_ptr<QSignalSpy> finished;
 
-    OpenSheet()
+    explicit OpenSheet(bool returnConfirms = false)
     {
         window.resize(640, 480);
         window.show();
-        sheet = new ConfirmationSheet(deleteMemo(), &window);
+        ConfirmationSheet::Options options = deleteMemo();
+        options.returnConfirms = returnConfirms;
+        sheet = new ConfirmationSheet(options, &window);
         confirmed = std::make_unique<QSignalSpy>(sheet.data(), &ConfirmationSheet::confirmed);
         finished = std::make_unique<QSignalSpy>(sheet.data(), &QDialog::finished);
         sheet->open();
@@ -60,36 +63,58 @@ struct OpenSheet
 
 } // namespace
 
-TEST(ConfirmationSheet, ReturnAndEscapeCancelEvenOnTheDestructiveButton)
+TEST(ConfirmationSheet, EscapeCancelsAndReturnConfirmsOnlyWhereTheQuestionSaysSo)
 {
+    enum class Outcome { stays, cancelled, confirmed };
+    enum class Focus { unmoved, confirm, cancel }; // where Tab has moved the focus first
     struct Case
     {
         const char *name;
+        bool returnConfirms;
         Qt::Key key;
-        bool tabToConfirm;
+        Focus focus;
+        Outcome outcome;
     };
     const Case cases[] = {
-        { "Return", Qt::Key_Return, false },
-        { "Enter", Qt::Key_Enter, false },
-        { "Escape", Qt::Key_Escape, false },
-        { "Return on the destructive button", Qt::Key_Return, true },
-        { "Escape on the destructive button", Qt::Key_Escape, true },
+        { "Return, no default", false, Qt::Key_Return, Focus::unmoved, Outcome::stays },
+        { "Enter, no default", false, Qt::Key_Enter, Focus::unmoved, Outcome::stays },
+        { "Return on the destructive button, no default", false, Qt::Key_Return, Focus::confirm,
+            Outcome::stays },
+        { "Return on cancel, no default", false, Qt::Key_Return, Focus::cancel, Outcome::stays },
+        { "Escape, no default", false, Qt::Key_Escape, Focus::unmoved, Outcome::cancelled },
+        { "Escape on the destructive button", false, Qt::Key_Escape, Focus::confirm,
+            Outcome::cancelled },
+        { "Return, confirm the default", true, Qt::Key_Return, Focus::unmoved, Outcome::confirmed },
+        { "Enter, confirm the default", true, Qt::Key_Enter, Focus::unmoved, Outcome::confirmed },
+        { "Return on cancel, confirm the default", true, Qt::Key_Return, Focus::cancel,
+            Outcome::confirmed },
+        { "Escape, confirm the default", true, Qt::Key_Escape, Focus::confirm, Outcome::cancelled },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        OpenSheet open;
-        EXPECT_TRUE(open.sheet->cancelButton()->isDefault());
-        EXPECT_FALSE(open.sheet->confirmButton()->isDefault());
-        if (c.tabToConfirm) {
-            while (QApplication::focusWidget() != open.sheet->confirmButton()
-                && open.finished->isEmpty())
+        OpenSheet open(c.returnConfirms);
+        EXPECT_FALSE(open.sheet->cancelButton()->isDefault());
+        EXPECT_EQ(open.sheet->confirmButton()->isDefault(), c.returnConfirms);
+        if (c.focus != Focus::unmoved) {
+            QPushButton *target = c.focus == Focus::confirm ? open.sheet->confirmButton()
+                                                            : open.sheet->cancelButton();
+            for (int tabs = 0; tabs < 4 && QApplication::focusWidget() != target; ++tabs)
                 open.press(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), target);
         }
         open.press(c.key);
+        if (c.outcome == Outcome::stays) {
+            TestSupport::settle();
+            EXPECT_TRUE(open.sheet && open.sheet->isVisible());
+            EXPECT_TRUE(open.finished->isEmpty());
+            open.press(Qt::Key_Escape);
+        }
         ASSERT_TRUE(open.closed());
-        EXPECT_TRUE(open.confirmed->isEmpty());
         ASSERT_EQ(open.finished->size(), 1);
-        EXPECT_EQ(open.finished->first().first().toInt(), QDialog::Rejected);
+        const bool confirmed = c.outcome == Outcome::confirmed;
+        EXPECT_EQ(open.confirmed->size(), confirmed ? 1 : 0);
+        EXPECT_EQ(open.finished->first().first().toInt(),
+            confirmed ? QDialog::Accepted : QDialog::Rejected);
     }
 }
 

@@ -326,8 +326,12 @@ void LaboratorySection::confirm(const Laboratory::Confirmation &texts, std::func
 {
     if (m_confirmation)
         m_confirmation->close();
-    m_confirmation = new ConfirmationSheet(
-        { texts.title, texts.message, texts.confirmTitle, texts.cancelTitle }, window());
+    m_confirmation = new ConfirmationSheet({ .title = texts.title,
+                                               .message = texts.message,
+                                               .confirmTitle = texts.confirmTitle,
+                                               .cancelTitle = texts.cancelTitle,
+                                               .returnConfirms = true },
+        window());
     connect(m_confirmation, &ConfirmationSheet::confirmed, this, std::move(action));
     m_confirmation->open();
 }

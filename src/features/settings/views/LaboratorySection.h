@@ -15,7 +15,8 @@ class QAbstractButton;
 // The settings laboratory: the header card, the card that seeds or clears every module, one card
 // per listed module (LaboratoryModuleCard) and the card that switches the laboratory off through
 // onClose. Seeding runs at once; every clear asks first in a ConfirmationSheet whose default is
-// cancel, and shows the busy cursor until it has ended. The counts follow the state's changes.
+// the clear (Return confirms, Escape cancels), and shows the busy cursor until it has ended. The
+// counts follow the state's changes.
 class LaboratorySection final : public QWidget
 {
     Q_OBJECT

@@ -211,8 +211,10 @@ TEST_F(MemoCardViewTest, DeletingAsksFirst)
     EXPECT_EQ(
         sheet->message(), QStringLiteral("删除后将无法恢复，且集中存储的关联附件也将同步移除。"));
     EXPECT_EQ(sheet->confirmButton()->text(), QStringLiteral("删除"));
-    // Return answers with the default, cancel: the memo stays.
+    // Return has no default to answer; Escape cancels: the memo stays.
     QTest::keyClick(sheet, Qt::Key_Return);
+    EXPECT_EQ(view->deleteConfirmation(), sheet);
+    QTest::keyClick(sheet, Qt::Key_Escape);
     ASSERT_TRUE(TestSupport::waitFor([&] { return view->deleteConfirmation() == nullptr; }));
     EXPECT_EQ(vm->allMemos().size(), 1);
 

@@ -95,7 +95,7 @@ TEST_F(LaboratorySectionTest, SeedingACardShowsItsNewCountsAtOnce)
     EXPECT_EQ(openedSheet(), nullptr); // seeding never asks
 }
 
-TEST_F(LaboratorySectionTest, CancelledConfirmationsChangeNothingAndOnlyTheClickClears)
+TEST_F(LaboratorySectionTest, EscapeCancelsAndReturnOrAClickClears)
 {
     section->seedAllModules();
     const int memos = StoredRows::count("memos");
@@ -103,36 +103,39 @@ TEST_F(LaboratorySectionTest, CancelledConfirmationsChangeNothingAndOnlyTheClick
     ASSERT_GT(memos, 0);
     state.hideToast();
 
-    // Escape and Return both cancel, for one card as for all of them.
-    for (int key : { Qt::Key_Escape, Qt::Key_Return }) {
-        card(QStringLiteral("灵感手记"))->clearButton()->click();
-        ConfirmationSheet *sheet = openedSheet();
-        ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->confirmButton()->text(), QStringLiteral("确认清空"));
-        QTest::keyClick(sheet, Qt::Key(key));
-        settle();
-        section->clearAllButton()->click();
-        sheet = openedSheet();
-        ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->confirmButton()->text(), QStringLiteral("清空全部数据"));
-        QTest::keyClick(sheet, Qt::Key(key));
-        settle();
-    }
+    // Escape cancels, for one card as for all of them; the clear is the default button.
+    card(QStringLiteral("灵感手记"))->clearButton()->click();
+    ConfirmationSheet *sheet = openedSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->confirmButton()->text(), QStringLiteral("确认清空"));
+    EXPECT_TRUE(sheet->confirmButton()->isDefault());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    settle();
+    section->clearAllButton()->click();
+    sheet = openedSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->confirmButton()->text(), QStringLiteral("清空全部数据"));
+    EXPECT_TRUE(sheet->confirmButton()->isDefault());
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    settle();
     EXPECT_EQ(StoredRows::count("memos"), memos);
     EXPECT_EQ(StoredRows::count("todo_items"), todos);
     EXPECT_FALSE(state.isToastVisible());
 
+    // Return confirms one module's clear.
     card(QStringLiteral("灵感手记"))->clearButton()->click();
-    ConfirmationSheet *sheet = openedSheet();
+    sheet = openedSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->message().left(6), QStringLiteral("清空后该模块"));
-    sheet->confirmButton()->click();
+    QTest::keyClick(sheet, Qt::Key_Return);
     settle();
+    EXPECT_EQ(openedSheet(), nullptr);
     EXPECT_EQ(StoredRows::count("memos"), 0);
     EXPECT_EQ(StoredRows::count("todo_items"), todos);
     EXPECT_EQ(card(QStringLiteral("灵感手记"))->statistics(), QStringLiteral("当前：0 条手记"));
     EXPECT_EQ(state.toastMessage(), QStringLiteral("已清空「灵感手记」数据"));
 
+    // A click confirms clearing all of them.
     section->clearAllButton()->click();
     sheet = openedSheet();
     ASSERT_NE(sheet, nullptr);
