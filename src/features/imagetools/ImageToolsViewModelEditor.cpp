@@ -255,8 +255,9 @@ void ImageToolsViewModel::saveEditedImage()
     const QString base = m_currentImageURL
         ? QFileInfo(RegularFile::localPath(*m_currentImageURL)).completeBaseName()
         : QStringLiteral("Kelo_编辑图片");
-    const QString name
-        = base + QStringLiteral("_已编辑_") + OutputFiles::timestampText() + QStringLiteral(".png");
+    // The name is shortened, when too long, before its tail.
+    const OutputFiles::OutputName name(
+        base, QStringLiteral("_已编辑_") + OutputFiles::timestampText() + QStringLiteral(".png"));
     const EditorMark mark = editorMark();
     noteSaving(true);
     m_work.run(
