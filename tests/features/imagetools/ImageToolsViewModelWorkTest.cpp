@@ -905,6 +905,24 @@ TEST_F(ImageToolsViewModelWork, CutShortOrTooLargePicturesAreErrors)
     EXPECT_EQ(outcome.error->description, u"图片文件不完整，只读到了一部分"_qs);
     EXPECT_FALSE(QFileInfo::exists(sources.filePath(u"cut_optimized.jpg"_qs)));
 
+    // Without its end marker alone, the photo is there whole: it converts, with every pixel.
+    const QString unended = sources.filePath(u"unended.jpg"_qs);
+    ASSERT_TRUE(photo.save(unended, "JPEG", 90));
+    const QImage whole = QImage(unended).convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(QFile::resize(unended, QFileInfo(unended).size() - 2));
+    BatchProcessOptions lossless = vm.batchOptions();
+    lossless.targetFormat = TargetImageFormat::png;
+    ImageBatchItem unendedItem;
+    unendedItem.fileURL = QUrl::fromLocalFile(unended);
+    unendedItem.originalFormat = u"JPG"_qs;
+    unendedItem.targetFormat = TargetImageFormat::png;
+    const ImageProcessingService::BatchOutcome converted
+        = ImageProcessingService::shared().processBatchItem(
+            unendedItem, lossless, QUrl::fromLocalFile(sources.path()), 0);
+    ASSERT_TRUE(converted.ok()) << converted.error->description.toStdString();
+    EXPECT_EQ(
+        QImage(converted.outputURL.toLocalFile()).convertToFormat(QImage::Format_RGB32), whole);
+
     // A PNG whose header declares 40000 × 100 pixels: refused before any decode.
     const QString wide = sources.filePath(u"wide.png"_qs);
     QFile file(wide);
