@@ -99,7 +99,8 @@ protected:
 TEST_F(ImageToolsViewModelWork, AddingSkipsDuplicatesAndFilesThatAreNoImages)
 {
     const QUrl a = source(u"a.png"_qs);
-    vm.addBatchFiles({ a, a, textFile(u"notes.txt"_qs) });
+    // Named like a picture or not, an ordinary file that is none is skipped without a word.
+    vm.addBatchFiles({ a, a, textFile(u"notes.txt"_qs), textFile(u"broken.png"_qs) });
     settle();
     ASSERT_EQ(vm.batchItems().size(), 1);
     EXPECT_EQ(vm.batchItems().first().originalName, u"a.png"_qs);
@@ -474,8 +475,7 @@ TEST_F(ImageToolsViewModelWork, HeicAndBigPhotosReachTheEditorAndTheStitchAndUnr
     toasts.clear();
     vm.loadImage(textFile(u"notes.png"_qs));
     settle();
-    EXPECT_EQ(toastTexts(), QStringList { u"无法读取此图片：notes.png"_qs });
-    EXPECT_EQ(toasts.first().kind, ToastKind::warning);
+    EXPECT_TRUE(toastTexts().isEmpty()) << "no picture: nothing is said";
     EXPECT_EQ(vm.currentEditorImage().size(), QSize(8064, 6048)) << "the shown image stays";
     vm.setCurrentEditorImage(QImage());
 
@@ -690,9 +690,8 @@ TEST_F(ImageToolsViewModelWork, LoadingResetsTheEditingStateButKeepsToolAndStyle
 
     vm.loadImage(textFile(u"x.txt"_qs));
     settle();
-    EXPECT_EQ(vm.annotations().size(), 1); // not an image: nothing changes but the warning
-    ASSERT_EQ(toastTexts(), QStringList { u"无法读取此图片：x.txt"_qs });
-    toasts.clear();
+    EXPECT_EQ(vm.annotations().size(), 1); // not an image: nothing changes
+    EXPECT_TRUE(toastTexts().isEmpty());
 
     vm.loadImage(source(u"b.png"_qs, picture(20, 10)));
     settle();
