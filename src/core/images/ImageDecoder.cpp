@@ -466,8 +466,10 @@ QtRead readWithQt(
 
 // Whether a JPEG whose entropy-coded data runs to the end of the file holds every row: decoded
 // as it is and with more data after it, it gives the same pixels only when the decoder needed
-// none of that data (its end marker alone was missing). The added bytes decode, where rows are
-// missing, to a non-zero change of the first missing block, never to the grey libjpeg fills in.
+// none of that data (its end marker alone was missing). The added bytes (long Huffman codes)
+// decode, where rows are missing, to a change of the first missing block's mean, never to the
+// grey libjpeg fills in. Compared small first, where a JPEG decodes at a fraction of its cost
+// and one cut in its rows already differs, then at full size.
 bool jpegScanDataIsWhole(QIODevice &device)
 {
     if (!device.seek(0))
@@ -476,15 +478,18 @@ bool jpegScanDataIsWhole(QIODevice &device)
     // A trailing 0xFF begins a marker (the end marker cut after its first byte), never data.
     while (bytes.endsWith('\xFF'))
         bytes.chop(1);
-    const auto decoded = [](const QByteArray &data) {
+    const QByteArray continued = bytes + QByteArray(1024, '\xFE') + QByteArray("\xFF\xD9", 2);
+    const auto decoded = [](const QByteArray &data, const QSize &box) {
         QBuffer buffer;
         buffer.setData(data);
         buffer.open(QIODevice::ReadOnly);
-        return readWithQt(buffer, QSize(), std::nullopt).image;
+        return readWithQt(buffer, box, std::nullopt).image;
     };
-    const QImage asItIs = decoded(bytes);
-    return !asItIs.isNull()
-        && asItIs == decoded(bytes + QByteArray(1024, '\xFE') + QByteArray("\xFF\xD9", 2));
+    const auto same = [&](const QSize &box) {
+        const QImage asItIs = decoded(bytes, box);
+        return !asItIs.isNull() && asItIs == decoded(continued, box);
+    };
+    return same(QSize(256, 256)) && same(QSize());
 }
 
 // How whole the picture the reader read is: the formats whose readers show a picture cut short
