@@ -568,9 +568,9 @@ ImageDecoder::Decoded decodeDevice(
             QBuffer padded;
             padded.setData(paddedTo(device, completeness.paddedSize));
             padded.open(QIODevice::ReadOnly);
-            if (const QImage image = readWithQt(padded, maxPixelSize, drawingBox).image;
-                !image.isNull())
-                decoded.image = image;
+            decoded.image = readWithQt(padded, maxPixelSize, drawingBox).image;
+            if (decoded.image.isNull())
+                return failed(Problem::unreadable, QStringLiteral("无法解析图片"));
         } else if (completeness.kind == Completeness::Kind::cut) {
             decoded.problem = Problem::incomplete;
             decoded.message = QStringLiteral("图片文件不完整，只读到了一部分");
@@ -647,8 +647,10 @@ bool holdsWholePicture(QIODevice &device)
     if (!device.seek(0))
         return false;
     const QByteArray format = QImageReader(&device).format();
-    const bool whole = completenessOf(device, format).kind == Completeness::Kind::whole
-        && (format != "jpeg" || jpegEnd(device) == JpegEnd::endOfImage);
+    // A JPEG's bytes are whole when they reach its end marker: nothing needs decoding to tell.
+    const bool whole = format == "jpeg" || format == "jpg"
+        ? jpegEnd(device) == JpegEnd::endOfImage
+        : completenessOf(device, format).kind == Completeness::Kind::whole;
     device.seek(0);
     return whole;
 }
