@@ -11,52 +11,125 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <utility>
 
 namespace OutputFiles {
 
-QString freeFileName(const QString &folder, const QString &name)
+OutputName::OutputName(const QString &name)
+{
+    // A leading dot starts no extension: ".hidden" is all stem.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    stem = dot > 0 ? name.left(dot) : name;
+    tail = dot > 0 ? name.mid(dot) : QString();
+}
+
+OutputName::OutputName(QString stem, QString tail)
+    : stem(std::move(stem))
+    , tail(std::move(tail))
+{ }
+
+namespace {
+
+// Room kept by fittedName for a counter of freeFileName ("_12345").
+constexpr qsizetype kCounterBytes = 6;
+
+// The bytes a name is stored with.
+qsizetype storedBytes(const QString &name)
+{
+    return RegularFile::encodeName(name).size();
+}
+
+QString withoutLeadingDots(QString text)
+{
+    qsizetype dots = 0;
+    while (dots < text.size() && text.at(dots) == QLatin1Char('.'))
+        ++dots;
+    return text.remove(0, dots);
+}
+
+// text shortened at its end, a whole grapheme at a time, until fits takes it (or it is empty).
+QString shortened(const QString &text, const std::function<bool(const QString &)> &fits)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.toEnd();
+    qsizetype end = text.size();
+    while (end > 0 && !fits(text.left(end)))
+        end = std::max<qsizetype>(graphemes.toPreviousBoundary(), 0);
+    return text.left(end);
+}
+
+// A name split where a counter goes: stem, the tail before its extension, the extension.
+struct Parts
+{
+    QString stem;
+    QString middle;
+    QString extension;
+};
+
+Parts partsOf(const OutputName &name)
+{
+    Parts parts;
+    parts.stem = withoutLeadingDots(name.stem);
+    const QString tail = parts.stem.isEmpty() ? withoutLeadingDots(name.tail) : name.tail;
+    const qsizetype dot = tail.lastIndexOf(QLatin1Char('.'));
+    const bool extension = dot > 0 || (dot == 0 && !parts.stem.isEmpty());
+    parts.middle = extension ? tail.left(dot) : tail;
+    parts.extension = extension ? tail.mid(dot) : QString();
+    return parts;
+}
+
+// stem + middle + counter + extension within room bytes: the stem shortened first, then the
+// middle; the counter and the extension are kept. Still too long when the extension alone is.
+QString composed(const Parts &parts, const QString &counter, qsizetype room)
+{
+    const QString end = counter + parts.extension;
+    const QString stem = shortened(parts.stem,
+        [&](const QString &kept) { return storedBytes(kept + parts.middle + end) <= room; });
+    const QString middle
+        = !stem.isEmpty() ? parts.middle : shortened(parts.middle, [&](const QString &kept) {
+              return storedBytes(kept + end) <= room;
+          });
+    // A tail shortened to nothing may leave a dot in front.
+    return withoutLeadingDots(stem + middle + end);
+}
+
+} // namespace
+
+QString freeFileName(const QString &folder, const OutputName &name)
 {
     // Looked at by the bytes the names keep (RegularFile::decodeName), as the writer writes them.
     const QDir directory(folder);
-    if (!RegularFile::status(directory.filePath(name)).exists)
-        return name;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const bool hasExtension = dot > 0;
-    const QString base = hasExtension ? name.left(dot) : name;
-    const QString extension = hasExtension ? name.mid(dot) : QString();
-    for (int counter = 1;; ++counter) {
-        const QString candidate = base + QLatin1Char('_') + QString::number(counter) + extension;
-        if (!RegularFile::status(directory.filePath(candidate)).exists)
+    const Parts parts = partsOf(name);
+    for (int counter = 0;; ++counter) {
+        const QString candidate = composed(parts,
+            counter == 0 ? QString() : QLatin1Char('_') + QString::number(counter), kMostNameBytes);
+        if (candidate.isEmpty() || !RegularFile::status(directory.filePath(candidate)).exists)
             return candidate;
     }
 }
 
 QString fittedName(const QString &name, const QString &tail)
 {
-    // Room for a counter of freeFileName ("_12345").
-    constexpr qsizetype kCounterBytes = 6;
-    const qsizetype room = kMostNameBytes - kCounterBytes - tail.toUtf8().size();
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
-    graphemes.toEnd();
-    qsizetype end = name.size();
-    while (end > 0 && QStringView(name).first(end).toUtf8().size() > room)
-        end = std::max<qsizetype>(graphemes.toPreviousBoundary(), 0);
-    return name.left(end) + tail;
+    const Parts parts = partsOf({ name, tail });
+    return composed(
+        { parts.stem, parts.middle + parts.extension, {} }, {}, kMostNameBytes - kCounterBytes);
 }
 
 namespace {
 
 // The free name for name in folder, asked again for each try (another writer may take one).
-WholeFile::NextName freeNames(const QString &folder, const QString &name)
+WholeFile::NextName freeNames(const QString &folder, const OutputName &name)
 {
     return [folder, name] { return freeFileName(folder, name); };
 }
 
 // Why no file can be made for name in folder, or 0 when one can (the folder made when missing).
-int unusableTarget(const QString &folder, const QString &name)
+int unusableTarget(const QString &folder, const OutputName &name)
 {
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".")
-        || name == QLatin1String(".."))
+    const QString whole = name.stem + name.tail;
+    if (withoutLeadingDots(whole).isEmpty() || whole.contains(QLatin1Char('/'))
+        || whole.contains(QChar(0)))
         return EINVAL;
     errno = 0;
     if (QDir().mkpath(folder))
@@ -67,26 +140,27 @@ int unusableTarget(const QString &folder, const QString &name)
     return errno != 0 ? errno : ENOENT;
 }
 
-WholeFile::Result notWritten(int errorCode, const QString &folder, const QString &name)
+WholeFile::Result notWritten(int errorCode, const QString &folder, const OutputName &name)
 {
     WholeFile::Result result;
     result.errorCode = errorCode;
     result.error = WholeFile::describe(result.errorCode);
-    result.path = QDir(folder).filePath(name);
+    result.path = QDir(folder).filePath(name.stem + name.tail);
     return result;
 }
 
 } // namespace
 
 WholeFile::Result writeNewFile(
-    const QString &folder, const QString &name, const WholeFile::Producer &produce)
+    const QString &folder, const OutputName &name, const WholeFile::Producer &produce)
 {
     if (const int error = unusableTarget(folder, name))
         return notWritten(error, folder, name);
     return WholeFile::create(folder, freeNames(folder, name), produce);
 }
 
-WholeFile::Result writeNewFile(const QString &folder, const QString &name, const QByteArray &bytes)
+WholeFile::Result writeNewFile(
+    const QString &folder, const OutputName &name, const QByteArray &bytes)
 {
     return writeNewFile(
         folder, name, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); });

@@ -234,33 +234,36 @@ private:
     qsizetype m_at = 0;
 };
 
-// Whether a JPEG's markers run up to its end of image: one cut short ends inside a segment or
-// its entropy-coded data, which libjpeg fills with grey after a warning alone.
-bool jpegReachesItsEnd(QIODevice &device)
+// Where a JPEG's markers end: at its end of image; inside its entropy-coded data, which may hold
+// every row with only the end marker missing, or rows cut off that libjpeg fills with grey after
+// a warning alone; or inside a segment, before its picture.
+enum class JpegEnd { endOfImage, inScanData, cut };
+
+JpegEnd jpegEnd(QIODevice &device)
 {
     ByteStream bytes(device);
     if (bytes.next() != 0xFF || bytes.next() != 0xD8)
-        return false;
+        return JpegEnd::cut;
     int marker = -1;
     for (;;) {
         if (marker < 0) {
             int byte = bytes.next();
             if (byte != 0xFF)
-                return false;
+                return JpegEnd::cut;
             while ((byte = bytes.next()) == 0xFF) { }
             if (byte < 0)
-                return false;
+                return JpegEnd::cut;
             marker = byte;
         }
         if (marker == 0xD9)
-            return true;
+            return JpegEnd::endOfImage;
         if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
             marker = -1;
             continue;
         }
         const int length = bytes.word();
         if (length < 2 || !bytes.skip(length - 2))
-            return false;
+            return JpegEnd::cut;
         if (marker != 0xDA) {
             marker = -1;
             continue;
@@ -269,13 +272,13 @@ bool jpegReachesItsEnd(QIODevice &device)
         marker = -1;
         while (marker < 0) {
             if (!bytes.skipTo('\xFF'))
-                return false;
+                return JpegEnd::inScanData;
             bytes.next();
             int following = bytes.next();
             while (following == 0xFF)
                 following = bytes.next();
             if (following < 0)
-                return false;
+                return JpegEnd::inScanData;
             if (following != 0x00 && !(following >= 0xD0 && following <= 0xD7))
                 marker = following;
         }
@@ -322,14 +325,24 @@ bool gifHoldsItsFirstFrame(QIODevice &device)
     }
 }
 
-// Whether an uncompressed BMP holds all the rows its header declares.
-bool bmpHoldsItsRows(QIODevice &device)
+// How much of the rows its header declares an uncompressed BMP holds: all of them; all but the
+// padding of the last row (a writer that leaves it out), which Qt's reader then drops with the
+// row; or fewer.
+struct BmpRows
 {
+    enum class Kind { all, allButLastPadding, cut };
+    Kind kind = Kind::cut;
+    qint64 paddedSize = 0; // allButLastPadding: the file's size with that padding
+};
+
+BmpRows bmpRows(QIODevice &device)
+{
+    using Kind = BmpRows::Kind;
     if (!device.seek(0))
-        return false;
+        return {};
     const QByteArray header = device.read(34);
     if (header.size() < 26 || !header.startsWith("BM"))
-        return false;
+        return {};
     const auto u32
         = [&header](int at) { return qFromLittleEndian<quint32>(header.constData() + at); };
     const auto u16
@@ -349,29 +362,22 @@ bool bmpHoldsItsRows(QIODevice &device)
         bits = u16(28);
         const quint32 compression = u32(30);
         if (compression != 0 && compression != 3)
-            return true; // run-length data has no size to check here
+            return { Kind::all }; // run-length data has no size to check here
     } else {
-        return true;
+        return { Kind::all };
     }
+    const qint64 rowBytes = (std::abs(width) * bits + 7) / 8;
     const qint64 stride = ((std::abs(width) * bits + 31) / 32) * 4;
+    const qint64 rows = std::abs(height);
     const qint64 room = device.size() - qint64(offset);
     // Compared by division: a header's sides multiplied out can pass any integer's range.
-    return room >= 0 && (stride == 0 || std::abs(height) <= room / stride);
-}
-
-// Whether the file holds the whole picture its reader read: the formats whose readers show a
-// picture cut short without failing are checked (JPEG, GIF, BMP); the others fail to read then.
-bool deviceHoldsWholePicture(QIODevice &device, const QByteArray &format)
-{
-    bool whole = true;
-    if (format == "jpeg" || format == "jpg")
-        whole = device.seek(0) && jpegReachesItsEnd(device);
-    else if (format == "gif")
-        whole = device.seek(0) && gifHoldsItsFirstFrame(device);
-    else if (format == "bmp")
-        whole = bmpHoldsItsRows(device);
-    device.seek(0);
-    return whole;
+    if (room < 0)
+        return {};
+    if (stride == 0 || rows <= room / stride)
+        return { Kind::all };
+    if (rows > 0 && room >= rowBytes && rows - 1 <= (room - rowBytes) / stride)
+        return { Kind::allButLastPadding, qint64(offset) + rows * stride };
+    return {};
 }
 
 // Whether pixels of this format are palette indices (1-bit or 8-bit): Qt scales those smoothly
@@ -458,6 +464,78 @@ QtRead readWithQt(
     return result;
 }
 
+// Whether a JPEG whose entropy-coded data runs to the end of the file holds every row: decoded
+// as it is and with more data after it, it gives the same pixels only when the decoder needed
+// none of that data (its end marker alone was missing). The added bytes (long Huffman codes)
+// decode, where rows are missing, to a change of the first missing block's mean, never to the
+// grey libjpeg fills in. Compared small first, where a JPEG decodes at a fraction of its cost
+// and one cut in its rows already differs, then at full size.
+bool jpegScanDataIsWhole(QIODevice &device)
+{
+    if (!device.seek(0))
+        return false;
+    QByteArray bytes = device.readAll();
+    // A trailing 0xFF begins a marker (the end marker cut after its first byte), never data.
+    while (bytes.endsWith('\xFF'))
+        bytes.chop(1);
+    const QByteArray continued = bytes + QByteArray(1024, '\xFE') + QByteArray("\xFF\xD9", 2);
+    const auto decoded = [](const QByteArray &data, const QSize &box) {
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        return readWithQt(buffer, box, std::nullopt).image;
+    };
+    const auto same = [&](const QSize &box) {
+        const QImage asItIs = decoded(bytes, box);
+        return !asItIs.isNull() && asItIs == decoded(continued, box);
+    };
+    return same(QSize(256, 256)) && same(QSize());
+}
+
+// How whole the picture the reader read is: the formats whose readers show a picture cut short
+// without failing are checked (JPEG, GIF, BMP); the others fail to read then.
+struct Completeness
+{
+    enum class Kind { whole, cut, wholeOncePadded };
+    Kind kind = Kind::whole;
+    qint64 paddedSize = 0; // wholeOncePadded: read with zeros up to this size, it is whole
+};
+
+Completeness completenessOf(QIODevice &device, const QByteArray &format)
+{
+    using Kind = Completeness::Kind;
+    Completeness completeness;
+    if (format == "jpeg" || format == "jpg") {
+        const JpegEnd end = device.seek(0) ? jpegEnd(device) : JpegEnd::cut;
+        const bool whole = end == JpegEnd::endOfImage
+            || (end == JpegEnd::inScanData && jpegScanDataIsWhole(device));
+        completeness.kind = whole ? Kind::whole : Kind::cut;
+    } else if (format == "gif") {
+        completeness.kind
+            = device.seek(0) && gifHoldsItsFirstFrame(device) ? Kind::whole : Kind::cut;
+    } else if (format == "bmp") {
+        const BmpRows rows = bmpRows(device);
+        completeness.kind = rows.kind == BmpRows::Kind::all ? Kind::whole
+            : rows.kind == BmpRows::Kind::cut               ? Kind::cut
+                                                            : Kind::wholeOncePadded;
+        completeness.paddedSize = rows.paddedSize;
+    }
+    device.seek(0);
+    return completeness;
+}
+
+// The file's bytes with zeros up to size.
+QByteArray paddedTo(QIODevice &device, qint64 size)
+{
+    if (!device.seek(0))
+        return {};
+    QByteArray bytes = device.readAll();
+    device.seek(0);
+    if (bytes.size() < size)
+        bytes.append(QByteArray(qsizetype(size - bytes.size()), '\0'));
+    return bytes;
+}
+
 ImageDecoder::Decoded failed(ImageDecoder::Decoded::Problem problem, const QString &message)
 {
     ImageDecoder::Decoded decoded;
@@ -484,7 +562,16 @@ ImageDecoder::Decoded decodeDevice(
     if (!qt.image.isNull()) {
         ImageDecoder::Decoded decoded;
         decoded.image = qt.image;
-        if (!deviceHoldsWholePicture(device, qt.format)) {
+        const Completeness completeness = completenessOf(device, qt.format);
+        if (completeness.kind == Completeness::Kind::wholeOncePadded) {
+            // Every row is there: read again with the missing padding, the last one too.
+            QBuffer padded;
+            padded.setData(paddedTo(device, completeness.paddedSize));
+            padded.open(QIODevice::ReadOnly);
+            decoded.image = readWithQt(padded, maxPixelSize, drawingBox).image;
+            if (decoded.image.isNull())
+                return failed(Problem::unreadable, QStringLiteral("无法解析图片"));
+        } else if (completeness.kind == Completeness::Kind::cut) {
             decoded.problem = Problem::incomplete;
             decoded.message = QStringLiteral("图片文件不完整，只读到了一部分");
         }
@@ -549,7 +636,10 @@ QString boundProblem(const QSize &size)
 bool holdsWholePicture(const QString &path)
 {
     const RegularFile::Opened opened = RegularFile::open(path);
-    return opened.file && holdsWholePicture(*opened.file);
+    if (!opened.file || !opened.file->seek(0))
+        return false;
+    const QByteArray format = QImageReader(opened.file.get()).format();
+    return completenessOf(*opened.file, format).kind != Completeness::Kind::cut;
 }
 
 bool holdsWholePicture(QIODevice &device)
@@ -557,7 +647,12 @@ bool holdsWholePicture(QIODevice &device)
     if (!device.seek(0))
         return false;
     const QByteArray format = QImageReader(&device).format();
-    return deviceHoldsWholePicture(device, format);
+    // A JPEG's bytes are whole when they reach its end marker: nothing needs decoding to tell.
+    const bool whole = format == "jpeg" || format == "jpg"
+        ? jpegEnd(device) == JpegEnd::endOfImage
+        : completenessOf(device, format).kind == Completeness::Kind::whole;
+    device.seek(0);
+    return whole;
 }
 
 bool isHeif(const QString &path)

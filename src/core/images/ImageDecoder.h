@@ -35,7 +35,8 @@ QString boundProblem(const QSize &size);
 // A full-size decode is for output. A picture whose pixels exceed QImageReader's allocation
 // limit is decoded when it declares at most kMostPixels and the machine has the memory for it;
 // past that (a decompression bomb) or a file that cannot be read gives a null image. A file cut
-// short gives what could be read of it (see decodeChecked).
+// short gives what could be read of it (see decodeChecked); a JPEG whose end marker alone is
+// missing, or a BMP whose last row lacks only its padding, is whole.
 QImage decode(const QString &path, const QSize &maxPixelSize = QSize());
 
 // A decode that says why it gave no picture, or that the picture is not whole.
@@ -71,11 +72,15 @@ bool isDrawing(const QString &path);
 // drawing's is the size it is drawn at without a size asked for (within kDrawingSide).
 QSize readSize(const QString &path);
 
-// Whether the file holds the whole picture its header promises: false for a JPEG, GIF or BMP cut
-// short, whose readers show what is there without failing (the other formats fail to read).
-// Reads the file through, without decoding.
+// Whether the file holds every pixel of the picture its header promises: false for a JPEG, GIF
+// or BMP cut short, whose readers show what is there without failing (the other formats fail to
+// read then); true for a JPEG whose end marker alone is missing and a BMP whose last row lacks
+// only its padding, which decode whole (see decodeChecked). Reads the file through; a JPEG whose
+// data runs to the end of the file is decoded to tell.
 bool holdsWholePicture(const QString &path);
-// The same for a file opened already, read from its start (left at its start again).
+// For bytes handed on as they are (a JPEG into a PDF), of a file opened already, read from its
+// start (left at its start again): every pixel as above, and the bytes end where their format
+// says (a JPEG's end marker there), since other decoders may read a stream without it wrongly.
 bool holdsWholePicture(QIODevice &device);
 
 // Whether the file starts like a HEIF container (HEIC, HEIF, AVIF).

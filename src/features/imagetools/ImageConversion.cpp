@@ -80,40 +80,42 @@ Output resolveOutput(const ImageBatchItem &item)
 }
 
 // The name of an output inside the run's folder: the rename text's path separators become
-// "_", so "../x" or "a/b" never reach another folder, and leading dots are dropped, so no output
-// is a hidden file.
-QString outputName(
+// "_", so "../x" or "a/b" never reach another folder. The source's name is what the writer
+// shortens when the whole is too long; the rename text's suffix or number and the extension are
+// kept (the writer also drops leading dots, so no output is a hidden file).
+OutputFiles::OutputName outputName(
     const QString &base, const QString &extension, const BatchProcessOptions &options, int index)
 {
-    BatchProcessOptions o = options;
-    o.renameText.replace(QLatin1Char('/'), QLatin1Char('_'));
-    o.renameText.remove(QChar(0));
+    QString text = options.renameText;
+    text.replace(QLatin1Char('/'), QLatin1Char('_'));
+    text.remove(QChar(0));
     const QString dotted = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    QString name;
-    switch (o.renameRule) {
+    OutputFiles::OutputName name(base, dotted);
+    switch (options.renameRule) {
     case BatchRenameRule::keep:
-        name = base + dotted;
         break;
     case BatchRenameRule::addPrefix:
-        name = o.renameText + base + dotted;
+        name.stem = text + base;
         break;
     case BatchRenameRule::addSuffix:
-        name = base + o.renameText + dotted;
+        name.tail = text + dotted;
         break;
-    case BatchRenameRule::sequential: {
-        const QString word = o.renameText.isEmpty() ? QStringLiteral("image") : o.renameText;
-        name = word + QLatin1Char('_')
-            + QStringLiteral("%1").arg(qint64(o.sequenceStart) + index, 3, 10, QLatin1Char('0'))
+    case BatchRenameRule::sequential:
+        name.stem = text.isEmpty() ? QStringLiteral("image") : text;
+        name.tail = QLatin1Char('_')
+            + QStringLiteral("%1").arg(
+                qint64(options.sequenceStart) + index, 3, 10, QLatin1Char('0'))
             + dotted;
         break;
     }
-    }
+    // Nothing but dots before the extension: without its leading dots it would be lost too.
+    const QString whole = name.stem + name.tail;
     qsizetype dots = 0;
-    while (dots < name.size() && name.at(dots) == QLatin1Char('.'))
+    while (dots < whole.size() && whole.at(dots) == QLatin1Char('.'))
         ++dots;
-    name.remove(0, dots);
-    // Nothing but dots: the extension alone would be lost too.
-    return name.isEmpty() || name == extension ? QStringLiteral("image") + dotted : name;
+    if (dots == whole.size() || QStringView(whole).mid(dots) == extension)
+        return { QStringLiteral("image"), dotted };
+    return name;
 }
 
 std::optional<QByteArray> writeWithQt(const QImage &image, const char *format, int quality)
@@ -342,12 +344,13 @@ ImageProcessingService::BatchOutcome ImageProcessingService::processBatchItem(
     }
 
     const QString base = QFileInfo(source).completeBaseName();
-    QString name = outputName(base, output.extension, options, index);
+    OutputFiles::OutputName name = outputName(base, output.extension, options, index);
     const QString folder = RegularFile::localPath(outputFolder);
     // The source is never written over, also when the folder is reached through a link.
-    if (canonicalTarget(folder, name) == canonical(source))
-        name = base + QStringLiteral("_optimized")
-            + (output.extension.isEmpty() ? QString() : QLatin1Char('.') + output.extension);
+    if (canonicalTarget(folder, name.stem + name.tail) == canonical(source))
+        name = { base,
+            QStringLiteral("_optimized")
+                + (output.extension.isEmpty() ? QString() : QLatin1Char('.') + output.extension) };
 
     // Kept metadata: the source's EXIF (with its GPS) set upright, as the pixels are, and its
     // colour profile; stripped, the pixels alone in sRGB.

@@ -23,7 +23,7 @@ ImageToolsViewModel::ImageToolsViewModel(QObject *parent)
 ImageToolsViewModel::~ImageToolsViewModel() = default;
 
 ImageToolsViewModel::WrittenFile ImageToolsViewModel::writeToDownloads(
-    const QImage &image, const QString &name)
+    const QImage &image, const OutputFiles::OutputName &name)
 {
     // Written into a hidden partial file, which takes a free name once whole: the downloads
     // page never lists a half-written picture, and two saves of one second never share a name.

@@ -4,6 +4,7 @@
 #include "features/imagetools/AnnotationVocabulary.h"
 #include "features/imagetools/ImageToolRecords.h"
 
+#include "core/OutputFiles.h"
 #include "core/PublishedChanges.h"
 #include "core/ToastKind.h"
 #include "core/UndoHistory.h"
@@ -284,7 +285,7 @@ private:
         QString error; // empty: written
         bool encoded = true;
     };
-    static WrittenFile writeToDownloads(const QImage &image, const QString &name);
+    static WrittenFile writeToDownloads(const QImage &image, const OutputFiles::OutputName &name);
     // A save began (true) or ended: the save buttons show it.
     void noteSaving(bool started);
 

@@ -62,14 +62,14 @@ void ImageToolsViewModel::addBatchFiles(const QList<QUrl> &urls, Completion done
         this,
         [urls] {
             Loaded loaded;
+            // An ordinary file that is no picture is skipped without a word; what is no
+            // regular file (a FIFO, a device) is named, never read.
             for (const QUrl &url : urls) {
                 if (auto item = ImageProcessingService::shared().loadBatchItem(url))
                     loaded.items.append({ url, *item });
                 else if (const QString special = specialFileProblem(url); !special.isEmpty())
                     loaded.unreadable.append(
                         shownName(url) + QStringLiteral("（%1）").arg(special));
-                else if (namedWhenUnreadable(url))
-                    loaded.unreadable.append(shownName(url));
             }
             return loaded;
         },

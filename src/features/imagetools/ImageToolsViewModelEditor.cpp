@@ -78,11 +78,13 @@ bool ImageToolsViewModel::takeLoadedEditorImage(
     if (request <= m_shownRequest)
         return false;
     if (!decoded.whole() || decoded.image.isNull()) {
-        // Only the latest load speaks: an earlier one that failed was replaced anyway.
-        if (request == m_loadRequest) {
+        // Only the latest load speaks: an earlier one that failed was replaced anyway. A file
+        // that is no picture changes nothing without a word; a picture cut short or past the
+        // bound, or what is no regular file, is named with why.
+        if (request == m_loadRequest
+            && decoded.problem != ImageDecoder::Decoded::Problem::unreadable) {
             QString text = QStringLiteral("无法读取此图片：") + shownName(url);
-            if (decoded.problem != ImageDecoder::Decoded::Problem::unreadable
-                && !decoded.message.isEmpty())
+            if (!decoded.message.isEmpty())
                 text += QStringLiteral("（%1）").arg(decoded.message);
             toast(text, ToastKind::warning);
         }
@@ -255,8 +257,9 @@ void ImageToolsViewModel::saveEditedImage()
     const QString base = m_currentImageURL
         ? QFileInfo(RegularFile::localPath(*m_currentImageURL)).completeBaseName()
         : QStringLiteral("Kelo_编辑图片");
-    const QString name
-        = base + QStringLiteral("_已编辑_") + OutputFiles::timestampText() + QStringLiteral(".png");
+    // The name is shortened, when too long, before its tail.
+    const OutputFiles::OutputName name(
+        base, QStringLiteral("_已编辑_") + OutputFiles::timestampText() + QStringLiteral(".png"));
     const EditorMark mark = editorMark();
     noteSaving(true);
     m_work.run(

@@ -2,6 +2,8 @@
 
 #include "features/pdftools/PdfProcessingService.h"
 
+#include "core/OutputFiles.h"
+
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -44,7 +46,7 @@ struct Functions
     // Writes image as PNG or JPEG (quality 90; the format decides, never the name) into
     // folder/fileName. -22 the file cannot be made, -23 the image cannot be written.
     PdfToolOutcome (*writeImage)(const QImage &image, PdfImageExportFormat format,
-        const QString &folder, const QString &fileName);
+        const QString &folder, const OutputFiles::OutputName &fileName);
 
     // The split tool's action on the selected pages (in the order given) of the source. Each
     // page is written with its own rotation plus the item's turn. -4 to -9, -24 and writeImage's

@@ -84,8 +84,8 @@ struct NewFile
 // Writes a new file into folder, whole (OutputFiles::writeNewFile): write fills a hidden
 // temporary file of the folder, which then takes the first free name for fileName there. Nothing
 // in the folder is replaced, and a failed write leaves nothing behind.
-NewFile writeNewFile(
-    const QString &folder, const QString &fileName, const std::function<bool(QIODevice &)> &write)
+NewFile writeNewFile(const QString &folder, const OutputFiles::OutputName &fileName,
+    const std::function<bool(QIODevice &)> &write)
 {
     const WholeFile::Result written = OutputFiles::writeNewFile(folder, fileName, write);
     NewFile result;
@@ -402,14 +402,15 @@ QImage renderPageImage(const QString &path, int page, double scale)
 }
 
 PdfToolOutcome writeImage(const QImage &image, PdfImageExportFormat format, const QString &folder,
-    const QString &fileName)
+    const OutputFiles::OutputName &fileName)
 {
-    const NewFile file = writeNewFile(folder, fileName, [&](QIODevice &device) {
-        QImageWriter writer(&device, format == PdfImageExportFormat::jpeg ? "jpeg" : "png");
-        if (format == PdfImageExportFormat::jpeg)
-            writer.setQuality(90);
-        return writer.write(image);
-    });
+    const NewFile file
+        = PdfProcessingService::writeNewFile(folder, fileName, [&](QIODevice &device) {
+              QImageWriter writer(&device, format == PdfImageExportFormat::jpeg ? "jpeg" : "png");
+              if (format == PdfImageExportFormat::jpeg)
+                  writer.setQuality(90);
+              return writer.write(image);
+          });
     if (file.stage == NewFile::Stage::notMade)
         return notWritten(-22, QStringLiteral("无法创建图像导出目标"), {}, file);
     if (file.stage == NewFile::Stage::notWritten)
@@ -484,7 +485,7 @@ PdfToolOutcome writePages(const QString &source, SplitAction action,
         return page;
     };
     // A new document of the items' pages written into folder; the stage of the file.
-    const auto writeDocument = [&](const QList<PdfPageItem> &items, const QString &fileName) {
+    const auto writeDocument = [&](const QList<PdfPageItem> &items, const auto &fileName) {
         std::unique_ptr<QPDF> output = emptyQpdf();
         QPDFPageDocumentHelper outputPages(*output);
         int count = 0;
@@ -498,7 +499,7 @@ PdfToolOutcome writePages(const QString &source, SplitAction action,
         }
         if (count == 0)
             return NewFile {};
-        return writeNewFile(
+        return PdfProcessingService::writeNewFile(
             folder, fileName, [&](QIODevice &device) { return writeQpdf(*output, device); });
     };
 
@@ -507,7 +508,7 @@ PdfToolOutcome writePages(const QString &source, SplitAction action,
         if (selected.isEmpty())
             return failure(-6, QStringLiteral("请至少在网格中选择一个页面进行提取"));
         const NewFile file = writeDocument(selected,
-            OutputFiles::fittedName(baseName,
+            OutputFiles::OutputName(baseName,
                 QStringLiteral("_提取所选_") + OutputFiles::timestampText()
                     + QStringLiteral(".pdf")));
         if (file.stage != NewFile::Stage::written)
@@ -522,7 +523,7 @@ PdfToolOutcome writePages(const QString &source, SplitAction action,
         NewFile failed;
         for (const PdfPageItem &item : selected) {
             const NewFile file = writeDocument({ item },
-                OutputFiles::fittedName(baseName,
+                OutputFiles::OutputName(baseName,
                     QStringLiteral("_第") + pageNumberText(item.pageNumber)
                         + QStringLiteral("页.pdf")));
             if (file.stage == NewFile::Stage::written)
@@ -548,7 +549,7 @@ PdfToolOutcome writePages(const QString &source, SplitAction action,
         if (remaining.isEmpty())
             return failure(-8, QStringLiteral("排除所有选中页面后无剩余内容，无法保存"));
         const NewFile file = writeDocument(remaining,
-            OutputFiles::fittedName(baseName,
+            OutputFiles::OutputName(baseName,
                 QStringLiteral("_排除所选_") + OutputFiles::timestampText()
                     + QStringLiteral(".pdf")));
         if (file.stage != NewFile::Stage::written)
@@ -570,7 +571,7 @@ PdfToolOutcome writePages(const QString &source, SplitAction action,
             if (turn != 0)
                 image = image.transformed(QTransform().rotate(turn));
             const PdfToolOutcome outcome = writeImage(image, PdfImageExportFormat::png, folder,
-                OutputFiles::fittedName(baseName,
+                OutputFiles::OutputName(baseName,
                     QStringLiteral("_第") + pageNumberText(item.pageNumber)
                         + QStringLiteral("页.png")));
             if (!outcome.ok())
@@ -618,7 +619,7 @@ PdfToolOutcome writePageImages(const QString &source, PdfImageMode mode,
             if (!image.isNull()) {
                 ++position;
                 const PdfToolOutcome outcome = writeImage(image, format, folder,
-                    OutputFiles::fittedName(baseName,
+                    OutputFiles::OutputName(baseName,
                         QStringLiteral("_第") + pageNumberText(position) + QStringLiteral("页.")
                             + extension));
                 if (!outcome.ok())
@@ -671,7 +672,7 @@ PdfToolOutcome writePageImages(const QString &source, PdfImageMode mode,
     if (canvas.isNull())
         return failure(-14, QStringLiteral("生成最终长图位图失败"));
     const PdfToolOutcome outcome = writeImage(canvas, format, folder,
-        OutputFiles::fittedName(baseName,
+        OutputFiles::OutputName(baseName,
             QStringLiteral("_长图_") + OutputFiles::timestampText() + QLatin1Char('.')
                 + extension));
     if (!outcome.ok())

@@ -6,12 +6,16 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 #include <QtEndian>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -240,6 +244,103 @@ TEST(ImageLoaderTest, APictureCutShortIsToldAsIncomplete)
         } else {
             EXPECT_TRUE(cut.image.isNull());
         }
+    }
+}
+
+// Runs a tool to its end: its standard output, or nothing when it fails.
+std::optional<QByteArray> run(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
+
+// The first bytes of a file, cut by head -c, written to a file of their own.
+bool headOf(const QString &from, qint64 bytes, const QString &to)
+{
+    const std::optional<QByteArray> head
+        = run(QStringLiteral("head"), { QStringLiteral("-c"), QString::number(bytes), from });
+    QFile file(to);
+    return head && file.open(QIODevice::WriteOnly) && file.write(*head) == head->size();
+}
+
+// The pixels of an image as 8-bit RGB bytes, a row after another (its colour space aside).
+QByteArray pixelsOf(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QByteArray bytes;
+    for (int y = 0; y < rgb.height(); ++y)
+        bytes.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
+    return bytes;
+}
+
+// ImageMagick's pixels of a picture, through a PNG it writes.
+QByteArray magickPixels(const QString &path)
+{
+    const QString png = path + QStringLiteral(".magick.png");
+    if (!run(QStringLiteral("convert"), { path, png }))
+        return {};
+    return pixelsOf(QImage(png));
+}
+
+// A JPEG whose end marker alone is missing, or a 24-bit BMP whose last row lacks only its
+// padding, holds every pixel: it is whole, with ImageMagick's pixels. One whose rows are cut off
+// is still cut short.
+TEST(ImageLoaderTest, APictureMissingOnlyItsEndMarkerOrLastPaddingIsWhole)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("source.png"));
+    // 97 pixels wide: a BMP row of 291 bytes takes one byte of padding.
+    ASSERT_TRUE(run(QStringLiteral("convert"),
+        { QStringLiteral("-size"), QStringLiteral("97x61"), QStringLiteral("-seed"),
+            QStringLiteral("7"), QStringLiteral("plasma:fractal"), source }));
+    const qint64 bmpStride = 292;
+    const struct
+    {
+        const char *name;
+        QStringList options;
+        qint64 missing; // the bytes cut off at the end of a picture whole but for them
+    } cases[] = {
+        { "photo.jpg", { QStringLiteral("-quality"), QStringLiteral("90") }, 2 },
+        { "end-marker-half.jpg", { QStringLiteral("-quality"), QStringLiteral("90") }, 1 },
+        { "progressive.jpg", { QStringLiteral("-interlace"), QStringLiteral("JPEG") }, 2 },
+        { "photo.bmp", { QStringLiteral("-type"), QStringLiteral("truecolor") }, 1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        const QString full = folder.filePath(name);
+        const bool bmp = name.endsWith(QStringLiteral(".bmp"));
+        ASSERT_TRUE(run(QStringLiteral("convert"),
+            QStringList { source } + c.options
+                + QStringList { bmp ? QStringLiteral("BMP3:") + full : full }));
+        const qint64 size = QFileInfo(full).size();
+        const QString almost = folder.filePath(QStringLiteral("almost-") + name);
+        ASSERT_TRUE(headOf(full, size - c.missing, almost));
+
+        const ImageDecoder::Decoded decoded = ImageDecoder::decodeChecked(almost);
+        EXPECT_TRUE(decoded.whole()) << decoded.message.toStdString();
+        EXPECT_TRUE(ImageDecoder::holdsWholePicture(almost));
+        // Its bytes are not whole: handed on as they are, another decoder may misread them.
+        QFile bytes(almost);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(ImageDecoder::holdsWholePicture(bytes));
+        ASSERT_EQ(decoded.image.size(), QSize(97, 61));
+        const QByteArray pixels = pixelsOf(decoded.image);
+        EXPECT_TRUE(pixels == pixelsOf(ImageDecoder::decode(full)));
+        // ImageMagick reads the same pixels from the JPEG (and refuses the BMP a byte short,
+        // whose rows it reads from the whole file).
+        EXPECT_TRUE(pixels == magickPixels(bmp ? full : almost));
+
+        // Rows missing: a row of the BMP and a byte of the next; half of a JPEG.
+        const QString cut = folder.filePath(QStringLiteral("cut-") + name);
+        ASSERT_TRUE(headOf(full, bmp ? size - bmpStride - 1 : size / 2, cut));
+        EXPECT_EQ(
+            ImageDecoder::decodeChecked(cut).problem, ImageDecoder::Decoded::Problem::incomplete);
+        EXPECT_FALSE(ImageDecoder::holdsWholePicture(cut));
     }
 }
 

@@ -147,6 +147,34 @@ TEST_F(ImageConversion, NamesFollowTheRenameRule)
     }
 }
 
+// A picture named with 83 Chinese characters (254 bytes): every rule's output fits 255 bytes,
+// the name shortened by whole characters and the rule's suffix or number and the extension kept.
+TEST_F(ImageConversion, ALongNamedPictureGetsOutputNamesThatFit)
+{
+    const QString han = u"图"_qs;
+    const QString jpeg = source(han.repeated(83) + u".jpeg"_qs);
+    const struct
+    {
+        BatchRenameRule rule;
+        const char *text;
+        QString name;
+    } cases[] = {
+        { BatchRenameRule::addSuffix, "_small", han.repeated(81) + u"_small.png"_qs },
+        { BatchRenameRule::addPrefix, "新_", u"新_"_qs + han.repeated(82) + u".png"_qs },
+        { BatchRenameRule::keep, "", han.repeated(83) + u".png"_qs },
+    };
+    for (const auto &c : cases) {
+        BatchProcessOptions options;
+        options.renameRule = c.rule;
+        options.renameText = QString::fromUtf8(c.text);
+        const auto outcome = convert(item(jpeg, TargetImageFormat::png), options);
+        ASSERT_TRUE(outcome.ok()) << c.text << outcome.error->description.toStdString();
+        const QString name = QFileInfo(outcome.outputURL.toLocalFile()).fileName();
+        EXPECT_EQ(name, c.name);
+        EXPECT_LE(name.toUtf8().size(), 255);
+    }
+}
+
 TEST_F(ImageConversion, RenameTextsWithPathSeparatorsStayInTheRunsFolder)
 {
     const QString png = source(u"photo.png"_qs);

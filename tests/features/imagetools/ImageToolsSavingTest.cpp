@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,33 @@ TEST_F(ImageToolsSaving, ASaveShowsWhileItRunsAndTakesAFreeNameWhenWhole)
     // Nothing but the two pictures: no partial file is left.
     EXPECT_EQ(everythingInDownloads().size(), 2)
         << everythingInDownloads().join(u' ').toStdString();
+}
+
+// A picture named with 83 Chinese characters (254 bytes): the saved copy's name is shortened by
+// whole characters so that it fits 255 bytes with its "_已编辑_" and time kept.
+TEST_F(ImageToolsSaving, APictureWithALongNameIsSavedUnderANameThatFits)
+{
+    QTemporaryDir sources;
+    const QString han = u"图"_qs;
+    const QString path = sources.filePath(han.repeated(83) + u".jpeg"_qs);
+    ASSERT_TRUE(picture(30, 20).save(path));
+    vm.loadImage(QUrl::fromLocalFile(path));
+    settle();
+    ASSERT_EQ(vm.currentEditorImage().size(), QSize(30, 20));
+    for (int save = 0; save < 2; ++save) {
+        vm.saveEditedImage();
+        settle();
+        EXPECT_EQ(toasts.last(), u"✨ 图片已成功保存至「下载」文件夹"_qs);
+        ASSERT_EQ(revealed.size(), save + 1);
+        const QString name = QFileInfo(revealed.last()).fileName();
+        EXPECT_LE(name.toUtf8().size(), 255) << name.toStdString();
+        const QRegularExpressionMatch parts
+            = QRegularExpression(u"^(图+)_已编辑_\\d{8}_\\d{6}(_1)?\\.png$"_qs).match(name);
+        ASSERT_TRUE(parts.hasMatch()) << name.toStdString();
+        // A second save in the same second takes "_1", in the room of one more character.
+        EXPECT_EQ(parts.captured(1).size(), parts.captured(2).isEmpty() ? 75 : 74);
+        EXPECT_EQ(QImage(revealed.last()).size(), QSize(30, 20));
+    }
 }
 
 TEST_F(ImageToolsSaving, OnAFullDiskNothingIsLeftAndTheFailureIsSaid)

@@ -99,7 +99,8 @@ protected:
 TEST_F(ImageToolsViewModelWork, AddingSkipsDuplicatesAndFilesThatAreNoImages)
 {
     const QUrl a = source(u"a.png"_qs);
-    vm.addBatchFiles({ a, a, textFile(u"notes.txt"_qs) });
+    // Named like a picture or not, an ordinary file that is none is skipped without a word.
+    vm.addBatchFiles({ a, a, textFile(u"notes.txt"_qs), textFile(u"broken.png"_qs) });
     settle();
     ASSERT_EQ(vm.batchItems().size(), 1);
     EXPECT_EQ(vm.batchItems().first().originalName, u"a.png"_qs);
@@ -474,8 +475,7 @@ TEST_F(ImageToolsViewModelWork, HeicAndBigPhotosReachTheEditorAndTheStitchAndUnr
     toasts.clear();
     vm.loadImage(textFile(u"notes.png"_qs));
     settle();
-    EXPECT_EQ(toastTexts(), QStringList { u"无法读取此图片：notes.png"_qs });
-    EXPECT_EQ(toasts.first().kind, ToastKind::warning);
+    EXPECT_TRUE(toastTexts().isEmpty()) << "no picture: nothing is said";
     EXPECT_EQ(vm.currentEditorImage().size(), QSize(8064, 6048)) << "the shown image stays";
     vm.setCurrentEditorImage(QImage());
 
@@ -690,9 +690,8 @@ TEST_F(ImageToolsViewModelWork, LoadingResetsTheEditingStateButKeepsToolAndStyle
 
     vm.loadImage(textFile(u"x.txt"_qs));
     settle();
-    EXPECT_EQ(vm.annotations().size(), 1); // not an image: nothing changes but the warning
-    ASSERT_EQ(toastTexts(), QStringList { u"无法读取此图片：x.txt"_qs });
-    toasts.clear();
+    EXPECT_EQ(vm.annotations().size(), 1); // not an image: nothing changes
+    EXPECT_TRUE(toastTexts().isEmpty());
 
     vm.loadImage(source(u"b.png"_qs, picture(20, 10)));
     settle();
@@ -904,6 +903,24 @@ TEST_F(ImageToolsViewModelWork, CutShortOrTooLargePicturesAreErrors)
     ASSERT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.error->description, u"图片文件不完整，只读到了一部分"_qs);
     EXPECT_FALSE(QFileInfo::exists(sources.filePath(u"cut_optimized.jpg"_qs)));
+
+    // Without its end marker alone, the photo is there whole: it converts, with every pixel.
+    const QString unended = sources.filePath(u"unended.jpg"_qs);
+    ASSERT_TRUE(photo.save(unended, "JPEG", 90));
+    const QImage whole = QImage(unended).convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(QFile::resize(unended, QFileInfo(unended).size() - 2));
+    BatchProcessOptions lossless = vm.batchOptions();
+    lossless.targetFormat = TargetImageFormat::png;
+    ImageBatchItem unendedItem;
+    unendedItem.fileURL = QUrl::fromLocalFile(unended);
+    unendedItem.originalFormat = u"JPG"_qs;
+    unendedItem.targetFormat = TargetImageFormat::png;
+    const ImageProcessingService::BatchOutcome converted
+        = ImageProcessingService::shared().processBatchItem(
+            unendedItem, lossless, QUrl::fromLocalFile(sources.path()), 0);
+    ASSERT_TRUE(converted.ok()) << converted.error->description.toStdString();
+    EXPECT_EQ(
+        QImage(converted.outputURL.toLocalFile()).convertToFormat(QImage::Format_RGB32), whole);
 
     // A PNG whose header declares 40000 × 100 pixels: refused before any decode.
     const QString wide = sources.filePath(u"wide.png"_qs);

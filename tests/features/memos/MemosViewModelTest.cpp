@@ -612,6 +612,18 @@ TEST_F(MemosViewModelTest, SavingToDownloadsPicksTheNextFreeName)
     vm->saveImageToDownloads(
         QUrl::fromLocalFile(MemoTest::attachments() + QStringLiteral("/none.png")));
     EXPECT_EQ(lastToast(), QStringLiteral("保存失败：原图文件不存在"));
+
+    // A name of 83 Chinese characters (254 bytes) taken already: the free name fits 255 bytes,
+    // a whole character shorter.
+    const QString han = QStringLiteral("图");
+    const QString longSource = MemoTest::attachment(han.repeated(83) + QStringLiteral(".jpeg"));
+    MemoTest::writeImage(downloads + QLatin1Char('/') + han.repeated(83) + QStringLiteral(".jpeg"));
+    vm->saveImageToDownloads(QUrl::fromLocalFile(longSource));
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        return lastToast() == QStringLiteral("已保存图片至「下载」文件夹");
+    })) << lastToast().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(
+        downloads + QLatin1Char('/') + han.repeated(82) + QStringLiteral("_1.jpeg")));
 }
 
 TEST_F(MemosViewModelTest, CopyingAnImageFillsTheClipboardWhenDecoded)

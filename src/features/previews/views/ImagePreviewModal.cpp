@@ -8,7 +8,6 @@
 
 #include "core/Theme.h"
 #include "core/ui/ActivitySpinner.h"
-#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/PageKeyMonitor.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -217,11 +216,7 @@ ImagePreviewModal::ImagePreviewModal(KeloState &state, QWidget *parent)
     followItem();
 }
 
-ImagePreviewModal::~ImagePreviewModal()
-{
-    if (m_trashSheet)
-        m_trashSheet->deleteLater();
-}
+ImagePreviewModal::~ImagePreviewModal() = default;
 
 QWidget *ImagePreviewModal::picture() const
 {
@@ -255,24 +250,15 @@ void ImagePreviewModal::openInEditor()
         m_state.openImageInEditor(RegularFile::fileUrl(m_item->path));
 }
 
-void ImagePreviewModal::confirmTrash()
+void ImagePreviewModal::trashCurrentImage()
 {
-    if (!m_item || m_trashSheet)
-        return;
-    const PreviewFile file = *m_item;
-    m_trashSheet = new ConfirmationSheet(
-        { QStringLiteral("确定将此图片移到回收站？"),
-            QStringLiteral("「") + file.name + QStringLiteral("」将被移到回收站，可从回收站恢复。"),
-            QStringLiteral("移到回收站") },
-        window());
-    connect(m_trashSheet, &ConfirmationSheet::confirmed, this,
-        [this, file] { m_previews.trashCurrentImage(file); });
-    m_trashSheet->open();
+    if (m_item)
+        m_previews.trashCurrentImage(*m_item);
 }
 
 bool ImagePreviewModal::handleKey(QKeyEvent *event)
 {
-    if (!m_previews.isGalleryImagePreviewOpen() || m_trashSheet)
+    if (!m_previews.isGalleryImagePreviewOpen())
         return false;
     const int key = event->key();
     if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Escape)
@@ -492,7 +478,7 @@ QWidget *ImagePreviewModal::makeActionBar()
     actions->addWidget(open);
     m_trash = actionButton(QStringLiteral("trash"), QStringLiteral("移到回收站"),
         Painting::withOpacity(QColor(0xFF, 0x3B, 0x30), 0.9), 0.15, m_actions);
-    connect(m_trash, &PaintedButton::clicked, this, [this] { confirmTrash(); });
+    connect(m_trash, &PaintedButton::clicked, this, [this] { trashCurrentImage(); });
     actions->addWidget(m_trash);
     row->addWidget(m_actions);
     row->addStretch(1);

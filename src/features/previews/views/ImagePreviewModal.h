@@ -2,9 +2,6 @@
 
 #include "features/previews/PreviewFile.h"
 
-#include "core/ui/ConfirmationSheet.h"
-
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -22,7 +19,7 @@ class QStackedLayout;
 // out, the zoom, zoom in, "1:1" and close; the picture fitted to the free space times the zoom
 // (0.5–4.0 in 0.25 steps; a double click goes between 1.0 and 2.0; a context menu edits, copies
 // and reveals), with the previous and next buttons over it; an action bar that copies the file,
-// reveals it, opens it and moves it to the trash (after a confirmation). ←, → and Escape are taken
+// reveals it, opens it and moves it to the trash at once. ←, → and Escape are taken
 // from the whole window while it shows (modifiers ignored). It follows the previews' image: each
 // new image decodes off the main thread from zoom 1.0; one that cannot be read shows
 // "无法读取此图片" with "外部打开". A click on the backdrop closes it.
@@ -50,7 +47,6 @@ public:
     PaintedButton *editButton() const { return m_edit; }
     PaintedButton *trashButton() const { return m_trash; }
     PaintedButton *copyButton() const { return m_copy; }
-    ConfirmationSheet *trashConfirmation() const { return m_trashSheet; }
     PageKeyMonitor *keyMonitor() const { return m_keys; }
     // The body shown: 0 the spinner, 1 the error, 2 the picture.
     int shownBody() const;
@@ -59,7 +55,7 @@ public:
 
     void closePreview();
     // Asks before moving the shown image to the trash.
-    void confirmTrash();
+    void trashCurrentImage();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -95,6 +91,5 @@ private:
     QWidget *m_actions = nullptr;
     PaintedButton *m_copy = nullptr;
     PaintedButton *m_trash = nullptr;
-    QPointer<ConfirmationSheet> m_trashSheet;
     PageKeyMonitor *m_keys = nullptr;
 };

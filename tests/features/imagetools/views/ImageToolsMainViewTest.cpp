@@ -152,8 +152,9 @@ TEST(ImageToolsHandOffs, SendingFilesSwitchesThePageAndTheHandOffToastComesLast)
     EXPECT_EQ(vm.selectedTab(), ImageToolTab::stitch);
     EXPECT_EQ(state.selectedNav(), NavSection::imageTools);
 
-    // A picture that cannot be read: the view model's warning, which counts what arrived and
-    // names the rest, is the last word, not the hand-off's count of what was sent.
+    // A picture that cannot be read: the stitch's warning, which counts what arrived and names
+    // the rest, is the last word, not the hand-off's count of what was sent; the batch skips a
+    // file that is no picture without a word, and the hand-off then claims no count either.
     const QString broken = QDir::temp().filePath(QStringLiteral("handoff-broken.png"));
     QFile brokenFile(broken);
     ASSERT_TRUE(brokenFile.open(QIODevice::WriteOnly));
@@ -167,15 +168,14 @@ TEST(ImageToolsHandOffs, SendingFilesSwitchesThePageAndTheHandOffToastComesLast)
         { &KeloState::sendFilesToStitchStudio,
             QStringLiteral("已添加 1 张图片至拼图；无法读取：handoff-broken.png") },
         // The picture is in the queue already.
-        { &KeloState::sendFilesToBatchStudio,
-            QStringLiteral("无法读取图片，未加入批量处理：handoff-broken.png") },
+        { &KeloState::sendFilesToBatchStudio, QString() },
     };
     for (const auto &each : unreadable) {
         toasts.clear();
         (state.*each.send)({ QUrl::fromLocalFile(picture), QUrl::fromLocalFile(broken) });
-        ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !vm.hasWorkInFlight(); }));
         TestSupport::settle();
-        EXPECT_EQ(toasts, QStringList { each.toast });
+        EXPECT_EQ(toasts, each.toast.isEmpty() ? QStringList() : QStringList { each.toast });
     }
     QFile::remove(broken);
 

@@ -151,16 +151,11 @@ TEST_F(ImagePreviewModalTest, ArrowsAndEscapeAreTakenWhereverTheFocusIs)
     delete modal;
 }
 
-TEST_F(ImagePreviewModalTest, TrashingAsksFirstThenShowsTheNextImage)
+TEST_F(ImagePreviewModalTest, TrashingAtOnceShowsTheNextImage)
 {
     ImagePreviewModal *modal = open(QStringLiteral("a.png"));
     modal->trashButton()->click();
-    ConfirmationSheet *sheet = modal->trashConfirmation();
-    ASSERT_NE(sheet, nullptr);
-    // While it asks, the keys are the sheet's.
-    QTest::keyClick(field, Qt::Key_Right);
-    EXPECT_EQ(shown(), QStringLiteral("a.png"));
-    sheet->confirmButton()->click();
+    EXPECT_EQ(modal->window()->findChild<ConfirmationSheet *>(), nullptr) << "nothing asks first";
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("a.png"))));
     EXPECT_EQ(shown(), QStringLiteral("b.png"));
     EXPECT_EQ(modal->counterText(), QStringLiteral("1 / 2"));
@@ -176,8 +171,6 @@ TEST_F(ImagePreviewModalTest, ATrashThatFailsKeepsThePictureShown)
         const TestSupport::BlockedTrash trash(folder.filePath(QStringLiteral("data")));
         ASSERT_TRUE(trash.isBlocked());
         modal->trashButton()->click();
-        ASSERT_NE(modal->trashConfirmation(), nullptr);
-        modal->trashConfirmation()->confirmButton()->click();
         TestSupport::settle();
     }
 
