@@ -31,6 +31,10 @@ struct PdfToolOutcome
     QStringList skipped; // sources left out: none of whose pages could be read (a merge),
                          // pictures not there whole (images to PDF)
     QStringList skippedProblems; // why each picture of skipped was left out, in its order
+    // A run of several outputs that wrote some of them: how many it could not write (those after
+    // a failure that ended it included), and the first failure's cause ("磁盘空间不足").
+    int unwritten = 0;
+    QString unwrittenReason;
 
     bool ok() const { return !error; }
 };

@@ -118,6 +118,21 @@ private:
     QList<std::pair<QString, QStringList>> m_reasons;
 };
 
+// The warning of a run that wrote only some of its outputs, as the image batch words it: pattern
+// takes the files written, those not written, why, and the folder ("下载" for the Downloads
+// folder itself).
+QString partlyWrittenText(
+    const QString &pattern, const PdfToolOutcome &outcome, const QString &folder)
+{
+    const QString folderName
+        = QDir::cleanPath(folder) == QDir::cleanPath(UserFolders::downloadsFolder())
+        ? QStringLiteral("下载")
+        : RegularFile::displayText(QFileInfo(QDir::cleanPath(folder)).fileName());
+    return pattern.arg(outcome.files.size())
+        .arg(outcome.unwritten)
+        .arg(outcome.unwrittenReason, folderName);
+}
+
 // The longest side of a split page's thumbnail, in pixels.
 constexpr int kPageThumbnailSide = 320;
 
@@ -852,6 +867,18 @@ void PdfToolsViewModel::runSplitAction()
             }
             const QString written = QString::number(outcome.files.size());
             const QString folderName = QFileInfo(folder).fileName();
+            if (outcome.unwritten > 0) {
+                showToast(
+                    partlyWrittenText(action == SplitAction::exportSelectedImages
+                            ? QStringLiteral(
+                                "导出完成：成功 %1 张，失败 %2 张（%3），已保存至「%4」文件夹")
+                            : QStringLiteral(
+                                "拆分完成：成功 %1 个，失败 %2 个（%3），已保存至「%4」文件夹"),
+                        outcome, folder),
+                    ToastKind::warning);
+                reveal(outcome.files);
+                return;
+            }
             switch (action) {
             case SplitAction::extractSelected:
                 showToast(QStringLiteral("提取成功！已将 ") + QString::number(selectedCount)
@@ -944,7 +971,13 @@ void PdfToolsViewModel::exportPdfToImages()
             m_imageConversionProgress = 1;
             m_changes.publish(PdfToImage);
             const qsizetype written = outcome.files.size();
-            if (mode == PdfImageMode::stitchedLongImage)
+            if (outcome.unwritten > 0)
+                showToast(partlyWrittenText(
+                              QStringLiteral(
+                                  "导出完成：成功 %1 张，失败 %2 张（%3），已保存至「%4」文件夹"),
+                              outcome, folder),
+                    ToastKind::warning);
+            else if (mode == PdfImageMode::stitchedLongImage)
                 showToast(QStringLiteral("长图生成成功！已保存至「下载」文件夹"));
             else if (written == 1)
                 showToast(QStringLiteral("页面图片导出成功！已保存至「下载」文件夹"));
