@@ -388,10 +388,9 @@ ImageFileInfo loadImageItem(const QString &path)
     ImageFileInfo info;
     info.fileSize = fileSize(path);
     if (info.fileSize < 1) {
-        // Nothing to read: a FIFO or device named like a picture, a file gone or empty.
+        // Nothing to read: a FIFO or device named like a picture or a file gone says why; an
+        // empty file is simply no picture.
         info.problem = RegularFile::check(path);
-        if (info.problem.isEmpty())
-            info.problem = QStringLiteral("文件为空");
         return info;
     }
     const QSize size = ImageDecoder::readSize(path);

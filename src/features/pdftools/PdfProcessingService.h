@@ -58,7 +58,8 @@ struct ImageFileInfo
     QSizeF dimensions { 0, 0 }; // upright pixels, 0 × 0 when unreadable
     qint64 fileSize = 0;
     QString problem; // why the file cannot be read as a picture (with fileSize 0: why there is
-                     // nothing to read, "不是普通文件", "文件为空"), else empty
+                     // nothing to read, "不是普通文件", "文件不存在"; none for an empty file),
+                     // else empty
 };
 
 // The picture a list row shows of an image, decoded once the row is in view.

@@ -344,29 +344,25 @@ void PdfToolsViewModel::setImageToPdfOutputName(const QString &name)
 
 void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::function<void(int)> done)
 {
+    // A file of another kind is left out without a message.
     QList<QUrl> images;
-    Refusals refused;
     for (const QUrl &url : urls) {
         if (imageToPdfExtensions().contains(QFileInfo(url.path()).suffix().toLower()))
             images << url;
-        else
-            refused.add(QStringLiteral("不支持此格式，可用 JPG, PNG, WEBP, HEIC, TIFF, BMP"),
-                pdfInputName(url));
     }
     if (images.isEmpty()) {
-        if (!refused.isEmpty())
-            showToast(QStringLiteral("未添加: ") + refused.text(), ToastKind::warning);
         if (done)
             done(0);
         return;
     }
-    runLoader([this, images, refused, done] {
+    runLoader([this, images, done] {
         const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
         QList<PdfProcessingService::ImageFileInfo> infos;
         for (const QUrl &url : images)
             infos << (pdf ? pdf->loadImageItem(pdfInputPath(url))
                           : PdfProcessingService::ImageFileInfo());
-        return std::function<void()>([this, images, infos, refused, done]() mutable {
+        return std::function<void()>([this, images, infos, done] {
+            Refusals refused;
             int added = 0;
             int arrived = 0; // added or listed already
             for (qsizetype i = 0; i < images.size(); ++i) {
@@ -378,10 +374,11 @@ void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::functio
                     ++arrived;
                     continue;
                 }
+                // Nothing to read: an empty file is left out without a message, what is no
+                // regular file (a FIFO, a device) or is gone is named with why.
                 if (infos[i].fileSize < 1) {
-                    refused.add(
-                        infos[i].problem.isEmpty() ? QStringLiteral("无法读取") : infos[i].problem,
-                        pdfInputName(images[i]));
+                    if (!infos[i].problem.isEmpty())
+                        refused.add(infos[i].problem, pdfInputName(images[i]));
                     continue;
                 }
                 m_imageToPdfItems.append(

@@ -135,10 +135,11 @@ public:
     void setImageToPdfOutputName(const QString &name);
     bool isCreatingPdfFromImages() const { return m_isCreatingPdfFromImages; }
     // Reads each image's header only: its thumbnail is decoded once a view asks for its row.
-    // What is not taken (another format, nothing to read: a FIFO, an empty file) is named with
-    // the reason. done (optional) runs on the main thread once the images are added (or none
-    // was), after the toast, with how many of urls are in the list now (those listed before
-    // too): a hand-off's own message follows it when all arrived.
+    // A file of another kind or an empty one is left out without a message; one with nothing to
+    // read for another reason (a FIFO, a file gone) is named with why. done (optional) runs on the
+    // main thread once the images are added (or none was), after the toast, with how many of urls
+    // are in the list now (those listed before too): a hand-off's own message follows it when all
+    // arrived.
     void addImageToPdfItems(const QList<QUrl> &urls, std::function<void(int arrived)> done = {});
     // The rows a view shows now (ids in order): their thumbnails not made yet are decoded on
     // workers, what was asked before and not again is skipped (ImageThumbnailQueue). Building
