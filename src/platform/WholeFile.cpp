@@ -24,6 +24,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -510,9 +511,17 @@ Result Batch::add(const NextName &nextName, const Producer &produce)
     m_pending.push_back(Pending { temporary.path, temporary.descriptor, nextName });
     // Each waiting file holds its descriptor (and its lock): a run of more files than this takes
     // its names in rounds.
-    if (m_pending.size() >= kMostWaiting)
+    if (m_pending.size() >= mostWaiting())
         settle();
     return written;
+}
+
+size_t Batch::mostWaiting()
+{
+    rlimit descriptors {};
+    if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0)
+        return 16;
+    return std::clamp<size_t>(size_t(descriptors.rlim_cur / 2), 16, 4096);
 }
 
 void Batch::settle()

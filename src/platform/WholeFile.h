@@ -81,9 +81,10 @@ public:
     // synced or named. The batch is empty afterwards.
     QList<Result> finish();
 
-    // The most files that wait at once (each holds its descriptor): a longer run is named in
-    // rounds of this many, the folder still synced once at finish().
-    static constexpr size_t kMostWaiting = 256;
+    // The most files that wait at once, each holding its descriptor: half the descriptors the
+    // process may open (at least 16, at most 4096). A longer run is named in rounds of this many,
+    // the folder still synced once at finish().
+    static size_t mostWaiting();
     // Up to this many waiting files are synced each instead.
     static constexpr size_t kSyncedOneByOne = 4;
 

@@ -212,16 +212,11 @@ bool writeQpdf(QPDF &pdf, QIODevice &device, const std::optional<QString> &passw
 // A source document for qpdf; null when it cannot be read.
 std::unique_ptr<QPDF> openQpdf(const QString &path)
 {
-    const RegularFile::Opened file = RegularFile::open(path);
-    std::FILE *stream = file.file ? RegularFile::stream(*file.file) : nullptr;
-    if (!stream)
-        return nullptr;
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     try {
-        const QByteArray password = PdfModule::Passwords::of(path).toUtf8();
-        pdf->processFile(encodedPath(path).constData(), stream, true,
-            password.isEmpty() ? nullptr : password.constData());
+        if (!Qpdf::process(*pdf, path, encodedPath(path), PdfModule::Passwords::of(path).toUtf8()))
+            return nullptr;
         QPDFPageDocumentHelper(*pdf).pushInheritedAttributesToPage();
     } catch (const std::exception &) {
         return nullptr;

@@ -144,6 +144,9 @@ constexpr int kPageThumbnailSide = 320;
 struct PdfToolsViewModel::PageLoader
 {
     std::atomic_bool cancelled = false;
+    // A split run of the document is under way: a batch stops at its next page and the rest wait
+    // until the run is over, so that the run has the processor to itself.
+    std::atomic_bool yielding = false;
     QString path;
     QList<qint64> wanted;
     QList<qint64> rendering;
@@ -635,7 +638,7 @@ void PdfToolsViewModel::requestPageThumbnails(qint64 firstIndex, qint64 lastInde
 void PdfToolsViewModel::renderWantedThumbnails()
 {
     const std::shared_ptr<PageLoader> loader = m_pageLoader;
-    if (!loader || !loader->rendering.isEmpty())
+    if (!loader || !loader->rendering.isEmpty() || loader->yielding)
         return;
     if (loader->wanted.isEmpty()) {
         setLoadingPages(false);
@@ -655,7 +658,7 @@ void PdfToolsViewModel::renderWantedThumbnails()
                 loader->document = std::make_unique<PdfPages::Document>(path);
             const PdfPages::Document &document = *loader->document;
             for (qint64 index : batch) {
-                if (loader->cancelled)
+                if (loader->cancelled || loader->yielding)
                     break;
                 QImage image
                     = document.thumbnail(int(index), QSize(kPageThumbnailSide, kPageThumbnailSide));
@@ -672,6 +675,8 @@ void PdfToolsViewModel::renderWantedThumbnails()
                 if (batch[i] < m_splitPages.size())
                     m_splitPages[batch[i]].thumbnail = thumbnails[i];
             }
+            // The pages a run made the batch leave come first once it is over.
+            loader->wanted = batch.mid(thumbnails.size()) + loader->wanted;
             m_changes.publish(Split);
             renderWantedThumbnails();
         });
@@ -848,6 +853,9 @@ void PdfToolsViewModel::runSplitAction()
     const QList<PdfPageItem> all = m_splitPages;
     const qint64 selectedCount = selected.size();
     const qint64 pageCount = all.size();
+    const std::shared_ptr<PageLoader> thumbnails = m_pageLoader;
+    if (thumbnails)
+        thumbnails->yielding = true;
     m_work.run(
         this,
         [source, action, selected, all, folder, baseName] {
@@ -855,8 +863,13 @@ void PdfToolsViewModel::runSplitAction()
             return pdf ? pdf->processPages(source, action, selected, all, folder, baseName)
                        : PdfProcessingModule::unavailable();
         },
-        [this, action, selectedCount, pageCount, folder](const PdfToolOutcome &outcome) {
+        [this, action, selectedCount, pageCount, folder, thumbnails](
+            const PdfToolOutcome &outcome) {
             m_changes.set(m_isSplitting, false, Split);
+            if (thumbnails) {
+                thumbnails->yielding = false;
+                renderWantedThumbnails();
+            }
             if (!outcome.ok()) {
                 showToast(
                     QStringLiteral("操作失败: ") + outcome.error->description, ToastKind::warning);

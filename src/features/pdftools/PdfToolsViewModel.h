@@ -86,7 +86,9 @@ public:
     // screen's (firstScreenPages), then the pages the grid shows (or the preview names), a few at
     // a time on a worker, the latest request first. Requests of pages since scrolled past are
     // dropped beyond thumbnailBacklog; a new document cancels the old one's. Split, extract and
-    // delete never wait for them. isLoadingPages() is true while some are wanted.
+    // delete never wait for them: while one runs, the thumbnails wait for it (a batch being drawn
+    // stops at its next page) and follow once it is over. isLoadingPages() is true while some are
+    // wanted.
     static constexpr qint64 firstScreenPages = 24;
     static constexpr qsizetype thumbnailBacklog = 72;
     void requestPageThumbnails(qint64 firstIndex, qint64 lastIndex);

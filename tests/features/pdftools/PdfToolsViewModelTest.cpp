@@ -395,6 +395,33 @@ TEST_F(PdfToolsViewModelTest, SplitActionsRefuseAndReport)
     EXPECT_EQ(revealed.size(), 3);
 }
 
+// A run started while the first screen's thumbnails are being drawn has the processor first:
+// they wait for it and are all drawn once it is over.
+TEST_F(PdfToolsViewModelTest, ThumbnailsWaitForARunAndFollowIt)
+{
+    viewModel->loadSplitSource(pdf(QStringLiteral("long.pdf"), 40));
+    ASSERT_TRUE(TestSupport::waitFor([this] { return viewModel->splitSourceItem().has_value(); }));
+    viewModel->setSplitAction(SplitAction::extractSelected);
+    viewModel->runSplitAction();
+    bool drawnDuringTheRun = false;
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        if (viewModel->isSplitting()) {
+            const qsizetype drawn
+                = std::count_if(viewModel->splitPages().cbegin(), viewModel->splitPages().cend(),
+                    [](const PdfPageItem &page) { return page.thumbnail != nullptr; });
+            drawnDuringTheRun = drawnDuringTheRun || drawn == PdfToolsViewModel::firstScreenPages;
+        }
+        return viewModel->workInFlight() == 0;
+    }));
+    EXPECT_FALSE(drawnDuringTheRun);
+    EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("提取成功！已将 40 个页面")));
+    EXPECT_FALSE(viewModel->isLoadingPages());
+    for (qint64 i = 0; i < 40; ++i)
+        EXPECT_EQ(viewModel->splitPages()[i].thumbnail != nullptr,
+            i < PdfToolsViewModel::firstScreenPages)
+            << i;
+}
+
 TEST_F(PdfToolsViewModelTest, ExportsPageImagesWithProgressInOrder)
 {
     viewModel->exportPdfToImages();
