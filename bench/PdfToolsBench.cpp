@@ -1,22 +1,28 @@
-// The PDF tools' heavy operations against the command-line tools doing the same, run in the same
-// benchmark. Merge: 20 copies of a 40-page document into one through the PDF module's mergePdfs
-// against `qpdf --empty --pages … -- out`; target within 1.5x. Pages to PNG: a 36-page document
-// as one PNG per page at 144 dpi through its makeLongImage against
-// `pdftoppm -r 144 -png`; target within 2x. Extract: the split tool opening a 300-page document
-// and extracting 100 of its pages (its first screen of thumbnails drawn meanwhile) against
-// `qpdf doc.pdf --pages doc.pdf 1-100 -- out`, both timed in each iteration; the counter
-// ratio_extract (from choosing the file to the written output) should stay within 3;
-// ratio_first_screen also waits for the first screen's thumbnails, drawn alongside.
-// Run: build/bench/PdfToolsBench
+// The PDF tools against the command-line tools doing the same work, both sides as processes
+// started from nothing (kelo-probe, which opens the PDF module as the window does, against qpdf
+// or pdftoppm), in turn in each iteration, so that the machine's load falls on both. Each
+// benchmark reports the medians of both sides' wall and processor time and their ratios:
+// - Extract: the split tool opening a 300-page document and extracting 100 of its pages, until
+//   the output is written (`kelo-probe pdftools split doc.pdf --early --range 1-100 --action
+//   extractSelected`, whose first screen of thumbnails waits for the run) against `qpdf doc.pdf
+//   --pages doc.pdf 1-100 -- out.pdf`; held to 3x in wall time. ExtractWithThumbnails is the same
+//   with the first screen's thumbnails drawn first.
+// - Split: every page of the 300 as a PDF of its own (`... --action splitSelectedEach`) against
+//   `qpdf --split-pages`; held to 3x in wall time.
+// - Merge: 20 copies of a 40-page document (`kelo-probe pdftools merge ... --one-call`) against
+//   `qpdf --empty --pages ... -- out.pdf`.
+// - Pages to PNG: a 36-page document at 144 dpi (`kelo-probe pdftools to-images`) against
+//   `pdftoppm -r 144 -png`.
+// - Photos to PDF: 20 JPEGs of 24 megapixels into one PDF (`kelo-probe pdftools images-to-pdf`,
+//   which shows no rows and so decodes no thumbnails) against img2pdf (python3-img2pdf, as
+//   `python3 -m img2pdf`); both embed each JPEG as it is.
+// The cores it may run on are printed first: pin it with taskset to compare runs.
+// Run: taskset -c 2,3 build/bench/PdfToolsBench
 #include "ScratchHome.h"
-
-#include "features/pdftools/PdfProcessingModule.h"
-#include "features/pdftools/PdfToolsViewModel.h"
-
-#include "platform/EventWait.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -25,10 +31,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-namespace {
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
-// A guard on the waits for the tool's work, which ends long before it.
-constexpr int kPatienceMs = 600000;
+#include <sched.h>
+#include <sys/resource.h>
+
+namespace {
 
 QTemporaryDir &folder()
 {
@@ -76,139 +86,220 @@ QStringList copies(int count)
     return files;
 }
 
-QString outputFolder()
+// A folder emptied for each run's outputs (the probe's go to the scratch home's Downloads).
+QString emptied(const QString &path)
 {
-    const QString path = folder().filePath(QStringLiteral("out"));
     QDir(path).removeRecursively();
     QDir().mkpath(path);
     return path;
 }
 
-void run(const QString &program, const QStringList &arguments)
+QString outputFolder()
+{
+    return emptied(folder().filePath(QStringLiteral("out")));
+}
+
+void emptyDownloads()
+{
+    emptied(QDir::home().filePath(QStringLiteral("Downloads")));
+}
+
+QString probe()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../kelo-probe");
+}
+
+struct Times
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+double childrenCpuSeconds()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// One run of program to its end, its output thrown away: its wall and processor seconds.
+Times run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const double cpuBefore = childrenCpuSeconds();
+    QElapsedTimer timer;
+    timer.start();
     process.start(program, arguments);
     if (!process.waitForFinished(-1) || process.exitCode() != 0)
         qFatal("%s failed", qPrintable(program));
+    return { double(timer.nsecsElapsed()) / 1e9, childrenCpuSeconds() - cpuBefore };
 }
 
-void MergeTwentyCopiesOf40Pages(benchmark::State &state)
+double median(std::vector<double> values)
 {
-    const QStringList sources = copies(20);
-    const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
-    if (!pdf) {
-        state.SkipWithError("no PDF module");
-        return;
-    }
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The tool and its peer in turn, each prepared by reset (outputs cleared, outside the timing).
+void compare(benchmark::State &state, const QStringList &tool, const QString &peer,
+    const std::function<QStringList()> &peerArguments)
+{
+    std::vector<double> toolWall, toolCpu, peerWall, peerCpu, wallRatio;
     for (auto _ : state) {
-        const QString out = outputFolder();
-        const PdfToolOutcome outcome = pdf->mergePdfs(sources, out, QStringLiteral("merged.pdf"));
-        if (!outcome.ok())
-            state.SkipWithError("merge failed");
+        state.PauseTiming();
+        emptyDownloads();
+        state.ResumeTiming();
+        const Times a = run(probe(), tool);
+        state.PauseTiming();
+        const QStringList arguments = peerArguments();
+        state.ResumeTiming();
+        const Times b = run(peer, arguments);
+        toolWall.push_back(a.wall);
+        toolCpu.push_back(a.cpu);
+        peerWall.push_back(b.wall);
+        peerCpu.push_back(b.cpu);
+        wallRatio.push_back(a.wall / b.wall);
     }
+    state.counters["tool_wall_ms"] = median(toolWall) * 1000;
+    state.counters["peer_wall_ms"] = median(peerWall) * 1000;
+    state.counters["tool_cpu_ms"] = median(toolCpu) * 1000;
+    state.counters["peer_cpu_ms"] = median(peerCpu) * 1000;
+    // The median of the pairs' ratios, and the ratio of the processor times' medians.
+    state.counters["ratio_wall"] = median(wallRatio);
+    state.counters["ratio_cpu"] = median(toolCpu) / median(peerCpu);
 }
 
-void QpdfMergesTheSameCopies(benchmark::State &state)
-{
-    const QStringList sources = copies(20);
-    for (auto _ : state) {
-        const QString out = outputFolder();
-        run(QStringLiteral("qpdf"),
-            QStringList { QStringLiteral("--empty"), QStringLiteral("--pages") } + sources
-                + QStringList { QStringLiteral("--"), out + QStringLiteral("/merged.pdf") });
-    }
-}
-
-void PagesToPngAt144Dpi(benchmark::State &state)
-{
-    const QString source = document(36);
-    const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
-    if (!pdf) {
-        state.SkipWithError("no PDF module");
-        return;
-    }
-    for (auto _ : state) {
-        const PdfToolOutcome outcome = pdf->makeLongImage(source, PdfImageMode::separateImages,
-            PdfImageExportFormat::png, outputFolder(), QStringLiteral("doc"), {}, 2.0);
-        if (outcome.files.size() != 36)
-            state.SkipWithError("export failed");
-    }
-}
-
-void PdftoppmTheSamePages(benchmark::State &state)
-{
-    const QString source = document(36);
-    for (auto _ : state) {
-        run(QStringLiteral("pdftoppm"),
-            { QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"), source,
-                outputFolder() + QStringLiteral("/doc") });
-    }
-}
-
-// Where the time of the split tool's hand goes, in milliseconds.
-struct SplitPhases
-{
-    double opened = 0; // until the document is listed with its pages
-    double written = 0; // until the extracted file is written
-    double total = 0; // until the first screen's thumbnails are drawn too
-};
-
-// The whole hand of a user: open the document in the split tool, type the range, extract.
-SplitPhases splitToolExtract(const QString &source)
-{
-    SplitPhases phases;
-    QElapsedTimer timer;
-    timer.start();
-    PdfToolsViewModel vm;
-    vm.onReveal = [](const QString &) {};
-    vm.loadSplitSource(QUrl::fromLocalFile(source));
-    EventWait::until([&vm] { return vm.splitSourceItem().has_value(); }, kPatienceMs);
-    phases.opened = double(timer.nsecsElapsed()) / 1e6;
-    vm.setSplitAction(SplitAction::extractSelected);
-    vm.applyRangeText(QStringLiteral("1-100"));
-    vm.runSplitAction();
-    EventWait::until([&vm] { return !vm.isSplitting(); }, kPatienceMs);
-    phases.written = double(timer.nsecsElapsed()) / 1e6;
-    // Done when the file is written and the first screen's thumbnails are drawn.
-    EventWait::until([&vm] { return vm.workInFlight() == 0; }, kPatienceMs);
-    phases.total = double(timer.nsecsElapsed()) / 1e6;
-    return phases;
-}
-
-void SplitToolExtracts100Of300PagesAgainstQpdf(benchmark::State &state)
+void Extract100Of300PagesAgainstQpdf(benchmark::State &state)
 {
     const QString source = document(300);
-    double tool = 0, peer = 0, opened = 0, written = 0;
-    for (auto _ : state) {
-        const SplitPhases phases = splitToolExtract(source);
-        tool += phases.total;
-        opened += phases.opened;
-        written += phases.written;
-        QElapsedTimer timer;
-        timer.start();
-        run(QStringLiteral("qpdf"),
-            { source, QStringLiteral("--pages"), source, QStringLiteral("1-100"),
-                QStringLiteral("--"), outputFolder() + QStringLiteral("/extract.pdf") });
-        peer += double(timer.nsecsElapsed()) / 1e6;
-    }
-    const double n = double(state.iterations());
-    state.counters["tool_ms"] = tool / n;
-    state.counters["opened_ms"] = opened / n;
-    state.counters["written_ms"] = written / n;
-    state.counters["qpdf_ms"] = peer / n;
-    state.counters["ratio_extract"] = written / peer;
-    state.counters["ratio_first_screen"] = tool / peer;
+    compare(state,
+        { QStringLiteral("pdftools"), QStringLiteral("split"), source, QStringLiteral("--early"),
+            QStringLiteral("--range"), QStringLiteral("1-100"), QStringLiteral("--action"),
+            QStringLiteral("extractSelected") },
+        QStringLiteral("qpdf"), [source] {
+            return QStringList { source, QStringLiteral("--pages"), source, QStringLiteral("1-100"),
+                QStringLiteral("--"), outputFolder() + QStringLiteral("/extract.pdf") };
+        });
 }
 
-BENCHMARK(SplitToolExtracts100Of300PagesAgainstQpdf)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(MergeTwentyCopiesOf40Pages)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(QpdfMergesTheSameCopies)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(PagesToPngAt144Dpi)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(PdftoppmTheSamePages)->Unit(benchmark::kMillisecond)->Iterations(3);
+void ExtractWithThumbnailsAgainstQpdf(benchmark::State &state)
+{
+    const QString source = document(300);
+    compare(state,
+        { QStringLiteral("pdftools"), QStringLiteral("split"), source, QStringLiteral("--range"),
+            QStringLiteral("1-100"), QStringLiteral("--action"),
+            QStringLiteral("extractSelected") },
+        QStringLiteral("qpdf"), [source] {
+            return QStringList { source, QStringLiteral("--pages"), source, QStringLiteral("1-100"),
+                QStringLiteral("--"), outputFolder() + QStringLiteral("/extract.pdf") };
+        });
+}
+
+void Split300PagesAgainstQpdf(benchmark::State &state)
+{
+    const QString source = document(300);
+    compare(state,
+        { QStringLiteral("pdftools"), QStringLiteral("split"), source, QStringLiteral("--early"),
+            QStringLiteral("--action"), QStringLiteral("splitSelectedEach") },
+        QStringLiteral("qpdf"), [source] {
+            return QStringList { QStringLiteral("--split-pages"), source,
+                outputFolder() + QStringLiteral("/page.pdf") };
+        });
+}
+
+void MergeTwentyCopiesOf40PagesAgainstQpdf(benchmark::State &state)
+{
+    const QStringList sources = copies(20);
+    compare(state,
+        QStringList { QStringLiteral("pdftools"), QStringLiteral("merge") } + sources
+            + QStringList { QStringLiteral("--one-call") },
+        QStringLiteral("qpdf"), [sources] {
+            return QStringList { QStringLiteral("--empty"), QStringLiteral("--pages") } + sources
+                + QStringList { QStringLiteral("--"),
+                      outputFolder() + QStringLiteral("/merged.pdf") };
+        });
+}
+
+void PagesToPngAt144DpiAgainstPdftoppm(benchmark::State &state)
+{
+    const QString source = document(36);
+    compare(state,
+        { QStringLiteral("pdftools"), QStringLiteral("to-images"), source,
+            QStringLiteral("--scale"), QStringLiteral("retina") },
+        QStringLiteral("pdftoppm"), [source] {
+            return QStringList { QStringLiteral("-r"), QStringLiteral("144"),
+                QStringLiteral("-png"), source, outputFolder() + QStringLiteral("/doc") };
+        });
+}
+
+// Photo-like JPEGs of 24 megapixels (gradients and shapes, quality 90), drawn once.
+QStringList photos(int count)
+{
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        const QString path = folder().filePath(QStringLiteral("photo%1.jpg").arg(i));
+        files << path;
+        if (QFile::exists(path))
+            continue;
+        QImage image(6000, 4000, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient sky(0, 0, 6000, 4000);
+        sky.setColorAt(0, QColor::fromHsv((i * 37) % 360, 160, 120));
+        sky.setColorAt(1, QColor::fromHsv((i * 37 + 120) % 360, 200, 230));
+        painter.fillRect(image.rect(), sky);
+        for (int s = 0; s < 1200; ++s)
+            painter.fillRect(QRect((s * 7919 + i * 31) % 6000, (s * 104729) % 4000, 90, 60),
+                QColor::fromHsv((s * 13) % 360, 180, 200));
+        painter.end();
+        if (!image.save(path, "JPEG", 90))
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    return files;
+}
+
+void TwentyPhotosToPdfAgainstImg2pdf(benchmark::State &state)
+{
+    const QStringList sources = photos(20);
+    compare(state,
+        QStringList { QStringLiteral("pdftools"), QStringLiteral("images-to-pdf") } + sources
+            + QStringList { QStringLiteral("--one-call") },
+        QStringLiteral("/usr/bin/python3"), [sources] {
+            return QStringList { QStringLiteral("-m"), QStringLiteral("img2pdf"),
+                QStringLiteral("-o"), outputFolder() + QStringLiteral("/photos.pdf") }
+            + sources;
+        });
+}
+
+BENCHMARK(Extract100Of300PagesAgainstQpdf)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(ExtractWithThumbnailsAgainstQpdf)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(Split300PagesAgainstQpdf)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(MergeTwentyCopiesOf40PagesAgainstQpdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PagesToPngAt144DpiAgainstPdftoppm)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(TwentyPhotosToPdfAgainstImg2pdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The processors this run may use, as taskset gives them.
+void printCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0)
+        return;
+    QStringList cores;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &set))
+            cores << QString::number(cpu);
+    }
+    std::printf("cores: %s\n", qPrintable(cores.join(QLatin1Char(','))));
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    printCores();
     return runBenchmarksInScratchHome<QGuiApplication>(argc, argv);
 }

@@ -124,7 +124,8 @@ WholeFile::NextName freeNames(const QString &folder, const OutputName &name)
     return [folder, name] { return freeFileName(folder, name); };
 }
 
-// Why no file can be made for name in folder, or 0 when one can (the folder made when missing).
+} // namespace
+
 int unusableTarget(const QString &folder, const OutputName &name)
 {
     const QString whole = name.stem + name.tail;
@@ -148,8 +149,6 @@ WholeFile::Result notWritten(int errorCode, const QString &folder, const OutputN
     result.path = QDir(folder).filePath(name.stem + name.tail);
     return result;
 }
-
-} // namespace
 
 WholeFile::Result writeNewFile(
     const QString &folder, const OutputName &name, const WholeFile::Producer &produce)

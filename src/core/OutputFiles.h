@@ -36,6 +36,12 @@ QString freeFileName(const QString &folder, const OutputName &name);
 // above, with room left for a counter of freeFileName.
 QString fittedName(const QString &name, const QString &tail);
 
+// Why no output named name can be made in folder, or 0 when one can: EINVAL for a name that
+// holds "/" or NUL or nothing but dots, else why the folder (made when missing) cannot hold it.
+int unusableTarget(const QString &folder, const OutputName &name);
+// The result of an output that was not written for that reason.
+WholeFile::Result notWritten(int errorCode, const QString &folder, const OutputName &name);
+
 // Writes a new output into folder, whole (see WholeFile): the content goes into a hidden
 // temporary file there, which takes the free name above once it is complete. Nothing in the
 // folder is replaced, and a failed write leaves nothing behind. The folder is made when missing.

@@ -19,10 +19,12 @@
 #include <ctime>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,9 +229,9 @@ bool runProducer(const Producer &produce, QIODevice &device)
     }
 }
 
-// Fills the temporary file through the producer and syncs it; the result's error names what
-// failed. The file is closed afterwards; permissions, when given, are set before it closes.
-Result fill(Temporary &temporary, const Producer &produce, const struct stat *replaced)
+// Fills the temporary file through the producer, not syncing it; the result's error names what
+// failed. The file stays open; permissions, when given, are set.
+Result produceInto(Temporary &temporary, const Producer &produce, const struct stat *replaced)
 {
     Result result;
     int error = 0;
@@ -244,14 +246,21 @@ Result fill(Temporary &temporary, const Producer &produce, const struct stat *re
     }
     if (replaced && error == 0 && ::fchmod(temporary.descriptor, replaced->st_mode & 07777) != 0)
         error = errno;
-    const int closing = syncAndClose(temporary.descriptor);
-    temporary.descriptor = -1;
-    if (error == 0)
-        error = closing;
     if (error != 0)
         return failed(error);
     if (!result.produced)
         result.error = QStringLiteral("无法生成文件内容");
+    return result;
+}
+
+// Fills the temporary file and syncs it; the file is closed afterwards.
+Result fill(Temporary &temporary, const Producer &produce, const struct stat *replaced)
+{
+    const Result result = produceInto(temporary, produce, replaced);
+    const int closing = syncAndClose(temporary.descriptor);
+    temporary.descriptor = -1;
+    if (result.errorCode == 0 && closing != 0)
+        return failed(closing);
     return result;
 }
 
@@ -283,30 +292,41 @@ int placeWithoutReplacing(const QByteArray &from, const QByteArray &to)
     return 0;
 }
 
+// Gives the written temporary file the first name of nextName that is free at that moment in
+// folder (the folder not synced): the written result with its path, or the failure (the temporary
+// file removed).
+Result placeUnderFreeName(const QByteArray &temporaryPath, Result written, const QString &folder,
+    const NextName &nextName)
+{
+    for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
+        const QString fileName = nextName();
+        if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')))
+            break;
+        const QString target = folder + QLatin1Char('/') + fileName;
+        const int error = placeWithoutReplacing(temporaryPath, encoded(target));
+        if (error == 0) {
+            written.path = target;
+            return written;
+        }
+        if (error != EEXIST) {
+            ::unlink(temporaryPath.constData());
+            return failed(error, target);
+        }
+    }
+    ::unlink(temporaryPath.constData());
+    return failed(EEXIST);
+}
+
 Result name(Temporary &temporary, Result written, const QString &folder, const NextName &nextName)
 {
     if (!written.ok()) {
         ::unlink(temporary.path.constData());
         return written;
     }
-    for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
-        const QString fileName = nextName();
-        if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')))
-            break;
-        const QString target = folder + QLatin1Char('/') + fileName;
-        const int error = placeWithoutReplacing(temporary.path, encoded(target));
-        if (error == 0) {
-            syncFolder(encoded(folder));
-            written.path = target;
-            return written;
-        }
-        if (error != EEXIST) {
-            ::unlink(temporary.path.constData());
-            return failed(error, target);
-        }
-    }
-    ::unlink(temporary.path.constData());
-    return failed(EEXIST);
+    Result placed = placeUnderFreeName(temporary.path, std::move(written), folder, nextName);
+    if (placed.ok())
+        syncFolder(encoded(folder));
+    return placed;
 }
 
 // The file that path names, following symbolic links (a relative one from its link's folder):
@@ -463,6 +483,81 @@ Producer copyOf(const QString &sourcePath)
         }
         return copied;
     };
+}
+
+Batch::Batch(const QString &folder)
+    : m_folder(folder)
+{ }
+
+Batch::~Batch()
+{
+    for (Pending &pending : m_pending) {
+        ::close(pending.descriptor);
+        ::unlink(pending.path.constData());
+    }
+}
+
+Result Batch::add(const NextName &nextName, const Producer &produce)
+{
+    Temporary temporary = makeTemporary(m_folder);
+    if (temporary.descriptor < 0)
+        return failed(temporary.errorCode);
+    Result written = produceInto(temporary, produce, nullptr);
+    if (!written.ok()) {
+        ::close(temporary.descriptor);
+        ::unlink(temporary.path.constData());
+        return written;
+    }
+    m_pending.push_back(Pending { temporary.path, temporary.descriptor, nextName });
+    // Each waiting file holds its descriptor (and its lock): a run of more files than this takes
+    // its names in rounds.
+    if (m_pending.size() >= mostWaiting())
+        settle();
+    return written;
+}
+
+size_t Batch::mostWaiting()
+{
+    rlimit descriptors {};
+    if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0)
+        return 16;
+    return std::clamp<size_t>(size_t(descriptors.rlim_cur / 2), 16, 4096);
+}
+
+void Batch::settle()
+{
+    if (m_pending.empty())
+        return;
+    // One sync of the file system brings every waiting file to the disk; its error (a failed
+    // write back, since the first of them was opened) fails them all. It waits for everything
+    // unwritten there, other programs' too: a few files are synced one by one instead.
+    const bool few = m_pending.size() <= kSyncedOneByOne;
+    int error = 0;
+    if (!few && ::syncfs(m_pending.front().descriptor) != 0 && errno != EINVAL && errno != EROFS)
+        error = errno;
+    for (Pending &pending : m_pending) {
+        const int closing = few ? syncAndClose(pending.descriptor)
+                                : (::close(pending.descriptor) != 0 && errno != EINTR ? errno : 0);
+        const int failure = error != 0 ? error : closing;
+        if (failure != 0) {
+            ::unlink(pending.path.constData());
+            m_placed.append(failed(failure));
+            continue;
+        }
+        Result placed = placeUnderFreeName(pending.path, Result(), m_folder, pending.nextName);
+        m_named = m_named || placed.ok();
+        m_placed.append(std::move(placed));
+    }
+    m_pending.clear();
+}
+
+QList<Result> Batch::finish()
+{
+    settle();
+    if (m_named)
+        syncFolder(encoded(m_folder));
+    m_named = false;
+    return std::exchange(m_placed, {});
 }
 
 int whyNotWritable(const QString &folder)

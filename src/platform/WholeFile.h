@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // The one way the program writes a file: whole or not at all. The content goes into a hidden
 // temporary file beside the target (".kelo-XXXXXX.part"), every write and the final flush are
@@ -56,6 +58,50 @@ Result replaceThroughLinks(const QString &path, const Producer &produce);
 // A new file in folder that never replaces one: the content is written first, then takes the
 // first name from nextName that is free at that moment. The folder must exist.
 Result create(const QString &folder, const NextName &nextName, const Producer &produce);
+
+// New files of one folder written as one run, for a tool that makes many at once: each add()
+// fills a temporary file there as create does (every write checked) but leaves it unsynced and
+// unnamed, and finish() brings them all to the disk with one sync of the file system (a few are
+// synced each), then gives each the first name from its nextName that is free at that moment and
+// syncs the folder once after the last. A name is taken only by a file that is on the disk whole,
+// nothing is replaced, and a file that fails leaves nothing behind; what was added and not
+// finished is removed when the batch goes. The folder must exist.
+class Batch final
+{
+public:
+    explicit Batch(const QString &folder);
+    ~Batch();
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+
+    // Fills a file of the batch: ok when it waits for its name (its path is empty until then);
+    // else why it could not be written.
+    Result add(const NextName &nextName, const Producer &produce);
+    // The files added whole, in the order added: each named (its path), or why it could not be
+    // synced or named. The batch is empty afterwards.
+    QList<Result> finish();
+
+    // The most files that wait at once, each holding its descriptor: half the descriptors the
+    // process may open (at least 16, at most 4096). A longer run is named in rounds of this many,
+    // the folder still synced once at finish().
+    static size_t mostWaiting();
+    // Up to this many waiting files are synced each instead.
+    static constexpr size_t kSyncedOneByOne = 4;
+
+private:
+    struct Pending
+    {
+        QByteArray path;
+        int descriptor = -1;
+        NextName nextName;
+    };
+    void settle();
+
+    QString m_folder;
+    std::vector<Pending> m_pending;
+    QList<Result> m_placed;
+    bool m_named = false;
+};
 
 // A producer that copies the file at sourcePath (a regular file) in chunks.
 Producer copyOf(const QString &sourcePath);

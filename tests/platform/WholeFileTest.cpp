@@ -120,6 +120,51 @@ TEST(WholeFile, ANewFileTakesOnlyAFreeNameAndOnlyOnceWhole)
         TestSupport::namesIn(folder.path()), (QStringList { u"free.png"_qs, u"taken.png"_qs }));
 }
 
+// The files of a batch take no name until it finishes; then each takes a free one (never
+// replacing a file), in the order added, while a failed one leaves nothing. A batch that goes
+// unfinished leaves nothing either.
+TEST(WholeFile, ABatchNamesItsFilesOnlyWhenItFinishes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    put(folder.filePath(QStringLiteral("p1.pdf")), "someone else's");
+    const auto names = [&](const QString &first, const QString &second) {
+        return [&folder, first, second] {
+            return QFileInfo::exists(folder.filePath(first)) ? second : first;
+        };
+    };
+    {
+        WholeFile::Batch batch(folder.path());
+        EXPECT_TRUE(batch
+                        .add(names(u"p1.pdf"_qs, u"p1_1.pdf"_qs),
+                            [](QIODevice &device) { return device.write("one") == 3; })
+                        .ok());
+        EXPECT_FALSE(batch.add(names(u"p2.pdf"_qs, {}), [](QIODevice &) { return false; }).ok());
+        EXPECT_TRUE(batch
+                        .add(names(u"p3.pdf"_qs, {}),
+                            [](QIODevice &device) { return device.write("three") == 5; })
+                        .ok());
+        const QStringList waiting = TestSupport::namesIn(folder.path());
+        ASSERT_EQ(waiting.size(), 3) << waiting.join(u' ').toStdString();
+        EXPECT_TRUE(waiting[0].startsWith(u".kelo-"_qs) && waiting[1].startsWith(u".kelo-"_qs));
+        const QList<WholeFile::Result> named = batch.finish();
+        ASSERT_EQ(named.size(), 2);
+        EXPECT_EQ(named[0].path, folder.filePath(u"p1_1.pdf"_qs));
+        EXPECT_EQ(named[1].path, folder.filePath(u"p3.pdf"_qs));
+        EXPECT_EQ(contentOf(named[1].path), "three");
+        EXPECT_EQ(contentOf(folder.filePath(u"p1.pdf"_qs)), "someone else's");
+    }
+    {
+        WholeFile::Batch unfinished(folder.path());
+        EXPECT_TRUE(unfinished
+                        .add(names(u"p4.pdf"_qs, {}),
+                            [](QIODevice &device) { return device.write("four") == 4; })
+                        .ok());
+    }
+    EXPECT_EQ(TestSupport::namesIn(folder.path()),
+        (QStringList { u"p1.pdf"_qs, u"p1_1.pdf"_qs, u"p3.pdf"_qs }));
+}
+
 TEST(WholeFile, AProducerThatFailsOrSeeksBack)
 {
     QTemporaryDir folder;

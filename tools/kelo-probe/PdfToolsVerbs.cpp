@@ -189,9 +189,12 @@ struct Session
         return waitUntil([this] { return viewModel.workInFlight() == 0; });
     }
 
-    Json result(Json extra = Json::object())
+    // What the tools did; with everything started done first, unless settled is false (the
+    // thumbnails still being drawn are left).
+    Json result(Json extra = Json::object(), bool settled = true)
     {
-        waitForIdle();
+        if (settled)
+            waitForIdle();
         Json outputs = Json::array();
         for (const QString &path : revealed)
             outputs.push_back(Probe::utf8(path));
@@ -345,9 +348,15 @@ int split(const QStringList &args)
     const QString error = applySplitOptions(vm, args);
     if (!error.isEmpty())
         return Probe::fail(error);
+    // Early, the answer comes once the run's output is written: the first screen's thumbnails,
+    // drawn once the run is over, are not waited for.
+    const bool early = args.contains(QStringLiteral("--early"));
     if (!args.contains(QStringLiteral("--no-run")))
         vm.runSplitAction();
-    session.waitForIdle();
+    if (early)
+        session.waitUntil([&] { return !vm.isSplitting(); });
+    else
+        session.waitForIdle();
     Json pages = Json::array();
     for (const PdfPageItem &page : vm.splitPages()) {
         pages.push_back({ { "pageNumber", page.pageNumber }, { "rotation", page.rotation },
@@ -356,8 +365,8 @@ int split(const QStringList &args)
                 { { "width", page.pageSize.width() }, { "height", page.pageSize.height() } } },
             { "hasThumbnail", page.thumbnail != nullptr } });
     }
-    Probe::print(
-        session.result({ { "pages", pages }, { "rangeText", Probe::utf8(vm.splitRangeText()) } }));
+    Probe::print(session.result(
+        { { "pages", pages }, { "rangeText", Probe::utf8(vm.splitRangeText()) } }, !early));
     return 0;
 }
 

@@ -114,15 +114,11 @@ QList<PdfPages::PageGeometry> readGeometry(const QString &path)
 {
     QList<PdfPages::PageGeometry> pages;
     try {
-        const RegularFile::Opened file = RegularFile::open(path);
-        std::FILE *stream = file.file ? RegularFile::stream(*file.file) : nullptr;
-        if (!stream)
-            return {};
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        const QByteArray password = PdfModule::Passwords::of(path).toUtf8();
-        pdf.processFile(QFile::encodeName(path).constData(), stream, true,
-            password.isEmpty() ? nullptr : password.constData());
+        if (!Qpdf::process(
+                pdf, path, QFile::encodeName(path), PdfModule::Passwords::of(path).toUtf8()))
+            return {};
         for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
             PdfPages::PageGeometry geometry;
             QPDFObjectHandle box = page.getCropBox();

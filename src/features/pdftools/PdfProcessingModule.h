@@ -49,15 +49,16 @@ struct Functions
         const QString &folder, const OutputFiles::OutputName &fileName);
 
     // The split tool's action on the selected pages (in the order given) of the source. Each
-    // page is written with its own rotation plus the item's turn. -4 to -9, -24 and writeImage's
-    // codes.
+    // page is written with its own rotation plus the item's turn. The single pages and the page
+    // images are written as one run (core/OutputBatch); one that wrote only some of them says how
+    // many it did not and why (unwritten). -4 to -9, -24 and writeImage's codes.
     PdfToolOutcome (*processPages)(const QString &source, SplitAction action,
         const QList<PdfPageItem> &selected, const QList<PdfPageItem> &all, const QString &folder,
         const QString &baseName);
 
-    // Every page as an image of its own, or all pages stacked as one long image, drawn page by
-    // page. progress is called on the calling thread with fractions from 0 to 1. -10 to -14 and
-    // writeImage's codes.
+    // Every page as an image of its own (written as one run, as processPages' page images), or
+    // all pages stacked as one long image, drawn page by page. progress is called on the calling
+    // thread with fractions from 0 to 1. -10 to -14 and writeImage's codes.
     PdfToolOutcome (*makeLongImage)(const QString &source, PdfImageMode mode,
         PdfImageExportFormat format, const QString &folder, const QString &baseName,
         const std::function<void(double)> &progress, double scale);

@@ -3,6 +3,7 @@
 #include "features/pdftools/PdfProcessingModule.h"
 
 #include "core/Fonts.h"
+#include "core/OutputBatch.h"
 #include "core/OutputFiles.h"
 #include "core/images/ImageDecoder.h"
 #include "core/pdf/PdfModule.h"
@@ -81,13 +82,9 @@ struct NewFile
     QString reason;
 };
 
-// Writes a new file into folder, whole (OutputFiles::writeNewFile): write fills a hidden
-// temporary file of the folder, which then takes the first free name for fileName there. Nothing
-// in the folder is replaced, and a failed write leaves nothing behind.
-NewFile writeNewFile(const QString &folder, const OutputFiles::OutputName &fileName,
-    const std::function<bool(QIODevice &)> &write)
+// Where the writer left a file (written: under its path, or waiting for it in a batch).
+NewFile newFileOf(const WholeFile::Result &written)
 {
-    const WholeFile::Result written = OutputFiles::writeNewFile(folder, fileName, write);
     NewFile result;
     if (written.ok()) {
         result.stage = NewFile::Stage::written;
@@ -103,6 +100,66 @@ NewFile writeNewFile(const QString &folder, const OutputFiles::OutputName &fileN
         result.reason = written.error;
     return result;
 }
+
+// Writes a new file into folder, whole (OutputFiles::writeNewFile): write fills a hidden
+// temporary file of the folder, which then takes the first free name for fileName there. Nothing
+// in the folder is replaced, and a failed write leaves nothing behind.
+NewFile writeNewFile(const QString &folder, const OutputFiles::OutputName &fileName,
+    const std::function<bool(QIODevice &)> &write)
+{
+    return newFileOf(OutputFiles::writeNewFile(folder, fileName, write));
+}
+
+// The files of a run with several outputs, written as one (core/OutputBatch): each add() fills
+// its file, and finish() brings them to the disk with one sync and names them. What could not be
+// written is counted, with the first failure's reason.
+class NewFiles final
+{
+public:
+    explicit NewFiles(const QString &folder)
+        : m_batch(folder)
+    { }
+
+    // The file's stage: written means it waits for finish().
+    NewFile add(
+        const OutputFiles::OutputName &fileName, const std::function<bool(QIODevice &)> &write)
+    {
+        const NewFile file = newFileOf(m_batch.add(fileName, write));
+        if (file.stage != NewFile::Stage::written)
+            fail(file);
+        return file;
+    }
+    // Files due that were never tried (the run stopped before them).
+    void skip(int count) { m_failed += count; }
+
+    // The paths the files took, in order.
+    QStringList finish()
+    {
+        QStringList paths;
+        for (const WholeFile::Result &placed : m_batch.finish()) {
+            const NewFile file = newFileOf(placed);
+            if (file.stage == NewFile::Stage::written)
+                paths << file.path;
+            else
+                fail(file);
+        }
+        return paths;
+    }
+    int failed() const { return m_failed; }
+    // The first failure (its reason, when the system gave one).
+    const NewFile &firstFailure() const { return m_firstFailure; }
+
+private:
+    void fail(const NewFile &file)
+    {
+        if (m_failed++ == 0 || (m_firstFailure.reason.isEmpty() && !file.reason.isEmpty()))
+            m_firstFailure = file;
+    }
+
+    OutputBatch m_batch;
+    int m_failed = 0;
+    NewFile m_firstFailure;
+};
 
 // The failure of a file not written: what failed, after the system's reason when there is one
 // ("磁盘空间不足，写入合并 PDF 文件失败"), else followed by the hint where the failure has one.
@@ -156,16 +213,11 @@ bool writeQpdf(QPDF &pdf, QIODevice &device, const std::optional<QString> &passw
 // A source document for qpdf; null when it cannot be read.
 std::unique_ptr<QPDF> openQpdf(const QString &path)
 {
-    const RegularFile::Opened file = RegularFile::open(path);
-    std::FILE *stream = file.file ? RegularFile::stream(*file.file) : nullptr;
-    if (!stream)
-        return nullptr;
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     try {
-        const QByteArray password = PdfModule::Passwords::of(path).toUtf8();
-        pdf->processFile(encodedPath(path).constData(), stream, true,
-            password.isEmpty() ? nullptr : password.constData());
+        if (!Qpdf::process(*pdf, path, encodedPath(path), PdfModule::Passwords::of(path).toUtf8()))
+            return nullptr;
         QPDFPageDocumentHelper(*pdf).pushInheritedAttributesToPage();
     } catch (const std::exception &) {
         return nullptr;
@@ -332,10 +384,9 @@ ImageFileInfo loadImageItem(const QString &path)
     ImageFileInfo info;
     info.fileSize = fileSize(path);
     if (info.fileSize < 1) {
-        // Nothing to read: a FIFO or device named like a picture, a file gone or empty.
+        // Nothing to read: a FIFO or device named like a picture or a file gone says why; an
+        // empty file is simply no picture.
         info.problem = RegularFile::check(path);
-        if (info.problem.isEmpty())
-            info.problem = QStringLiteral("文件为空");
         return info;
     }
     const QSize size = ImageDecoder::readSize(path);
@@ -401,21 +452,52 @@ QImage renderPageImage(const QString &path, int page, double scale)
     return PdfPages::Document(path).render(page, scale);
 }
 
+// The image as PNG or JPEG (quality 90) into a device.
+std::function<bool(QIODevice &)> encodedImage(const QImage &image, PdfImageExportFormat format)
+{
+    return [&image, format](QIODevice &device) {
+        QImageWriter writer(&device, format == PdfImageExportFormat::jpeg ? "jpeg" : "png");
+        if (format == PdfImageExportFormat::jpeg)
+            writer.setQuality(90);
+        return writer.write(image);
+    };
+}
+
+// The failure of an image file not written (-22 not made, -23 not written), with what was
+// written before it.
+PdfToolOutcome imageNotWritten(const NewFile &file, const QStringList &files = {})
+{
+    if (file.stage == NewFile::Stage::notMade)
+        return notWritten(-22, QStringLiteral("无法创建图像导出目标"), {}, file, files);
+    return notWritten(-23, QStringLiteral("写入图像数据失败"), {}, file, files);
+}
+
 PdfToolOutcome writeImage(const QImage &image, PdfImageExportFormat format, const QString &folder,
     const OutputFiles::OutputName &fileName)
 {
     const NewFile file
-        = PdfProcessingService::writeNewFile(folder, fileName, [&](QIODevice &device) {
-              QImageWriter writer(&device, format == PdfImageExportFormat::jpeg ? "jpeg" : "png");
-              if (format == PdfImageExportFormat::jpeg)
-                  writer.setQuality(90);
-              return writer.write(image);
-          });
-    if (file.stage == NewFile::Stage::notMade)
-        return notWritten(-22, QStringLiteral("无法创建图像导出目标"), {}, file);
-    if (file.stage == NewFile::Stage::notWritten)
-        return notWritten(-23, QStringLiteral("写入图像数据失败"), {}, file);
+        = PdfProcessingService::writeNewFile(folder, fileName, encodedImage(image, format));
+    if (file.stage != NewFile::Stage::written)
+        return imageNotWritten(file);
     return success({ file.path });
+}
+
+// What a run of several outputs gives once it has written some of them: the files, and how many
+// it could not write with the first one's cause ("磁盘空间不足"; without one, what failed).
+PdfToolOutcome partlyWritten(const QStringList &files, const NewFiles &batch, const QString &what)
+{
+    PdfToolOutcome outcome = success(files);
+    outcome.unwritten = batch.failed();
+    outcome.unwrittenReason
+        = batch.firstFailure().reason.isEmpty() ? what : batch.firstFailure().reason;
+    return outcome;
+}
+
+// The same for page images: what failed is the image file's failure.
+PdfToolOutcome imagesPartlyWritten(const QStringList &files, const NewFiles &batch)
+{
+    const PdfToolOutcome failed = imageNotWritten(batch.firstFailure());
+    return partlyWritten(files, batch, failed.error->description);
 }
 
 // The folders a run makes for its outputs (its folder and the parents that were missing): a run
@@ -484,8 +566,8 @@ PdfToolOutcome writePages(const QString &source, SplitAction action,
         }
         return page;
     };
-    // A new document of the items' pages written into folder; the stage of the file.
-    const auto writeDocument = [&](const QList<PdfPageItem> &items, const auto &fileName) {
+    // A new document of the items' pages; none when no page of them can be read.
+    const auto documentOf = [&](const QList<PdfPageItem> &items) -> std::unique_ptr<QPDF> {
         std::unique_ptr<QPDF> output = emptyQpdf();
         QPDFPageDocumentHelper outputPages(*output);
         int count = 0;
@@ -497,7 +579,12 @@ PdfToolOutcome writePages(const QString &source, SplitAction action,
                 } catch (const std::exception &) { }
             }
         }
-        if (count == 0)
+        return count > 0 ? std::move(output) : nullptr;
+    };
+    // A new document of the items' pages written into folder; the stage of the file.
+    const auto writeDocument = [&](const QList<PdfPageItem> &items, const auto &fileName) {
+        const std::unique_ptr<QPDF> output = documentOf(items);
+        if (!output)
             return NewFile {};
         return PdfProcessingService::writeNewFile(
             folder, fileName, [&](QIODevice &device) { return writeQpdf(*output, device); });
@@ -519,23 +606,24 @@ PdfToolOutcome writePages(const QString &source, SplitAction action,
     case SplitAction::splitSelectedEach: {
         if (selected.isEmpty())
             return failure(-6, QStringLiteral("请至少在网格中选择一个页面进行拆分"));
-        QStringList written;
-        NewFile failed;
+        // Every page that can be read is written (a failed one does not stop the others), and
+        // the files reach the disk together at the end.
+        NewFiles batch(folder);
         for (const PdfPageItem &item : selected) {
-            const NewFile file = writeDocument({ item },
-                OutputFiles::OutputName(baseName,
-                    QStringLiteral("_第") + pageNumberText(item.pageNumber)
-                        + QStringLiteral("页.pdf")));
-            if (file.stage == NewFile::Stage::written)
-                written << file.path;
-            else if (failed.reason.isEmpty())
-                failed = file;
+            const std::unique_ptr<QPDF> page = documentOf({ item });
+            if (!page)
+                continue;
+            batch.add(OutputFiles::OutputName(baseName,
+                          QStringLiteral("_第") + pageNumberText(item.pageNumber)
+                              + QStringLiteral("页.pdf")),
+                [&](QIODevice &device) { return writeQpdf(*page, device); });
         }
+        const QStringList written = batch.finish();
         if (written.isEmpty()) {
             return notWritten(-24, QStringLiteral("保存拆分的单页 PDF 失败"),
-                QStringLiteral("请检查文件写入权限"), failed);
+                QStringLiteral("请检查文件写入权限"), batch.firstFailure());
         }
-        return success(written);
+        return partlyWritten(written, batch, QStringLiteral("保存拆分的单页 PDF 失败"));
     }
     case SplitAction::deleteSelected: {
         QSet<qint64> excluded;
@@ -560,8 +648,9 @@ PdfToolOutcome writePages(const QString &source, SplitAction action,
         if (selected.isEmpty())
             return failure(-6, QStringLiteral("请至少在网格中选择一个页面进行导出"));
         const PdfPages::Document document(source);
-        QStringList written;
-        for (const PdfPageItem &item : selected) {
+        NewFiles batch(folder);
+        for (qsizetype i = 0; i < selected.size(); ++i) {
+            const PdfPageItem &item = selected[i];
             if (item.pageIndex < 0 || item.pageIndex >= document.pageCount())
                 continue;
             QImage image = document.render(int(item.pageIndex), 2.0);
@@ -570,15 +659,21 @@ PdfToolOutcome writePages(const QString &source, SplitAction action,
             const int turn = PdfPages::normalizedRotation(item.rotation);
             if (turn != 0)
                 image = image.transformed(QTransform().rotate(turn));
-            const PdfToolOutcome outcome = writeImage(image, PdfImageExportFormat::png, folder,
-                OutputFiles::OutputName(baseName,
-                    QStringLiteral("_第") + pageNumberText(item.pageNumber)
-                        + QStringLiteral("页.png")));
-            if (!outcome.ok())
-                return failure(outcome.error->code, outcome.error->description, written);
-            written << outcome.files;
+            const NewFile file
+                = batch.add(OutputFiles::OutputName(baseName,
+                                QStringLiteral("_第") + pageNumberText(item.pageNumber)
+                                    + QStringLiteral("页.png")),
+                    encodedImage(image, PdfImageExportFormat::png));
+            // A failed write ends the run: the pages after it are not tried.
+            if (file.stage != NewFile::Stage::written) {
+                batch.skip(int(selected.size() - i - 1));
+                break;
+            }
         }
-        return success(written);
+        const QStringList written = batch.finish();
+        if (written.isEmpty() && batch.failed() > 0)
+            return imageNotWritten(batch.firstFailure());
+        return imagesPartlyWritten(written, batch);
     }
     }
     return {};
@@ -612,26 +707,32 @@ PdfToolOutcome writePageImages(const QString &source, PdfImageMode mode,
     const auto rendered = [&](int index) { return (index + 1) / double(count) * 0.7; };
 
     if (mode == PdfImageMode::separateImages) {
-        QStringList written;
+        // The images reach the disk together at the end; a failed write ends the run, and the
+        // pages after it are not drawn.
+        NewFiles batch(folder);
         int position = 0;
         for (int i = 0; i < count; ++i) {
             const QImage image = document.render(i, scale);
             if (!image.isNull()) {
                 ++position;
-                const PdfToolOutcome outcome = writeImage(image, format, folder,
-                    OutputFiles::OutputName(baseName,
-                        QStringLiteral("_第") + pageNumberText(position) + QStringLiteral("页.")
-                            + extension));
-                if (!outcome.ok())
-                    return failure(outcome.error->code, outcome.error->description, written);
-                written << outcome.files;
+                const NewFile file = batch.add(OutputFiles::OutputName(baseName,
+                                                   QStringLiteral("_第") + pageNumberText(position)
+                                                       + QStringLiteral("页.") + extension),
+                    encodedImage(image, format));
+                if (file.stage != NewFile::Stage::written) {
+                    batch.skip(count - i - 1);
+                    break;
+                }
             }
             report(rendered(i));
         }
+        const QStringList written = batch.finish();
+        if (written.isEmpty() && batch.failed() > 0)
+            return imageNotWritten(batch.firstFailure());
         if (written.isEmpty())
             return failure(-12, QStringLiteral("PDF 页面图像渲染失败"));
         report(1.0);
-        return success(written);
+        return imagesPartlyWritten(written, batch);
     }
 
     // The canvas is known from the page sizes before any page is drawn.

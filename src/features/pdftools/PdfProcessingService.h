@@ -31,6 +31,10 @@ struct PdfToolOutcome
     QStringList skipped; // sources left out: none of whose pages could be read (a merge),
                          // pictures not there whole (images to PDF)
     QStringList skippedProblems; // why each picture of skipped was left out, in its order
+    // A run of several outputs that wrote some of them: how many it could not write (those after
+    // a failure that ended it included), and the first failure's cause ("磁盘空间不足").
+    int unwritten = 0;
+    QString unwrittenReason;
 
     bool ok() const { return !error; }
 };
@@ -54,7 +58,8 @@ struct ImageFileInfo
     QSizeF dimensions { 0, 0 }; // upright pixels, 0 × 0 when unreadable
     qint64 fileSize = 0;
     QString problem; // why the file cannot be read as a picture (with fileSize 0: why there is
-                     // nothing to read, "不是普通文件", "文件为空"), else empty
+                     // nothing to read, "不是普通文件", "文件不存在"; none for an empty file),
+                     // else empty
 };
 
 // The picture a list row shows of an image, decoded once the row is in view.

@@ -118,6 +118,21 @@ private:
     QList<std::pair<QString, QStringList>> m_reasons;
 };
 
+// The warning of a run that wrote only some of its outputs, as the image batch words it: pattern
+// takes the files written, those not written, why, and the folder ("下载" for the Downloads
+// folder itself).
+QString partlyWrittenText(
+    const QString &pattern, const PdfToolOutcome &outcome, const QString &folder)
+{
+    const QString folderName
+        = QDir::cleanPath(folder) == QDir::cleanPath(UserFolders::downloadsFolder())
+        ? QStringLiteral("下载")
+        : RegularFile::displayText(QFileInfo(QDir::cleanPath(folder)).fileName());
+    return pattern.arg(outcome.files.size())
+        .arg(outcome.unwritten)
+        .arg(outcome.unwrittenReason, folderName);
+}
+
 // The longest side of a split page's thumbnail, in pixels.
 constexpr int kPageThumbnailSide = 320;
 
@@ -129,6 +144,9 @@ constexpr int kPageThumbnailSide = 320;
 struct PdfToolsViewModel::PageLoader
 {
     std::atomic_bool cancelled = false;
+    // A split run of the document is under way: a batch stops at its next page and the rest wait
+    // until the run is over, so that the run has the processor to itself.
+    std::atomic_bool yielding = false;
     QString path;
     QList<qint64> wanted;
     QList<qint64> rendering;
@@ -329,29 +347,25 @@ void PdfToolsViewModel::setImageToPdfOutputName(const QString &name)
 
 void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::function<void(int)> done)
 {
+    // A file of another kind is left out without a message.
     QList<QUrl> images;
-    Refusals refused;
     for (const QUrl &url : urls) {
         if (imageToPdfExtensions().contains(QFileInfo(url.path()).suffix().toLower()))
             images << url;
-        else
-            refused.add(QStringLiteral("不支持此格式，可用 JPG, PNG, WEBP, HEIC, TIFF, BMP"),
-                pdfInputName(url));
     }
     if (images.isEmpty()) {
-        if (!refused.isEmpty())
-            showToast(QStringLiteral("未添加: ") + refused.text(), ToastKind::warning);
         if (done)
             done(0);
         return;
     }
-    runLoader([this, images, refused, done] {
+    runLoader([this, images, done] {
         const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
         QList<PdfProcessingService::ImageFileInfo> infos;
         for (const QUrl &url : images)
             infos << (pdf ? pdf->loadImageItem(pdfInputPath(url))
                           : PdfProcessingService::ImageFileInfo());
-        return std::function<void()>([this, images, infos, refused, done]() mutable {
+        return std::function<void()>([this, images, infos, done] {
+            Refusals refused;
             int added = 0;
             int arrived = 0; // added or listed already
             for (qsizetype i = 0; i < images.size(); ++i) {
@@ -363,10 +377,11 @@ void PdfToolsViewModel::addImageToPdfItems(const QList<QUrl> &urls, std::functio
                     ++arrived;
                     continue;
                 }
+                // Nothing to read: an empty file is left out without a message, what is no
+                // regular file (a FIFO, a device) or is gone is named with why.
                 if (infos[i].fileSize < 1) {
-                    refused.add(
-                        infos[i].problem.isEmpty() ? QStringLiteral("无法读取") : infos[i].problem,
-                        pdfInputName(images[i]));
+                    if (!infos[i].problem.isEmpty())
+                        refused.add(infos[i].problem, pdfInputName(images[i]));
                     continue;
                 }
                 m_imageToPdfItems.append(
@@ -623,7 +638,7 @@ void PdfToolsViewModel::requestPageThumbnails(qint64 firstIndex, qint64 lastInde
 void PdfToolsViewModel::renderWantedThumbnails()
 {
     const std::shared_ptr<PageLoader> loader = m_pageLoader;
-    if (!loader || !loader->rendering.isEmpty())
+    if (!loader || !loader->rendering.isEmpty() || loader->yielding)
         return;
     if (loader->wanted.isEmpty()) {
         setLoadingPages(false);
@@ -643,7 +658,7 @@ void PdfToolsViewModel::renderWantedThumbnails()
                 loader->document = std::make_unique<PdfPages::Document>(path);
             const PdfPages::Document &document = *loader->document;
             for (qint64 index : batch) {
-                if (loader->cancelled)
+                if (loader->cancelled || loader->yielding)
                     break;
                 QImage image
                     = document.thumbnail(int(index), QSize(kPageThumbnailSide, kPageThumbnailSide));
@@ -660,6 +675,8 @@ void PdfToolsViewModel::renderWantedThumbnails()
                 if (batch[i] < m_splitPages.size())
                     m_splitPages[batch[i]].thumbnail = thumbnails[i];
             }
+            // The pages a run made the batch leave come first once it is over.
+            loader->wanted = batch.mid(thumbnails.size()) + loader->wanted;
             m_changes.publish(Split);
             renderWantedThumbnails();
         });
@@ -836,6 +853,9 @@ void PdfToolsViewModel::runSplitAction()
     const QList<PdfPageItem> all = m_splitPages;
     const qint64 selectedCount = selected.size();
     const qint64 pageCount = all.size();
+    const std::shared_ptr<PageLoader> thumbnails = m_pageLoader;
+    if (thumbnails)
+        thumbnails->yielding = true;
     m_work.run(
         this,
         [source, action, selected, all, folder, baseName] {
@@ -843,8 +863,13 @@ void PdfToolsViewModel::runSplitAction()
             return pdf ? pdf->processPages(source, action, selected, all, folder, baseName)
                        : PdfProcessingModule::unavailable();
         },
-        [this, action, selectedCount, pageCount, folder](const PdfToolOutcome &outcome) {
+        [this, action, selectedCount, pageCount, folder, thumbnails](
+            const PdfToolOutcome &outcome) {
             m_changes.set(m_isSplitting, false, Split);
+            if (thumbnails) {
+                thumbnails->yielding = false;
+                renderWantedThumbnails();
+            }
             if (!outcome.ok()) {
                 showToast(
                     QStringLiteral("操作失败: ") + outcome.error->description, ToastKind::warning);
@@ -852,6 +877,18 @@ void PdfToolsViewModel::runSplitAction()
             }
             const QString written = QString::number(outcome.files.size());
             const QString folderName = QFileInfo(folder).fileName();
+            if (outcome.unwritten > 0) {
+                showToast(
+                    partlyWrittenText(action == SplitAction::exportSelectedImages
+                            ? QStringLiteral(
+                                "导出完成：成功 %1 张，失败 %2 张（%3），已保存至「%4」文件夹")
+                            : QStringLiteral(
+                                "拆分完成：成功 %1 个，失败 %2 个（%3），已保存至「%4」文件夹"),
+                        outcome, folder),
+                    ToastKind::warning);
+                reveal(outcome.files);
+                return;
+            }
             switch (action) {
             case SplitAction::extractSelected:
                 showToast(QStringLiteral("提取成功！已将 ") + QString::number(selectedCount)
@@ -944,7 +981,13 @@ void PdfToolsViewModel::exportPdfToImages()
             m_imageConversionProgress = 1;
             m_changes.publish(PdfToImage);
             const qsizetype written = outcome.files.size();
-            if (mode == PdfImageMode::stitchedLongImage)
+            if (outcome.unwritten > 0)
+                showToast(partlyWrittenText(
+                              QStringLiteral(
+                                  "导出完成：成功 %1 张，失败 %2 张（%3），已保存至「%4」文件夹"),
+                              outcome, folder),
+                    ToastKind::warning);
+            else if (mode == PdfImageMode::stitchedLongImage)
                 showToast(QStringLiteral("长图生成成功！已保存至「下载」文件夹"));
             else if (written == 1)
                 showToast(QStringLiteral("页面图片导出成功！已保存至「下载」文件夹"));

@@ -86,7 +86,9 @@ public:
     // screen's (firstScreenPages), then the pages the grid shows (or the preview names), a few at
     // a time on a worker, the latest request first. Requests of pages since scrolled past are
     // dropped beyond thumbnailBacklog; a new document cancels the old one's. Split, extract and
-    // delete never wait for them. isLoadingPages() is true while some are wanted.
+    // delete never wait for them: while one runs, the thumbnails wait for it (a batch being drawn
+    // stops at its next page) and follow once it is over. isLoadingPages() is true while some are
+    // wanted.
     static constexpr qint64 firstScreenPages = 24;
     static constexpr qsizetype thumbnailBacklog = 72;
     void requestPageThumbnails(qint64 firstIndex, qint64 lastIndex);
@@ -135,10 +137,11 @@ public:
     void setImageToPdfOutputName(const QString &name);
     bool isCreatingPdfFromImages() const { return m_isCreatingPdfFromImages; }
     // Reads each image's header only: its thumbnail is decoded once a view asks for its row.
-    // What is not taken (another format, nothing to read: a FIFO, an empty file) is named with
-    // the reason. done (optional) runs on the main thread once the images are added (or none
-    // was), after the toast, with how many of urls are in the list now (those listed before
-    // too): a hand-off's own message follows it when all arrived.
+    // A file of another kind or an empty one is left out without a message; one with nothing to
+    // read for another reason (a FIFO, a file gone) is named with why. done (optional) runs on the
+    // main thread once the images are added (or none was), after the toast, with how many of urls
+    // are in the list now (those listed before too): a hand-off's own message follows it when all
+    // arrived.
     void addImageToPdfItems(const QList<QUrl> &urls, std::function<void(int arrived)> done = {});
     // The rows a view shows now (ids in order): their thumbnails not made yet are decoded on
     // workers, what was asked before and not again is skipped (ImageThumbnailQueue). Building

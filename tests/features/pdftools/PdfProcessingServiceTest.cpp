@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+
 #include <sys/stat.h>
 
 namespace Service = PdfProcessingService;
@@ -765,6 +769,84 @@ TEST_F(PdfProcessingServiceTest, AFullDiskLeavesNoOutput)
     EXPECT_TRUE(split.error->description.startsWith(QStringLiteral("磁盘空间不足，")))
         << split.error->description.toStdString();
     EXPECT_EQ(TestSupport::namesIn(out()), QStringList { QStringLiteral("filler") });
+}
+
+} // namespace
+
+namespace {
+
+// The bytes a small disk holds for count files of the run's outputs in folder: each file takes
+// whole pages of 4 KiB there. Empty when the outputs differ so much in pages that count + 1 of the
+// smallest would fit as well.
+qint64 roomForFiles(const QString &folder, int count)
+{
+    constexpr qint64 kPage = 4096;
+    qint64 most = 0;
+    qint64 least = std::numeric_limits<qint64>::max();
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files)) {
+        const qint64 pages = (info.size() + kPage - 1) / kPage;
+        most = std::max(most, pages);
+        least = std::min(least, pages);
+    }
+    if (most == 0 || count * most >= (count + 1) * least)
+        return 0;
+    return count * most * kPage;
+}
+
+// A run of several outputs on a disk that fills after five of them keeps those five, whole under
+// their names, and says how many it could not write and why; nothing else is left behind. The
+// split tries every page (the files after the disk filled fail too); the image exports stop at
+// the first failure and count the pages they did not try.
+TEST_F(PdfProcessingServiceTest, ARunOnADiskThatFillsKeepsWhatFitAndCountsTheRest)
+{
+    const QString source = PdfFixtures::makePdf(folder.path(), QStringLiteral("a.pdf"), 36);
+    QList<PdfPageItem> all;
+    for (qint64 i = 0; i < 36; ++i)
+        all << items({ { i, 0 } });
+    const auto splitInto = [&](const QString &into) {
+        return processingModule().processPages(
+            source, SplitAction::splitSelectedEach, all, all, into, QStringLiteral("a"));
+    };
+    const auto imagesInto = [&](const QString &into) {
+        return processingModule().processPages(
+            source, SplitAction::exportSelectedImages, all, all, into, QStringLiteral("a"));
+    };
+    const auto pagesInto = [&](const QString &into) {
+        return processingModule().makeLongImage(source, PdfImageMode::separateImages,
+            PdfImageExportFormat::png, into, QStringLiteral("a"), {}, 1.0);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<PdfToolOutcome(const QString &)> run;
+    } runs[] = { { "split", splitInto }, { "selected pages as images", imagesInto },
+        { "pages to images", pagesInto } };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.name);
+        const QString measured = in(QString::fromLatin1(run.name));
+        ASSERT_EQ(run.run(measured).files.size(), 36);
+        const qint64 room = roomForFiles(measured, 5);
+        ASSERT_GT(room, 0) << "the outputs differ too much in size to fill the disk after five";
+
+        const QString disk = in(QStringLiteral("disk"));
+        ASSERT_TRUE(QDir().mkpath(disk));
+        const TestSupport::SmallFileSystem small(disk, room);
+        if (!small.isMounted())
+            GTEST_SKIP() << "no small file system can be mounted here";
+        const QString into = QDir(disk).filePath(QStringLiteral("out"));
+        const PdfToolOutcome outcome = run.run(into);
+        ASSERT_TRUE(outcome.ok()) << outcome.error->description.toStdString();
+        ASSERT_EQ(outcome.files.size(), 5);
+        EXPECT_EQ(outcome.unwritten, 31);
+        EXPECT_EQ(outcome.unwrittenReason, QStringLiteral("磁盘空间不足"));
+        QStringList names;
+        for (const QString &file : outcome.files) {
+            names << QFileInfo(file).fileName();
+            const QFileInfo counterpart(QDir(measured).filePath(names.last()));
+            EXPECT_EQ(QFileInfo(file).size(), counterpart.size()) << names.last().toStdString();
+        }
+        EXPECT_EQ(TestSupport::namesIn(into), names);
+    }
 }
 
 } // namespace

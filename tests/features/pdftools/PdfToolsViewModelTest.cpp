@@ -180,11 +180,9 @@ TEST_F(PdfToolsViewModelTest, BuildsAPdfFromTheListedImages)
     // Only the header was read: the row of the file that is no picture says so at once.
     EXPECT_TRUE(viewModel->imageToPdfItems()[0].problem.isEmpty());
     EXPECT_EQ(viewModel->imageToPdfItems()[1].problem, QStringLiteral("无法解析图片"));
-    // What was not taken is named with why.
-    EXPECT_EQ(toasts.takeLast(),
-        QStringLiteral("已添加 2 张图片；未添加: t.tif（不支持此格式，可用 JPG, PNG, WEBP, HEIC, "
-                       "TIFF, BMP）；empty.png（文件为空）"));
-    EXPECT_EQ(kinds.takeLast(), ToastKind::warning);
+    // The .tif and the empty file are left out without a word.
+    EXPECT_EQ(toasts.takeLast(), QStringLiteral("已添加 2 张图片"));
+    EXPECT_EQ(kinds.takeLast(), ToastKind::success);
 
     // No view asked for a thumbnail: the PDF is written without any. The file that is no
     // picture makes no page, and the toast names it.
@@ -255,9 +253,10 @@ TEST_F(PdfToolsViewModelTest, APhotoCutShortIsLeftOutOfThePdfAndItsRowSaysWhy)
     EXPECT_EQ(PdfFixtures::pagesOf(revealed.first()).size(), 1);
 }
 
-// A FIFO named like a picture, an SVG and a file gone are not taken, each named with why, and
-// the count handed back says nothing arrived.
-TEST_F(PdfToolsViewModelTest, FilesThatAreNotTakenAreNamedWithWhy)
+// A FIFO named like a picture and a file gone are not taken, each named with why (the FIFO is
+// never waited on); an SVG, an ordinary file of another kind, is left out without a message. The
+// count handed back says nothing arrived.
+TEST_F(PdfToolsViewModelTest, FilesWithNothingToReadAreNamedAndOtherKindsLeftOutSilently)
 {
     const QString fifo = QDir(folder.path()).filePath(QStringLiteral("pipe.jpg"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -275,10 +274,11 @@ TEST_F(PdfToolsViewModelTest, FilesThatAreNotTakenAreNamedWithWhy)
     EXPECT_EQ(kinds.takeLast(), ToastKind::warning);
 
     arrived = -1;
+    const qsizetype shown = toasts.size();
     viewModel->addImageToPdfItems({ file(svg) }, [&](int n) { arrived = n; });
+    ASSERT_TRUE(idle());
     EXPECT_EQ(arrived, 0);
-    EXPECT_EQ(toasts.takeLast(),
-        QStringLiteral("未添加: logo.svg（不支持此格式，可用 JPG, PNG, WEBP, HEIC, TIFF, BMP）"));
+    EXPECT_EQ(toasts.size(), shown);
 
     viewModel->addImageToPdfItems(
         { file(QDir(folder.path()).filePath(QStringLiteral("gone.png"))), file(fifo) });
@@ -393,6 +393,33 @@ TEST_F(PdfToolsViewModelTest, SplitActionsRefuseAndReport)
         QStringLiteral("导出成功！已将 1 张页面图片保存至「doc.v2_页面图片_")));
     EXPECT_EQ(QFileInfo(revealed.last()).fileName(), QStringLiteral("doc.v2_第003页.png"));
     EXPECT_EQ(revealed.size(), 3);
+}
+
+// A run started while the first screen's thumbnails are being drawn has the processor first:
+// they wait for it and are all drawn once it is over.
+TEST_F(PdfToolsViewModelTest, ThumbnailsWaitForARunAndFollowIt)
+{
+    viewModel->loadSplitSource(pdf(QStringLiteral("long.pdf"), 40));
+    ASSERT_TRUE(TestSupport::waitFor([this] { return viewModel->splitSourceItem().has_value(); }));
+    viewModel->setSplitAction(SplitAction::extractSelected);
+    viewModel->runSplitAction();
+    bool drawnDuringTheRun = false;
+    ASSERT_TRUE(TestSupport::waitFor([&] {
+        if (viewModel->isSplitting()) {
+            const qsizetype drawn
+                = std::count_if(viewModel->splitPages().cbegin(), viewModel->splitPages().cend(),
+                    [](const PdfPageItem &page) { return page.thumbnail != nullptr; });
+            drawnDuringTheRun = drawnDuringTheRun || drawn == PdfToolsViewModel::firstScreenPages;
+        }
+        return viewModel->workInFlight() == 0;
+    }));
+    EXPECT_FALSE(drawnDuringTheRun);
+    EXPECT_TRUE(toasts.last().startsWith(QStringLiteral("提取成功！已将 40 个页面")));
+    EXPECT_FALSE(viewModel->isLoadingPages());
+    for (qint64 i = 0; i < 40; ++i)
+        EXPECT_EQ(viewModel->splitPages()[i].thumbnail != nullptr,
+            i < PdfToolsViewModel::firstScreenPages)
+            << i;
 }
 
 TEST_F(PdfToolsViewModelTest, ExportsPageImagesWithProgressInOrder)
