@@ -48,8 +48,10 @@ void leaveARunningServiceOfAnEarlierKelo(const QString &databasePath)
     char seconds[] = "300";
     char *arguments[] = { sleep, seconds, nullptr };
     ASSERT_EQ(setup.spawn(&g_earlierService, sleep, arguments, envp.data()), 0);
-    ASSERT_TRUE(TestSupport::waitFor([] { return ::getpgid(g_earlierService) == g_earlierService; }));
-    const std::optional<ProcessSignals::ProcessInfo> process = ProcessSignals::read(g_earlierService);
+    ASSERT_TRUE(
+        TestSupport::waitFor([] { return ::getpgid(g_earlierService) == g_earlierService; }));
+    const std::optional<ProcessSignals::ProcessInfo> process
+        = ProcessSignals::read(g_earlierService);
     ASSERT_TRUE(process.has_value());
 
     QString script = EarlierServiceTable::kStoredCreateText + QStringLiteral(";\n");
