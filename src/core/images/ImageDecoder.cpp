@@ -655,6 +655,17 @@ bool holdsWholePicture(QIODevice &device)
     return whole;
 }
 
+QByteArray withEndMarker(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    if (jpegEnd(buffer) != JpegEnd::inScanData || !jpegScanDataIsWhole(buffer))
+        return bytes;
+    // A last 0xFF is the marker's first byte (see jpegScanDataIsWhole).
+    return bytes + (bytes.endsWith('\xFF') ? QByteArray("\xD9", 1) : QByteArray("\xFF\xD9", 2));
+}
+
 bool isHeif(const QString &path)
 {
     const RegularFile::Opened opened = RegularFile::open(path);

@@ -82,6 +82,10 @@ bool holdsWholePicture(const QString &path);
 // start (left at its start again): every pixel as above, and the bytes end where their format
 // says (a JPEG's end marker there), since other decoders may read a stream without it wrongly.
 bool holdsWholePicture(QIODevice &device);
+// A JPEG's bytes with their end marker added (FF D9, or D9 after a last FF) where it alone is
+// missing and every pixel is there, so that they end where their format says; any other bytes
+// as they are.
+QByteArray withEndMarker(const QByteArray &bytes);
 
 // Whether the file starts like a HEIF container (HEIC, HEIF, AVIF).
 bool isHeif(const QString &path);

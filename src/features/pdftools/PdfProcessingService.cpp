@@ -858,6 +858,9 @@ std::optional<EmbeddableJpeg> embeddableJpeg(const QString &path)
     }
     if (!found || jpeg.stored.isEmpty() || (jpeg.components != 1 && jpeg.components != 3))
         return std::nullopt;
+    // A picture whose end marker alone is missing goes in with it: a viewer may misread a
+    // stream that does not end with it.
+    jpeg.bytes = ImageDecoder::withEndMarker(jpeg.bytes);
     QBuffer buffer(&jpeg.bytes);
     buffer.open(QIODevice::ReadOnly);
     // Only a picture that is there whole goes in as it is: the reader reads its header through

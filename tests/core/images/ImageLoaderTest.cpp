@@ -328,6 +328,12 @@ TEST(ImageLoaderTest, APictureMissingOnlyItsEndMarkerOrLastPaddingIsWhole)
         QFile bytes(almost);
         ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
         EXPECT_FALSE(ImageDecoder::holdsWholePicture(bytes));
+        // A JPEG's end marker is added back: its bytes are then the whole file's.
+        const QByteArray almostBytes = bytes.readAll();
+        QFile fullFile(full);
+        ASSERT_TRUE(fullFile.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(
+            ImageDecoder::withEndMarker(almostBytes) == (bmp ? almostBytes : fullFile.readAll()));
         ASSERT_EQ(decoded.image.size(), QSize(97, 61));
         const QByteArray pixels = pixelsOf(decoded.image);
         EXPECT_TRUE(pixels == pixelsOf(ImageDecoder::decode(full)));
@@ -341,6 +347,10 @@ TEST(ImageLoaderTest, APictureMissingOnlyItsEndMarkerOrLastPaddingIsWhole)
         EXPECT_EQ(
             ImageDecoder::decodeChecked(cut).problem, ImageDecoder::Decoded::Problem::incomplete);
         EXPECT_FALSE(ImageDecoder::holdsWholePicture(cut));
+        QFile cutFile(cut);
+        ASSERT_TRUE(cutFile.open(QIODevice::ReadOnly));
+        const QByteArray cutBytes = cutFile.readAll();
+        EXPECT_TRUE(ImageDecoder::withEndMarker(cutBytes) == cutBytes) << "rows missing";
     }
 }
 

@@ -647,6 +647,55 @@ TEST_F(PdfProcessingServiceTest, JpegsGoInByteForByteAndOtherImagesAreDecoded)
     EXPECT_NEAR(translucent.pixelColor(15, 15).green(), 227, 12);
 }
 
+// A JPEG whose end marker alone is missing (its last two bytes, or the last one) goes in as its
+// own bytes with the marker back: the stream is the whole file's and is drawn as it is.
+TEST_F(PdfProcessingServiceTest, AJpegMissingOnlyItsEndMarkerGoesInWithIt)
+{
+    const auto run = [](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
+    };
+    const auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString full = in(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(run(QStringLiteral("convert"),
+        { QStringLiteral("-size"), QStringLiteral("97x61"), QStringLiteral("-seed"),
+            QStringLiteral("7"), QStringLiteral("plasma:fractal"), QStringLiteral("-quality"),
+            QStringLiteral("90"), full }));
+    const QByteArray whole = bytesOf(full);
+    ASSERT_TRUE(whole.endsWith("\xFF\xD9"));
+    QStringList images { full };
+    for (const int missing : { 2, 1 }) {
+        images << in(QStringLiteral("almost-%1.jpg").arg(missing));
+        QFile file(images.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(whole.left(whole.size() - missing)), whole.size() - missing);
+    }
+
+    const PdfToolOutcome made = processingModule().createPdfFromImages(
+        images, PdfPageSizeOption::fitImage, out(), QStringLiteral("p.pdf"));
+    ASSERT_TRUE(made.ok());
+    ASSERT_EQ(made.pageCount, 3);
+    const QString pdf = made.files.first();
+    const QString extracted = in(QStringLiteral("img"));
+    ASSERT_TRUE(run(QStringLiteral("pdfimages"), { QStringLiteral("-j"), pdf, extracted }));
+    const QString rendered = in(QStringLiteral("page"));
+    ASSERT_TRUE(run(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), pdf, rendered }));
+    const QImage fullPage(rendered + QStringLiteral("-1.png"));
+    ASSERT_FALSE(fullPage.isNull());
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(
+            bytesOf(extracted + QStringLiteral("-%1.jpg").arg(page, 3, 10, QChar(u'0'))) == whole);
+        EXPECT_EQ(QImage(rendered + QStringLiteral("-%1.png").arg(page + 1)), fullPage);
+    }
+}
+
 TEST_F(PdfProcessingServiceTest, AWatermarkIsTextOnThePageAndKeepsItsText)
 {
     const QString source = PdfFixtures::rotatedCopy(
