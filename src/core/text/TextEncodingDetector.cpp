@@ -207,9 +207,10 @@ bool looksLikeUtf32(const ZeroBytes &zeros, bool bigEndian)
     return units >= 2 && zeros.at[bigEndian ? 0 : 3] >= units;
 }
 
-// A charset the text declares is taken as UTF-16 or UTF-32 only when its bytes have that
-// encoding's zero bytes: a declaration in plain ASCII bytes (an XML file that says UTF-16 but was
-// written in ASCII) would otherwise read as CJK characters. Other encodings always fit.
+// A charset declared by the text or the file's attribute is taken as UTF-16 or UTF-32 only when
+// its bytes have that encoding's zero bytes: a declaration over plain ASCII bytes (an XML file
+// that says UTF-16 but was written in ASCII) would otherwise read as CJK characters. Other
+// encodings always fit.
 bool fitsDeclaredWidth(QByteArrayView bytes, const TextEncoding &encoding)
 {
     const QByteArray &name = encoding.icuName();
@@ -547,7 +548,8 @@ DetectionResult detect(QByteArrayView input, const QString &path, bool isTruncat
         }
     }
     if (!path.isEmpty()) {
-        if (const auto encoding = encodingFromExtendedAttribute(path)) {
+        if (const auto encoding = encodingFromExtendedAttribute(path);
+            encoding && fitsDeclaredWidth(bytes, *encoding)) {
             if (auto text = decodeAllowingCutTail(bytes, *encoding))
                 return result(std::move(*text), *encoding, displayName(*encoding));
         }

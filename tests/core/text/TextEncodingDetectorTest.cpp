@@ -381,13 +381,28 @@ TEST_F(TextEncodingDetectorTest, ADeclaredUtf16OrUtf32IsTakenOnlyWithItsZeroByte
 {
     // ASCII bytes that declare a wide encoding read as what they are.
     const QByteArray body = "\n<note>\n  <to>Tove</to>\n  <from>Jani</from>\n</note>\n";
+    const QByteArray plain = "plain log line\nsecond line\n";
     for (const char *declared : { "UTF-16", "utf-16le", "UTF-16BE", "UTF-32", "UTF-32LE" }) {
         const QByteArray ascii
             = QByteArray("<?xml version=\"1.0\" encoding=\"") + declared + "\"?>" + body;
         const auto result = Detector::detect(ascii, QString(), false);
         EXPECT_EQ(result.encodingName, QStringLiteral("UTF-8")) << declared;
         EXPECT_EQ(result.text, QString::fromLatin1(ascii)) << declared;
+        // The same for the file's attribute naming it.
+        const auto named = Detector::detect(plain, file(plain, "user.charset", declared), false);
+        EXPECT_EQ(named.encodingName, QStringLiteral("UTF-8")) << declared;
+        EXPECT_EQ(named.text, QString::fromLatin1(plain)) << declared;
     }
+    EXPECT_EQ(
+        Detector::detect(plain, file(plain, "user.com.apple.TextEncoding", "UTF-16;256"), false)
+            .encodingName,
+        QStringLiteral("UTF-8"));
+    // Bytes with the zero bytes are read as the attribute says.
+    const QString text = QStringLiteral("attribute says so\n");
+    const QByteArray wide = iconv(text, "UTF-16BE");
+    const auto wideResult = Detector::detect(wide, file(wide, "user.charset", "UTF-16"), false);
+    EXPECT_EQ(wideResult.encoding, TextEncoding::fromName("UTF-16"));
+    EXPECT_EQ(wideResult.text, text);
     // Other declared charsets stay as they are, zero bytes or not.
     EXPECT_EQ(encodingName("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>" + body),
         QStringLiteral("日文"));
