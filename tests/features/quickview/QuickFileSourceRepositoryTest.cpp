@@ -3,12 +3,14 @@
 #include "core/DatabaseManager.h"
 #include "support/WriteFailures.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+
+#include <atomic>
+#include <functional>
 
 namespace {
 
@@ -26,6 +28,47 @@ QStringList ids(const QList<QuickFileSource> &files)
         result << file.id;
     return result;
 }
+
+// Stands in as SQLite's default VFS while it lives: a busy handler sleeps through that one
+// (sqlite3_sleep), so each sleep of a connection waiting for a lock is counted and can act.
+// Connections keep their own VFS for their files.
+class SleepWatch
+{
+public:
+    explicit SleepWatch(std::function<void()> onSleep = {})
+        : m_onSleep(std::move(onSleep))
+        , m_base(sqlite3_vfs_find(nullptr))
+        , m_vfs(*m_base)
+    {
+        s_current = this;
+        m_vfs.zName = "kelo-test-sleep-watch";
+        m_vfs.xSleep = [](sqlite3_vfs *, int microseconds) {
+            SleepWatch &watch = *s_current;
+            ++watch.m_sleeps;
+            if (watch.m_onSleep)
+                watch.m_onSleep();
+            return watch.m_base->xSleep(watch.m_base, microseconds);
+        };
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~SleepWatch()
+    {
+        sqlite3_vfs_register(m_base, 1);
+        sqlite3_vfs_unregister(&m_vfs);
+        s_current = nullptr;
+    }
+    SleepWatch(const SleepWatch &) = delete;
+    SleepWatch &operator=(const SleepWatch &) = delete;
+
+    int sleeps() const { return m_sleeps; }
+
+private:
+    static inline SleepWatch *s_current = nullptr;
+    std::function<void()> m_onSleep;
+    sqlite3_vfs *m_base;
+    sqlite3_vfs m_vfs;
+    std::atomic<int> m_sleeps = 0;
+};
 
 class QuickFileSourceRepositoryTest : public ::testing::Test
 {
@@ -129,19 +172,35 @@ TEST_F(QuickFileSourceRepositoryTest, AnOrderIsWrittenAllOrNothing)
     EXPECT_EQ(ids(repository.fetchAll()), (QStringList { "A", "B", "C" }));
 }
 
+// While another connection holds the lock, a write waits for it (its busy handler sleeps between
+// tries) and fails as busy once the wait is over; let go during the wait, the write goes through.
 TEST_F(QuickFileSourceRepositoryTest, ABusyDatabaseFailsAfterItsWait)
 {
     sqlite3 *other = nullptr;
     ASSERT_EQ(sqlite3_open(DatabaseManager::shared().databaseURL().toUtf8().constData(), &other),
         SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_FALSE(repository.insert(source("A", 1, 1)));
-    EXPECT_GE(timer.elapsed(), 2500);
-    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    {
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+        const SleepWatch watch;
+        EXPECT_FALSE(repository.insert(source("A", 1, 1)));
+        // Its busy handler slept: it was told busy and waited before failing.
+        EXPECT_GT(watch.sleeps(), 0) << "it failed without waiting";
+        ASSERT_EQ(sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_TRUE(repository.fetchAll().isEmpty());
+    }
+    {
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+        // The holder lets go at the write's first sleep, while it waits.
+        int rolledBack = -1;
+        const SleepWatch watch([&] {
+            if (rolledBack < 0)
+                rolledBack = sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+        });
+        EXPECT_TRUE(repository.insert(source("A", 1, 1)));
+        EXPECT_EQ(rolledBack, SQLITE_OK);
+    }
     sqlite3_close(other);
-    EXPECT_TRUE(repository.insert(source("A", 1, 1)));
+    EXPECT_EQ(ids(repository.fetchAll()), QStringList { QStringLiteral("A") });
 }
 
 TEST(QuickFileSourceSizeTest, SizeTexts)
