@@ -14,7 +14,6 @@
 #include "platform/RegularFile.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
@@ -484,41 +483,6 @@ void KeloState::sendFilesToImageToPdf(const QList<QUrl> &files)
                 self->showToast(toast);
         });
     pdfTools->setSelectedTab(PdfToolTab::imageToPdf);
-    setSelectedNav(NavSection::pdfTools);
-}
-
-void KeloState::sendPdfsToTool(PdfToolTab tool, const QList<QUrl> &files)
-{
-    QList<QUrl> pdfs;
-    for (const QUrl &file : files) {
-        if (QFileInfo(file.path()).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
-            pdfs.append(file);
-    }
-    if (pdfs.isEmpty())
-        return;
-    auto *pdfTools = findViewModel<PdfToolsViewModel>();
-    if (!pdfTools) {
-        showToast(QStringLiteral("PDF 工具尚未就绪"), ToastKind::warning);
-        return;
-    }
-    closeImagePreviews();
-    switch (tool) {
-    case PdfToolTab::merge:
-        pdfTools->addMergeFiles(pdfs);
-        break;
-    case PdfToolTab::split:
-        pdfTools->loadSplitSource(pdfs.first());
-        break;
-    case PdfToolTab::pdfToImage:
-        pdfTools->loadPdfToImageSource(pdfs.first());
-        break;
-    case PdfToolTab::watermark:
-        pdfTools->loadWatermarkSource(pdfs.first());
-        break;
-    case PdfToolTab::imageToPdf:
-        return;
-    }
-    pdfTools->setSelectedTab(tool);
     setSelectedNav(NavSection::pdfTools);
 }
 

@@ -7,7 +7,6 @@
 
 #include "features/binary/BinaryRecords.h"
 #include "features/downloads/DownloadItem.h"
-#include "features/pdftools/PdfToolRecords.h"
 #include "features/previews/PreviewKind.h"
 
 #include "core/FeatureModel.h"
@@ -135,9 +134,6 @@ public:
     void sendFilesToBatchStudio(const QList<QUrl> &files);
     void sendFilesToStitchStudio(const QList<QUrl> &files);
     void sendFilesToImageToPdf(const QList<QUrl> &files);
-    // Opens the PDF tool and loads the PDFs of files there: every one into the merge list, the
-    // first into the tools of one document. Other files are left out.
-    void sendPdfsToTool(PdfToolTab tool, const QList<QUrl> &files);
 
     // The user's visible sections and their order.
     const QSet<QString> &visibleNavSectionIds() const { return m_navSections.visibleIds(); }

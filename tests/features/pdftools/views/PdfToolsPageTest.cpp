@@ -6,6 +6,7 @@
 #include "features/pdftools/views/PdfMergeView.h"
 #include "features/pdftools/views/PdfToImageView.h"
 #include "features/pdftools/views/PdfToolsMainView.h"
+#include "features/pdftools/views/PdfWatermarkView.h"
 
 #include "features/pdftools/PdfFixtures.h"
 #include "features/pdftools/PdfToolsFeature.h"
@@ -167,17 +168,20 @@ TEST_F(PdfToolsPage, FileDialogsOpenInTheFolderLastPickedFrom)
     EXPECT_FALSE(QFileInfo::exists(gone));
 }
 
-// A protected PDF handed to a tool brings up the password sheet over the page: "密码错误" after a
+// A protected PDF dropped on a tool brings up the password sheet over the page: "密码错误" after a
 // wrong password, the file loaded after the right one.
 TEST_F(PdfToolsPage, AProtectedPdfIsOpenedThroughThePasswordSheet)
 {
+    vm().setSelectedTab(PdfToolTab::watermark);
     PdfToolsMainView page(state);
     page.resize(1200, 700);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto *watermark = qobject_cast<PdfWatermarkView *>(page.tool());
+    ASSERT_TRUE(watermark);
     const QString locked = PdfFixtures::lockedCopy(pdf(QStringLiteral("a.pdf"), 2).toLocalFile(),
         folder.filePath(QStringLiteral("产品手册.pdf")), "open sesame");
-    state.sendPdfsToTool(PdfToolTab::watermark, { QUrl::fromLocalFile(locked) });
+    drag(watermark, watermark->dropZone(), { QUrl::fromLocalFile(locked) }, true);
     ASSERT_TRUE(TestSupport::waitFor([&] { return page.passwordSheet() != nullptr; }));
     PdfPasswordSheet *sheet = page.passwordSheet();
     QTest::keyClicks(sheet->passwordField(), QStringLiteral("open"));
