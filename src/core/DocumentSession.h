@@ -25,7 +25,9 @@
 // or opening another document try sooner); closing or leaving a document whose changes cannot be
 // stored keeps it open. The autosave and the retries write on a worker, so a database that
 // another program holds locked keeps the worker waiting, never the window's thread; opening or
-// deleting a document first waits for a save still going on and takes its outcome.
+// deleting a document, or a flush, first waits for a save still going on and takes its outcome,
+// at most windowWaitMs: a save still going on by then fails the opening (the save's failure
+// told), the delete (deleteFailed) or the flush, its changes kept for the retry.
 // What changed is published through the view model's PublishedChanges under the aspects given.
 //
 // The list holds Listed entries, what a list row shows (read from the list's own columns, with
@@ -41,6 +43,8 @@ template<typename Document, typename Listed, int autoSaveDelay = 1000> class Doc
 {
 public:
     static constexpr int autoSaveDelayMs = autoSaveDelay;
+    // How long the window's thread waits for a save still going on on a worker.
+    static constexpr int windowWaitMs = 150;
 
     struct Store
     {
@@ -238,8 +242,8 @@ public:
         }
         if (!title)
             return;
-        m_saver.finishSaving(); // else it could write the row back after the delete
-        if (!m_store.remove(id)) {
+        // A save going on first, else it could write the row back after the delete.
+        if (!m_saver.finishSaving(windowWaitMs) || !m_store.remove(id)) {
             toast(m_texts.deleteFailed, ToastKind::warning);
             return;
         }
@@ -327,7 +331,8 @@ private:
 
     Saver makeSaver()
     {
-        return Saver(autoSaveDelay, m_selected, m_stored,
+        return Saver(
+            autoSaveDelay, m_selected, m_stored,
             {
                 [save = m_store.save](const Document &document, const Document &loaded, QString &) {
                     return save(document, loaded);
@@ -346,7 +351,7 @@ private:
                 QStringLiteral("此文档已在别处被修改，那边的版本已另存为「"),
             },
             m_changes, m_aspects.saveStatus,
-            [this](const QString &message, ToastKind kind) { toast(message, kind); });
+            [this](const QString &message, ToastKind kind) { toast(message, kind); }, windowWaitMs);
     }
 
     // A save of the open document went through: the status and its row tell it; another

@@ -231,8 +231,10 @@ bool openBoard(Session &session, const std::optional<QString> &id)
 {
     if (id)
         session.viewModel.openProject(*id);
-    else
-        session.viewModel.ensureProjectOpen();
+    else {
+        session.viewModel.ensureProjectOpen(); // read on a worker
+        EventWait::until([&] { return !session.viewModel.isOpeningFirstProject(); });
+    }
     return session.viewModel.currentDocument()
         && (!id || session.viewModel.currentDocument()->id == *id);
 }

@@ -38,6 +38,7 @@ WhiteboardViewModel::~WhiteboardViewModel()
     m_isClosing = true;
     m_saver.flush(Saver::Telling::quiet, -1);
     m_projectRead.waitForFinished(); // it reads the store
+    m_firstOpening.waitForFinished();
 }
 
 WhiteboardViewModel::Saver WhiteboardViewModel::makeSaver()
@@ -212,29 +213,52 @@ void WhiteboardViewModel::setHoveredCardId(const std::optional<QString> &id)
 
 void WhiteboardViewModel::ensureProjectOpen()
 {
-    const Batch batch(m_changes);
     if (m_currentDocument) {
         refreshProjectsInBackground();
         return;
     }
-    reloadProjects();
-    if (const std::optional<QString> backup = m_storage.takeRecoveredIndexBackup()) {
+    if (m_firstOpenings.isBusy())
+        return;
+    const quint64 revision = m_projectsRevision;
+    m_firstOpening = m_firstOpenings.run(
+        this,
+        [&storage = m_storage] {
+            FirstOpening opening;
+            opening.listing
+                = { storage.loadManifest().projects, storage.takeRecoveredIndexBackup() };
+            if (opening.listing.projects.isEmpty()) {
+                const std::optional<WhiteboardProjectMeta> entry = storage.createProject(
+                    QStringLiteral("未命名卡片白板"), QStringLiteral("原子卡片自由布局与概念连线"));
+                if (!entry)
+                    return opening;
+                opening.listing.projects = storage.loadManifest().projects;
+                opening.id = entry->id;
+            } else {
+                opening.id = opening.listing.projects.first().id;
+            }
+            opening.document = storage.loadProject(opening.id, &opening.failure);
+            return opening;
+        },
+        [this, revision](FirstOpening opening) {
+            const Batch batch(m_changes);
+            tellRecoveredIndex(opening.listing.backup);
+            // A list set meanwhile (after a write here) is newer.
+            if (revision == m_projectsRevision)
+                setProjects(opening.listing.projects);
+            // A board opened meanwhile (the user's pick) stays.
+            if (m_currentDocument || opening.id.isEmpty())
+                return;
+            showOpened(opening.id, std::move(opening.document), opening.failure);
+        });
+}
+
+void WhiteboardViewModel::tellRecoveredIndex(const std::optional<QString> &backup)
+{
+    if (backup) {
         showToast(QStringLiteral("白板工程索引无法读取，已备份为「") + *backup
                 + QStringLiteral("」并按工程目录重建"),
             ToastKind::warning);
     }
-    if (m_currentDocument)
-        return;
-    if (m_projects.isEmpty()) {
-        const std::optional<WhiteboardProjectMeta> entry = m_storage.createProject(
-            QStringLiteral("未命名卡片白板"), QStringLiteral("原子卡片自由布局与概念连线"));
-        if (!entry)
-            return;
-        reloadProjects();
-        openProject(entry->id);
-        return;
-    }
-    openProject(m_projects.first().id);
 }
 
 void WhiteboardViewModel::refreshProjectsInBackground()
@@ -247,11 +271,7 @@ void WhiteboardViewModel::refreshProjectsInBackground()
                 storage.takeRecoveredIndexBackup() };
         },
         [this, revision](const ProjectListing &listing) {
-            if (listing.backup) {
-                showToast(QStringLiteral("白板工程索引无法读取，已备份为「") + *listing.backup
-                        + QStringLiteral("」并按工程目录重建"),
-                    ToastKind::warning);
-            }
+            tellRecoveredIndex(listing.backup);
             // A list set meanwhile (after a write here) is newer.
             if (revision == m_projectsRevision)
                 setProjects(listing.projects);
@@ -268,6 +288,13 @@ bool WhiteboardViewModel::openProject(const QString &id)
     }
     WhiteboardStorageService::LoadFailure failure = WhiteboardStorageService::LoadFailure::none;
     std::optional<WhiteboardDocument> document = m_storage.loadProject(id, &failure);
+    return showOpened(id, std::move(document), failure);
+}
+
+bool WhiteboardViewModel::showOpened(const QString &id, std::optional<WhiteboardDocument> document,
+    WhiteboardStorageService::LoadFailure failure)
+{
+    const Batch batch(m_changes);
     if (!document) {
         QString name = id;
         for (const WhiteboardProjectMeta &entry : std::as_const(m_projects)) {

@@ -161,9 +161,13 @@ public:
     int pendingImageCopies() const { return m_imageCopies.inFlight(); }
 
     // Boards
-    // Opens the first board when none is open; with one open, only the list is read again, on a
-    // worker (the page comes back while another program may hold the store's locks).
+    // Opens the first board when none is open, with the list, both read (and the default board
+    // made) on a worker: the board is opened when they arrive, unless one was opened meanwhile.
+    // With one open, only the list is read again, on a worker. Another program may hold the
+    // store's locks: the window goes on meanwhile.
     void ensureProjectOpen();
+    // Whether that first opening is being read.
+    bool isOpeningFirstProject() const { return m_firstOpenings.isBusy(); }
     // False when it stayed on the open board (its save failed, or the board did not read).
     bool openProject(const QString &id);
     void createProjectFromSheet(const std::optional<QString> &name = std::nullopt,
@@ -343,6 +347,10 @@ private:
     qint64 sectionMemberCount(const QString &sectionId) const;
     QPointF defaultSectionPlace() const;
     void applyImage(const QString &cardId, const WhiteboardResource &resource);
+    // openProject once the board was read: tells why none was, or makes it the open board.
+    bool showOpened(const QString &id, std::optional<WhiteboardDocument> document,
+        WhiteboardStorageService::LoadFailure failure);
+    void tellRecoveredIndex(const std::optional<QString> &backup);
 
     WhiteboardStorageService &m_storage;
 
@@ -397,6 +405,16 @@ private:
     BackgroundWork m_projectReads;
     QFuture<ProjectListing> m_projectRead;
     quint64 m_projectsRevision = 0; // counts the lists set
+    // The first opening read on a worker: the list, and the first board (made when none is).
+    struct FirstOpening
+    {
+        ProjectListing listing;
+        QString id;
+        std::optional<WhiteboardDocument> document;
+        WhiteboardStorageService::LoadFailure failure = WhiteboardStorageService::LoadFailure::none;
+    };
+    BackgroundWork m_firstOpenings;
+    QFuture<FirstOpening> m_firstOpening;
 
     PublishedChanges m_changes { this,
         {

@@ -1,10 +1,13 @@
 // The mind-map page while another program holds the database locked: its autosave and the
 // retries of a failed save wait for the lock off the window's thread, so the window goes on
 // while they wait; the change is stored once the lock is gone, and the failure is told once.
+// Opening another map, deleting one and closing wait for that save only a moment: they fail,
+// nothing is lost.
 #include "features/mindmap/MindMapRepository.h"
 #include "features/mindmap/MindMapViewModel.h"
 
 #include "MindMapTestHelpers.h"
+#include "support/LongestTurn.h"
 #include "support/Waiting.h"
 
 #include "core/DatabaseManager.h"
@@ -84,6 +87,47 @@ TEST(MindMapLockedDatabaseTest, AutosavesAndRetriesNeverHoldTheWindowWhileTheDat
     ASSERT_TRUE(TestSupport::waitFor([&] { return !viewModel.hasUnsavedChanges(); }));
     EXPECT_EQ(MindMapRepository::shared().fetch(stored.id)->title, QStringLiteral("锁住时再改名"));
     EXPECT_EQ(toasts.size(), 1);
+}
+
+TEST(MindMapLockedDatabaseTest, OpeningDeletingAndClosingNeverWaitLongForASaveHeldByTheLock)
+{
+    reset();
+    const MindMapDocument open = document(QStringLiteral("计划"), 2000);
+    const MindMapDocument other = document(QStringLiteral("另一张"), 1000);
+    ASSERT_TRUE(MindMapRepository::shared().upsert(open));
+    ASSERT_TRUE(MindMapRepository::shared().upsert(other));
+    QStringList toasts;
+    MindMapViewModel viewModel(
+        MindMapRepository::shared(), [&](const QString &text, ToastKind) { toasts << text; });
+    viewModel.loadDocuments();
+    ASSERT_TRUE(viewModel.selectedDocument());
+    ASSERT_EQ(viewModel.selectedDocument()->id, open.id);
+
+    ExclusiveLock lock;
+    ASSERT_TRUE(lock.isHolding());
+    viewModel.renameCurrentDocument(QStringLiteral("锁住时改名"));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return viewModel.isSaving(); }));
+    const TestSupport::LongestTurn turns;
+
+    // The open map's save still waits for the lock: the other map does not open, it is not
+    // deleted, and closing finds the change unwritten (the window asks).
+    EXPECT_FALSE(viewModel.selectDocument(other.id));
+    EXPECT_EQ(viewModel.selectedDocument()->id, open.id);
+    viewModel.deleteDocument(other.id);
+    EXPECT_EQ(viewModel.documents().size(), 2);
+    EXPECT_EQ(
+        viewModel.savePendingEdits(), QStringList { QStringLiteral("思维导图「锁住时改名」") });
+    EXPECT_TRUE(viewModel.isSaving()) << "all of it within the save's own wait";
+    EXPECT_LT(turns.longestMs(), 500);
+    EXPECT_EQ(toasts,
+        (QStringList { QStringLiteral("保存导图失败：上一次保存仍在等待写入"),
+            QStringLiteral("删除导图失败") }));
+
+    lock.release();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !viewModel.hasUnsavedChanges(); }));
+    EXPECT_EQ(MindMapRepository::shared().fetch(open.id)->title, QStringLiteral("锁住时改名"));
+    EXPECT_TRUE(MindMapRepository::shared().fetch(other.id));
+    EXPECT_TRUE(viewModel.savePendingEdits().isEmpty());
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "state/DemoData.h"
 #include "state/KeloState.h"
 
+#include "support/Waiting.h"
+
 #include <gtest/gtest.h>
 
 TEST(WhiteboardFeatureTest, TheWindowStateMakesItLastAndLeavesItsToastToThePage)
@@ -22,9 +24,11 @@ TEST(WhiteboardFeatureTest, TheWindowStateMakesItLastAndLeavesItsToastToThePage)
     EXPECT_FALSE(whiteboard.onShowToast);
     EXPECT_FALSE(whiteboard.currentDocument()); // opened by the page when it appears
 
+    TestSupport::settle(); // what the state itself reads on workers
     int stateChanges = 0;
     QObject::connect(state.get(), &KeloState::changed, state.get(), [&] { ++stateChanges; });
-    whiteboard.ensureProjectOpen();
+    whiteboard.ensureProjectOpen(); // read on a worker
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !whiteboard.isOpeningFirstProject(); }));
     EXPECT_EQ(stateChanges, 0);
 
     WhiteboardStorageService::shared().createDemoProject();

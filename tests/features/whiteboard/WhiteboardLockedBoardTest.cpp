@@ -2,7 +2,8 @@
 // a page left starts, wait for the locks off the window's thread, so the window goes on and
 // changes made meanwhile are shown at once and stay pending; a lock held on and on makes the save
 // fail at its deadline, told once, and the retry writes it once the lock is gone. Coming back to
-// the page, the user's save, opening another board and closing never hold the window's thread.
+// the page, the user's save, opening another board and closing never hold the window's thread,
+// nor does its first appearance: the board shows once its files read.
 #include "features/whiteboard/WhiteboardViewModel.h"
 
 #include "WhiteboardTestHelpers.h"
@@ -122,6 +123,34 @@ TEST(WhiteboardLockedBoardTest, ALockHeldOnNeverStopsTheWindowAndTheRetryWritesO
     EXPECT_TRUE(vm.savePendingEdits().isEmpty());
     EXPECT_TRUE(vm.openProject(other->id));
     EXPECT_LT(turns.longestMs(), 500);
+}
+
+TEST(WhiteboardLockedBoardTest, TheFirstAppearanceReadsTheBoardOffTheWindowWhileTheStoreIsLocked)
+{
+    Store store;
+    const auto entry = store->createProject(QStringLiteral("板"), QString());
+    ASSERT_TRUE(entry);
+    WhiteboardViewModel vm(*store);
+    QStringList toasts;
+    vm.onShowToast = [&](const QString &text, ToastKind) { toasts << text; };
+
+    HeldFileLock index(store.path(QStringLiteral("projects.json.lock")));
+    HeldFileLock board(store.path(entry->folderName + QStringLiteral("/project.json.lock")));
+    ASSERT_TRUE(index.isHolding() && board.isHolding());
+    const TestSupport::LongestTurn turns;
+    vm.ensureProjectOpen();
+    EXPECT_TRUE(vm.isOpeningFirstProject());
+    EXPECT_FALSE(vm.currentDocument());
+    vm.ensureProjectOpen(); // the page shown again meanwhile: the same read goes on
+
+    // The files are replaced whole: past its deadline the worker reads them without the locks.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm.currentDocument().has_value(); }));
+    EXPECT_FALSE(vm.isOpeningFirstProject());
+    EXPECT_EQ(vm.currentDocument()->id, entry->id);
+    EXPECT_EQ(vm.projects().size(), 1);
+    EXPECT_TRUE(vm.isWhiteboardActive());
+    EXPECT_LT(turns.longestMs(), 500);
+    EXPECT_TRUE(toasts.isEmpty());
 }
 
 } // namespace

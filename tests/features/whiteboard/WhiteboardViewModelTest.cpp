@@ -44,6 +44,13 @@ protected:
         ASSERT_TRUE(store->saveProject(board));
         ASSERT_TRUE(vm->openProject(entry->id));
     }
+    // The page's appearance with no board open: the list and the first board arrive from a
+    // worker.
+    void appear()
+    {
+        vm->ensureProjectOpen();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isOpeningFirstProject(); }));
+    }
     const WhiteboardDocument &doc() const { return *vm->currentDocument(); }
     const WhiteboardCard &cardAt(int index) const { return doc().cards.at(index); }
     QString lastToast() const { return toasts.isEmpty() ? QString() : toasts.last(); }
@@ -79,7 +86,7 @@ WhiteboardSection section(const QString &id, double x, double y, double w, doubl
 
 TEST_F(WhiteboardViewModelTest, TheFirstAppearanceCreatesTheDefaultBoardOrOpensTheFirst)
 {
-    vm->ensureProjectOpen();
+    appear();
     ASSERT_TRUE(vm->currentDocument());
     EXPECT_EQ(doc().name, QStringLiteral("未命名卡片白板"));
     EXPECT_EQ(doc().description, QStringLiteral("原子卡片自由布局与概念连线"));
@@ -93,7 +100,7 @@ TEST_F(WhiteboardViewModelTest, TheFirstAppearanceCreatesTheDefaultBoardOrOpensT
     EXPECT_EQ(doc().name, QStringLiteral("未命名卡片白板"));
 
     makeViewModel();
-    vm->ensureProjectOpen();
+    appear();
     EXPECT_EQ(doc().id, newer->id);
     EXPECT_EQ(store->loadManifest().projects.size(), 2);
 }
@@ -105,7 +112,7 @@ TEST_F(WhiteboardViewModelTest, ARebuiltIndexIsToldOnTheNextAppearance)
     store.write(QStringLiteral("projects.json"), "garbage");
     makeViewModel(); // its first read rebuilds the index
     EXPECT_TRUE(toasts.isEmpty());
-    vm->ensureProjectOpen();
+    appear();
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_TRUE(toasts.first().startsWith(
         QStringLiteral("白板工程索引无法读取，已备份为「projects.json.bad-")));
@@ -357,7 +364,7 @@ TEST_F(WhiteboardViewModelTest, UndoKeepsThirtyStepsAndANewChangeEndsRedo)
 
 TEST_F(WhiteboardViewModelTest, BoardOperationsToastTheirOutcome)
 {
-    vm->ensureProjectOpen();
+    appear();
     const QString first = doc().id;
     vm->setNewProjectName(QStringLiteral("  计划  "));
     vm->setNewProjectSheetOpen(true);
@@ -384,6 +391,7 @@ TEST_F(WhiteboardViewModelTest, BoardOperationsToastTheirOutcome)
     vm->confirmDelete();
     EXPECT_EQ(lastToast(), QStringLiteral("工程已删除"));
     EXPECT_FALSE(vm->deleteTarget());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm->currentDocument().has_value(); }));
     EXPECT_EQ(doc().id, vm->projects().first().id);
     EXPECT_EQ(vm->projects().size(), 2);
 }
@@ -429,7 +437,7 @@ TEST_F(WhiteboardViewModelTest, TheHandWrittenBoardIsSavedWithOnlyTheIntendedCha
     };
     store.write(QStringLiteral("projects.json"), fixture("projects.json"));
     store.write(QStringLiteral("proj_1a2b3c4d/project.json"), fixture("project.json"));
-    vm->ensureProjectOpen();
+    appear();
     ASSERT_TRUE(vm->currentDocument());
     EXPECT_EQ(vm->zoom(), 1.25);
     vm->endCardDrag(QStringLiteral("card_e5f6a7b8"), QSizeF(10, 0));

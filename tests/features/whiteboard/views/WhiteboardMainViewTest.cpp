@@ -40,8 +40,11 @@ TEST(WhiteboardMainView, AppearingRoutesToastsAndOpensABoardThenAsksBeforeDeleti
     WhiteboardMainView page(state);
     page.resize(1100, 760);
     page.show();
+    // The page shows without a board while the store is read on a worker, then the board.
+    EXPECT_FALSE(vm.currentDocument());
+    EXPECT_TRUE(vm.isOpeningFirstProject());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    ASSERT_TRUE(vm.currentDocument().has_value());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm.currentDocument().has_value(); }));
     EXPECT_EQ(vm.currentDocument()->name, QStringLiteral("未命名卡片白板"));
     ASSERT_TRUE(vm.onShowToast);
     vm.groupCardsIntoSection(QStringLiteral("新分组"));
@@ -94,6 +97,8 @@ TEST(WhiteboardMainView, TheSaveDialogHoldsTheWindowUntilTheBoardIsWritten)
     page.resize(1100, 760);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm.currentDocument().has_value(); }));
+    TestSupport::settle(); // the toolbar laid out for the board
     const QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const qsizetype cards = vm.currentDocument()->cards.size();
@@ -144,6 +149,8 @@ TEST(WhiteboardMainView, APageThatGoesTakesItsSaveDialogWithIt)
     page->resize(window.size());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(TestSupport::waitFor(
+        [&] { return state.viewModel<WhiteboardViewModel>().currentDocument().has_value(); }));
     page->toolbar()->exportJSONFile();
     const QPointer<QFileDialog> dialog = page->saveDialog();
     ASSERT_TRUE(dialog);
@@ -160,6 +167,7 @@ TEST(WhiteboardMainView, SavingABoardThatNamesAnotherAsksBeforeRepairingIt)
     page.resize(1100, 760);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm.currentDocument().has_value(); }));
     const WhiteboardDocument other = *vm.currentDocument();
     const auto entry = vm.storage().createProject(QStringLiteral("乙"), QString());
     ASSERT_TRUE(entry);
