@@ -77,31 +77,25 @@ QByteArray snapshot(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-LockHolder::LockHolder(const QString &home)
+ExclusiveHolder::ExclusiveHolder(const QString &databasePath)
 {
-    QDir().mkpath(home + QStringLiteral("/Kelo"));
-    const QString path = databasePath(home);
-    if (!runSqlite(path, memoScript()))
-        return;
-    // The tool keeps its transaction open while its input stays open; the marker says the
-    // lock is taken.
-    const QString marker = home + QStringLiteral("/lock-taken");
-    m_sqlite.start(QStringLiteral("sqlite3"), { path });
+    // The tool keeps its transaction open while its input stays open; the marker says the lock
+    // is taken.
+    const QString marker = m_folder.filePath(QStringLiteral("taken"));
+    m_sqlite.start(QStringLiteral("timeout"),
+        { QStringLiteral("60"), QStringLiteral("sqlite3"), databasePath });
     if (!m_sqlite.waitForStarted())
         return;
-    m_sqlite.write(QStringLiteral("BEGIN EXCLUSIVE;\nUPDATE memos SET updated_at = updated_at;\n"
-                                  ".shell touch '%1'\n")
-                       .arg(marker)
-                       .toUtf8());
-    m_holding = QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, 10000);
+    m_sqlite.write(QStringLiteral("BEGIN EXCLUSIVE;\n.shell touch '%1'\n").arg(marker).toUtf8());
+    m_holding = QTest::qWaitFor([&] { return QFileInfo::exists(marker); }, 20000);
 }
 
-LockHolder::~LockHolder()
+ExclusiveHolder::~ExclusiveHolder()
 {
     release();
 }
 
-void LockHolder::release()
+void ExclusiveHolder::release()
 {
     if (m_sqlite.state() == QProcess::NotRunning)
         return;
@@ -109,6 +103,20 @@ void LockHolder::release()
     m_sqlite.closeWriteChannel();
     m_sqlite.waitForFinished();
     m_holding = false;
+}
+
+LockHolder::LockHolder(const QString &home)
+{
+    QDir().mkpath(home + QStringLiteral("/Kelo"));
+    const QString path = databasePath(home);
+    if (runSqlite(path, memoScript()))
+        m_holder = std::make_unique<ExclusiveHolder>(path);
+}
+
+void LockHolder::release()
+{
+    if (m_holder)
+        m_holder->release();
 }
 
 } // namespace BadDatabases

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -23,19 +24,34 @@ void make(Kind kind, const QString &home);
 // What lies at path: a file's bytes, "folder:" and its entries, or nothing.
 QByteArray snapshot(const QString &path);
 
+// The sqlite3 tool holding the database at path in an exclusive transaction, as another program
+// writing it would, until release() or destruction (or for 60 s at the most); its transaction
+// is rolled back, so it changes nothing.
+class ExclusiveHolder final
+{
+public:
+    explicit ExclusiveHolder(const QString &databasePath);
+    ~ExclusiveHolder();
+    bool isHolding() const { return m_holding; }
+    void release();
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_sqlite;
+    bool m_holding = false;
+};
+
 // A real database (made by the sqlite3 tool, rollback journal, one memo) and another program
 // holding an exclusive lock on it until release() or destruction.
 class LockHolder final
 {
 public:
     explicit LockHolder(const QString &home);
-    ~LockHolder();
-    bool isHolding() const { return m_holding; }
+    bool isHolding() const { return m_holder && m_holder->isHolding(); }
     void release();
 
 private:
-    QProcess m_sqlite;
-    bool m_holding = false;
+    std::unique_ptr<ExclusiveHolder> m_holder;
 };
 
 inline constexpr char kLockedMemoId[] = "LOCKED-MEMO";

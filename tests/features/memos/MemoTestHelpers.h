@@ -40,41 +40,6 @@ inline std::optional<QString> otherProgram(const QString &sql)
     return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
 }
 
-// The sqlite3 command-line tool holding the application's database in an exclusive transaction,
-// as another program writing it would, until release() (or for 60 s at the most).
-class HeldDatabase final
-{
-public:
-    HeldDatabase()
-    {
-        const QString marker = m_folder.filePath(QStringLiteral("taken"));
-        m_sqlite.start(QStringLiteral("timeout"),
-            { QStringLiteral("60"), QStringLiteral("sqlite3"),
-                DatabaseManager::shared().databaseURL() });
-        m_sqlite.write(
-            QStringLiteral("BEGIN EXCLUSIVE;\n.system touch '%1'\n").arg(marker).toUtf8());
-        m_holding = m_sqlite.waitForStarted()
-            && TestSupport::waitFor([&] { return QFileInfo::exists(marker); }, 20000);
-    }
-    ~HeldDatabase() { release(); }
-
-    bool isHolding() const { return m_holding; }
-    void release()
-    {
-        if (m_sqlite.state() == QProcess::NotRunning)
-            return;
-        m_sqlite.write("COMMIT;\n");
-        m_sqlite.closeWriteChannel();
-        m_sqlite.waitForFinished();
-        m_holding = false;
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QProcess m_sqlite;
-    bool m_holding = false;
-};
-
 inline QString attachments()
 {
     return DatabaseManager::shared().attachmentsDirectory();

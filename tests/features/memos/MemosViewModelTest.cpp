@@ -4,6 +4,7 @@
 #include "features/memos/MemoTestHelpers.h"
 
 #include "platform/Preferences.h"
+#include "support/BadDatabases.h"
 #include "support/FileManagerService.h"
 #include "support/LongestTurn.h"
 #include "support/Waiting.h"
@@ -411,7 +412,7 @@ TEST_F(MemosViewModelTest, CardAndSheetWritesWaitForAnotherProgramsLockOffTheWin
 {
     const KeloMemo memo = MemoTest::stored(QStringLiteral("锁住时"));
     vm->loadMemos();
-    MemoTest::HeldDatabase held;
+    BadDatabases::ExclusiveHolder held(DatabaseManager::shared().databaseURL());
     ASSERT_TRUE(held.isHolding());
     const TestSupport::LongestTurn turns;
     vm->toggleMemoPin(memo);

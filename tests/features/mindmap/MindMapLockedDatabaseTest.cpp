@@ -7,14 +7,12 @@
 #include "features/mindmap/MindMapViewModel.h"
 
 #include "MindMapTestHelpers.h"
+#include "support/BadDatabases.h"
 #include "support/LongestTurn.h"
 #include "support/Waiting.h"
 
 #include "core/DatabaseManager.h"
 
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -22,43 +20,6 @@
 using namespace MindMapTest;
 
 namespace {
-
-// The sqlite3 tool holding an exclusive lock on the application's database, as a person would
-// in a terminal, until release().
-class ExclusiveLock final
-{
-public:
-    ExclusiveLock()
-    {
-        const QString marker = m_folder.filePath(QStringLiteral("taken"));
-        m_sqlite.start(QStringLiteral("sqlite3"), { DatabaseManager::shared().databaseURL() });
-        if (!m_sqlite.waitForStarted())
-            return;
-        m_sqlite.write(QStringLiteral("BEGIN EXCLUSIVE;\n"
-                                      "UPDATE mindmap_documents SET title = title;\n"
-                                      ".shell touch '%1'\n")
-                           .arg(marker)
-                           .toUtf8());
-        m_holding = TestSupport::waitFor([&] { return QFileInfo::exists(marker); }, 20000);
-    }
-    ~ExclusiveLock() { release(); }
-
-    bool isHolding() const { return m_holding; }
-    // Ends the tool's transaction (rolled back: it changed nothing) and the tool.
-    void release()
-    {
-        if (m_sqlite.state() == QProcess::NotRunning)
-            return;
-        m_sqlite.closeWriteChannel();
-        m_sqlite.waitForFinished();
-        m_holding = false;
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QProcess m_sqlite;
-    bool m_holding = false;
-};
 
 TEST(MindMapLockedDatabaseTest, AutosavesAndRetriesNeverHoldTheWindowWhileTheDatabaseIsLocked)
 {
@@ -71,7 +32,7 @@ TEST(MindMapLockedDatabaseTest, AutosavesAndRetriesNeverHoldTheWindowWhileTheDat
     viewModel.loadDocuments();
     ASSERT_TRUE(viewModel.selectedDocument());
 
-    ExclusiveLock lock;
+    BadDatabases::ExclusiveHolder lock(DatabaseManager::shared().databaseURL());
     ASSERT_TRUE(lock.isHolding());
     viewModel.renameCurrentDocument(QStringLiteral("锁住时改名"));
     // While its autosave waits for the lock, the window goes on: a change is shown at once.
@@ -103,7 +64,7 @@ TEST(MindMapLockedDatabaseTest, OpeningDeletingAndClosingNeverWaitLongForASaveHe
     ASSERT_TRUE(viewModel.selectedDocument());
     ASSERT_EQ(viewModel.selectedDocument()->id, open.id);
 
-    ExclusiveLock lock;
+    BadDatabases::ExclusiveHolder lock(DatabaseManager::shared().databaseURL());
     ASSERT_TRUE(lock.isHolding());
     viewModel.renameCurrentDocument(QStringLiteral("锁住时改名"));
     ASSERT_TRUE(TestSupport::waitFor([&] { return viewModel.isSaving(); }));

@@ -10,6 +10,7 @@
 #include "core/Theme.h"
 #include "core/ui/MemoNativeEditor.h"
 
+#include "support/BadDatabases.h"
 #include "support/LongestTurn.h"
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
@@ -423,7 +424,7 @@ TEST_F(MemoInputCardViewTest, RecordingWhileAnotherProgramHoldsTheDatabaseKeepsT
     text->setFocus();
     TestSupport::settle();
     typeText(text, QStringLiteral("锁住时的笔记"));
-    MemoTest::HeldDatabase held;
+    BadDatabases::ExclusiveHolder held(DatabaseManager::shared().databaseURL());
     ASSERT_TRUE(held.isHolding());
 
     const TestSupport::LongestTurn turns;
@@ -456,7 +457,7 @@ TEST_F(MemoInputCardViewTest, WhatIsTypedWhileAMemoIsStoredStaysInTheField)
     text->setFocus();
     TestSupport::settle();
     typeText(text, QStringLiteral("第一条"));
-    MemoTest::HeldDatabase held;
+    BadDatabases::ExclusiveHolder held(DatabaseManager::shared().databaseURL());
     ASSERT_TRUE(held.isHolding());
     QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
     typeText(text, QStringLiteral("，第二条"));
