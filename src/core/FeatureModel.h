@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 // What a feature gives the window's state (KeloState) besides its page, written once in the
 // feature's own folder: how its view model is made, how its stored data loads, and its
@@ -81,14 +82,22 @@ struct FeatureModel
     // changed() signal and an onShowToast callback. The feature adds load and its seeders.
     template<typename ViewModel> static FeatureModel withViewModel(const QString &name);
 
-    // Laboratory counts: the sizes of the view model's lists that the getters return.
+    // Laboratory counts: the sizes of the view model's lists that the getters return, or the
+    // numbers they return (a list its page reads later counted as its sidebar badge counts it).
     template<typename ViewModel, typename... Getters>
     static std::function<QList<qsizetype>(const QObject &)> counting(Getters... getters)
     {
         return [getters...](const QObject &viewModel) {
             const auto &model = static_cast<const ViewModel &>(viewModel);
-            return QList<qsizetype> { qsizetype((model.*getters)().size())... };
+            return QList<qsizetype> { countOf((model.*getters)())... };
         };
+    }
+    template<typename Counted> static qsizetype countOf(const Counted &counted)
+    {
+        if constexpr (std::is_integral_v<Counted>)
+            return qsizetype(counted);
+        else
+            return qsizetype(counted.size());
     }
 
     // A savePending that calls operation on the view model.

@@ -18,10 +18,12 @@ FeatureModel model()
         { QStringLiteral("flowchart"),
             [] { return FlowchartRepository::shared().seedDemoDocuments(); } },
     };
+    // The count follows the list once its page read it; before, it is the stored documents as
+    // loadFigures counted them, the figure the sidebar badge shows.
     model.laboratory = { { QStringLiteral("流程图绘制"), 0,
         [] { return FlowchartRepository::shared().seedDemoDocuments(); },
         [] { return FlowchartRepository::shared().deleteAll(); }, model.load,
-        FeatureModel::counting<FlowchartViewModel>(&FlowchartViewModel::documents) } };
+        FeatureModel::counting<FlowchartViewModel>(&FlowchartViewModel::documentCount) } };
     return model;
 }
 

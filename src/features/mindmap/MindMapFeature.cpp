@@ -17,10 +17,12 @@ FeatureModel model()
         { QStringLiteral("mindmap"),
             [] { return MindMapRepository::shared().seedDemoDocuments(); } },
     };
+    // The count follows the list once its page read it; before, it is the stored documents as
+    // loadFigures counted them, the figure the sidebar badge shows.
     model.laboratory = { { QStringLiteral("思维导图"), 0,
         [] { return MindMapRepository::shared().seedDemoDocuments(); },
         [] { return MindMapRepository::shared().deleteAll(); }, model.load,
-        FeatureModel::counting<MindMapViewModel>(&MindMapViewModel::documents) } };
+        FeatureModel::counting<MindMapViewModel>(&MindMapViewModel::documentCount) } };
     return model;
 }
 

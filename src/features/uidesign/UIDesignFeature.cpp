@@ -28,6 +28,8 @@ FeatureModel model()
                 return UIDesignRepository::shared().save(demo);
             } },
     };
+    // The count follows the list once its page read it; before, it is the stored documents as
+    // loadFigures counted them, the figure the sidebar badge shows.
     model.laboratory = { { QStringLiteral("UI 原型设计"), 0,
         [] {
             // A new id each time, so every seed adds a design beside the earlier ones.
@@ -37,7 +39,7 @@ FeatureModel model()
             return UIDesignRepository::shared().save(demo);
         },
         [] { return UIDesignRepository::shared().deleteAll(); }, model.load,
-        FeatureModel::counting<UIDesignViewModel>(&UIDesignViewModel::documents) } };
+        FeatureModel::counting<UIDesignViewModel>(&UIDesignViewModel::documentCount) } };
     return model;
 }
 

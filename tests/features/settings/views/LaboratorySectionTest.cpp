@@ -16,6 +16,14 @@
 #include "features/uidesign/UIDesignFeature.h"
 #include "features/whiteboard/WhiteboardFeature.h"
 
+#include "features/flowchart/FlowchartRepository.h"
+#include "features/flowchart/FlowchartViewModel.h"
+#include "features/mindmap/MindMapRepository.h"
+#include "features/mindmap/MindMapViewModel.h"
+#include "features/uidesign/UIDesignRepository.h"
+#include "features/uidesign/UIDesignViewModel.h"
+#include "features/whiteboard/WhiteboardStorageService.h"
+
 #include "support/Screenshots.h"
 #include "support/StoredRows.h"
 #include "support/ThemeFollowing.h"
@@ -45,6 +53,15 @@ QList<FeatureModel> features()
         LauncherFeature::shortcutsModel() };
 }
 
+LaboratoryModuleCard *moduleCard(const LaboratorySection &section, const QString &key)
+{
+    for (LaboratoryModuleCard *card : section.moduleCards()) {
+        if (card->card().module.key == key)
+            return card;
+    }
+    return nullptr;
+}
+
 class LaboratorySectionTest : public ::testing::Test
 {
 protected:
@@ -63,14 +80,7 @@ protected:
         state.hideToast();
     }
 
-    LaboratoryModuleCard *card(const QString &key) const
-    {
-        for (LaboratoryModuleCard *card : section->moduleCards()) {
-            if (card->card().module.key == key)
-                return card;
-        }
-        return nullptr;
-    }
+    LaboratoryModuleCard *card(const QString &key) const { return moduleCard(*section, key); }
 
     ConfirmationSheet *openedSheet()
     {
@@ -156,6 +166,71 @@ TEST_F(LaboratorySectionTest, TheCloseButtonReportsTheWishAndLooksRightLightAndD
     settle();
     TestSupport::saveScreenshot(&window, QStringLiteral("laboratory-section-dark"));
     TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
+}
+
+// A window reads the diagram lists only when their pages first need them. The laboratory, shown
+// before any of those pages was made, still shows what is stored once the first frame is drawn,
+// without reading the lists, and follows its own fills and clears.
+TEST(LaboratorySectionStartTest, ShowsTheStoredDiagramCountsBeforeTheirPagesWereMade)
+{
+    // What the tests before left stored goes first.
+    ASSERT_TRUE(MindMapRepository::shared().deleteAll());
+    ASSERT_TRUE(FlowchartRepository::shared().deleteAll());
+    ASSERT_TRUE(UIDesignRepository::shared().deleteAll());
+    ASSERT_TRUE(WhiteboardStorageService::shared().resetAll());
+    ASSERT_TRUE(MindMapRepository::shared().seedDemoDocuments());
+    ASSERT_TRUE(FlowchartRepository::shared().seedDemoDocuments());
+    ASSERT_TRUE(UIDesignRepository::shared().save(makeDemoUIDesignDocument()));
+    ASSERT_TRUE(WhiteboardStorageService::shared().createDemoProject().has_value());
+
+    KeloState state(features(), KeloState::InitialLoad::memosFirst);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *section = new LaboratorySection(
+        state, [] {}, &window);
+    layout->addWidget(section);
+    window.show();
+    settle();
+    const auto statistics = [section](const QString &key) {
+        const LaboratoryModuleCard *card = moduleCard(*section, key);
+        return card ? card->statistics() : QString();
+    };
+    EXPECT_EQ(statistics(QStringLiteral("思维导图")), QStringLiteral("当前：0 份导图"))
+        << "read before the first frame";
+
+    state.loadRemainingData(); // the first frame is drawn
+    EXPECT_TRUE(TestSupport::waitFor([&] {
+        return statistics(QStringLiteral("思维导图")) == QStringLiteral("当前：2 份导图")
+            && statistics(QStringLiteral("流程图绘制")) == QStringLiteral("当前：2 份流程图")
+            && statistics(QStringLiteral("UI 原型设计")) == QStringLiteral("当前：1 份设计文档");
+    })) << statistics(QStringLiteral("思维导图")).toStdString()
+        << " " << statistics(QStringLiteral("流程图绘制")).toStdString() << " "
+        << statistics(QStringLiteral("UI 原型设计")).toStdString();
+    EXPECT_EQ(statistics(QStringLiteral("思维模型白板")), QStringLiteral("当前：1 个白板工程"));
+    EXPECT_FALSE(state.viewModel<MindMapViewModel>().hasLoadedDocuments());
+    EXPECT_FALSE(state.viewModel<FlowchartViewModel>().hasLoadedDocuments());
+    EXPECT_FALSE(state.viewModel<UIDesignViewModel>().hasLoadedDocuments());
+
+    // Clearing and filling a card from the laboratory show its new count at once.
+    LaboratoryModuleCard *maps = moduleCard(*section, QStringLiteral("思维导图"));
+    ASSERT_NE(maps, nullptr);
+    maps->clearButton()->click();
+    settle();
+    ASSERT_NE(section->confirmation(), nullptr);
+    section->confirmation()->confirmButton()->click();
+    settle();
+    EXPECT_EQ(maps->statistics(), QStringLiteral("当前：0 份导图"));
+    EXPECT_EQ(StoredRows::count("mindmap_documents"), 0);
+    maps->seedButton()->click();
+    EXPECT_EQ(maps->statistics(), QStringLiteral("当前：2 份导图"));
+    EXPECT_EQ(statistics(QStringLiteral("流程图绘制")), QStringLiteral("当前：2 份流程图"));
+
+    // Clearing every module may wait for the service monitor first.
+    section->clearAllModules();
+    EXPECT_TRUE(TestSupport::waitFor([&] {
+        return statistics(QStringLiteral("流程图绘制")) == QStringLiteral("当前：0 份流程图")
+            && statistics(QStringLiteral("UI 原型设计")) == QStringLiteral("当前：0 份设计文档");
+    }));
 }
 
 } // namespace
