@@ -317,18 +317,6 @@ Result placeUnderFreeName(const QByteArray &temporaryPath, Result written, const
     return failed(EEXIST);
 }
 
-Result name(Temporary &temporary, Result written, const QString &folder, const NextName &nextName)
-{
-    if (!written.ok()) {
-        ::unlink(temporary.path.constData());
-        return written;
-    }
-    Result placed = placeUnderFreeName(temporary.path, std::move(written), folder, nextName);
-    if (placed.ok())
-        syncFolder(encoded(folder));
-    return placed;
-}
-
 // The file that path names, following symbolic links (a relative one from its link's folder):
 // the path itself when it is no link, the path a dangling link leads to; nothing for a loop.
 std::optional<QByteArray> linkedFile(QByteArray path)
@@ -450,14 +438,6 @@ Result replaceThroughLinks(const QString &path, const Producer &produce)
     return replaceAt(*target, path, produce);
 }
 
-Result create(const QString &folder, const NextName &nextName, const Producer &produce)
-{
-    Temporary temporary = makeTemporary(folder);
-    if (temporary.descriptor < 0)
-        return failed(temporary.errorCode);
-    return name(temporary, fill(temporary, produce, nullptr), folder, nextName);
-}
-
 Producer copyOf(const QString &sourcePath)
 {
     return [sourcePath](QIODevice &device) {
@@ -558,6 +538,15 @@ QList<Result> Batch::finish()
         syncFolder(encoded(m_folder));
     m_named = false;
     return std::exchange(m_placed, {});
+}
+
+// A run of one: the file synced by itself, then named, then the folder synced.
+Result create(const QString &folder, const NextName &nextName, const Producer &produce)
+{
+    Batch batch(folder);
+    if (Result written = batch.add(nextName, produce); !written.ok())
+        return written;
+    return batch.finish().constFirst();
 }
 
 int whyNotWritable(const QString &folder)
