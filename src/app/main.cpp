@@ -60,9 +60,6 @@ int main(int argc, char *argv[])
         // Said once: in the log with the reasons, and to the user once the window shows.
         if (!instance->problem().isEmpty())
             Log::warning(instance->problem());
-        // From here on a logout's SIGTERM, Ctrl-C or a closed terminal waits for the window,
-        // which ends as 退出 does once its event loop runs (below).
-        QuitSignals::catchSignals();
     }
 
     // fontconfig's configuration is read from the start, on a thread of its own, while the
@@ -149,6 +146,10 @@ int main(int argc, char *argv[])
             StartupTrace::say(("request: " + handled).constData());
         });
     instance->acceptRequests();
+    // From here on a logout's SIGTERM, Ctrl-C or a closed terminal ends the window as 退出 does,
+    // once its event loop runs. Before, nothing is edited yet: they end a slow or hung start at
+    // once, as they always do.
+    QuitSignals::catchSignals();
     const QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &window,
         [&window] { window.quitWithoutQuestions(); });
