@@ -1,6 +1,7 @@
 #include "core/OutputFiles.h"
 
 #include "platform/RegularFile.h"
+#include "platform/UserFolders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -163,6 +164,14 @@ WholeFile::Result writeNewFile(
 {
     return writeNewFile(
         folder, name, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); });
+}
+
+QString folderName(const QString &folder)
+{
+    const QString path = QDir::cleanPath(folder);
+    return path == QDir::cleanPath(UserFolders::downloadsFolder())
+        ? QStringLiteral("下载")
+        : RegularFile::displayText(QFileInfo(path).fileName());
 }
 
 QString timestampText(const QDateTime &when)

@@ -51,6 +51,10 @@ WholeFile::Result writeNewFile(
 WholeFile::Result writeNewFile(
     const QString &folder, const OutputName &name, const QByteArray &bytes);
 
+// The name a message gives the folder a run wrote into: "下载" for the Downloads folder itself,
+// else the folder's own name as it is shown.
+QString folderName(const QString &folder);
+
 // The time stamp of output names, "yyyyMMdd_HHmmss" in local time with Latin digits.
 QString timestampText(const QDateTime &when = QDateTime::currentDateTime());
 
