@@ -210,13 +210,15 @@ bool writeQpdf(QPDF &pdf, QIODevice &device, const std::optional<QString> &passw
     }
 }
 
-// A source document for qpdf; null when it cannot be read.
-std::unique_ptr<QPDF> openQpdf(const QString &path)
+// A source document for qpdf, held in memory when it has at most mostInMemory bytes
+// (Qpdf::process); null when it cannot be read.
+std::unique_ptr<QPDF> openQpdf(const QString &path, qint64 mostInMemory = Qpdf::kMostBytesInMemory)
 {
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     try {
-        if (!Qpdf::process(*pdf, path, encodedPath(path), PdfModule::Passwords::of(path).toUtf8()))
+        if (!Qpdf::process(*pdf, path, encodedPath(path), PdfModule::Passwords::of(path).toUtf8(),
+                mostInMemory))
             return nullptr;
         QPDFPageDocumentHelper(*pdf).pushInheritedAttributesToPage();
     } catch (const std::exception &) {
@@ -419,8 +421,14 @@ PdfToolOutcome mergePdfs(const QStringList &sources, const QString &folder, cons
     std::vector<std::unique_ptr<QPDF>> opened;
     int pages = 0;
     QStringList skipped;
+    // Together they hold at most Qpdf::kMostBytesInMemory of their files in memory (a merge of
+    // many large files would hold them all), the rest are read through streams.
+    qint64 memoryLeft = Qpdf::kMostBytesInMemory;
     for (const QString &source : sources) {
-        std::unique_ptr<QPDF> pdf = openQpdf(source);
+        const qint64 size = fileSize(source);
+        std::unique_ptr<QPDF> pdf = openQpdf(source, memoryLeft);
+        if (pdf && size > 0 && size <= memoryLeft)
+            memoryLeft -= size;
         int added = 0;
         if (pdf) {
             try {
