@@ -3,7 +3,6 @@
 #include "features/pdftools/PdfProcessingModule.h"
 
 #include "core/Fonts.h"
-#include "core/OutputBatch.h"
 #include "core/OutputFiles.h"
 #include "core/images/ImageDecoder.h"
 #include "core/pdf/PdfModule.h"
@@ -110,7 +109,7 @@ NewFile writeNewFile(const QString &folder, const OutputFiles::OutputName &fileN
     return newFileOf(OutputFiles::writeNewFile(folder, fileName, write));
 }
 
-// The files of a run with several outputs, written as one (core/OutputBatch): each add() fills
+// The files of a run with several outputs, written as one (OutputFiles::Batch): each add() fills
 // its file, and finish() brings them to the disk with one sync and names them. What could not be
 // written is counted, with the first failure's reason.
 class NewFiles final
@@ -156,7 +155,7 @@ private:
             m_firstFailure = file;
     }
 
-    OutputBatch m_batch;
+    OutputFiles::Batch m_batch;
     int m_failed = 0;
     NewFile m_firstFailure;
 };
