@@ -11,6 +11,7 @@
 // thumbnails in view are decoded at their size, is ...NoExifThumbnail. The waits sleep in the
 // event loop until something arrives: no polling counts as work.
 // Run: build/bench/ImagesToPdfBench
+#include "DrawnPhoto.h"
 #include "ScratchHome.h"
 
 #include "features/pdftools/PdfToolsFeature.h"
@@ -28,7 +29,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -116,16 +116,7 @@ QList<QUrl> photos(int count, bool exifThumbnail)
             QFile::copy(folder().filePath(QStringLiteral("%1%2.jpg").arg(kind).arg(i % 10)), path);
             continue;
         }
-        QImage image(6000, 4000, QImage::Format_RGB32);
-        QPainter painter(&image);
-        QLinearGradient sky(0, 0, 6000, 4000);
-        sky.setColorAt(0, QColor::fromHsv((i * 37) % 360, 160, 120));
-        sky.setColorAt(1, QColor::fromHsv((i * 37 + 120) % 360, 200, 230));
-        painter.fillRect(image.rect(), sky);
-        for (int s = 0; s < 1200; ++s)
-            painter.fillRect(QRect((s * 7919 + i * 31) % 6000, (s * 104729) % 4000, 90, 60),
-                QColor::fromHsv((s * 13) % 360, 180, 200));
-        painter.end();
+        const QImage image = drawnPhoto(i);
         QByteArray jpeg;
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);

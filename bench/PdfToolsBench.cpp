@@ -18,6 +18,7 @@
 //   `python3 -m img2pdf`); both embed each JPEG as it is.
 // The cores it may run on are printed first: pin it with taskset to compare runs.
 // Run: taskset -c 2,3 build/bench/PdfToolsBench
+#include "DrawnPhoto.h"
 #include "ScratchHome.h"
 
 #include <benchmark/benchmark.h>
@@ -245,16 +246,7 @@ QStringList photos(int count)
         files << path;
         if (QFile::exists(path))
             continue;
-        QImage image(6000, 4000, QImage::Format_RGB32);
-        QPainter painter(&image);
-        QLinearGradient sky(0, 0, 6000, 4000);
-        sky.setColorAt(0, QColor::fromHsv((i * 37) % 360, 160, 120));
-        sky.setColorAt(1, QColor::fromHsv((i * 37 + 120) % 360, 200, 230));
-        painter.fillRect(image.rect(), sky);
-        for (int s = 0; s < 1200; ++s)
-            painter.fillRect(QRect((s * 7919 + i * 31) % 6000, (s * 104729) % 4000, 90, 60),
-                QColor::fromHsv((s * 13) % 360, 180, 200));
-        painter.end();
+        const QImage image = drawnPhoto(i);
         if (!image.save(path, "JPEG", 90))
             qFatal("cannot write %s", qPrintable(path));
     }

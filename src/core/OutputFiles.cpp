@@ -1,6 +1,7 @@
 #include "core/OutputFiles.h"
 
 #include "platform/RegularFile.h"
+#include "platform/UserFolders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -124,8 +125,8 @@ WholeFile::NextName freeNames(const QString &folder, const OutputName &name)
     return [folder, name] { return freeFileName(folder, name); };
 }
 
-} // namespace
-
+// Why no output named name can be made in folder, or 0 when one can: EINVAL for a name that
+// holds "/" or NUL or nothing but dots, else why the folder (made when missing) cannot hold it.
 int unusableTarget(const QString &folder, const OutputName &name)
 {
     const QString whole = name.stem + name.tail;
@@ -141,6 +142,7 @@ int unusableTarget(const QString &folder, const OutputName &name)
     return errno != 0 ? errno : ENOENT;
 }
 
+// The result of an output that was not written for that reason.
 WholeFile::Result notWritten(int errorCode, const QString &folder, const OutputName &name)
 {
     WholeFile::Result result;
@@ -149,6 +151,8 @@ WholeFile::Result notWritten(int errorCode, const QString &folder, const OutputN
     result.path = QDir(folder).filePath(name.stem + name.tail);
     return result;
 }
+
+} // namespace
 
 WholeFile::Result writeNewFile(
     const QString &folder, const OutputName &name, const WholeFile::Producer &produce)
@@ -163,6 +167,31 @@ WholeFile::Result writeNewFile(
 {
     return writeNewFile(
         folder, name, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); });
+}
+
+Batch::Batch(const QString &folder)
+    : m_folder(folder)
+    , m_batch(folder)
+{ }
+
+WholeFile::Result Batch::add(const OutputName &name, const WholeFile::Producer &produce)
+{
+    if (const int error = unusableTarget(m_folder, name))
+        return notWritten(error, m_folder, name);
+    return m_batch.add(freeNames(m_folder, name), produce);
+}
+
+QList<WholeFile::Result> Batch::finish()
+{
+    return m_batch.finish();
+}
+
+QString folderName(const QString &folder)
+{
+    const QString path = QDir::cleanPath(folder);
+    return path == QDir::cleanPath(UserFolders::downloadsFolder())
+        ? QStringLiteral("下载")
+        : RegularFile::displayText(QFileInfo(path).fileName());
 }
 
 QString timestampText(const QDateTime &when)

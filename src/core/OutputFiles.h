@@ -3,6 +3,7 @@
 #include "platform/WholeFile.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 // Names of the files that tools write into a folder the user owns (Downloads, a chosen folder):
@@ -36,12 +37,6 @@ QString freeFileName(const QString &folder, const OutputName &name);
 // above, with room left for a counter of freeFileName.
 QString fittedName(const QString &name, const QString &tail);
 
-// Why no output named name can be made in folder, or 0 when one can: EINVAL for a name that
-// holds "/" or NUL or nothing but dots, else why the folder (made when missing) cannot hold it.
-int unusableTarget(const QString &folder, const OutputName &name);
-// The result of an output that was not written for that reason.
-WholeFile::Result notWritten(int errorCode, const QString &folder, const OutputName &name);
-
 // Writes a new output into folder, whole (see WholeFile): the content goes into a hidden
 // temporary file there, which takes the free name above once it is complete. Nothing in the
 // folder is replaced, and a failed write leaves nothing behind. The folder is made when missing.
@@ -50,6 +45,33 @@ WholeFile::Result writeNewFile(
     const QString &folder, const OutputName &name, const WholeFile::Producer &produce);
 WholeFile::Result writeNewFile(
     const QString &folder, const OutputName &name, const QByteArray &bytes);
+
+// Several new outputs of one run into one folder, each as writeNewFile writes one (never
+// replacing a file there, under the first free name of its own), written as one
+// (WholeFile::Batch): every file reaches the disk with the others at finish(), before it takes its
+// name, and the folder is synced once after the last. A run of many files (a split into single
+// pages, page images) so costs one sync of the disk, not two a file. The folder is made when
+// missing.
+class Batch final
+{
+public:
+    explicit Batch(const QString &folder);
+
+    // Writes a new output named name (or the first free name after it): ok when it waits for
+    // finish(); else why it could not be written, with nothing left of it.
+    WholeFile::Result add(const OutputName &name, const WholeFile::Producer &produce);
+    // The outputs added whole, in the order added: each with the path it took, or why it could not
+    // be synced or named.
+    QList<WholeFile::Result> finish();
+
+private:
+    QString m_folder;
+    WholeFile::Batch m_batch;
+};
+
+// The name a message gives the folder a run wrote into: "下载" for the Downloads folder itself,
+// else the folder's own name as it is shown.
+QString folderName(const QString &folder);
 
 // The time stamp of output names, "yyyyMMdd_HHmmss" in local time with Latin digits.
 QString timestampText(const QDateTime &when = QDateTime::currentDateTime());

@@ -28,18 +28,18 @@ inline constexpr qint64 kMostBytesInMemory = qint64(64) << 20;
 
 // Reads the PDF file at path (a regular file only, platform/RegularFile) into pdf, with password
 // unless it is empty; name is what qpdf calls the file. qpdf reads a file in many small pieces,
-// each one a system call through a stream: a file of up to kMostBytesInMemory is read with one
+// each one a system call through a stream: a file of up to mostInMemory bytes is read with one
 // call and parsed in memory (the document holds the bytes), a larger one through a stream. False
 // when the file cannot be opened; qpdf's exceptions pass through.
-inline bool process(
-    QPDF &pdf, const QString &path, const QByteArray &name, const QByteArray &password)
+inline bool process(QPDF &pdf, const QString &path, const QByteArray &name,
+    const QByteArray &password, qint64 mostInMemory = kMostBytesInMemory)
 {
     const RegularFile::Opened file = RegularFile::open(path);
     if (!file.file)
         return false;
     const char *given = password.isEmpty() ? nullptr : password.constData();
     const qint64 size = file.file->size();
-    if (size > 0 && size <= kMostBytesInMemory) {
+    if (size > 0 && size <= mostInMemory) {
         auto bytes = std::make_unique<Buffer>(size_t(size));
         if (file.file->read(reinterpret_cast<char *>(bytes->getBuffer()), size) == size) {
             pdf.processInputSource(

@@ -6,7 +6,6 @@
 #include "platform/UserFolders.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <filesystem>
 #include <system_error>
@@ -208,11 +207,8 @@ void ImageToolsViewModel::finishBatchRun(const QList<QUuid> &ids, const QUrl &fo
         }
     }
     setIsProcessingBatch(false);
-    const QString downloads = UserFolders::downloadsFolder();
     const QString path = RegularFile::localPath(folder);
-    const QString folderName = QDir::cleanPath(path) == QDir::cleanPath(downloads)
-        ? QStringLiteral("下载")
-        : RegularFile::displayText(QFileInfo(QDir::cleanPath(path)).fileName());
+    const QString folderName = OutputFiles::folderName(path);
     // A folder this run made and left empty goes again (rmdir keeps a folder with anything in it).
     if (succeeded == 0 && m_createdBatchFolder)
         ::rmdir(RegularFile::encodeName(path).constData());

@@ -50,7 +50,7 @@ struct Functions
 
     // The split tool's action on the selected pages (in the order given) of the source. Each
     // page is written with its own rotation plus the item's turn. The single pages and the page
-    // images are written as one run (core/OutputBatch); one that wrote only some of them says how
+    // images are written as one run (OutputFiles::Batch); one that wrote only some of them says how
     // many it did not and why (unwritten). -4 to -9, -24 and writeImage's codes.
     PdfToolOutcome (*processPages)(const QString &source, SplitAction action,
         const QList<PdfPageItem> &selected, const QList<PdfPageItem> &all, const QString &folder,

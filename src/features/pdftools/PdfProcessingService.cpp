@@ -3,7 +3,6 @@
 #include "features/pdftools/PdfProcessingModule.h"
 
 #include "core/Fonts.h"
-#include "core/OutputBatch.h"
 #include "core/OutputFiles.h"
 #include "core/images/ImageDecoder.h"
 #include "core/pdf/PdfModule.h"
@@ -110,7 +109,7 @@ NewFile writeNewFile(const QString &folder, const OutputFiles::OutputName &fileN
     return newFileOf(OutputFiles::writeNewFile(folder, fileName, write));
 }
 
-// The files of a run with several outputs, written as one (core/OutputBatch): each add() fills
+// The files of a run with several outputs, written as one (OutputFiles::Batch): each add() fills
 // its file, and finish() brings them to the disk with one sync and names them. What could not be
 // written is counted, with the first failure's reason.
 class NewFiles final
@@ -156,7 +155,7 @@ private:
             m_firstFailure = file;
     }
 
-    OutputBatch m_batch;
+    OutputFiles::Batch m_batch;
     int m_failed = 0;
     NewFile m_firstFailure;
 };
@@ -210,13 +209,15 @@ bool writeQpdf(QPDF &pdf, QIODevice &device, const std::optional<QString> &passw
     }
 }
 
-// A source document for qpdf; null when it cannot be read.
-std::unique_ptr<QPDF> openQpdf(const QString &path)
+// A source document for qpdf, held in memory when it has at most mostInMemory bytes
+// (Qpdf::process); null when it cannot be read.
+std::unique_ptr<QPDF> openQpdf(const QString &path, qint64 mostInMemory = Qpdf::kMostBytesInMemory)
 {
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     try {
-        if (!Qpdf::process(*pdf, path, encodedPath(path), PdfModule::Passwords::of(path).toUtf8()))
+        if (!Qpdf::process(*pdf, path, encodedPath(path), PdfModule::Passwords::of(path).toUtf8(),
+                mostInMemory))
             return nullptr;
         QPDFPageDocumentHelper(*pdf).pushInheritedAttributesToPage();
     } catch (const std::exception &) {
@@ -419,8 +420,14 @@ PdfToolOutcome mergePdfs(const QStringList &sources, const QString &folder, cons
     std::vector<std::unique_ptr<QPDF>> opened;
     int pages = 0;
     QStringList skipped;
+    // Together they hold at most Qpdf::kMostBytesInMemory of their files in memory (a merge of
+    // many large files would hold them all), the rest are read through streams.
+    qint64 memoryLeft = Qpdf::kMostBytesInMemory;
     for (const QString &source : sources) {
-        std::unique_ptr<QPDF> pdf = openQpdf(source);
+        const qint64 size = fileSize(source);
+        std::unique_ptr<QPDF> pdf = openQpdf(source, memoryLeft);
+        if (pdf && size > 0 && size <= memoryLeft)
+            memoryLeft -= size;
         int added = 0;
         if (pdf) {
             try {

@@ -124,13 +124,9 @@ private:
 QString partlyWrittenText(
     const QString &pattern, const PdfToolOutcome &outcome, const QString &folder)
 {
-    const QString folderName
-        = QDir::cleanPath(folder) == QDir::cleanPath(UserFolders::downloadsFolder())
-        ? QStringLiteral("下载")
-        : RegularFile::displayText(QFileInfo(QDir::cleanPath(folder)).fileName());
     return pattern.arg(outcome.files.size())
         .arg(outcome.unwritten)
-        .arg(outcome.unwrittenReason, folderName);
+        .arg(outcome.unwrittenReason, OutputFiles::folderName(folder));
 }
 
 // The longest side of a split page's thumbnail, in pixels.
