@@ -84,7 +84,7 @@ public:
     };
     DocumentSaver(int autoSaveDelayMs, std::optional<Document> &shown,
         std::optional<Document> &stored, Store store, Texts texts, PublishedChanges &changes,
-        unsigned saveStatusAspect, ToastCallback toast, int windowWaitMs = -1)
+        unsigned saveStatusAspect, ToastCallback toast, int windowWaitMs)
         : m_autoSaveDelayMs(autoSaveDelayMs)
         , m_windowWaitMs(windowWaitMs)
         , m_shown(shown)
@@ -158,7 +158,7 @@ public:
     bool save(Telling telling)
     {
         if (m_inFlight) {
-            if (!finishSaving(m_windowWaitMs)) {
+            if (!finishSaving()) {
                 failed(telling, QStringLiteral("上一次保存仍在等待写入"));
                 return false;
             }
@@ -189,7 +189,7 @@ public:
     // tells its own outcome later.
     bool flush(Telling telling = Telling::automatic, std::optional<int> waitMs = std::nullopt)
     {
-        if (!finishSaving(waitMs.value_or(m_windowWaitMs)))
+        if (!finishSaving(waitMs))
             return false;
         if (!m_hasUnsavedChanges)
             return true;
@@ -208,13 +208,14 @@ public:
         storeOnWorker();
     }
 
-    // Waits for the automatic save going on, if any, at most waitMs (-1: as long as it takes),
-    // and takes its outcome; false when it still goes on.
-    bool finishSaving(int waitMs = -1)
+    // Waits for the automatic save going on, if any, as long as windowWaitMs, or waitMs where
+    // given (-1: as long as it takes), and takes its outcome; false when it still goes on.
+    bool finishSaving(std::optional<int> waitMs = std::nullopt)
     {
         if (!m_inFlight)
             return true;
-        if (waitMs >= 0 && !m_inFlight->over->waitFor(waitMs))
+        const int limit = waitMs.value_or(m_windowWaitMs);
+        if (limit >= 0 && !m_inFlight->over->waitFor(limit))
             return false;
         const PublishedChanges::Batch batch(m_changes);
         m_inFlight->future.waitForFinished();
