@@ -11,13 +11,11 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <QSemaphore>
 #include <QString>
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -215,7 +213,7 @@ public:
         if (!m_inFlight)
             return true;
         const int limit = waitMs.value_or(m_windowWaitMs);
-        if (limit >= 0 && !m_inFlight->over->waitFor(limit))
+        if (limit >= 0 && !m_inFlight->over->tryAcquire(1, limit))
             return false;
         const PublishedChanges::Batch batch(m_changes);
         m_inFlight->future.waitForFinished();
@@ -230,29 +228,6 @@ private:
         QString whyFailed;
     };
 
-    // Told by the worker when its save is over, for a wait with a time limit.
-    class Over final
-    {
-    public:
-        void tell()
-        {
-            const std::lock_guard telling(m_mutex);
-            m_over = true;
-            m_told.notify_all();
-        }
-        bool waitFor(int ms)
-        {
-            std::unique_lock waiting(m_mutex);
-            return m_told.wait_for(
-                waiting, std::chrono::milliseconds(ms), [this] { return m_over; });
-        }
-
-    private:
-        std::mutex m_mutex;
-        std::condition_variable m_told;
-        bool m_over = false;
-    };
-
     // An automatic save being written on a worker: what it writes, for which opening of the
     // document and after which change.
     struct InFlight
@@ -261,7 +236,8 @@ private:
         quint64 opening = 0;
         quint64 change = 0;
         quint64 shown = 0;
-        std::shared_ptr<Over> over = std::make_shared<Over>();
+        // Released by the worker when its save is over, for a wait with a time limit.
+        std::shared_ptr<QSemaphore> over = std::make_shared<QSemaphore>();
         QFuture<Attempt> future;
         std::unique_ptr<QFutureWatcher<Attempt>> watcher;
     };
@@ -297,7 +273,7 @@ private:
                 loaded = m_stored.value_or(inFlight.sent), over = inFlight.over] {
                 Attempt attempt;
                 attempt.saved = save(document, loaded, attempt.whyFailed);
-                over->tell();
+                over->release();
                 return attempt;
             });
         inFlight.watcher = std::make_unique<QFutureWatcher<Attempt>>();
