@@ -11,13 +11,11 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <QSemaphore>
 #include <QString>
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -84,7 +82,7 @@ public:
     };
     DocumentSaver(int autoSaveDelayMs, std::optional<Document> &shown,
         std::optional<Document> &stored, Store store, Texts texts, PublishedChanges &changes,
-        unsigned saveStatusAspect, ToastCallback toast, int windowWaitMs = -1)
+        unsigned saveStatusAspect, ToastCallback toast, int windowWaitMs)
         : m_autoSaveDelayMs(autoSaveDelayMs)
         , m_windowWaitMs(windowWaitMs)
         , m_shown(shown)
@@ -158,7 +156,7 @@ public:
     bool save(Telling telling)
     {
         if (m_inFlight) {
-            if (!finishSaving(m_windowWaitMs)) {
+            if (!finishSaving()) {
                 failed(telling, QStringLiteral("上一次保存仍在等待写入"));
                 return false;
             }
@@ -189,7 +187,7 @@ public:
     // tells its own outcome later.
     bool flush(Telling telling = Telling::automatic, std::optional<int> waitMs = std::nullopt)
     {
-        if (!finishSaving(waitMs.value_or(m_windowWaitMs)))
+        if (!finishSaving(waitMs))
             return false;
         if (!m_hasUnsavedChanges)
             return true;
@@ -208,13 +206,14 @@ public:
         storeOnWorker();
     }
 
-    // Waits for the automatic save going on, if any, at most waitMs (-1: as long as it takes),
-    // and takes its outcome; false when it still goes on.
-    bool finishSaving(int waitMs = -1)
+    // Waits for the automatic save going on, if any, as long as windowWaitMs, or waitMs where
+    // given (-1: as long as it takes), and takes its outcome; false when it still goes on.
+    bool finishSaving(std::optional<int> waitMs = std::nullopt)
     {
         if (!m_inFlight)
             return true;
-        if (waitMs >= 0 && !m_inFlight->over->waitFor(waitMs))
+        const int limit = waitMs.value_or(m_windowWaitMs);
+        if (limit >= 0 && !m_inFlight->over->tryAcquire(1, limit))
             return false;
         const PublishedChanges::Batch batch(m_changes);
         m_inFlight->future.waitForFinished();
@@ -229,29 +228,6 @@ private:
         QString whyFailed;
     };
 
-    // Told by the worker when its save is over, for a wait with a time limit.
-    class Over final
-    {
-    public:
-        void tell()
-        {
-            const std::lock_guard telling(m_mutex);
-            m_over = true;
-            m_told.notify_all();
-        }
-        bool waitFor(int ms)
-        {
-            std::unique_lock waiting(m_mutex);
-            return m_told.wait_for(
-                waiting, std::chrono::milliseconds(ms), [this] { return m_over; });
-        }
-
-    private:
-        std::mutex m_mutex;
-        std::condition_variable m_told;
-        bool m_over = false;
-    };
-
     // An automatic save being written on a worker: what it writes, for which opening of the
     // document and after which change.
     struct InFlight
@@ -260,7 +236,8 @@ private:
         quint64 opening = 0;
         quint64 change = 0;
         quint64 shown = 0;
-        std::shared_ptr<Over> over = std::make_shared<Over>();
+        // Released by the worker when its save is over, for a wait with a time limit.
+        std::shared_ptr<QSemaphore> over = std::make_shared<QSemaphore>();
         QFuture<Attempt> future;
         std::unique_ptr<QFutureWatcher<Attempt>> watcher;
     };
@@ -296,7 +273,7 @@ private:
                 loaded = m_stored.value_or(inFlight.sent), over = inFlight.over] {
                 Attempt attempt;
                 attempt.saved = save(document, loaded, attempt.whyFailed);
-                over->tell();
+                over->release();
                 return attempt;
             });
         inFlight.watcher = std::make_unique<QFutureWatcher<Attempt>>();

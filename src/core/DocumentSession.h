@@ -243,7 +243,7 @@ public:
         if (!title)
             return;
         // A save going on first, else it could write the row back after the delete.
-        if (!m_saver.finishSaving(windowWaitMs) || !m_store.remove(id)) {
+        if (!m_saver.finishSaving() || !m_store.remove(id)) {
             toast(m_texts.deleteFailed, ToastKind::warning);
             return;
         }

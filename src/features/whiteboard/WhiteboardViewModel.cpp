@@ -281,7 +281,7 @@ void WhiteboardViewModel::refreshProjectsInBackground()
 bool WhiteboardViewModel::openProject(const QString &id)
 {
     const Batch batch(m_changes);
-    if (!m_saver.finishSaving(WhiteboardStorageService::windowWaitMs)
+    if (!m_saver.finishSaving()
         || (m_saver.hasUnsavedChanges() && m_currentDocument && !saveNow())) {
         showToast(QStringLiteral("当前白板保存失败，未切换"), ToastKind::warning);
         return false;
@@ -377,8 +377,7 @@ void WhiteboardViewModel::renameProject(const QString &id, const QString &name)
     if (trimmed.isEmpty())
         return;
     // A save going on first: its outcome would show the name it wrote.
-    if (!m_saver.finishSaving(WhiteboardStorageService::windowWaitMs)
-        || !m_storage.renameProject(id, trimmed)) {
+    if (!m_saver.finishSaving() || !m_storage.renameProject(id, trimmed)) {
         showToast(QStringLiteral("重命名白板失败"), ToastKind::warning);
         publish(Document); // the title goes back to the name the board keeps
         return;
@@ -410,8 +409,7 @@ void WhiteboardViewModel::deleteProject(const QString &id)
 {
     const Batch batch(m_changes);
     // A save going on first: else it could write the board back after the delete.
-    if (!m_saver.finishSaving(WhiteboardStorageService::windowWaitMs)
-        || !m_storage.deleteProject(id)) {
+    if (!m_saver.finishSaving() || !m_storage.deleteProject(id)) {
         showToast(QStringLiteral("删除白板工程失败"), ToastKind::warning);
         return;
     }
