@@ -8,6 +8,8 @@
 #include "core/images/ImageExtensions.h"
 #include "platform/Preferences.h"
 
+#include <utility>
+
 namespace {
 
 constexpr EnumTextRow<MemoSubViewMode> kSubViewModeNames[] = {
@@ -47,10 +49,13 @@ MemosViewModel::MemosViewModel(MemoRepository &repository, QObject *parent)
 MemosViewModel::~MemosViewModel()
 {
     // A read still going on stops at its next slice; a write going on finishes (it reaches the
-    // repository). Writes still waiting for their turn are not started.
+    // repository), and the writes still waiting for their turn follow it in their order, each
+    // within the database's busy wait: a memo recorded or changed just before the window closes
+    // is stored, not dropped. Nothing is told any more.
     ++*m_loadGeneration;
-    m_writes.clear();
     m_writeInFlight.waitForFinished();
+    for (const PendingWrite &pending : std::exchange(m_writes, {}))
+        pending.write();
 }
 
 DatabaseManager &MemosViewModel::databaseManager() const

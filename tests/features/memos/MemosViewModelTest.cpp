@@ -436,6 +436,21 @@ TEST_F(MemosViewModelTest, CardAndSheetWritesWaitForAnotherProgramsLockOffTheWin
     EXPECT_LT(turns.longestMs(), 500);
 }
 
+// Writes still waiting for their turn when the window closes are stored, in their order.
+TEST_F(MemosViewModelTest, WritesWaitingForTheirTurnAreStoredWhenTheModelGoes)
+{
+    const KeloMemo memo = MemoTest::stored(QStringLiteral("关闭前"));
+    vm->loadMemos();
+    vm->setNewMemoText(QStringLiteral("关闭前记下"));
+    ASSERT_TRUE(vm->createMemo());
+    vm->toggleMemoPin(memo);
+    vm->deleteMemo(memo);
+    vm.reset(); // without a turn of the event loop: the pin and the delete are still waiting
+    const QList<KeloMemo> stored = MemoRepository::shared().fetchMemos();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().content, QStringLiteral("关闭前记下"));
+}
+
 TEST_F(MemosViewModelTest, DeletingAndCopyingFromACard)
 {
     const KeloMemo memo = MemoTest::stored(QStringLiteral("- [x] 完成\n原文"));
