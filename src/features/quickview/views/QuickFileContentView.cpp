@@ -190,6 +190,26 @@ ChipLook jumpButton(const QString &symbol, const QString &text)
     return look;
 }
 
+// The look of a file that cannot be shown: a warning, what went wrong, and the file's path.
+EmptyStateView::Look fileProblemLook(const QString &title, const QString &subtitle)
+{
+    EmptyStateView::Look look;
+    look.symbol = QStringLiteral("exclamationmark.triangle");
+    look.symbolSize = 38;
+    look.symbolColor = Theme::warning();
+    look.symbolSpacing = 14;
+    look.title = title;
+    look.titleFont = Painting::font(15, QFont::DemiBold);
+    look.titleColor = Theme::textPrimary();
+    look.titleSpacing = 14;
+    look.subtitle = subtitle;
+    look.subtitleFont = Fonts::monospaced(12);
+    look.subtitleColor = Theme::textSecondary();
+    look.subtitleFit = EmptyStateView::Look::Fit::wrap;
+    look.subtitleInset = 40;
+    return look;
+}
+
 // Paints a background role.
 class Backdrop final : public QWidget
 {
@@ -505,23 +525,10 @@ QWidget *QuickFileContentView::buildContentArea()
 
     m_missing = new EmptyStateView(
         [this] {
-            EmptyStateView::Look look;
-            look.symbol = QStringLiteral("exclamationmark.triangle");
-            look.symbolSize = 38;
-            look.symbolColor = Theme::warning();
-            look.symbolSpacing = 14;
-            look.title = QStringLiteral("文件未找到");
-            look.titleFont = Painting::font(15, QFont::DemiBold);
-            look.titleColor = Theme::textPrimary();
-            look.titleSpacing = 14;
             const auto file = m_viewModel.selectedQuickFile();
-            look.subtitle = QStringLiteral("指定路径在当前文件系统中不存在:\n")
-                + (file ? TildePath::expand(file->filePath) : QString());
-            look.subtitleFont = Fonts::monospaced(12);
-            look.subtitleColor = Theme::textSecondary();
-            look.subtitleFit = EmptyStateView::Look::Fit::wrap;
-            look.subtitleInset = 40;
-            return look;
+            return fileProblemLook(QStringLiteral("文件未找到"),
+                QStringLiteral("指定路径在当前文件系统中不存在:\n")
+                    + (file ? TildePath::expand(file->filePath) : QString()));
         },
         m_states);
     m_missing->setBackground([] { return Theme::cardBackground(); });
@@ -550,22 +557,9 @@ QWidget *QuickFileContentView::buildContentArea()
     // A read that failed (a FIFO or device, a file that cannot be opened) says why.
     m_readError = new EmptyStateView(
         [this] {
-            EmptyStateView::Look look;
-            look.symbol = QStringLiteral("exclamationmark.triangle");
-            look.symbolSize = 38;
-            look.symbolColor = Theme::warning();
-            look.symbolSpacing = 14;
-            look.title = m_viewModel.selectedFileError().value_or(QString());
-            look.titleFont = Painting::font(15, QFont::DemiBold);
-            look.titleColor = Theme::textPrimary();
-            look.titleSpacing = 14;
             const auto file = m_viewModel.selectedQuickFile();
-            look.subtitle = file ? TildePath::expand(file->filePath) : QString();
-            look.subtitleFont = Fonts::monospaced(12);
-            look.subtitleColor = Theme::textSecondary();
-            look.subtitleFit = EmptyStateView::Look::Fit::wrap;
-            look.subtitleInset = 40;
-            return look;
+            return fileProblemLook(m_viewModel.selectedFileError().value_or(QString()),
+                file ? TildePath::expand(file->filePath) : QString());
         },
         m_states);
     m_readError->setBackground([] { return Theme::cardBackground(); });
