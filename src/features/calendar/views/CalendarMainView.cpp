@@ -8,7 +8,6 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
-#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/CrossFade.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/DocumentListWidgets.h"
@@ -359,29 +358,17 @@ QMenu *CategoryChipRow::menuForChip(int index)
     connect(CalendarViewStyle::addMenuAction(*menu,
                 QStringLiteral("删除分类“") + chosen.name + QStringLiteral("”"),
                 QStringLiteral("trash"), Theme::danger()),
-        &QAction::triggered, this, [this, index] { requestDelete(index); });
+        &QAction::triggered, this, [this, index] { deleteCategory(index); });
     return menu;
 }
 
-void CategoryChipRow::requestDelete(int index)
+void CategoryChipRow::deleteCategory(int index)
 {
     const QList<Chip> list = chips();
     if (index < 1 || index >= list.size())
         return;
-    const auto category = m_viewModel.categoryWithId(*list[index].id);
-    if (!category)
-        return;
-    // One misclick in the menu must not take a category and all its events: ask first.
-    auto *sheet
-        = new ConfirmationSheet({ .title = QStringLiteral("确认删除分类"),
-                                    .message = CalendarTexts::deleteCategoryMessage(
-                                        category->name, m_viewModel.eventCount(category->id)),
-                                    .confirmTitle = QStringLiteral("删除") },
-            window());
-    const CalendarEventCategory chosen = *category;
-    connect(sheet, &ConfirmationSheet::confirmed, this,
-        [this, chosen] { m_viewModel.deleteCategory(chosen); });
-    sheet->open();
+    if (const auto category = m_viewModel.categoryWithId(*list[index].id))
+        m_viewModel.deleteCategory(*category);
 }
 
 void CategoryChipRow::wheelEvent(QWheelEvent *event)

@@ -96,8 +96,8 @@ public:
     void clickChip(int index);
     // The context menu of a category chip (index into chipRects(), at least 1), built now.
     QMenu *menuForChip(int index);
-    // Asks whether to delete the category with its events.
-    void requestDelete(int index);
+    // Deletes the category with its events.
+    void deleteCategory(int index);
 
     void refresh();
     QSize sizeHint() const override;

@@ -6,7 +6,6 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
-#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -82,7 +81,7 @@ public:
             menu->addSeparator();
             connect(TimeTrackerWidgets::addMenuAction(*menu, QStringLiteral("删除项目"),
                         QStringLiteral("trash"), false, Theme::danger()),
-                &QAction::triggered, this, [this, page] { page->requestDelete(m_project); });
+                &QAction::triggered, this, [this, page] { page->deleteProject(m_project); });
             menu->popup(m_more->mapToGlobal(QPoint(0, m_more->height() + 2)));
         });
         Painting::repaintOnThemeChange(this);
@@ -314,19 +313,9 @@ void TimeTrackerProjectsView::startProject(const TimeProject &project)
     m_viewModel.startTimer(QString(), project.id, {}, false);
 }
 
-void TimeTrackerProjectsView::requestDelete(const TimeProject &project)
+void TimeTrackerProjectsView::deleteProject(const TimeProject &project)
 {
-    const int count = m_viewModel.projectFigures(project.id).entryCount;
-    auto *sheet = new ConfirmationSheet(
-        { .title = QStringLiteral("删除项目「%1」？").arg(project.name),
-            .message
-            = QStringLiteral("该项目的 %1 条工时记录会保留，但不再属于任何项目。").arg(count),
-            .confirmTitle = QStringLiteral("删除项目") },
-        window());
-    const QString id = project.id;
-    connect(
-        sheet, &ConfirmationSheet::confirmed, this, [this, id] { m_viewModel.deleteProject(id); });
-    sheet->open();
+    m_viewModel.deleteProject(project.id);
 }
 
 void TimeTrackerProjectsView::paintEvent(QPaintEvent *)

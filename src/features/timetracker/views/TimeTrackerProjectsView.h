@@ -31,7 +31,7 @@ public:
 
     void openNewProjectSheet();
     void editProject(const TimeProject &project);
-    void requestDelete(const TimeProject &project);
+    void deleteProject(const TimeProject &project);
     void startProject(const TimeProject &project);
 
     void refresh();

@@ -6,7 +6,6 @@
 
 #include "core/Fonts.h"
 #include "core/Theme.h"
-#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/FlowLayout.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
@@ -379,7 +378,7 @@ QHBoxLayout *TimeTrackerTimerBar::buildActions()
         },
         this);
     m_discardButton->setToolTip(QStringLiteral("放弃并丢弃当前本次计时"));
-    connect(m_discardButton, &QAbstractButton::clicked, this, &TimeTrackerTimerBar::requestDiscard);
+    connect(m_discardButton, &QAbstractButton::clicked, this, &TimeTrackerTimerBar::discard);
     actions->addWidget(m_discardButton);
     m_stopButton = new PaintedButton(
         QSize(40, 40),
@@ -495,30 +494,6 @@ void TimeTrackerTimerBar::stop()
 {
     m_viewModel.stopTimer(true);
     emptyDraft();
-}
-
-void TimeTrackerTimerBar::requestDiscard()
-{
-    const auto &running = m_viewModel.runningTimeEntry();
-    if (!running)
-        return;
-    const QString name
-        = running->description.isEmpty() ? QStringLiteral("未命名事项") : running->description;
-    auto *sheet = new ConfirmationSheet(
-        { .title = QStringLiteral("放弃本次计时？"),
-            .message
-            = QStringLiteral("「%1」已计时 %2，放弃后不会保存。")
-                  .arg(name,
-                      TimeTrackerFormat::formatClockDuration(m_viewModel.activeTimerDuration())),
-            .confirmTitle = QStringLiteral("放弃计时") },
-        window());
-    const QString id = running->id;
-    connect(sheet, &ConfirmationSheet::confirmed, this, [this, id] {
-        // Only the entry that was asked about.
-        if (m_viewModel.runningTimeEntry() && m_viewModel.runningTimeEntry()->id == id)
-            discard();
-    });
-    sheet->open();
 }
 
 void TimeTrackerTimerBar::discard()

@@ -44,12 +44,11 @@ public:
     void setTagInputText(const QString &text) { m_tagInputText = text; }
     bool isTagPopoverOpen() const { return m_tagPopover; }
     QWidget *tagPopover() const { return m_tagPopover; }
+    PaintedButton *discardButton() const { return m_discardButton; }
 
     // What the controls do.
     void startTimerFromInput();
     void stop();
-    // Asks first: the running time is lost.
-    void requestDiscard();
     void discard();
     void clearProject();
     void selectProject(const TimeProject &project);

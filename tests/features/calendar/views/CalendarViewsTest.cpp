@@ -269,8 +269,9 @@ TEST_F(CalendarViewsTest, TheHeaderFitsTheSmallestWindow)
     }
 }
 
-TEST_F(CalendarViewsTest, DeletingFromAChipAsksFirst)
+TEST_F(CalendarViewsTest, DeletingFromAChipDeletesAtOnce)
 {
+    viewModel().tapCategoryChip(QStringLiteral("cat-release"));
     QMenu *menu = page->chipRow()->menuForChip(1);
     ASSERT_TRUE(menu);
     QStringList texts;
@@ -282,16 +283,10 @@ TEST_F(CalendarViewsTest, DeletingFromAChipAsksFirst)
             QStringLiteral("删除分类“发版日历”") }));
     menu->actions().last()->trigger();
     settle();
-    auto sheets = page->window()->findChildren<ConfirmationSheet *>();
-    ASSERT_EQ(sheets.size(), 1);
-    EXPECT_EQ(sheets[0]->message(),
-        QStringLiteral(
-            "确定要删除分类“发版日历”吗？该分类下的 2 个事件也将被同步移除，此操作不可撤销。"));
-    EXPECT_EQ(viewModel().calendarCategories().size(), 2) << "nothing gone before the answer";
-    QTest::mouseClick(sheets[0]->confirmButton(), Qt::LeftButton);
-    settle();
+    EXPECT_TRUE(page->window()->findChildren<ConfirmationSheet *>().isEmpty()) << "nothing asked";
     EXPECT_EQ(viewModel().calendarCategories().size(), 1);
     EXPECT_EQ(viewModel().calendarEvents().size(), 2);
+    EXPECT_FALSE(viewModel().selectedCalendarCategoryId()) << "the filter returns to all";
     delete menu;
 }
 

@@ -20,6 +20,7 @@
 
 #include "core/Theme.h"
 #include "core/ui/ConfirmationSheet.h"
+#include "core/ui/PaintedButton.h"
 #include "core/ui/SidebarBadge.h"
 #include "core/ui/StandardModalFooter.h"
 #include "state/KeloState.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -126,26 +128,18 @@ TEST_F(TimeTrackerViewsTest, TheBarStartsFromItsDraftAndMirrorsTheRunningEntry)
     EXPECT_EQ(page->rows()[0]->titleText(), QStringLiteral("写文档"));
 }
 
-TEST_F(TimeTrackerViewsTest, DiscardingAsksFirst)
+TEST_F(TimeTrackerViewsTest, DiscardingDeletesTheRunningEntryAtOnce)
 {
-    viewModel().startTimer(QStringLiteral("实验"), std::nullopt, {}, false);
+    viewModel().startTimer(QStringLiteral("实验"), QStringLiteral("P1"), {}, false);
     settle();
-    bar().requestDiscard();
-    ConfirmationSheet *sheet = nullptr;
-    ASSERT_TRUE(waitFor(
-        [&] { return (sheet = page->window()->findChild<ConfirmationSheet *>()) != nullptr; }));
-    EXPECT_EQ(sheet->title(), QStringLiteral("放弃本次计时？"));
-    EXPECT_EQ(sheet->message(), QStringLiteral("「实验」已计时 00:00:00，放弃后不会保存。"));
-    sheet->cancelButton()->click();
-    EXPECT_TRUE(viewModel().runningTimeEntry());
-    bar().requestDiscard();
-    ASSERT_TRUE(waitFor([&] {
-        return (sheet = page->window()->findChild<ConfirmationSheet *>()) != nullptr
-            && sheet->isVisible();
-    }));
-    sheet->confirmButton()->click();
+    ASSERT_TRUE(bar().discardButton()->isVisible());
+    bar().discardButton()->click();
+    settle();
+    EXPECT_FALSE(page->window()->findChild<ConfirmationSheet *>()) << "nothing is asked";
     EXPECT_FALSE(viewModel().runningTimeEntry());
     EXPECT_TRUE(repository.fetchEntries().isEmpty());
+    EXPECT_TRUE(bar().descriptionField()->text().isEmpty());
+    EXPECT_FALSE(bar().selectedProjectId());
 }
 
 TEST_F(TimeTrackerViewsTest, RowsFiltersAndTheRunningCard)
@@ -262,17 +256,25 @@ TEST_F(TimeTrackerViewsTest, ProjectsPageAndSheet)
     EXPECT_FALSE(viewModel().isNewTimeProjectSheetOpen());
     EXPECT_EQ(viewModel().timeProjects()[1].name, QStringLiteral("Docs 2"));
 
+    // "删除项目" in a card's menu deletes at once; the project's entries stay, without it.
     projects = qobject_cast<TimeTrackerProjectsView *>(page->tabContent());
-    projects->requestDelete(viewModel().timeProjects()[0]);
-    ConfirmationSheet *question = nullptr;
-    ASSERT_TRUE(waitFor(
-        [&] { return (question = page->window()->findChild<ConfirmationSheet *>()) != nullptr; }));
-    EXPECT_EQ(question->title(), QStringLiteral("删除项目「Kelo」？"));
-    EXPECT_EQ(
-        question->message(), QStringLiteral("该项目的 1 条工时记录会保留，但不再属于任何项目。"));
-    question->confirmButton()->click();
-    EXPECT_EQ(viewModel().timeProjects().size(), 1);
-    EXPECT_EQ(viewModel().timeEntries().size(), 1);
+    projects->searchBox()->field()->clear();
+    ASSERT_EQ(projects->cards().size(), 2);
+    ASSERT_EQ(projects->cards()[0]->objectName(), QStringLiteral("P1"));
+    const auto cardButtons
+        = projects->cards()[0]->findChildren<PaintedButton *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(cardButtons.size(), 2);
+    cardButtons.last()->click();
+    auto *menu = projects->cards()[0]->findChild<QMenu *>();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().last()->text(), QStringLiteral("删除项目"));
+    menu->actions().last()->trigger();
+    settle();
+    EXPECT_FALSE(page->window()->findChild<ConfirmationSheet *>()) << "nothing is asked";
+    ASSERT_EQ(viewModel().timeProjects().size(), 1);
+    EXPECT_EQ(viewModel().timeProjects()[0].id, QStringLiteral("P2"));
+    ASSERT_EQ(viewModel().timeEntries().size(), 1);
+    EXPECT_FALSE(viewModel().timeEntries()[0].projectId);
 }
 
 TEST_F(TimeTrackerViewsTest, TheSidebarBadgeAndTheTopBarChip)
