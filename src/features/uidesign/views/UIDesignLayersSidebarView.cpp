@@ -3,7 +3,6 @@
 #include "core/Fonts.h"
 #include "core/ShortcutText.h"
 #include "core/Theme.h"
-#include "core/ui/ConfirmationSheet.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/EmptyStateView.h"
 #include "core/ui/KeyedListModel.h"
@@ -519,7 +518,7 @@ QWidget *UIDesignLayersSidebarView::buildDocumentsTab()
     m_documents = new DocumentModel([](const DocumentRow &row) { return row.id; }, this);
     m_documentList = new DocumentList(
         *m_documents, [vm](const DocumentRow &row) { vm->selectDocument(row.id); },
-        [this](const DocumentRow &row) { confirmDelete(row.id, row.title); }, page);
+        [vm](const DocumentRow &row) { vm->deleteDocument(row.id); }, page);
     m_documentList->setObjectName(QStringLiteral("documentList"));
     layout->addWidget(m_documentList, 1);
     return page;
@@ -548,19 +547,6 @@ void UIDesignLayersSidebarView::refreshDocumentRows()
         rows.append({ document.id, document.title, count, current, deletable });
     }
     m_documents->setItems(rows);
-}
-
-void UIDesignLayersSidebarView::confirmDelete(const QString &id, const QString &title)
-{
-    // Designs have no undo: ask first.
-    auto *sheet = new ConfirmationSheet(
-        { .title = QStringLiteral("删除设计稿「") + title + QStringLiteral("」？"),
-            .message = QStringLiteral("删除后无法恢复。"),
-            .confirmTitle = QStringLiteral("删除") },
-        window());
-    UIDesignViewModel *vm = &m_viewModel;
-    connect(sheet, &ConfirmationSheet::confirmed, this, [vm, id] { vm->deleteDocument(id); });
-    sheet->open();
 }
 
 void UIDesignLayersSidebarView::refreshNow()

@@ -70,7 +70,6 @@ private:
     QWidget *buildAssetsTab();
     QWidget *buildDocumentsTab();
     void refreshDocumentRows();
-    void confirmDelete(const QString &id, const QString &title);
 
     UIDesignViewModel &m_viewModel;
     CoalescedWork m_refresh;

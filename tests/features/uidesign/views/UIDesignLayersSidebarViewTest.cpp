@@ -233,7 +233,7 @@ TEST_F(UIDesignLayersSidebarViewTest, TheActionBarFollowsTheSelectionAndComponen
     EXPECT_FALSE(tree()->isVisible());
 }
 
-TEST_F(UIDesignLayersSidebarViewTest, DeletingADesignAsksFirst)
+TEST_F(UIDesignLayersSidebarViewTest, DeletingADesignHappensAtOnce)
 {
     openWith({ element(UIElementType::group, 0, 0, 10, 10, "G"),
                  child(element(UIElementType::rectangle, 0, 0, 10, 10, "a"), "G"),
@@ -253,24 +253,12 @@ TEST_F(UIDesignLayersSidebarViewTest, DeletingADesignAsksFirst)
         QEvent::ToolTip, remove, sidebar->documentList()->viewport()->mapToGlobal(remove));
     QApplication::sendEvent(sidebar->documentList()->viewport(), &help);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("删除此设计稿"));
+    // No question first: the design goes at once.
     QTest::mouseClick(sidebar->documentList()->viewport(), Qt::LeftButton, {}, remove);
-    auto *question = sidebar->findChild<ConfirmationSheet *>();
-    ASSERT_TRUE(question);
-    EXPECT_EQ(question->title(), QStringLiteral("删除设计稿「Design」？"));
-    EXPECT_EQ(question->message(), QStringLiteral("删除后无法恢复。"));
-    EXPECT_EQ(question->confirmButton()->text(), QStringLiteral("删除"));
-    question->cancelButton()->click();
-    TestSupport::settle();
-    EXPECT_EQ(vm->documents().size(), 2);
-    EXPECT_EQ(vm->selectedDocument()->id, QStringLiteral("D"));
-
-    QTest::mouseClick(sidebar->documentList()->viewport(), Qt::LeftButton, {}, remove);
-    question = sidebar->findChild<ConfirmationSheet *>();
-    ASSERT_TRUE(question);
-    question->confirmButton()->click();
-    TestSupport::settle();
+    EXPECT_FALSE(sidebar->window()->findChild<ConfirmationSheet *>());
     ASSERT_EQ(vm->documents().size(), 1);
     EXPECT_EQ(vm->selectedDocument()->id, QStringLiteral("E"));
+    TestSupport::settle();
     // The last design has no delete button: a click there opens it.
     ASSERT_EQ(sidebar->documentRows().size(), 1);
     EXPECT_FALSE(sidebar->documentRows().at(0).isDeletable);
