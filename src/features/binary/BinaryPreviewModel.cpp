@@ -136,11 +136,6 @@ void BinaryPreviewModel::copyToPasteboard(const QString &text, const QString &to
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
-    showToast(toast);
-}
-
-void BinaryPreviewModel::showToast(const QString &toast)
-{
     m_copyToastMessage = toast;
     emit changed();
     const QPointer<BinaryPreviewModel> self(this);
@@ -187,17 +182,11 @@ void BinaryPreviewModel::fetchCurrentPage()
 
 void BinaryPreviewModel::loadPage(const ChunkReadResult &result)
 {
-    const bool changedSize
-        = m_sizeSeen >= 0 && !result.errorMessage && result.totalSize != m_sizeSeen;
-    if (!result.errorMessage)
-        m_sizeSeen = result.totalSize;
     m_totalFileSize = result.totalSize;
     m_pageData = result.data;
     m_errorMessage = result.errorMessage;
     m_isLoading = false;
     recomputeTotalPages();
-    if (changedSize)
-        showToast(QStringLiteral("文件已变化"));
     if (m_currentPage > m_totalPages) {
         // The file shrank past this page: its last page now.
         m_currentPage = m_totalPages;
@@ -333,7 +322,6 @@ void BinaryPreviewModel::jumpToOffset(qint64 offset)
     const int index = int(offset % length);
     m_viewMode = BinaryViewMode::hex;
     selectOne(index);
-    reveal(index);
     if (page == m_currentPage) {
         emit changed();
         return;
@@ -444,12 +432,6 @@ void BinaryPreviewModel::stepSearchMatch(int delta)
     m_matchCursor = ((m_matchCursor + delta) % count + count) % count;
     selectOne(searchMatchAt(m_matchCursor));
     emit changed();
-}
-
-void BinaryPreviewModel::reveal(int index)
-{
-    m_revealIndex = index;
-    ++m_revealSerial;
 }
 
 void BinaryPreviewModel::clearSearch()

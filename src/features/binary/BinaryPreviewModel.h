@@ -19,8 +19,8 @@
 // each opening and dropped on closing; closePreview asks its owner to do so (closeRequested).
 //
 // Reads are numbered: only the outcome of the latest request is applied, so a late page never
-// replaces the one currentPage names, and isLoading stays set until that one is in. A file whose
-// size changes while shown says "文件已变化" and its page is clamped to the pages it has now.
+// replaces the one currentPage names, and isLoading stays set until that one is in. A file that
+// shrinks while shown has its page clamped to the pages it has now.
 //
 // Every byte is named by its index in the page; page numbers, counts and offsets are 64-bit.
 class BinaryPreviewModel final : public QObject
@@ -77,11 +77,6 @@ public:
     const std::vector<int> &searchMatchStarts() const { return m_matchStarts; }
     int searchNeedleLength() const { return m_needleLength; }
     qint64 currentSearchMatchCursor() const { return m_matchCursor; }
-    // The byte a go-to (or a string's locate) jumped to, for the views to scroll into sight; the
-    // serial changes with each jump. A search and its steps leave the scroll position alone.
-    quint64 revealSerial() const { return m_revealSerial; }
-    int revealIndex() const { return m_revealIndex; }
-
     // Page reads started so far, and whether any is still under way.
     qint64 readsStarted() const { return m_readsStarted; }
     bool isReading() const { return m_reads.isBusy(); }
@@ -155,8 +150,6 @@ private:
     void extractPageStrings();
     void selectOne(int index);
     void setMatches(std::vector<int> starts, int needleLength);
-    void reveal(int index);
-    void showToast(const QString &message);
 
     std::optional<BinaryFile> m_file;
     Reader m_reader;
@@ -186,9 +179,6 @@ private:
     int m_needleLength = 0;
     QBitArray m_matchBits;
     qint64 m_matchCursor = 0;
-    quint64 m_revealSerial = 0;
-    int m_revealIndex = 0;
-    qint64 m_sizeSeen = -1; // the file's size at the last read, -1 before the first
     bool m_isClosed = false;
     std::optional<QString> m_copyToastMessage;
     Scheduler m_scheduleToastEnd;

@@ -185,7 +185,9 @@ TEST(BinaryPreviewLoading, EmptyFilesFailuresAndNoFile)
     EXPECT_EQ(changed.count(), 0);
 }
 
-TEST(BinaryPreviewLoading, AFileThatChangesOrGoesWhileShownSaysSo)
+// A file that shrinks while shown is clamped to the pages it has now, without a word; one that is
+// gone shows the read's error.
+TEST(BinaryPreviewLoading, AFileThatShrinksIsClampedSilentlyAndAGoneOneShowsTheError)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("grow.bin"));
@@ -214,7 +216,7 @@ TEST(BinaryPreviewLoading, AFileThatChangesOrGoesWhileShownSaysSo)
     EXPECT_EQ(model.totalPages(), 1);
     EXPECT_EQ(model.pageInputText(), QStringLiteral("1"));
     EXPECT_EQ(model.pageData().size(), 100);
-    EXPECT_EQ(toasts, QStringList { QStringLiteral("文件已变化") });
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(u',').toStdString();
     EXPECT_FALSE(model.errorMessage());
 
     ASSERT_TRUE(QFile::remove(path));

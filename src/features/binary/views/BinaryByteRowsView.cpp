@@ -55,27 +55,9 @@ BinaryByteRowsView::BinaryByteRowsView(
     Painting::repaintOnThemeChange(viewport());
     connect(&m_model, &BinaryPreviewModel::changed, this, [this] {
         updateScrollRange();
-        revealFound();
         viewport()->update();
     });
     updateScrollRange();
-}
-
-void BinaryByteRowsView::revealFound()
-{
-    if (m_model.revealSerial() == m_revealed || m_model.isLoading())
-        return;
-    const int row = m_model.revealIndex() / m_bytesPerRow;
-    const int height = viewport()->height();
-    if (row >= rowCount() || height <= 0)
-        return; // its page is not in yet, or the view not laid out
-    m_revealed = m_model.revealSerial();
-    QScrollBar *bar = verticalScrollBar();
-    const int top = kVerticalPadding + row * kRowHeight;
-    if (top < bar->value())
-        bar->setValue(top - kVerticalPadding);
-    else if (top + kRowHeight > bar->value() + height)
-        bar->setValue(top + kRowHeight + kVerticalPadding - height);
 }
 
 QFont BinaryByteRowsView::headerFont()
@@ -165,7 +147,6 @@ void BinaryByteRowsView::resizeEvent(QResizeEvent *event)
     const QRect inner = contentsRect();
     m_header->setGeometry(inner.left(), inner.top(), inner.width(), headerHeight());
     updateScrollRange();
-    revealFound();
 }
 
 void BinaryByteRowsView::scrollContentsBy(int, int)

@@ -9,9 +9,9 @@ class QPainter;
 
 // The frame of the preview's hex table and bit view: a header row that stays in place over a
 // divider, and under it the page's rows (bytesPerRow bytes each, 22 high, 4 of padding above and
-// below) in a vertical scroll area on the panel background. Only the rows in view are painted;
-// the scroll position stays where the user left it, but for a byte a search or a go-to found,
-// which is scrolled into sight.
+// below) in a vertical scroll area on the panel background. Only the rows in view are painted.
+// Nothing scrolls by itself: a selection, a search or a go-to changes the highlights only, and the
+// scroll position stays where the user left it.
 // A click on a byte's cell selects it, extending from the anchor with Shift.
 class BinaryByteRowsView : public QAbstractScrollArea
 {
@@ -63,13 +63,10 @@ private:
     class Header;
 
     void updateScrollRange();
-    // Scrolls the byte the model last jumped to into sight, once its page is in.
-    void revealFound();
 
     int m_bytesPerRow;
     QString m_offsetTitle;
     Header *m_header = nullptr;
     int m_firstPainted = 0;
     int m_paintedCount = 0;
-    quint64 m_revealed = 0; // the model's reveal serial last applied
 };

@@ -123,12 +123,15 @@ TEST_F(BinaryPreviewViewTest, HexCellsSelectAndShiftExtendFromTheAnchor)
     EXPECT_FALSE(view->inspector()->cardsRow()->isVisible());
 }
 
-TEST_F(BinaryPreviewViewTest, SearchAndStepsKeepTheScrollWhileGoToScrolls)
+// A search, its steps, a go-to and a string's locate select and highlight the byte where it lies:
+// the hex table never scrolls by itself, on the page shown or on another one.
+TEST_F(BinaryPreviewViewTest, SearchStepsGoToAndLocateKeepTheScroll)
 {
-    QByteArray page(4096, 'x');
-    page.replace(4000, 3, "gnu");
-    page.replace(2000, 3, "gnu");
-    open(page);
+    QByteArray content(8192, 'x');
+    content.replace(4000, 3, "gnu");
+    content.replace(2000, 3, "gnu");
+    content[4096 + 3000] = '\0';
+    open(content);
     BinaryHexTable *table = view->hexTable();
     QScrollBar *bar = table->verticalScrollBar();
     const auto inSight = [&](int index) {
@@ -137,7 +140,6 @@ TEST_F(BinaryPreviewViewTest, SearchAndStepsKeepTheScrollWhileGoToScrolls)
     };
     ASSERT_FALSE(inSight(2000));
     ASSERT_EQ(bar->value(), 0);
-    // Found and stepped to, the bytes are selected where they lie: nothing scrolls.
     model().setSearchKeyword(QStringLiteral("gnu"));
     model().performSearch();
     settle();
@@ -147,23 +149,43 @@ TEST_F(BinaryPreviewViewTest, SearchAndStepsKeepTheScrollWhileGoToScrolls)
     settle();
     EXPECT_EQ(model().selectedRange(), (BinaryByteRange { 4000, 4000 }));
     EXPECT_EQ(bar->value(), 0);
+    model().clearSearch();
+
+    // Go-to on this page, and on the next one, from a position the user scrolled to.
     bar->setValue(bar->maximum() / 2);
     const int scrolled = bar->value();
-    model().stepSearchMatch(-1);
-    model().performSearch();
-    settle();
-    EXPECT_EQ(bar->value(), scrolled);
-
-    // A go-to brings its byte into sight.
+    ASSERT_FALSE(inSight(4000));
     model().setGotoOffsetInput(QStringLiteral("4000"));
     model().performGoto();
     settle();
-    EXPECT_TRUE(inSight(4000));
+    EXPECT_EQ(model().selectedRange(), (BinaryByteRange { 4000, 4000 }));
+    EXPECT_FALSE(inSight(4000));
+    EXPECT_EQ(bar->value(), scrolled);
     model().setGotoOffsetInput(QStringLiteral("0x10"));
     model().performGoto();
     settle();
-    EXPECT_TRUE(inSight(16));
-    EXPECT_FALSE(inSight(4000));
+    EXPECT_EQ(bar->value(), scrolled);
+    model().setGotoOffsetInput(QString::number(4096 + 4000));
+    model().performGoto();
+    settle();
+    EXPECT_EQ(model().currentPage(), 2);
+    EXPECT_EQ(model().selectedRange(), (BinaryByteRange { 4000, 4000 }));
+    EXPECT_EQ(bar->value(), scrolled);
+
+    // A string's locate switches to the hex table, which stays where it was.
+    bar->setValue(0);
+    model().setViewMode(BinaryViewMode::strings);
+    settle();
+    BinaryStringsList *strings = view->stringsList();
+    ASSERT_EQ(strings->body(), BinaryStringsList::Body::list);
+    ASSERT_EQ(model().extractedStrings().size(), 2);
+    ASSERT_EQ(model().extractedStrings().at(1).offset, 4096 + 3001);
+    click(strings->rows(), strings->locateButtonRect(1).center());
+    settle();
+    ASSERT_EQ(view->shownContent(), table);
+    EXPECT_EQ(model().selectedRange(), (BinaryByteRange { 3001, 3001 }));
+    EXPECT_FALSE(inSight(3001));
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(BinaryPreviewViewTest, BitCellsSelectTheSameWayAndCharactersDoNot)
