@@ -10,6 +10,7 @@
 #include "core/ui/Painting.h"
 #include "core/ui/ThemePalette.h"
 #include "features/downloads/DownloadManagerService.h"
+#include "platform/InputFocus.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/QtTranslations.h"
@@ -42,6 +43,7 @@ void prepareBeforeFonts()
     QApplication::setOrganizationName(QStringLiteral("Kelo"));
     QtTranslations::installChinese();
     HoverReset::install();
+    InputFocus::keepWithModalWindows();
 
     // The theme exists, with the saved appearance applied, before any feature state.
     ThemeManager::shared();

@@ -13,4 +13,11 @@ namespace InputFocus {
 // (mapped and exposed); nothing when it is not. Call once the application object exists.
 void give(QWindow *window);
 
+// X11: while a modal window is on the screen, a window it blocks never takes the keyboard from
+// it. A manager that focuses the blocked window (for a click on it, or an activation) has the
+// focus handed straight back to the modal window, and the keys the X server sends to the blocked
+// window until then, which Qt would drop there, reach the modal window. Installs itself once;
+// call once the application object exists.
+void keepWithModalWindows();
+
 } // namespace InputFocus

@@ -246,7 +246,8 @@ TEST_F(SheetsOnADesktop, EscapeInAnOpenDropDownClosesOnlyTheDropDown)
 
 // A click on the window under an open sheet, or the window activated from code (a later start
 // bringing it forward), leaves the keyboard with the sheet: what is typed reaches the sheet's
-// field, and Escape still closes the sheet.
+// field, and Escape still closes the sheet. Keys typed at once after the manager focused the window
+// under the sheet, before the sheet had the focus back, reach the sheet too.
 TEST_F(SheetsOnADesktop, TheWindowUnderASheetGivesTheKeyboardBackToIt)
 {
     auto &services = m_state->viewModel<ServiceMonitorViewModel>();
@@ -282,6 +283,17 @@ TEST_F(SheetsOnADesktop, TheWindowUnderASheetGivesTheKeyboardBackToIt)
         EXPECT_TRUE(TestSupport::waitFor([&] { return fieldText(field) == expected; }, 10000))
             << fieldText(field).toStdString();
     }
+
+    // The X focus put on the window under the sheet, as the manager puts it there for a click,
+    // and the keys right behind it: the window does not run in between, so they arrive before
+    // the sheet could have taken the focus back.
+    const QString expected = fieldText(field) + QStringLiteral("wf");
+    ASSERT_TRUE(Desktop::focus(m_window.get()));
+    ASSERT_TRUE(Desktop::key(QStringLiteral("End")));
+    ASSERT_TRUE(Desktop::type(QStringLiteral("wf")));
+    EXPECT_TRUE(TestSupport::waitFor([&] { return fieldText(field) == expected; }, 10000))
+        << fieldText(field).toStdString();
+    EXPECT_TRUE(TestSupport::waitFor([&] { return sheet->isActiveWindow(); }, 10000));
     ASSERT_TRUE(Desktop::key(QStringLiteral("Escape")));
     EXPECT_TRUE(TestSupport::waitFor([&] { return !services.isAddingServiceSheetOpen(); }, 10000));
 }

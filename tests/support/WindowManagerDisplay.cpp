@@ -252,6 +252,13 @@ bool click(const QWidget *widget)
     return clickAt(x + inWindow.x(), y + inWindow.y());
 }
 
+bool focus(const QWidget *widget)
+{
+    return widget
+        && xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+            QString::number(widget->window()->winId()) });
+}
+
 bool type(const QString &text)
 {
     return xdotool(

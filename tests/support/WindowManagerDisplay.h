@@ -73,6 +73,9 @@ bool clickAt(int x, int y);
 // Left click at the centre of widget, found where the X server has its window (not where Qt
 // believes it is).
 bool click(const QWidget *widget);
+// Gives the X input focus to widget's window, as a window manager does when that window is
+// clicked; true once the X server has it there.
+bool focus(const QWidget *widget);
 bool type(const QString &text);
 // A key combination in xdotool's names: "ctrl+v", "Tab", "Escape".
 bool key(const QString &keys);
