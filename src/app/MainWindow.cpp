@@ -55,6 +55,11 @@ MainWindow::MainWindow(KeloState &state, QWidget *parent)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_isEnding && !m_quitConfirmed) {
+        // The window ends by itself once what it waits for is written.
+        event->ignore();
+        return;
+    }
     if (m_quitConfirmed) {
         QMainWindow::closeEvent(event);
         return;
@@ -81,7 +86,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_quitQuestion->open();
 }
 
-QStringList MainWindow::writePendingWork()
+QStringList MainWindow::writePendingWork(int waitMs)
 {
     // A field that stores what was typed when it loses the focus (a size typed into an inspector)
     // does so first, also one in a sheet over the window.
@@ -93,7 +98,8 @@ QStringList MainWindow::writePendingWork()
         }
     }
     // Everything pending is written now: an autosave still waiting would go with the process.
-    QStringList unsaved = m_state.savePendingWork();
+    QStringList unsaved
+        = waitMs > 0 ? m_state.savePendingWorkWithin(waitMs) : m_state.savePendingWork();
     const ImageToolsViewModel *imageTools = m_state.findViewModel<ImageToolsViewModel>();
     if (const QStringList images = imageTools ? imageTools->unsavedWork() : QStringList();
         !images.isEmpty())
@@ -103,13 +109,15 @@ QStringList MainWindow::writePendingWork()
 
 void MainWindow::quitWithoutQuestions()
 {
-    if (m_quitConfirmed)
+    // A second request while the first waits for the database changes nothing.
+    if (m_quitConfirmed || m_isEnding)
         return;
-    const QStringList unsaved = writePendingWork();
-    if (!unsaved.isEmpty())
-        Log::warning(QStringLiteral("退出时未能保存: ") + unsaved.join(u'、'));
+    m_isEnding = true;
     if (m_quitQuestion)
         m_quitQuestion->close();
+    const QStringList unsaved = writePendingWork(KeloState::sessionEndWaitMs);
+    if (!unsaved.isEmpty())
+        Log::warning(QStringLiteral("退出时未能保存: ") + unsaved.join(u'、'));
     m_quitConfirmed = true;
     close();
     // The sheets still open over the window go with it.

@@ -22,9 +22,11 @@ public:
 
     RootView *rootView() const { return m_rootView; }
 
-    // Ends the window as 退出 does, but asks nothing: what closing writes is written first, and
-    // what still cannot be written is named in the log and left. For a request to end from
-    // outside (a logout's SIGTERM, Ctrl-C), which waits for no answer.
+    // Ends the window as 退出 does, but asks nothing: what closing writes is written first, what
+    // another program's lock refuses is tried again for as long as the end of a session allows
+    // (KeloState::sessionEndWaitMs in all, ending as soon as all of it is written), and what still
+    // cannot be written is named in the log and left. For a request to end from outside (a
+    // logout's SIGTERM, Ctrl-C), which waits for no answer.
     void quitWithoutQuestions();
 
     // The edges of the window that a point near its border resizes (none inside).
@@ -40,14 +42,15 @@ protected:
 
 private:
     // Writes every pending edit, the focused field's first; returns what stays unsaved, named
-    // for the user.
-    QStringList writePendingWork();
+    // for the user. waitMs: how long what a lock refused is tried again (0: once).
+    QStringList writePendingWork(int waitMs = 0);
     void updateResizeCursor(Qt::Edges edges);
 
     KeloState &m_state;
     RootView *m_rootView = nullptr;
     QPointer<ConfirmationSheet> m_quitQuestion;
     bool m_quitConfirmed = false;
+    bool m_isEnding = false; // quitWithoutQuestions is waiting for the database
     Qt::Edges m_cursorEdges;
     bool m_windowFilterInstalled = false;
 };

@@ -10,10 +10,12 @@
 #include "features/todos/TodosViewModel.h"
 
 #include "core/Theme.h"
+#include "platform/EventWait.h"
 #include "platform/Preferences.h"
 #include "platform/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 
 #include <algorithm>
@@ -141,6 +143,19 @@ QStringList KeloState::savePendingWork()
     for (OwnedFeature &feature : m_features) {
         if (feature.viewModel && feature.model.savePending)
             unsaved += feature.model.savePending(*feature.viewModel);
+    }
+    return unsaved;
+}
+
+QStringList KeloState::savePendingWorkWithin(int waitMs)
+{
+    // Between two tries: a worker's write hands its outcome back, a lock may end.
+    constexpr int kTryAgainMs = 100;
+    const QDeadlineTimer deadline(waitMs);
+    QStringList unsaved = savePendingWork();
+    while (!unsaved.isEmpty() && !deadline.hasExpired()) {
+        EventWait::during(int(std::min<qint64>(kTryAgainMs, deadline.remainingTime())));
+        unsaved = savePendingWork();
     }
     return unsaved;
 }

@@ -81,6 +81,13 @@ public:
     // savePending), in the order of the features. The window closing, a page left and the
     // application quitting call it; returns what stays unsaved, named for the user.
     QStringList savePendingWork();
+    // How long the end of a session (a logout) waits in all for what another program's lock
+    // keeps from being written: systemd ends a process 90 s after asking it to.
+    static constexpr int sessionEndWaitMs = 30000;
+    // savePendingWork, tried again with the event loop running in between for as long as
+    // something stays unsaved, at most waitMs in all: what a lock refused is written soon after
+    // the lock ends. Returns what still could not be written.
+    QStringList savePendingWorkWithin(int waitMs);
     // The same for a page left: the held edits are written, and each feature's pending saves are
     // started (FeatureModel::startSaving) without the window waiting for them.
     void startSavingPendingWork();

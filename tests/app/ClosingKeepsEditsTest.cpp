@@ -42,18 +42,22 @@
 #include "core/ui/ConfirmationSheet.h"
 #include "state/KeloState.h"
 
+#include "support/BadDatabases.h"
+#include "support/HeldFileLock.h"
 #include "support/StoredRows.h"
 #include "support/Typing.h"
 #include "support/Waiting.h"
 #include "support/WriteFailures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -559,4 +563,95 @@ TEST_F(ClosingKeepsEditsTest, ClosingWithWhatCannotBeWrittenAsksAndQuitsOnlyWhen
     QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
     EXPECT_TRUE(TestSupport::waitFor([&] { return !window.isVisible(); }));
     EXPECT_EQ(storedMap(QStringLiteral("计划"))->nodeCount, 1);
+}
+
+// Other programs hold the database and the open board's lock files, as a logout begins.
+struct HeldStores
+{
+    HeldStores()
+        : database(DatabaseManager::shared().databaseURL())
+    {
+        const QString base = WhiteboardStorageService::shared().baseURL();
+        for (const QString &folder : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            boards.push_back(std::make_unique<TestSupport::HeldFileLock>(
+                base + QLatin1Char('/') + folder + QStringLiteral("/project.json.lock")));
+    }
+    bool isHolding() const
+    {
+        return database.isHolding()
+            && std::all_of(
+                boards.cbegin(), boards.cend(), [](const auto &b) { return b->isHolding(); });
+    }
+    void release()
+    {
+        database.release();
+        boards.clear();
+    }
+
+    BadDatabases::ExclusiveHolder database;
+    std::vector<std::unique_ptr<TestSupport::HeldFileLock>> boards;
+};
+
+// A logout while other programs hold the stores: the window waits for them, and what was pending
+// (a drawer's text, an edit sheet's, a card's) is written once they let go, before it ends.
+TEST_F(ClosingKeepsEditsTest, ALogoutWaitsForTheLockedStoresAndWritesOnceTheyAreFree)
+{
+    const QStringList waiting { "text typed into a whiteboard card's detail",
+        "notes typed into the time entry drawer",
+        "a description typed into the requirements drawer", "a memo changed in its edit sheet" };
+    for (const Editor &editor : editors()) {
+        if (!waiting.contains(QString::fromLatin1(editor.name)))
+            continue;
+        SCOPED_TRACE(editor.name);
+        SetUp();
+        editor.store();
+        {
+            std::unique_ptr<Opened> opened = open(editor.section);
+            editor.edit(opened->state, opened->window);
+            if (HasFatalFailure())
+                return;
+            HeldStores held;
+            ASSERT_TRUE(held.isHolding());
+            // The other programs let go while the window waits.
+            const QObject releasing;
+            QTimer::singleShot(1500, &releasing, [&held] { held.release(); });
+            opened->window.quitWithoutQuestions();
+            EXPECT_FALSE(opened->window.isVisible());
+            EXPECT_FALSE(held.isHolding()) << "ended before the stores were free";
+            editor.expectStored();
+        }
+        TearDown();
+    }
+}
+
+// A memo recorded while another program holds the database is unsaved work: closing asks about
+// it by name, and a logout writes it once the lock ends.
+TEST_F(ClosingKeepsEditsTest, AMemoALockRefusedIsAskedAboutAndALogoutWritesIt)
+{
+    std::unique_ptr<Opened> opened = open(NavSection::memos);
+    MainWindow &window = opened->window;
+    auto &vm = opened->state.viewModel<MemosViewModel>();
+    BadDatabases::ExclusiveHolder held(DatabaseManager::shared().databaseURL());
+    ASSERT_TRUE(held.isHolding());
+    vm.setNewMemoText(QStringLiteral("锁住时记下"));
+    ASSERT_TRUE(vm.createMemo());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm.isRetryPending(); }));
+    EXPECT_EQ(opened->state.toastMessage(), QStringLiteral("保存笔记失败"));
+
+    EXPECT_FALSE(window.close());
+    QPointer<ConfirmationSheet> question = quitQuestion(window);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->message(), QStringLiteral("笔记「锁住时记下」尚未保存，退出后将丢失。"));
+    QTest::keyClick(question, Qt::Key_Escape);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !question; }));
+    EXPECT_TRUE(window.isVisible());
+
+    const QObject releasing;
+    QTimer::singleShot(1500, &releasing, [&held] { held.release(); });
+    window.quitWithoutQuestions();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(held.isHolding()) << "ended before the lock was gone";
+    const QList<KeloMemo> memos = MemoRepository::shared().fetchMemos();
+    ASSERT_EQ(memos.size(), 1);
+    EXPECT_EQ(memos.first().content, QStringLiteral("锁住时记下"));
 }

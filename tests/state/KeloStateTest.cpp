@@ -3,6 +3,7 @@
 #include "state/FileHandOff.h"
 #include "state/NavigationSections.h"
 
+#include "core/DatabaseManager.h"
 #include "features/memos/MemoRepository.h"
 #include "features/memos/MemoTestHelpers.h"
 #include "features/memos/MemosFeature.h"
@@ -11,6 +12,7 @@
 #include "features/todos/TodosFeature.h"
 #include "features/todos/TodosViewModel.h"
 #include "platform/Preferences.h"
+#include "support/BadDatabases.h"
 #include "support/Waiting.h"
 
 #include <QSignalSpy>
@@ -258,4 +260,25 @@ TEST(KeloStateTest, ActivationReloadsWhatAnotherProcessWrote)
     state.reloadOnActivation();
     EXPECT_EQ(memos.allMemos().size(), before + 1);
     EXPECT_EQ(state.viewModel<TodosViewModel>().allTodos().size(), todos + 1);
+}
+
+// What another program's lock refuses is tried again, with the event loop running in between, for
+// as long as it is given: named when the lock outlasts it, written once the lock is gone.
+TEST(KeloStateTest, PendingWorkIsTriedAgainWithinItsTimeAndNamedWhenStillRefused)
+{
+    MemoTest::reset();
+    KeloState state(features());
+    auto &memos = state.viewModel<MemosViewModel>();
+    auto held
+        = std::make_unique<BadDatabases::ExclusiveHolder>(DatabaseManager::shared().databaseURL());
+    ASSERT_TRUE(held->isHolding());
+    memos.setNewMemoText(QStringLiteral("等锁"));
+    ASSERT_TRUE(memos.createMemo());
+    EXPECT_EQ(state.savePendingWorkWithin(1000), QStringList { QStringLiteral("笔记「等锁」") });
+
+    held.reset();
+    EXPECT_TRUE(state.savePendingWorkWithin(KeloState::sessionEndWaitMs).isEmpty());
+    const QList<KeloMemo> stored = MemoRepository::shared().fetchMemos();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().content, QStringLiteral("等锁"));
 }

@@ -32,6 +32,29 @@ namespace {
 constexpr auto kComponent = "MemoRepository";
 constexpr SqlSteps kSql(kComponent);
 
+// Whether the last write asked for on this thread failed for a reason that passes. The
+// statements run on the database queue's thread: they note it in a flag of the caller's.
+thread_local bool t_refusedForNow = false;
+
+// Notes in refused why a write failed, on the database queue: another connection's lock or a
+// full disk pass, other reasons do not. False, for the write's result.
+bool failedWrite(sqlite3 *db, bool &refused)
+{
+    const int code = sqlite3_errcode(db) & 0xff;
+    refused = code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_FULL;
+    return false;
+}
+
+// Runs write(db, refused) on the database queue and keeps in this thread's flag whether its
+// failure passes; false without a database.
+template<typename Write> bool runWrite(DatabaseManager &manager, Write &&write)
+{
+    bool refused = false;
+    const bool written = manager.withDatabase([&](sqlite3 *db) { return write(db, refused); });
+    t_refusedForNow = !written && refused;
+    return written;
+}
+
 const char kOrder[] = " ORDER BY is_pinned DESC, created_at DESC";
 const char kCountRows[] = "SELECT count(*) FROM memos WHERE id IS NOT NULL AND content IS NOT NULL";
 const char kCountRowsAll[]
@@ -522,10 +545,16 @@ QStringList MemoRepository::distinctTags(const QList<KeloMemo> &memos)
     return tags;
 }
 
+bool MemoRepository::lastWriteWasRefusedForNow()
+{
+    return t_refusedForNow;
+}
+
 bool MemoRepository::insertMemo(const KeloMemo &memo) const
 {
-    return m_databaseManager.withDatabase([&](sqlite3 *db) {
-        return kSql.save(db, kMemos.insert(), kMemos, memo, "插入笔记失败", "读取笔记失败");
+    return runWrite(m_databaseManager, [&](sqlite3 *db, bool &refused) {
+        return kSql.save(db, kMemos.insert(), kMemos, memo, "插入笔记失败", "读取笔记失败")
+            || failedWrite(db, refused);
     });
 }
 
@@ -535,9 +564,9 @@ bool MemoRepository::updateMemo(const KeloMemo &memo, int *changedRows) const
         *changedRows = 0;
     KeloMemo changed = memo;
     changed.updatedAt = Date::now();
-    return m_databaseManager.withDatabase([&](sqlite3 *db) {
+    return runWrite(m_databaseManager, [&](sqlite3 *db, bool &refused) {
         if (!kSql.save(db, kMemos.update(), kMemos, changed, "更新笔记失败", "读取笔记失败"))
-            return false;
+            return failedWrite(db, refused);
         if (changedRows)
             *changedRows = sqlite3_changes(db);
         return true;
@@ -546,20 +575,18 @@ bool MemoRepository::updateMemo(const KeloMemo &memo, int *changedRows) const
 
 bool MemoRepository::togglePinned(const QString &id) const
 {
-    sqlite3 *db = m_databaseManager.db();
-    if (!db)
-        return false;
-    return m_databaseManager.dbQueue.sync([&] {
+    return runWrite(m_databaseManager, [&](sqlite3 *db, bool &refused) {
         SqlStatement statement(db, kTogglePinned);
         if (!kSql.prepared(statement, "切换置顶失败"))
-            return false;
+            return failedWrite(db, refused);
         statement.bind(1, id);
-        return kSql.executed(statement, "切换置顶失败");
+        return kSql.executed(statement, "切换置顶失败") || failedWrite(db, refused);
     });
 }
 
 bool MemoRepository::deleteMemo(const QString &id) const
 {
+    t_refusedForNow = false;
     sqlite3 *db = m_databaseManager.db();
     if (!db)
         return false;
@@ -572,12 +599,12 @@ bool MemoRepository::deleteMemo(const QString &id) const
             return QStringList();
         return decodedColumn(statement, 0).value_or(QStringList());
     });
-    const bool deleted = m_databaseManager.dbQueue.sync([&] {
+    const bool deleted = runWrite(m_databaseManager, [&](sqlite3 *, bool &refused) {
         SqlStatement statement(db, kDeleteMemo);
         if (!kSql.prepared(statement, "删除笔记失败"))
-            return false;
+            return failedWrite(db, refused);
         statement.bind(1, id);
-        return kSql.executed(statement, "删除笔记失败");
+        return kSql.executed(statement, "删除笔记失败") || failedWrite(db, refused);
     });
     if (!deleted)
         return false;
@@ -609,15 +636,17 @@ bool MemoRepository::isImageNamedByAnyMemo(const QString &fileName) const
 bool MemoRepository::removeTagFromAllMemos(const QString &tag) const
 {
     // Only the memos whose stored list holds the tag are read, not every memo.
+    t_refusedForNow = false;
     sqlite3 *db = m_databaseManager.db();
     if (!db)
         return true;
     QList<KeloMemo> tagged;
+    bool refusedForNow = false;
     const bool read = m_databaseManager.dbQueue.sync([&] {
         SqlStatement statement(
             db, kMemos.select((QByteArray("WHERE 1=1") + kTagged).constData()).constData());
         if (!kSql.prepared(statement, "读取笔记失败"))
-            return false;
+            return failedWrite(db, refusedForNow);
         statement.bind(1, tag);
         const SharedTagLists tags;
         while (statement.step()) {
@@ -629,9 +658,12 @@ bool MemoRepository::removeTagFromAllMemos(const QString &tag) const
     bool allStored = read;
     for (KeloMemo &memo : tagged) {
         memo.tags.removeAll(tag);
-        if (!updateMemo(memo))
+        if (!updateMemo(memo)) {
             allStored = false;
+            refusedForNow = refusedForNow || t_refusedForNow;
+        }
     }
+    t_refusedForNow = !allStored && refusedForNow;
     return allStored;
 }
 

@@ -61,6 +61,11 @@ public:
     std::optional<qint64> externalChangeCounter() const;
 
     bool insertMemo(const KeloMemo &memo) const;
+    // Whether the last of the writes below (insert, update, pin, delete, tag removal) that this
+    // thread asked for failed for a reason that passes: another connection held the database
+    // locked, or the disk was full. Such a write is worth trying again later; one refused for
+    // another reason (a constraint, a damaged file) is not.
+    static bool lastWriteWasRefusedForNow();
     // Writes every field but created_at; updated_at becomes now. changedRows, when given, receives
     // the number of rows the statement changed (0 when no memo has that id). An image or tag list
     // stored as text that does not decode was read as empty: an empty list written back keeps

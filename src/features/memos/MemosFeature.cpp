@@ -15,6 +15,9 @@ FeatureModel model()
     // program (the browser extension's host) changed meanwhile.
     model.load = FeatureModel::calling(&MemosViewModel::loadMemosInBackground);
     model.reloadOnActivation = FeatureModel::calling(&MemosViewModel::reloadIfChangedElsewhere);
+    // A memo write that another program's lock refused is unsaved work, as an editor's is.
+    model.savePending = FeatureModel::saving(&MemosViewModel::savePendingWrites);
+    model.startSaving = FeatureModel::calling(&MemosViewModel::startPendingWrites);
     model.demoSeeders = {
         { QStringLiteral("memos-history"),
             [] { return MemoDemoHistory::seed(MemoRepository::shared()); } },

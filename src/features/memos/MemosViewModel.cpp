@@ -6,9 +6,10 @@
 #include "core/DatabaseManager.h"
 #include "core/EnumText.h"
 #include "core/images/ImageExtensions.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 
-#include <utility>
+#include <QSemaphore>
 
 namespace {
 
@@ -49,13 +50,28 @@ MemosViewModel::MemosViewModel(MemoRepository &repository, QObject *parent)
 MemosViewModel::~MemosViewModel()
 {
     // A read still going on stops at its next slice; a write going on finishes (it reaches the
-    // repository), and the writes still waiting for their turn follow it in their order, each
-    // within the database's busy wait: a memo recorded or changed just before the window closes
-    // is stored, not dropped. Nothing is told any more.
+    // repository), and the writes not stored yet follow it in their order, each within the
+    // database's busy wait, until one is refused for now: the database still is not free, and the
+    // rest would wait in vain. What is left is named in the log. Nothing is told any more.
     ++*m_loadGeneration;
-    m_writeInFlight.waitForFinished();
-    for (const PendingWrite &pending : std::exchange(m_writes, {}))
-        pending.write();
+    m_retry.cancel();
+    bool refusedForNow = false;
+    if (m_inFlight) {
+        m_inFlight->future.waitForFinished();
+        const WriteResult result = m_inFlight->future.result();
+        delete m_inFlight->watcher;
+        m_inFlight.reset();
+        refusedForNow = !result.stored && result.refusedForNow;
+        if (!refusedForNow)
+            m_writes.removeFirst();
+    }
+    while (!refusedForNow && !m_writes.isEmpty()) {
+        refusedForNow = !m_writes.first().write() && MemoRepository::lastWriteWasRefusedForNow();
+        if (!refusedForNow)
+            m_writes.removeFirst();
+    }
+    if (!m_writes.isEmpty())
+        Log::warning(QStringLiteral("未能保存: ") + unsavedWrites().join(u'、'));
 }
 
 DatabaseManager &MemosViewModel::databaseManager() const

@@ -2,10 +2,13 @@
 
 #include "core/EnumText.h"
 #include "core/PublishedChanges.h"
+#include "core/SaveRetry.h"
 #include "core/ToastKind.h"
 #include "features/memos/KeloMemo.h"
+#include "platform/DelayedWork.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -23,6 +26,7 @@ class DatabaseManager;
 class MemoRepository;
 class MemoStatisticsModel;
 class QImage;
+class QSemaphore;
 
 // What the memos page shows: the memo stream, the statistics or the image gallery.
 enum class MemoSubViewMode { stream, stats, gallery };
@@ -47,7 +51,10 @@ struct MemoEdit
 // The writes of the input card and the memo cards (recording, pinning, tagging, ticking a line,
 // deleting a memo or a tag) run on a worker, one after another in the order asked, and tell their
 // outcome when they are over: a database that another program holds locked keeps the worker
-// waiting for it, never the window.
+// waiting for it, never the window. A write that such a lock (or a full disk) refused is unsaved
+// work, like an editor's pending change: its failure is told once, it is tried again by itself
+// (SaveRetry), the writes asked after it wait behind it so that they keep their order, and the
+// window's closing names it and writes it.
 class MemosViewModel final : public QObject
 {
     Q_OBJECT
@@ -133,8 +140,20 @@ public:
     // leaves the draft (what was typed or added meanwhile stays), the lists reload and a toast
     // says so; a failure is told and the draft kept.
     std::optional<QString> createMemo();
-    // Whether a memo write is still going on or waits for its turn.
-    bool isWriting() const { return m_isWriting || !m_writes.isEmpty(); }
+    // How long the window's thread waits for memo writes going on when the window closes.
+    static constexpr int windowWaitMs = 150;
+    // Whether a memo write is still going on, waits for its turn or waits to be tried again.
+    bool isWriting() const { return !m_writes.isEmpty(); }
+    // Whether a write that failed waits to be tried again by itself.
+    bool isRetryPending() const { return m_retry.isPending(); }
+    // The writes not stored yet, in their order, each named for the user once ("笔记「…」").
+    QStringList unsavedWrites() const;
+    // For the window closing or the application quitting: a write waiting to be tried again is
+    // tried now, and the writes are waited for on the window's thread for at most windowWaitMs;
+    // returns what still is not stored (the writes go on on the worker).
+    QStringList savePendingWrites();
+    // For a page left: a write waiting to be tried again is tried now, without waiting for it.
+    void startPendingWrites();
     void addNewMemoTag(const QString &tag);
     void removeNewMemoTag(const QString &tag);
     // Stores the image (PNG, encoded off the main thread) and adds it to the draft.
@@ -232,10 +251,27 @@ private:
     void insertFromClipboard(
         const KeloMemo &memo, const QString &storedText, std::function<void()> otherwise);
     void stepPreview(int delta);
-    // Runs write (repository work only) on a worker once the writes asked before it are over;
-    // done gets its outcome on the main thread.
-    void writeInBackground(std::function<bool()> write, std::function<void(bool written)> done);
+    // How a write went, for its done callback: stored; refused for now (the first time it is, with
+    // the write kept and tried again later); or refused for good (the write is dropped).
+    enum class WriteOutcome { stored, waiting, refused };
+    // Runs write (repository work only) on a worker once the writes asked before it are stored;
+    // done gets its outcomes on the main thread. name says what it stores, for the quit question.
+    // editOf: the memo whose edit sheet's values it writes, if it does.
+    void writeInBackground(std::function<bool()> write,
+        std::function<void(WriteOutcome outcome)> done, const QString &name,
+        const QString &editOf = {});
+    // The same for a write whose done tells only whether it was stored in the end: a failure that
+    // passes keeps it waiting, told by failureToast the first time.
+    void writeInBackground(std::function<bool()> write, std::function<void(bool written)> done,
+        const QString &name, const QString &failureToast);
     void startNextWrite();
+    // The outcome of the write going on, once it is over (the watcher, or a wait for it).
+    void takeWriteResult();
+    // What the quit question calls a memo ("笔记「…」"), and a change of one.
+    static QString memoName(const QString &content);
+    static QString changeName(const KeloMemo &memo);
+    // The draft's text and images that no memo still being recorded holds.
+    std::pair<QString, QStringList> unrecordedDraft() const;
     // The memo the edit sheet's values make of editingMemo (which must be set).
     KeloMemo editedMemo(const MemoEdit &edit) const;
     // A memo deleted meanwhile has no row to change: that is no success either.
@@ -246,7 +282,31 @@ private:
     struct PendingWrite
     {
         std::function<bool()> write;
-        std::function<void(bool written)> done;
+        std::function<void(WriteOutcome outcome)> done;
+        QString name;
+        QString editOf;
+        bool failedBefore = false; // its failure was told
+    };
+    // The worker's answer: whether it was stored, and whether a failure passes.
+    struct WriteResult
+    {
+        bool stored = false;
+        bool refusedForNow = false;
+    };
+    struct WriteInFlight
+    {
+        QFuture<WriteResult> future;
+        // Released by the worker when its write is over, for a wait with a time limit.
+        std::shared_ptr<QSemaphore> over;
+        QFutureWatcher<WriteResult> *watcher = nullptr;
+    };
+    // A memo recorded from the draft and not stored yet: the text it took from the draft's start,
+    // and its images.
+    struct Recording
+    {
+        QString id;
+        QString sentText;
+        QStringList images;
     };
 
     PublishedChanges m_changes { this,
@@ -268,10 +328,11 @@ private:
     qsizetype m_countWhileLoading = 0;
     quint64 m_memosRevision = 0;
     std::optional<qint64> m_externalChangeCounter;
-    QList<PendingWrite> m_writes; // waiting for their turn
-    bool m_isWriting = false;
-    QFuture<bool> m_writeInFlight;
-    bool m_isCreatingMemo = false;
+    QList<PendingWrite> m_writes; // not stored yet; the first may be going on
+    std::optional<WriteInFlight> m_inFlight; // the first of m_writes, on a worker
+    DelayedWork m_retry; // the next try of the first of m_writes, which failed
+    SaveRetry m_retryDelays;
+    QList<Recording> m_recordings; // in the order recorded
     MemoStatisticsModel *m_statistics = nullptr;
 
     QList<KeloMemo> m_allMemos;

@@ -306,8 +306,8 @@ void MemosViewModel::deleteTag(const QString &tag)
 {
     writeInBackground(
         [&repository = m_repository, tag] { return repository.removeTagFromAllMemos(tag); },
-        [this, tag](bool written) {
-            if (!written) {
+        [this, tag](WriteOutcome outcome) {
+            if (outcome != WriteOutcome::stored) {
                 // Some memos may have lost the tag already: show what is stored now.
                 loadMemos();
                 showToast(QStringLiteral("删除标签失败"), ToastKind::warning);
@@ -319,5 +319,6 @@ void MemosViewModel::deleteTag(const QString &tag)
                 storePinnedTags();
             loadMemos();
             showToast(QStringLiteral("已删除标签: #") + tag);
-        });
+        },
+        QStringLiteral("标签「#") + tag + QStringLiteral("」的删除"));
 }

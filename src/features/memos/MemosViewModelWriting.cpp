@@ -7,8 +7,10 @@
 #include "core/images/ImageDecoder.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Uuid.h"
+#include "platform/WorkerPool.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,6 +18,10 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSemaphore>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 namespace {
 
@@ -91,46 +97,160 @@ KeloMemo MemosViewModel::newMemo(const QString &content, const QStringList &imag
     return memo;
 }
 
-void MemosViewModel::writeInBackground(
-    std::function<bool()> write, std::function<void(bool written)> done)
+void MemosViewModel::writeInBackground(std::function<bool()> write,
+    std::function<void(WriteOutcome outcome)> done, const QString &name, const QString &editOf)
 {
-    m_writes.append({ std::move(write), std::move(done) });
-    if (!m_isWriting)
-        startNextWrite();
+    m_writes.append({ std::move(write), std::move(done), name, editOf });
+    startNextWrite();
+}
+
+void MemosViewModel::writeInBackground(std::function<bool()> write,
+    std::function<void(bool written)> done, const QString &name, const QString &failureToast)
+{
+    writeInBackground(
+        std::move(write),
+        [this, done = std::move(done), failureToast](WriteOutcome outcome) {
+            if (outcome == WriteOutcome::stored) {
+                done(true);
+                return;
+            }
+            showToast(failureToast, ToastKind::warning);
+            if (outcome == WriteOutcome::refused)
+                done(false);
+        },
+        name);
 }
 
 void MemosViewModel::startNextWrite()
 {
-    if (m_writes.isEmpty())
+    if (m_inFlight || m_retry.isPending() || m_writes.isEmpty())
         return;
-    PendingWrite next = m_writes.takeFirst();
-    m_isWriting = true;
-    m_writeInFlight = runInBackground(
-        this, std::move(next.write), [this, done = std::move(next.done)](bool written) {
-            m_isWriting = false;
-            done(written);
-            startNextWrite();
-        });
+    auto over = std::make_shared<QSemaphore>();
+    WriteInFlight &inFlight = m_inFlight.emplace();
+    inFlight.over = over;
+    inFlight.future
+        = QtConcurrent::run(WorkerPool::shared(), [write = m_writes.first().write, over] {
+              WriteResult result;
+              result.stored = write();
+              result.refusedForNow = !result.stored && MemoRepository::lastWriteWasRefusedForNow();
+              over->release();
+              return result;
+          });
+    inFlight.watcher = new QFutureWatcher<WriteResult>(this);
+    connect(inFlight.watcher, &QFutureWatcherBase::finished, this, [this] { takeWriteResult(); });
+    inFlight.watcher->setFuture(inFlight.future);
+}
+
+void MemosViewModel::takeWriteResult()
+{
+    if (!m_inFlight)
+        return;
+    WriteInFlight inFlight = std::move(*m_inFlight);
+    m_inFlight.reset();
+    // Taken here once: a finish the watcher still has to tell (the write was waited for) is
+    // dropped.
+    inFlight.watcher->disconnect(this);
+    inFlight.watcher->deleteLater();
+    inFlight.future.waitForFinished();
+    const WriteResult result = inFlight.future.result();
+    if (!result.stored && result.refusedForNow) {
+        // Kept first, with the writes behind it waiting: tried again later, told once.
+        m_retry.schedule(m_retryDelays.nextDelayMs(), [this] { startNextWrite(); });
+        PendingWrite &first = m_writes.first();
+        if (!std::exchange(first.failedBefore, true))
+            first.done(WriteOutcome::waiting);
+        return;
+    }
+    m_retryDelays.reset();
+    const PendingWrite done = m_writes.takeFirst();
+    done.done(result.stored ? WriteOutcome::stored : WriteOutcome::refused);
+    startNextWrite();
+}
+
+QStringList MemosViewModel::unsavedWrites() const
+{
+    QStringList names;
+    for (const PendingWrite &pending : m_writes) {
+        if (!names.contains(pending.name))
+            names.append(pending.name);
+    }
+    return names;
+}
+
+void MemosViewModel::startPendingWrites()
+{
+    if (!m_retry.isPending())
+        return;
+    m_retry.cancel();
+    startNextWrite();
+}
+
+QStringList MemosViewModel::savePendingWrites()
+{
+    startPendingWrites();
+    // Written on the worker as usual; the window's thread only waits a moment for them, so that
+    // a write that is about to be stored needs no question.
+    const QDeadlineTimer deadline(windowWaitMs);
+    while (m_inFlight && m_inFlight->over->tryAcquire(1, int(deadline.remainingTime())))
+        takeWriteResult();
+    return unsavedWrites();
+}
+
+QString MemosViewModel::memoName(const QString &content)
+{
+    constexpr qsizetype kShown = 12;
+    const QString line = content.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (line.isEmpty())
+        return QStringLiteral("图片笔记");
+    return QStringLiteral("笔记「")
+        + (line.size() > kShown ? line.left(kShown) + QStringLiteral("…") : line)
+        + QStringLiteral("」");
+}
+
+QString MemosViewModel::changeName(const KeloMemo &memo)
+{
+    return QStringLiteral("对") + memoName(memo.content) + QStringLiteral("的修改");
+}
+
+std::pair<QString, QStringList> MemosViewModel::unrecordedDraft() const
+{
+    QString text = m_newMemoText;
+    QStringList images = m_newMemoImages;
+    for (const Recording &recording : m_recordings) {
+        if (text.startsWith(recording.sentText))
+            text = text.mid(recording.sentText.size());
+        images = withoutRecorded(images, recording.images);
+    }
+    return { text, images };
 }
 
 std::optional<QString> MemosViewModel::createMemo()
 {
-    if (m_isCreatingMemo) // one press records once
-        return std::nullopt;
-    const QString text = m_newMemoText.trimmed();
-    if (text.isEmpty() && m_newMemoImages.isEmpty()) {
+    // A memo recorded from the draft leaves it once stored; what was typed or added since makes
+    // the next memo, which is stored after it.
+    const auto [unrecorded, images] = unrecordedDraft();
+    const QString text = unrecorded.trimmed();
+    if (text.isEmpty() && images.isEmpty()) {
+        if (!m_recordings.isEmpty()) {
+            // One press records once; pressing again tries a refused one again now.
+            startPendingWrites();
+            return std::nullopt;
+        }
         showToast(QStringLiteral("请输入笔记内容或插入图片"), ToastKind::warning);
         return std::nullopt;
     }
-    const KeloMemo memo = newMemo(text, m_newMemoImages);
-    m_isCreatingMemo = true;
+    const KeloMemo memo = newMemo(text, images);
+    m_recordings.append({ memo.id, unrecorded, images });
     writeInBackground([&repository = m_repository, memo] { return repository.insertMemo(memo); },
-        [this, memo, sentText = m_newMemoText](bool stored) {
-            m_isCreatingMemo = false;
-            if (!stored) {
+        [this, memo, sentText = unrecorded](WriteOutcome outcome) {
+            if (outcome != WriteOutcome::stored) {
+                // The draft keeps it; a memo refused for now is tried again by itself.
                 showToast(QStringLiteral("保存笔记失败"), ToastKind::warning);
+                if (outcome == WriteOutcome::refused)
+                    m_recordings.removeIf([&](const Recording &r) { return r.id == memo.id; });
                 return;
             }
+            m_recordings.removeIf([&](const Recording &r) { return r.id == memo.id; });
             // What was typed after the text that was recorded stays in the field.
             m_newMemoText = m_newMemoText.startsWith(sentText) ? m_newMemoText.mid(sentText.size())
                                                                : m_newMemoText;
@@ -139,7 +259,8 @@ std::optional<QString> MemosViewModel::createMemo()
             m_changes.publish(Draft);
             loadMemos();
             showToast(QStringLiteral("已保存笔记"));
-        });
+        },
+        memoName(memo.content));
     return memo.id;
 }
 
@@ -313,14 +434,21 @@ void MemosViewModel::insertFromClipboard(
     const KeloMemo &memo, const QString &storedText, std::function<void()> otherwise)
 {
     writeInBackground([&repository = m_repository, memo] { return repository.insertMemo(memo); },
-        [this, storedText, otherwise = std::move(otherwise)](bool stored) {
-            if (!stored) {
+        [this, storedText, otherwise = std::move(otherwise)](WriteOutcome outcome) {
+            // A memo refused for now is this paste's memo, stored once the database lets it:
+            // another source would make a second one.
+            if (outcome == WriteOutcome::waiting) {
+                showToast(QStringLiteral("保存笔记失败"), ToastKind::warning);
+                return;
+            }
+            if (outcome == WriteOutcome::refused) {
                 otherwise();
                 return;
             }
             loadMemos();
             showToast(storedText);
-        });
+        },
+        memoName(memo.content));
 }
 
 void MemosViewModel::toggleMemoPin(const KeloMemo &memo)
@@ -330,13 +458,12 @@ void MemosViewModel::toggleMemoPin(const KeloMemo &memo)
     writeInBackground(
         [&repository = m_repository, id = memo.id] { return repository.togglePinned(id); },
         [this, wasPinned](bool written) {
-            if (!written) {
-                showToast(QStringLiteral("更新置顶状态失败"), ToastKind::warning);
+            if (!written)
                 return;
-            }
             loadMemos();
             showToast(wasPinned ? QStringLiteral("已取消置顶") : QStringLiteral("已置顶笔记"));
-        });
+        },
+        changeName(memo), QStringLiteral("更新置顶状态失败"));
 }
 
 void MemosViewModel::toggleMemoTag(const KeloMemo &memo, const QString &tag)
@@ -359,15 +486,14 @@ void MemosViewModel::toggleMemoTag(const KeloMemo &memo, const QString &tag)
             return repository.updateMemo(updated, &changedRows) && changedRows > 0;
         },
         [this, adding, clean](bool written) {
-            if (!written) {
-                showToast(QStringLiteral("更新标签失败"), ToastKind::warning);
+            if (!written)
                 return;
-            }
             loadMemos();
             showToast(
                 (adding ? QStringLiteral("已为笔记添加标签: #") : QStringLiteral("已移除标签: #"))
                 + clean);
-        });
+        },
+        changeName(memo), QStringLiteral("更新标签失败"));
 }
 
 void MemosViewModel::toggleChecklistLine(const KeloMemo &memo, int lineIndex)
@@ -385,12 +511,10 @@ void MemosViewModel::toggleChecklistLine(const KeloMemo &memo, int lineIndex)
     writeInBackground(
         [&repository = m_repository, updated] { return repository.updateMemo(updated); },
         [this](bool written) {
-            if (!written) {
-                showToast(QStringLiteral("更新待办状态失败"), ToastKind::warning);
-                return;
-            }
-            loadMemos();
-        });
+            if (written)
+                loadMemos();
+        },
+        changeName(memo), QStringLiteral("更新待办状态失败"));
 }
 
 QString MemosViewModel::toggledChecklistLine(const QString &line)
@@ -435,13 +559,12 @@ void MemosViewModel::deleteMemo(const KeloMemo &memo)
     writeInBackground(
         [&repository = m_repository, id = memo.id] { return repository.deleteMemo(id); },
         [this](bool written) {
-            if (!written) {
-                showToast(QStringLiteral("删除笔记失败"), ToastKind::warning);
+            if (!written)
                 return;
-            }
             loadMemos();
             showToast(QStringLiteral("已删除笔记"));
-        });
+        },
+        memoName(memo.content).append(QStringLiteral("的删除")), QStringLiteral("删除笔记失败"));
 }
 
 void MemosViewModel::copyMemoContent(const KeloMemo &memo)
@@ -552,7 +675,23 @@ bool MemosViewModel::saveEditingMemo(const MemoEdit &edit)
 {
     if (!m_editingMemo)
         return true;
-    return tellEditStored(storeEditedMemo(m_repository, editedMemo(edit)));
+    const KeloMemo memo = editedMemo(edit);
+    const bool stored = storeEditedMemo(m_repository, memo);
+    // A save of the sheet that still waits for its turn holds older values of the same memo:
+    // stored now, it has nothing left to write; else it writes these, so it never goes back.
+    for (qsizetype index = m_inFlight ? 1 : 0; index < m_writes.size();) {
+        PendingWrite &pending = m_writes[index];
+        if (pending.editOf != memo.id) {
+            ++index;
+        } else if (stored) {
+            m_writes.removeAt(index);
+        } else {
+            pending.write
+                = [&repository = m_repository, memo] { return storeEditedMemo(repository, memo); };
+            ++index;
+        }
+    }
+    return tellEditStored(stored);
 }
 
 void MemosViewModel::saveEditingMemoInBackground(
@@ -563,11 +702,20 @@ void MemosViewModel::saveEditingMemoInBackground(
         return;
     }
     QPointer<QObject> alive(context);
-    writeInBackground([&repository = m_repository,
-                          memo = editedMemo(edit)] { return storeEditedMemo(repository, memo); },
-        [this, alive, done = std::move(done)](bool stored) {
-            tellEditStored(stored);
+    const KeloMemo memo = editedMemo(edit);
+    writeInBackground(
+        [&repository = m_repository, memo] { return storeEditedMemo(repository, memo); },
+        [this, alive, id = memo.id, done = std::move(done)](WriteOutcome outcome) {
+            const bool stored = outcome == WriteOutcome::stored;
+            // Stored by a later try, the sheet open may show another memo by now.
+            if (!stored || (m_editingMemo && m_editingMemo->id == id)) {
+                tellEditStored(stored);
+            } else {
+                loadMemos();
+                showToast(QStringLiteral("已更新笔记"));
+            }
             if (alive)
                 done(stored);
-        });
+        },
+        memoName(memo.content), memo.id);
 }

@@ -3,6 +3,8 @@
 #include "features/memos/MemoStatisticsModel.h"
 #include "features/memos/MemoTestHelpers.h"
 
+#include "core/DatabaseManager.h"
+#include "core/SqlStatement.h"
 #include "platform/Preferences.h"
 #include "support/BadDatabases.h"
 #include "support/FileManagerService.h"
@@ -423,17 +425,100 @@ TEST_F(MemosViewModelTest, CardAndSheetWritesWaitForAnotherProgramsLockOffTheWin
     vm->saveEditingMemoInBackground(edit, vm.get(), [&](bool stored) { edited = stored; });
     vm->deleteMemo(memo);
     EXPECT_TRUE(vm->isWriting());
-    // The pin gives up at the database's busy time-out; the others wait for their turn behind it.
+    // The pin gives up at the database's busy time-out and waits to be tried again; the others
+    // wait for their turn behind it.
     ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
     EXPECT_EQ(toasts, QStringList { QStringLiteral("更新置顶状态失败") });
+    EXPECT_TRUE(vm->isRetryPending());
+    EXPECT_EQ(vm->unsavedWrites(),
+        (QStringList { QStringLiteral("对笔记「锁住时」的修改"), QStringLiteral("笔记「改过」"),
+            QStringLiteral("笔记「锁住时」的删除") }));
     held.release();
-    written();
+    written(); // by the retry, on its own
     EXPECT_EQ(toasts,
-        (QStringList { QStringLiteral("更新置顶状态失败"), QStringLiteral("已更新笔记"),
-            QStringLiteral("已删除笔记") }));
+        (QStringList { QStringLiteral("更新置顶状态失败"), QStringLiteral("已置顶笔记"),
+            QStringLiteral("已更新笔记"), QStringLiteral("已删除笔记") }));
     EXPECT_TRUE(edited);
     EXPECT_TRUE(vm->allMemos().isEmpty());
     EXPECT_LT(turns.longestMs(), 500);
+}
+
+// The contents of the stored memos in the order they were written.
+QStringList contentsInWrittenOrder()
+{
+    return DatabaseManager::shared().withDatabase([](sqlite3 *db) {
+        QStringList contents;
+        SqlStatement statement(db, "SELECT content FROM memos ORDER BY rowid;");
+        while (statement.step())
+            contents << statement.text(0);
+        return contents;
+    });
+}
+
+// Another program holds the database: a memo recorded meanwhile is told as not saved and stays in
+// the field, but it is kept and stored by itself once the lock ends, with the memos recorded and
+// pasted after it, in their order; each leaves the field as it is stored.
+TEST_F(MemosViewModelTest, MemosRefusedByALockAreKeptAndStoredInOrderOnceItEnds)
+{
+    auto held
+        = std::make_unique<BadDatabases::ExclusiveHolder>(DatabaseManager::shared().databaseURL());
+    ASSERT_TRUE(held->isHolding());
+    vm->setNewMemoText(QStringLiteral("第一条"));
+    ASSERT_TRUE(vm->createMemo());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("保存笔记失败") });
+    EXPECT_EQ(vm->newMemoText(), QStringLiteral("第一条"));
+    EXPECT_TRUE(vm->isRetryPending());
+
+    // Pressing again records nothing twice: it only tries the waiting memo again.
+    EXPECT_FALSE(vm->createMemo());
+    // What is typed after it is the next memo; a paste is one more.
+    vm->setNewMemoText(QStringLiteral("第一条\n第二条很长很长很长很长很长"));
+    ASSERT_TRUE(vm->createMemo());
+    QGuiApplication::clipboard()->setText(QStringLiteral("第三条"));
+    EXPECT_TRUE(vm->createMemoFromClipboard());
+    EXPECT_EQ(vm->unsavedWrites(),
+        (QStringList { QStringLiteral("笔记「第一条」"),
+            QStringLiteral("笔记「第二条很长很长很长很长很…」"),
+            QStringLiteral("笔记「第三条」") }));
+    EXPECT_TRUE(MemoRepository::shared().fetchMemos().isEmpty());
+
+    held.reset();
+    written(); // by the retry, on its own
+    EXPECT_EQ(contentsInWrittenOrder(),
+        (QStringList { QStringLiteral("第一条"), QStringLiteral("第二条很长很长很长很长很长"),
+            QStringLiteral("第三条") }));
+    EXPECT_TRUE(vm->newMemoText().isEmpty());
+    EXPECT_TRUE(vm->unsavedWrites().isEmpty());
+    EXPECT_EQ(toasts.count(QStringLiteral("保存笔记失败")), 1) << "told once";
+    EXPECT_EQ(toasts.mid(toasts.size() - 3),
+        (QStringList { QStringLiteral("已保存笔记"), QStringLiteral("已保存笔记"),
+            QStringLiteral("已通过剪贴板文字自动创建笔记") }));
+    EXPECT_EQ(vm->allMemos().size(), 3);
+}
+
+// The window closing waits a moment for the memo writes going on; a write that a lock refuses
+// stays unsaved and named, and is tried again at once at every close.
+TEST_F(MemosViewModelTest, ClosingNamesWhatALockRefusedAndWritesWhatItCan)
+{
+    vm->setNewMemoText(QStringLiteral("马上关"));
+    ASSERT_TRUE(vm->createMemo());
+    EXPECT_TRUE(vm->savePendingWrites().isEmpty()) << "a free database: written within the wait";
+    EXPECT_EQ(MemoRepository::shared().fetchMemos().size(), 1);
+
+    BadDatabases::ExclusiveHolder held(DatabaseManager::shared().databaseURL());
+    ASSERT_TRUE(held.isHolding());
+    vm->setNewMemoText(QStringLiteral("锁住后"));
+    ASSERT_TRUE(vm->createMemo());
+    const TestSupport::LongestTurn turns;
+    EXPECT_EQ(vm->savePendingWrites(), QStringList { QStringLiteral("笔记「锁住后」") });
+    EXPECT_LT(turns.longestMs(), 500);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm->isRetryPending(); }));
+    EXPECT_EQ(vm->savePendingWrites(), QStringList { QStringLiteral("笔记「锁住后」") });
+    EXPECT_FALSE(vm->isRetryPending()) << "tried again at once";
+    held.release();
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm->savePendingWrites().isEmpty(); }));
+    EXPECT_EQ(MemoRepository::shared().fetchMemos().size(), 2);
 }
 
 // Writes still waiting for their turn when the window closes are stored, in their order.

@@ -430,23 +430,25 @@ TEST_F(MemoInputCardViewTest, RecordingWhileAnotherProgramHoldsTheDatabaseKeepsT
     const TestSupport::LongestTurn turns;
     QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
     // The insert waits for the lock on a worker: what is typed meanwhile reaches the field, and
-    // another press records nothing twice.
+    // another press records only that, as the next memo.
     EXPECT_TRUE(vm->isWriting());
     typeText(text, QStringLiteral("，续"));
     QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !toasts.isEmpty(); }));
     EXPECT_LT(turns.longestMs(), 500);
     EXPECT_EQ(toasts, QStringList { QStringLiteral("保存笔记失败") });
     EXPECT_EQ(vm->newMemoText(), QStringLiteral("锁住时的笔记，续"));
     EXPECT_TRUE(vm->allMemos().isEmpty());
+    EXPECT_TRUE(vm->isWriting()) << "kept, to be tried again";
 
     held.release();
-    QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(TestSupport::waitFor([&] { return !vm->isWriting(); }));
-    EXPECT_EQ(
-        toasts, (QStringList { QStringLiteral("保存笔记失败"), QStringLiteral("已保存笔记") }));
-    ASSERT_EQ(vm->allMemos().size(), 1);
-    EXPECT_EQ(vm->allMemos().first().content, QStringLiteral("锁住时的笔记，续"));
+    EXPECT_EQ(toasts,
+        (QStringList { QStringLiteral("保存笔记失败"), QStringLiteral("已保存笔记"),
+            QStringLiteral("已保存笔记") }));
+    ASSERT_EQ(vm->allMemos().size(), 2);
+    EXPECT_EQ(vm->allMemos().at(1).content, QStringLiteral("锁住时的笔记"));
+    EXPECT_EQ(vm->allMemos().at(0).content, QStringLiteral("，续"));
     EXPECT_TRUE(vm->newMemoText().isEmpty());
     EXPECT_LT(turns.longestMs(), 500);
 }
