@@ -21,8 +21,6 @@ packages=(
     gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly gstreamer1.0-libav
     # document and presentation previews: LibreOffice turns .docx, .pptx and the like into PDF
     libreoffice-writer-nogui libreoffice-impress-nogui
-    # OpenDocument spreadsheets (.ods) are read after LibreOffice Calc turns them into .xlsx
-    libreoffice-calc-nogui
     # whether the X display composites (translucent popups or opaque ones)
     libxcb1-dev
     # Qt's own texts (file dialogs, text fields' context menus) in Chinese

@@ -102,7 +102,7 @@ const QSet<QString> &videoExtensions()
 
 const QSet<QString> &spreadsheetExtensions()
 {
-    static const QSet<QString> set = setOf({ "csv", "xlsx", "xls", "tsv", "ods" });
+    static const QSet<QString> set = setOf({ "csv", "xlsx", "xls", "tsv" });
     return set;
 }
 

@@ -1,13 +1,11 @@
 #include "features/previews/SpreadsheetReaderService.h"
 
-#include "core/documents/OfficeDocumentConverter.h"
 #include "core/text/BoundedFileRead.h"
 #include "core/text/TextEncoding.h"
 #include "core/text/TextEncodingDetector.h"
 #include "core/text/TextEncodingOption.h"
 #include "core/text/XmlStream.h"
 #include "features/previews/SpreadsheetNumberFormat.h"
-#include "platform/BoundedCommand.h"
 #include "platform/LibXml2.h"
 #include "platform/LibZip.h"
 #include "platform/RegularFile.h"
@@ -16,14 +14,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QThreadPool>
-#include <QUrl>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <numeric>
 #include <variant>
 
@@ -1132,48 +1127,6 @@ SpreadsheetReadResult readWorkbook(const QString &path)
     return result;
 }
 
-SpreadsheetReadResult readOpenDocument(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.size() > maxFileBytes)
-        return tooLarge();
-    const QString program = OfficeDocumentConverter::findProgram();
-    if (program.isEmpty()) {
-        return failed(-4,
-            QStringLiteral("未安装 LibreOffice，无法在应用内预览此表格。请安装 "
-                           "libreoffice-calc-nogui，或使用「外部打开」。"));
-    }
-    // One LibreOffice at a time in this program. LibreOffice refuses a profile another instance
-    // uses, so each conversion has one of its own, gone with its folder: another process
-    // (kelo-probe) may convert at the same time.
-    static std::mutex turns;
-    const std::lock_guard turn(turns);
-    QTemporaryDir output;
-    if (!output.isValid())
-        return readFailure(output.errorString());
-    const QString profile = QUrl::fromLocalFile(output.filePath(QStringLiteral("profile")))
-                                .toString(QUrl::FullyEncoded);
-    const BoundedCommand::Result run = BoundedCommand::run(
-        { program,
-            { QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                QStringLiteral("--nolockcheck"), QStringLiteral("--nologo"),
-                QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--convert-to"),
-                QStringLiteral("xlsx"), QStringLiteral("--outdir"), output.path(),
-                info.absoluteFilePath() } },
-        OfficeDocumentConverter::defaultTimeoutMs);
-    const QString converted = output.filePath(info.completeBaseName() + QStringLiteral(".xlsx"));
-    if (!run.finished() || !QFileInfo::exists(converted)) {
-        return failed(-4,
-            QStringLiteral("结构解析错误: ")
-                + (run.timedOut ? QStringLiteral("LibreOffice 转换超时")
-                                : QStringLiteral("LibreOffice 无法转换此表格")));
-    }
-    SpreadsheetReadResult result = readWorkbook(converted);
-    if (!result.error)
-        result.strategy = QStringLiteral("ods");
-    return result;
-}
-
 SpreadsheetReadResult readSpreadsheet(const QString &path)
 {
     const RegularFile::Status status = RegularFile::status(path);
@@ -1187,8 +1140,6 @@ SpreadsheetReadResult readSpreadsheet(const QString &path)
         return readDelimitedText(path, std::nullopt);
     if (extension == QLatin1String("tsv"))
         return readDelimitedText(path, QLatin1Char('\t'));
-    if (extension == QLatin1String("ods"))
-        return readOpenDocument(path);
     return readWorkbook(path);
 }
 

@@ -24,8 +24,7 @@ struct SpreadsheetReadError
 struct SpreadsheetReadResult
 {
     QList<UniversalTableData> tables; // one per sheet, in workbook order
-    // What read it: "csv", "tsv", "xlsx", "ods", "spreadsheetml", "html" or "notice"; empty on
-    // error.
+    // What read it: "csv", "tsv", "xlsx", "spreadsheetml", "html" or "notice"; empty on error.
     QString strategy;
     std::optional<SpreadsheetReadError> error;
 };
@@ -42,12 +41,9 @@ inline constexpr qint64 maxFileBytes = 100LL * 1000 * 1000;
 inline constexpr qint64 maxMemberBytes = 256LL * 1024 * 1024;
 inline constexpr qint64 maxMembers = 100000;
 
-// Dispatches on the lower-cased extension: csv (delimiter detected), tsv (tab), ods (through
-// LibreOffice), any other as a workbook.
+// Dispatches on the lower-cased extension: csv (delimiter detected), tsv (tab), any other as a
+// workbook.
 SpreadsheetReadResult readSpreadsheet(const QString &path);
-// An OpenDocument spreadsheet, turned into a workbook by LibreOffice (headless, bounded in time,
-// one at a time) and read as one; -4 when LibreOffice is missing or cannot convert it.
-SpreadsheetReadResult readOpenDocument(const QString &path);
 
 SpreadsheetReadResult readDelimitedText(const QString &path, std::optional<QChar> delimiter);
 // The text of a comma- or tab-separated file: the first of UTF-8 (a long text with a stray byte

@@ -54,7 +54,7 @@ TEST(DownloadItem, CategoryAndPreviewKindOfEachKindOfName)
         { "letter.docx", false, C::documents, K::doc },
         { "letter.ODT", false, C::documents, K::doc },
         { "deck.odp", false, C::documents, K::ppt },
-        { "budget.ods", false, C::documents, K::spreadsheet },
+        { "budget.ods", false, C::documents, K::other },
         { "book.epub", false, C::documents, K::epub },
         { "paper.pdf", false, C::documents, K::pdf },
         { "setup.exe", false, C::installers, K::other },

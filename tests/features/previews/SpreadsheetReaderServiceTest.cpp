@@ -7,9 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -290,11 +288,11 @@ TEST_F(SpreadsheetReaderServiceTest, EmptyMissingAndOversizedFilesFailWithTheirC
 }
 
 // A FIFO nobody writes into (reading it would wait for ever) and /dev/zero (which never ends)
-// are said at once whatever their names claim; the OpenDocument one never starts LibreOffice.
+// are said at once whatever their names claim.
 TEST_F(SpreadsheetReaderServiceTest, WhatIsNoRegularFileIsSaidAtOnce)
 {
     QStringList special { QStringLiteral("/dev/zero") };
-    for (const char *name : { "t.csv", "t.tsv", "t.xlsx", "t.xls", "t.ods" }) {
+    for (const char *name : { "t.csv", "t.tsv", "t.xlsx", "t.xls" }) {
         special.append(folder.filePath(QString::fromLatin1(name)));
         ASSERT_EQ(::mkfifo(QFile::encodeName(special.back()).constData(), 0600), 0);
     }
@@ -375,48 +373,6 @@ TEST_F(SpreadsheetReaderServiceTest, WorkbooksWithoutSheetListsOrRowsAndHostileA
     ASSERT_TRUE(broken.error);
     EXPECT_EQ(broken.error->code, -4);
     EXPECT_TRUE(broken.error->message.startsWith(QStringLiteral("结构解析错误: ")));
-}
-
-// An OpenDocument spreadsheet (made by LibreOffice from a CSV) reads as its sheet.
-TEST_F(SpreadsheetReaderServiceTest, OpenDocumentSpreadsheetsAreReadThroughLibreOffice)
-{
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
-    // The first releases of /usr/share/distro-info/debian.csv: LibreOffice takes the ISO dates
-    // for dates.
-    const QString csv = file(QStringLiteral("stock.csv"),
-        "version,codename,created,release\n1.1,Buzz,1993-08-16,1996-06-17\n"
-        "1.2,Rex,1996-06-17,1996-12-12\n");
-    QProcess convert;
-    convert.start(soffice,
-        { "--headless", "--norestore", "--nologo",
-            "-env:UserInstallation=" + QUrl::fromLocalFile(folder.filePath("profile")).toString(),
-            "--convert-to", "ods", "--outdir", folder.path(), csv });
-    ASSERT_TRUE(convert.waitForFinished(120'000));
-    const QString ods = folder.filePath(QStringLiteral("stock.ods"));
-    ASSERT_TRUE(QFileInfo::exists(ods)) << convert.readAll().toStdString();
-
-    const SpreadsheetReadResult result = Reader::readSpreadsheet(ods);
-    ASSERT_FALSE(result.error) << result.error->message.toStdString();
-    EXPECT_EQ(result.strategy, QStringLiteral("ods"));
-    ASSERT_EQ(result.tables.size(), 1);
-    const QStringList columns { "version", "codename", "created", "release" };
-    EXPECT_EQ(result.tables.at(0).columns, columns);
-    EXPECT_EQ(result.tables.at(0).rows,
-        QList<UniversalTableRow>({ row(columns, { "1.1", "Buzz", "1993-08-16", "1996-06-17" }),
-            row(columns, { "1.2", "Rex", "1996-06-17", "1996-12-12" }) }));
-
-    // Date, time and percentage cells of an OpenDocument file come through as numbers with
-    // their formats.
-    const UniversalTableData releases
-        = onlyTable(TestSupport::fixturePath(QStringLiteral("previews/releases.ods")));
-    const QStringList kinds { "codename", "created", "time", "share" };
-    EXPECT_EQ(releases.name, QStringLiteral("发布"));
-    EXPECT_EQ(releases.columns, kinds);
-    EXPECT_EQ(releases.rows,
-        QList<UniversalTableRow>({ row(kinds, { "Buzz", "1993-08-16", "10:30:05", "12.5%" }),
-            row(kinds, { "Rex", "1996-06-17", "23:59:59", "5.0%" }) }));
 }
 
 // Numbers under a date, time or percentage format read as the workbook shows them, counted from
