@@ -67,7 +67,7 @@ bool JsonPreviewSession::isTooLarge() const
 
 QString JsonPreviewSession::tooLargeMessage()
 {
-    return QStringLiteral("文件超过 %1 MB，仅能以文本预览")
+    return QStringLiteral("文件超过 %1 MB，只读取了开头部分，无法完整解析")
         .arg(PreviewsViewModel::jsonPreviewLimitBytes / 1'000'000);
 }
 
@@ -81,11 +81,6 @@ void JsonPreviewSession::previewsChanged()
 {
     if (!m_loadStarted && m_previews.previewingJsonItem() && !m_previews.isJsonPreviewLoading()) {
         m_loadStarted = true;
-        if (isTooLarge()) {
-            m_isParsing = false;
-            emit changed();
-            return;
-        }
         const QString &text = m_previews.previewingJsonContent();
         startLoad(text, text.isEmpty());
     }
@@ -104,8 +99,8 @@ void JsonPreviewSession::startLoad(const QString &text, bool readFileFirst)
     started->start();
     m_loads.run(
         this,
-        [text, readFileFirst, started, path = item->path, name = item->name,
-            size = item->formattedSize(), indent = m_indentSpaces] {
+        [text, readFileFirst, tooLarge = isTooLarge(), started, path = item->path,
+            name = item->name, size = item->formattedSize(), indent = m_indentSpaces] {
             LoadOutcome outcome;
             // A FIFO or device named like a document has no text to parse: said as it is.
             if (const RegularFile::Status status = RegularFile::status(path);
@@ -114,9 +109,20 @@ void JsonPreviewSession::startLoad(const QString &text, bool readFileFirst)
                 return outcome;
             }
             QString source = text;
+            bool truncated = tooLarge;
             if (readFileFirst) {
-                source = loadTextPreview(path, PreviewsViewModel::jsonPreviewLimitBytes).content;
+                TextPreviewResult read
+                    = loadTextPreview(path, PreviewsViewModel::jsonPreviewLimitBytes);
+                source = std::move(read.content);
+                truncated = read.isTruncated;
                 outcome.textRead = source;
+            }
+            // The beginning of a longer file is no document, even where it happens to parse:
+            // the error says why first, and the source view shows what was read.
+            if (truncated) {
+                outcome.result.codeText = JsonCodeText(JsonDocumentModel::preparedText(source));
+                outcome.result.parseErrorMessage = tooLargeMessage();
+                return outcome;
             }
             // The duration counts from the start of the load, read included.
             outcome.result = JsonDocumentModel::load(

@@ -71,7 +71,8 @@ public:
     const QByteArray *formattedCodeUtf8() const;
     const std::optional<QString> &parseErrorMessage() const { return m_parseErrorMessage; }
     bool isParsing() const { return m_isParsing; }
-    // The file is past what the preview reads: "文件超过 25 MB，仅能以文本预览", nothing parsed.
+    // The file is past what the preview reads: nothing is parsed, the error view says so
+    // (tooLargeMessage) and the source view shows the beginning that was read.
     bool isTooLarge() const;
     static QString tooLargeMessage();
     // Changes with every rebuild of the rows that found a document.

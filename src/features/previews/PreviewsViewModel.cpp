@@ -173,9 +173,7 @@ void PreviewsViewModel::openJsonPreview(const PreviewFile &file)
         this,
         [path = file.path] {
             TextPreviewResult read = loadTextPreview(path, jsonPreviewLimitBytes);
-            if (read.isTruncated)
-                read.content.clear(); // the beginning of a document is no document
-            return std::pair(read.content, read.isTruncated);
+            return std::pair(std::move(read.content), read.isTruncated);
         },
         [this, generation](const std::pair<QString, bool> &read) {
             if (generation != m_jsonGeneration || !m_isJsonPreviewModalOpen)
@@ -197,15 +195,6 @@ void PreviewsViewModel::closeJsonPreview()
     m_isJsonPreviewTooLarge = false;
     m_isJsonPreviewLoading = false;
     m_changes.publish(JsonPreview);
-}
-
-void PreviewsViewModel::openJsonAsText()
-{
-    if (!m_previewingJsonItem)
-        return;
-    const PreviewFile file = *m_previewingJsonItem;
-    closeJsonPreview();
-    openTextPreview(file);
 }
 
 // spreadsheet

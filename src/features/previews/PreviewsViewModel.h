@@ -86,13 +86,10 @@ public:
     const QString &previewingJsonContent() const { return m_previewingJsonContent; }
     bool isJsonPreviewLoading() const { return m_isJsonPreviewLoading; }
     const std::optional<QString> &jsonErrorMessage() const { return m_jsonErrorMessage; }
-    // The file is longer than jsonPreviewLimitBytes: nothing of it is kept, the text preview
-    // shows it.
+    // The file is longer than jsonPreviewLimitBytes: the content holds only its beginning.
     bool isJsonPreviewTooLarge() const { return m_isJsonPreviewTooLarge; }
     void openJsonPreview(const PreviewFile &file);
     void closeJsonPreview();
-    // Closes the JSON preview and shows its file in the text preview.
-    void openJsonAsText();
 
     // Spreadsheet preview.
     bool isSpreadsheetPreviewModalOpen() const { return m_isSpreadsheetPreviewModalOpen; }

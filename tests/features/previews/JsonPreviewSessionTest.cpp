@@ -128,27 +128,29 @@ TEST_F(JsonPreviewSessionTest, WhatIsNoRegularFileIsSaidAsSuch)
     }
 }
 
-TEST_F(JsonPreviewSessionTest, AFilePastWhatThePreviewReadsIsShownAsText)
+// A valid document of 26 MB is read to 25,000,000 bytes: the error view names that cause first,
+// in place of a syntax error at the cut, and the source view shows the beginning that was read.
+TEST_F(JsonPreviewSessionTest, AFilePastWhatThePreviewReadsSaysSoFirst)
 {
-    // A valid document of 26 MB: no syntax error at its 25,000,001st byte, but the way to the
-    // text preview.
     const PreviewFile big
         = file(QStringLiteral("big.json"), "[\"" + QByteArray(26'000'000, 'x') + "\"]");
     const auto session = opened(big);
     EXPECT_TRUE(session->isTooLarge());
-    EXPECT_EQ(
-        JsonPreviewSession::tooLargeMessage(), QStringLiteral("文件超过 25 MB，仅能以文本预览"));
-    EXPECT_FALSE(session->parseErrorMessage().has_value());
+    EXPECT_EQ(session->parseErrorMessage(),
+        QStringLiteral("文件超过 25 MB，只读取了开头部分，无法完整解析"));
     EXPECT_FALSE(session->rootNode().has_value());
-    EXPECT_TRUE(previews.previewingJsonContent().isEmpty()) << "the beginning is not kept";
-    previews.openJsonAsText();
-    EXPECT_FALSE(previews.isJsonPreviewModalOpen());
-    EXPECT_TRUE(previews.isTextPreviewModalOpen());
-    EXPECT_EQ(previews.previewingTextItem()->path, big.path);
-    EXPECT_TRUE(TestSupport::waitFor([&] { return previews.readsInFlight() == 0; }));
+    EXPECT_TRUE(previews.isJsonPreviewModalOpen());
+    EXPECT_FALSE(previews.isTextPreviewModalOpen());
+    session->switchToCodeMode();
+    const QString &code = session->formattedCodeText();
+    EXPECT_TRUE(code.startsWith(QStringLiteral("[\"xxx")));
+    EXPECT_FALSE(code.endsWith(u']'));
+    EXPECT_EQ(code.size(), 25'000'000);
+    previews.closeJsonPreview();
 
     const auto small = opened(file(QStringLiteral("small.json"), "[1]"));
     EXPECT_FALSE(small->isTooLarge());
+    EXPECT_FALSE(small->parseErrorMessage().has_value());
 }
 
 TEST_F(JsonPreviewSessionTest, ALoadAfterTheCloseOrForAnotherSessionPublishesNothing)

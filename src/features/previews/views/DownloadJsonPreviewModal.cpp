@@ -117,7 +117,6 @@ DownloadJsonPreviewModal::DownloadJsonPreviewModal(KeloState &state, QWidget *pa
     m_frame->setFooter(makeFooter());
     CrossFade::markArea(m_frame->card());
     connect(m_frame, &PreviewCardFrame::backdropClicked, this, [this] { close(); });
-    PreviewPieces::closeOnEscape(this, [this] { close(); });
     connect(m_session, &JsonPreviewSession::changed, this, [this] { m_refresh.request(); });
     refresh();
 }
@@ -586,8 +585,6 @@ QWidget *DownloadJsonPreviewModal::makeBody()
     m_bodyStack->addWidget(m_loading);
     m_error = makeErrorPage(body);
     m_bodyStack->addWidget(m_error);
-    m_tooLarge = makeTooLargePage(body);
-    m_bodyStack->addWidget(m_tooLarge);
 
     m_tree = new JsonTreeListView(*m_session, body);
     m_bodyStack->addWidget(m_tree);
@@ -666,38 +663,6 @@ QWidget *DownloadJsonPreviewModal::makeErrorPage(QWidget *body)
     buttons->addStretch(1);
     error->addLayout(buttons);
     error->addStretch(1);
-    return page;
-}
-
-// A document too large to parse, with a way to see it as text.
-QWidget *DownloadJsonPreviewModal::makeTooLargePage(QWidget *body)
-{
-    auto *page = new QWidget(body);
-    auto *tooLarge = new QVBoxLayout(page);
-    tooLarge->setSpacing(14);
-    tooLarge->addStretch(1);
-    tooLarge->addWidget(PreviewPieces::symbol(
-                            QStringLiteral("doc.text.magnifyingglass"), 40,
-                            [] { return Theme::textTertiary(); }, page),
-        0, Qt::AlignHCenter);
-    tooLarge->addWidget(PreviewPieces::label(
-                            JsonPreviewSession::tooLargeMessage(), Painting::font(14, QFont::Bold),
-                            [] { return Theme::textPrimary(); }, page),
-        0, Qt::AlignHCenter);
-    auto *tooLargeButtons = new QHBoxLayout;
-    tooLargeButtons->setSpacing(10);
-    tooLargeButtons->addStretch(1);
-    auto *asText = PaintedButton::forCapsule(
-        [] {
-            return plainChip(QString(), QStringLiteral("以文本预览"), Theme::accent(),
-                Theme::accentSoft(), 6, QMarginsF(12, 6, 12, 6));
-        },
-        page);
-    connect(asText, &PaintedButton::clicked, this, [this] { m_previews.openJsonAsText(); });
-    tooLargeButtons->addWidget(asText);
-    tooLargeButtons->addStretch(1);
-    tooLarge->addLayout(tooLargeButtons);
-    tooLarge->addStretch(1);
     return page;
 }
 
@@ -1190,8 +1155,6 @@ void DownloadJsonPreviewModal::refresh()
     // Content.
     if (m_previews.isJsonPreviewLoading() || session.isParsing()) {
         m_bodyStack->setCurrentWidget(m_loading);
-    } else if (session.isTooLarge()) {
-        m_bodyStack->setCurrentWidget(m_tooLarge);
     } else if (session.viewMode() == JsonPreviewViewMode::code) {
         if (m_viewerText != session.formattedCodeText()) {
             m_viewerText = session.formattedCodeText();

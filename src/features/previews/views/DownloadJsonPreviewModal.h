@@ -29,7 +29,7 @@ class UniversalDataTableView;
 // the toolbar of the mode, the content (loading, tree, source, table, statistics or the error)
 // and the footer with the selected node's path and the document's figures. Its state is a
 // JsonPreviewSession made with it, so every opening starts from the defaults; it closes through
-// the previews' view model (the close button, the backdrop).
+// the previews' view model (the close button, the backdrop); no key closes it.
 class DownloadJsonPreviewModal final : public QWidget
 {
     Q_OBJECT
@@ -54,7 +54,6 @@ public:
     PreviewPieces::PathLabel *footerPath() const { return m_footerPath; }
     QWidget *loadingView() const { return m_loading; }
     QWidget *errorView() const { return m_error; }
-    QWidget *tooLargeView() const { return m_tooLarge; }
     QWidget *tableEmptyView() const { return m_tableEmpty; }
     QWidget *statisticsView() const { return m_stats; }
     UniversalDataTableView *table() const { return m_table; }
@@ -74,7 +73,6 @@ private:
     QWidget *makeTableToolbar();
     QWidget *makeBody();
     QWidget *makeErrorPage(QWidget *body);
-    QWidget *makeTooLargePage(QWidget *body);
     QWidget *makeTreeEmptyPage(QWidget *body);
     QWidget *makeTableEmptyPage(QWidget *body);
     QWidget *makeStatisticsPage(QWidget *body);
@@ -114,7 +112,6 @@ private:
     QWidget *m_error = nullptr;
     QLabel *m_errorMessage = nullptr;
     QWidget *m_errorOpen = nullptr;
-    QWidget *m_tooLarge = nullptr;
     JsonTreeListView *m_tree = nullptr;
     QWidget *m_treeEmpty = nullptr;
     QLabel *m_treeEmptyMessage = nullptr;

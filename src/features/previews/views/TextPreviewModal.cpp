@@ -62,7 +62,6 @@ TextPreviewModal::TextPreviewModal(KeloState &state, QWidget *parent)
     m_frame->setFooter(makeStatusBar());
     connect(m_frame, &PreviewCardFrame::backdropClicked, this,
         [this] { m_previews.closeTextPreview(); });
-    PreviewPieces::closeOnEscape(this, [this] { m_previews.closeTextPreview(); });
     connect(
         &m_previews, &PreviewsViewModel::textPreviewChanged, this, [this] { m_refresh.request(); });
     connect(m_viewer, &SublimeTextViewer::totalLinesDetected, this, [this](qint64 lines) {

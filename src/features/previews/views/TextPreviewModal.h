@@ -25,7 +25,8 @@ class SublimeTextViewer;
 // status bar with the path, the encoding menu, the line and size chips and the reveal button. Its
 // view state lives as long as it does: every opening starts with wrap and line numbers off, an
 // empty search and the rendered view for Markdown files. The text is read by the previews' view
-// model; an encoding change asks it to read again.
+// model; an encoding change asks it to read again. The close button, the backdrop and the JSON
+// switch close it; no key does.
 class TextPreviewModal final : public QWidget
 {
     Q_OBJECT

@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,6 +142,18 @@ TEST_F(DownloadJsonPreviewModalTest, ABrokenFileShowsTheErrorUntilTheSourceIsCho
     modal->session().selectViewMode(JsonPreviewViewMode::tree);
     modal->refresh();
     EXPECT_NE(modal->shownContent(), modal->errorView());
+}
+
+// A file past what the preview reads has no page of its own: the error view shows its cause.
+TEST_F(DownloadJsonPreviewModalTest, AFileTooLargeShowsTheErrorView)
+{
+    DownloadJsonPreviewModal *modal
+        = show(QStringLiteral("big.json"), "[\"" + QByteArray(25'000'001, 'x') + "\"]");
+    EXPECT_EQ(modal->shownContent(), modal->errorView());
+    const QList<QLabel *> labels = modal->errorView()->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const QLabel *label) {
+        return label->text().startsWith(QStringLiteral("文件超过 25 MB"));
+    }));
 }
 
 TEST_F(DownloadJsonPreviewModalTest, RowsPaintSelectedOverMatchedOverHovered)
