@@ -93,23 +93,25 @@ void GallerySelection::finishStitchHandOff()
     m_lastAnchorURL.reset();
 }
 
-QList<QUrl> GallerySelection::handOffURLs(const QList<QUrl> &all) const
+QList<QUrl> GallerySelection::selectedVisibleURLs(const QList<QUrl> &shown) const
 {
     QList<QUrl> urls;
-    for (const QUrl &url : all) {
+    for (const QUrl &url : shown) {
         if (m_selectedURLs.contains(url))
             urls.append(url);
     }
     return urls;
 }
 
-QList<QUrl> GallerySelection::cardHandOffURLs(
-    const QUrl &url, bool cardSelected, const QList<QUrl> &all) const
+bool GallerySelection::cardTakesSelection(bool cardSelected) const
 {
-    if (cardSelected) {
-        QList<QUrl> urls = handOffURLs(all);
-        if (urls.size() >= 2)
-            return urls;
-    }
+    return cardSelected && m_selectedURLs.size() >= 2;
+}
+
+QList<QUrl> GallerySelection::cardHandOffURLs(
+    const QUrl &url, bool cardSelected, const QList<QUrl> &shown) const
+{
+    if (cardTakesSelection(cardSelected))
+        return selectedVisibleURLs(shown);
     return { url };
 }

@@ -8,11 +8,9 @@
 
 // The multiple selection of an image gallery (the memos' and the downloads'): the mode, the
 // selected images (by file URL) and the anchor of Shift ranges. The selection is never pruned when
-// the filter changes, so it may hold images the grid does not show now; those count and are
-// handed on with the rest. Operations that depend on what is shown take the shown list (the
-// filtered gallery in grid order); what is counted and handed on takes the gallery's whole list
-// (every image it holds, whatever the filter and the search hide, in grid order), so a selected
-// image that is no longer there at all (another folder's, a deleted file) is neither.
+// the filter changes, so it may hold images the grid does not show now; those count in the
+// selection bar, but are never handed on. Operations that depend on what is shown take the shown
+// list (the filtered gallery in grid order).
 class GallerySelection
 {
 public:
@@ -53,12 +51,14 @@ public:
     void cancelAllSelections();
     // After a stitch hand-off: mode off, nothing selected, no anchor.
     void finishStitchHandOff();
-    // What the selection bar counts and hands on: the selected images of all, in its order.
-    QList<QUrl> handOffURLs(const QList<QUrl> &all) const;
-    int handOffCount(const QList<QUrl> &all) const { return int(handOffURLs(all).size()); }
-    // The files a card's batch, stitch or PDF entry hands on: the bar's when the card is selected
-    // and two or more images of all are, else the card's image alone.
-    QList<QUrl> cardHandOffURLs(const QUrl &url, bool cardSelected, const QList<QUrl> &all) const;
+    // The selected images among the shown ones, in the shown order: what a send hands on.
+    QList<QUrl> selectedVisibleURLs(const QList<QUrl> &shown) const;
+    // Whether a card's send takes the whole selection: the card is selected and two or more
+    // images are (hidden ones counted).
+    bool cardTakesSelection(bool cardSelected) const;
+    // The files a card's batch, stitch or PDF entry hands on: the shown selection when the card
+    // takes it, else the card's image alone.
+    QList<QUrl> cardHandOffURLs(const QUrl &url, bool cardSelected, const QList<QUrl> &shown) const;
 
     bool operator==(const GallerySelection &) const = default;
 

@@ -156,12 +156,12 @@ TEST_F(DownloadsProbe, GalleryWalkSelectsSendsAndOpens)
     EXPECT_EQ(steps[1]["anchor"], nullptr);
     EXPECT_EQ(steps[2]["mode"], true);
     EXPECT_EQ(steps[2]["selected"], nlohmann::json::array({ "2.png" }));
-    // The selected image the format hides counts and is sent, from the bar and from a selected
-    // card alike, in the gallery's order.
+    // The selected image the format hides counts, but is not sent, from the bar or from a
+    // selected card.
     EXPECT_EQ(steps[3]["shown"], nlohmann::json::array({ "3.jpeg" }));
     EXPECT_EQ(steps[4]["counted"], 2);
-    EXPECT_EQ(steps[5]["sent"], nlohmann::json::array({ "3.jpeg", "2.png" }));
-    EXPECT_EQ(steps[6]["sent"], nlohmann::json::array({ "3.jpeg", "2.png" }));
+    EXPECT_EQ(steps[5]["sent"], nlohmann::json::array({ "3.jpeg" }));
+    EXPECT_EQ(steps[6]["sent"], nlohmann::json::array({ "3.jpeg" }));
     EXPECT_EQ(steps[8]["selected"].size(), 3u);
     // A card outside the selection sends itself; the stitch ends the selection.
     EXPECT_EQ(steps[9]["sent"], nlohmann::json::array({ "1.png" }));

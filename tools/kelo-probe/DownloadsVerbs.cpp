@@ -801,11 +801,11 @@ int galleryWalk(const QStringList &steps)
             vm.setDownloadSearchText(parts.mid(1).join(QLatin1Char(':')));
         } else if (verb == QLatin1String("send") && parts.size() > 1 && sendFor(parts.at(1))) {
             sent = urlNames(DownloadGallery::send(
-                selection, *sendFor(parts.at(1)), std::nullopt, false, vm.allGalleryImageFiles()));
+                selection, *sendFor(parts.at(1)), std::nullopt, false, shown));
         } else if (verb == QLatin1String("card-send") && item && parts.size() > 2
             && sendFor(parts.at(2))) {
             sent = urlNames(DownloadGallery::send(selection, *sendFor(parts.at(2)), item->url,
-                selection.isSelected(item->url), vm.allGalleryImageFiles()));
+                selection.isSelected(item->url), shown));
         } else if (verb == QLatin1String("trash") && item) {
             vm.moveToTrash(*item);
         } else {
@@ -817,7 +817,7 @@ int galleryWalk(const QStringList &steps)
             [](const QUrl &a, const QUrl &b) { return a.toString() < b.toString(); });
         out.push_back({ { "step", utf8(step) }, { "shown", names(vm.galleryImageFiles()) },
             { "mode", selection.isSelectionMode() }, { "selected", urlNames(selected) },
-            { "counted", DownloadGallery::selectedCount(selection, vm.allGalleryImageFiles()) },
+            { "counted", selection.selectedCount() },
             { "anchor",
                 selection.lastAnchorURL() ? Json(utf8(nameOfUrl(*selection.lastAnchorURL())))
                                           : Json(nullptr) },

@@ -59,19 +59,13 @@ bool tap(GallerySelection &selection, const QUrl &url, bool shiftHeld, const QLi
 }
 
 QList<QUrl> send(GallerySelection &selection, DownloadItemAction send,
-    const std::optional<QUrl> &card, bool cardSelected, const QList<DownloadItem> &folderImages)
+    const std::optional<QUrl> &card, bool cardSelected, const QList<QUrl> &shown)
 {
-    const QList<QUrl> all = shownURLs(folderImages);
-    const QList<QUrl> urls
-        = card ? selection.cardHandOffURLs(*card, cardSelected, all) : selection.handOffURLs(all);
+    const QList<QUrl> urls = card ? selection.cardHandOffURLs(*card, cardSelected, shown)
+                                  : selection.selectedVisibleURLs(shown);
     if (send == DownloadItemAction::sendToStitch)
         selection.finishStitchHandOff();
     return urls;
-}
-
-int selectedCount(const GallerySelection &selection, const QList<DownloadItem> &folderImages)
-{
-    return selection.handOffCount(shownURLs(folderImages));
 }
 
 QList<DownloadActionEntry> cardMenu(bool isSelected, int selectedCount)

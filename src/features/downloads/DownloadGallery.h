@@ -29,13 +29,10 @@ QList<QUrl> shownURLs(const QList<DownloadItem> &shown);
 bool tap(GallerySelection &selection, const QUrl &url, bool shiftHeld, const QList<QUrl> &shown);
 
 // The files a send hands over, from the bar (card empty) or from a card built as cardSelected:
-// the selected images among folderImages (every image of the folder, whatever the search and the
-// format hide: DownloadsViewModel::allGalleryImageFiles), in its order; a send to the stitching
-// studio then ends the selection.
+// the selected images among the shown ones (the gallery after its search and format filter), in
+// the shown order; a send to the stitching studio then ends the selection.
 QList<QUrl> send(GallerySelection &selection, DownloadItemAction send,
-    const std::optional<QUrl> &card, bool cardSelected, const QList<DownloadItem> &folderImages);
-// What the bar and a selected card's menu count: the images a send from the bar hands over.
-int selectedCount(const GallerySelection &selection, const QList<DownloadItem> &folderImages);
+    const std::optional<QUrl> &card, bool cardSelected, const QList<QUrl> &shown);
 
 // A card's context menu: the counted send titles when it is selected among two or more.
 QList<DownloadActionEntry> cardMenu(bool isSelected, int selectedCount);

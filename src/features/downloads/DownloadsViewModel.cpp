@@ -271,17 +271,6 @@ QList<DownloadItem> DownloadsViewModel::inListingOrder(std::vector<qsizetype> in
     return files;
 }
 
-QList<DownloadItem> DownloadsViewModel::filesWhere(
-    const std::function<bool(const DownloadItem &)> &wanted) const
-{
-    std::vector<qsizetype> indices;
-    for (qsizetype i = 0; i < m_downloadFiles.size(); ++i) {
-        if (wanted(m_downloadFiles[i]))
-            indices.push_back(i);
-    }
-    return inListingOrder(std::move(indices));
-}
-
 std::vector<qsizetype> DownloadsViewModel::sortedIndices(std::vector<qsizetype> indices) const
 {
     const QList<DownloadItem> &items = m_downloadFiles;
@@ -421,20 +410,6 @@ QList<DownloadItem> DownloadsViewModel::galleryImageFiles() const
         indices.push_back(i);
     }
     return inListingOrder(std::move(indices));
-}
-
-QList<DownloadItem> DownloadsViewModel::selectedDownloadFiles() const
-{
-    if (m_selectedDownloadURLs.isEmpty())
-        return {};
-    return filesWhere(
-        [this](const DownloadItem &item) { return m_selectedDownloadURLs.contains(item.url); });
-}
-
-QList<DownloadItem> DownloadsViewModel::allGalleryImageFiles() const
-{
-    return filesWhere(
-        [](const DownloadItem &item) { return item.category == DownloadCategory::images; });
 }
 
 QHash<DownloadCategory, int> DownloadsViewModel::categoryCounts() const

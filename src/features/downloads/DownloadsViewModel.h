@@ -142,12 +142,6 @@ public:
     bool isSelectionMode() const { return m_isSelectionMode; }
     const QSet<QUrl> &selectedDownloadURLs() const { return m_selectedDownloadURLs; }
     const std::optional<QUrl> &lastSelectedAnchorURL() const { return m_lastSelectedAnchorURL; }
-    // The multi-selected entries of the shown folder, in the listing's sort order, whatever the
-    // search and filters hide now: what the selection bar counts and sends.
-    QList<DownloadItem> selectedDownloadFiles() const;
-    // The folder's images in the listing's sort order, whatever the gallery's search and format
-    // filter hide now: the order the gallery's selection is sent in.
-    QList<DownloadItem> allGalleryImageFiles() const;
 
     void setScrollTargetItemID(const std::optional<QString> &id);
     void setCurrentFolderTargetOffsetY(const std::optional<double> &offset);
@@ -250,8 +244,6 @@ private:
     std::vector<qsizetype> sortedIndices(std::vector<qsizetype> indices) const;
     // The files at indices, in the listing's order.
     QList<DownloadItem> inListingOrder(std::vector<qsizetype> indices) const;
-    // Every file of the folder that wanted takes, in the listing's order.
-    QList<DownloadItem> filesWhere(const std::function<bool(const DownloadItem &)> &wanted) const;
     void setShownFolder(const QString &path);
     void leaveSelection();
     void toast(const QString &message, ToastKind kind = ToastKind::success);

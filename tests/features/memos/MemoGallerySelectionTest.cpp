@@ -83,20 +83,14 @@ TEST(GallerySelectionTest, AnchorHiddenByTheFilterSelectsOnlyTheClickedImage)
     EXPECT_EQ(selection.lastAnchorURL(), image(6));
 }
 
-TEST(GallerySelectionTest, HiddenSelectionsCountAndAreHandedOn)
+TEST(GallerySelectionTest, HiddenSelectionsCountButAreNeverHandedOn)
 {
     GallerySelection selection;
     for (int n : { 1, 4, 8 })
         selection.toggleFromCard(image(n), false);
-    const QList<QUrl> all = images(0, 9);
     const QList<QUrl> filtered { image(0), image(1), image(2), image(4) }; // 8 hidden
-    // Every selected image of the gallery counts and goes, the hidden one too, in grid order.
-    EXPECT_EQ(selection.handOffCount(all), 3);
-    EXPECT_EQ(selection.handOffURLs(all), (QList<QUrl> { image(1), image(4), image(8) }));
-    // One no longer in the gallery at all (a deleted file) neither counts nor goes.
-    const QList<QUrl> without8 = images(0, 7);
-    EXPECT_EQ(selection.handOffCount(without8), 2);
-    EXPECT_EQ(selection.handOffURLs(without8), (QList<QUrl> { image(1), image(4) }));
+    EXPECT_EQ(selection.selectedCount(), 3);
+    EXPECT_EQ(selection.selectedVisibleURLs(filtered), (QList<QUrl> { image(1), image(4) }));
     EXPECT_FALSE(selection.isAllSelected(filtered));
     // Select all: exactly the shown images, the hidden one dropped; again: nothing.
     selection.toggleSelectAll(filtered);
@@ -106,9 +100,9 @@ TEST(GallerySelectionTest, HiddenSelectionsCountAndAreHandedOn)
     EXPECT_TRUE(selection.selectedURLs().isEmpty());
     EXPECT_TRUE(selection.isSelectionMode());
     EXPECT_FALSE(selection.isAllSelected({}));
-    // All selected images filtered out: still handed on.
+    // All selected images filtered out: an empty hand-off.
     selection.toggleFromCard(image(8), false);
-    EXPECT_EQ(selection.handOffURLs(all), QList<QUrl> { image(8) });
+    EXPECT_TRUE(selection.selectedVisibleURLs(filtered).isEmpty());
 }
 
 TEST(GallerySelectionTest, HandOffsInGridOrderNotInSelectionOrder)
@@ -116,16 +110,23 @@ TEST(GallerySelectionTest, HandOffsInGridOrderNotInSelectionOrder)
     GallerySelection selection;
     for (int n : { 5, 2, 7 })
         selection.toggleFromCard(image(n), false);
-    const QList<QUrl> all = images(0, 9);
-    EXPECT_EQ(selection.handOffURLs(all), (QList<QUrl> { image(2), image(5), image(7) }));
-    // A selected card with two or more selected takes the selection, hidden ones too; otherwise
-    // its own image.
-    EXPECT_EQ(selection.cardHandOffURLs(image(5), true, all),
+    const QList<QUrl> shown = images(0, 9);
+    EXPECT_EQ(selection.selectedVisibleURLs(shown), (QList<QUrl> { image(2), image(5), image(7) }));
+    // A selected card with two or more selected takes the selection; otherwise its own image.
+    EXPECT_EQ(selection.cardHandOffURLs(image(5), true, shown),
         (QList<QUrl> { image(2), image(5), image(7) }));
-    EXPECT_EQ(selection.cardHandOffURLs(image(9), false, all), QList<QUrl> { image(9) });
+    EXPECT_EQ(selection.cardHandOffURLs(image(9), false, shown), QList<QUrl> { image(9) });
     GallerySelection single;
     single.toggleFromCard(image(4), false);
-    EXPECT_EQ(single.cardHandOffURLs(image(4), true, all), QList<QUrl> { image(4) });
+    EXPECT_EQ(single.cardHandOffURLs(image(4), true, shown), QList<QUrl> { image(4) });
+    // Two selected, one of them hidden: the hidden one counts for taking the selection, but only
+    // the shown one goes.
+    GallerySelection partly;
+    partly.toggleFromCard(image(1), false);
+    partly.toggleFromCard(image(8), false);
+    const QList<QUrl> without8 = images(0, 7);
+    EXPECT_TRUE(partly.cardTakesSelection(true));
+    EXPECT_EQ(partly.cardHandOffURLs(image(1), true, without8), QList<QUrl> { image(1) });
 }
 
 TEST(GallerySelectionTest, ModeAnchorAndClearingRules)

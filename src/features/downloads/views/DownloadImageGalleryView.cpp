@@ -120,7 +120,7 @@ void DownloadGalleryGrid::applyState(ImageGalleryCard *card, const DownloadItem 
     state.cardSize = m_cardSize;
     state.isSelected = m_selection && m_selection->isSelected(item.url);
     state.isSelectionMode = m_selection && m_selection->isSelectionMode();
-    state.selectedCount = m_selectedCount;
+    state.selectedCount = m_selection ? m_selection->selectedCount() : 0;
     card->setState(state);
 }
 
@@ -204,6 +204,7 @@ DownloadImageGalleryView::DownloadImageGalleryView(KeloState &state, QWidget *pa
 
     connect(&m_viewModel, &DownloadsViewModel::changed, this, &DownloadImageGalleryView::refresh);
     refresh();
+    selectionChanged();
 }
 
 // The strip above the grid: the format chips, select all, the selection mode, the count and the
@@ -476,8 +477,8 @@ void DownloadImageGalleryView::send(DownloadItemAction action, const QList<QUrl>
 
 void DownloadImageGalleryView::sendFromBar(DownloadItemAction action)
 {
-    const QList<QUrl> urls = DownloadGallery::send(
-        m_selection, action, std::nullopt, false, m_viewModel.allGalleryImageFiles());
+    const QList<QUrl> urls
+        = DownloadGallery::send(m_selection, action, std::nullopt, false, shown());
     selectionChanged();
     send(action, urls);
 }
@@ -489,8 +490,8 @@ void DownloadImageGalleryView::perform(
     case DownloadItemAction::sendToBatch:
     case DownloadItemAction::sendToStitch:
     case DownloadItemAction::sendToImageToPdf: {
-        const QList<QUrl> urls = DownloadGallery::send(
-            m_selection, action, item.url, cardSelected, m_viewModel.allGalleryImageFiles());
+        const QList<QUrl> urls
+            = DownloadGallery::send(m_selection, action, item.url, cardSelected, shown());
         selectionChanged();
         send(action, urls);
         return;
@@ -510,17 +511,13 @@ void DownloadImageGalleryView::selectionChanged()
     m_selectAll->setVisible(m_selection.isSelectionMode());
     m_selectAll->refresh();
     m_modeButton->refresh();
-    // What is counted is what is sent: the selected images of the folder, hidden ones too (the
-    // folder's images are looked through only while something is selected).
-    const int count = m_selection.selectedCount() > 0
-        ? DownloadGallery::selectedCount(m_selection, m_viewModel.allGalleryImageFiles())
-        : 0;
-    m_grid->setSelectedCount(count);
     m_grid->refreshStates();
-    if (m_selection.selectedCount() > 0)
+    // Every selected image counts, also one the search or the format filter hides now.
+    const int count = m_selection.selectedCount();
+    if (count > 0)
         m_bar->setCountText(
             QStringLiteral("已选 ") + QString::number(count) + QStringLiteral(" 张"));
-    m_bar->setShown(m_selection.selectedCount() > 0, isVisible());
+    m_bar->setShown(count > 0, isVisible());
 }
 
 void DownloadImageGalleryView::refresh()
@@ -546,6 +543,4 @@ void DownloadImageGalleryView::refresh()
         m_stack->setCurrentWidget(m_gridArea);
     }
     m_grid->setItems(images, m_viewModel.downloadThumbnailSize());
-    // A listing that lost or regained selected images changes what the bar counts.
-    selectionChanged();
 }

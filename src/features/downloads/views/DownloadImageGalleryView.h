@@ -29,8 +29,6 @@ public:
 
     void setItems(const QList<DownloadItem> &items, double cardSize);
     void setSelection(const GallerySelection *selection) { m_selection = selection; }
-    // What a selected card's menu counts (the images its send would hand over).
-    void setSelectedCount(int count) { m_selectedCount = count; }
     void refreshStates();
     QList<ImageGalleryCard *> builtCards() const { return m_cards.values(); }
     ImageGalleryCard *cardFor(const QString &itemId) const { return m_cards.value(itemId); }
@@ -50,7 +48,6 @@ private:
     void applyState(ImageGalleryCard *card, const DownloadItem &item);
 
     const GallerySelection *m_selection = nullptr;
-    int m_selectedCount = 0;
     QList<DownloadItem> m_items;
     double m_cardSize = 150;
     QHash<QString, ImageGalleryCard *> m_cards;

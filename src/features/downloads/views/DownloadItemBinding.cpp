@@ -40,7 +40,7 @@ void perform(KeloState &state, DownloadItemAction action, const DownloadItem &it
     case A::sendToImageToPdf:
         send(state, action,
             DownloadItemActions::sendList(
-                item, cardWasMultiSelected, vm.selectedDownloadFiles(), vm.selectedDownloadURLs()));
+                item, cardWasMultiSelected, vm.filteredDownloadFiles(), vm.selectedDownloadURLs()));
         return;
     case A::editImage:
         state.openImageInEditor(item.url);
@@ -136,7 +136,7 @@ void sendSelection(KeloState &state, DownloadItemAction action)
     const DownloadsViewModel &vm = state.viewModel<DownloadsViewModel>();
     send(state, action,
         DownloadItemActions::selectedInListing(
-            vm.selectedDownloadFiles(), vm.selectedDownloadURLs()));
+            vm.filteredDownloadFiles(), vm.selectedDownloadURLs()));
 }
 
 } // namespace DownloadItemBinding

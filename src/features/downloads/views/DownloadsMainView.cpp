@@ -369,13 +369,12 @@ void DownloadsMainView::updateSelectionBar()
 {
     const bool show = m_viewModel.downloadViewMode() != DownloadViewMode::imageGallery
         && !m_viewModel.selectedDownloadURLs().isEmpty();
-    // A bar on its way out keeps the count it showed. What it counts is what it sends: the
-    // selected entries of the folder, also those the search or a filter hides now.
-    if (show) {
-        const QList<DownloadItem> selected = m_viewModel.selectedDownloadFiles();
-        m_selectionBar->setCountText(
-            QStringLiteral("已选 ") + QString::number(selected.size()) + QStringLiteral(" 个文件"));
-    }
+    // A bar on its way out keeps the count it showed. It counts every selected entry, also one
+    // the search or a filter hides now; a send hands on only the shown ones.
+    if (show)
+        m_selectionBar->setCountText(QStringLiteral("已选 ")
+            + QString::number(m_viewModel.selectedDownloadURLs().size())
+            + QStringLiteral(" 个文件"));
     m_selectionBar->setShown(show, isVisible());
 }
 

@@ -119,7 +119,7 @@ MemoImageGalleryCard *MemoGalleryGridView::takeCard()
 void MemoGalleryGridView::applyState(MemoImageGalleryCard *card, const MemoImageItem &item)
 {
     card->setState(item, m_thumbnailSize, m_selection.isSelected(item.url),
-        m_selection.isSelectionMode(), m_selectedCount);
+        m_selection.isSelectionMode(), m_selection.selectedCount());
 }
 
 void MemoGalleryGridView::layoutCards()

@@ -29,8 +29,6 @@ public:
     qreal thumbnailSize() const { return m_thumbnailSize; }
     // Re-reads the selection into the built cards.
     void selectionChanged();
-    // What a selected card's menu counts (the images its send would hand on).
-    void setSelectedCount(int count) { m_selectedCount = count; }
 
     GalleryLayout::Grid grid() const;
     QList<MemoImageGalleryCard *> builtCards() const;
@@ -53,7 +51,6 @@ private:
     void applyState(MemoImageGalleryCard *card, const MemoImageItem &item);
 
     const GallerySelection &m_selection;
-    int m_selectedCount = 0;
     QList<MemoImageItem> m_items;
     qreal m_thumbnailSize = 140;
     QHash<QString, MemoImageGalleryCard *> m_cards; // by item id

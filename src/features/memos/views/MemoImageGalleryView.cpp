@@ -644,27 +644,13 @@ int MemoImageGalleryView::widestHeaderWidth() const
     return HeaderStrip::oneRowWidth(m_chipsBox->sizeHint().width(), controls);
 }
 
-namespace {
-
-QList<QUrl> urlsOf(const QList<MemoImageItem> &items)
-{
-    QList<QUrl> urls;
-    urls.reserve(items.size());
-    for (const MemoImageItem &item : items)
-        urls.append(item.url);
-    return urls;
-}
-
-} // namespace
-
 QList<QUrl> MemoImageGalleryView::shownURLs() const
 {
-    return urlsOf(m_shown);
-}
-
-QList<QUrl> MemoImageGalleryView::allURLs() const
-{
-    return urlsOf(m_images.items());
+    QList<QUrl> urls;
+    urls.reserve(m_shown.size());
+    for (const MemoImageItem &item : m_shown)
+        urls.append(item.url);
+    return urls;
 }
 
 QString MemoImageGalleryView::countText() const
@@ -727,12 +713,11 @@ void MemoImageGalleryView::selectionChanged(bool animated)
     m_selectAll->update();
     m_modeButton->updateGeometry();
     m_modeButton->update();
-    // What is counted is what is handed on: the selected images, also those the format filter
-    // or the search hides now.
-    const int count = m_selection.selectedCount() > 0 ? m_selection.handOffCount(allURLs()) : 0;
-    m_grid->setSelectedCount(count);
     m_grid->selectionChanged();
-    const bool show = m_selection.selectedCount() > 0;
+    // Every selected image counts, also one the format filter or the search hides now; only the
+    // shown ones are handed on.
+    const int count = m_selection.selectedCount();
+    const bool show = count > 0;
     // A bar on its way out keeps the count it showed.
     if (show)
         static_cast<SelectionBar *>(m_bar)->setCount(count);
@@ -789,15 +774,15 @@ void MemoImageGalleryView::handleCardAction(
         return;
     case Action::sendToBatch:
         m_state.sendFilesToBatchStudio(
-            m_selection.cardHandOffURLs(item.url, cardSelected, allURLs()));
+            m_selection.cardHandOffURLs(item.url, cardSelected, shownURLs()));
         return;
     case Action::sendToImageToPdf:
         m_state.sendFilesToImageToPdf(
-            m_selection.cardHandOffURLs(item.url, cardSelected, allURLs()));
+            m_selection.cardHandOffURLs(item.url, cardSelected, shownURLs()));
         return;
     case Action::sendToStitch:
         m_state.sendFilesToStitchStudio(
-            m_selection.cardHandOffURLs(item.url, cardSelected, allURLs()));
+            m_selection.cardHandOffURLs(item.url, cardSelected, shownURLs()));
         finishStitchHandOff();
         return;
     case Action::edit:
@@ -845,18 +830,18 @@ void MemoImageGalleryView::finishStitchHandOff()
 
 void MemoImageGalleryView::sendSelectedToBatch()
 {
-    m_state.sendFilesToBatchStudio(m_selection.handOffURLs(allURLs()));
+    m_state.sendFilesToBatchStudio(m_selection.selectedVisibleURLs(shownURLs()));
 }
 
 void MemoImageGalleryView::sendSelectedToStitch()
 {
-    m_state.sendFilesToStitchStudio(m_selection.handOffURLs(allURLs()));
+    m_state.sendFilesToStitchStudio(m_selection.selectedVisibleURLs(shownURLs()));
     finishStitchHandOff();
 }
 
 void MemoImageGalleryView::sendSelectedToImageToPdf()
 {
-    m_state.sendFilesToImageToPdf(m_selection.handOffURLs(allURLs()));
+    m_state.sendFilesToImageToPdf(m_selection.selectedVisibleURLs(shownURLs()));
 }
 
 void MemoImageGalleryView::resetGalleryFilters()

@@ -45,8 +45,6 @@ public:
     // The images shown now (the filtered list), in grid order.
     const QList<MemoImageItem> &shownItems() const { return m_shown; }
     QList<QUrl> shownURLs() const;
-    // Every image of the listing, whatever the format filter and the search hide.
-    QList<QUrl> allURLs() const;
 
     // The operations behind the controls.
     void handleCardAction(

@@ -11,6 +11,7 @@
 #include "features/downloads/views/DownloadDetailDrawerView.h"
 #include "features/downloads/views/DownloadFileGridView.h"
 #include "features/downloads/views/DownloadImageGalleryView.h"
+#include "features/downloads/views/DownloadItemBinding.h"
 #include "features/downloads/views/DownloadItemRow.h"
 #include "features/downloads/views/DownloadListView.h"
 #include "features/downloads/views/DownloadSendBar.h"
@@ -391,9 +392,9 @@ TEST_F(DownloadsPage, SelectionBarOnlyOutsideTheGalleryWithASelection)
     EXPECT_FALSE(vm().isSelectionMode());
 }
 
-// A file selected under one search and another under a second: the bar counts both and its send
-// hands both on, in the listing's order, though the search now shows one.
-TEST_F(DownloadsPage, TheSelectionBarSendsWhatItCountsWhateverTheSearchHides)
+// A file selected under one search and another under a second: the bar counts both, but its
+// send and a selected row's hand on only the one the search shows now.
+TEST_F(DownloadsPage, TheSelectionBarCountsEverySelectedFileAndSendsTheShownOnes)
 {
     for (const char *name : { "a.png", "b.png" }) {
         QImage picture(12, 8, QImage::Format_RGB32);
@@ -416,22 +417,33 @@ TEST_F(DownloadsPage, TheSelectionBarSendsWhatItCountsWhateverTheSearchHides)
     select(QStringLiteral("a.png"));
     TestSupport::settle();
     EXPECT_EQ(page.selectionCountText(), QStringLiteral("已选 2 个文件"));
-    EXPECT_EQ(downloads.filteredDownloadFiles().size(), 1);
+    const DownloadItem shown = downloads.filteredDownloadFiles().first();
 
-    page.sendButton(DownloadItemAction::sendToBatch)->click();
     ImageToolsViewModel &images = withTools.viewModel<ImageToolsViewModel>();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return images.batchItems().size() == 2; }));
-    QStringList queued;
-    for (const ImageBatchItem &queuedItem : images.batchItems())
-        queued.append(queuedItem.originalName);
-    EXPECT_EQ(queued, (QStringList { "a.png", "b.png" })) << "the listing's order, newest first";
+    const auto sent = [&](const std::function<void()> &send) {
+        images.setBatchItems({});
+        withTools.showToast(QString());
+        send();
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !withTools.toastMessage().isEmpty(); }));
+        QStringList queued;
+        for (const ImageBatchItem &queuedItem : images.batchItems())
+            queued.append(queuedItem.originalName);
+        return queued;
+    };
+    EXPECT_EQ(sent([&] { page.sendButton(DownloadItemAction::sendToBatch)->click(); }),
+        QStringList { "a.png" });
+    EXPECT_EQ(sent([&] {
+        DownloadItemBinding::perform(withTools, DownloadItemAction::sendToBatch, shown, true);
+    }),
+        QStringList { "a.png" });
+    EXPECT_EQ(downloads.selectedDownloadURLs().size(), 2) << "a send keeps the selection";
     for (const char *name : { "a.png", "b.png" })
         QFile::remove(kRoot + QLatin1Char('/') + QString::fromLatin1(name));
 }
 
-// The gallery's bar and a selected card hand over every selected image, also one the format
-// filter and the search hide now, in the folder's order, and the bar counts what they hand over.
-TEST_F(DownloadsPage, TheGallerySendsEverySelectedImageWhateverTheFilterHides)
+// The gallery's bar counts every selected image, but it and a selected card hand over only the
+// ones the format filter and the search show now.
+TEST_F(DownloadsPage, TheGalleryCountsEverySelectedImageAndSendsTheShownOnes)
 {
     listings->folders[kRoot].append(entry(kRoot, QStringLiteral("c.jpg"), false, 512, 70));
     const QStringList names { "a.png", "b.png", "c.jpg" };
@@ -463,29 +475,33 @@ TEST_F(DownloadsPage, TheGallerySendsEverySelectedImageWhateverTheFilterHides)
     TestSupport::settle();
     ASSERT_EQ(downloads.galleryImageFiles().size(), 1);
     EXPECT_EQ(gallery->barCountText(), QStringLiteral("已选 2 张"));
-    QStringList inOrder;
-    for (const DownloadItem &each : downloads.allGalleryImageFiles()) {
-        if (each.name != QLatin1String("b.png"))
-            inOrder.append(each.name);
-    }
     ImageToolsViewModel &images = withTools.viewModel<ImageToolsViewModel>();
-    const auto queued = [&] {
-        QStringList queuedNames;
+    const auto sent = [&](const std::function<void()> &send) {
+        images.setBatchItems({});
+        withTools.showToast(QString());
+        send();
+        EXPECT_TRUE(TestSupport::waitFor([&] { return !withTools.toastMessage().isEmpty(); }));
+        QStringList queued;
         for (const ImageBatchItem &queuedItem : images.batchItems())
-            queuedNames.append(queuedItem.originalName);
-        return queuedNames;
+            queued.append(queuedItem.originalName);
+        return queued;
     };
 
-    gallery->sendFromBar(DownloadItemAction::sendToBatch);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return images.batchItems().size() == 2; }));
-    EXPECT_EQ(queued(), inOrder);
-    // The search hides the other one too; the shown card, selected, takes both as well.
-    images.setBatchItems({});
-    downloads.setDownloadSearchText(QStringLiteral("c"));
+    EXPECT_EQ(sent([&] { gallery->sendFromBar(DownloadItemAction::sendToBatch); }),
+        QStringList { "c.jpg" });
+    // The shown card, selected among two, takes the selection: the shown part of it.
+    EXPECT_EQ(sent([&] {
+        gallery->perform(DownloadItemAction::sendToBatch, image(QStringLiteral("c.jpg")), true);
+    }),
+        QStringList { "c.jpg" });
+    // Every selected image hidden: the bar still counts both and sends nothing.
+    downloads.setDownloadSearchText(QStringLiteral("zzz"));
     TestSupport::settle();
-    gallery->perform(DownloadItemAction::sendToBatch, image(QStringLiteral("c.jpg")), true);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return images.batchItems().size() == 2; }));
-    EXPECT_EQ(queued(), inOrder);
+    EXPECT_EQ(gallery->barCountText(), QStringLiteral("已选 2 张"));
+    images.setBatchItems({});
+    gallery->sendFromBar(DownloadItemAction::sendToBatch);
+    TestSupport::settle();
+    EXPECT_TRUE(images.batchItems().isEmpty());
     for (const QString &name : names)
         QFile::remove(kRoot + QLatin1Char('/') + name);
 }

@@ -484,8 +484,8 @@ TEST_F(MemosPageViewTest, GalleryFiltersSelectsAndHandsOn)
             "大图全屏预览", "查看关联笔记", "在文件管理器中显示", "复制图片", "保存到下载" }));
     delete menu;
 
-    // The format filter hides the three; the JPEG shown is selected too. The bar counts all four
-    // and stitching hands all four on, then ends the mode.
+    // The format filter hides the three; the JPEG shown is selected too. The bar counts all four,
+    // but stitching hands on only the shown JPEG, then ends the mode.
     click(gallery->formatChip(QStringLiteral("JPG")));
     settle();
     ASSERT_EQ(gallery->shownItems().size(), 1);
@@ -495,13 +495,14 @@ TEST_F(MemosPageViewTest, GalleryFiltersSelectsAndHandsOn)
     EXPECT_EQ(gallery->selectionCountText(), QStringLiteral("已选 4 张"));
     auto &imageTools = state.viewModel<ImageToolsViewModel>();
     imageTools.clearStitchItems();
+    state.showToast(QString());
     gallery->sendSelectedToStitch();
     EXPECT_FALSE(gallery->selection().isSelectionMode());
     EXPECT_EQ(gallery->selection().selectedCount(), 0);
     // The hand-off reports once the stitch list has read the images.
     EXPECT_TRUE(TestSupport::waitFor([&] { return !state.toastMessage().isEmpty(); }));
-    EXPECT_TRUE(TestSupport::waitFor([&] { return imageTools.stitchItems().size() == 4; }))
-        << imageTools.stitchItems().size();
+    ASSERT_EQ(imageTools.stitchItems().size(), 1) << state.toastMessage().toStdString();
+    EXPECT_EQ(imageTools.stitchItems().first().fileURL, gallery->shownItems().first().url);
     click(gallery->formatChip(QStringLiteral("ALL")));
     settle();
     TestSupport::waitFor([&] { return !gallery->isSelectionBarShown(); });
