@@ -54,6 +54,7 @@ struct UniversalTablePresentation
     bool localizedNumbers = false; // counts and row numbers with the locale's grouping
     bool pageControlsWhilePaged = false; // else only with more than one page
     bool emptyTableBlock = false; // no rows: the empty-table block, else the no-match state
+    bool headerPinned = true; // the header stays at the top while the rows scroll; else with them
     // Without a title the top bar shows this text alone (no counts, no buttons); empty: the
     // counts as with a title.
     QString untitledText;

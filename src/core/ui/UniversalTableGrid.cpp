@@ -225,8 +225,9 @@ QSize UniversalTableGrid::contentSize() const
 
 QRectF UniversalTableGrid::headerCellRect(int column) const
 {
-    // The header stays at the top of the view while the rows scroll under it.
-    const qreal top = padding + verticalScrollBar()->value();
+    // A pinned header stays at the top of the view while the rows scroll under it.
+    const qreal top
+        = padding + (m_model.presentation().headerPinned ? verticalScrollBar()->value() : 0);
     const qreal height = UniversalTableModel::headerRowHeight;
     if (column < 0)
         return QRectF(padding, top, UniversalTableModel::indexColumnWidth, height);
@@ -308,8 +309,8 @@ void UniversalTableGrid::paintEvent(QPaintEvent *)
     } else {
         paintRows(painter, visible);
     }
-    // Rows scrolled up pass under the header and the margin above it.
-    if (offset.y() > 0)
+    // Rows scrolled up pass under a pinned header and the margin above it.
+    if (offset.y() > 0 && m_model.presentation().headerPinned)
         painter.fillRect(QRectF(visible.left(), visible.top(), visible.width(), padding),
             Theme::cardBackground());
     paintHeader(painter, visible);

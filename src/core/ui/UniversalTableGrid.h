@@ -9,11 +9,11 @@
 class UniversalTableModel;
 
 // The scrolling grid of the universal data table: the header row (row-number header and one
-// header per column with its resize handle), which stays at the top while the rows scroll, and
-// under it the rows of the current page, or the no-match state when no row is left. Custom painted;
-// only the rows in view are drawn, so a page of any size scrolls smoothly. Double-clicking a data
-// cell opens its detail; dragging a header handle resizes the column, double-clicking it restores
-// the default width.
+// header per column with its resize handle), which stays at the top while the rows scroll unless
+// the presentation lets it scroll with them, and under it the rows of the current page, or the
+// no-match state when no row is left. Custom painted; only the rows in view are drawn, so a page of
+// any size scrolls smoothly. Double-clicking a data cell opens its detail; dragging a header handle
+// resizes the column, double-clicking it restores the default width.
 class UniversalTableGrid final : public QAbstractScrollArea
 {
     Q_OBJECT

@@ -105,6 +105,7 @@ UniversalTablePresentation DatabaseDataTableView::presentation()
     look.localizedNumbers = true;
     look.pageControlsWhilePaged = true;
     look.emptyTableBlock = true;
+    look.headerPinned = false;
     look.untitledText = QStringLiteral("未选择数据表");
     look.footerWithoutColumns = true;
     look.titleFontSize = 14;

@@ -640,30 +640,36 @@ TEST_F(DatabaseViewsTest, APageSizeFromTheMenuSaysSo)
     EXPECT_EQ(model().rowCount(), 20);
 }
 
-TEST_F(DatabaseViewsTest, TheHeaderStaysWhileTheRowsScroll)
+TEST_F(DatabaseViewsTest, TheHeaderScrollsWithTheRows)
 {
     viewModel().setPageSize(-1);
     idle();
     UniversalTableGrid *grid = table().grid();
     QScrollBar *bar = grid->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
-    const QRectF top = grid->headerCellRect(1);
+    const QPoint atTop = grid->viewportPoint(grid->headerCellRect(1).topLeft());
     bar->setValue(bar->maximum());
     settle();
-    // Where the header is on screen, it still is; the hit test and the painting agree.
-    EXPECT_EQ(grid->viewportPoint(grid->headerCellRect(1).topLeft()), top.topLeft().toPoint());
+    // The header went up with the rows; a row is drawn and hit where it stood.
+    EXPECT_EQ(
+        grid->viewportPoint(grid->headerCellRect(1).topLeft()), atTop - QPoint(0, bar->maximum()));
+    const QPoint whereItStood = atTop + QPoint(6, 6);
     const QImage picture = grid->viewport()->grab().toImage();
-    const QPoint headerMiddle
-        = grid->viewportPoint(grid->headerCellRect(-1).topLeft() + QPointF(6, 6));
-    EXPECT_EQ(QColor(picture.pixel(headerMiddle)), Theme::contentBackground());
+    EXPECT_NE(QColor(picture.pixel(whereItStood)), Theme::contentBackground());
     TestSupport::saveScreenshot(page.get(), QStringLiteral("database_scrolled_header"));
-    // Its handle still answers: a double click there gives the column its default width back.
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, whereItStood);
+    EXPECT_TRUE(TestSupport::waitFor([&] { return model().activeDetailCell().has_value(); }))
+        << "a row, no header, stands there now";
+    model().closeCellDetail();
+
+    // Back at the top, its handle answers: a double click gives the column its width back.
+    bar->setValue(0);
+    settle();
     model().dragChanged(QStringLiteral("name"), 60);
     model().dragEnded(std::nullopt);
     const QPoint handle = grid->viewportPoint(grid->handleRect(1).center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, handle);
     EXPECT_EQ(model().effectiveColumnWidth(QStringLiteral("name")), 180);
-    EXPECT_FALSE(model().activeDetailCell()) << "no row under the header was opened";
 }
 
 TEST_F(DatabaseViewsTest, TheHeadersKeyMarkerNamesThePrimaryKey)
