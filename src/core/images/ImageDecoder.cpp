@@ -450,10 +450,13 @@ QtRead readWithQt(
         const QImageIOHandler::Transformations turn = reader.transformation();
         reader.setAutoTransform(false);
         QImage image = upright(reader.read(), turn);
+        // A picture asked for at a size is for showing, where it is scaled again (a thumbnail
+        // into its square): in full colour whether it is scaled here or not.
+        if (!maxPixelSize.isEmpty())
+            image = ImageDecoder::inFullColour(image);
         const QSize target = fitted(image.size(), maxPixelSize);
         if (!image.isNull() && target != image.size())
-            image = ImageDecoder::inFullColour(image).scaled(
-                target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         return image;
     };
     result.image = read();

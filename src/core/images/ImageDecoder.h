@@ -31,12 +31,13 @@ QImage inFullColour(const QImage &image);
 QString boundProblem(const QSize &size);
 
 // The image scaled down to fit within maxPixelSize (an empty size: full size), upright per its
-// orientation metadata. Views pass the size they show: JPEG and PNG then decode at that size.
-// A full-size decode is for output. A picture whose pixels exceed QImageReader's allocation
-// limit is decoded when it declares at most kMostPixels and the machine has the memory for it;
-// past that (a decompression bomb) or a file that cannot be read gives a null image. A file cut
-// short gives what could be read of it (see decodeChecked); a JPEG whose end marker alone is
-// missing, or a BMP whose last row lacks only its padding, is whole.
+// orientation metadata. Views pass the size they show: JPEG and PNG then decode at that size,
+// and a paletted picture comes in full colour (see inFullColour) whether it is scaled or not, so
+// a view that scales it again keeps its colours. A full-size decode is for output. A picture whose
+// pixels exceed QImageReader's allocation limit is decoded when it declares at most kMostPixels and
+// the machine has the memory for it; past that (a decompression bomb) or a file that cannot be read
+// gives a null image. A file cut short gives what could be read of it (see decodeChecked); a JPEG
+// whose end marker alone is missing, or a BMP whose last row lacks only its padding, is whole.
 QImage decode(const QString &path, const QSize &maxPixelSize = QSize());
 
 // A decode that says why it gave no picture, or that the picture is not whole.

@@ -1,6 +1,7 @@
 #include "core/images/ImageLoader.h"
 
 #include "core/images/ImageDecoder.h"
+#include "support/Paths.h"
 #include "support/Pictures.h"
 #include "support/Waiting.h"
 
@@ -430,6 +431,48 @@ TEST(ImageLoaderTest, DeliversOnTheMainThreadAndCachesBySizeAndModification)
     ASSERT_TRUE(loader.cached(folder.filePath(QStringLiteral("none.png")), QSize(50, 50)));
     EXPECT_TRUE(
         loader.cached(folder.filePath(QStringLiteral("none.png")), QSize(50, 50))->isNull());
+}
+
+// 1-bit paletted PNGs of fine checks, asked for at a thumbnail's size, small or large: what the
+// loader gives is in full colour, so a view that scales it again into its square draws the even
+// mix of the two colours, not a dither of one or the other.
+TEST(ImageLoaderTest, APalettedPictureAskedForAtASizeScalesToTheMixOfItsColours)
+{
+    const struct
+    {
+        const char *file;
+        QSize size;
+        QColor mix;
+    } cases[] = {
+        { "checks-bilevel-small.png", QSize(120, 90), QColor(128, 128, 128) },
+        { "checks-bilevel-large.png", QSize(200, 150), QColor(128, 128, 128) },
+        { "checks-red-blue-small.png", QSize(120, 90), QColor(0x78, 0x30, 0x78) },
+    };
+    ImageLoader loader;
+    QObject context;
+    for (const auto &c : cases) {
+        const QString path
+            = TestSupport::fixturePath(QStringLiteral("images/") + QString::fromUtf8(c.file));
+        std::optional<QImage> delivered;
+        loader.request(path, QSize(200, 200), &context,
+            [&delivered](const QImage &image) { delivered = image; });
+        ASSERT_TRUE(TestSupport::waitFor([&] { return delivered.has_value(); })) << c.file;
+        EXPECT_EQ(delivered->size(), c.size) << c.file;
+        const QImage scaled
+            = delivered->scaled(48, 36, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  .convertToFormat(QImage::Format_RGB32);
+        int off = 0;
+        for (int y = 1; y < scaled.height() - 1; ++y) {
+            for (int x = 1; x < scaled.width() - 1; ++x) {
+                const QColor pixel = scaled.pixelColor(x, y);
+                if (std::abs(pixel.red() - c.mix.red()) > 40
+                    || std::abs(pixel.green() - c.mix.green()) > 40
+                    || std::abs(pixel.blue() - c.mix.blue()) > 40)
+                    ++off;
+            }
+        }
+        EXPECT_EQ(off, 0) << c.file << ": pixels far from the mix";
+    }
 }
 
 TEST(ImageLoaderTest, NoAnswerReachesAContextThatIsGone)

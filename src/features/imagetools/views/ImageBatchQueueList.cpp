@@ -179,6 +179,13 @@ QRectF ImageBatchQueueList::statusRect(qsizetype index) const
     return rowLayout(index).status;
 }
 
+QRectF ImageBatchQueueList::thumbnailRect(qsizetype index) const
+{
+    if (index < 0 || index >= m_viewModel.batchItems().size())
+        return QRectF();
+    return rowLayout(index).thumbnail;
+}
+
 bool ImageBatchQueueList::isButtonEnabled(RowButton button) const
 {
     return button != RowButton::remove || !m_viewModel.isProcessingBatch();

@@ -35,6 +35,7 @@ public:
     // The button's rectangle; empty when the row does not show it.
     QRectF buttonRect(qsizetype index, RowButton button) const;
     QRectF statusRect(qsizetype index) const;
+    QRectF thumbnailRect(qsizetype index) const;
     bool isButtonEnabled(RowButton button) const;
     // Rows laid out and painted by the last paint.
     int paintedRows() const { return m_paintedRows; }

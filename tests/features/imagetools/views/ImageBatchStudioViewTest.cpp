@@ -13,6 +13,7 @@
 #include "core/ui/PaintedButton.h"
 #include "platform/UserFolders.h"
 #include "state/KeloState.h"
+#include "support/Paths.h"
 #include "support/Waiting.h"
 
 #include <QCheckBox>
@@ -297,6 +298,52 @@ TEST_F(ImageBatchStudioPage, TheEditorButtonOpensTheImageInTheEditor)
     EXPECT_EQ(vm().selectedTab(), ImageToolTab::editor);
     EXPECT_EQ(vm().currentEditorImage().size(), QSize(64, 48));
     EXPECT_EQ(vm().batchItems().size(), 1);
+}
+
+// 1-bit paletted PNGs of fine checks: each thumbnail is drawn from the picture's colours, an even
+// mix of its two where the checks are too fine to show, small or large, never dithered into
+// pixels of one colour or the other.
+TEST_F(ImageBatchStudioPage, APalettedPictureThumbnailShowsTheMixOfItsColours)
+{
+    const struct
+    {
+        const char *file;
+        QColor mix;
+    } cases[] = {
+        { "checks-bilevel-small.png", QColor(128, 128, 128) },
+        { "checks-bilevel-large.png", QColor(128, 128, 128) },
+        { "checks-red-blue-small.png", QColor(0x78, 0x30, 0x78) }, // #D02020 with #2040D0
+    };
+    QList<QUrl> urls;
+    for (const auto &c : cases)
+        urls.append(QUrl::fromLocalFile(
+            TestSupport::fixturePath(u"images/"_qs + QString::fromUtf8(c.file))));
+    vm().addBatchFiles(urls);
+    waitIdle();
+    ASSERT_EQ(vm().batchItems().size(), qsizetype(std::size(cases)));
+    const QImage drawn = list()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = drawn.devicePixelRatio();
+    for (qsizetype row = 0; row < qsizetype(std::size(cases)); ++row) {
+        const QColor mix = cases[row].mix;
+        // Inside the rounded corners and the outline.
+        const QRect inside
+            = QRectF(list()->thumbnailRect(row).topLeft() * ratio,
+                list()->thumbnailRect(row).size() * ratio)
+                  .toRect()
+                  .adjusted(int(4 * ratio), int(4 * ratio), int(-4 * ratio), int(-4 * ratio));
+        int off = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                if (std::abs(pixel.red() - mix.red()) > 40
+                    || std::abs(pixel.green() - mix.green()) > 40
+                    || std::abs(pixel.blue() - mix.blue()) > 40)
+                    ++off;
+            }
+        }
+        EXPECT_EQ(off, 0) << cases[row].file << ": " << off << " of "
+                          << inside.width() * inside.height() << " pixels far from the mix";
+    }
 }
 
 TEST_F(ImageBatchStudioPage, OnlyTheRowsOnScreenArePainted)
