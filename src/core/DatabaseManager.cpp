@@ -5,9 +5,11 @@
 #include "platform/Date.h"
 #include "platform/Log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -27,15 +29,31 @@ int waitForSetUp(void *deadline, int)
     return 1;
 }
 
+// The application's own connection (the one DatabaseManager publishes), and the calls of the
+// window's thread waiting for its queue.
+std::atomic<sqlite3 *> g_ownConnection = nullptr;
+std::atomic<int> g_windowCallsWaiting = 0;
+// On the queue's thread, while it runs a call of the window's thread: when its waits for locks
+// end.
+thread_local std::optional<QDeadlineTimer> t_windowCallDeadline;
+
 // The busy handler of every connection once it is set up: another try each millisecond until
 // the connection has waited busyTimeoutMs for this lock. A thread waits for one lock at a time.
-int waitForLock(void *, int tries)
+// On the application's own connection a statement stops waiting as soon as a call of the
+// window's thread waits for the queue, so that the window is not held behind it.
+int waitForLock(void *connection, int tries)
 {
     thread_local QDeadlineTimer deadline;
     if (tries == 0)
         deadline.setRemainingTime(DatabaseManager::busyTimeoutMs);
     if (deadline.hasExpired())
         return 0;
+    if (t_windowCallDeadline) {
+        if (t_windowCallDeadline->hasExpired())
+            return 0;
+    } else if (connection == g_ownConnection.load() && g_windowCallsWaiting.load() > 0) {
+        return 0;
+    }
     sqlite3_sleep(1);
     return 1;
 }
@@ -75,6 +93,7 @@ DatabaseManager::DatabaseManager()
 DatabaseManager::~DatabaseManager()
 {
     if (m_db) {
+        g_ownConnection = nullptr;
         sqlite3_close(m_db);
         m_db = nullptr;
     }
@@ -184,6 +203,7 @@ void DatabaseManager::open(int waitMs)
             sqlite3_close(m_opening);
         } else {
             onQueue(dbQueue, [this] { waitForLocks(m_opening); });
+            g_ownConnection = m_opening.load();
             m_db = m_opening.load();
         }
         m_opening = nullptr;
@@ -193,7 +213,37 @@ void DatabaseManager::open(int waitMs)
 
 void DatabaseManager::waitForLocks(sqlite3 *db)
 {
-    sqlite3_busy_handler(db, waitForLock, nullptr);
+    sqlite3_busy_handler(db, waitForLock, db);
+}
+
+bool DatabaseManager::isWindowThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+DatabaseManager::WindowCall::WindowCall()
+    : m_deadline(windowWaitMs)
+{
+    ++g_windowCallsWaiting;
+}
+
+DatabaseManager::WindowCall::~WindowCall()
+{
+    if (!m_started)
+        --g_windowCallsWaiting;
+}
+
+DatabaseManager::WindowCall::Running::Running(const WindowCall &call)
+{
+    call.m_started = true;
+    --g_windowCallsWaiting;
+    t_windowCallDeadline = call.m_deadline;
+}
+
+DatabaseManager::WindowCall::Running::~Running()
+{
+    t_windowCallDeadline.reset();
 }
 
 std::optional<DatabaseProblem> DatabaseManager::problem() const

@@ -47,10 +47,14 @@ public:
 
     // How long a statement on a connection to the database waits for another program's lock.
     static constexpr int busyTimeoutMs = 3000;
+    // How long the window's thread waits for another program's lock, in all, through
+    // withDatabaseBounded.
+    static constexpr int windowWaitMs = 150;
     // Makes a connection to the database wait up to busyTimeoutMs for another connection's lock
     // (kelo_host, the quick view), trying again every millisecond: a writer that takes the lock
     // back at once, such as a burst of clips, leaves it free only for moments, which tries far
-    // apart would keep missing until the time is up.
+    // apart would keep missing until the time is up. On the application's own connection the
+    // wait gives way to the window's thread (withDatabaseBounded).
     static void waitForLocks(sqlite3 *db);
 
     // Null when the open failed. Use it only inside dbQueue: the connection has no lock of its own.
@@ -74,6 +78,27 @@ public:
         return dbQueue.sync([&] { return work(connection); });
     }
 
+    // withDatabase for the editors' stores, whose failed saves a worker tries again: a call from
+    // the window's thread waits for another program's lock at most windowWaitMs in all. A worker's
+    // statement that waits for such a lock on the queue stops waiting (it fails as busy, for its
+    // own retry) as soon as the window's thread asks for the queue, and the call's own statements
+    // stop waiting once windowWaitMs have passed since it was made. Work the queue is doing is
+    // waited for as long as it takes, as withDatabase waits. On any other thread: withDatabase.
+    template<typename Work>
+    auto withDatabaseBounded(Work &&work) -> std::invoke_result_t<Work, sqlite3 *>
+    {
+        sqlite3 *connection = m_db;
+        if (!connection)
+            return {};
+        if (!isWindowThread())
+            return dbQueue.sync([&] { return work(connection); });
+        const WindowCall call;
+        return dbQueue.sync([&] {
+            const WindowCall::Running running(call);
+            return work(connection);
+        });
+    }
+
     // Runs one or more statements; call only from inside dbQueue. Logs and returns false on
     // failure.
     bool execute(const QString &sql);
@@ -87,6 +112,34 @@ public:
     bool clearRequirementsData();
 
 private:
+    // A call of withDatabaseBounded from the window's thread: counted among the window's calls
+    // waiting for the queue from its making until its work starts (Running), which then waits
+    // for locks only until its deadline.
+    class WindowCall final
+    {
+    public:
+        WindowCall();
+        ~WindowCall();
+        WindowCall(const WindowCall &) = delete;
+        WindowCall &operator=(const WindowCall &) = delete;
+
+        class Running final
+        {
+        public:
+            explicit Running(const WindowCall &call);
+            ~Running();
+            Running(const Running &) = delete;
+            Running &operator=(const Running &) = delete;
+        };
+
+    private:
+        friend class Running;
+        QDeadlineTimer m_deadline;
+        mutable bool m_started = false;
+    };
+
+    static bool isWindowThread();
+
     // Opens and sets up the database. It makes no Qt object (the window opens it on a thread
     // started before the application object exists, see StartupThreads).
     DatabaseManager();

@@ -216,6 +216,10 @@ public:
             m_saver.startSaving();
     }
 
+    // Waits for a save still going on, as long as windowWaitMs, and takes its outcome; false when
+    // it still goes on. A save its outcome starts (of changes made meanwhile) is waited for too.
+    bool finishSaving() { return m_saver.finishSaving() && m_saver.finishSaving(); }
+
     // Stamps updatedAt and stores the open document; true when it was stored.
     bool save(bool isAutoSave)
     {

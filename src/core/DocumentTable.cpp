@@ -10,7 +10,7 @@ qsizetype DocumentTable::countRows(DatabaseManager &database, const char *table)
 {
     const QByteArray sql = QByteArray("SELECT COUNT(*) FROM ") + table + ";";
     const QByteArray what = failure("统计", "失败");
-    return database.withDatabase([&](sqlite3 *db) -> qsizetype {
+    return database.withDatabaseBounded([&](sqlite3 *db) -> qsizetype {
         SqlStatement statement(db, sql.constData());
         if (!m_sql.prepared(statement, what.constData()))
             return 0;
@@ -28,7 +28,7 @@ bool DocumentTable::deleteRows(
     const QByteArray sql
         = QByteArray("DELETE FROM ") + table + (id.isNull() ? ";" : " WHERE id = ?;");
     const QByteArray what = failure("删除", "失败");
-    return database.withDatabase(
+    return database.withDatabaseBounded(
         [&](sqlite3 *db) { return m_sql.run(db, sql.constData(), id, what.constData()); });
 }
 

@@ -22,8 +22,10 @@
 // the same columns as the store's own listing, through an SqlTable of its own that keeps of each
 // row only what the list shows (listLength: a stored JSON list as its number of entries, unread:
 // a column read and not kept). Every statement
-// runs through DatabaseManager::withDatabase, so without a database reads are empty and writes
-// false; a failure is logged through SqlSteps as "<verb><noun>失败" ("保存流程图失败").
+// runs through DatabaseManager::withDatabaseBounded, so without a database reads are empty and
+// writes false, and on the window's thread no statement waits long for another program's lock
+// (a save that fails so is tried again on a worker); a failure is logged through SqlSteps as
+// "<verb><noun>失败" ("保存流程图失败").
 class DocumentTable final
 {
 public:
@@ -68,7 +70,7 @@ public:
     {
         const QByteArray sql = table.select("WHERE id = ? LIMIT 1");
         const QByteArray what = failure("读取", "失败");
-        QList<typename Table::Record> rows = database.withDatabase([&](sqlite3 *db) {
+        QList<typename Table::Record> rows = database.withDatabaseBounded([&](sqlite3 *db) {
             return m_sql.rows(db, sql, table, what.constData(), { SqlSteps::nonNull(id) });
         });
         if (rows.isEmpty())
@@ -82,7 +84,7 @@ public:
         DatabaseManager &database, const Table &table, const typename Table::Record &document) const
     {
         const QByteArray what = failure("保存", "失败");
-        return database.withDatabase([&](sqlite3 *db) {
+        return database.withDatabaseBounded([&](sqlite3 *db) {
             return m_sql.save(db, table.upsert(), table, document, what.constData());
         });
     }
@@ -109,7 +111,7 @@ public:
         const QByteArray what = failure("保存", "失败");
         const QByteArray select = table.select("WHERE id = ? LIMIT 1");
         std::optional<ThreeWayMerge::Saved<Record>> result;
-        const bool saved = database.withDatabase([&](sqlite3 *db) {
+        const bool saved = database.withDatabaseBounded([&](sqlite3 *db) {
             const auto storedRow = [&] {
                 return m_sql.rows(
                     db, select, table, what.constData(), { SqlSteps::nonNull(document.id) });
@@ -219,7 +221,7 @@ private:
         const QStringList values
             = filtered ? QStringList { SqlLike::containing(*searchText) } : QStringList();
         const QByteArray what = failure("读取", "列表失败");
-        return database.withDatabase(
+        return database.withDatabaseBounded(
             [&](sqlite3 *db) { return m_sql.rows(db, sql, table, what.constData(), values); });
     }
 

@@ -1,5 +1,9 @@
 #include "support/LongestTurn.h"
 
+#include "support/Waiting.h"
+
+#include <optional>
+
 namespace TestSupport {
 
 namespace {
@@ -17,9 +21,20 @@ LongestTurn::LongestTurn()
     m_sinceLast.start();
 }
 
+bool LongestTurn::runAsATurn(const std::function<void()> &action) const
+{
+    std::optional<int> ticksAfter;
+    QTimer::singleShot(0, this, [&] {
+        action();
+        ticksAfter = m_ticks;
+    });
+    return waitFor([&] { return ticksAfter && m_ticks > *ticksAfter; });
+}
+
 void LongestTurn::tick()
 {
     m_longestMs = std::max(m_longestMs, m_sinceLast.restart());
+    ++m_ticks;
 }
 
 } // namespace TestSupport

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace TestSupport {
 
@@ -18,6 +19,9 @@ public:
     LongestTurn();
 
     qint64 longestMs() const { return m_longestMs; }
+    // Runs action as a turn of the event loop of its own and lets the loop turn once more, so
+    // that longestMs() has noted it; false when the loop did not come round.
+    bool runAsATurn(const std::function<void()> &action) const;
 
 private:
     void tick();
@@ -25,6 +29,7 @@ private:
     QTimer m_timer;
     QElapsedTimer m_sinceLast;
     qint64 m_longestMs = 0;
+    int m_ticks = 0;
 };
 
 } // namespace TestSupport

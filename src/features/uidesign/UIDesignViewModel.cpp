@@ -277,14 +277,17 @@ void UIDesignViewModel::deleteDocument(const QString &id)
         return;
     }
     const PublishedChanges::Batch batch(m_changes);
-    if (selectedDocument() && selectedDocument()->id == id)
-        m_session.forgetChanges(); // nothing pending of the design that goes is worth writing
-    else
+    const bool deletesOpen = selectedDocument() && selectedDocument()->id == id;
+    if (!deletesOpen)
         flushPendingSave();
-    if (!m_repository.deleteDocument(id)) {
+    // A save going on first, else it could write the row back after the delete. A delete that
+    // fails leaves everything as it was, the open design's pending edits too.
+    if ((deletesOpen && !m_session.finishSaving()) || !m_repository.deleteDocument(id)) {
         showToast(QStringLiteral("删除设计稿失败"), ToastKind::warning);
         return;
     }
+    if (deletesOpen)
+        m_session.forgetChanges(); // nothing pending of the design that went is worth writing
     // Listed again: the open design stays, or the first one opens in place of the deleted one.
     m_session.load(QString());
     showToast(QStringLiteral("已删除设计稿"));

@@ -2,7 +2,8 @@
 // retries of a failed save wait for the lock off the window's thread, so the window goes on
 // while they wait; the change is stored once the lock is gone, and the failure is told once.
 // Opening another map, deleting one and closing wait for that save only a moment: they fail,
-// nothing is lost.
+// nothing is lost. What the window's thread asks of the database itself waits for the lock only
+// a moment too, and never behind a worker's wait.
 #include "features/mindmap/MindMapRepository.h"
 #include "features/mindmap/MindMapViewModel.h"
 
@@ -92,3 +93,53 @@ TEST(MindMapLockedDatabaseTest, OpeningDeletingAndClosingNeverWaitLongForASaveHe
 }
 
 } // namespace
+
+TEST(MindMapLockedDatabaseTest, WhatTheWindowAsksOfALockedDatabaseFailsAtOnceForTheRetry)
+{
+    reset();
+    const MindMapDocument open = document(QStringLiteral("计划"), 2000);
+    const MindMapDocument other = document(QStringLiteral("另一张"), 1000);
+    ASSERT_TRUE(MindMapRepository::shared().upsert(open));
+    ASSERT_TRUE(MindMapRepository::shared().upsert(other));
+    QStringList toasts;
+    MindMapViewModel viewModel(
+        MindMapRepository::shared(), [&](const QString &text, ToastKind) { toasts << text; });
+    viewModel.loadDocuments();
+    ASSERT_EQ(viewModel.selectedDocument()->id, open.id);
+
+    BadDatabases::ExclusiveHolder lock(DatabaseManager::shared().databaseURL());
+    ASSERT_TRUE(lock.isHolding());
+    const TestSupport::LongestTurn turns;
+    viewModel.renameCurrentDocument(QStringLiteral("锁住时改名"));
+    // While the autosave waits for the lock on the queue, the window reads the list without
+    // waiting behind it: the autosave gives way and fails, for its retry.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return viewModel.isSaving(); }));
+    ASSERT_TRUE(turns.runAsATurn([&] {
+        viewModel.setDocumentSearchText(QStringLiteral("另一"));
+        viewModel.loadDocuments();
+    }));
+    EXPECT_EQ(viewModel.documents().size(), 1);
+    ASSERT_TRUE(turns.runAsATurn([&] {
+        viewModel.setDocumentSearchText(QString());
+        viewModel.loadDocuments();
+    }));
+    EXPECT_EQ(viewModel.documents().size(), 2);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !viewModel.isSaving(); }));
+    EXPECT_EQ(viewModel.selectedDocument()->id, open.id);
+    EXPECT_TRUE(viewModel.hasUnsavedChanges());
+
+    // No save is going on: the saves the window's thread makes itself wait only a moment.
+    toasts.clear();
+    ASSERT_TRUE(turns.runAsATurn([&] { EXPECT_FALSE(viewModel.selectDocument(other.id)); }));
+    ASSERT_TRUE(turns.runAsATurn([&] { EXPECT_FALSE(viewModel.selectDocument(open.id)); }));
+    ASSERT_TRUE(turns.runAsATurn([&] { EXPECT_FALSE(viewModel.saveCurrentDocument(false)); }));
+    EXPECT_LT(turns.longestMs(), 500);
+    EXPECT_EQ(toasts, QStringList(3, QStringLiteral("保存导图失败")));
+    EXPECT_EQ(viewModel.selectedDocument()->title, QStringLiteral("锁住时改名"));
+    EXPECT_TRUE(viewModel.hasUnsavedChanges());
+    EXPECT_TRUE(viewModel.isAutoSavePending()) << "the retry takes it";
+
+    lock.release();
+    EXPECT_TRUE(viewModel.saveCurrentDocument(false));
+    EXPECT_EQ(MindMapRepository::shared().fetch(open.id)->title, QStringLiteral("锁住时改名"));
+}
