@@ -136,13 +136,6 @@ void ImageToolsViewModel::setBatchItems(const QList<ImageBatchItem> &items)
 
 void ImageToolsViewModel::setBatchOptions(const BatchProcessOptions &options)
 {
-    // The queue's badges follow the chosen format; an image being converted keeps its own.
-    if (options.targetFormat != m_batchOptions.targetFormat) {
-        for (ImageBatchItem &item : m_batchItems) {
-            if (item.status.kind != BatchItemStatus::Kind::processing)
-                item.targetFormat = options.targetFormat;
-        }
-    }
     m_changes.set(m_batchOptions, options, Batch);
 }
 

@@ -141,9 +141,6 @@ void ImageToolsViewModel::startBatchProcessing()
         toast(QStringLiteral("无法创建输出文件夹：") + *reason, ToastKind::warning);
         return;
     }
-    // Every queued image is converted with the options on the panel now.
-    for (ImageBatchItem &item : m_batchItems)
-        item.targetFormat = m_batchOptions.targetFormat;
     setIsProcessingBatch(true);
     setBatchOverallProgress(0);
     const QUrl folderURL = RegularFile::fileUrl(folder);

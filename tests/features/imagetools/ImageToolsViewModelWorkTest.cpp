@@ -234,25 +234,46 @@ TEST_F(ImageToolsViewModelWork, ATwoColourPictureScalesToGreyNotNoise)
     }
 }
 
-TEST_F(ImageToolsViewModelWork, OptionsChosenAfterAddingApplyToEveryQueuedImage)
+// Each queued image is written in the format chosen when it was added, whatever the option says
+// later; the other options are those on the panel when its turn comes.
+TEST_F(ImageToolsViewModelWork, AQueuedImageKeepsTheFormatItWasAddedWith)
 {
-    vm.addBatchFiles({ source(u"a.png"_qs), source(u"b.png"_qs) });
-    settle();
     BatchProcessOptions options = vm.batchOptions();
+    options.targetFormat = TargetImageFormat::jpeg;
+    vm.setBatchOptions(options);
+    vm.addBatchFiles({ source(u"a.png"_qs) });
+    settle();
     options.targetFormat = TargetImageFormat::webp;
+    vm.setBatchOptions(options);
+    vm.addBatchFiles({ source(u"b.png"_qs) });
+    settle();
+    options.targetFormat = TargetImageFormat::tiff;
     options.resizeMode = ResizeMode::fixed;
     options.fixedWidth = 12;
     options.fixedHeight = 8;
     vm.setBatchOptions(options);
-    for (const ImageBatchItem &item : vm.batchItems())
-        EXPECT_EQ(item.targetFormat, TargetImageFormat::webp) << "the badge follows";
+    ASSERT_EQ(vm.batchItems().size(), 2);
+    EXPECT_EQ(vm.batchItems().at(0).targetFormat, TargetImageFormat::jpeg);
+    EXPECT_EQ(vm.batchItems().at(1).targetFormat, TargetImageFormat::webp);
     vm.startBatchProcessing();
     settle();
-    for (const ImageBatchItem &item : vm.batchItems()) {
+    const struct
+    {
+        TargetImageFormat format;
+        const char *extension;
+        QByteArray magic;
+        qsizetype at;
+    } written[] = {
+        { TargetImageFormat::jpeg, ".jpg", QByteArray("\xFF\xD8\xFF"), 0 },
+        { TargetImageFormat::webp, ".webp", QByteArray("WEBP"), 8 },
+    };
+    for (qsizetype i = 0; i < 2; ++i) {
+        const ImageBatchItem &item = vm.batchItems().at(i);
+        EXPECT_EQ(item.targetFormat, written[i].format) << "a run leaves the item's format";
         ASSERT_EQ(item.status.kind, BatchItemStatus::Kind::success);
         const QString out = item.status.outputURL.toLocalFile();
-        EXPECT_TRUE(out.endsWith(u".webp"_qs)) << out.toStdString();
-        EXPECT_EQ(head(out).mid(8, 4), QByteArray("WEBP"));
+        EXPECT_TRUE(out.endsWith(QLatin1String(written[i].extension))) << out.toStdString();
+        EXPECT_EQ(head(out).mid(written[i].at, written[i].magic.size()), written[i].magic);
         EXPECT_EQ(QImage(out).size(), QSize(12, 8));
     }
 }
