@@ -11,6 +11,9 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
 #include <QSemaphore>
 #include <QString>
 
@@ -206,6 +209,18 @@ public:
         storeOnWorker();
     }
 
+    // Runs then on the window's thread, from its event loop, once the automatic save going on is
+    // over and its outcome taken (soon, when none is going on), unless context is gone by then:
+    // for an editor that goes on only after its own write, without holding the window meanwhile.
+    void afterSaving(QObject *context, std::function<void()> then)
+    {
+        if (!m_inFlight) {
+            QMetaObject::invokeMethod(context, std::move(then), Qt::QueuedConnection);
+            return;
+        }
+        m_afterSaving.append({ QPointer<QObject>(context), std::move(then) });
+    }
+
     // Waits for the automatic save going on, if any, as long as windowWaitMs, or waitMs where
     // given (-1: as long as it takes), and takes its outcome; false when it still goes on.
     bool finishSaving(std::optional<int> waitMs = std::nullopt)
@@ -285,8 +300,18 @@ private:
         watcher.setFuture(inFlight.future);
     }
 
-    // The outcome of the automatic save that has just been written.
+    // The outcome of the automatic save that has just been written; what waited for it follows.
     void takeInFlight()
+    {
+        const QList<AfterSaving> after = std::exchange(m_afterSaving, {});
+        takeOutcome();
+        for (const AfterSaving &next : after) {
+            if (next.context)
+                QMetaObject::invokeMethod(next.context, next.then, Qt::QueuedConnection);
+        }
+    }
+
+    void takeOutcome()
     {
         InFlight inFlight = std::move(*m_inFlight);
         m_inFlight.reset();
@@ -397,6 +422,12 @@ private:
     quint64 m_latestChange = 0;
     quint64 m_latestShown = 0; // counts the gesture steps shown
     bool m_saveAfterInFlight = false; // the autosave or a retry came while a save was going on
+    struct AfterSaving
+    {
+        QPointer<QObject> context;
+        std::function<void()> then;
+    };
+    QList<AfterSaving> m_afterSaving; // to run once the save going on is over
     // Last: it goes first, before what its outcome would reach.
     std::optional<InFlight> m_inFlight;
 };

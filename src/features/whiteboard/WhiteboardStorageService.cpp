@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -524,6 +525,9 @@ std::optional<WhiteboardStorageService::SavedBoard> WhiteboardStorageService::me
     const FileLock boardLock = lockFile(file + kLockSuffix);
     if (!lockedForWriting(boardLock, what))
         return std::nullopt;
+    // From here on nothing waits for another program: the save reads, merges and writes.
+    ++m_savesWriting;
+    const auto writingDone = qScopeGuard([this] { --m_savesWriting; });
     LoadFailure failure = LoadFailure::none;
     const std::optional<WhiteboardDocument> stored
         = readDocumentFile(file, true, document.id, &failure);

@@ -140,6 +140,9 @@ public:
     std::optional<QString> takeRecoveredIndexBackup();
     // True while the unreadable index could not be set aside, so that no index write happens.
     bool indexWritesRefused() const { return m_indexWritesRefused; }
+    // Whether a board's save has its locks and is reading, merging and writing now: it waits for
+    // no other program any more, only for its own work. Readable from any thread.
+    bool isWritingBoard() const { return m_savesWriting > 0; }
     // Why the last write that failed did ("磁盘空间不足", "无法获得文件锁"), for the user.
     QString lastWriteError() const
     {
@@ -221,6 +224,7 @@ private:
     QHash<QString, QString> m_folderNames; // board id -> folderName
     QSet<QString> m_foreignFiles; // ids of boards whose file was found naming another board
     std::atomic<bool> m_indexWritesRefused = false;
+    std::atomic<int> m_savesWriting = 0; // saves past their locks
     std::optional<QString> m_recoveredBackup;
     mutable std::mutex m_errorMutex; // guards m_lastWriteError, read without a turn
     QString m_lastWriteError;

@@ -278,17 +278,38 @@ void WhiteboardViewModel::refreshProjectsInBackground()
         });
 }
 
+bool WhiteboardViewModel::afterOwnSave(std::function<void()> then)
+{
+    if (!m_saver.isSaving() || !m_storage.isWritingBoard())
+        return false;
+    m_saver.afterSaving(this, std::move(then));
+    return true;
+}
+
 bool WhiteboardViewModel::openProject(const QString &id)
 {
+    return openProjectThen(id, {});
+}
+
+bool WhiteboardViewModel::openProjectThen(const QString &id, std::function<void()> opened)
+{
+    const auto again = [this, id, opened] { openProjectThen(id, opened); };
+    if (afterOwnSave(again))
+        return true;
     const Batch batch(m_changes);
-    if (!m_saver.finishSaving()
-        || (m_saver.hasUnsavedChanges() && m_currentDocument && !saveNow())) {
+    const bool finished = m_saver.finishSaving();
+    if (!finished && afterOwnSave(again)) // it got its locks meanwhile
+        return true;
+    if (!finished || (m_saver.hasUnsavedChanges() && m_currentDocument && !saveNow())) {
         showToast(QStringLiteral("当前白板保存失败，未切换"), ToastKind::warning);
         return false;
     }
     WhiteboardStorageService::LoadFailure failure = WhiteboardStorageService::LoadFailure::none;
     std::optional<WhiteboardDocument> document = m_storage.loadProject(id, &failure);
-    return showOpened(id, std::move(document), failure);
+    const bool shown = showOpened(id, std::move(document), failure);
+    if (shown && opened)
+        opened();
+    return shown;
 }
 
 bool WhiteboardViewModel::showOpened(const QString &id, std::optional<WhiteboardDocument> document,
@@ -357,8 +378,9 @@ void WhiteboardViewModel::createProjectFromSheet(
     m_isNewProjectSheetOpen = false;
     publish(Panels);
     reloadProjects();
-    if (openProject(entry->id))
-        showToast(QStringLiteral("已创建并打开白板「") + entry->name + QStringLiteral("」"));
+    openProjectThen(entry->id, [this, name = entry->name] {
+        showToast(QStringLiteral("已创建并打开白板「") + name + QStringLiteral("」"));
+    });
 }
 
 void WhiteboardViewModel::renameCurrentProject(const QString &name)
@@ -377,7 +399,13 @@ void WhiteboardViewModel::renameProject(const QString &id, const QString &name)
     if (trimmed.isEmpty())
         return;
     // A save going on first: its outcome would show the name it wrote.
-    if (!m_saver.finishSaving() || !m_storage.renameProject(id, trimmed)) {
+    const auto again = [this, id, trimmed] { renameProject(id, trimmed); };
+    if (afterOwnSave(again))
+        return;
+    const bool finished = m_saver.finishSaving();
+    if (!finished && afterOwnSave(again))
+        return;
+    if (!finished || !m_storage.renameProject(id, trimmed)) {
         showToast(QStringLiteral("重命名白板失败"), ToastKind::warning);
         publish(Document); // the title goes back to the name the board keeps
         return;
@@ -401,15 +429,22 @@ void WhiteboardViewModel::duplicateProject(const QString &id)
         return;
     }
     reloadProjects();
-    if (openProject(entry->id))
-        showToast(QStringLiteral("已创建副本「") + entry->name + QStringLiteral("」"));
+    openProjectThen(entry->id, [this, name = entry->name] {
+        showToast(QStringLiteral("已创建副本「") + name + QStringLiteral("」"));
+    });
 }
 
 void WhiteboardViewModel::deleteProject(const QString &id)
 {
     const Batch batch(m_changes);
     // A save going on first: else it could write the board back after the delete.
-    if (!m_saver.finishSaving() || !m_storage.deleteProject(id)) {
+    const auto again = [this, id] { deleteProject(id); };
+    if (afterOwnSave(again))
+        return;
+    const bool finished = m_saver.finishSaving();
+    if (!finished && afterOwnSave(again))
+        return;
+    if (!finished || !m_storage.deleteProject(id)) {
         showToast(QStringLiteral("删除白板工程失败"), ToastKind::warning);
         return;
     }

@@ -19,6 +19,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The state and operations behind the whiteboard page: the list of boards, the one open board
@@ -168,7 +169,11 @@ public:
     void ensureProjectOpen();
     // Whether that first opening is being read.
     bool isOpeningFirstProject() const { return m_firstOpenings.isBusy(); }
-    // False when it stayed on the open board (its save failed, or the board did not read).
+    // False when it stayed on the open board (its save failed, or the board did not read). The
+    // open board's own save being written now (a big board's takes a while) is waited for off the
+    // window's thread: it opens once that is over, and true is answered at once. Renaming and
+    // deleting a board wait for it the same way; a save still waiting for another program's
+    // locks fails them at the window's short deadline instead.
     bool openProject(const QString &id);
     void createProjectFromSheet(const std::optional<QString> &name = std::nullopt,
         const std::optional<QString> &description = std::nullopt);
@@ -319,6 +324,11 @@ private:
     using Batch = PublishedChanges::Batch;
 
     void publish(unsigned aspects) { m_changes.publish(aspects); }
+    // When the open board's save is being written (past its locks, so no other program keeps it
+    // waiting), then runs once it is over and true is answered; false when none is.
+    bool afterOwnSave(std::function<void()> then);
+    // openProject, with opened run once the board is open.
+    bool openProjectThen(const QString &id, std::function<void()> opened);
     void showToast(const QString &message, ToastKind kind = ToastKind::success) const;
     void markChanged();
     // What a save wrote, with the index as it then read.
