@@ -321,9 +321,6 @@ private:
     // within the image tools' bound (checked from the header first). Anything but a whole
     // picture comes back without an image and with the reason.
     static ImageDecoder::Decoded readForEditing(const QUrl &url);
-    // Whether a file that could not be read is named as such: one that says it is a picture. Files
-    // that are no pictures at all (a text, a folder) are passed over quietly.
-    static bool namedWhenUnreadable(const QUrl &url);
     // "不是普通文件" for a FIFO, device or socket (whatever it is named), which is named with that
     // reason; empty for anything else (a folder is passed over).
     static QString specialFileProblem(const QUrl &url);

@@ -5,7 +5,6 @@
 #include "core/OutputFiles.h"
 #include "core/ShortcutText.h"
 #include "core/images/ImageDecoder.h"
-#include "platform/FileManager.h"
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
@@ -36,13 +35,6 @@ void ImageToolsViewModel::addStitchImages(const QList<QUrl> &urls, Completion do
                 done(int(imports.made.size()));
             settleWork();
         });
-}
-
-bool ImageToolsViewModel::namedWhenUnreadable(const QUrl &url)
-{
-    // Typed through the one reader of first bytes, which never closes a descriptor another part
-    // of the program holds and never waits on a pipe.
-    return FileManager::mimeTypeName(RegularFile::localPath(url)).startsWith(u"image/");
 }
 
 QString ImageToolsViewModel::shownName(const QUrl &url)
@@ -85,13 +77,13 @@ ImageToolsViewModel::StitchImports ImageToolsViewModel::readStitchImages(const Q
         const ImageDecoder::Decoded decoded = readForEditing(url);
         const QImage image = decoded.whole() ? decoded.image : QImage();
         if (image.isNull()) {
+            // A file that is no picture is passed over without a word; a picture cut short or
+            // past the bound, or what is no regular file, is named with why.
             if (decoded.problem == ImageDecoder::Decoded::Problem::incomplete
                 || decoded.problem == ImageDecoder::Decoded::Problem::tooLarge)
                 imports.unreadable.append(name + QStringLiteral("（%1）").arg(decoded.message));
             else if (const QString special = specialFileProblem(url); !special.isEmpty())
                 imports.unreadable.append(name + QStringLiteral("（%1）").arg(special));
-            else if (namedWhenUnreadable(url))
-                imports.unreadable.append(name);
             continue;
         }
         StitchImageItem item;

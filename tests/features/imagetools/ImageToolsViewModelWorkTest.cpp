@@ -471,11 +471,12 @@ TEST_F(ImageToolsViewModelWork, BatchHandOffsToTheEditorAndTheStitchList)
     toasts.clear();
     vm.sendBatchToStitch();
     settle();
-    EXPECT_EQ(toastTexts(), QStringList { u"批量列表中无有效图片：无法读取 a.png、b.png"_qs });
+    EXPECT_EQ(toastTexts(), QStringList { u"批量列表中无有效图片"_qs });
     EXPECT_EQ(vm.selectedTab(), ImageToolTab::batch);
 }
 
-TEST_F(ImageToolsViewModelWork, HeicAndBigPhotosReachTheEditorAndTheStitchAndUnreadableOnesAreNamed)
+TEST_F(
+    ImageToolsViewModelWork, HeicAndBigPhotosReachTheEditorAndTheStitchAndNoPicturesArePassedOver)
 {
     const std::optional<QByteArray> heic = HeifEncoder::encode(picture(64, 48), 90);
     ASSERT_TRUE(heic);
@@ -520,8 +521,9 @@ TEST_F(ImageToolsViewModelWork, HeicAndBigPhotosReachTheEditorAndTheStitchAndUnr
     vm.addStitchImages({ source(u"a.png"_qs), heicUrl, textFile(u"b.png"_qs) });
     settle();
     EXPECT_EQ(stitchNames(), (QList<QString> { u"a.png"_qs, u"phone.heic"_qs }));
-    EXPECT_EQ(toastTexts(), QStringList { u"已添加 2 张图片至拼图；无法读取：b.png"_qs });
-    EXPECT_EQ(toasts.first().kind, ToastKind::warning);
+    // A file that is no picture, named like one or not, is left out without a word.
+    EXPECT_EQ(toastTexts(), QStringList { u"已添加 2 张图片至拼图"_qs });
+    EXPECT_EQ(toasts.first().kind, ToastKind::success);
     EXPECT_FALSE(vm.stitchedPreviewImage().isNull());
 }
 

@@ -152,9 +152,9 @@ TEST(ImageToolsHandOffs, SendingFilesSwitchesThePageAndTheHandOffToastComesLast)
     EXPECT_EQ(vm.selectedTab(), ImageToolTab::stitch);
     EXPECT_EQ(state.selectedNav(), NavSection::imageTools);
 
-    // A picture that cannot be read: the stitch's warning, which counts what arrived and names
-    // the rest, is the last word, not the hand-off's count of what was sent; the batch skips a
-    // file that is no picture without a word, and the hand-off then claims no count either.
+    // A file that is no picture: the batch and the stitch leave it out without a word, and the
+    // hand-off then claims no count of what was sent; the stitch's own count of what arrived is
+    // the last word.
     const QString broken = QDir::temp().filePath(QStringLiteral("handoff-broken.png"));
     QFile brokenFile(broken);
     ASSERT_TRUE(brokenFile.open(QIODevice::WriteOnly));
@@ -165,8 +165,7 @@ TEST(ImageToolsHandOffs, SendingFilesSwitchesThePageAndTheHandOffToastComesLast)
         void (KeloState::*send)(const QList<QUrl> &);
         QString toast;
     } unreadable[] = {
-        { &KeloState::sendFilesToStitchStudio,
-            QStringLiteral("已添加 1 张图片至拼图；无法读取：handoff-broken.png") },
+        { &KeloState::sendFilesToStitchStudio, QStringLiteral("已添加 1 张图片至拼图") },
         // The picture is in the queue already.
         { &KeloState::sendFilesToBatchStudio, QString() },
     };
