@@ -38,12 +38,6 @@ ImageToolsViewModel::WrittenFile ImageToolsViewModel::writeToDownloads(
     return written;
 }
 
-void ImageToolsViewModel::noteSaving(bool started)
-{
-    m_savingImages += started ? 1 : -1;
-    m_changes.publish(Saving);
-}
-
 void ImageToolsViewModel::toast(const QString &message, ToastKind kind) const
 {
     if (onShowToast)

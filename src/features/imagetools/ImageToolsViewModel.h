@@ -142,8 +142,6 @@ public:
     // not saved since its last change, images of the batch queue not yet written, a stitch list
     // not saved since its last change. Empty when nothing.
     QStringList unsavedWork() const;
-    // A picture of the editor or the stitch list is being written into the Downloads folder.
-    bool isSavingImage() const { return m_savingImages > 0; }
     // Whether the editor's image holds work not saved (the first of unsavedWork's kinds).
     bool hasUnsavedEditorWork() const;
 
@@ -275,7 +273,6 @@ private:
         Stitch = 1 << 6,
         StitchPreview = 1 << 7,
         HandOff = 1 << 8,
-        Saving = 1 << 9, // the saves in flight: changed() alone
     };
 
     // A PNG written into the Downloads folder (made when missing) under a free name.
@@ -286,8 +283,6 @@ private:
         bool encoded = true;
     };
     static WrittenFile writeToDownloads(const QImage &image, const OutputFiles::OutputName &name);
-    // A save began (true) or ended: the save buttons show it.
-    void noteSaving(bool started);
 
     // What a save wrote, to tell later whether the editor or the stitch list changed since.
     struct EditorMark
@@ -438,8 +433,6 @@ private:
     quint64 m_loadRequest = 0;
     quint64 m_shownRequest = 0;
     std::optional<EditorHandOff> m_pendingHandOff;
-
-    int m_savingImages = 0;
 
     BackgroundWork m_work;
 };

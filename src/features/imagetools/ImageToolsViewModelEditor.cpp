@@ -261,7 +261,6 @@ void ImageToolsViewModel::saveEditedImage()
     const OutputFiles::OutputName name(
         base, QStringLiteral("_已编辑_") + OutputFiles::timestampText() + QStringLiteral(".png"));
     const EditorMark mark = editorMark();
-    noteSaving(true);
     m_work.run(
         this,
         [input, name] {
@@ -278,7 +277,6 @@ void ImageToolsViewModel::saveEditedImage()
             return saved;
         },
         [this, mark](const Saved &saved) {
-            noteSaving(false);
             if (!saved.rendered)
                 toast(QStringLiteral("无可导出的图片内容"), ToastKind::warning);
             else if (!saved.encoded)

@@ -273,11 +273,8 @@ void ImageToolsViewModel::copyStitchImage()
 
 void ImageToolsViewModel::saveStitchImage()
 {
-    // Saving shows from the start: a stitch not yet composed is composed first.
-    noteSaving(true);
     withStitchExport([this](const QImage &image) {
         if (image.isNull()) {
-            noteSaving(false);
             toast(QStringLiteral("无可导出的拼图内容"), ToastKind::warning);
             return;
         }
@@ -287,7 +284,6 @@ void ImageToolsViewModel::saveStitchImage()
         m_work.run(
             this, [image, name] { return writeToDownloads(image, name); },
             [this, mark](const WrittenFile &written) {
-                noteSaving(false);
                 if (!written.encoded)
                     toast(QStringLiteral("生成拼图数据失败"), ToastKind::warning);
                 else if (!written.error.isEmpty())

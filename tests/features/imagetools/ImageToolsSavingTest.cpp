@@ -1,5 +1,6 @@
-// The editor's and the stitch's saves into the Downloads folder: shown while they run, a free
-// name taken only once the picture is whole, and nothing left behind when the disk is full.
+// The editor's and the stitch's saves into the Downloads folder: written off the window's thread,
+// a free name taken only once the picture is whole, and nothing left behind when the disk is
+// full.
 #include "features/imagetools/ImageToolsViewModel.h"
 
 #include "ImageToolsFixtures.h"
@@ -46,12 +47,12 @@ protected:
     QStringList revealed;
 };
 
-TEST_F(ImageToolsSaving, ASaveShowsWhileItRunsAndTakesAFreeNameWhenWhole)
+TEST_F(ImageToolsSaving, ASaveTakesAFreeNameWhenWhole)
 {
     vm.saveEditedImage();
-    EXPECT_TRUE(vm.isSavingImage());
+    EXPECT_TRUE(vm.hasWorkInFlight()) << "written on a worker";
+    EXPECT_TRUE(revealed.isEmpty());
     settle();
-    EXPECT_FALSE(vm.isSavingImage());
     ASSERT_EQ(revealed.size(), 1);
     const QString first = revealed.first();
     vm.saveEditedImage();
@@ -119,10 +120,8 @@ TEST_F(ImageToolsSaving, OnAFullDiskNothingIsLeftAndTheFailureIsSaid)
     {
         const TestSupport::FileSizeLimit full(32);
         vm.saveStitchImage();
-        EXPECT_TRUE(vm.isSavingImage());
         settle();
     }
-    EXPECT_FALSE(vm.isSavingImage());
     EXPECT_EQ(toasts.last(), u"保存失败：文件超出大小限制"_qs);
     EXPECT_TRUE(everythingInDownloads().isEmpty());
 }

@@ -98,13 +98,12 @@ ImageEditorBottomBar::ImageEditorBottomBar(EditorStudioState &state, QWidget *pa
     change->setObjectName(QStringLiteral("changeImage"));
     actions->addWidget(change);
     PaintedButton *save = button(
-        [model] {
+        [] {
             Painting::Capsule capsule;
             capsule.symbol = QStringLiteral("arrow.down.circle");
             capsule.symbolSize = 11;
             capsule.spacing = 4;
-            capsule.text = model->isSavingImage() ? QStringLiteral("正在保存…")
-                                                  : QStringLiteral("保存到下载");
+            capsule.text = QStringLiteral("保存到下载");
             capsule.font = editorFont(12, QFont::Medium);
             capsule.padding = QMarginsF(10, 5, 10, 5);
             capsule.radius = 5;
@@ -137,9 +136,8 @@ ImageEditorBottomBar::ImageEditorBottomBar(EditorStudioState &state, QWidget *pa
     actions->addWidget(copy);
     layout->addLayout(actions);
 
-    const auto sync = [this, count, save, model] {
+    const auto sync = [this, count, model] {
         count->setVisible(!model->annotations().isEmpty());
-        save->setEnabled(!model->isSavingImage());
         refreshControls(this);
     };
     connect(model, &ImageToolsViewModel::changed, this, sync);

@@ -400,11 +400,10 @@ QWidget *ImageStitchStudioView::buildExportBar()
     connect(m_copy, &QAbstractButton::clicked, this, [this] { m_vm.copyStitchImage(); });
     row->addWidget(m_copy);
     m_save = ImageStitchLook::button(
-        [this] {
-            Painting::Capsule capsule = badge(
-                m_vm.isSavingImage() ? QStringLiteral("正在保存…") : QStringLiteral("保存到下载"),
-                Painting::font(12, QFont::Medium), Theme::textPrimary(), Theme::mutedSurface(),
-                QMarginsF(12, 7, 12, 7), 6);
+        [] {
+            Painting::Capsule capsule
+                = badge(QStringLiteral("保存到下载"), Painting::font(12, QFont::Medium),
+                    Theme::textPrimary(), Theme::mutedSurface(), QMarginsF(12, 7, 12, 7), 6);
             capsule.symbol = QStringLiteral("arrow.down.circle");
             capsule.symbolSize = 11;
             capsule.spacing = 6;
@@ -464,8 +463,7 @@ void ImageStitchStudioView::refresh()
     m_previewArea->setVisible(!empty);
     m_exportDivider->setVisible(!empty);
     m_exportBar->setVisible(!empty);
-    m_save->setEnabled(!m_vm.isSavingImage());
-    for (PaintedButton *piece : { m_countBadge, m_sizeLabel, m_zoomPercent, m_save })
+    for (PaintedButton *piece : { m_countBadge, m_sizeLabel, m_zoomPercent })
         piece->refresh();
     m_empty->update();
     for (QWidget *child : m_empty->findChildren<QWidget *>())

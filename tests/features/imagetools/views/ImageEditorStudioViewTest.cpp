@@ -6,6 +6,7 @@
 #include "features/imagetools/ImageToolsViewModel.h"
 #include "features/imagetools/views/AnnotationCanvasView.h"
 #include "features/imagetools/views/CropOverlay.h"
+#include "features/imagetools/views/ImageEditorBottomBar.h"
 #include "features/imagetools/views/ImageEditorPopovers.h"
 #include "features/imagetools/views/ImageEditorStage.h"
 #include "features/imagetools/views/ImageEditorToolbar.h"
@@ -13,9 +14,11 @@
 
 #include "../ImageToolsFixtures.h"
 #include "core/ui/PaintedButton.h"
+#include "platform/UserFolders.h"
 #include "state/KeloState.h"
 #include "support/Waiting.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMenu>
@@ -408,6 +411,31 @@ TEST_F(EditorStudioPage, PopoverControlsEditTheSelectionOneStepEach)
     EXPECT_EQ(vm().fontSize(), 24);
     click(font, QStringLiteral("textPreset:warningYellow"));
     EXPECT_EQ(vm().textBgOpacity(), 0.92);
+}
+
+// The save button looks as it did and takes presses while a save is being written: each press
+// writes one picture.
+TEST_F(EditorStudioPage, TheSaveButtonStaysAsItIsWhileAPictureIsWritten)
+{
+    QDir(UserFolders::downloadsFolder()).removeRecursively();
+    vm().setCurrentEditorImage(ImageToolsFixtures::picture(200, 100));
+    ImageEditorStudioView page(vm());
+    page.resize(1400, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto *save = page.bottomBar()->findChild<PaintedButton *>(QStringLiteral("save"));
+    ASSERT_TRUE(save);
+    QTest::mouseMove(save);
+    TestSupport::settle();
+    const QImage look = save->grab().toImage();
+    for (int press = 0; press < 2; ++press) {
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_TRUE(vm().hasWorkInFlight()) << "written on a worker";
+        EXPECT_EQ(save->grab().toImage(), look) << "press " << press;
+        EXPECT_TRUE(save->isEnabled());
+    }
+    ASSERT_TRUE(TestSupport::waitFor([this] { return !vm().hasWorkInFlight(); }));
+    EXPECT_EQ(QDir(UserFolders::downloadsFolder()).entryList(QDir::Files).size(), 2);
 }
 
 } // namespace

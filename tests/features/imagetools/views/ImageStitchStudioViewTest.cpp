@@ -403,7 +403,14 @@ TEST_F(StitchStudioPage, EverySettingWritesAndRebuildsAsItShould)
 TEST_F(StitchStudioPage, TheExportBarSavesTwiceCopiesTheCurrentOrderAndSends)
 {
     addAll(2);
+    // The button looks as it did while a save is written, and each press saves.
+    QTest::mouseMove(view->saveButton());
+    TestSupport::settle();
+    const QImage look = view->saveButton()->grab().toImage();
     QTest::mouseClick(view->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(vm().hasWorkInFlight());
+    EXPECT_EQ(view->saveButton()->grab().toImage(), look);
+    EXPECT_TRUE(view->saveButton()->isEnabled());
     QTest::mouseClick(view->saveButton(), Qt::LeftButton);
     waitIdle();
     const QStringList saved = QDir(UserFolders::downloadsFolder())

@@ -274,7 +274,7 @@ TEST(ImageToolsHandOffs, AnAppliedCropIsUnsavedWorkUntilItIsSaved)
     EXPECT_EQ(vm.currentEditorImage().width(), vm.currentEditorImage().height());
 
     vm.saveEditedImage();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm.isSavingImage(); }));
+    ASSERT_TRUE(TestSupport::waitFor([&] { return !vm.hasWorkInFlight(); }));
     EXPECT_TRUE(vm.unsavedWork().isEmpty());
     state.openImageInEditor(QUrl::fromLocalFile(other));
     EXPECT_FALSE(page.handOffQuestion());
