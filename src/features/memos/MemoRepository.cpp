@@ -46,11 +46,13 @@ bool failedWrite(sqlite3 *db, bool &refused)
 }
 
 // Runs write(db, refused) on the database queue and keeps in this thread's flag whether its
-// failure passes; false without a database.
+// failure passes; false without a database. A failed write is tried again later, so the window's
+// thread waits for another program's lock only a moment.
 template<typename Write> bool runWrite(DatabaseManager &manager, Write &&write)
 {
     bool refused = false;
-    const bool written = manager.withDatabase([&](sqlite3 *db) { return write(db, refused); });
+    const bool written
+        = manager.withDatabaseBounded([&](sqlite3 *db) { return write(db, refused); });
     t_refusedForNow = !written && refused;
     return written;
 }
