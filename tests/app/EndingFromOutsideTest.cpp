@@ -16,6 +16,8 @@
 
 #include "features/memos/MemoTestHelpers.h"
 
+#include "core/DatabaseManager.h"
+#include "support/BadDatabases.h"
 #include "support/Paths.h"
 #include "support/ProbeProcess.h"
 #include "support/Waiting.h"
@@ -128,12 +130,15 @@ TEST(EndingFromOutside, ALogoutKeepsTheTextTypedIntoAMemosEditSheet)
     EXPECT_TRUE(display.runTests(__FILE__, QStringLiteral("EndingFromOutsideOnADesktop.*")));
 }
 
+namespace {
+
 // On the display: the program's window beside a copy of it made here, which says where the memo's
 // edit button and the sheet's editor lie (the same data, fonts and size give the same layout).
-TEST(EndingFromOutsideOnADesktop, ALogoutKeepsTheTextTypedIntoAMemosEditSheet)
+// Text is typed into the sheet of the window's memo, and the window is sent SIGTERM: with
+// whileLocked, while another program holds the database, which lets go once the window has tried
+// to write the text and failed.
+void typeIntoAMemosEditSheetAndLogOut(bool whileLocked)
 {
-    if (!WindowManagerDisplay::isInside())
-        GTEST_SKIP() << "runs on the display of EndingFromOutside";
     ApplicationSetup::prepare();
     MemoTest::reset();
     const KeloMemo memo = MemoTest::stored(QStringLiteral("原文"));
@@ -198,9 +203,41 @@ TEST(EndingFromOutsideOnADesktop, ALogoutKeepsTheTextTypedIntoAMemosEditSheet)
     EXPECT_EQ(MemoRepository::shared().fetchMemos().value(0).content, QStringLiteral("原文"))
         << "the sheet holds the text until it closes";
 
-    endsWithZero(window, SIGTERM);
+    if (!whileLocked) {
+        endsWithZero(window, SIGTERM);
+    } else {
+        BadDatabases::ExclusiveHolder held(DatabaseManager::shared().databaseURL());
+        ASSERT_TRUE(held.isHolding());
+        ASSERT_EQ(::kill(pid_t(window.processId()), SIGTERM), 0);
+        // The window tried and could not write: it waits on for the lock instead of ending.
+        ASSERT_TRUE(TestSupport::waitForLine(
+            window, QByteArrayLiteral("❌ [MemoRepository] 更新笔记失败: database is locked")));
+        EXPECT_EQ(window.state(), QProcess::Running);
+        held.release();
+        ASSERT_TRUE(window.waitForFinished(120000));
+        EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(window.exitCode(), 0) << window.readAllStandardError().toStdString();
+    }
     const QList<KeloMemo> stored = MemoRepository::shared().fetchMemos();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored.first().content, QStringLiteral("原文 logout"))
         << window.readAllStandardOutput().toStdString();
+}
+
+} // namespace
+
+TEST(EndingFromOutsideOnADesktop, ALogoutKeepsTheTextTypedIntoAMemosEditSheet)
+{
+    if (!WindowManagerDisplay::isInside())
+        GTEST_SKIP() << "runs on the display of EndingFromOutside";
+    typeIntoAMemosEditSheetAndLogOut(false);
+}
+
+// Another program holds the database as the session ends: the window waits for it, and writes the
+// text as soon as it lets go.
+TEST(EndingFromOutsideOnADesktop, ALogoutWaitsForALockedDatabaseAndThenKeepsTheText)
+{
+    if (!WindowManagerDisplay::isInside())
+        GTEST_SKIP() << "runs on the display of EndingFromOutside";
+    typeIntoAMemosEditSheetAndLogOut(true);
 }
