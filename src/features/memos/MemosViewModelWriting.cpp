@@ -126,8 +126,10 @@ void MemosViewModel::startNextWrite()
     if (m_inFlight || m_retry.isPending() || m_writes.isEmpty())
         return;
     auto over = std::make_shared<QSemaphore>();
-    WriteInFlight &inFlight = m_inFlight.emplace();
-    inFlight.over = over;
+    // Assigned whole: clang takes a nested struct with member initializers for one that cannot be
+    // made without arguments while its enclosing class is still being read.
+    m_inFlight = WriteInFlight { QFuture<WriteResult>(), over, nullptr };
+    WriteInFlight &inFlight = *m_inFlight;
     inFlight.future
         = QtConcurrent::run(WorkerPool::shared(), [write = m_writes.first().write, over] {
               WriteResult result;
@@ -348,8 +350,11 @@ void MemosViewModel::removeNewMemoImage(int position)
     if (position < 0 || position >= m_newMemoImages.size())
         return;
     const QString name = m_newMemoImages.at(position);
-    // The draft's file belongs to no memo yet, unless another memo was given the same name.
-    if (!m_repository.isImageNamedByAnyMemo(name))
+    // The draft's file belongs to no memo yet, unless another memo was given the same name or a
+    // memo recorded with it waits to be stored.
+    const bool recorded = std::any_of(m_recordings.cbegin(), m_recordings.cend(),
+        [&](const Recording &recording) { return recording.images.contains(name); });
+    if (!recorded && !m_repository.isImageNamedByAnyMemo(name))
         m_repository.deleteAttachment(name);
     QStringList images = m_newMemoImages;
     images.removeAt(position);
