@@ -497,6 +497,33 @@ TEST_F(MemosViewModelTest, MemosRefusedByALockAreKeptAndStoredInOrderOnceItEnds)
     EXPECT_EQ(vm->allMemos().size(), 3);
 }
 
+// A picture taken out of the draft while the memo recorded with it waits for the database keeps
+// its file: the memo names it once stored.
+TEST_F(MemosViewModelTest, APictureOfAWaitingMemoKeepsItsFileWhenTakenOutOfTheDraft)
+{
+    bool copied = false;
+    vm->addImageFilesToNewMemo(
+        { MemoTest::writeImage(files.filePath(QStringLiteral("a.png"))) }, [&] { copied = true; });
+    ASSERT_TRUE(TestSupport::waitFor([&] { return copied; }));
+    const QString name = vm->newMemoImages().value(0);
+    auto held
+        = std::make_unique<BadDatabases::ExclusiveHolder>(DatabaseManager::shared().databaseURL());
+    ASSERT_TRUE(held->isHolding());
+    ASSERT_TRUE(vm->createMemo());
+    ASSERT_TRUE(TestSupport::waitFor([&] { return vm->isRetryPending(); }));
+    vm->removeNewMemoImage(0);
+    EXPECT_TRUE(vm->newMemoImages().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(*vm->imagePath(name)));
+
+    held.reset();
+    vm->startPendingWrites();
+    written();
+    const QList<KeloMemo> stored = MemoRepository::shared().fetchMemos();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().images, QStringList { name });
+    EXPECT_TRUE(QFileInfo::exists(*vm->imagePath(name)));
+}
+
 // The window closing waits a moment for the memo writes going on; a write that a lock refuses
 // stays unsaved and named, and is tried again at once at every close.
 TEST_F(MemosViewModelTest, ClosingNamesWhatALockRefusedAndWritesWhatItCan)
