@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -114,21 +115,27 @@ QByteArray homeIdentity(const QString &home)
         .left(16);
 }
 
-// Sends message over a new connection to address when the one listening there is this user:
-// none when nothing of this user listens there, else whether all of it went.
-std::optional<bool> sendTo(const SocketAddress &address, const QByteArray &message)
+// A connection to address when the one listening there is this user; -1 otherwise (nothing
+// listens, another account does, or its backlog is full).
+int connectedToOwnUser(const SocketAddress &address)
 {
     if (!address.isValid())
-        return std::nullopt;
+        return -1;
     // Not waiting to connect: a listener that accepts nothing (hung, or another account's) has a
     // full backlog, where a blocking connect would wait for ever.
     const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (connection < 0)
-        return std::nullopt;
+        return -1;
     if (::connect(connection, address.get(), address.size()) != 0 || !peerIsOwnUser(connection)) {
         ::close(connection);
-        return std::nullopt;
+        return -1;
     }
+    return connection;
+}
+
+// Sends message over connection and closes it: whether all of it went.
+bool sendOn(int connection, const QByteArray &message)
+{
     // A request is far smaller than the socket's buffer: it goes at once.
     ::fcntl(connection, F_SETFL, ::fcntl(connection, F_GETFL) & ~O_NONBLOCK);
     qsizetype sent = 0;
@@ -143,6 +150,16 @@ std::optional<bool> sendTo(const SocketAddress &address, const QByteArray &messa
     }
     ::close(connection);
     return sent == message.size();
+}
+
+// Sends message over a new connection to address when the one listening there is this user:
+// none when nothing of this user listens there, else whether all of it went.
+std::optional<bool> sendTo(const SocketAddress &address, const QByteArray &message)
+{
+    const int connection = connectedToOwnUser(address);
+    if (connection < 0)
+        return std::nullopt;
+    return sendOn(connection, message);
 }
 
 // A listening socket at address; -1 with errno set when it cannot be had.
@@ -274,7 +291,10 @@ SingleInstance::SingleInstance(const QString &home, QObject *parent)
     if (claim == Claim::failed)
         claim = claimAbstract(reasons);
     if (claim == Claim::held) {
-        listen(runtime);
+        QStringList listenReasons;
+        if (!m_abstractHeld && yieldsToRunningStart(listenReasons))
+            return;
+        listen(runtime, listenReasons);
         return;
     }
     if (claim == Claim::busy) {
@@ -357,11 +377,40 @@ SingleInstance::Claim SingleInstance::claimAbstract(QStringList &reasons)
     return Claim::failed;
 }
 
-void SingleInstance::listen(const QByteArray &runtimeFolder)
+bool SingleInstance::yieldsToRunningStart(QStringList &reasons)
 {
-    QStringList reasons;
-    if (!m_abstractHeld)
-        listenAbstract(reasons);
+    // A lock held is no proof that no other start of this home runs: that one may hold a lock
+    // this start cannot see (its cache folder removed or covered since, or its lock in another
+    // runtime folder). The abstract name is what every start of the home shares.
+    const SocketAddress address(SocketAddress::Abstract { m_abstractName });
+    const int listener = listenOn(address);
+    if (listener >= 0) {
+        m_listeners.push_back(listener);
+        return false;
+    }
+    const int error = errno;
+    if (error == EADDRINUSE) {
+        const int connection = connectedToOwnUser(address);
+        if (connection >= 0) {
+            // Another start of this home listens there: this one hands over to it, and the lock
+            // it took guards nothing.
+            ::close(m_lock);
+            m_lock = -1;
+            m_lockWritable = false;
+            m_peerConnection = connection;
+            m_peerRuns = true;
+            return true;
+        }
+    }
+    // Taken by another account (which cannot reach this home's lock): the socket beside the lock
+    // answers instead.
+    reasons.append(QStringLiteral("无法监听 @%1: %2")
+                       .arg(QString::fromLatin1(m_abstractName), errorText(error)));
+    return false;
+}
+
+void SingleInstance::listen(const QByteArray &runtimeFolder, QStringList reasons)
+{
     if (m_lock < 0 || !m_lockWritable) {
         if (m_listeners.empty()) {
             reasons.append(QStringLiteral("无法写入 %1").arg(QFile::decodeName(m_lockPath)));
@@ -395,20 +444,6 @@ void SingleInstance::listen(const QByteArray &runtimeFolder)
     // The abstract name answers alone.
     if (m_listeners.empty())
         m_problem = reasons.join(QStringLiteral("; "));
-}
-
-bool SingleInstance::listenAbstract(QStringList &reasons)
-{
-    const int listener = listenOn(SocketAddress(SocketAddress::Abstract { m_abstractName }));
-    if (listener < 0) {
-        // Taken by another account (which cannot reach this home's lock): the socket beside the
-        // lock answers instead.
-        reasons.append(QStringLiteral("无法监听 @%1: %2")
-                           .arg(QString::fromLatin1(m_abstractName), errorText(errno)));
-        return false;
-    }
-    m_listeners.push_back(listener);
-    return true;
 }
 
 bool SingleInstance::listenAt(const QByteArray &path, QStringList &reasons)
@@ -457,6 +492,8 @@ SingleInstance::~SingleInstance()
     }
     if (m_peerLock >= 0)
         ::close(m_peerLock);
+    if (m_peerConnection >= 0)
+        ::close(m_peerConnection);
 }
 
 QByteArray SingleInstance::socketPath() const
@@ -468,6 +505,10 @@ bool SingleInstance::handOver(const QByteArray &message, int timeoutMs) const
 {
     if (!m_peerRuns)
         return false;
+    // The running start found through the abstract name is connected to already; should it have
+    // gone since, it is looked for again below.
+    if (m_peerConnection >= 0 && sendOn(std::exchange(m_peerConnection, -1), message))
+        return true;
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         // The abstract name first, then where the lock says (read again each time: the running

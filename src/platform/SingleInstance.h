@@ -14,7 +14,9 @@ class QSocketNotifier;
 // home is known by its device and inode, and every name below is made from them. The first start
 // holds a lock in a folder of that home that only the user can reach (its .cache/Kelo/instance,
 // made 0700) and listens on an abstract socket (Linux's namespace of socket names, no file at
-// all) named from the home; a later start of the same home finds the lock held and hands its
+// all) named from the home; a later start of the same home finds the lock held, or the abstract
+// name held by a start of its own user (whatever lock it got: the running start's lock file may
+// be gone with a cleaned or covered cache, or lie in another runtime folder), and hands its
 // request over there instead of running. Both are found from the home alone, whatever runtime or
 // cache folder each start's environment names (a start from cron or after su has none, or
 // another account's), and without writing anything: a home whose cache is full or read-only
@@ -71,10 +73,12 @@ private:
     Claim claimIn(const QByteArray &folder, QStringList &reasons);
     // The abstract name as the lock, where no folder holds one.
     Claim claimAbstract(QStringList &reasons);
-    // Listens on the abstract name, and where the lock file takes a write in the lock's folder,
-    // else in the runtime folder given (when not empty).
-    void listen(const QByteArray &runtimeFolder);
-    bool listenAbstract(QStringList &reasons);
+    // With the lock held: takes the abstract name, or, when a start of this user listens there
+    // already, gives the lock up and connects to that start instead (true).
+    bool yieldsToRunningStart(QStringList &reasons);
+    // Listens where the lock file takes a write in the lock's folder, else in the runtime folder
+    // given (when not empty); reasons holds why the abstract name could not be had.
+    void listen(const QByteArray &runtimeFolder, QStringList reasons);
     bool listenAt(const QByteArray &path, QStringList &reasons);
     void acceptOne(int listener);
     void stopAccepting();
@@ -88,7 +92,8 @@ private:
     bool m_lockWritable = false;
     bool m_abstractHeld = false; // the abstract name is the lock
     int m_peerLock = -1; // the lock another start holds, to read where it listens
-    bool m_peerRuns = false; // another start holds the lock
+    bool m_peerRuns = false; // another start holds the lock, or listens on the abstract name
+    mutable int m_peerConnection = -1; // to that start, found through the abstract name
     std::vector<int> m_listeners;
     QString m_problem;
     std::vector<QSocketNotifier *> m_acceptors;

@@ -1,9 +1,9 @@
 // A second start of the program for the same home opens no second window over the same data: it
 // hands its request to the running window and ends with 0, whatever path names the home, whatever
-// runtime folder each start's environment names, whatever stands at the socket's name, and also
-// when the home's cache is full or read-only. A file named in bytes that are no
-// UTF-8 is the very file opened, from the command line and from the hand-over, and a name that
-// no longer names a file is said so, never taken for a look-alike.
+// runtime folder each start's environment names, whatever stands at the socket's name, whatever
+// became of the cache while the window ran, and also when the home's cache is full or read-only. A
+// file named in bytes that are no UTF-8 is the very file opened, from the command line and from the
+// hand-over, and a name that no longer names a file is said so, never taken for a look-alike.
 #include "support/Paths.h"
 #include "support/ProbeProcess.h"
 #include "support/WriteFailures.h"
@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -223,6 +225,73 @@ TEST(SecondStart, FindsTheWindowThroughALinkToTheHome)
 
     window.write("close\n");
     EXPECT_TRUE(window.waitForFinished(120000));
+}
+
+// Whatever becomes of the cache while the window runs, or when it takes nothing and each start
+// names another runtime folder (a desktop start, then one from ssh or cron), a later start finds
+// the window: it may take a lock the window does not hold, but the home's abstract name, held by
+// the window, is the same for every start.
+TEST(SecondStart, FindsTheWindowWhateverBecameOfTheCache)
+{
+    const QString cache = QDir::homePath() + QStringLiteral("/.cache");
+    enum class Way { removed, covered, unwritableOtherRuntime };
+    for (const Way way : { Way::removed, Way::covered, Way::unwritableOtherRuntime }) {
+        const char *names[] = { "removed while running", "covered by a tmpfs while running",
+            "not writable, another runtime folder" };
+        SCOPED_TRACE(names[int(way)]);
+        ASSERT_TRUE(QDir().mkpath(cache));
+        QProcessEnvironment environment = traced();
+        QTemporaryDir desktopRuntime;
+        QTemporaryDir sshRuntime;
+        std::optional<TestSupport::SmallFileSystem> system;
+        if (way == Way::unwritableOtherRuntime) {
+            // Mode 0555; the account that can write there all the same (root) gets a read-only
+            // file system in its place.
+            ::chmod(QFile::encodeName(cache).constData(), 0555);
+            if (::geteuid() == 0) {
+                system.emplace(cache, 256 * 1024);
+                if (!system->isMounted())
+                    GTEST_SKIP() << "no file system can be mounted here";
+                ASSERT_EQ(::mount(nullptr, QFile::encodeName(cache).constData(), nullptr,
+                              MS_REMOUNT | MS_RDONLY, nullptr),
+                    0);
+            }
+            for (const QTemporaryDir *runtime : { &desktopRuntime, &sshRuntime })
+                ::chmod(QFile::encodeName(runtime->path()).constData(), 0700);
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), desktopRuntime.path());
+        }
+        QProcess window;
+        window.setProcessEnvironment(environment);
+        window.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
+        ASSERT_TRUE(window.waitForStarted()) << window.errorString().toStdString();
+        ASSERT_TRUE(waitForLine(window, "first-paint"))
+            << window.readAllStandardError().toStdString();
+
+        if (way == Way::removed) {
+            ASSERT_TRUE(QDir(cache + QStringLiteral("/Kelo")).removeRecursively());
+        }
+        if (way == Way::covered) {
+            system.emplace(cache, 256 * 1024);
+            if (!system->isMounted()) {
+                window.write("close\n");
+                window.waitForFinished(120000);
+                GTEST_SKIP() << "no file system can be mounted here";
+            }
+        }
+        if (way == Way::unwritableOtherRuntime)
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), sshRuntime.path());
+        QProcess later;
+        later.setProcessEnvironment(environment);
+        later.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
+        ASSERT_TRUE(later.waitForStarted());
+        handsOver(later);
+        EXPECT_TRUE(waitForLine(window, "request: front"));
+        window.write("close\n");
+        EXPECT_TRUE(window.waitForFinished(120000));
+
+        system.reset();
+        ::chmod(QFile::encodeName(cache).constData(), 0755);
+    }
 }
 
 // The home's cache on a file system of its own, read-only once the lock file is there or full: the

@@ -1,10 +1,10 @@
-// One start of a home runs, whatever path names the home: a later one hands its request over, and a
-// socket left by a run that crashed is taken over. The lock lives in the home itself (its
-// .cache/Kelo/instance, 0700) and the running start answers on an abstract socket named from the
-// home, so a start finds it whatever runtime or cache folder its environment names, also when the
-// cache takes no write; the runtime folder holds the lock only when the home cannot, and the
-// abstract name where neither can. Whatever stands at the socket's name beside the lock is cleared
-// or stepped around.
+// One start of a home runs, whatever path names the home and whatever became of its cache: a later
+// one hands its request over, and a socket left by a run that crashed is taken over. The lock lives
+// in the home itself (its .cache/Kelo/instance, 0700) and the running start answers on an abstract
+// socket named from the home, so a start finds it whatever runtime or cache folder its environment
+// names, also when the cache takes no write; the runtime folder holds the lock only when the home
+// cannot, and the abstract name where neither can. Whatever stands at the socket's name beside the
+// lock is cleared or stepped around.
 #include "platform/SingleInstance.h"
 
 #include "support/Waiting.h"
@@ -29,6 +29,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -348,6 +349,52 @@ TEST_F(SingleInstanceHomes, AHomeNamedThroughALinkOrWithATrailingSlashIsTheSameH
         EXPECT_TRUE(later.handOver("raise", 2000));
     }
     EXPECT_TRUE(TestSupport::waitFor([&received] { return received.size() == 3; }));
+}
+
+// The running start's lock is out of a later start's sight: the cache emptied by a cleaner, a
+// file system put over it, or (where the home holds no lock) the lock in another runtime folder.
+// The later one takes a lock of its own, yet finds the running one by the home's abstract name
+// and hands over to it.
+TEST_F(SingleInstanceHomes, ALaterStartWithALockOfItsOwnHandsOverThroughTheAbstractName)
+{
+    enum class Way { cacheRemoved, cacheCovered, otherRuntime };
+    for (const Way way : { Way::cacheRemoved, Way::cacheCovered, Way::otherRuntime }) {
+        const char *names[] = { "cache-removed", "cache-covered", "other-runtime" };
+        SCOPED_TRACE(names[int(way)]);
+        const QString key = home(QString::fromLatin1(names[int(way)]));
+        const QString cache = key + QStringLiteral("/.cache");
+        setRuntime(std::nullopt);
+        if (way == Way::otherRuntime) {
+            QFile blocker(cache);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            setRuntime(folder(QStringLiteral("runtime-desktop")));
+        }
+        SingleInstance first(key);
+        ASSERT_TRUE(first.isPrimary()) << first.problem().toStdString();
+        first.acceptRequests();
+        QSignalSpy received(&first, &SingleInstance::messageReceived);
+
+        std::optional<TestSupport::SmallFileSystem> covering;
+        if (way == Way::cacheRemoved) {
+            ASSERT_TRUE(QDir(cache + QStringLiteral("/Kelo")).removeRecursively());
+        }
+        if (way == Way::cacheCovered) {
+            covering.emplace(cache, 256 * 1024);
+            if (!covering->isMounted())
+                GTEST_SKIP() << "no file system can be mounted here";
+        }
+        if (way == Way::otherRuntime)
+            setRuntime(folder(QStringLiteral("runtime-ssh")));
+
+        SingleInstance later(key);
+        EXPECT_FALSE(later.isPrimary());
+        EXPECT_FALSE(later.isGuarded());
+        EXPECT_TRUE(later.problem().isEmpty()) << later.problem().toStdString();
+        EXPECT_TRUE(later.handOver("raise", 2000));
+        ASSERT_TRUE(TestSupport::waitFor([&received] { return received.size() == 1; }));
+        EXPECT_EQ(received.first().first().toByteArray(), QByteArray("raise"))
+            << "the request alone, no empty one before it";
+    }
 }
 
 // The home's cache on a file system of its own: read-only once the lock file is made, or full.
