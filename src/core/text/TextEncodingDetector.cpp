@@ -200,28 +200,24 @@ bool looksLikeUtf16(const ZeroBytes &zeros, bool bigEndian)
     return zeros.counted >= 8 && high >= 7 && low == 0;
 }
 
-// UTF-32 text of one byte order: the highest byte of every unit among the first 64 bytes is zero.
-bool looksLikeUtf32(const ZeroBytes &zeros, bool bigEndian)
+// Bytes that read as ASCII text: every byte below 0x80 and none zero. UTF-16 and UTF-32 text has a
+// zero byte in every unit of an ASCII character, and hardly ever a run of units made of ASCII
+// bytes alone.
+bool isAsciiText(QByteArrayView bytes)
 {
-    const qsizetype units = zeros.counted / 4;
-    return units >= 2 && zeros.at[bigEndian ? 0 : 3] >= units;
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) - 1u < 0x7Fu; });
 }
 
-// A charset declared by the text or the file's attribute is taken as UTF-16 or UTF-32 only when
-// its bytes have that encoding's zero bytes: a declaration over plain ASCII bytes (an XML file
-// that says UTF-16 but was written in ASCII) would otherwise read as CJK characters. Other
-// encodings always fit.
+// A charset declared by the text or the file's attribute as UTF-16 or UTF-32 is refused where the
+// bytes are ASCII text (an XML file that says UTF-16 but was written in ASCII would otherwise read
+// as CJK characters). An odd length or an unpaired surrogate makes the strict decoding fail by
+// itself. Other encodings always fit.
 bool fitsDeclaredWidth(QByteArrayView bytes, const TextEncoding &encoding)
 {
     const QByteArray &name = encoding.icuName();
-    const bool utf16 = name.startsWith("UTF-16");
-    const bool utf32 = name.startsWith("UTF-32");
-    if (!utf16 && !utf32)
+    if (!name.startsWith("UTF-16") && !name.startsWith("UTF-32"))
         return true;
-    // Unmarked UTF-16 and UTF-32 are read big-endian.
-    const bool bigEndian = !name.contains("LE");
-    const ZeroBytes zeros = zeroBytesOfHead(bytes);
-    return utf16 ? looksLikeUtf16(zeros, bigEndian) : looksLikeUtf32(zeros, bigEndian);
+    return !isAsciiText(bytes);
 }
 
 } // namespace
@@ -277,6 +273,12 @@ std::optional<QString> decodeAllowingCutTail(QByteArrayView bytes, const TextEnc
     if (outcome.beforeCutTail && outcome.cutTailBytes <= 4 && outcome.cutTailBytes < bytes.size())
         return outcome.beforeCutTail;
     return std::nullopt;
+}
+
+std::optional<QString> decodeRead(
+    QByteArrayView bytes, const TextEncoding &encoding, bool isTruncated)
+{
+    return isTruncated ? decodeAllowingCutTail(bytes, encoding) : decode(bytes, encoding);
 }
 
 std::optional<TextEncoding> encodingFromCoreFoundationNumber(quint32 number)
@@ -399,14 +401,14 @@ std::optional<TextEncoding> detectDeclaredCharset(QByteArrayView bytes)
     return mapped(firstCapture(QStringLiteral(R"(@charset\s+["']([^"']+)["'])"), head));
 }
 
-std::optional<DetectionResult> detectUTF16WithoutBOM(QByteArrayView bytes)
+std::optional<DetectionResult> detectUTF16WithoutBOM(QByteArrayView bytes, bool isTruncated)
 {
     if (bytes.size() < 8)
         return std::nullopt;
     const ZeroBytes zeros = zeroBytesOfHead(bytes);
     const auto attempt = [&](const TextEncodingOption &option,
                              const char *name) -> std::optional<DetectionResult> {
-        if (auto text = decodeAllowingCutTail(bytes, option.encoding))
+        if (auto text = decodeRead(bytes, option.encoding, isTruncated))
             return result(std::move(*text), option.encoding, QString::fromLatin1(name));
         return std::nullopt;
     };
@@ -541,7 +543,7 @@ DetectionResult detect(QByteArrayView input, const QString &path, bool isTruncat
 
     if (const auto marked = detectBOM(bytes)) {
         const TextEncoding encoding = encodingOf(marked->mark);
-        if (auto text = decodeAllowingCutTail(marked->rest, encoding)) {
+        if (auto text = decodeRead(marked->rest, encoding, isTruncated)) {
             DetectionResult found = result(std::move(*text), encoding, nameOf(marked->mark));
             found.hasBOM = true;
             return found;
@@ -550,16 +552,16 @@ DetectionResult detect(QByteArrayView input, const QString &path, bool isTruncat
     if (!path.isEmpty()) {
         if (const auto encoding = encodingFromExtendedAttribute(path);
             encoding && fitsDeclaredWidth(bytes, *encoding)) {
-            if (auto text = decodeAllowingCutTail(bytes, *encoding))
+            if (auto text = decodeRead(bytes, *encoding, isTruncated))
                 return result(std::move(*text), *encoding, displayName(*encoding));
         }
     }
     if (const auto encoding = detectDeclaredCharset(bytes);
         encoding && fitsDeclaredWidth(bytes, *encoding)) {
-        if (auto text = decodeAllowingCutTail(bytes, *encoding))
+        if (auto text = decodeRead(bytes, *encoding, isTruncated))
             return result(std::move(*text), *encoding, displayName(*encoding));
     }
-    if (auto text = decodeAllowingCutTail(bytes, TextEncoding::utf8()))
+    if (auto text = decodeRead(bytes, TextEncoding::utf8(), isTruncated))
         return result(std::move(*text), TextEncoding::utf8(), QStringLiteral("UTF-8"));
     // A long UTF-8 text with a stray byte is still UTF-8: a replacement character reads better
     // than the whole text in another encoding.
@@ -585,9 +587,9 @@ DetectionResult detect(QByteArrayView input, const QString &path, bool isTruncat
         { TextEncodingOption::isoLatin1(), "ISO-8859-1" },
     };
     const auto firstThatDecodes
-        = [bytes](const auto &candidates) -> std::optional<DetectionResult> {
+        = [bytes, isTruncated](const auto &candidates) -> std::optional<DetectionResult> {
         for (const Candidate &candidate : candidates) {
-            if (auto text = decodeAllowingCutTail(bytes, candidate.option.encoding))
+            if (auto text = decodeRead(bytes, candidate.option.encoding, isTruncated))
                 return result(std::move(*text), candidate.option.encoding,
                     QString::fromLatin1(candidate.name));
         }
@@ -595,7 +597,7 @@ DetectionResult detect(QByteArrayView input, const QString &path, bool isTruncat
     };
     if (auto found = firstThatDecodes(eastAsian))
         return std::move(*found);
-    if (auto found = detectUTF16WithoutBOM(bytes))
+    if (auto found = detectUTF16WithoutBOM(bytes, isTruncated))
         return std::move(*found);
     if (auto found = firstThatDecodes(western))
         return std::move(*found);

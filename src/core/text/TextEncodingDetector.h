@@ -10,13 +10,14 @@
 
 // Turns the bytes of a text file into text and names the encoding it used. Detection never
 // fails: a chain of tests runs in a fixed order and the first that yields text wins: byte order
-// mark, the file's encoding attribute, a charset the text declares (UTF-16 and UTF-32 only where
-// the bytes have their zero bytes), UTF-8 (also a long UTF-8 text with a stray bad byte),
+// mark, the file's encoding attribute, a charset the text declares (UTF-16 and UTF-32 not over
+// ASCII text), UTF-8 (also a long UTF-8 text with a stray bad byte),
 // GB18030, Big5, Shift-JIS, EUC-KR, UTF-16 without a mark, Windows-1252, ISO Latin 1, and last
 // anything as UTF-8 with replacement characters. Decoding in an encoding succeeds only when every
-// byte is valid and assigned there. The text and quick-view previews read through detect(), so
-// one file reads the same in both; the encoding menus lead to another.
-// Every function is a plain function of its arguments, safe to call on any thread.
+// byte is valid and assigned there; only bytes that are the beginning of a longer file may end in
+// a cut character, which is then left out. The text and quick-view previews read through detect(),
+// so one file reads the same in both; the encoding menus lead to another. Every function is a plain
+// function of its arguments, safe to call on any thread.
 namespace TextEncodingDetector {
 
 struct DetectionResult
@@ -49,7 +50,8 @@ struct MarkedBytes
 };
 
 // path: the file the bytes come from (its encoding attribute is read), empty for none.
-// isTruncated: the bytes are the beginning of a longer file.
+// isTruncated: the bytes are the beginning of a longer file; without it they are the whole file,
+// and its last bytes are never dropped as a cut character.
 DetectionResult detect(QByteArrayView bytes, const QString &path, bool isTruncated);
 
 // Drops a partial last line: with more than 128 bytes and a line feed whose distance to the end
@@ -84,6 +86,11 @@ std::optional<ReplacedText> decodeMostlyUtf8(QByteArrayView bytes);
 // that begin no character of the encoding are never dropped, and at least one byte is decoded:
 // a single byte, or bytes that are one cut character alone, give nothing.
 std::optional<QString> decodeAllowingCutTail(QByteArrayView bytes, const TextEncoding &encoding);
+// Bytes read from a file: decodeAllowingCutTail() when the read stopped before the end of the
+// file (isTruncated), decode() when they are the whole file, whose last bytes are never a cut
+// character.
+std::optional<QString> decodeRead(
+    QByteArrayView bytes, const TextEncoding &encoding, bool isTruncated);
 
 // The encoding the file's extended attribute names: user.com.apple.TextEncoding, else the
 // freedesktop user.charset, each "name;CoreFoundation number" or a bare name.
@@ -98,8 +105,10 @@ std::optional<TextEncoding> encodingFromCoreFoundationNumber(quint32 number);
 std::optional<TextEncoding> detectDeclaredCharset(QByteArrayView bytes);
 std::optional<TextEncoding> encodingForCharsetName(const QString &name);
 
-// UTF-16 without a mark, told by the zero bytes among the first 64.
-std::optional<DetectionResult> detectUTF16WithoutBOM(QByteArrayView bytes);
+// UTF-16 without a mark, told by the zero bytes among the first 64. isTruncated: the bytes are
+// the beginning of a longer file, and may end inside a character.
+std::optional<DetectionResult> detectUTF16WithoutBOM(
+    QByteArrayView bytes, bool isTruncated = false);
 
 // The script name of an encoding of the option table ("简体中文", "Unicode", "西欧"); the IANA
 // name of any other ("UTF-32BE", "KOI8-R").

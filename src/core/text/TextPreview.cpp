@@ -23,10 +23,10 @@ std::optional<QString> decodeIn(
     const QByteArrayView trimmed
         = isTruncated ? TextEncodingDetector::trimToLastLineBreak(bytes) : bytes;
     if (const auto marked = TextEncodingDetector::detectBOM(trimmed)) {
-        if (auto text = TextEncodingDetector::decodeAllowingCutTail(marked->rest, encoding))
+        if (auto text = TextEncodingDetector::decodeRead(marked->rest, encoding, isTruncated))
             return text;
     }
-    return TextEncodingDetector::decodeAllowingCutTail(trimmed, encoding);
+    return TextEncodingDetector::decodeRead(trimmed, encoding, isTruncated);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/text/TextEncodingDetector.h"
 #include "core/text/TextEncodingOption.h"
+#include "core/text/TextPreview.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -377,7 +378,7 @@ TEST_F(TextEncodingDetectorTest, DeclaredCharsetsAreReadFromTheHead)
     EXPECT_FALSE(Detector::detectDeclaredCharset(QByteArray()));
 }
 
-TEST_F(TextEncodingDetectorTest, ADeclaredUtf16OrUtf32IsTakenOnlyWithItsZeroBytes)
+TEST_F(TextEncodingDetectorTest, ADeclaredUtf16OrUtf32IsRefusedOverAsciiText)
 {
     // ASCII bytes that declare a wide encoding read as what they are.
     const QByteArray body = "\n<note>\n  <to>Tove</to>\n  <from>Jani</from>\n</note>\n";
@@ -397,15 +398,92 @@ TEST_F(TextEncodingDetectorTest, ADeclaredUtf16OrUtf32IsTakenOnlyWithItsZeroByte
         Detector::detect(plain, file(plain, "user.com.apple.TextEncoding", "UTF-16;256"), false)
             .encodingName,
         QStringLiteral("UTF-8"));
-    // Bytes with the zero bytes are read as the attribute says.
-    const QString text = QStringLiteral("attribute says so\n");
-    const QByteArray wide = iconv(text, "UTF-16BE");
-    const auto wideResult = Detector::detect(wide, file(wide, "user.charset", "UTF-16"), false);
-    EXPECT_EQ(wideResult.encoding, TextEncoding::fromName("UTF-16"));
-    EXPECT_EQ(wideResult.text, text);
-    // Other declared charsets stay as they are, zero bytes or not.
+    // Other declared charsets stay as they are.
     EXPECT_EQ(encodingName("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>" + body),
         QStringLiteral("日文"));
+}
+
+// Wide text as iconv writes it, tagged as a user's tools tag it: read as the tag says whenever the
+// bytes can be that encoding, Chinese text without a single zero byte included.
+TEST_F(TextEncodingDetectorTest, ATaggedUtf16OrUtf32IsReadWhereverItsBytesCanBeIt)
+{
+    const QString lines = QStringLiteral("中文日志：第一行\n第二行\n");
+    const QString oneLine = QStringLiteral("中文日志第一行"); // no ASCII: no zero byte in UTF-16
+    const QString ascii = QStringLiteral("attribute says so\n");
+    struct TagCase
+    {
+        const char *label;
+        QByteArray bytes;
+        const char *tag;
+        QString text; // null: the tag is refused
+    };
+    const QByteArray le = iconv(lines, "UTF-16LE");
+    const std::vector<TagCase> cases {
+        { "utf-16le chinese", le, "UTF-16LE", lines },
+        { "utf-16le chinese without a zero byte", iconv(oneLine, "UTF-16LE"), "UTF-16LE", oneLine },
+        { "utf-16be chinese without a zero byte", iconv(oneLine, "UTF-16BE"), "UTF-16BE", oneLine },
+        { "utf-16 is big-endian", iconv(ascii, "UTF-16BE"), "UTF-16", ascii },
+        { "utf-32le chinese", iconv(lines, "UTF-32LE"), "UTF-32LE", lines },
+        { "utf-32be chinese", iconv(oneLine, "UTF-32BE"), "UTF-32BE", oneLine },
+        { "an odd length", le + "\n", "UTF-16LE", QString() },
+        { "an unpaired lead surrogate", iconv(oneLine, "UTF-16LE") + QByteArray("\x3D\xD8\x2D\x4E"),
+            "UTF-16LE", QString() },
+        { "an unpaired trail surrogate", QByteArray("\x2D\x4E\x00\xDE\x87\x65"), "UTF-16LE",
+            QString() },
+        { "a length no multiple of four", iconv(lines, "UTF-32LE") + "ab", "UTF-32LE", QString() },
+    };
+    for (const TagCase &c : cases) {
+        const auto result = Detector::detect(c.bytes, file(c.bytes, "user.charset", c.tag), false);
+        const TextEncoding tagged = TextEncoding::fromName(c.tag);
+        if (c.text.isNull()) {
+            EXPECT_NE(result.encoding, tagged) << c.label;
+        } else {
+            EXPECT_EQ(result.encoding, tagged) << c.label;
+            EXPECT_EQ(result.encodingName, Detector::displayName(tagged)) << c.label;
+            EXPECT_EQ(result.text, c.text) << c.label;
+        }
+    }
+    EXPECT_EQ(Detector::detect(le, file(le, "user.charset", "UTF-16LE"), false).encodingName,
+        QStringLiteral("Unicode"));
+    // A read that stopped in the middle of a unit keeps the units before it.
+    const QByteArray cut = le.first(le.size() - 3);
+    EXPECT_EQ(Detector::detect(cut, file(cut, "user.charset", "UTF-16LE"), true).text,
+        lines.first(lines.size() - 2));
+}
+
+// Only a read that stopped before the end of a file can end inside a character: the last bytes
+// of a whole file are read like all the others.
+TEST_F(TextEncodingDetectorTest, AWholeFilesLastBytesAreNeverDroppedAsACutCharacter)
+{
+    const QByteArray cafe("caf\xE9");
+    const auto whole = Detector::detect(cafe, QString(), false);
+    EXPECT_EQ(whole.text, QStringLiteral("café"));
+    EXPECT_EQ(whole.encodingName, QStringLiteral("Windows-1252"));
+    const auto cut = Detector::detect(cafe, QString(), true);
+    EXPECT_EQ(cut.text, QStringLiteral("caf"));
+    EXPECT_EQ(cut.encodingName, QStringLiteral("UTF-8"));
+    // Unmarked UTF-16 of an odd length is no UTF-16 when whole.
+    const QByteArray wide = iconv(QStringLiteral("héllo wörld, ñandú!"), "UTF-16LE") + "!";
+    EXPECT_NE(Detector::detect(wide, QString(), false).encodingName, QStringLiteral("UTF-16 LE"));
+    EXPECT_EQ(Detector::detect(wide, QString(), true).text, QStringLiteral("héllo wörld, ñandú!"));
+    // A mark does not make a cut character of the tail either.
+    const QByteArray marked = QByteArray("\xEF\xBB\xBF") + cafe;
+    EXPECT_EQ(
+        Detector::detect(marked, QString(), false).encodingName, QStringLiteral("Windows-1252"));
+
+    // The text previews read the file whole, detected or in a chosen encoding that cannot
+    // decode it.
+    const QString path = file(cafe);
+    for (const std::optional<TextEncoding> &chosen :
+        { std::optional<TextEncoding>(), std::optional(TextEncoding::utf8()) }) {
+        const TextPreviewResult preview = loadTextPreview(path, 1024, chosen);
+        EXPECT_EQ(preview.content, QStringLiteral("café")) << chosen.has_value();
+        EXPECT_EQ(preview.encodingName, QStringLiteral("Windows-1252")) << chosen.has_value();
+    }
+    // Cut by the read, the last character is the read's.
+    const TextPreviewResult head = loadTextPreview(file(cafe + "x"), 4);
+    EXPECT_TRUE(head.isTruncated);
+    EXPECT_EQ(head.content, QStringLiteral("caf"));
 }
 
 TEST_F(TextEncodingDetectorTest, TruncatedBytesLoseTheirPartialLastLine)

@@ -2,11 +2,13 @@
 
 #include "core/text/TextEncodingOption.h"
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -163,6 +165,31 @@ TEST_F(QuickFileReaderServiceTest, OneStrayByteKeepsALongUtf8LogUtf8)
     const auto latin = Reader::readFile(file("caf\xE9 cr\xE8me\n"), 100);
     EXPECT_EQ(latin.encodingName, QStringLiteral("Windows-1252"));
     EXPECT_EQ(latin.replacements, 0);
+}
+
+// The quick view reads a file that ends inside what would be a character whole; only a read cut
+// at the limit may leave a character out. A file tagged UTF-16LE reads as the tag says.
+TEST_F(QuickFileReaderServiceTest, AWholeFileKeepsItsLastBytesAndItsTag)
+{
+    const auto whole = Reader::readFile(file("caf\xE9"), 100);
+    EXPECT_EQ(whole.content, QStringLiteral("café"));
+    EXPECT_EQ(whole.encodingName, QStringLiteral("Windows-1252"));
+    EXPECT_FALSE(whole.isTruncated);
+    const auto cut = Reader::readFile(file("caf\xE9 au lait"), 4);
+    EXPECT_TRUE(cut.isTruncated);
+    EXPECT_EQ(cut.content, QStringLiteral("caf"));
+
+    QStringEncoder toUtf16(QStringEncoder::Utf16LE);
+    const QString chinese = QStringLiteral("中文日志第一行");
+    const QString tagged = file(toUtf16(chinese));
+    const QByteArray tag = "UTF-16LE";
+    ASSERT_EQ(setxattr(tagged.toLocal8Bit().constData(), "user.charset", tag.constData(),
+                  size_t(tag.size()), 0),
+        0);
+    const auto read = Reader::readFile(tagged, 100);
+    EXPECT_EQ(read.content, chinese);
+    EXPECT_EQ(read.encoding, TextEncodingOption::utf16le().encoding);
+    EXPECT_EQ(read.encodingName, QStringLiteral("Unicode"));
 }
 
 TEST_F(QuickFileReaderServiceTest, ALinkIsMeasuredAndReadThroughItsTarget)
