@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
-// The document of the file shown, opened once: its renders and a password's unlock all read it,
-// one thread at a time.
+// The document of the file shown, opened once: its renders all read it, one thread at a time.
 struct PdfPreviewSession::SharedDocument
 {
     explicit SharedDocument(const QString &path)
@@ -23,28 +22,22 @@ struct Opened
     std::shared_ptr<PdfPreviewSession::SharedDocument> document;
     QList<QSizeF> pageSizes;
     QString error;
-    bool isLocked = false;
 };
 
-// What the document shows once opened (or unlocked).
+// What the document shows once opened.
 Opened describe(const std::shared_ptr<PdfPreviewSession::SharedDocument> &shared)
 {
     Opened opened;
     const PdfPages::Document &document = shared->document;
-    if (const QString reason = document.openError(); !reason.isEmpty()) {
+    if (const QString reason = document.problem(); !reason.isEmpty()) {
         opened.error = reason;
-        return opened;
-    }
-    opened.document = shared;
-    if (document.isLocked()) {
-        opened.isLocked = true;
         return opened;
     }
     if (!document.isOpen() || document.pageCount() <= 0) {
         opened.error = QStringLiteral("文件已损坏或不是 PDF");
-        opened.document.reset();
         return opened;
     }
+    opened.document = shared;
     for (int page = 0; page < document.pageCount(); ++page)
         opened.pageSizes.append(document.displayedSize(page));
     return opened;
@@ -55,41 +48,6 @@ Opened describe(const std::shared_ptr<PdfPreviewSession::SharedDocument> &shared
 PdfPreviewSession::PdfPreviewSession(QObject *parent)
     : QObject(parent)
 { }
-
-void PdfPreviewSession::unlock(const QString &password)
-{
-    if (!m_needsPassword || m_path.isEmpty() || !m_document)
-        return;
-    m_isCheckingPassword = true;
-    emit changed();
-    const quint64 generation = ++m_generation;
-    m_opens.run(
-        this,
-        [document = m_document, path = m_path, password] {
-            const std::lock_guard lock(document->mutex);
-            // A right password is remembered for the file (the PDF tools open it with it too).
-            if (document->document.unlock(password))
-                PdfPages::rememberPassword(path, password);
-            return describe(document);
-        },
-        [this, generation](const Opened &opened) {
-            if (generation != m_generation)
-                return;
-            m_document = opened.document;
-            m_isCheckingPassword = false;
-            if (opened.isLocked) {
-                m_wasPasswordWrong = true;
-                emit changed();
-                return;
-            }
-            m_needsPassword = false;
-            m_wasPasswordWrong = false;
-            m_pageSizes = opened.pageSizes;
-            if (!opened.error.isEmpty())
-                m_errorMessage = QStringLiteral("无法打开此 PDF 文档: ") + opened.error;
-            emit changed();
-        });
-}
 
 void PdfPreviewSession::open(const QString &path)
 {
@@ -111,7 +69,6 @@ void PdfPreviewSession::open(const QString &path)
                 return;
             m_document = opened.document;
             m_isLoading = false;
-            m_needsPassword = opened.isLocked;
             m_pageSizes = opened.pageSizes;
             if (!opened.error.isEmpty())
                 m_errorMessage = QStringLiteral("无法打开此 PDF 文档: ") + opened.error;
@@ -131,9 +88,6 @@ void PdfPreviewSession::close()
 
 void PdfPreviewSession::clearFileState()
 {
-    m_needsPassword = false;
-    m_wasPasswordWrong = false;
-    m_isCheckingPassword = false;
     m_errorMessage.clear();
     m_pageSizes.clear();
     m_pages.clear();

@@ -16,10 +16,8 @@
 // count and page sizes; a FIFO or device named like a PDF gives "不是普通文件"), the pages drawn
 // off the main thread from that document at the scale asked for, the page
 // shown, and the zoom (fitted to the width, or ×1.25 / ÷1.25 steps within 0.25–4.0). A file that
-// cannot be opened gives the error "无法打开此 PDF 文档: " + reason. A file protected by a
-// password (not remembered for it) needs one: unlock tries it off the main thread, and a right
-// one opens the file and is remembered for it. Results of an earlier file, or of an earlier
-// scale, are dropped.
+// cannot be opened gives the error "无法打开此 PDF 文档: " + reason ("文件受密码保护" for one
+// protected by a password). Results of an earlier file, or of an earlier scale, are dropped.
 class PdfPreviewSession final : public QObject
 {
     Q_OBJECT
@@ -38,10 +36,6 @@ public:
 
     bool isLoading() const { return m_isLoading; }
     const QString &errorMessage() const { return m_errorMessage; }
-    bool needsPassword() const { return m_needsPassword; }
-    bool wasPasswordWrong() const { return m_wasPasswordWrong; }
-    bool isCheckingPassword() const { return m_isCheckingPassword; }
-    void unlock(const QString &password);
     int pageCount() const { return m_pageSizes.size(); }
     // The page as displayed, in points.
     QSizeF pageSize(int page) const;
@@ -77,7 +71,7 @@ signals:
 
 private:
     void setZoom(double zoom, bool fitted);
-    // Forgets what was read of the last file: password state, error, pages, page and fit.
+    // Forgets what was read of the last file: error, pages, page and fit.
     void clearFileState();
 
 public:
@@ -88,9 +82,6 @@ private:
     std::shared_ptr<SharedDocument> m_document; // once opened, until another file or close
     bool m_isLoading = false;
     QString m_errorMessage;
-    bool m_needsPassword = false;
-    bool m_wasPasswordWrong = false;
-    bool m_isCheckingPassword = false;
     QList<QSizeF> m_pageSizes;
     int m_currentPage = 0;
     double m_zoom = 1.0;

@@ -17,13 +17,11 @@ const void *entry(const char *entryName);
 // What the pages of a document need from the libraries.
 struct PagesFunctions
 {
-    // An empty password: the one remembered for the file, if any. The file is opened once, as a
-    // regular file (platform/RegularFile), and QtPdf reads that file.
-    PdfPages::Document::Opened *(*open)(const QString &path, const QString &password);
+    // The file is opened once, as a regular file (platform/RegularFile), and QtPdf reads that
+    // file.
+    PdfPages::Document::Opened *(*open)(const QString &path);
     // Why the file could not be opened: empty when it was (damaged or locked or not).
     QString (*openError)(const PdfPages::Document::Opened *opened);
-    // Reads the file opened again with password (not the path); true when it opens now.
-    bool (*unlock)(PdfPages::Document::Opened *opened, const QString &password);
     void (*close)(PdfPages::Document::Opened *opened);
     bool (*isOpen)(const PdfPages::Document::Opened *opened);
     bool (*isLocked)(const PdfPages::Document::Opened *opened);
@@ -31,14 +29,7 @@ struct PagesFunctions
     QSizeF (*pointSize)(const PdfPages::Document::Opened *opened, int page);
     QImage (*render)(const PdfPages::Document::Opened *opened, int page, const QSize &size);
     QList<PdfPages::PageGeometry> (*readGeometry)(const QString &path);
-    void (*rememberPassword)(const QString &path, const QString &password);
 };
-
-// The passwords remembered in the module (PdfPages::rememberPassword), by absolute path: the
-// module's own code (its pages and the PDF tools' processing) opens files with them.
-namespace Passwords {
-QString of(const QString &path);
-}
 
 inline constexpr const char *pagesEntry = "kelo_pdf_pages";
 

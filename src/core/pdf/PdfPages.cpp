@@ -24,10 +24,10 @@ QImage onWhite(const QImage &drawn)
 
 } // namespace
 
-Document::Document(const QString &path, const QString &password)
+Document::Document(const QString &path)
 {
     if (const PdfModule::PagesFunctions *pdf = PdfModule::pages())
-        m_opened = pdf->open(path, password);
+        m_opened = pdf->open(path);
 }
 
 Document::~Document()
@@ -48,14 +48,16 @@ QString Document::openError() const
     return PdfModule::pages()->openError(m_opened);
 }
 
-bool Document::unlock(const QString &password)
-{
-    return m_opened && PdfModule::pages()->unlock(m_opened, password);
-}
-
 bool Document::isLocked() const
 {
     return m_opened && PdfModule::pages()->isLocked(m_opened);
+}
+
+QString Document::problem() const
+{
+    if (const QString reason = openError(); !reason.isEmpty())
+        return reason;
+    return isLocked() ? QStringLiteral("文件受密码保护") : QString();
 }
 
 int Document::pageCount() const
@@ -113,12 +115,6 @@ int normalizedRotation(long long degrees)
     if (turned < 0)
         turned += 360;
     return int(turned / 90 * 90);
-}
-
-void rememberPassword(const QString &path, const QString &password)
-{
-    if (const PdfModule::PagesFunctions *pdf = PdfModule::pages())
-        pdf->rememberPassword(path, password);
 }
 
 QList<PageGeometry> readGeometry(const QString &path)

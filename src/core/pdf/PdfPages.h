@@ -19,12 +19,11 @@ namespace PdfPages {
 inline constexpr int maxRenderSide = 16384;
 
 // A PDF file opened for reading and drawing. A file that cannot be read (damaged, not a PDF,
-// locked by a password it was not given) opens with no pages. Without a password of its own, a
-// document opens with the one remembered for its file (rememberPassword), if any.
+// protected by a password) opens with no pages.
 class Document final
 {
 public:
-    explicit Document(const QString &path, const QString &password = QString());
+    explicit Document(const QString &path);
     ~Document();
     Document(const Document &) = delete;
     Document &operator=(const Document &) = delete;
@@ -33,10 +32,11 @@ public:
     // Why the file could not be opened at all ("文件不存在", "不是普通文件", the system's reason);
     // empty when it was opened (whether or not it reads as a PDF).
     QString openError() const;
-    // The file is protected by a password that was not given, or not the right one.
+    // The file is protected by a password: its pages cannot be read.
     bool isLocked() const;
-    // Reads the file already opened again with password; true when the document opens now.
-    bool unlock(const QString &password);
+    // Why the pages cannot be read, where that is known: openError(), or "文件受密码保护";
+    // empty otherwise (a damaged file, or one that is no PDF).
+    QString problem() const;
     int pageCount() const;
     // The page as displayed, in points (its own rotation applied); empty when there is none.
     QSizeF displayedSize(int page) const;
@@ -62,11 +62,6 @@ struct PageGeometry
     QSizeF cropBox; // width and height in points, before rotation
     int rotation = 0; // its own clockwise rotation: 0, 90, 180 or 270
 };
-
-// Remembers password as the one to open the file at path with (every Document, qpdf's reads and
-// the PDF tools' operations on it), for the life of the program: it is kept in memory only,
-// never written or logged.
-void rememberPassword(const QString &path, const QString &password);
 
 // The geometry of every page in order, inherited values included; empty when qpdf cannot read
 // the file.

@@ -10,13 +10,9 @@
 
 #include "core/pdf/Qpdf.h"
 
-#include <QFileInfo>
-#include <QHash>
-
 #include <cmath>
 #include <exception>
 #include <memory>
-#include <mutex>
 
 struct PdfPages::Document::Opened
 {
@@ -29,31 +25,9 @@ namespace {
 
 using Opened = PdfPages::Document::Opened;
 
-struct Keyring
-{
-    std::mutex mutex;
-    QHash<QString, QString> passwords;
-};
-
-Keyring &keyring()
-{
-    static Keyring ring;
-    return ring;
-}
-
-void rememberPassword(const QString &path, const QString &password)
-{
-    Keyring &ring = keyring();
-    const std::lock_guard lock(ring.mutex);
-    ring.passwords.insert(QFileInfo(path).absoluteFilePath(), password);
-}
-
-Opened *open(const QString &path, const QString &password)
+Opened *open(const QString &path)
 {
     auto *opened = new Opened;
-    const QString given = password.isEmpty() ? PdfModule::Passwords::of(path) : password;
-    if (!given.isEmpty())
-        opened->document.setPassword(given);
     // QtPdf reads the file checked here, never the path: a FIFO swapped in afterwards is not
     // what it reads.
     RegularFile::Opened file = RegularFile::open(path);
@@ -67,17 +41,6 @@ Opened *open(const QString &path, const QString &password)
 QString openError(const Opened *opened)
 {
     return opened->openError;
-}
-
-bool unlock(Opened *opened, const QString &password)
-{
-    if (!opened->file)
-        return false;
-    opened->document.close();
-    opened->document.setPassword(password);
-    opened->file->seek(0);
-    opened->document.load(opened->file.get());
-    return opened->document.status() == QPdfDocument::Status::Ready;
 }
 
 bool isLocked(const Opened *opened)
@@ -116,8 +79,7 @@ QList<PdfPages::PageGeometry> readGeometry(const QString &path)
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        if (!Qpdf::process(
-                pdf, path, QFile::encodeName(path), PdfModule::Passwords::of(path).toUtf8()))
+        if (!Qpdf::process(pdf, path, QFile::encodeName(path)))
             return {};
         for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
             PdfPages::PageGeometry geometry;
@@ -141,7 +103,6 @@ QList<PdfPages::PageGeometry> readGeometry(const QString &path)
 const PdfModule::PagesFunctions functions {
     open,
     openError,
-    unlock,
     close,
     isOpen,
     isLocked,
@@ -149,17 +110,9 @@ const PdfModule::PagesFunctions functions {
     pointSize,
     render,
     readGeometry,
-    rememberPassword,
 };
 
 } // namespace
-
-QString PdfModule::Passwords::of(const QString &path)
-{
-    Keyring &ring = keyring();
-    const std::lock_guard lock(ring.mutex);
-    return ring.passwords.value(QFileInfo(path).absoluteFilePath());
-}
 
 extern "C" const void *kelo_pdf_pages()
 {

@@ -26,32 +26,30 @@ namespace Qpdf {
 // The largest file read into memory whole before qpdf parses it.
 inline constexpr qint64 kMostBytesInMemory = qint64(64) << 20;
 
-// Reads the PDF file at path (a regular file only, platform/RegularFile) into pdf, with password
-// unless it is empty; name is what qpdf calls the file. qpdf reads a file in many small pieces,
+// Reads the PDF file at path (a regular file only, platform/RegularFile) into pdf; name is what
+// qpdf calls the file. qpdf reads a file in many small pieces,
 // each one a system call through a stream: a file of up to mostInMemory bytes is read with one
 // call and parsed in memory (the document holds the bytes), a larger one through a stream. False
 // when the file cannot be opened; qpdf's exceptions pass through.
 inline bool process(QPDF &pdf, const QString &path, const QByteArray &name,
-    const QByteArray &password, qint64 mostInMemory = kMostBytesInMemory)
+    qint64 mostInMemory = kMostBytesInMemory)
 {
     const RegularFile::Opened file = RegularFile::open(path);
     if (!file.file)
         return false;
-    const char *given = password.isEmpty() ? nullptr : password.constData();
     const qint64 size = file.file->size();
     if (size > 0 && size <= mostInMemory) {
         auto bytes = std::make_unique<Buffer>(size_t(size));
         if (file.file->read(reinterpret_cast<char *>(bytes->getBuffer()), size) == size) {
             pdf.processInputSource(
-                std::make_shared<BufferInputSource>(name.toStdString(), bytes.release(), true),
-                given);
+                std::make_shared<BufferInputSource>(name.toStdString(), bytes.release(), true));
             return true;
         }
     }
     std::FILE *stream = RegularFile::stream(*file.file);
     if (!stream)
         return false;
-    pdf.processFile(name.constData(), stream, true, given);
+    pdf.processFile(name.constData(), stream, true);
     return true;
 }
 

@@ -21,7 +21,7 @@
 // runs them on workers. Files from outside are read with bounds (a page is drawn at most
 // PdfPages::maxRenderSide a side) and nothing existing is replaced: every file is written under
 // a temporary name in its folder and then takes a free name there. The output folder is created
-// when missing. Files with a remembered password (PdfPages::rememberPassword) are opened with it.
+// when missing.
 namespace PdfProcessingModule {
 
 struct Functions

@@ -5,7 +5,6 @@
 #include "core/Fonts.h"
 #include "core/OutputFiles.h"
 #include "core/images/ImageDecoder.h"
-#include "core/pdf/PdfModule.h"
 #include "core/pdf/PdfPages.h"
 #include "platform/RegularFile.h"
 
@@ -216,8 +215,7 @@ std::unique_ptr<QPDF> openQpdf(const QString &path, qint64 mostInMemory = Qpdf::
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     try {
-        if (!Qpdf::process(*pdf, path, encodedPath(path), PdfModule::Passwords::of(path).toUtf8(),
-                mostInMemory))
+        if (!Qpdf::process(*pdf, path, encodedPath(path), mostInMemory))
             return nullptr;
         QPDFPageDocumentHelper(*pdf).pushInheritedAttributesToPage();
     } catch (const std::exception &) {
@@ -259,8 +257,7 @@ PdfFileInfo loadPdfFileItem(const QString &path)
     info.fileSize = fileSize(path);
     const PdfPages::Document document(path);
     info.pageCount = document.pageCount();
-    info.isLocked = document.isLocked();
-    info.openError = document.openError();
+    info.problem = document.problem();
     if (info.pageCount < 1)
         return info;
     const QSize box(qRound(pdfThumbnailSize.width() * thumbnailPixelRatio),

@@ -46,8 +46,8 @@ namespace PdfProcessingService {
 struct PdfFileInfo
 {
     qint64 pageCount = 0; // 0 when the file is not a readable PDF
-    bool isLocked = false; // protected by a password not given (or not remembered for it)
-    QString openError; // why it could not be opened at all ("不是普通文件", ...), else empty
+    QString problem; // why its pages cannot be read where that is known ("文件受密码保护",
+                     // "不是普通文件", "文件不存在", ...), else empty
     qint64 fileSize = 0;
     PdfThumbnail thumbnail; // the first page within 140 × 180 points
 };

@@ -62,13 +62,12 @@ QString pdfInputName(const QUrl &url)
     return RegularFile::displayText(QFileInfo(pdfInputPath(url)).fileName());
 }
 
-// The warning for a PDF whose pages could not be read: a FIFO or device named like one says so.
+// The warning for a PDF whose pages could not be read, after its cause where that is known
+// ("文件受密码保护，无法读取此 PDF 的页面信息").
 QString unreadablePdfText(const PdfProcessingService::PdfFileInfo &info)
 {
-    const QString &reason = info.openError;
-    return reason == RegularFile::notRegularFileText()
-        ? QStringLiteral("无法读取此 PDF: ") + reason
-        : QStringLiteral("无法读取此 PDF 的页面信息");
+    const QString message = QStringLiteral("无法读取此 PDF 的页面信息");
+    return info.problem.isEmpty() ? message : info.problem + QStringLiteral("，") + message;
 }
 
 bool hasPdfExtension(const QUrl &url)
@@ -180,7 +179,7 @@ PdfToolsViewModel::~PdfToolsViewModel()
 
 int PdfToolsViewModel::workInFlight() const
 {
-    return m_loads.inFlight() + m_thumbnails.inFlight() + m_work.inFlight() + m_unlocks.inFlight()
+    return m_loads.inFlight() + m_thumbnails.inFlight() + m_work.inFlight()
         + m_imageThumbnails.inFlight();
 }
 
@@ -242,35 +241,23 @@ void PdfToolsViewModel::addMergeFiles(const QList<QUrl> &urls)
             infos << (pdf ? pdf->loadPdfFileItem(pdfInputPath(url))
                           : PdfProcessingService::PdfFileInfo());
         return std::function<void()>([this, pdfs, infos] {
+            // A file that is no readable PDF (damaged, protected, gone) is left out without a
+            // message.
             int added = 0;
-            QStringList unreadable;
             for (qsizetype i = 0; i < pdfs.size(); ++i) {
                 const QString path = pdfs[i].path();
                 const bool listed = std::any_of(m_mergeItems.cbegin(), m_mergeItems.cend(),
                     [&](const PdfFileItem &item) { return item.fileURL.path() == path; });
-                if (listed)
+                if (listed || infos[i].pageCount < 1)
                     continue;
-                if (infos[i].isLocked) {
-                    askForPassword(pdfs[i], [this, url = pdfs[i]] { addMergeFiles({ url }); });
-                    continue;
-                }
-                if (infos[i].pageCount < 1) {
-                    unreadable << pdfInputName(pdfs[i]);
-                    continue;
-                }
                 m_mergeItems.append(fileItem(pdfs[i], infos[i]));
                 ++added;
             }
-            if (added > 0)
-                m_changes.publish(Merge);
-            if (!unreadable.isEmpty()) {
-                showToast(
-                    QStringLiteral("无法读取，未添加: ") + unreadable.join(QStringLiteral("、")),
-                    ToastKind::warning);
-            } else if (added > 0) {
-                showToast(QStringLiteral("已添加 ") + QString::number(added)
-                    + QStringLiteral(" 个待合并 PDF"));
-            }
+            if (added == 0)
+                return;
+            m_changes.publish(Merge);
+            showToast(QStringLiteral("已添加 ") + QString::number(added)
+                + QStringLiteral(" 个待合并 PDF"));
         });
     });
 }
@@ -512,10 +499,6 @@ void PdfToolsViewModel::loadSinglePdfItem(const QUrl &url, SingleSource target)
         const PdfProcessingService::PdfFileInfo info
             = pdf ? pdf->loadPdfFileItem(pdfInputPath(url)) : PdfProcessingService::PdfFileInfo();
         return std::function<void()>([this, url, target, info] {
-            if (info.isLocked) {
-                askForPassword(url, [this, url, target] { loadSinglePdfItem(url, target); });
-                return;
-            }
             if (info.pageCount < 1) {
                 showToast(unreadablePdfText(info), ToastKind::warning);
                 return;
@@ -580,10 +563,6 @@ void PdfToolsViewModel::loadSplitSource(const QUrl &url)
 void PdfToolsViewModel::applyLoadedSplitSource(
     const QUrl &url, const PdfProcessingService::PdfFileInfo &info, const QList<QSizeF> &pageSizes)
 {
-    if (info.isLocked) {
-        askForPassword(url, [this, url] { loadSplitSource(url); });
-        return;
-    }
     if (info.pageCount < 1) {
         showToast(unreadablePdfText(info), ToastKind::warning);
         return;
@@ -1086,66 +1065,6 @@ void PdfToolsViewModel::applyWatermark()
         });
 }
 
-// Protected files.
-
-std::optional<PdfToolsViewModel::PasswordRequest> PdfToolsViewModel::passwordRequest() const
-{
-    if (m_locked.isEmpty())
-        return std::nullopt;
-    return m_locked.first().request;
-}
-
-void PdfToolsViewModel::askForPassword(const QUrl &url, std::function<void()> retry)
-{
-    const bool asked = std::any_of(m_locked.cbegin(), m_locked.cend(),
-        [&](const Locked &locked) { return locked.request.url == url; });
-    if (asked)
-        return;
-    m_locked.append(
-        Locked { PasswordRequest { url, pdfInputName(url), false, false }, std::move(retry) });
-    m_changes.publish(Password);
-}
-
-void PdfToolsViewModel::submitPassword(const QString &password)
-{
-    if (m_locked.isEmpty() || m_locked.first().request.isChecking)
-        return;
-    m_locked.first().request.isChecking = true;
-    const QUrl url = m_locked.first().request.url;
-    m_changes.publish(Password);
-    m_unlocks.run(
-        this,
-        [path = pdfInputPath(url), password] {
-            const PdfPages::Document document(path, password);
-            const bool opens = !document.isLocked() && document.pageCount() > 0;
-            if (opens)
-                PdfPages::rememberPassword(path, password);
-            return opens;
-        },
-        [this, url](bool opens) {
-            if (m_locked.isEmpty() || m_locked.first().request.url != url)
-                return;
-            if (!opens) {
-                m_locked.first().request.isChecking = false;
-                m_locked.first().request.wasWrong = true;
-                m_changes.publish(Password);
-                return;
-            }
-            const std::function<void()> retry = m_locked.takeFirst().retry;
-            m_changes.publish(Password);
-            retry();
-        });
-}
-
-void PdfToolsViewModel::cancelPasswordRequest()
-{
-    if (m_locked.isEmpty())
-        return;
-    const QString name = m_locked.takeFirst().request.fileName;
-    m_changes.publish(Password);
-    showToast(QStringLiteral("未输入密码，未载入: ") + name, ToastKind::warning);
-}
-
 // File dialogs.
 
 QString PdfToolsViewModel::fileDialogFolder() const
@@ -1166,9 +1085,10 @@ void PdfToolsViewModel::rememberPickedFile(const QString &path)
 QString PdfToolsViewModel::typedFileName(
     const QString &typed, const QString &fallback, const QString &tail)
 {
+    // Kept as typed, line breaks and tabs too, but for what no file name can hold.
     QString name = typed.trimmed().isEmpty() ? fallback : typed;
     for (QChar &c : name) {
-        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control)
+        if (c == QLatin1Char('/') || c == QChar(0))
             c = QLatin1Char('_');
     }
     if (name == QLatin1String(".") || name == QLatin1String(".."))

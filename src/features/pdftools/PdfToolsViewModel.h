@@ -177,29 +177,15 @@ public:
 
     void loadSinglePdfItem(const QUrl &url, SingleSource target);
 
-    // A PDF being loaded is protected by a password: the page asks for it (the first of the
-    // files waiting, one at a time). A right password is remembered for the file (in memory
-    // only) and the load it stopped goes on; a wrong one leaves the question with wasWrong set.
-    struct PasswordRequest
-    {
-        QUrl url;
-        QString fileName;
-        bool wasWrong = false;
-        bool isChecking = false;
-    };
-    std::optional<PasswordRequest> passwordRequest() const;
-    void submitPassword(const QString &password);
-    // Gives up the file asked about, with a warning naming it.
-    void cancelPasswordRequest();
-
     // The folder the tools' file dialogs open in: the one the last file was picked from (kept
     // across restarts) while it is there, else the Downloads folder.
     static inline const QString dialogFolderKey = QStringLiteral("kelo_pdf_tools_dialog_folder");
     QString fileDialogFolder() const;
     void rememberPickedFile(const QString &path);
 
-    // An output file name from a typed name: the fallback when it is blank, "." or ".."; "/" and
-    // control characters become "_"; shortened (OutputFiles::fittedName) so that name + tail
+    // An output file name from a typed name, kept as typed (line breaks and tabs too): the
+    // fallback when it is blank, "." or ".."; "/" and NUL, which no file name holds, become "_";
+    // leading dots are dropped and it is shortened (OutputFiles::fittedName) so that name + tail
     // fits in a file name with room for a free-name suffix.
     static QString typedFileName(
         const QString &typed, const QString &fallback, const QString &tail);
@@ -212,7 +198,6 @@ signals:
     void pdfToImageChanged();
     void imageToPdfChanged();
     void watermarkChanged();
-    void passwordRequestChanged();
 
 private:
     enum Aspect : unsigned {
@@ -222,7 +207,6 @@ private:
         PdfToImage = 1 << 3,
         ImageToPdf = 1 << 4,
         Watermark = 1 << 5,
-        Password = 1 << 6,
     };
 
     struct PageLoader;
@@ -237,8 +221,6 @@ private:
     void applyImageThumbnail(const QUuid &id, const PdfProcessingService::ImageThumbnail &made);
     // The rows of the images a build left out say why.
     void markLeftOutImages(const PdfToolOutcome &outcome);
-    // Asks for url's password; retry runs once it is known.
-    void askForPassword(const QUrl &url, std::function<void()> retry);
     void setLoadingPages(bool loading);
 
     PublishedChanges m_changes { this,
@@ -249,7 +231,6 @@ private:
             { PdfToImage, &PdfToolsViewModel::pdfToImageChanged },
             { ImageToPdf, &PdfToolsViewModel::imageToPdfChanged },
             { Watermark, &PdfToolsViewModel::watermarkChanged },
-            { Password, &PdfToolsViewModel::passwordRequestChanged },
         } };
 
     std::shared_ptr<PdfToolsDetail::MainThreadPost> m_post;
@@ -264,13 +245,6 @@ private:
     quint64 m_nextAppliedLoad = 0;
     QHash<quint64, std::function<void()>> m_loadedSteps;
     std::shared_ptr<PageLoader> m_pageLoader;
-    struct Locked
-    {
-        PasswordRequest request;
-        std::function<void()> retry;
-    };
-    QList<Locked> m_locked;
-    BackgroundWork m_unlocks;
 
     PdfToolTab m_selectedTab = PdfToolTab::merge;
 

@@ -78,10 +78,14 @@ TEST_F(PdfProcessingServiceTest, LoadersReadWhatTheyCanAndNeverFail)
 
     const QString locked = PdfFixtures::lockedCopy(
         in(QStringLiteral("a.pdf")), in(QStringLiteral("locked.pdf")), "secret");
-    for (const QString &path : { PdfFixtures::brokenPdf(folder.path()),
-             PdfFixtures::emptyPdf(folder.path()), locked, in(QStringLiteral("missing.pdf")) }) {
+    // No pages, with the cause where it is known.
+    for (const auto &[path, problem] : { std::pair { PdfFixtures::brokenPdf(folder.path()), "" },
+             std::pair { PdfFixtures::emptyPdf(folder.path()), "" },
+             std::pair { locked, "文件受密码保护" },
+             std::pair { in(QStringLiteral("missing.pdf")), "文件不存在" } }) {
         const Service::PdfFileInfo info = processingModule().loadPdfFileItem(path);
         EXPECT_EQ(info.pageCount, 0) << path.toStdString();
+        EXPECT_EQ(info.problem, QString::fromUtf8(problem)) << path.toStdString();
         EXPECT_FALSE(info.thumbnail);
     }
     EXPECT_GT(processingModule().loadPdfFileItem(locked).fileSize, 0);

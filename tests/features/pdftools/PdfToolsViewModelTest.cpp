@@ -92,8 +92,9 @@ TEST_F(PdfToolsViewModelTest, AddsUsablePdfsOnceInCallOrderAndMerges)
     ASSERT_EQ(viewModel->mergeItems().size(), 2);
     EXPECT_EQ(viewModel->mergeItems()[0].fileName, QStringLiteral("a.pdf"));
     EXPECT_EQ(viewModel->mergeItems()[1].pageCount, 3);
-    // The damaged file is named: nothing is left out unsaid.
-    EXPECT_EQ(toasts, QStringList({ "已添加 1 个待合并 PDF", "无法读取，未添加: broken.pdf" }));
+    // The damaged file is left out without a word; each call that added one says so.
+    EXPECT_EQ(toasts, QStringList({ "已添加 1 个待合并 PDF", "已添加 1 个待合并 PDF" }));
+    EXPECT_EQ(kinds.last(), ToastKind::success);
 
     viewModel->setMergeOutputName(QStringLiteral("  季度/报告\n  "));
     viewModel->mergePdfs();
@@ -104,7 +105,7 @@ TEST_F(PdfToolsViewModelTest, AddsUsablePdfsOnceInCallOrderAndMerges)
     EXPECT_EQ(toasts.last(), QStringLiteral("PDF 合并成功！已保存至「下载」文件夹"));
     ASSERT_EQ(revealed.size(), 1);
     const QString name = QFileInfo(revealed.first()).fileName();
-    EXPECT_TRUE(name.startsWith(QStringLiteral("  季度_报告_  _"))) << name.toStdString();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("  季度_报告\n  _"))) << name.toStdString();
     EXPECT_EQ(PdfFixtures::pagesOf(revealed.first()).size(), 5);
     EXPECT_EQ(downloaded().size(), 1);
 
@@ -488,8 +489,18 @@ TEST(PdfToolsNames, TypedNamesStayInTheirFolder)
         QStringLiteral("合并文档") + tail);
     EXPECT_EQ(PdfToolsViewModel::typedFileName(QStringLiteral(".."), QStringLiteral("d"), tail),
         QStringLiteral("d") + tail);
-    EXPECT_EQ(PdfToolsViewModel::typedFileName(QStringLiteral("a/b\tc"), QStringLiteral("d"), tail),
-        QStringLiteral("a_b_c") + tail);
+    // As typed, line breaks and tabs too, but for "/" and NUL, which no name holds, and leading
+    // dots, which would hide the file.
+    for (const auto &[typed, kept] : {
+             std::pair { QStringLiteral("a/b\tc"), QStringLiteral("a_b\tc") },
+             std::pair { QStringLiteral("季度\n报告\r"), QStringLiteral("季度\n报告\r") },
+             std::pair {
+                 QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("a_b") },
+             std::pair { QStringLiteral("..隐藏"), QStringLiteral("隐藏") },
+         }) {
+        EXPECT_EQ(PdfToolsViewModel::typedFileName(typed, QStringLiteral("d"), tail), kept + tail)
+            << typed.toStdString();
+    }
     // Long names are shortened at the end of a whole character: a Chinese one, a letter with its
     // accent, a family of people joined by zero-width joiners, a flag.
     const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
@@ -651,64 +662,48 @@ TEST_F(PdfToolsViewModelTest, AOnePageDocumentExportsIntoDownloads)
     EXPECT_EQ(QImage(revealed.first()).size(), QSize(80, 80));
 }
 
-// A PDF protected with qpdf is asked about, not loaded as empty: a wrong password is said to be
-// wrong, the right one loads the file, and the tools read it with that password from then on.
-TEST_F(PdfToolsViewModelTest, AProtectedPdfIsAskedForItsPasswordThenLoads)
+// A PDF protected with qpdf is refused by every tool as a PDF whose pages cannot be read: its
+// cause first where a message is shown, left out of a merge without one.
+TEST_F(PdfToolsViewModelTest, AProtectedPdfIsRefusedWithItsCauseFirst)
 {
-    const QString locked
-        = PdfFixtures::lockedCopy(pdf(QStringLiteral("plain.pdf"), 4).toLocalFile(),
-            QDir(folder.path()).filePath(QStringLiteral("手册.pdf")), "k3y");
-    QSignalSpy asked(viewModel.get(), &PdfToolsViewModel::passwordRequestChanged);
-    viewModel->loadSplitSource(file(locked));
+    const QUrl plain = pdf(QStringLiteral("plain.pdf"), 4);
+    const QUrl locked = file(PdfFixtures::lockedCopy(
+        plain.toLocalFile(), QDir(folder.path()).filePath(QStringLiteral("手册.pdf")), "k3y"));
+    viewModel->loadSplitSource(plain);
     ASSERT_TRUE(idle());
-    ASSERT_TRUE(viewModel->passwordRequest());
-    EXPECT_EQ(viewModel->passwordRequest()->fileName, QStringLiteral("手册.pdf"));
-    EXPECT_FALSE(viewModel->passwordRequest()->wasWrong);
-    EXPECT_FALSE(viewModel->splitSourceItem());
-    EXPECT_GE(asked.count(), 1);
+    const QString refused = QStringLiteral("文件受密码保护，无法读取此 PDF 的页面信息");
+    viewModel->loadSplitSource(locked);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(toasts.takeLast(), refused);
+    EXPECT_EQ(kinds.takeLast(), ToastKind::warning);
+    EXPECT_EQ(viewModel->splitSourceItem()->fileName, QStringLiteral("plain.pdf"));
+    viewModel->loadPdfToImageSource(locked);
+    viewModel->loadWatermarkSource(locked);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(toasts, QStringList({ refused, refused }));
+    EXPECT_FALSE(viewModel->pdfToImageSourceItem());
+    EXPECT_FALSE(viewModel->watermarkSourceItem());
 
-    viewModel->submitPassword(QStringLiteral("k3y-not"));
-    EXPECT_TRUE(viewModel->passwordRequest()->isChecking);
+    toasts.clear();
+    viewModel->addMergeFiles({ locked });
     ASSERT_TRUE(idle());
-    ASSERT_TRUE(viewModel->passwordRequest());
-    EXPECT_TRUE(viewModel->passwordRequest()->wasWrong);
-
-    viewModel->submitPassword(QStringLiteral("k3y"));
+    EXPECT_TRUE(viewModel->mergeItems().isEmpty());
+    EXPECT_TRUE(toasts.isEmpty());
+    viewModel->addMergeFiles({ locked, plain, file(PdfFixtures::brokenPdf(folder.path())) });
     ASSERT_TRUE(idle());
-    EXPECT_FALSE(viewModel->passwordRequest());
-    ASSERT_TRUE(viewModel->splitSourceItem());
-    EXPECT_EQ(viewModel->splitPages().size(), 4);
-    EXPECT_TRUE(viewModel->splitPages().first().thumbnail);
-
-    // Extracting from it opens it with the password; what is written is not protected.
-    viewModel->applyRangeText(QStringLiteral("2-3"));
-    viewModel->runSplitAction();
-    ASSERT_TRUE(idle());
-    ASSERT_EQ(revealed.size(), 1);
-    EXPECT_EQ(PdfFixtures::pagesOf(revealed.first()).size(), 2);
+    ASSERT_EQ(viewModel->mergeItems().size(), 1);
+    EXPECT_EQ(toasts, QStringList({ "已添加 1 个待合并 PDF" }));
 }
 
-// A merge names every file it leaves out: unreadable ones when added, a protected one whose
-// question was given up, and one gone by the time of the merge.
-TEST_F(PdfToolsViewModelTest, AMergeNeverDropsAFileWithoutNamingIt)
+// A merge names a file it leaves out: one gone by the time of the merge.
+TEST_F(PdfToolsViewModelTest, AMergeNamesAFileGoneSinceItWasAdded)
 {
     const QUrl a = pdf(QStringLiteral("a.pdf"), 1);
     const QUrl b = pdf(QStringLiteral("b.pdf"), 2);
     const QUrl c = pdf(QStringLiteral("c.pdf"), 1);
-    const QString locked = PdfFixtures::lockedCopy(
-        a.toLocalFile(), QDir(folder.path()).filePath(QStringLiteral("locked.pdf")), "pw");
-    viewModel->addMergeFiles(
-        { a, file(PdfFixtures::brokenPdf(folder.path())), file(locked), b, c });
+    viewModel->addMergeFiles({ a, b, c });
     ASSERT_TRUE(idle());
     ASSERT_EQ(viewModel->mergeItems().size(), 3);
-    EXPECT_EQ(toasts.last(), QStringLiteral("无法读取，未添加: broken.pdf"));
-    EXPECT_EQ(kinds.last(), ToastKind::warning);
-    ASSERT_TRUE(viewModel->passwordRequest());
-    viewModel->cancelPasswordRequest();
-    EXPECT_FALSE(viewModel->passwordRequest());
-    EXPECT_EQ(toasts.last(), QStringLiteral("未输入密码，未载入: locked.pdf"));
-    EXPECT_EQ(kinds.last(), ToastKind::warning);
-
     QFile::remove(c.toLocalFile());
     viewModel->mergePdfs();
     ASSERT_TRUE(idle());

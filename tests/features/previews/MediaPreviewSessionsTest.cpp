@@ -322,9 +322,9 @@ TEST(PdfPreviewSessionTest, TheFileOpenedOnceIsWhatDrawsAlsoUnderAGbkName)
     ::unlink(native.constData()); // QTemporaryDir cannot remove what Qt cannot name
 }
 
-// A PDF protected with qpdf (AES-256, as the watermark tool writes it) asks for its password: a
-// wrong one is said to be wrong, the right one opens it and is remembered for the file.
-TEST(PdfPreviewSessionTest, AProtectedFileOpensWithItsPassword)
+// A PDF protected with qpdf (AES-256, as the watermark tool writes it) cannot be opened, and
+// says so.
+TEST(PdfPreviewSessionTest, AProtectedFileSaysItIsProtected)
 {
     QTemporaryDir folder;
     const QString locked = PdfFixtures::lockedCopy(makePdf(folder, QStringLiteral("plain.pdf"), 3),
@@ -332,27 +332,7 @@ TEST(PdfPreviewSessionTest, AProtectedFileOpensWithItsPassword)
     PdfPreviewSession session;
     session.open(locked);
     waitOpened(session);
-    EXPECT_TRUE(session.needsPassword());
-    EXPECT_FALSE(session.wasPasswordWrong());
-    EXPECT_TRUE(session.errorMessage().isEmpty());
+    EXPECT_EQ(session.errorMessage(), QStringLiteral("无法打开此 PDF 文档: 文件受密码保护"));
     EXPECT_EQ(session.pageCount(), 0);
-
-    session.unlock(QStringLiteral("guess"));
-    EXPECT_TRUE(session.isCheckingPassword());
-    ASSERT_TRUE(TestSupport::waitFor([&] { return !session.isCheckingPassword(); }));
-    EXPECT_TRUE(session.needsPassword());
-    EXPECT_TRUE(session.wasPasswordWrong());
-
-    session.unlock(QStringLiteral("s3cret"));
-    ASSERT_TRUE(TestSupport::waitFor([&] { return !session.isCheckingPassword(); }));
-    EXPECT_FALSE(session.needsPassword());
-    EXPECT_EQ(session.pageCount(), 3);
-    EXPECT_TRUE(TestSupport::waitFor([&] { return !session.pageImage(0).isNull(); }));
-
-    // Opened again, the file needs no second asking.
-    PdfPreviewSession again;
-    again.open(locked);
-    waitOpened(again);
-    EXPECT_FALSE(again.needsPassword());
-    EXPECT_EQ(again.pageCount(), 3);
+    EXPECT_TRUE(session.pageImage(0).isNull());
 }

@@ -10,7 +10,6 @@
 #include "core/Theme.h"
 #include "core/ui/DividerLine.h"
 #include "core/ui/Painting.h"
-#include "core/ui/PdfPasswordSheet.h"
 #include "state/KeloState.h"
 
 #include <QMouseEvent>
@@ -164,17 +163,8 @@ PdfToolsMainView::PdfToolsMainView(KeloState &state, QWidget *parent)
     m_layout->addWidget(m_bar);
     m_layout->addWidget(new DividerLine(this));
     showTool();
-    followPasswordRequest();
     connect(&m_state, &KeloState::changed, this, [this] { m_refresh.request(); });
-    connect(&m_viewModel, &PdfToolsViewModel::passwordRequestChanged, this,
-        [this] { followPasswordRequest(); });
     Painting::onThemeChange(this, [this] { update(); });
-}
-
-PdfToolsMainView::~PdfToolsMainView()
-{
-    // Still asked by the view model: the next page shows the question again.
-    delete m_passwordSheet.data();
 }
 
 void PdfToolsMainView::refresh()
@@ -183,33 +173,6 @@ void PdfToolsMainView::refresh()
     m_bar->update();
     if (m_viewModel.selectedTab() != m_toolTab || !m_tool)
         showTool();
-}
-
-void PdfToolsMainView::followPasswordRequest()
-{
-    const std::optional<PdfToolsViewModel::PasswordRequest> request = m_viewModel.passwordRequest();
-    if (m_passwordSheet && (!request || request->url != m_passwordAskedFor)) {
-        m_passwordSheet->onCancel = nullptr;
-        m_passwordSheet->accept();
-        m_passwordSheet = nullptr;
-    }
-    if (!request)
-        return;
-    if (!m_passwordSheet) {
-        m_passwordAskedFor = request->url;
-        m_passwordSheet = new PdfPasswordSheet(request->fileName, window());
-        m_passwordSheet->setAttribute(Qt::WA_DeleteOnClose);
-        m_passwordSheet->onSubmit
-            = [this](const QString &password) { m_viewModel.submitPassword(password); };
-        m_passwordSheet->onCancel = [this] { m_viewModel.cancelPasswordRequest(); };
-        m_passwordSheet->open();
-    }
-    if (request->isChecking)
-        m_passwordSheet->setChecking(true);
-    else if (request->wasWrong)
-        m_passwordSheet->showWrongPassword();
-    else
-        m_passwordSheet->setChecking(false);
 }
 
 void PdfToolsMainView::paintEvent(QPaintEvent *)

@@ -13,7 +13,6 @@
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
 #include "core/ui/PdfPagesView.h"
-#include "core/ui/PdfPasswordSheet.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -42,12 +41,6 @@ PdfPreviewModal::PdfPreviewModal(KeloState &state, QWidget *parent)
     if (const std::optional<PreviewFile> file = item())
         m_session->open(file->path);
     refresh();
-}
-
-PdfPreviewModal::~PdfPreviewModal()
-{
-    // The question goes with the preview it was asked for.
-    delete m_passwordSheet.data();
 }
 
 std::optional<PreviewFile> PdfPreviewModal::item() const
@@ -265,11 +258,6 @@ QWidget *PdfPreviewModal::makeBody()
             m_previews.openInDefaultApp(*file);
     });
     errorLayout->addWidget(openOutside, 0, Qt::AlignCenter);
-    m_passwordButton = PreviewPieces::mutedButton(
-        QStringLiteral("lock.fill"), QStringLiteral("输入密码"), 12, 4,
-        [] { return Theme::textSecondary(); }, error);
-    connect(m_passwordButton, &PaintedButton::clicked, this, [this] { askForPassword(); });
-    errorLayout->addWidget(m_passwordButton, 0, Qt::AlignCenter);
     errorLayout->addStretch(1);
     m_stack->addWidget(error);
 
@@ -278,22 +266,9 @@ QWidget *PdfPreviewModal::makeBody()
     return body;
 }
 
-void PdfPreviewModal::askForPassword()
-{
-    if (m_passwordSheet || !m_session->needsPassword())
-        return;
-    const std::optional<PreviewFile> file = item();
-    m_passwordSheet = new PdfPasswordSheet(file ? file->name : QString(), window());
-    m_passwordSheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_passwordSheet->onSubmit = [this](const QString &password) { m_session->unlock(password); };
-    m_passwordSheet->open();
-}
-
 void PdfPreviewModal::refresh()
 {
-    const bool locked = m_session->needsPassword();
-    const QString error = locked ? QStringLiteral("此 PDF 文档受密码保护，输入密码后即可预览")
-                                 : m_session->errorMessage();
+    const QString &error = m_session->errorMessage();
     if (!error.isEmpty())
         m_stack->setCurrentIndex(1);
     else if (m_session->isLoading())
@@ -301,19 +276,6 @@ void PdfPreviewModal::refresh()
     else
         m_stack->setCurrentIndex(2);
     m_errorLabel->setText(error);
-    m_passwordButton->setVisible(locked);
-    if (locked && !m_askedForPassword) {
-        m_askedForPassword = true;
-        askForPassword();
-    }
-    if (m_passwordSheet) {
-        if (!locked)
-            m_passwordSheet->accept();
-        else if (m_session->isCheckingPassword())
-            m_passwordSheet->setChecking(true);
-        else if (m_session->wasPasswordWrong())
-            m_passwordSheet->showWrongPassword();
-    }
     if (m_pageIndicator) {
         m_pageIndicator->setVisible(m_session->pageCount() >= 1);
         m_pageIndicator->refresh();

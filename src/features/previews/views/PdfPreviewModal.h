@@ -2,9 +2,6 @@
 
 #include "features/previews/PreviewKind.h"
 
-#include "core/ui/PdfPasswordSheet.h"
-
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -24,9 +21,8 @@ class QStackedLayout;
 // fitted to the width until zoomed (×1.25 steps within 0.25–4.0); a header with the name, the
 // "PDF", page ("第 3 / 12 页") and size badges, previous and next page, zoom out, "自适应", zoom
 // in, "外部打开" and close; a footer with the path and "文件管理器中显示". While the document opens
-// a spinner shows; a file that cannot be opened shows the reason and "外部打开". A protected file
-// asks for its password in a sheet ("密码错误" after a wrong one); given up, the body says the file
-// is protected and offers "输入密码" to ask again. Escape closes it.
+// a spinner shows; a file that cannot be opened (a protected one too) shows the reason and
+// "外部打开". Escape closes it.
 class PdfPreviewModal final : public QWidget
 {
     Q_OBJECT
@@ -35,7 +31,6 @@ public:
     static constexpr int zOrder = 150;
 
     PdfPreviewModal(KeloState &state, QWidget *parent);
-    ~PdfPreviewModal() override;
 
     PdfPreviewSession &session() const { return *m_session; }
     PreviewCardFrame *frame() const { return m_frame; }
@@ -47,10 +42,6 @@ public:
     PaintedButton *nextButton() const { return m_next; }
     // The body shown: 0 the spinner, 1 the error, 2 the pages.
     int shownBody() const;
-    PdfPasswordSheet *passwordSheet() const { return m_passwordSheet; }
-    PaintedButton *passwordButton() const { return m_passwordButton; }
-    // Asks for the password of the protected file shown.
-    void askForPassword();
 
     // Scrolls so the page's top shows and makes it the current page.
     void showPage(int page);
@@ -72,7 +63,4 @@ private:
     PaintedButton *m_next = nullptr;
     QStackedLayout *m_stack = nullptr;
     PdfPagesView *m_pages = nullptr;
-    PaintedButton *m_passwordButton = nullptr;
-    QPointer<PdfPasswordSheet> m_passwordSheet;
-    bool m_askedForPassword = false;
 };

@@ -16,12 +16,12 @@
 #include "core/ui/FormPieces.h"
 #include "core/ui/PaintedButton.h"
 #include "core/ui/Painting.h"
-#include "core/ui/PdfPasswordSheet.h"
 #include "platform/UserFolders.h"
 #include "state/KeloState.h"
 #include "support/Screenshots.h"
 #include "support/Waiting.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -168,9 +168,9 @@ TEST_F(PdfToolsPage, FileDialogsOpenInTheFolderLastPickedFrom)
     EXPECT_FALSE(QFileInfo::exists(gone));
 }
 
-// A protected PDF dropped on a tool brings up the password sheet over the page: "密码错误" after a
-// wrong password, the file loaded after the right one.
-TEST_F(PdfToolsPage, AProtectedPdfIsOpenedThroughThePasswordSheet)
+// A protected PDF dropped on a tool is refused as one whose pages cannot be read, its cause
+// first, and nothing asks for a password.
+TEST_F(PdfToolsPage, AProtectedPdfDroppedOnAToolIsRefusedWithItsCause)
 {
     vm().setSelectedTab(PdfToolTab::watermark);
     PdfToolsMainView page(state);
@@ -182,20 +182,12 @@ TEST_F(PdfToolsPage, AProtectedPdfIsOpenedThroughThePasswordSheet)
     const QString locked = PdfFixtures::lockedCopy(pdf(QStringLiteral("a.pdf"), 2).toLocalFile(),
         folder.filePath(QStringLiteral("产品手册.pdf")), "open sesame");
     drag(watermark, watermark->dropZone(), { QUrl::fromLocalFile(locked) }, true);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return page.passwordSheet() != nullptr; }));
-    PdfPasswordSheet *sheet = page.passwordSheet();
-    QTest::keyClicks(sheet->passwordField(), QStringLiteral("open"));
-    QTest::keyClick(sheet->passwordField(), Qt::Key_Return);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return sheet->errorLabel()->isVisibleTo(sheet); }));
-    EXPECT_EQ(sheet->errorLabel()->text(), QStringLiteral("密码错误"));
-    TestSupport::saveScreenshot(sheet, QStringLiteral("pdftools-password-wrong"));
-
-    QTest::keyClicks(sheet->passwordField(), QStringLiteral("open sesame"));
-    QTest::keyClick(sheet->passwordField(), Qt::Key_Return);
     ASSERT_TRUE(idle());
-    ASSERT_TRUE(vm().watermarkSourceItem());
-    EXPECT_EQ(vm().watermarkSourceItem()->pageCount, 2);
-    EXPECT_TRUE(TestSupport::waitFor([&] { return page.passwordSheet() == nullptr; }));
+    ASSERT_TRUE(TestSupport::settle());
+    EXPECT_FALSE(vm().watermarkSourceItem());
+    EXPECT_EQ(toasts.value(toasts.size() - 1),
+        QStringLiteral("文件受密码保护，无法读取此 PDF 的页面信息"));
+    EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
 TEST_F(PdfToolsPage, TabsSwitchAtOnceFromTheirPaddingAndKeepEachToolsData)

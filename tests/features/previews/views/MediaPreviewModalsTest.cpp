@@ -7,7 +7,6 @@
 
 #include "core/ui/PaintedButton.h"
 #include "core/ui/PdfPagesView.h"
-#include "core/ui/PdfPasswordSheet.h"
 #include "core/ui/StandardModalFooter.h"
 #include "features/pdftools/PdfFixtures.h"
 #include "support/Waiting.h"
@@ -111,46 +110,29 @@ TEST_F(MediaPreviewModalsTest, PdfPagesFollowTheButtonsAndTheScroll)
     EXPECT_FALSE(previews.isPdfPreviewModalOpen());
 }
 
-// A PDF protected with qpdf asks for its password in a sheet: a wrong one says "密码错误", the
-// right one shows the pages; given up, the body offers to ask again.
-TEST_F(MediaPreviewModalsTest, AProtectedPdfAsksForItsPassword)
+// A damaged PDF and one protected with qpdf show why they cannot be opened, not a spinner.
+TEST_F(MediaPreviewModalsTest, AnUnreadablePdfShowsItsErrorInsteadOfASpinner)
 {
     const QString locked = PdfFixtures::lockedCopy(
         pdf(QStringLiteral("open.pdf"), 2), folder.filePath(QStringLiteral("合同.pdf")), "pa55");
-    state.openPreview(PreviewKind::pdf, locked);
-    auto *modal = show<PdfPreviewModal>();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return modal->passwordSheet() != nullptr; }));
-    PdfPasswordSheet *sheet = modal->passwordSheet();
-    EXPECT_EQ(modal->shownBody(), 1);
-
-    // Given up: the body says why and asks again on request.
-    sheet->buttons()->cancelButton()->click();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return !modal->passwordSheet(); }));
-    EXPECT_TRUE(modal->passwordButton()->isVisibleTo(modal));
-    modal->passwordButton()->click();
-    ASSERT_TRUE(modal->passwordSheet());
-    sheet = modal->passwordSheet();
-
-    QTest::keyClicks(sheet->passwordField(), QStringLiteral("nope"));
-    QTest::keyClick(sheet->passwordField(), Qt::Key_Return);
-    ASSERT_TRUE(TestSupport::waitFor([&] { return modal->session().wasPasswordWrong(); }));
-    TestSupport::settle();
-    EXPECT_TRUE(sheet->errorLabel()->isVisibleTo(sheet));
-    EXPECT_EQ(sheet->errorLabel()->text(), QStringLiteral("密码错误"));
-
-    sheet->passwordField()->setText(QStringLiteral("pa55"));
-    sheet->buttons()->confirmButton()->click();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return modal->shownBody() == 2; }));
-    EXPECT_EQ(modal->pageIndicatorText(), QStringLiteral("第 1 / 2 页"));
-    EXPECT_TRUE(TestSupport::waitFor([&] { return !modal->passwordSheet(); }));
-}
-
-TEST_F(MediaPreviewModalsTest, AnUnreadablePdfShowsItsErrorInsteadOfASpinner)
-{
-    state.openPreview(PreviewKind::pdf, file(QStringLiteral("bad.pdf"), "not a pdf"));
-    auto *pdfModal = show<PdfPreviewModal>();
-    ASSERT_TRUE(TestSupport::waitFor([&] { return !pdfModal->session().isLoading(); }));
-    ASSERT_TRUE(TestSupport::settle());
-    EXPECT_EQ(pdfModal->shownBody(), 1);
-    EXPECT_TRUE(pdfModal->errorLabel()->text().startsWith(QStringLiteral("无法打开此 PDF 文档: ")));
+    const struct
+    {
+        QString path;
+        QString error;
+    } cases[] = {
+        { file(QStringLiteral("bad.pdf"), "not a pdf"),
+            QStringLiteral("无法打开此 PDF 文档: 文件已损坏或不是 PDF") },
+        { locked, QStringLiteral("无法打开此 PDF 文档: 文件受密码保护") },
+    };
+    for (const auto &expected : cases) {
+        SCOPED_TRACE(expected.path.toStdString());
+        state.openPreview(PreviewKind::pdf, expected.path);
+        auto *pdfModal = show<PdfPreviewModal>();
+        ASSERT_TRUE(TestSupport::waitFor([&] { return !pdfModal->session().isLoading(); }));
+        ASSERT_TRUE(TestSupport::settle());
+        EXPECT_EQ(pdfModal->shownBody(), 1);
+        EXPECT_EQ(pdfModal->errorLabel()->text(), expected.error);
+        EXPECT_TRUE(pdfModal->pageIndicatorText().isEmpty());
+        delete pdfModal;
+    }
 }
