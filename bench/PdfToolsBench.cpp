@@ -8,7 +8,10 @@
 //   --pages doc.pdf 1-100 -- out.pdf`; held to 3x in wall time. ExtractWithThumbnails is the same
 //   with the first screen's thumbnails drawn first.
 // - Split: every page of the 300 as a PDF of its own (`... --action splitSelectedEach`) against
-//   `qpdf --split-pages`; held to 3x in wall time.
+//   `qpdf --split-pages`; held to 3x in wall time. SplitAfterAnotherProgramsWrites is the same
+//   just after another program left 512 MiB unwritten on the same disk (a file written anew and
+//   not synced before each run): the split syncs its own files only, so its wall time stays
+//   within 1.3x of Split's.
 // - Merge: 20 copies of a 40-page document (`kelo-probe pdftools merge ... --one-call`) against
 //   `qpdf --empty --pages ... -- out.pdf`.
 // - Pages to PNG: a 36-page document at 144 dpi (`kelo-probe pdftools to-images`) against
@@ -34,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include <sched.h>
@@ -145,18 +149,26 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// The tool and its peer in turn, each prepared by reset (outputs cleared, outside the timing).
+// What another program leaves on the disk before each run, outside the timing.
+using Before = std::function<void()>;
+
+// The tool and its peer in turn, each prepared by reset (outputs cleared, outside the timing) and
+// by before, when given.
 void compare(benchmark::State &state, const QStringList &tool, const QString &peer,
-    const std::function<QStringList()> &peerArguments)
+    const std::function<QStringList()> &peerArguments, const Before &before = {})
 {
     std::vector<double> toolWall, toolCpu, peerWall, peerCpu, wallRatio;
     for (auto _ : state) {
         state.PauseTiming();
         emptyDownloads();
+        if (before)
+            before();
         state.ResumeTiming();
         const Times a = run(probe(), tool);
         state.PauseTiming();
         const QStringList arguments = peerArguments();
+        if (before)
+            before();
         state.ResumeTiming();
         const Times b = run(peer, arguments);
         toolWall.push_back(a.wall);
@@ -210,6 +222,39 @@ void Split300PagesAgainstQpdf(benchmark::State &state)
             return QStringList { QStringLiteral("--split-pages"), source,
                 outputFolder() + QStringLiteral("/page.pdf") };
         });
+}
+
+// 512 MiB written by another program into a file on the disk of the outputs and not synced: the
+// kernel holds it unwritten (below its background threshold) until the file is removed, before
+// the next run writes it anew.
+void leaveUnwrittenData()
+{
+    static const QString path = QDir::home().filePath(QStringLiteral("other-program.bin"));
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    const QByteArray chunk(1 << 20, 'x');
+    for (int i = 0; i < 512; ++i) {
+        if (file.write(chunk) != chunk.size())
+            qFatal("cannot write %s", qPrintable(path));
+    }
+}
+
+void SplitAfterAnotherProgramsWrites(benchmark::State &state)
+{
+    const QString source = document(300);
+    compare(
+        state,
+        { QStringLiteral("pdftools"), QStringLiteral("split"), source, QStringLiteral("--early"),
+            QStringLiteral("--action"), QStringLiteral("splitSelectedEach") },
+        QStringLiteral("qpdf"),
+        [source] {
+            return QStringList { QStringLiteral("--split-pages"), source,
+                outputFolder() + QStringLiteral("/page.pdf") };
+        },
+        leaveUnwrittenData);
+    QFile::remove(QDir::home().filePath(QStringLiteral("other-program.bin")));
 }
 
 void MergeTwentyCopiesOf40PagesAgainstQpdf(benchmark::State &state)
@@ -269,6 +314,7 @@ void TwentyPhotosToPdfAgainstImg2pdf(benchmark::State &state)
 BENCHMARK(Extract100Of300PagesAgainstQpdf)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(ExtractWithThumbnailsAgainstQpdf)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(Split300PagesAgainstQpdf)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(SplitAfterAnotherProgramsWrites)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(MergeTwentyCopiesOf40PagesAgainstQpdf)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(PagesToPngAt144DpiAgainstPdftoppm)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(TwentyPhotosToPdfAgainstImg2pdf)->Unit(benchmark::kMillisecond)->Iterations(3);

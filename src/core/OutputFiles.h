@@ -48,10 +48,10 @@ WholeFile::Result writeNewFile(
 
 // Several new outputs of one run into one folder, each as writeNewFile writes one (never
 // replacing a file there, under the first free name of its own), written as one
-// (WholeFile::Batch): every file reaches the disk with the others at finish(), before it takes its
-// name, and the folder is synced once after the last. A run of many files (a split into single
-// pages, page images) so costs one sync of the disk, not two a file. The folder is made when
-// missing.
+// (WholeFile::Batch): every file reaches the disk at finish(), before it takes its name, and the
+// folder is synced once after the last. A run of many files (a split into single pages, page
+// images) so costs one sync of each file and one of the folder, and waits for nothing else on the
+// disk. The folder is made when missing.
 class Batch final
 {
 public:

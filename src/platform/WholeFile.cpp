@@ -204,6 +204,17 @@ int syncAndClose(int descriptor)
     return error;
 }
 
+// The same for a new file, whose times need not reach the disk before its data.
+int dataSyncAndClose(int descriptor)
+{
+    int error = 0;
+    if (::fdatasync(descriptor) != 0 && errno != EINVAL && errno != EROFS)
+        error = errno;
+    if (::close(descriptor) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    return error;
+}
+
 // The folder's entry of a renamed file reaches the disk too.
 void syncFolder(const QByteArray &folder)
 {
@@ -488,6 +499,9 @@ Result Batch::add(const NextName &nextName, const Producer &produce)
         ::unlink(temporary.path.constData());
         return written;
     }
+    // Its writeback starts now, while the run makes its next files: the sync at finish() then
+    // mostly finds it done.
+    ::sync_file_range(temporary.descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
     m_pending.push_back(Pending { temporary.path, temporary.descriptor, nextName });
     // Each waiting file holds its descriptor (and its lock): a run of more files than this takes
     // its names in rounds.
@@ -506,19 +520,10 @@ size_t Batch::mostWaiting()
 
 void Batch::settle()
 {
-    if (m_pending.empty())
-        return;
-    // One sync of the file system brings every waiting file to the disk; its error (a failed
-    // write back, since the first of them was opened) fails them all. It waits for everything
-    // unwritten there, other programs' too: a few files are synced one by one instead.
-    const bool few = m_pending.size() <= kSyncedOneByOne;
-    int error = 0;
-    if (!few && ::syncfs(m_pending.front().descriptor) != 0 && errno != EINVAL && errno != EROFS)
-        error = errno;
+    // Each file is synced by itself: the run waits for its own files only, never for what other
+    // programs left unwritten on the same disk (a sync of the whole file system would).
     for (Pending &pending : m_pending) {
-        const int closing = few ? syncAndClose(pending.descriptor)
-                                : (::close(pending.descriptor) != 0 && errno != EINTR ? errno : 0);
-        const int failure = error != 0 ? error : closing;
+        const int failure = dataSyncAndClose(pending.descriptor);
         if (failure != 0) {
             ::unlink(pending.path.constData());
             m_placed.append(failed(failure));

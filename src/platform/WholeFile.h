@@ -60,12 +60,12 @@ Result replaceThroughLinks(const QString &path, const Producer &produce);
 Result create(const QString &folder, const NextName &nextName, const Producer &produce);
 
 // New files of one folder written as one run, for a tool that makes many at once: each add()
-// fills a temporary file there as create does (every write checked) but leaves it unsynced and
-// unnamed, and finish() brings them all to the disk with one sync of the file system (a few are
-// synced each), then gives each the first name from its nextName that is free at that moment and
-// syncs the folder once after the last. A name is taken only by a file that is on the disk whole,
-// nothing is replaced, and a file that fails leaves nothing behind; what was added and not
-// finished is removed when the batch goes. The folder must exist.
+// fills a temporary file there as create does (every write checked) and starts its writeback but
+// leaves it unnamed, and finish() syncs each file (its own data only: what other programs left
+// unwritten on the disk is not waited for), gives each the first name from its nextName that is
+// free at that moment and syncs the folder once after the last. A name is taken only by a file
+// that is on the disk whole, nothing is replaced, and a file that fails leaves nothing behind;
+// what was added and not finished is removed when the batch goes. The folder must exist.
 class Batch final
 {
 public:
@@ -85,8 +85,6 @@ public:
     // process may open (at least 16, at most 4096). A longer run is named in rounds of this many,
     // the folder still synced once at finish().
     static size_t mostWaiting();
-    // Up to this many waiting files are synced each instead.
-    static constexpr size_t kSyncedOneByOne = 4;
 
 private:
     struct Pending

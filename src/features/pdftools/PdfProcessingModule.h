@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 // The file work of the PDF tools runs in the PDF module with QtPdf and qpdf (core/pdf/PdfModule.h):
@@ -51,17 +52,21 @@ struct Functions
     // The split tool's action on the selected pages (in the order given) of the source. Each
     // page is written with its own rotation plus the item's turn. The single pages and the page
     // images are written as one run (OutputFiles::Batch); one that wrote only some of them says how
-    // many it did not and why (unwritten). -4 to -9, -24 and writeImage's codes.
+    // many it did not and why (unwritten). Once stopped is set (its owner is going: the window
+    // ends), such a run writes no further page: the pages already written are brought to the disk
+    // and named, and a folder it made that holds none of them is removed. -4 to -9, -24 and
+    // writeImage's codes.
     PdfToolOutcome (*processPages)(const QString &source, SplitAction action,
         const QList<PdfPageItem> &selected, const QList<PdfPageItem> &all, const QString &folder,
-        const QString &baseName);
+        const QString &baseName, const std::atomic_bool &stopped);
 
-    // Every page as an image of its own (written as one run, as processPages' page images), or
-    // all pages stacked as one long image, drawn page by page. progress is called on the calling
-    // thread with fractions from 0 to 1. -10 to -14 and writeImage's codes.
+    // Every page as an image of its own (written as one run, as processPages' page images, and
+    // stopped as it is), or all pages stacked as one long image, drawn page by page (stopped, it
+    // writes nothing). progress is called on the calling thread with fractions from 0 to 1. -10
+    // to -14 and writeImage's codes.
     PdfToolOutcome (*makeLongImage)(const QString &source, PdfImageMode mode,
         PdfImageExportFormat format, const QString &folder, const QString &baseName,
-        const std::function<void(double)> &progress, double scale);
+        const std::function<void(double)> &progress, double scale, const std::atomic_bool &stopped);
 
     // One page per image, in order, into folder/fileName; pageCount is the pages written. A
     // picture that is not there whole (unreadable, cut short, past the decoder's bound) is left

@@ -24,6 +24,7 @@
 #include <qpdf/Pipeline.hh>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -109,7 +110,7 @@ NewFile writeNewFile(const QString &folder, const OutputFiles::OutputName &fileN
 }
 
 // The files of a run with several outputs, written as one (OutputFiles::Batch): each add() fills
-// its file, and finish() brings them to the disk with one sync and names them. What could not be
+// its file, and finish() brings each to the disk and names them. What could not be
 // written is counted, with the first failure's reason.
 class NewFiles final
 {
@@ -540,7 +541,7 @@ private:
 
 PdfToolOutcome writePages(const QString &source, SplitAction action,
     const QList<PdfPageItem> &selected, const QList<PdfPageItem> &all, const QString &folder,
-    const QString &baseName)
+    const QString &baseName, const std::atomic_bool &stopped)
 {
     std::unique_ptr<QPDF> pdf = openQpdf(source);
     if (!pdf)
@@ -614,6 +615,9 @@ PdfToolOutcome writePages(const QString &source, SplitAction action,
         // the files reach the disk together at the end.
         NewFiles batch(folder);
         for (const PdfPageItem &item : selected) {
+            // Asked to stop: the pages written so far are kept.
+            if (stopped)
+                break;
             const std::unique_ptr<QPDF> page = documentOf({ item });
             if (!page)
                 continue;
@@ -653,7 +657,7 @@ PdfToolOutcome writePages(const QString &source, SplitAction action,
             return failure(-6, QStringLiteral("请至少在网格中选择一个页面进行导出"));
         const PdfPages::Document document(source);
         NewFiles batch(folder);
-        for (qsizetype i = 0; i < selected.size(); ++i) {
+        for (qsizetype i = 0; i < selected.size() && !stopped; ++i) {
             const PdfPageItem &item = selected[i];
             if (item.pageIndex < 0 || item.pageIndex >= document.pageCount())
                 continue;
@@ -685,17 +689,17 @@ PdfToolOutcome writePages(const QString &source, SplitAction action,
 
 PdfToolOutcome processPages(const QString &source, SplitAction action,
     const QList<PdfPageItem> &selected, const QList<PdfPageItem> &all, const QString &folder,
-    const QString &baseName)
+    const QString &baseName, const std::atomic_bool &stopped)
 {
     const MadeFolders made(folder);
-    PdfToolOutcome outcome = writePages(source, action, selected, all, folder, baseName);
+    PdfToolOutcome outcome = writePages(source, action, selected, all, folder, baseName, stopped);
     made.removeUnless(!outcome.files.isEmpty());
     return outcome;
 }
 
 PdfToolOutcome writePageImages(const QString &source, PdfImageMode mode,
     PdfImageExportFormat format, const QString &folder, const QString &baseName,
-    const std::function<void(double)> &progress, double scale)
+    const std::function<void(double)> &progress, double scale, const std::atomic_bool &stopped)
 {
     const auto report = [&](double fraction) {
         if (progress)
@@ -713,9 +717,10 @@ PdfToolOutcome writePageImages(const QString &source, PdfImageMode mode,
     if (mode == PdfImageMode::separateImages) {
         // The images reach the disk together at the end; a failed write ends the run, and the
         // pages after it are not drawn.
+        // Asked to stop, the run keeps the images written so far.
         NewFiles batch(folder);
         int position = 0;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && !stopped; ++i) {
             const QImage image = document.render(i, scale);
             if (!image.isNull()) {
                 ++position;
@@ -735,6 +740,8 @@ PdfToolOutcome writePageImages(const QString &source, PdfImageMode mode,
             return imageNotWritten(batch.firstFailure());
         if (written.isEmpty())
             return failure(-12, QStringLiteral("PDF 页面图像渲染失败"));
+        if (stopped)
+            return success(written);
         report(1.0);
         return imagesPartlyWritten(written, batch);
     }
@@ -762,6 +769,9 @@ PdfToolOutcome writePageImages(const QString &source, PdfImageMode mode,
     {
         QPainter painter(&canvas);
         for (int i = 0; i < count; ++i) {
+            // Asked to stop, a long image not drawn whole is not written.
+            if (stopped)
+                return failure(-12, QStringLiteral("PDF 页面图像渲染失败"));
             const QImage image = document.render(i, scale);
             if (!image.isNull()) {
                 painter.drawImage(int((width - image.width()) / 2), y, image);
@@ -788,11 +798,11 @@ PdfToolOutcome writePageImages(const QString &source, PdfImageMode mode,
 
 PdfToolOutcome makeLongImage(const QString &source, PdfImageMode mode, PdfImageExportFormat format,
     const QString &folder, const QString &baseName, const std::function<void(double)> &progress,
-    double scale)
+    double scale, const std::atomic_bool &stopped)
 {
     const MadeFolders made(folder);
     PdfToolOutcome outcome
-        = writePageImages(source, mode, format, folder, baseName, progress, scale);
+        = writePageImages(source, mode, format, folder, baseName, progress, scale, stopped);
     made.removeUnless(!outcome.files.isEmpty());
     return outcome;
 }

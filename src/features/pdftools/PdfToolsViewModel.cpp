@@ -175,6 +175,9 @@ PdfToolsViewModel::~PdfToolsViewModel()
     m_post->close();
     if (m_pageLoader)
         m_pageLoader->cancelled = true;
+    // A run of many outputs still going (the window is ending) stops at its next page: what it
+    // wrote whole keeps its name, and nothing hidden is left behind.
+    *m_ending = true;
 }
 
 int PdfToolsViewModel::workInFlight() const
@@ -833,9 +836,9 @@ void PdfToolsViewModel::runSplitAction()
         thumbnails->yielding = true;
     m_work.run(
         this,
-        [source, action, selected, all, folder, baseName] {
+        [source, action, selected, all, folder, baseName, ending = m_ending] {
             const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
-            return pdf ? pdf->processPages(source, action, selected, all, folder, baseName)
+            return pdf ? pdf->processPages(source, action, selected, all, folder, baseName, *ending)
                        : PdfProcessingModule::unavailable();
         },
         [this, action, selectedCount, pageCount, folder, thumbnails](
@@ -934,7 +937,7 @@ void PdfToolsViewModel::exportPdfToImages()
     const std::shared_ptr<PdfToolsDetail::MainThreadPost> post = m_post;
     m_work.run(
         this,
-        [this, source, mode, format, folder, baseName, scale, post] {
+        [this, source, mode, format, folder, baseName, scale, post, ending = m_ending] {
             const PdfProcessingModule::Functions *pdf = PdfProcessingModule::functions();
             if (!pdf)
                 return PdfProcessingModule::unavailable();
@@ -943,7 +946,7 @@ void PdfToolsViewModel::exportPdfToImages()
                 [this, post](double fraction) {
                     post->post([this, fraction] { updateImageConversionProgress(fraction); });
                 },
-                scale);
+                scale, *ending);
         },
         [this, mode, folder](const PdfToolOutcome &outcome) {
             m_isConvertingToImage = false;

@@ -29,7 +29,9 @@ class MainThreadPost;
 // operation checks its inputs on the main thread, sets its tool's busy flag (a second start while
 // it is set is ignored), copies what the work needs and returns; the flag, the toast and the
 // reveal of the first output come back on the main thread. The loaders of files apply their
-// results in the order of the calls. Outputs go to the Downloads folder.
+// results in the order of the calls. Outputs go to the Downloads folder. A run of many outputs
+// still going when the view model goes (the window ends) stops at its next page and keeps what
+// it wrote whole.
 class PdfToolsViewModel final : public QObject
 {
     Q_OBJECT
@@ -234,6 +236,8 @@ private:
         } };
 
     std::shared_ptr<PdfToolsDetail::MainThreadPost> m_post;
+    // Set when the view model goes: the runs of many outputs still going stop.
+    std::shared_ptr<std::atomic_bool> m_ending = std::make_shared<std::atomic_bool>(false);
     BackgroundWork m_loads;
     BackgroundWork m_thumbnails;
     BackgroundWork m_work;

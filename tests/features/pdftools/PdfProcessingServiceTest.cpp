@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <limits>
 
@@ -30,6 +31,9 @@ const PdfProcessingModule::Functions &processingModule()
 {
     return *PdfProcessingModule::functions();
 }
+
+// What the runs are given as their stop: never set.
+const std::atomic_bool going { false };
 
 class PdfProcessingServiceTest : public ::testing::Test
 {
@@ -328,8 +332,8 @@ TEST_F(PdfProcessingServiceTest, PageActionsWriteTheSelectedPagesWithTheUsersTur
             in(QStringLiteral("s.pdf")), { { 0, 270 } });
     const QList<PdfPageItem> all = items({ { 0, 90 }, { 1, 0 }, { 2, 0 } });
 
-    const PdfToolOutcome extracted = processingModule().processPages(
-        source, SplitAction::extractSelected, { all[2], all[0] }, all, out(), QStringLiteral("s"));
+    const PdfToolOutcome extracted = processingModule().processPages(source,
+        SplitAction::extractSelected, { all[2], all[0] }, all, out(), QStringLiteral("s"), going);
     ASSERT_TRUE(extracted.ok());
     const QList<PdfFixtures::PageFacts> pages = PdfFixtures::pagesOf(extracted.files.first());
     ASSERT_EQ(pages.size(), 2);
@@ -339,30 +343,31 @@ TEST_F(PdfProcessingServiceTest, PageActionsWriteTheSelectedPagesWithTheUsersTur
         QFileInfo(extracted.files.first()).fileName().startsWith(QStringLiteral("s_提取所选_")));
 
     const PdfToolOutcome kept = processingModule().processPages(
-        source, SplitAction::deleteSelected, {}, all, out(), QStringLiteral("s"));
+        source, SplitAction::deleteSelected, {}, all, out(), QStringLiteral("s"), going);
     ASSERT_TRUE(kept.ok());
     EXPECT_EQ(PdfFixtures::pagesOf(kept.files.first()).size(), 3);
     EXPECT_TRUE(QFileInfo(kept.files.first()).fileName().startsWith(QStringLiteral("s_排除所选_")));
     EXPECT_EQ(processingModule()
-                  .processPages(source, SplitAction::deleteSelected, all, all, out(), "s")
+                  .processPages(source, SplitAction::deleteSelected, all, all, out(), "s", going)
                   .error->code,
         -8);
 
     QList<PdfPageItem> beyond = items({ { 1, 0 }, { 7, 0 } });
     beyond[1].pageNumber = 12;
     const PdfToolOutcome split = processingModule().processPages(
-        source, SplitAction::splitSelectedEach, beyond, all, out(), QStringLiteral("s"));
+        source, SplitAction::splitSelectedEach, beyond, all, out(), QStringLiteral("s"), going);
     ASSERT_TRUE(split.ok());
     EXPECT_EQ(split.files, QStringList { QDir(out()).filePath(QStringLiteral("s_第002页.pdf")) });
     EXPECT_EQ(processingModule()
                   .processPages(source, SplitAction::splitSelectedEach, items({ { 9, 0 } }), all,
-                      out(), QStringLiteral("s"))
+                      out(), QStringLiteral("s"), going)
                   .error,
         (PdfToolError { -24, QStringLiteral("保存拆分的单页 PDF 失败，请检查文件写入权限") }));
 
     // The exported page comes out whole and turned by the user's turn.
-    const PdfToolOutcome images = processingModule().processPages(source,
-        SplitAction::exportSelectedImages, items({ { 1, 90 } }), all, out(), QStringLiteral("s"));
+    const PdfToolOutcome images
+        = processingModule().processPages(source, SplitAction::exportSelectedImages,
+            items({ { 1, 90 } }), all, out(), QStringLiteral("s"), going);
     ASSERT_TRUE(images.ok());
     EXPECT_EQ(QFileInfo(images.files.first()).fileName(), QStringLiteral("s_第002页.png"));
     EXPECT_EQ(QImage(images.files.first()).size(), QSize(400, 400));
@@ -370,15 +375,16 @@ TEST_F(PdfProcessingServiceTest, PageActionsWriteTheSelectedPagesWithTheUsersTur
     for (const SplitAction action : { SplitAction::extractSelected, SplitAction::splitSelectedEach,
              SplitAction::exportSelectedImages })
         EXPECT_EQ(
-            processingModule().processPages(source, action, {}, all, out(), "s").error->code, -6);
+            processingModule().processPages(source, action, {}, all, out(), "s", going).error->code,
+            -6);
     EXPECT_EQ(processingModule()
                   .processPages(PdfFixtures::brokenPdf(folder.path()), SplitAction::extractSelected,
-                      all, all, out(), "s")
+                      all, all, out(), "s", going)
                   .error->code,
         -4);
     EXPECT_EQ(processingModule()
                   .processPages(PdfFixtures::emptyPdf(folder.path()), SplitAction::extractSelected,
-                      all, all, out(), "s")
+                      all, all, out(), "s", going)
                   .error->code,
         -5);
 }
@@ -392,7 +398,7 @@ TEST_F(PdfProcessingServiceTest, SeparateImagesAreNumberedPastAPageThatDoesNotDr
     QList<double> progress;
     const PdfToolOutcome outcome = processingModule().makeLongImage(
         source, PdfImageMode::separateImages, PdfImageExportFormat::png, out(), QStringLiteral("s"),
-        [&](double fraction) { progress << fraction; }, 1.0);
+        [&](double fraction) { progress << fraction; }, 1.0, going);
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(written(), QStringList({ "s_第001页.png", "s_第002页.png" }));
     EXPECT_EQ(QImage(outcome.files[1]).size(), QSize(100, 50));
@@ -402,13 +408,63 @@ TEST_F(PdfProcessingServiceTest, SeparateImagesAreNumberedPastAPageThatDoesNotDr
     EXPECT_DOUBLE_EQ(progress[3], 1.0);
 }
 
+// Asked to stop part way (its owner is going: the window ends), a run of many outputs writes no
+// further page: the pages already written keep their names and nothing hidden is left; stopped
+// before its first page, it leaves no folder, and a long image is not written at all.
+TEST_F(PdfProcessingServiceTest, ARunAskedToStopKeepsWhatItWroteAndLeavesNothingHidden)
+{
+    const QString source
+        = PdfFixtures::makePdf(folder.path(), QStringLiteral("s.pdf"), 12, QSizeF(60, 60));
+    const QString pages = QDir(out()).filePath(QStringLiteral("s_图片_1"));
+    std::atomic_bool stop { false };
+    int drawn = 0;
+    const PdfToolOutcome outcome = processingModule().makeLongImage(
+        source, PdfImageMode::separateImages, PdfImageExportFormat::png, pages, QStringLiteral("s"),
+        [&](double) {
+            if (++drawn == 3)
+                stop = true;
+        },
+        1.0, stop);
+    EXPECT_EQ(outcome.files.size(), 3);
+    EXPECT_EQ(TestSupport::namesIn(pages),
+        QStringList({ "s_第001页.png", "s_第002页.png", "s_第003页.png" }));
+    EXPECT_EQ(QImage(outcome.files.last()).size(), QSize(60, 60));
+
+    QList<PdfPageItem> all;
+    for (qint64 i = 0; i < 12; ++i)
+        all << items({ { i, 0 } });
+    const QString unmade = QDir(out()).filePath(QStringLiteral("s_页面图片_1"));
+    const std::function<PdfToolOutcome()> runs[] = {
+        [&] {
+            return processingModule().processPages(source, SplitAction::splitSelectedEach, all, all,
+                unmade, QStringLiteral("s"), stop);
+        },
+        [&] {
+            return processingModule().processPages(source, SplitAction::exportSelectedImages, all,
+                all, unmade, QStringLiteral("s"), stop);
+        },
+        [&] {
+            return processingModule().makeLongImage(source, PdfImageMode::separateImages,
+                PdfImageExportFormat::png, unmade, QStringLiteral("s"), {}, 1.0, stop);
+        },
+        [&] {
+            return processingModule().makeLongImage(source, PdfImageMode::stitchedLongImage,
+                PdfImageExportFormat::png, out(), QStringLiteral("s"), {}, 1.0, stop);
+        },
+    };
+    for (const auto &run : runs) {
+        EXPECT_TRUE(run().files.isEmpty());
+        EXPECT_EQ(TestSupport::namesIn(out()), QStringList { QStringLiteral("s_图片_1") });
+    }
+}
+
 TEST_F(PdfProcessingServiceTest, ALongImageCentresNarrowerPagesAndRefusesWhatCannotBeWritten)
 {
     const QString source = PdfFixtures::makePdf(
         folder.path(), QStringLiteral("s.pdf"), { QSizeF(600, 100), QSizeF(400, 100) });
     const PdfToolOutcome outcome
         = processingModule().makeLongImage(source, PdfImageMode::stitchedLongImage,
-            PdfImageExportFormat::png, out(), QStringLiteral("s"), {}, 1.0);
+            PdfImageExportFormat::png, out(), QStringLiteral("s"), {}, 1.0, going);
     ASSERT_TRUE(outcome.ok());
     const QImage image(outcome.files.first());
     ASSERT_EQ(image.size(), QSize(600, 200));
@@ -425,16 +481,17 @@ TEST_F(PdfProcessingServiceTest, ALongImageCentresNarrowerPagesAndRefusesWhatCan
     QList<double> progress;
     const PdfToolOutcome refused = processingModule().makeLongImage(
         tall, PdfImageMode::stitchedLongImage, PdfImageExportFormat::jpeg, out(),
-        QStringLiteral("tall"), [&](double fraction) { progress << fraction; }, 2.0);
+        QStringLiteral("tall"), [&](double fraction) { progress << fraction; }, 2.0, going);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error->code, -13);
     EXPECT_TRUE(progress.isEmpty());
     EXPECT_EQ(written().size(), 1);
 
-    EXPECT_EQ(processingModule()
-                  .makeLongImage(PdfFixtures::brokenPdf(folder.path()),
-                      PdfImageMode::separateImages, PdfImageExportFormat::png, out(), "b", {}, 1.0)
-                  .error->code,
+    EXPECT_EQ(
+        processingModule()
+            .makeLongImage(PdfFixtures::brokenPdf(folder.path()), PdfImageMode::separateImages,
+                PdfImageExportFormat::png, out(), "b", {}, 1.0, going)
+            .error->code,
         -10);
 }
 
@@ -787,16 +844,17 @@ TEST_F(PdfProcessingServiceTest, AFullDiskLeavesNoOutput)
         };
         for (const auto &expected : actions) {
             SCOPED_TRACE(int(expected.action));
-            EXPECT_EQ(processingModule()
-                          .processPages(a, expected.action, all, all, expected.folder, u"a"_qs)
-                          .error,
+            EXPECT_EQ(
+                processingModule()
+                    .processPages(a, expected.action, all, all, expected.folder, u"a"_qs, going)
+                    .error,
                 expected.error);
         }
         for (const PdfImageMode mode :
             { PdfImageMode::separateImages, PdfImageMode::stitchedLongImage }) {
             EXPECT_EQ(processingModule()
                           .makeLongImage(a, mode, PdfImageExportFormat::png,
-                              QDir(out()).filePath(u"a_图片_1/more"_qs), u"a"_qs, {}, 1.0)
+                              QDir(out()).filePath(u"a_图片_1/more"_qs), u"a"_qs, {}, 1.0, going)
                           .error,
                 (PdfToolError { -23, QStringLiteral("文件超出大小限制，写入图像数据失败") }));
         }
@@ -817,7 +875,7 @@ TEST_F(PdfProcessingServiceTest, AFullDiskLeavesNoOutput)
     ASSERT_TRUE(merged.error);
     EXPECT_EQ(merged.error->description, QStringLiteral("磁盘空间不足，写入合并 PDF 文件失败"));
     const PdfToolOutcome split = processingModule().processPages(
-        a, SplitAction::splitSelectedEach, all, all, splitFolder, QStringLiteral("a"));
+        a, SplitAction::splitSelectedEach, all, all, splitFolder, QStringLiteral("a"), going);
     ASSERT_TRUE(split.error);
     EXPECT_TRUE(split.error->description.startsWith(QStringLiteral("磁盘空间不足，")))
         << split.error->description.toStdString();
@@ -858,15 +916,15 @@ TEST_F(PdfProcessingServiceTest, ARunOnADiskThatFillsKeepsWhatFitAndCountsTheRes
         all << items({ { i, 0 } });
     const auto splitInto = [&](const QString &into) {
         return processingModule().processPages(
-            source, SplitAction::splitSelectedEach, all, all, into, QStringLiteral("a"));
+            source, SplitAction::splitSelectedEach, all, all, into, QStringLiteral("a"), going);
     };
     const auto imagesInto = [&](const QString &into) {
         return processingModule().processPages(
-            source, SplitAction::exportSelectedImages, all, all, into, QStringLiteral("a"));
+            source, SplitAction::exportSelectedImages, all, all, into, QStringLiteral("a"), going);
     };
     const auto pagesInto = [&](const QString &into) {
         return processingModule().makeLongImage(source, PdfImageMode::separateImages,
-            PdfImageExportFormat::png, into, QStringLiteral("a"), {}, 1.0);
+            PdfImageExportFormat::png, into, QStringLiteral("a"), {}, 1.0, going);
     };
     const struct
     {

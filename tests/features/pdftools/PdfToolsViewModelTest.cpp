@@ -2,6 +2,7 @@
 
 #include "PdfFixtures.h"
 #include "platform/UserFolders.h"
+#include "platform/WorkerPool.h"
 #include "support/Waiting.h"
 #include "support/WriteFailures.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -660,6 +662,60 @@ TEST_F(PdfToolsViewModelTest, AOnePageDocumentExportsIntoDownloads)
     EXPECT_EQ(
         QFileInfo(revealed.first()).absolutePath(), QFileInfo(downloads()).absoluteFilePath());
     EXPECT_EQ(QImage(revealed.first()).size(), QSize(80, 80));
+}
+
+// The window ending during a run of many page images (the view model goes): the run stops at its
+// next page. The folder then holds the images already whole under their names and nothing hidden;
+// ended before any page was whole, no empty folder is left.
+TEST_F(PdfToolsViewModelTest, ARunCutShortByTheEndOfTheWindowKeepsWhatIsWhole)
+{
+    constexpr int kPages = 200;
+    viewModel->loadPdfToImageSource(pdf(QStringLiteral("long.pdf"), kPages));
+    ASSERT_TRUE(idle());
+    const auto runFolders = [] {
+        return QDir(downloads())
+            .entryList({ QStringLiteral("long_图片_*") },
+                QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const auto endedWith = [&](const std::function<bool()> &before) {
+        viewModel->exportPdfToImages();
+        EXPECT_TRUE(before());
+        viewModel.reset();
+        WorkerPool::shared()->waitForDone();
+        viewModel = std::make_unique<PdfToolsViewModel>();
+        viewModel->onReveal = [](const QString &) {};
+        viewModel->loadPdfToImageSource(pdf(QStringLiteral("long.pdf"), kPages));
+        EXPECT_TRUE(idle());
+    };
+
+    // Ended once some pages are written: those are named, the rest never drawn.
+    endedWith([&] {
+        return TestSupport::waitFor([&] {
+            const QStringList folders = runFolders();
+            return !folders.isEmpty()
+                && !TestSupport::namesIn(QDir(downloads()).filePath(folders.first())).isEmpty();
+        });
+    });
+    ASSERT_EQ(runFolders().size(), 1);
+    QDir run(QDir(downloads()).filePath(runFolders().first()));
+    const QStringList kept = TestSupport::namesIn(run.path());
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_LT(kept.size(), kPages);
+    for (const QString &name : kept) {
+        EXPECT_TRUE(name.startsWith(QStringLiteral("long_第")) && name.endsWith(u".png"))
+            << name.toStdString();
+        EXPECT_EQ(QImage(run.filePath(name)).size(), QSize(400, 600)) << name.toStdString();
+    }
+    ASSERT_TRUE(run.removeRecursively());
+
+    // Ended at once: a folder is left only if it holds a page whole.
+    endedWith([] { return true; });
+    for (const QString &folder : runFolders()) {
+        const QStringList names = TestSupport::namesIn(QDir(downloads()).filePath(folder));
+        EXPECT_FALSE(names.isEmpty());
+        for (const QString &name : names)
+            EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+    }
 }
 
 // A PDF protected with qpdf is refused by every tool as a PDF whose pages cannot be read: its
