@@ -560,6 +560,13 @@ void WhiteboardViewModel::startSavingPendingEdits()
 
 QStringList WhiteboardViewModel::savePendingEdits()
 {
+    // The board's own save being written is waited for whole: only another program's lock leaves
+    // something unsaved worth naming.
+    const auto ownSaveFinished = [this] {
+        return m_saver.isSaving() && m_storage.isWritingBoard() && m_saver.finishSaving(-1);
+    };
+    if (!ownSaveFinished() && !m_saver.finishSaving())
+        ownSaveFinished(); // it got its locks meanwhile
     flushPendingSave();
     if (!m_saver.hasUnsavedChanges() || !m_currentDocument || m_isReadOnly)
         return {};
