@@ -15,7 +15,9 @@ namespace MenuLook {
 namespace {
 
 constexpr qreal kFontSize = 13;
+constexpr qreal kSectionFontSize = 11;
 constexpr int kRowHeight = 26;
+constexpr int kSectionHeight = 22;
 constexpr int kSeparatorHeight = 9;
 constexpr qreal kPaddingLeft = 10;
 constexpr qreal kPaddingRight = 12;
@@ -50,9 +52,20 @@ qreal labelWidth(const QString &text, const QFont &font)
     return QFontMetricsF(font).size(Qt::TextShowMnemonic, text).width();
 }
 
+// A separator with a text is a section's header (QMenu::addSection).
+bool isSection(const QStyleOptionMenuItem &option)
+{
+    return option.menuItemType == QStyleOptionMenuItem::Separator && !option.text.isEmpty();
+}
+
 bool isSeparator(const QStyleOptionMenuItem &option)
 {
-    return option.menuItemType == QStyleOptionMenuItem::Separator;
+    return option.menuItemType == QStyleOptionMenuItem::Separator && !isSection(option);
+}
+
+QFont sectionFont()
+{
+    return Painting::font(kSectionFontSize, QFont::DemiBold);
 }
 
 bool isCheckable(const QStyleOptionMenuItem &option)
@@ -73,6 +86,11 @@ ItemLayout itemLayout(const QStyleOptionMenuItem &option)
     if (isSeparator(option))
         return layout;
     const QRectF row(option.rect);
+    if (isSection(option)) {
+        layout.text = QRectF(row.left() + kPaddingLeft, row.top(),
+            std::ceil(labelWidth(option.text, sectionFont())), row.height());
+        return layout;
+    }
     const Texts parts = texts(option);
     const qreal centreY = row.center().y();
     const auto square = [centreY](qreal left, qreal side) {
@@ -104,6 +122,11 @@ QSize itemSize(const QStyleOptionMenuItem &option)
 {
     if (isSeparator(option))
         return QSize(1, kSeparatorHeight);
+    if (isSection(option)) {
+        const qreal width
+            = kPaddingLeft + std::ceil(labelWidth(option.text, sectionFont())) + kPaddingRight;
+        return QSize(int(std::ceil(width)), kSectionHeight);
+    }
     const Texts parts = texts(option);
     qreal width = kPaddingLeft + std::ceil(labelWidth(parts.label, option.font)) + kPaddingRight;
     if (option.maxIconWidth > 0)
@@ -129,6 +152,14 @@ void paintItem(QPainter &painter, const QStyleOptionMenuItem &option)
         painter.fillRect(QRectF(row.left() + kSeparatorInset, std::floor(row.center().y()),
                              row.width() - 2 * kSeparatorInset, 1),
             Theme::border());
+        painter.restore();
+        return;
+    }
+    if (isSection(option)) {
+        painter.setFont(sectionFont());
+        painter.setPen(Theme::textSecondary());
+        painter.drawText(itemLayout(option).text,
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic, option.text);
         painter.restore();
         return;
     }

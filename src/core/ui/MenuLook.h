@@ -9,7 +9,8 @@ class QStyleOptionMenuItem;
 
 // How the entries of every menu are measured and painted (ThemeStyle calls these): a row with an
 // optional symbol, the text, the check mark of the current entry after the text, then a
-// shortcut and a submenu's chevron at the right; separators are thin lines. The row under the
+// shortcut and a submenu's chevron at the right; separators are thin lines, and a section's
+// header (a separator with a text) is its text in small secondary letters. The row under the
 // pointer or the keyboard is highlighted with rounded corners.
 namespace MenuLook {
 

@@ -1,6 +1,5 @@
 #include "features/quickview/QuickFileSource.h"
 
-#include "core/ByteCountText.h"
 #include "platform/TildePath.h"
 
 #include <sys/stat.h>
@@ -22,5 +21,9 @@ QString QuickFileSource::formattedFileSize() const
 
 QString QuickFileSource::formatSize(qint64 bytes)
 {
-    return byteCountText(bytes);
+    if (bytes < 1024)
+        return QString::number(bytes) + QStringLiteral(" B");
+    if ((bytes >> 20) == 0)
+        return QString::asprintf("%.1f KB", double(bytes) / 1024.0);
+    return QString::asprintf("%.2f MB", double(bytes) / 1048576.0);
 }

@@ -21,8 +21,8 @@ struct QuickFileSource
     // filePath with "~" expanded.
     QString expandedPath() const;
     // The size of the file the path names (a link is measured by its target), asked of the file
-    // system at every call: byteCountText of its size ("512 字节", "1.5 MB"), or "未知大小".
+    // system at every call: formatSize of its size, or "未知大小".
     QString formattedFileSize() const;
-    // The size text of a byte count (byteCountText).
+    // "512 B" below 1024 bytes, "1.5 KB" below 1 MiB, "25.94 MB" from there on, gibibytes too.
     static QString formatSize(qint64 bytes);
 };

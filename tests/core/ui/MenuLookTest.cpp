@@ -5,6 +5,7 @@
 #include "core/Theme.h"
 #include "core/ui/PopupLook.h"
 #include "platform/Symbols.h"
+#include "support/Ink.h"
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
 #include "support/Waiting.h"
@@ -93,6 +94,47 @@ TEST(MenuLook, TheCurrentEntryHasItsCheckMarkAfterItsText)
         for (int y = other.top(); y <= other.bottom(); ++y)
             ASSERT_FALSE(near(picture.pixelColor(QPoint(x, y) * dpr), Theme::accent()));
     }
+}
+
+// A section's header is drawn as its text, where a plain separator is one thin line: ink over
+// rows of a letter's height, as wide as the text, in the secondary text colour.
+TEST(MenuLook, ASectionHeaderShowsItsText)
+{
+    TestSupport::useAppearanceLikeTheApplication(AppearanceMode::light);
+    const QString header = QStringLiteral("当前编码: GB18030");
+    QMenu menu;
+    QAction *section = menu.addSection(header);
+    menu.addAction(QStringLiteral("Unicode (UTF-8)"));
+    QAction *separator = menu.addSeparator();
+    menu.addAction(QStringLiteral("西欧 (Windows-1252)"));
+    show(&menu);
+    TestSupport::saveScreenshot(&menu, QStringLiteral("menu-section-light"));
+    const QImage picture = menu.grab().toImage();
+
+    const QRect headerRow = menu.actionGeometry(section);
+    ASSERT_FALSE(headerRow.isEmpty()) << "the header is not shown at all";
+    const QRect ink = TestSupport::inkBounds(picture, headerRow, Theme::cardBackground());
+    ASSERT_FALSE(ink.isEmpty()) << "nothing is drawn for the header";
+    EXPECT_GE(ink.height(), 7) << "a line, not a text";
+    const qreal textWidth = QFontMetricsF(menu.font()).horizontalAdvance(header);
+    EXPECT_GT(ink.width(), textWidth * 0.6);
+    EXPECT_LT(ink.width(), textWidth * 1.2);
+    EXPECT_TRUE(menu.rect().contains(ink));
+    // Its darkest pixel has the secondary text colour, not the primary one of the entries.
+    QColor darkest = Theme::cardBackground();
+    for (int y = ink.top(); y <= ink.bottom(); ++y) {
+        for (int x = ink.left(); x <= ink.right(); ++x) {
+            const QColor c = picture.pixelColor(QPoint(x, y) * picture.devicePixelRatio());
+            if (c.lightness() < darkest.lightness())
+                darkest = c;
+        }
+    }
+    EXPECT_TRUE(near(darkest, Theme::textSecondary())) << darkest.name().toStdString();
+
+    const QRect line
+        = TestSupport::inkBounds(picture, menu.actionGeometry(separator), Theme::cardBackground());
+    ASSERT_FALSE(line.isEmpty());
+    EXPECT_LE(line.height(), 2);
 }
 
 TEST(MenuLook, EveryMenuIsARoundedCardWithRoomForItsShadow)

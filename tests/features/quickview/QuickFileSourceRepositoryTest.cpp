@@ -210,11 +210,15 @@ TEST(QuickFileSourceSizeTest, SizeTexts)
         qint64 bytes;
         const char *text;
     } cases[] = {
-        { 0, "0 字节" },
-        { 512, "512 字节" },
-        { 1500, "2 KB" },
-        { 209'715'291, "209.7 MB" },
-        { 5LL << 30, "5.37 GB" },
+        { 0, "0 B" },
+        { 129, "129 B" },
+        { 1023, "1023 B" },
+        { 1024, "1.0 KB" },
+        { 1536, "1.5 KB" },
+        { 1'048'575, "1024.0 KB" },
+        { 1'048'576, "1.00 MB" },
+        { 27'199'488, "25.94 MB" },
+        { 5LL << 30, "5120.00 MB" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(QuickFileSource::formatSize(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
@@ -227,11 +231,11 @@ TEST(QuickFileSourceSizeTest, SizeTexts)
     const QString relative = QStringLiteral("~/") + QDir::home().relativeFilePath(file.fileName());
     QuickFileSource quick;
     quick.filePath = relative;
-    EXPECT_EQ(quick.formattedFileSize(), QStringLiteral("2 KB"));
+    EXPECT_EQ(quick.formattedFileSize(), QStringLiteral("1.5 KB"));
     const QString link = home.filePath(QStringLiteral("link"));
     ASSERT_TRUE(QFile::link(file.fileName(), link));
     quick.filePath = link;
-    EXPECT_EQ(quick.formattedFileSize(), QStringLiteral("2 KB"));
+    EXPECT_EQ(quick.formattedFileSize(), QStringLiteral("1.5 KB"));
     quick.filePath = home.filePath(QStringLiteral("missing"));
     EXPECT_EQ(quick.formattedFileSize(), QStringLiteral("未知大小"));
 }

@@ -747,9 +747,6 @@ void QuickFileContentView::toggleSearchBar()
         m_searchBar->show();
         m_searchDivider->show();
         m_searchClear->setVisible(!m_searchText.isEmpty());
-        // Typing goes on in the field at once.
-        m_searchField->setFocus(Qt::ShortcutFocusReason);
-        m_searchField->selectAll();
     }
     connect(fade, &QPropertyAnimation::finished, this, [this] {
         m_searchOpacity->setEnabled(false);

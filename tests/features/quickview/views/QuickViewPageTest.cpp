@@ -27,6 +27,7 @@
 #include "features/quickview/views/QuickFileFormView.h"
 #include "features/quickview/views/QuickFileTabBarView.h"
 #include "state/KeloState.h"
+#include "support/Ink.h"
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
 #include "support/Waiting.h"
@@ -199,6 +200,17 @@ TEST_F(QuickViewPageTest, TheHeaderShowsTheFactsOfTheSelectedFile)
     for (int i = 1; i < 12; ++i)
         EXPECT_EQ(menu.actions()[i]->isChecked(), i == 1) << i;
     TestSupport::saveScreenshot(page.get(), QStringLiteral("quickview-text-light"));
+    // The section's header is drawn as its text, over rows of a letter's height.
+    menu.popup(page->mapToGlobal(QPoint(200, 60)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    TestSupport::settle();
+    TestSupport::saveScreenshot(&menu, QStringLiteral("quickview-encoding-menu-light"));
+    const QRect header = TestSupport::inkBounds(
+        &menu, menu.actionGeometry(menu.actions()[0]), Theme::cardBackground());
+    EXPECT_GE(header.height(), 7) << "only a line where the header is";
+    EXPECT_GT(header.width(),
+        QFontMetricsF(menu.font()).horizontalAdvance(menu.actions()[0]->text()) * 0.6);
+    menu.close();
 
     EXPECT_TRUE(content().replacementNoteText().isEmpty());
 
@@ -361,7 +373,11 @@ TEST_F(QuickViewPageTest, ALogOverTwentyMiBShowsItsBeginningAndTheFirstMatchOnly
     ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
     QTest::mouseClick(content().searchButton(), Qt::LeftButton);
     settle();
-    EXPECT_EQ(QApplication::focusWidget(), content().searchField());
+    // The bar appears without taking the keyboard: typing goes where it went before.
+    EXPECT_TRUE(content().searchField()->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), content().searchField());
+    QTest::mouseClick(content().searchField(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), content().searchField());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NEEDLE"));
     ASSERT_TRUE(TestSupport::waitFor([viewer] { return !viewer->isSearching(); }));
     settle();
