@@ -6,16 +6,20 @@
 #include "core/ui/SublimeScrollView.h"
 
 #include <QClipboard>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QScreen>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -45,6 +49,59 @@ RunKind kindOf(char16_t c, int cells)
     if (c == u'\t' || c < 0x80)
         return TextLineIndex::isControl(c) ? RunKind::control : RunKind::ascii;
     return cells >= 2 ? RunKind::wide : RunKind::narrow;
+}
+
+// The characters of a text, each a whole scalar (a surrogate pair together).
+QStringList scalarsOf(const QString &text)
+{
+    QStringList scalars;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = i + 1 < text.size() && text.at(i).isHighSurrogate() ? 2 : 1;
+        scalars.append(text.sliced(i, length));
+        i += length;
+    }
+    return scalars;
+}
+
+// Draws a letter with its combining marks centred in its cells (left edge x, width room). The
+// cluster is composed first ("e" and U+0301 are "é"), and what composes into a character of the
+// font is drawn as that character. Marks left over are drawn from the font's own glyphs centred
+// over the letter, each one above it stacked over the one before, as a shaper's fallback does:
+// the monospaced font has no mark positions, so drawn as text a mark lands in the next cell.
+void paintCluster(QPainter &painter, const QString &cluster, qreal x, qreal room, qreal baseline)
+{
+    const QFontMetricsF metrics(painter.font());
+    QStringList scalars = scalarsOf(cluster.normalized(QString::NormalizationForm_C));
+    if (scalars.isEmpty() || !metrics.inFontUcs4(scalars.first().toUcs4().value(0)))
+        scalars = scalarsOf(cluster);
+    const QString base = scalars.takeFirst();
+    painter.drawText(QPointF(x + (room - metrics.horizontalAdvance(base)) / 2, baseline), base);
+    if (scalars.isEmpty())
+        return;
+    const QRawFont font = QRawFont::fromFont(painter.font());
+    const qreal centre = x + room / 2;
+    std::optional<qreal> aboveTop; // top of the last mark drawn above the letter
+    if (base != cluster.first(base.size())) // a composed letter carries its first accent
+        aboveTop = metrics.tightBoundingRect(base).top();
+    for (const QString &mark : scalars) {
+        const QList<quint32> glyphs = font.glyphIndexesForString(mark);
+        if (glyphs.size() != 1 || glyphs.first() == 0)
+            continue; // not in the font: a mark no font of the viewer's draws stays unseen
+        const QRectF ink = font.pathForGlyph(glyphs.first()).boundingRect();
+        if (ink.isEmpty())
+            continue;
+        qreal lift = 0;
+        if (ink.bottom() < 0) { // above the baseline
+            if (aboveTop && ink.bottom() > *aboveTop - 1)
+                lift = ink.bottom() - (*aboveTop - 1);
+            aboveTop = ink.top() - lift;
+        }
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions({ QPointF() });
+        painter.drawGlyphRun(QPointF(centre - ink.center().x(), baseline - lift), run);
+    }
 }
 
 const QColor kFindIndicatorFill(0xFF, 0xDD, 0x33);
@@ -396,6 +453,7 @@ void SublimeInnerTextView::paintRow(
         qint64 endCell = 0;
         RunKind kind = RunKind::ascii;
         bool found = false;
+        bool hasMarks = false; // a letter with combining marks, drawn as one cluster
     };
     QList<Run> runs;
     qreal selectionLeft = -1;
@@ -423,8 +481,23 @@ void SublimeInnerTextView::paintRow(
         // changes and at the find indicator's edges. Every other character is a run of its own,
         // drawn at its own width in the middle of its cells, so a letter that the font draws wider
         // or narrower than a cell never shifts the next one. A character of no cells (the low half
-        // of a surrogate pair, a combining mark) goes with the one before it.
+        // of a surrogate pair, a combining mark) goes with the one before it; a letter with marks
+        // is a run of its own too, even an ASCII one, so its marks are drawn onto it.
         if (cells == 0 && c != u'\t' && !runs.isEmpty()) {
+            const bool isMark = !QChar::isLowSurrogate(c);
+            Run &last = runs.last();
+            if (isMark && last.kind == RunKind::ascii && !last.text.isEmpty()) {
+                const QChar base = last.text.back();
+                last.text.chop(1);
+                last.endCell -= 1;
+                const Run cluster { QString(base), last.endCell, last.endCell + 1, RunKind::narrow,
+                    last.found, true };
+                if (last.text.isEmpty())
+                    last = cluster;
+                else
+                    runs.append(cluster);
+            }
+            runs.last().hasMarks = runs.last().hasMarks || isMark;
             runs.last().text.append(QChar(c));
         } else {
             const RunKind kind = kindOf(c, cells);
@@ -470,6 +543,9 @@ void SublimeInnerTextView::paintRow(
             painter.restore();
         } else if (run.kind == RunKind::ascii) {
             painter.drawText(QPointF(x, y + m_ascent), run.text);
+        } else if (run.hasMarks) {
+            paintCluster(
+                painter, run.text, x, qreal(run.endCell - run.cell) * m_cellWidth, y + m_ascent);
         } else {
             const qreal room = qreal(run.endCell - run.cell) * m_cellWidth;
             painter.drawText(

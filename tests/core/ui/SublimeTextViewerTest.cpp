@@ -6,6 +6,7 @@
 #include "core/ui/SublimeInnerTextView.h"
 #include "core/ui/SublimeLineNumberGutterView.h"
 #include "core/ui/SublimeScrollView.h"
+#include "support/Ink.h"
 #include "support/Screenshots.h"
 #include "support/ThemeFollowing.h"
 #include "support/Waiting.h"
@@ -343,6 +344,60 @@ TEST(SublimeTextViewer, LettersAreDrawnAtTheirOwnWidthAndWideCharactersInTwoCell
     const int muller = lastInkedColumn(0);
     EXPECT_GT(muller, 0);
     EXPECT_LE(std::abs(muller - lastInkedColumn(1)), 1);
+}
+
+// A letter and the combining marks after it are one cluster, drawn together in the letter's cells:
+// "xéx" written with U+0301 puts the accent over the e, and its last x where that of "xex" is.
+TEST(SublimeTextViewer, ACombiningMarkIsDrawnOnItsLetter)
+{
+    Fixture f(QSize(480, 160));
+    const QStringList rows { QStringLiteral("xe\u0301x"), QStringLiteral("xex"),
+        QStringLiteral("xa\u0308\u0301x"), QStringLiteral("x\u00E4x"),
+        QStringLiteral("x\u4E2D\u0301x"), QStringLiteral("x\u4E2Dx") };
+    f.setText(rows.join(u'\n'));
+    TestSupport::saveScreenshot(f.card.get(), QStringLiteral("text-viewer-combining-marks"));
+    SublimeInnerTextView *view = f.text();
+    view->repaint();
+    const QImage shot = view->grab().toImage();
+    const QColor background = shot.pixelColor(shot.width() - 1, shot.height() - 1);
+    const qreal cell = view->cellWidth();
+    // The cells of a row (a wide character takes two cells).
+    const auto area = [&](int row, int firstCell, int cells) {
+        const qreal left = SublimeInnerTextView::kInset + firstCell * cell;
+        const int top = int(SublimeInnerTextView::kInset + row * view->rowHeight());
+        return QRect(QPoint(int(std::ceil(left)), top),
+            QPoint(int(std::floor(left + cells * cell)) - 1, top + int(view->rowHeight()) - 1));
+    };
+    // The ink of cells, from their top left.
+    const auto ink = [&](int row, int firstCell, int cells = 1) {
+        const QRect span = area(row, firstCell, cells);
+        return TestSupport::inkBounds(shot, span, background).translated(-span.topLeft());
+    };
+    const QRect plainE = ink(1, 1);
+    const QRect x = ink(1, 2);
+    ASSERT_FALSE(plainE.isEmpty());
+    ASSERT_FALSE(x.isEmpty());
+    const QRect accentedE = ink(0, 1);
+    EXPECT_LT(accentedE.top(), plainE.top() - 2) << "no accent over the e";
+    EXPECT_NEAR(accentedE.center().x(), plainE.center().x(), 1.5);
+    // The letters beside it are drawn as in "xex", with no accent beside the e.
+    EXPECT_EQ(ink(0, 0), ink(1, 0));
+    EXPECT_EQ(ink(0, 2), x);
+    // A second mark stacks over the first, on the letter.
+    EXPECT_LT(ink(2, 1).top(), ink(3, 1).top() - 1) << "no acute over the diaeresis";
+    EXPECT_EQ(ink(2, 2), x);
+    // A mark on a wide character is drawn on it.
+    EXPECT_GT(TestSupport::inkedPixels(shot, area(4, 1, 2), background),
+        TestSupport::inkedPixels(shot, area(5, 1, 2), background) + 3)
+        << "no accent on the ideograph";
+    const QRect afterIdeograph = ink(4, 3);
+    EXPECT_EQ(afterIdeograph.top(), x.top());
+    EXPECT_EQ(afterIdeograph.height(), x.height());
+    EXPECT_NEAR(afterIdeograph.left(), x.left(), 1);
+    EXPECT_NEAR(afterIdeograph.width(), x.width(), 1);
+    // The text is what was given, the marks included.
+    view->selectAll();
+    EXPECT_EQ(view->selectedText(), rows.join(u'\n'));
 }
 
 TEST(SublimeTextViewer, MouseSelectsByDragShiftClickAndDoubleClick)
