@@ -68,9 +68,9 @@ QStringList scalarsOf(const QString &text)
 // font is drawn as that character. Marks left over are drawn from the font's own glyphs centred
 // over the letter, each one above it stacked over the one before, as a shaper's fallback does:
 // the monospaced font has no mark positions, so drawn as text a mark lands in the next cell.
-void paintCluster(QPainter &painter, const QString &cluster, qreal x, qreal room, qreal baseline)
+void paintCluster(QPainter &painter, const QFontMetricsF &metrics, const QRawFont &font,
+    const QString &cluster, qreal x, qreal room, qreal baseline)
 {
-    const QFontMetricsF metrics(painter.font());
     QStringList scalars = scalarsOf(cluster.normalized(QString::NormalizationForm_C));
     if (scalars.isEmpty() || !metrics.inFontUcs4(scalars.first().toUcs4().value(0)))
         scalars = scalarsOf(cluster);
@@ -78,7 +78,6 @@ void paintCluster(QPainter &painter, const QString &cluster, qreal x, qreal room
     painter.drawText(QPointF(x + (room - metrics.horizontalAdvance(base)) / 2, baseline), base);
     if (scalars.isEmpty())
         return;
-    const QRawFont font = QRawFont::fromFont(painter.font());
     const qreal centre = x + room / 2;
     std::optional<qreal> aboveTop; // top of the last mark drawn above the letter
     if (base != cluster.first(base.size())) // a composed letter carries its first accent
@@ -116,6 +115,7 @@ SublimeInnerTextView::SublimeInnerTextView(SublimeScrollView *scrollView)
     : QWidget(scrollView)
     , m_scrollView(scrollView)
     , m_font(makeTextFont())
+    , m_markFont(QRawFont::fromFont(m_font))
 {
     const QFontMetricsF metrics(m_font);
     m_cellWidth = metrics.horizontalAdvance(QLatin1Char('a'));
@@ -544,8 +544,8 @@ void SublimeInnerTextView::paintRow(
         } else if (run.kind == RunKind::ascii) {
             painter.drawText(QPointF(x, y + m_ascent), run.text);
         } else if (run.hasMarks) {
-            paintCluster(
-                painter, run.text, x, qreal(run.endCell - run.cell) * m_cellWidth, y + m_ascent);
+            paintCluster(painter, metrics, m_markFont, run.text, x,
+                qreal(run.endCell - run.cell) * m_cellWidth, y + m_ascent);
         } else {
             const qreal room = qreal(run.endCell - run.cell) * m_cellWidth;
             painter.drawText(

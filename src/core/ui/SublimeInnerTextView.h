@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRawFont>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -118,6 +119,7 @@ private:
     qint64 m_columns = 0;
     QList<quint32> m_rowPrefix; // rows before each segment (wrap only), one more entry at the end
     QFont m_font;
+    QRawFont m_markFont; // m_font's glyphs, for combining marks placed by hand
     qreal m_cellWidth = 7;
     qreal m_rowHeight = 16;
     qreal m_ascent = 12;
