@@ -562,12 +562,12 @@ QStringList WhiteboardViewModel::savePendingEdits()
 {
     // The board's own save being written is waited for whole: only another program's lock leaves
     // something unsaved worth naming.
-    const auto ownSaveFinished = [this] {
-        return m_saver.isSaving() && m_storage.isWritingBoard() && m_saver.finishSaving(-1);
-    };
-    if (!ownSaveFinished() && !m_saver.finishSaving())
-        ownSaveFinished(); // it got its locks meanwhile
-    flushPendingSave();
+    const auto ownSaveOver
+        = [this] { return m_storage.isWritingBoard() && m_saver.finishSaving(-1); };
+    const bool saveOver = !m_saver.isSaving() || ownSaveOver() || m_saver.finishSaving()
+        || ownSaveOver(); // it got its locks meanwhile
+    if (saveOver)
+        flushPendingSave();
     if (!m_saver.hasUnsavedChanges() || !m_currentDocument || m_isReadOnly)
         return {};
     return { QStringLiteral("卡片白板「") + m_currentDocument->name + QStringLiteral("」") };
