@@ -170,14 +170,12 @@ DetectionResult result(QString text, const TextEncoding &encoding, const QString
     return DetectionResult { std::move(text), encoding, name, false };
 }
 
-// The zero bytes among the first 64, by their position in a four-byte unit.
+// The zero bytes among the first 64, at even and at odd positions.
 struct ZeroBytes
 {
-    int at[4] = { 0, 0, 0, 0 };
+    int even = 0;
+    int odd = 0;
     qsizetype counted = 0;
-
-    int even() const { return at[0] + at[2]; }
-    int odd() const { return at[1] + at[3]; }
 };
 
 ZeroBytes zeroBytesOfHead(QByteArrayView bytes)
@@ -186,7 +184,7 @@ ZeroBytes zeroBytesOfHead(QByteArrayView bytes)
     zeros.counted = std::min<qsizetype>(64, bytes.size());
     for (qsizetype i = 0; i < zeros.counted; ++i) {
         if (bytes[i] == '\0')
-            ++zeros.at[i % 4];
+            ++(i % 2 == 0 ? zeros.even : zeros.odd);
     }
     return zeros;
 }
@@ -195,8 +193,8 @@ ZeroBytes zeroBytesOfHead(QByteArrayView bytes)
 // and none at the low ones.
 bool looksLikeUtf16(const ZeroBytes &zeros, bool bigEndian)
 {
-    const int high = bigEndian ? zeros.even() : zeros.odd();
-    const int low = bigEndian ? zeros.odd() : zeros.even();
+    const int high = bigEndian ? zeros.even : zeros.odd;
+    const int low = bigEndian ? zeros.odd : zeros.even;
     return zeros.counted >= 8 && high >= 7 && low == 0;
 }
 
