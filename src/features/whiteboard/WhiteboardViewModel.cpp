@@ -368,6 +368,9 @@ void WhiteboardViewModel::createProjectFromSheet(
     const QString text = description.value_or(m_newProjectDescription);
     if (trimmed.isEmpty())
         return;
+    // The store is the open board's save's while it writes: the new board waits for it.
+    if (afterOwnSave([this, trimmed, text] { createProjectFromSheet(trimmed, text); }))
+        return;
     const std::optional<WhiteboardProjectMeta> entry = m_storage.createProject(trimmed, text);
     if (!entry) {
         showToast(QStringLiteral("创建白板失败"), ToastKind::warning);
@@ -422,6 +425,8 @@ void WhiteboardViewModel::renameProject(const QString &id, const QString &name)
 
 void WhiteboardViewModel::duplicateProject(const QString &id)
 {
+    if (afterOwnSave([this, id] { duplicateProject(id); }))
+        return;
     const Batch batch(m_changes);
     const std::optional<WhiteboardProjectMeta> entry = m_storage.duplicateProject(id);
     if (!entry) {

@@ -172,8 +172,8 @@ public:
     // False when it stayed on the open board (its save failed, or the board did not read). The
     // open board's own save being written now (a big board's takes a while) is waited for off the
     // window's thread: it opens once that is over, and true is answered at once. Renaming and
-    // deleting a board wait for it the same way; a save still waiting for another program's
-    // locks fails them at the window's short deadline instead.
+    // deleting a board, and making a new one or a copy, wait for it the same way; a save still
+    // waiting for another program's locks fails them at the window's short deadline instead.
     bool openProject(const QString &id);
     void createProjectFromSheet(const std::optional<QString> &name = std::nullopt,
         const std::optional<QString> &description = std::nullopt);

@@ -1,6 +1,6 @@
-// A big board's save takes a while to write: opening, renaming or deleting a board meanwhile waits
-// for that write off the window's thread and then does what was asked, instead of saying the save
-// failed; closing meanwhile waits for it and has nothing to ask about.
+// A big board's save takes a while to write: opening, renaming, deleting, making or copying a board
+// meanwhile waits for that write off the window's thread and then does what was asked, instead of
+// saying the save failed; closing meanwhile waits for it and has nothing to ask about.
 #include "features/whiteboard/WhiteboardViewModel.h"
 
 #include "WhiteboardTestHelpers.h"
@@ -64,6 +64,8 @@ TEST(WhiteboardBigBoardTest, ClosingSwitchingRenamingAndDeletingWaitForTheBigBoa
     // Asked while it writes: each waits for it, in the order asked.
     vm.renameProject(big->id, QStringLiteral("大白板二"));
     vm.deleteProject(spare->id);
+    vm.createProjectFromSheet(QStringLiteral("新板"), QString());
+    vm.duplicateProject(other->id);
     EXPECT_TRUE(vm.openProject(other->id));
     ASSERT_TRUE(TestSupport::waitFor(
         [&] { return vm.currentDocument() && vm.currentDocument()->id == other->id; }));
@@ -73,6 +75,8 @@ TEST(WhiteboardBigBoardTest, ClosingSwitchingRenamingAndDeletingWaitForTheBigBoa
     EXPECT_FALSE(toasts.contains(QStringLiteral("删除白板工程失败")));
     EXPECT_TRUE(toasts.contains(QStringLiteral("白板已重命名为「大白板二」")));
     EXPECT_TRUE(toasts.contains(QStringLiteral("工程已删除")));
+    EXPECT_TRUE(toasts.contains(QStringLiteral("已创建并打开白板「新板」")));
+    EXPECT_TRUE(toasts.contains(QStringLiteral("已创建副本「另一块 的副本」")));
 
     const std::optional<WhiteboardDocument> stored = store->loadProject(big->id);
     ASSERT_TRUE(stored);
@@ -82,6 +86,7 @@ TEST(WhiteboardBigBoardTest, ClosingSwitchingRenamingAndDeletingWaitForTheBigBoa
     for (const WhiteboardProjectMeta &entry : vm.projects())
         names << entry.name;
     EXPECT_FALSE(names.contains(QStringLiteral("待删")));
+    EXPECT_TRUE(names.contains(QStringLiteral("新板")));
     EXPECT_FALSE(vm.hasUnsavedChanges());
 }
 
