@@ -159,8 +159,10 @@ void MemosViewModel::takeWriteResult()
         // Kept first, with the writes behind it waiting: tried again later, told once.
         m_retry.schedule(m_retryDelays.nextDelayMs(), [this] { startNextWrite(); });
         PendingWrite &first = m_writes.first();
-        if (!std::exchange(first.failedBefore, true))
-            first.done(WriteOutcome::waiting);
+        if (!std::exchange(first.failedBefore, true)) {
+            const auto done = first.done; // it may ask for more writes
+            done(WriteOutcome::waiting);
+        }
         return;
     }
     m_retryDelays.reset();
