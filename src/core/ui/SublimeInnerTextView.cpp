@@ -15,6 +15,7 @@
 #include <QRawFont>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -63,10 +64,31 @@ QStringList scalarsOf(const QString &text)
     return scalars;
 }
 
+// The glyph a mark is drawn with: the monospaced font's own, else that of the fallback font text
+// layout picks for it.
+std::optional<std::pair<QRawFont, quint32>> markGlyph(
+    const QRawFont &font, const QFont &textFont, const QString &mark)
+{
+    const QList<quint32> glyphs = font.glyphIndexesForString(mark);
+    if (glyphs.size() == 1 && glyphs.first() != 0)
+        return std::pair { font, glyphs.first() };
+    QTextLayout layout(mark, textFont);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        for (const quint32 glyph : run.glyphIndexes()) {
+            if (glyph != 0)
+                return std::pair { run.rawFont(), glyph };
+        }
+    }
+    return std::nullopt;
+}
+
 // Draws a letter with its combining marks centred in its cells (left edge x, width room). The
 // cluster is composed first ("e" and U+0301 are "é"), and what composes into a character of the
-// font is drawn as that character. Marks left over are drawn from the font's own glyphs centred
-// over the letter, each one above it stacked over the one before, as a shaper's fallback does:
+// font is drawn as that character. Marks left over are drawn from their glyphs centred over the
+// letter, each one above it stacked over the one before, as a shaper's fallback does:
 // the monospaced font has no mark positions, so drawn as text a mark lands in the next cell.
 void paintCluster(QPainter &painter, const QFontMetricsF &metrics, const QRawFont &font,
     const QString &cluster, qreal x, qreal room, qreal baseline)
@@ -83,10 +105,10 @@ void paintCluster(QPainter &painter, const QFontMetricsF &metrics, const QRawFon
     if (base != cluster.first(base.size())) // a composed letter carries its first accent
         aboveTop = metrics.tightBoundingRect(base).top();
     for (const QString &mark : scalars) {
-        const QList<quint32> glyphs = font.glyphIndexesForString(mark);
-        if (glyphs.size() != 1 || glyphs.first() == 0)
-            continue; // not in the font: a mark no font of the viewer's draws stays unseen
-        const QRectF ink = font.pathForGlyph(glyphs.first()).boundingRect();
+        const auto glyph = markGlyph(font, painter.font(), mark);
+        if (!glyph)
+            continue; // a mark no installed font draws
+        const QRectF ink = glyph->first.pathForGlyph(glyph->second).boundingRect();
         if (ink.isEmpty())
             continue;
         qreal lift = 0;
@@ -96,8 +118,8 @@ void paintCluster(QPainter &painter, const QFontMetricsF &metrics, const QRawFon
             aboveTop = ink.top() - lift;
         }
         QGlyphRun run;
-        run.setRawFont(font);
-        run.setGlyphIndexes(glyphs);
+        run.setRawFont(glyph->first);
+        run.setGlyphIndexes({ glyph->second });
         run.setPositions({ QPointF() });
         painter.drawGlyphRun(QPointF(centre - ink.center().x(), baseline - lift), run);
     }

@@ -350,10 +350,11 @@ TEST(SublimeTextViewer, LettersAreDrawnAtTheirOwnWidthAndWideCharactersInTwoCell
 // "xéx" written with U+0301 puts the accent over the e, and its last x where that of "xex" is.
 TEST(SublimeTextViewer, ACombiningMarkIsDrawnOnItsLetter)
 {
-    Fixture f(QSize(480, 160));
+    Fixture f(QSize(480, 200));
     const QStringList rows { QStringLiteral("xe\u0301x"), QStringLiteral("xex"),
         QStringLiteral("xa\u0308\u0301x"), QStringLiteral("x\u00E4x"),
-        QStringLiteral("x\u4E2D\u0301x"), QStringLiteral("x\u4E2Dx") };
+        QStringLiteral("x\u4E2D\u0301x"), QStringLiteral("x\u4E2Dx"), QStringLiteral("xa\u20D7x"),
+        QStringLiteral("xax") };
     f.setText(rows.join(u'\n'));
     TestSupport::saveScreenshot(f.card.get(), QStringLiteral("text-viewer-combining-marks"));
     SublimeInnerTextView *view = f.text();
@@ -395,6 +396,9 @@ TEST(SublimeTextViewer, ACombiningMarkIsDrawnOnItsLetter)
     EXPECT_EQ(afterIdeograph.height(), x.height());
     EXPECT_NEAR(afterIdeograph.left(), x.left(), 1);
     EXPECT_NEAR(afterIdeograph.width(), x.width(), 1);
+    // A mark the monospaced font lacks is drawn from a fallback font, on its letter too.
+    EXPECT_LT(ink(6, 1).top(), ink(7, 1).top() - 2) << "no arrow over the a";
+    EXPECT_EQ(ink(6, 2), x);
     // The text is what was given, the marks included.
     view->selectAll();
     EXPECT_EQ(view->selectedText(), rows.join(u'\n'));
