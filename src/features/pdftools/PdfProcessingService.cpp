@@ -716,8 +716,7 @@ PdfToolOutcome writePageImages(const QString &source, PdfImageMode mode,
 
     if (mode == PdfImageMode::separateImages) {
         // The images reach the disk together at the end; a failed write ends the run, and the
-        // pages after it are not drawn.
-        // Asked to stop, the run keeps the images written so far.
+        // pages after it are not drawn. Asked to stop, the run keeps the images written so far.
         NewFiles batch(folder);
         int position = 0;
         for (int i = 0; i < count && !stopped; ++i) {
