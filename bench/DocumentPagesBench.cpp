@@ -1,19 +1,20 @@
 // Opening the mind-map, flowchart and UI design pages with 10 and with 10,000 stored documents
-// (StoredDiagrams.h): the wall time from making the page until its list is read (on a worker),
-// applied, the first document open and the page painted, and how far the process's memory peaks
-// above what it held before; the figures are printed under the table. Each page with 10,000
-// documents is held to at most 30 MiB more than with 10. The time is shown against the time with
-// 10 but not held to a ratio: the list reads the columns the documents' store lists (every
-// document's stored JSON among them), keeping what its rows show, and the schema has no index
-// that would spare those reads; the documents are not decoded to be listed.
-// Two ways of opening, each in processes of this program over a home of 10 and one of 10,000
-// documents, taken in turn (10, 10,000, 10, ...) so that the machine's drift on a shared host
-// falls on both alike: warm, fifteen openings in one process after an untimed one (fonts, symbols
-// and the page's code warm: what the list itself costs stands out), and as the first page a fresh
-// process opens (what a person meets at the first click of a session). The ratio shown is the
-// median of the pairs' ratios.
-// ReadTheList times the list's read alone, in this process.
-// Run: build/bench/DocumentPagesBench
+// (StoredDiagrams.h, each flowchart's and design's stored lists made its own): the wall time from
+// making the page until its list is read (on a worker), applied, the first document open and the
+// page painted, and how far the process's memory peaks above what it held before; the figures are
+// printed under the table. Each page with 10,000 documents is held to at most 30 MiB more than
+// with 10. The time is shown against the time with 10 but not held to a ratio: the list reads the
+// columns the documents' store lists (every document's stored JSON among them), keeping what its
+// rows show, and the schema has no index that would spare those reads; a flowchart's and a design's
+// stored lists are decoded to be counted, as opening decodes them (a mind map's count is stored
+// beside its tree). Two ways of opening, each in processes of this program over a home of 10 and
+// one of 10,000 documents, taken in turn (10, 10,000, 10, ...) so that the machine's drift on a
+// shared host falls on both alike: warm, fifteen openings in one process after an untimed one
+// (fonts, symbols and the page's code warm: what the list itself costs stands out), and as the
+// first page a fresh process opens (what a person meets at the first click of a session). The ratio
+// shown is the median of the pairs' ratios. ReadTheList times the list's read alone, read again in
+// this process (its stored lists counted before), and ReadTheListFirst its first read in a process
+// (every stored list decoded). Run: build/bench/DocumentPagesBench
 #include "PeakMemory.h"
 #include "ScratchHome.h"
 #include "StoredDiagrams.h"
@@ -47,6 +48,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -94,6 +96,60 @@ const char *table(Kind kind)
     return "";
 }
 
+// Gives every stored flowchart and design lists of their own, as a person's documents have: the
+// first node's or element's id, wherever the lists name it, becomes the start of the row's id (of
+// the same length), so that no listed text repeats another and each is decoded to be counted.
+bool makeListsDistinct(sqlite3 *db, Kind kind)
+{
+    if (kind == Kind::mindMaps)
+        return true; // a map's count is stored beside its tree
+    const bool flowchart = kind == Kind::flowcharts;
+    const char *select = flowchart ? "SELECT id, nodes_json, edges_json FROM flowchart_documents;"
+                                   : "SELECT id, elements_json, '' FROM ui_design_documents;";
+    const char *update = flowchart
+        ? "UPDATE flowchart_documents SET nodes_json = ?, edges_json = ? WHERE id = ?;"
+        : "UPDATE ui_design_documents SET elements_json = ? WHERE id = ?;";
+    struct Row
+    {
+        std::string id;
+        std::string lists[2];
+    };
+    std::vector<Row> rows;
+    SqlStatement read(db, select);
+    while (read.step())
+        rows.push_back({ std::string(read.utf8(0)),
+            { std::string(read.utf8(1)), std::string(read.utf8(2)) } });
+    if (sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    SqlStatement write(db, update);
+    for (Row &row : rows) {
+        // The first id's value: after "id", its colon and the opening quote.
+        std::string &first = row.lists[0];
+        const std::size_t key = first.find("\"id\"");
+        const std::size_t open = key == std::string::npos ? key : first.find('"', key + 4);
+        const std::size_t close = open == std::string::npos ? open : first.find('"', open + 1);
+        if (close == std::string::npos || close - open - 1 > row.id.size())
+            return false;
+        const std::string token = first.substr(open + 1, close - open - 1);
+        const std::string mine = row.id.substr(0, token.size());
+        for (std::string &list : row.lists) {
+            for (std::size_t at = list.find(token); at != std::string::npos;
+                 at = list.find(token, at + mine.size()))
+                list.replace(at, token.size(), mine);
+        }
+        write.bind(1, row.lists[0].c_str());
+        if (flowchart)
+            write.bind(2, row.lists[1].c_str());
+        write.bind(flowchart ? 3 : 2, row.id.c_str());
+        if (!write.execute()) {
+            sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+            return false;
+        }
+        write.reset();
+    }
+    return sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 // The store holds exactly count documents of the kind (and none of the others).
 bool store(Kind kind, int count)
 {
@@ -103,7 +159,7 @@ bool store(Kind kind, int count)
             if (!db || sqlite3_exec(db, clear.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
                 return false;
         }
-        return StoredDiagrams::seed(db, kind, count);
+        return StoredDiagrams::seed(db, kind, count) && makeListsDistinct(db, kind);
     });
 }
 
@@ -274,28 +330,50 @@ void OpenTheDocumentPageFirst(benchmark::State &run)
     openInPairs(run, kFirstOpening, g_first[Kind(run.range(0))]);
 }
 
-// The list's read alone, as the page's worker makes it.
+// The list's read alone, as the page's worker makes it; exits when it lists another number.
+void readTheList(Kind kind, int count)
+{
+    qsizetype listed = 0;
+    switch (kind) {
+    case Kind::mindMaps:
+        listed = MindMapRepository::shared().fetchSummaries().size();
+        break;
+    case Kind::flowcharts:
+        listed = FlowchartRepository::shared().fetchSummaries().size();
+        break;
+    case Kind::designs:
+        listed = UIDesignRepository::shared().fetchSummaries().size();
+        break;
+    }
+    if (listed != count)
+        std::exit(1);
+}
+
+// The list read again in the process, as a search or a reload reads it: the stored lists were
+// counted before.
 void ReadTheList(benchmark::State &run)
 {
     const auto kind = Kind(run.range(0));
     const int count = int(run.range(1));
     if (!store(kind, count))
         std::exit(1);
+    for (auto _ : run)
+        readTheList(kind, count);
+    run.SetLabel(StoredDiagrams::name(kind));
+}
+
+// The list's first read in the process: every stored list new to it, decoded to be counted (each
+// run stores the documents again under new ids, untimed).
+void ReadTheListFirst(benchmark::State &run)
+{
+    const auto kind = Kind(run.range(0));
+    const int count = int(run.range(1));
     for (auto _ : run) {
-        qsizetype listed = 0;
-        switch (kind) {
-        case Kind::mindMaps:
-            listed = MindMapRepository::shared().fetchSummaries().size();
-            break;
-        case Kind::flowcharts:
-            listed = FlowchartRepository::shared().fetchSummaries().size();
-            break;
-        case Kind::designs:
-            listed = UIDesignRepository::shared().fetchSummaries().size();
-            break;
-        }
-        if (listed != count)
+        run.PauseTiming();
+        if (!store(kind, count))
             std::exit(1);
+        run.ResumeTiming();
+        readTheList(kind, count);
     }
     run.SetLabel(StoredDiagrams::name(kind));
 }
@@ -303,6 +381,11 @@ void ReadTheList(benchmark::State &run)
 BENCHMARK(ReadTheList)
     ->ArgsProduct(
         { { int(Kind::mindMaps), int(Kind::flowcharts), int(Kind::designs) }, { kFew, kMany } })
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(ReadTheListFirst)
+    ->ArgsProduct({ { int(Kind::mindMaps), int(Kind::flowcharts), int(Kind::designs) }, { kMany } })
+    ->Iterations(kPairs)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(OpenTheDocumentPage)

@@ -30,12 +30,12 @@
 // told), the delete (deleteFailed) or the flush, its changes kept for the retry.
 // What changed is published through the view model's PublishedChanges under the aspects given.
 //
-// The list holds Listed entries, what a list row shows (read from the list's own columns, with
-// nothing decoded); a document is read whole only when it opens. The list is read when the page
-// first needs it (loadWhenNeeded), on workers: first the document it will open, then the list
-// itself. The Store's reads must reach nothing but the store, never the view model. Until then
-// the number of stored documents may be counted on a worker (countWhenNeeded), for a figure shown
-// elsewhere.
+// The list holds Listed entries, what a list row shows (read from the list's own columns, its
+// counts those of the document the row opens); a document is kept whole only when it opens. The
+// list is read when the page first needs it (loadWhenNeeded), on workers: first the document it
+// will open, then the list itself. The Store's reads must reach nothing but the store, never the
+// view model. Until then the number of stored documents may be counted on a worker
+// (countWhenNeeded), for a figure shown elsewhere.
 //
 // Document has id, title, updatedAt and isReadOnly; Listed has id, title and updatedAt and is made
 // of a document by Listed::of(document). Changes are stored autoSaveDelay ms after the last one.

@@ -3,8 +3,7 @@
 #include "core/SqlStatement.h"
 #include "platform/Log.h"
 
-#include <cctype>
-#include <vector>
+#include <functional>
 
 qsizetype DocumentTable::countRows(DatabaseManager &database, const char *table) const
 {
@@ -71,162 +70,24 @@ QString DocumentTable::sharedText(std::string_view stored, const QStringList &kn
     return QString::fromUtf8(stored.data(), qsizetype(stored.size()));
 }
 
-namespace {
-
-// A JSON text read from its beginning: each function takes one piece of the grammar (RFC 8259)
-// at the position and says whether it was there. Lists of thousands of documents are counted
-// this way on each listing, so the loops run over the bytes themselves.
-class JsonScan final
+DocumentTable::DecodedLengths::Key DocumentTable::DecodedLengths::keyOf(std::string_view text)
 {
-public:
-    explicit JsonScan(std::string_view text)
-        : m_at(text.data())
-        , m_end(text.data() + text.size())
-    { }
+    return { text.size(), std::hash<std::string_view>()(text) };
+}
 
-    bool atEnd() const { return m_at == m_end; }
-    bool take(char c)
-    {
-        if (m_at == m_end || *m_at != c)
-            return false;
-        ++m_at;
-        return true;
-    }
-    void skipBlanks()
-    {
-        while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\t' || *m_at == '\r'))
-            ++m_at;
-    }
-    bool word(std::string_view word)
-    {
-        if (std::size_t(m_end - m_at) < word.size() || std::string_view(m_at, word.size()) != word)
-            return false;
-        m_at += word.size();
-        return true;
-    }
-    bool string()
-    {
-        if (!take('"'))
-            return false;
-        while (m_at != m_end) {
-            const auto c = static_cast<unsigned char>(*m_at++);
-            if (c == '"')
-                return true;
-            if (c < 0x20)
-                return false;
-            if (c != '\\')
-                continue;
-            if (m_at == m_end)
-                return false;
-            const char escaped = *m_at++;
-            if (escaped == 'u') {
-                for (int i = 0; i < 4; ++i) {
-                    if (m_at == m_end || !std::isxdigit(static_cast<unsigned char>(*m_at++)))
-                        return false;
-                }
-            } else if (std::string_view("\"\\/bfnrt").find(escaped) == std::string_view::npos) {
-                return false;
-            }
-        }
-        return false;
-    }
-    bool number()
-    {
-        take('-');
-        if (!take('0') && !digits())
-            return false;
-        if (take('.') && !digits())
-            return false;
-        if (take('e') || take('E')) {
-            if (!take('+'))
-                take('-');
-            if (!digits())
-                return false;
-        }
-        return true;
-    }
-    // A value that holds no other: a string, number or literal.
-    bool scalar()
-    {
-        switch (m_at == m_end ? '\0' : *m_at) {
-        case '"':
-            return string();
-        case 't':
-            return word("true");
-        case 'f':
-            return word("false");
-        case 'n':
-            return word("null");
-        default:
-            return number();
-        }
-    }
-
-private:
-    bool digits()
-    {
-        const char *start = m_at;
-        while (m_at != m_end && *m_at >= '0' && *m_at <= '9')
-            ++m_at;
-        return m_at != start;
-    }
-
-    const char *m_at;
-    const char *m_end;
-};
-
-} // namespace
-
-qsizetype DocumentTable::storedListLength(std::string_view json)
+std::optional<qsizetype> DocumentTable::DecodedLengths::find(const Key &key) const
 {
-    JsonScan scan(json);
-    scan.skipBlanks();
-    if (!scan.take('['))
-        return 0;
-    // What each array and object open around the read position ends with (the outer array not
-    // among them): a deeply nested text needs no deeper call stack.
-    std::vector<char> open;
-    enum class Next { itemOrEnd, item, commaOrEnd };
-    Next next = Next::itemOrEnd;
-    qsizetype entries = 0;
-    while (true) {
-        scan.skipBlanks();
-        if (next != Next::item && scan.take(open.empty() ? ']' : open.back())) {
-            if (open.empty())
-                break;
-            open.pop_back();
-            next = Next::commaOrEnd;
-            continue;
-        }
-        if (next == Next::commaOrEnd) {
-            if (!scan.take(','))
-                return 0;
-            next = Next::item;
-            continue;
-        }
-        // A member of an object has its name and a colon before its value.
-        if (!open.empty() && open.back() == '}') {
-            if (!scan.string())
-                return 0;
-            scan.skipBlanks();
-            if (!scan.take(':'))
-                return 0;
-            scan.skipBlanks();
-        }
-        if (open.empty())
-            ++entries;
-        if (scan.take('[')) {
-            open.push_back(']');
-            next = Next::itemOrEnd;
-        } else if (scan.take('{')) {
-            open.push_back('}');
-            next = Next::itemOrEnd;
-        } else if (scan.scalar()) {
-            next = Next::commaOrEnd;
-        } else {
-            return 0;
-        }
-    }
-    scan.skipBlanks();
-    return scan.atEnd() ? entries : 0;
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_lengths.find(key);
+    if (found == m_lengths.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void DocumentTable::DecodedLengths::remember(const Key &key, qsizetype length)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_lengths.size() >= kMaxTexts)
+        m_lengths.clear();
+    m_lengths.emplace(key, length);
 }

@@ -12,6 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -20,8 +23,8 @@
 // with updated_at (flowcharts, mind maps, UI designs), over the store's SqlTable of the columns
 // (core/SqlTable.h: a row without a value in a required column is left out). A listing reads
 // the same columns as the store's own listing, through an SqlTable of its own that keeps of each
-// row only what the list shows (listLength: a stored JSON list as its number of entries, unread:
-// a column read and not kept). Every statement
+// row only what the list shows (decodedLength: a stored JSON list as the number of entries the
+// document's reader takes from it, unread: a column read and not kept). Every statement
 // runs through DatabaseManager::withDatabaseBounded, so without a database reads are empty and
 // writes false, and on the window's thread no statement waits long for another program's lock
 // (a save that fails so is tried again on a worker); a failure is logged through SqlSteps as
@@ -167,18 +170,22 @@ public:
     // The warning for a stored column that did not decode, the document being read read-only.
     void noteUnreadable(const QString &id, const char *column) const;
 
-    // The number of entries of a stored JSON list: the values of a JSON array (white space
-    // around it allowed), 0 for any other text, valid JSON or not.
-    static qsizetype storedListLength(std::string_view json);
-
-    // A listing's column of a stored JSON list, kept as its number of entries.
-    template<auto member>
-    static constexpr SqlColumn<SqlColumns::Detail::Owner<member>> listLength(const char *name)
+    // A listing's column of a stored JSON list, kept as the number of entries decode reads from
+    // it, 0 when it does not decode: what the document opened from the row holds. decode is the
+    // document's own reader of the column (the text's UTF-8 bytes and their length), so the list
+    // counts exactly what opening shows. A text the process has counted before is not decoded
+    // again (DecodedLengths).
+    template<auto member, auto decode>
+    static constexpr SqlColumn<SqlColumns::Detail::Owner<member>> decodedLength(const char *name)
     {
         using Record = SqlColumns::Detail::Owner<member>;
         return { name, nullptr,
             [](const SqlStatement &statement, int column, Record &record, const char *) {
-                record.*member = storedListLength(statement.utf8(column));
+                static DecodedLengths lengths;
+                record.*member = lengths.of(statement.utf8(column), [](std::string_view text) {
+                    const auto decoded = decode(text.data(), text.size());
+                    return decoded ? qsizetype(decoded->size()) : qsizetype(0);
+                });
             } };
     }
     // A listing's column that is read and not kept.
@@ -207,6 +214,34 @@ public:
     }
 
 private:
+    // How many entries stored JSON texts decode to, remembered by the text (its length and a
+    // hash of its bytes): the thousands of rows a listing reads again at each search or reload
+    // are decoded once a process, the same bytes decoding to the same every time. Bounded: past
+    // kMaxTexts texts it starts again.
+    class DecodedLengths final
+    {
+    public:
+        template<typename Decode> qsizetype of(std::string_view text, Decode &&decode)
+        {
+            const Key key = keyOf(text);
+            if (const std::optional<qsizetype> known = find(key))
+                return *known;
+            const qsizetype length = decode(text);
+            remember(key, length);
+            return length;
+        }
+
+    private:
+        using Key = std::pair<std::size_t, std::size_t>; // the length and the hash
+        static constexpr std::size_t kMaxTexts = 200000;
+        static Key keyOf(std::string_view text);
+        std::optional<qsizetype> find(const Key &key) const;
+        void remember(const Key &key, qsizetype length);
+
+        mutable std::mutex m_mutex;
+        std::map<Key, qsizetype> m_lengths;
+    };
+
     // The rows for the search text in fetchAll's order, the statement ending in limit.
     template<typename Table>
     auto listed(DatabaseManager &database, const Table &table,

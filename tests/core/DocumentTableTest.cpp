@@ -1,20 +1,14 @@
 // The statements of a table of titled documents, on a scratch table of the test's own database:
 // listing newest first with a title filter, reading one row, writing, deleting, and the checks
-// before a document is written or copied, and how a listing counts a stored JSON list.
+// before a document is written or copied.
 #include "core/DocumentTable.h"
 
-#include "core/SqlStatement.h"
 #include "core/SqlTable.h"
 #include "support/WriteFailures.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
-
-#include <sqlite3.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -180,60 +174,4 @@ TEST(DocumentTableSharedText, AKnownTextIsSharedAndAnyOtherReadAsStored)
         const QString read = DocumentTable::sharedText(other, known);
         EXPECT_EQ(read, QString::fromUtf8(other)) << other;
     }
-}
-
-TEST(DocumentTableStoredListLength, AJsonArrayCountsItsValuesAndAnyOtherTextZero)
-{
-    struct Case
-    {
-        std::string json;
-        qsizetype length;
-    };
-    const std::vector<Case> cases = {
-        { "[]", 0 },
-        { " \n[ ]\t", 0 },
-        { "[1]", 1 },
-        { R"([{"id":"a","n":[1,{"b":null}]},{"id":"b"},"s",-0.5e+3,true,false,null,[]])", 8 },
-        { R"(["a,b", "]", "\"[", "\\", "\u00e9\/"])", 5 },
-        { "[\"汉字\"]", 1 },
-        { std::string(500, '[') + std::string(500, ']'), 1 },
-        { "", 0 },
-        { "{}", 0 },
-        { R"({"a":[1,2]})", 0 },
-        { "\"[1,2]\"", 0 },
-        { "3", 0 },
-        { "[", 0 },
-        { "[{", 0 },
-        { "[1,]", 0 },
-        { "[,1]", 0 },
-        { "[1 2]", 0 },
-        { "[1]]", 0 },
-        { "[1] x", 0 },
-        { "[01]", 0 },
-        { "[1.]", 0 },
-        { "[.5]", 0 },
-        { "[-]", 0 },
-        { "[1e]", 0 },
-        { "[tru]", 0 },
-        { "[True]", 0 },
-        { R"(["\x"])", 0 },
-        { R"(["\u12G4"])", 0 },
-        { "[\"a\tb\"]", 0 }, // a control character inside a string
-        { R"([{"a" 1}])", 0 },
-        { R"([{"a":1,}])", 0 },
-        { R"([{1:2}])", 0 },
-        { "[[1],[2]", 0 },
-    };
-    // SQLite's own reading of the same texts agrees.
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    for (const Case &c : cases) {
-        EXPECT_EQ(DocumentTable::storedListLength(c.json), c.length) << c.json;
-        SqlStatement sqlite(
-            db, "SELECT CASE WHEN json_valid(?1) THEN json_array_length(?1) ELSE 0 END;");
-        sqlite.bind(1, c.json.c_str());
-        ASSERT_TRUE(sqlite.step());
-        EXPECT_EQ(sqlite.integer(0), c.length) << "SQLite: " << c.json;
-    }
-    sqlite3_close(db);
 }

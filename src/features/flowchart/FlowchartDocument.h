@@ -123,8 +123,7 @@ struct FlowchartDocument
     static QString newId(); // upper-case UUID text
 };
 
-// What the list of flowcharts shows of one, read from its row without decoding its nodes and
-// edges.
+// What the list of flowcharts shows of one: the numbers of its nodes and edges, without them.
 struct FlowchartSummary
 {
     QString id;

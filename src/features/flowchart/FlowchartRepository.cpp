@@ -54,12 +54,17 @@ const SqlTable<&FlowchartDocument::id> kFlowcharts("flowchart_documents", nullpt
     });
 
 // The list reads the columns fetchAll reads and keeps what its rows show: the node and line lists
-// as their numbers of entries, decoded only when the document opens.
+// as the numbers of nodes and lines they decode to, none for a list that does not decode, as the
+// document opens with them.
 const SqlTable<&FlowchartSummary::id> kFlowchartList("flowchart_documents", nullptr, "id",
     {
         SqlColumns::text<&FlowchartSummary::title>("title").required(),
-        DocumentTable::listLength<&FlowchartSummary::nodeCount>("nodes_json").required(),
-        DocumentTable::listLength<&FlowchartSummary::edgeCount>("edges_json").required(),
+        DocumentTable::decodedLength<&FlowchartSummary::nodeCount, &FlowchartDocument::decodeNodes>(
+            "nodes_json")
+            .required(),
+        DocumentTable::decodedLength<&FlowchartSummary::edgeCount, &FlowchartDocument::decodeEdges>(
+            "edges_json")
+            .required(),
         SqlColumn<FlowchartSummary> { "theme_id", nullptr,
             [](const SqlStatement &statement, int column, FlowchartSummary &summary, const char *) {
                 static const QStringList themes = [] {

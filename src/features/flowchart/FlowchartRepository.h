@@ -32,8 +32,8 @@ public:
     QList<FlowchartDocument> fetchAll(
         const std::optional<QString> &searchText = std::nullopt) const;
     // What the list shows of the same documents, in the same order, read from the columns that
-    // fetchAll reads: the numbers of entries of the stored node and edge lists, which are not
-    // decoded (a text that is no JSON list counts 0).
+    // fetchAll reads: the numbers of nodes and edges fetchAll decodes (a list that does not
+    // decode counts 0), without keeping them.
     QList<FlowchartSummary> fetchSummaries(
         const std::optional<QString> &searchText = std::nullopt) const;
     // The first of fetchAll(searchText); nothing when it lists none.

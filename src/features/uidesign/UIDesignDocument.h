@@ -126,7 +126,7 @@ struct UIDesignDocument
     const UIDesignElement *element(const QString &elementId) const;
 };
 
-// What the list of designs shows of one, read from its row without decoding its elements.
+// What the list of designs shows of one: the number of its elements, without them.
 struct UIDesignSummary
 {
     QString id;

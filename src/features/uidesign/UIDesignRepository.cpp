@@ -58,12 +58,20 @@ const SqlTable<&UIDesignDocument::id> kDesigns("ui_design_documents", nullptr, "
         SqlColumns::real<&UIDesignDocument::updatedAt>("updated_at"),
     });
 
-// The list reads the columns fetchAll reads and keeps what its rows show: the element list as its
-// number of entries, decoded only when the design opens.
+// The element list read by its own reader, as fetchAll reads it.
+constexpr auto kDecodeElements
+    = static_cast<std::optional<QList<UIDesignElement>> (*)(const char *, size_t)>(
+        &UIDesignJson::decodeElements);
+
+// The list reads the columns fetchAll reads and keeps what its rows show: the element list as the
+// number of elements it decodes to, none for a list that does not decode, as the design opens
+// with them.
 const SqlTable<&UIDesignSummary::id> kDesignList("ui_design_documents", nullptr, "id",
     {
         SqlColumns::text<&UIDesignSummary::title>("title").required(),
-        DocumentTable::listLength<&UIDesignSummary::elementCount>("elements_json").required(),
+        DocumentTable::decodedLength<&UIDesignSummary::elementCount, kDecodeElements>(
+            "elements_json")
+            .required(),
         DocumentTable::unread<UIDesignSummary>("canvas_config_json").required(),
         DocumentTable::unread<UIDesignSummary>("created_at"),
         SqlColumns::real<&UIDesignSummary::updatedAt>("updated_at"),

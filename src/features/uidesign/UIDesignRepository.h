@@ -32,8 +32,8 @@ public:
     // as typed, taken literally ("%" and "_" are no wildcards).
     QList<UIDesignDocument> fetchAll(const std::optional<QString> &searchText = std::nullopt) const;
     // What the list shows of the same designs, in the same order, read from the columns that
-    // fetchAll reads: the number of entries of the stored element list, which is not decoded (a
-    // text that is no JSON list counts 0).
+    // fetchAll reads: the number of elements fetchAll decodes (a list that does not decode
+    // counts 0), without keeping them.
     QList<UIDesignSummary> fetchSummaries(
         const std::optional<QString> &searchText = std::nullopt) const;
     // The first of fetchAll(searchText); nothing when it lists none.

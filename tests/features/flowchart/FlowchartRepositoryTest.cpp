@@ -230,7 +230,7 @@ TEST_F(FlowchartRepositoryTest, SavingAgainUpdatesInPlaceAndKeepsTheCreationTime
     EXPECT_FALSE(repository.fetch(QStringLiteral("missing")));
 }
 
-TEST_F(FlowchartRepositoryTest, TheListShowsTheCountsOfTheStoredListsReadAsFetchAllReadsThem)
+TEST_F(FlowchartRepositoryTest, TheListCountsTheNodesAndLinesTheDocumentOpensWith)
 {
     FlowchartDocument chart = document(QStringLiteral("流程"), 1000);
     chart.themeId = QStringLiteral("oceanBlue");
@@ -258,14 +258,43 @@ TEST_F(FlowchartRepositoryTest, TheListShowsTheCountsOfTheStoredListsReadAsFetch
     EXPECT_EQ(listed, QList({ FlowchartSummary::of(*copy), FlowchartSummary::of(merged->stored) }));
     EXPECT_EQ(listed.last().nodeCount, merged->stored.nodes.size());
 
-    // A text that is no JSON list counts 0; the rows are those fetchAll lists.
-    ASSERT_TRUE(insertRaw(QStringLiteral("garbled"), QStringLiteral("乱码"), QStringLiteral("[{"),
-        QStringLiteral(R"({"id":"e"})"), 50));
+    // A stored list counts what the document opens with: none for a list the reader refuses,
+    // however many entries its text holds (a node of no shape, a line without its ends). The
+    // rows are those fetchAll lists.
+    const QString oneNode = QString::fromStdString(
+        FlowchartDocument::encodeNodes({ node(QStringLiteral("n"), 0, 0) }));
+    QString unknownShape = oneNode;
+    unknownShape.replace(QStringLiteral("\"process\""), QStringLiteral("\"hexagon\""));
+    ASSERT_NE(unknownShape, oneNode);
+    struct Damaged
+    {
+        QString id;
+        QString nodes;
+        QString edges;
+        qsizetype nodeCount;
+        qsizetype edgeCount;
+    };
+    const Damaged damaged[] = {
+        { QStringLiteral("garbled"), QStringLiteral("[{"), QStringLiteral(R"({"id":"e"})"), 0, 0 },
+        { QStringLiteral("incomplete"), QStringLiteral(R"([{"id":"a"},{"id":"b"}])"),
+            QStringLiteral("[]"), 0, 0 },
+        { QStringLiteral("unknownShape"), unknownShape, QStringLiteral("[]"), 0, 0 },
+        { QStringLiteral("endlessLine"), oneNode, QStringLiteral(R"([{"id":"e"}])"), 1, 0 },
+    };
+    double updatedAt = 50;
+    for (const Damaged &row : damaged)
+        ASSERT_TRUE(insertRaw(row.id, row.id, row.nodes, row.edges, updatedAt--));
     listed = repository.fetchSummaries();
-    ASSERT_EQ(listed.size(), 3);
-    EXPECT_EQ(listed.last().id, QStringLiteral("garbled"));
-    EXPECT_EQ(listed.last().nodeCount, 0);
-    EXPECT_EQ(listed.last().edgeCount, 0);
+    const QList<FlowchartDocument> opened = repository.fetchAll();
+    ASSERT_EQ(listed.size(), 6);
+    ASSERT_EQ(opened.size(), 6);
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(listed[i], FlowchartSummary::of(opened[i])) << listed[i].id.toStdString();
+    for (qsizetype i = 0; i < 4; ++i) {
+        EXPECT_EQ(listed[i + 2].id, damaged[i].id);
+        EXPECT_EQ(listed[i + 2].nodeCount, damaged[i].nodeCount) << damaged[i].id.toStdString();
+        EXPECT_EQ(listed[i + 2].edgeCount, damaged[i].edgeCount) << damaged[i].id.toStdString();
+    }
 
     // The list reads the columns fetchAll reads, with the same statement.
     for (const std::optional<QString> &search :

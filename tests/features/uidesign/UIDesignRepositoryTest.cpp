@@ -53,7 +53,7 @@ TEST_F(UIDesignRepositoryTest, ListsNewestFirstAndKeepsTheFirstCreationTime)
     EXPECT_FALSE(stored.isReadOnly);
 }
 
-TEST_F(UIDesignRepositoryTest, TheListShowsTheCountOfTheStoredListReadAsFetchAllReadsIt)
+TEST_F(UIDesignRepositoryTest, TheListCountsTheElementsTheDesignOpensWith)
 {
     UIDesignDocument a = document("A", "Alpha",
         { element(UIElementType::frame, 0, 0, 300, 200), element(UIElementType::text, 1, 2, 3, 4) },
@@ -77,13 +77,20 @@ TEST_F(UIDesignRepositoryTest, TheListShowsTheCountOfTheStoredListReadAsFetchAll
     EXPECT_EQ(listed.first(), UIDesignSummary::of(merged->stored));
     EXPECT_EQ(listed.first().elementCount, merged->stored.elements.size());
 
-    // A text that is no JSON list counts 0; the rows are those fetchAll lists.
+    // A stored list counts what the design opens with: none for a list the reader refuses,
+    // however many entries its text holds. The rows are those fetchAll lists.
     ASSERT_TRUE(insertRaw("G", "Garbled", "[{", "{}", 50));
     ASSERT_TRUE(insertRaw("O", "Object", R"({"id":"x"})", "{}", 40));
+    ASSERT_TRUE(insertRaw("I", "Incomplete", R"([{"id":"x"},{"id":"y"}])", "{}", 30));
     QList<qsizetype> counts;
-    for (const UIDesignSummary &summary : repository.fetchSummaries())
-        counts.append(summary.elementCount);
-    EXPECT_EQ(counts, (QList<qsizetype> { 3, 0, 0 }));
+    const QList<UIDesignSummary> all = repository.fetchSummaries();
+    const QList<UIDesignDocument> opened = repository.fetchAll();
+    ASSERT_EQ(all.size(), opened.size());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i], UIDesignSummary::of(opened[i])) << all[i].id.toStdString();
+        counts.append(all[i].elementCount);
+    }
+    EXPECT_EQ(counts, (QList<qsizetype> { 3, 0, 0, 0 }));
 
     // The list reads the columns fetchAll reads, with the same statement.
     for (const std::optional<QString> &search :
