@@ -55,6 +55,8 @@ void startWindow(QProcess &window)
 // A signal sent to the window ends it with 0.
 void endsWithZero(QProcess &window, int signalNumber)
 {
+    // Never process 0: that would be this test's whole process group.
+    ASSERT_GT(window.processId(), 0) << "no window to end";
     ASSERT_EQ(::kill(pid_t(window.processId()), signalNumber), 0);
     ASSERT_TRUE(window.waitForFinished(120000));
     EXPECT_EQ(window.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
@@ -116,7 +118,7 @@ TEST(EndingFromOutside, TerminateInterruptAndHangUpEndTheWindowWithZero)
     for (const int signalNumber : { SIGINT, SIGHUP, SIGTERM }) {
         SCOPED_TRACE(signalNumber);
         QProcess window;
-        startWindow(window);
+        ASSERT_NO_FATAL_FAILURE(startWindow(window));
         endsWithZero(window, signalNumber);
     }
 }
@@ -175,7 +177,7 @@ void typeIntoAMemosEditSheetAndLogOut(bool whileLocked)
     }
 
     QProcess window;
-    startWindow(window);
+    ASSERT_NO_FATAL_FAILURE(startWindow(window));
     const QString main = newWindowOf(window.processId(), {});
     ASSERT_FALSE(main.isEmpty());
     const QPoint origin = originOf(main);
