@@ -194,21 +194,15 @@ Temporary makeTemporary(const QString &folder)
     return temporary;
 }
 
-int syncAndClose(int descriptor)
-{
-    int error = 0;
-    if (::fsync(descriptor) != 0 && errno != EINVAL && errno != EROFS)
-        error = errno;
-    if (::close(descriptor) != 0 && error == 0 && errno != EINTR)
-        error = errno;
-    return error;
-}
+enum class SyncScope { everything, data };
 
-// The same for a new file, whose times need not reach the disk before its data.
-int dataSyncAndClose(int descriptor)
+// Syncs and closes descriptor; data only for a new file, whose times need not reach the disk
+// before its contents. The first error, or 0.
+int syncAndClose(int descriptor, SyncScope scope = SyncScope::everything)
 {
     int error = 0;
-    if (::fdatasync(descriptor) != 0 && errno != EINVAL && errno != EROFS)
+    const int synced = scope == SyncScope::data ? ::fdatasync(descriptor) : ::fsync(descriptor);
+    if (synced != 0 && errno != EINVAL && errno != EROFS)
         error = errno;
     if (::close(descriptor) != 0 && error == 0 && errno != EINTR)
         error = errno;
@@ -523,7 +517,7 @@ void Batch::settle()
     // Each file is synced by itself: the run waits for its own files only, never for what other
     // programs left unwritten on the same disk (a sync of the whole file system would).
     for (Pending &pending : m_pending) {
-        const int failure = dataSyncAndClose(pending.descriptor);
+        const int failure = syncAndClose(pending.descriptor, SyncScope::data);
         if (failure != 0) {
             ::unlink(pending.path.constData());
             m_placed.append(failed(failure));
