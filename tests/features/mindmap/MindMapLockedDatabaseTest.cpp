@@ -72,13 +72,15 @@ TEST(MindMapLockedDatabaseTest, OpeningDeletingAndClosingNeverWaitLongForASaveHe
     const TestSupport::LongestTurn turns;
 
     // The open map's save still waits for the lock: the other map does not open, it is not
-    // deleted, and closing finds the change unwritten (the window asks).
-    EXPECT_FALSE(viewModel.selectDocument(other.id));
-    EXPECT_EQ(viewModel.selectedDocument()->id, open.id);
-    viewModel.deleteDocument(other.id);
-    EXPECT_EQ(viewModel.documents().size(), 2);
-    EXPECT_EQ(
-        viewModel.savePendingEdits(), QStringList { QStringLiteral("思维导图「锁住时改名」") });
+    // deleted, and closing finds the change unwritten (the window asks), all in one short turn.
+    ASSERT_TRUE(turns.runAsATurn([&] {
+        EXPECT_FALSE(viewModel.selectDocument(other.id));
+        EXPECT_EQ(viewModel.selectedDocument()->id, open.id);
+        viewModel.deleteDocument(other.id);
+        EXPECT_EQ(viewModel.documents().size(), 2);
+        EXPECT_EQ(
+            viewModel.savePendingEdits(), QStringList { QStringLiteral("思维导图「锁住时改名」") });
+    }));
     EXPECT_TRUE(viewModel.isSaving()) << "all of it within the save's own wait";
     EXPECT_LT(turns.longestMs(), 500);
     EXPECT_EQ(toasts,
