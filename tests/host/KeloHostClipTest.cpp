@@ -361,8 +361,11 @@ TEST(KeloHostClip, AWriterTakingTheLockBackAtOnceKeepsNeitherSideOut)
     memo.id = Uuid::upperCase();
     memo.content = QStringLiteral("between the holds");
     memo.createdAt = memo.updatedAt = Date::now();
-    const bool saved = repository.insertMemo(memo);
+    // On a worker, as the window stores its memos: the window's own thread waits only a moment.
+    std::atomic<bool> saved = false;
+    std::thread application([&] { saved = repository.insertMemo(memo); });
     const HostRun run = runHost(home, frame(saveMemo({ { "text", "clip between the holds" } })));
+    application.join();
     done = true;
     holder.join();
 
