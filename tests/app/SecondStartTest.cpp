@@ -60,6 +60,17 @@ void handsOver(QProcess &second)
     EXPECT_FALSE(second.readAllStandardOutput().contains("first-paint")) << "no second window";
 }
 
+// A later start with no file in environment: it hands over, and the window comes forward.
+void bringsTheWindowForward(QProcess &window, const QProcessEnvironment &environment)
+{
+    QProcess later;
+    later.setProcessEnvironment(environment);
+    later.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
+    ASSERT_TRUE(later.waitForStarted());
+    handsOver(later);
+    EXPECT_TRUE(waitForLine(window, "request: front"));
+}
+
 void writeBytes(const QByteArray &path, const QByteArray &bytes)
 {
     const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -186,12 +197,7 @@ TEST(SecondStart, FindsTheWindowWhateverRuntimeFolderItWasGivenAndWhateverStands
             environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), *runtime);
         else
             environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        QProcess later;
-        later.setProcessEnvironment(environment);
-        later.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
-        ASSERT_TRUE(later.waitForStarted());
-        handsOver(later);
-        EXPECT_TRUE(waitForLine(window, "request: front"));
+        ASSERT_NO_FATAL_FAILURE(bringsTheWindowForward(window, environment));
     }
     EXPECT_TRUE(QFile::exists(blocking + QStringLiteral("/inside"))) << "stepped around, untouched";
 
@@ -215,12 +221,7 @@ TEST(SecondStart, FindsTheWindowThroughALinkToTheHome)
         SCOPED_TRACE(home.toStdString());
         QProcessEnvironment environment = traced();
         environment.insert(QStringLiteral("HOME"), home);
-        QProcess later;
-        later.setProcessEnvironment(environment);
-        later.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
-        ASSERT_TRUE(later.waitForStarted());
-        handsOver(later);
-        EXPECT_TRUE(waitForLine(window, "request: front"));
+        ASSERT_NO_FATAL_FAILURE(bringsTheWindowForward(window, environment));
     }
 
     window.write("close\n");
@@ -280,12 +281,7 @@ TEST(SecondStart, FindsTheWindowWhateverBecameOfTheCache)
         }
         if (way == Way::unwritableOtherRuntime)
             environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), sshRuntime.path());
-        QProcess later;
-        later.setProcessEnvironment(environment);
-        later.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
-        ASSERT_TRUE(later.waitForStarted());
-        handsOver(later);
-        EXPECT_TRUE(waitForLine(window, "request: front"));
+        ASSERT_NO_FATAL_FAILURE(bringsTheWindowForward(window, environment));
         window.write("close\n");
         EXPECT_TRUE(window.waitForFinished(120000));
 
@@ -331,12 +327,7 @@ TEST(SecondStart, FindsTheWindowWhenTheHomesCacheIsFullOrReadOnly)
         ASSERT_TRUE(window.waitForStarted()) << window.errorString().toStdString();
         ASSERT_TRUE(waitForLine(window, "first-paint"))
             << window.readAllStandardError().toStdString();
-        QProcess later;
-        later.setProcessEnvironment(environment);
-        later.start(TestSupport::buildPath(QStringLiteral("kelo")), {});
-        ASSERT_TRUE(later.waitForStarted());
-        handsOver(later);
-        EXPECT_TRUE(waitForLine(window, "request: front"));
+        ASSERT_NO_FATAL_FAILURE(bringsTheWindowForward(window, environment));
         window.write("close\n");
         EXPECT_TRUE(window.waitForFinished(120000));
 
